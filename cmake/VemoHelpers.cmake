@@ -1,0 +1,67 @@
+# One place that says how a library, a program and a test are declared.
+
+# vemo_add_library(name [SHARED] SOURCES ... [QT Widgets Network ...] [LIBS other ...])
+# Headers of a library are found by file name from every target that links it.
+function(vemo_add_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;QT;LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set(qt_targets Qt5::Core)
+  foreach(module IN LISTS ARG_QT)
+    list(APPEND qt_targets Qt5::${module})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${qt_targets} ${ARG_LIBS})
+endfunction()
+
+# vemo_add_program(name SOURCES ... [QT ...] [LIBS ...])
+function(vemo_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;QT;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set(qt_targets Qt5::Core)
+  foreach(module IN LISTS ARG_QT)
+    list(APPEND qt_targets Qt5::${module})
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${qt_targets} ${ARG_LIBS})
+endfunction()
+
+# Environment every test runs with, so that a test also runs alone from ctest -R.
+set(VEMO_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/xdg-runtime)
+file(MAKE_DIRECTORY ${VEMO_TEST_RUNTIME_DIR})
+file(CHMOD ${VEMO_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(VEMO_STANDIN_DIR ${CMAKE_BINARY_DIR}/standin)
+set(VEMO_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "QTWEBENGINE_DISABLE_SANDBOX=1"
+  "QT_QUICK_BACKEND=software"
+  "XDG_RUNTIME_DIR=${VEMO_TEST_RUNTIME_DIR}"
+  "VEMO_SERVICES_INI=${VEMO_STANDIN_DIR}/services.ini"
+  "VEMO_STANDIN_DIR=${VEMO_STANDIN_DIR}"
+  "VEMO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# vemo_add_test(tst_name SOURCES ... [QT ...] [LIBS ...] [FIXTURES standin] [TIMEOUT s])
+# FIXTURES names CTest fixtures the test needs (for example the local platform stand-in).
+function(vemo_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;QT;LIBS;FIXTURES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set(qt_targets Qt5::Core Qt5::Test)
+  foreach(module IN LISTS ARG_QT)
+    list(APPEND qt_targets Qt5::${module})
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${qt_targets} ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    VEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    VEMO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VEMO_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+endfunction()

@@ -1,0 +1,94 @@
+#include "atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool makeParent(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    const QString dir = info.absolutePath();
+    if (QFileInfo(dir).isDir())
+        return true;
+    if (!QDir().mkpath(dir))
+        return fail(error, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(dir)));
+    return true;
+}
+
+bool save(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (QFileInfo(path).isDir())
+        return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path)));
+    if (!makeParent(path, error))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("cannot open %1: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    }
+    if (!file.commit())
+        return fail(error, QStringLiteral("cannot save %1: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return true;
+}
+
+// The backup goes through the same atomic path, so a failed copy never spoils an older backup.
+bool backup(const QString &path, const QString &backupPath, QString *error)
+{
+    const QFileInfo info(path);
+    if (backupPath.isEmpty() || !info.exists() || info.isDir())
+        return true;
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("cannot read %1 for the backup: %2")
+                               .arg(QDir::toNativeSeparators(path), old.errorString()));
+    const QByteArray bytes = old.readAll();
+    if (old.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("cannot read %1 for the backup: %2")
+                               .arg(QDir::toNativeSeparators(path), old.errorString()));
+    QString reason;
+    if (!save(backupPath, bytes, &reason))
+        return fail(error, QStringLiteral("backup failed: %1").arg(reason));
+    return true;
+}
+
+} // namespace
+
+namespace AtomicFile {
+
+bool writeText(const QString &path, const QString &text, QString *error, const QString &backupPath,
+               const char *codecName)
+{
+    QTextCodec *codec = QTextCodec::codecForName(codecName ? codecName : "UTF-8");
+    if (!codec)
+        return fail(error, QStringLiteral("unknown text encoding %1").arg(QString::fromLatin1(codecName)));
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
+    return writeBytes(path, bytes, error, backupPath);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, const QString &backupPath)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file name"));
+    if (!backup(path, backupPath, error))
+        return false;
+    return save(path, bytes, error);
+}
+
+} // namespace AtomicFile

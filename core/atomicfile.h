@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file writes that either replace the old content completely or leave it as it was.
+namespace AtomicFile {
+
+// Writes text (UTF-8 unless codecName says otherwise) through QSaveFile. When backupPath is
+// not empty and the target exists, the old file is copied there first (a failed copy
+// fails the write). Missing parent folders are created. On failure returns false, keeps
+// the old file and puts a reason into *error when given.
+bool writeText(const QString &path, const QString &text, QString *error = nullptr,
+               const QString &backupPath = QString(), const char *codecName = "UTF-8");
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                const QString &backupPath = QString());
+
+} // namespace AtomicFile

@@ -1,0 +1,53 @@
+#include "jsliteral.h"
+
+namespace JsLiteral {
+
+QString quote(const QString &text, QChar quoteChar)
+{
+    static const QLatin1String closeScript("</script");
+    QString out;
+    out.reserve(text.size() + 2);
+    out += quoteChar;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case 0: out += QLatin1String("\\u0000"); break;
+        case 0x2028: out += QLatin1String("\\u2028"); break;
+        case 0x2029: out += QLatin1String("\\u2029"); break;
+        case '<':
+            // An HTML parser ends a script element at "</script" even inside a string.
+            if (text.midRef(i, closeScript.size()).compare(closeScript, Qt::CaseInsensitive) == 0) {
+                out += QLatin1String("<\\/");
+                ++i; // the "/" is written; the rest follows as plain text
+            } else {
+                out += c;
+            }
+            break;
+        default: out += c; break;
+        }
+    }
+    out += quoteChar;
+    return out;
+}
+
+QString call(const QString &function, const QStringList &arguments)
+{
+    QString out = function;
+    out += QLatin1Char('(');
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        out += quote(arguments.at(i));
+    }
+    out += QLatin1Char(')');
+    return out;
+}
+
+} // namespace JsLiteral

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace JsLiteral {
+
+// Quotes text as a JavaScript string literal between the given quote characters.
+// Escapes backslash, both quote kinds, CR, LF, TAB, NUL, U+2028/U+2029 and "</script";
+// a text with none of these comes out unchanged between its quotes.
+QString quote(const QString &text, QChar quoteChar = QLatin1Char('"'));
+
+// "name(arg1,arg2)" with every argument quoted: the one way to call a page function.
+QString call(const QString &function, const QStringList &arguments);
+
+} // namespace JsLiteral

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds, and runs every test with CTest.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+bash "$VEMO_ROOT/scripts/install-deps.sh"
+bash "$VEMO_ROOT/scripts/build.sh"
+cd "$VEMO_BUILD_DIR"
+# Tests run headless; each test also gets this environment from CTest when run alone.
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 QT_QUICK_BACKEND=software
+ctest --output-on-failure -j "$(nproc)" "$@"

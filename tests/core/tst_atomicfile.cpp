@@ -1,0 +1,162 @@
+#include "atomicfile.h"
+
+#include <QtTest>
+
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+static bool put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writes_data();
+    void writes();
+    void backup();
+    void failureKeepsOldFile_data();
+    void failureKeepsOldFile();
+    void unknownCodec();
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+};
+
+void TestAtomicFile::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void TestAtomicFile::writes_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("utf-8 by default") << QStringLiteral("a.js") << QStringLiteral("x=\"汉\"") << QByteArray()
+                                      << QByteArray("x=\"\xe6\xb1\x89\"");
+    QTest::newRow("no byte order mark") << QStringLiteral("b.txt") << QStringLiteral("a") << QByteArray("UTF-8")
+                                        << QByteArray("a");
+    QTest::newRow("other codec") << QStringLiteral("c.txt") << QStringLiteral("汉") << QByteArray("GBK")
+                                 << QByteArray("\xba\xba");
+    QTest::newRow("missing folders are made") << QStringLiteral("new/deeper/d.txt") << QStringLiteral("d")
+                                              << QByteArray() << QByteArray("d");
+    QTest::newRow("empty text") << QStringLiteral("e.txt") << QString() << QByteArray() << QByteArray();
+}
+
+void TestAtomicFile::writes()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, expected);
+    const QString file = path(target);
+    QVERIFY(put(file + QStringLiteral(".unrelated"), "x"));
+    QVERIFY(put(file, "older and longer content"));
+    QFile::remove(file);   // the folder exists, the file not
+    if (target.contains(QLatin1Char('/')))
+        QVERIFY(QDir(path(QStringLiteral("new"))).removeRecursively());
+
+    QString error;
+    const bool ok = codec.isEmpty() ? AtomicFile::writeText(file, text, &error)
+                                    : AtomicFile::writeText(file, text, &error, QString(), codec.constData());
+    QVERIFY2(ok, qPrintable(error));
+    QCOMPARE(readAll(file), expected);
+
+    // Replacing an existing file replaces it whole.
+    QVERIFY(AtomicFile::writeBytes(file, "short", &error));
+    QCOMPARE(readAll(file), QByteArray("short"));
+    // Nothing but the file itself is left in its folder.
+    QStringList entries = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    entries.removeAll(QFileInfo(file).fileName() + QStringLiteral(".unrelated"));
+    QCOMPARE(entries, QStringList(QFileInfo(file).fileName()));
+}
+
+void TestAtomicFile::backup()
+{
+    const QString file = path(QStringLiteral("data.js"));
+    const QString backupFile = path(QStringLiteral("backup/data.js.bak"));
+    QString error;
+
+    // Nothing to back up yet: the write works and no backup appears.
+    QVERIFY2(AtomicFile::writeText(file, QStringLiteral("one"), &error, backupFile), qPrintable(error));
+    QVERIFY(!QFile::exists(backupFile));
+
+    QVERIFY2(AtomicFile::writeText(file, QStringLiteral("two"), &error, backupFile), qPrintable(error));
+    QCOMPARE(readAll(file), QByteArray("two"));
+    QCOMPARE(readAll(backupFile), QByteArray("one"));
+
+    // An older backup is overwritten by the newer old content.
+    QVERIFY2(AtomicFile::writeBytes(file, "three", &error, backupFile), qPrintable(error));
+    QCOMPARE(readAll(file), QByteArray("three"));
+    QCOMPARE(readAll(backupFile), QByteArray("two"));
+}
+
+void TestAtomicFile::failureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("backupPath");
+    QTest::addColumn<QString>("obstacle");   // made a folder (ends in "/") or a file before the write
+
+    QTest::newRow("target is a folder") << QStringLiteral("dir.js") << QString() << QStringLiteral("dir.js/");
+    QTest::newRow("parent is a file") << QStringLiteral("plain/x.js") << QString() << QStringLiteral("plain");
+    QTest::newRow("backup is a folder") << QStringLiteral("keep.js") << QStringLiteral("bak")
+                                        << QStringLiteral("bak/");
+    QTest::newRow("backup parent is a file") << QStringLiteral("keep.js") << QStringLiteral("f/keep.bak")
+                                             << QStringLiteral("f");
+}
+
+void TestAtomicFile::failureKeepsOldFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, backupPath);
+    QFETCH(QString, obstacle);
+
+    const QByteArray old("old content");
+    if (obstacle.endsWith(QLatin1Char('/')))
+        QVERIFY(QDir().mkpath(path(obstacle)));
+    else
+        QVERIFY(put(path(obstacle), "a file in the way"));
+    const QString file = path(target);
+    const bool hadOld = !QFileInfo(file).isDir() && !QFileInfo(QFileInfo(file).absolutePath()).isFile();
+    if (hadOld)
+        QVERIFY(put(file, old));
+
+    QString error;
+    const QString backupFile = backupPath.isEmpty() ? QString() : path(backupPath);
+    QVERIFY(!AtomicFile::writeText(file, QStringLiteral("new"), &error, backupFile));
+    QVERIFY(!error.isEmpty());
+    if (hadOld)
+        QCOMPARE(readAll(file), old);
+    QVERIFY(!AtomicFile::writeBytes(file, "new", nullptr, backupFile));   // no error slot: still just false
+    if (hadOld)
+        QCOMPARE(readAll(file), old);
+    if (obstacle.endsWith(QLatin1Char('/')))
+        QVERIFY(QFileInfo(path(obstacle)).isDir());
+}
+
+void TestAtomicFile::unknownCodec()
+{
+    const QString file = path(QStringLiteral("c.txt"));
+    QVERIFY(put(file, "old"));
+    QString error;
+    QVERIFY(!AtomicFile::writeText(file, QStringLiteral("new"), &error, QString(), "no-such-codec"));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(file), QByteArray("old"));
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"
