@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class CTipsDialog;
+}
+
+// Short-lived dark toast; callers show it and close it with a timer.
+class CTipsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CTipsDialog(QWidget *parent = nullptr);
+    ~CTipsDialog() override;
+
+    void setText(const QString &text);
+
+private:
+    Ui::CTipsDialog *ui;
+};

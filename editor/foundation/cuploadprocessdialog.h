@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class CUploadProcessDialog;
+}
+
+// Progress popup of publishing, uploads, task downloads and task details.
+class CUploadProcessDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CUploadProcessDialog(QWidget *parent = nullptr);
+    ~CUploadProcessDialog() override;
+
+    // "fabu", "upload", "download" or "detail"; any other text changes nothing.
+    void setProcessType(const QString &type);
+    void setProgressValue(const int &value);
+    void setFinished();
+
+signals:
+    void Closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Ui::CUploadProcessDialog *ui;
+};
