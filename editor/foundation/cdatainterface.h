@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "gatewayrecords.h"
+#include "requestcode.h"
+#include "strusqlparam.h"
+
+// The editor's only road to the platform's data: builds the SQL statement of a request
+// code, sends it to the platform SQL API and waits for the reply; the parsers turn the
+// reply rows into records. Static functions only, GUI thread only, nothing cached.
+class CDataInterface
+{
+public:
+    CDataInterface() = delete;
+
+    // What one request sends: the statement, the database ("1" platform, "2" resource
+    // library) and the kind ("1" insert, "2" delete, "3" update, "4" select).
+    struct Statement
+    {
+        QString sql;
+        QString library = QStringLiteral("1");
+        QString type = QStringLiteral("4");
+    };
+
+    // Returns the reply object's JSON text, or "" when the request failed (network error,
+    // HTTP error, no answer within the time limit, a reply not in the server's form, or a
+    // code / value that builds no statement). Waits with user input held back.
+    static QString executePlatformSql(const int &code, const struSqlParam &param);
+
+    // The statement of a code; an empty sql when the code is unknown or a value cannot be
+    // placed safely.
+    static Statement buildStatement(int code, const struSqlParam &param);
+    // Read or write address on the API base with every query value percent-encoded.
+    static QUrl requestUrl(const Statement &statement, const QString &apiBase);
+    // Server body (a JSON string wrapping the reply object) to the reply object's text,
+    // newlines inside values turned into "<br>"; "" when the body is not in that form or
+    // the reply's "Code" says the statement failed.
+    static QString unwrapReply(const QByteArray &body);
+    // Text for a slot between the statement's own single quotes (MySQL literal escaping).
+    static QString escapeSqlText(const QString &text);
+    // How long a request may take: setting platform/request_timeout_ms, 15 s by default.
+    static int requestTimeoutMs();
+
+    // Reply parsers. List outputs are appended to; single outputs take the last row and
+    // stay as they were when there is none.
+    static void QueryUserList(const QString &reply, QList<struUserInfo> &out);
+    static void QueryProjectUserList(const QString &reply, QList<struUserInfo> &out);
+    static void QueryIdNameList(const QString &reply, QList<struIdName> &out);
+    static void QueryShengCiList(const QString &reply, QList<struShengCi> &out);
+    static void QueryFaBuCourseList(const QString &reply, struFaBuCourse &out);
+    static void QueryImportDataList(const QString &reply, const int &kind, QStringList &out);
+    static void QueryKeWenTxtList(const QString &reply, QList<struKeWenZiLiao> &out);
+    static void QueryKeWenZiLiaoList(const QString &reply, QList<struKeWenZiLiao> &out);
+    static void QueryMediaResourceList(const QString &reply, QList<struMediaResource> &out);
+    static void QueryUploadResourceList(const QString &reply, QList<struMediaResource> &out);
+    static void QueryMediaTypeList(const QString &reply, QList<struMediaType> &out);
+    static void QueryMuBanList(const QString &reply, QList<struMuBanInfo> &out);
+    static void QueryMuBanByPicList(const QString &reply, struMuBanInfo &out);
+    static void QueryPageList(const QString &reply, QList<struKeWenLanMu> &out);
+    static void QueryBuShouList(const QString &reply, QList<struBuShouInfo> &out);
+    static void QueryShengZiList(const QString &reply, QList<struShengZiInfo> &out);
+    static void QueryPinYinZiMuList(const QString &reply, QList<struPinYinZiMu> &out);
+    static void QueryCourseList(const QString &reply, QList<struProjectCourse> &out);
+    static void QueryIdList(const QString &reply, QStringList &out);
+    static void QueryTaskDetailList(const QString &reply, QList<struTaskDetail> &out);
+    static void QueryTaskStageList(const QString &reply, QList<struTaskStage> &out);
+    static void QueryTaskUserList(const QString &reply, struTaskUser &out);
+    static void QueryUserLimit(const QString &reply, int &out);
+    static void QueryProjectPathList(const QString &reply, struProjectPath &out);
+    static void QueryUploadCount(const QString &reply, int &out);
+    static void QueryYinBiaoList(const QString &reply, QList<struYinBiaoInfo> &out);
+};

@@ -1,0 +1,650 @@
+// The gateway against a tiny in-test HTTP server with canned replies (reply form, faults,
+// time limit), and the reply parsers on reply texts.
+
+#include <QtTest>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "cdatainterface.h"
+#include "servicesettings.h"
+
+namespace {
+
+// Answers every request with the canned status and body; "stall" keeps the connection
+// open without a word. Records what it was asked.
+class CannedServer : public QObject
+{
+public:
+    enum Mode { Answer, Stall };
+
+    CannedServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    Mode mode = Answer;
+    int status = 200;
+    QByteArray body;
+
+    QByteArray requestTarget;      // path and query as sent
+    QByteArray contentType;
+    int requests = 0;
+
+    // The query values as a server decodes them.
+    QMap<QString, QString> query() const
+    {
+        QMap<QString, QString> items;
+        const QByteArray q = requestTarget.mid(requestTarget.indexOf('?') + 1);
+        for (const QByteArray &pair : q.split('&')) {
+            const int eq = pair.indexOf('=');
+            items.insert(QString::fromUtf8(pair.left(eq)),
+                         QString::fromUtf8(QByteArray::fromPercentEncoding(pair.mid(eq + 1))));
+        }
+        return items;
+    }
+    QString path() const { return QString::fromUtf8(requestTarget.left(requestTarget.indexOf('?'))); }
+
+private:
+    void onRead(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const int end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        requestTarget = lines.value(0).split(' ').value(1);
+        for (const QByteArray &line : lines) {
+            if (line.toLower().startsWith("content-type:"))
+                contentType = line.mid(13).trimmed();
+        }
+        ++requests;
+        buffer.clear();
+        if (mode == Stall)
+            return;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error")
+                         + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        socket->write(out);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+// The server's reply form: the reply object's JSON text inside a JSON string literal.
+QByteArray wrap(const QByteArray &replyObject)
+{
+    QByteArray out = "\"";
+    for (char c : replyObject) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+QString rows(const QString &infoArray)
+{
+    return QStringLiteral("{\"Code\":0,\"Info\":%1}").arg(infoArray);
+}
+
+} // namespace
+
+class TestCDataInterfaceReplies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void unwrapReply_data();
+    void unwrapReply();
+    void requestReachesServerAsBuilt_data();
+    void requestReachesServerAsBuilt();
+    void quoteInValueKeepsEveryRow();
+    void failuresGiveEmptyText_data();
+    void failuresGiveEmptyText();
+    void stalledServerEndsWithinTimeLimit();
+    void timeLimitSetting_data();
+    void timeLimitSetting();
+
+    void listParsersAppendAndKeepOnFailure();
+    void numberAndTextConversion_data();
+    void numberAndTextConversion();
+    void singleRecordParsersTakeLastRow();
+    void idNameListReadsLessonRows();
+    void importDataListByKind();
+    void contentNewlinesBecomeBreaks();
+    void pageListFillsColumnFields();
+    void courseListFillsEveryField();
+    void remainingParsersMapTheirKeys();
+};
+
+void TestCDataInterfaceReplies::init()
+{
+    qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+    ServiceSettings::instance().reload();
+}
+
+void TestCDataInterfaceReplies::unwrapReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("result");      // "" = failure
+    QTest::addColumn<QString>("firstValue");  // value of Info[0].v as the parsers see it
+
+    const QByteArray plain = wrap(R"({"Code":0,"Info":[{"v":"x"}]})");
+    QTest::newRow("plain") << plain << QString(R"({"Code":0,"Info":[{"v":"x"}]})") << "x";
+    QTest::newRow("quote inside a value") << wrap(R"({"Info":[{"v":"say \"hi\""}]})")
+                                          << QString(R"({"Info":[{"v":"say \"hi\""}]})") << "say \"hi\"";
+    QTest::newRow("newline inside a value") << wrap(R"({"Info":[{"v":"l1\nl2"}]})")
+                                            << QString(R"({"Info":[{"v":"l1<br>l2"}]})") << "l1<br>l2";
+    QTest::newRow("backslash kept") << wrap(R"({"Info":[{"v":"C:\\dir\\new"}]})")
+                                    << QString(R"({"Info":[{"v":"C:\\dir\\new"}]})") << "C:\\dir\\new";
+    QTest::newRow("unicode escape") << wrap(R"({"Info":[{"v":"\u6c49"}]})")
+                                    << QString(R"({"Info":[{"v":"\u6c49"}]})") << QStringLiteral("汉");
+    QTest::newRow("plain UTF-8") << wrap(QStringLiteral(R"({"Info":[{"v":"汉字"}]})").toUtf8())
+                                 << QStringLiteral(R"({"Info":[{"v":"汉字"}]})") << QStringLiteral("汉字");
+    QTest::newRow("Code as text") << wrap(R"({"Code":"0","Info":[{"v":"x"}]})")
+                                  << QString(R"({"Code":"0","Info":[{"v":"x"}]})") << "x";
+    QTest::newRow("rejected statement") << wrap(R"({"Code":1,"Message":"syntax","Info":[]})") << QString()
+                                        << QString();
+    QTest::newRow("empty body") << QByteArray() << QString() << QString();
+    QTest::newRow("one quote") << QByteArray("\"") << QString() << QString();
+    QTest::newRow("two quotes") << QByteArray("\"\"") << QString() << QString();
+    QTest::newRow("object not wrapped") << QByteArray(R"({"Info":[]})") << QString() << QString();
+    QTest::newRow("string that is no object") << QByteArray("\"error\"") << QString() << QString();
+    QTest::newRow("broken string") << QByteArray("\"{\\\"Info\\\":[") << QString() << QString();
+}
+
+void TestCDataInterfaceReplies::unwrapReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, result);
+    QFETCH(QString, firstValue);
+    const QString text = CDataInterface::unwrapReply(body);
+    QCOMPARE(text, result);
+    if (!result.isEmpty()) {
+        QStringList values;
+        CDataInterface::QueryImportDataList(QString(text).replace("\"v\"", "\"title\""), 1, values);
+        QCOMPARE(values, QStringList{firstValue});
+    }
+}
+
+void TestCDataInterfaceReplies::requestReachesServerAsBuilt_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("read, search word 2021") << 6022 << "2021" << "/api/Platform/QueryList" << QString();
+    QTest::newRow("read, hex digits and delimiters") << 6022 << "ab%41+&#=?" << "/api/Platform/QueryList" << QString();
+    QTest::newRow("read, Chinese and a space") << 6022 << QStringLiteral("语文 课") << "/api/Platform/QueryList"
+                                               << QString();
+    QTest::newRow("insert") << 6045 << "stage + 1" << "/api/Platform/ChangeData" << "1";
+    QTest::newRow("update") << 6052 << "2026-01-01 00:00:00" << "/api/Platform/ChangeData" << "3";
+}
+
+void TestCDataInterfaceReplies::requestReachesServerAsBuilt()
+{
+    QFETCH(int, code);
+    QFETCH(QString, word);
+    QFETCH(QString, path);
+    QFETCH(QString, type);
+
+    CannedServer server;
+    server.body = wrap(R"({"Code":0,"Info":[]})");
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    ServiceSettings::instance().reload();
+
+    struSqlParam p;
+    p.iParam1 = 1;
+    p.iParam2 = 5;
+    p.strParam1 = word;
+    const QString reply = CDataInterface::executePlatformSql(code, p);
+    QCOMPARE(reply, QString(R"({"Code":0,"Info":[]})"));
+    QCOMPARE(server.requests, 1);
+    QCOMPARE(server.path(), path);
+    QCOMPARE(server.contentType, QByteArray("application/json"));
+    const auto q = server.query();
+    QCOMPARE(q.value("Sql"), CDataInterface::buildStatement(code, p).sql);
+    QVERIFY(q.value("Sql").contains(word));
+    QCOMPARE(q.value("Library"), QString("1"));
+    QCOMPARE(q.contains("Type"), !type.isEmpty());
+    if (!type.isEmpty())
+        QCOMPARE(q.value("Type"), type);
+}
+
+void TestCDataInterfaceReplies::quoteInValueKeepsEveryRow()
+{
+    CannedServer server;
+    const QJsonObject a{{"id", 1}, {"shengzi", QStringLiteral("山")}, {"jieshi", "say \"hi\" \\ it's"}};
+    const QJsonObject b{{"id", 2}, {"shengzi", QStringLiteral("水")}, {"jieshi", "two\nlines"}};
+    QJsonObject reply{{"Code", 0}, {"Info", QJsonArray{a, b}}};
+    server.body = wrap(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    ServiceSettings::instance().reload();
+
+    struSqlParam p;
+    p.strParam1 = QStringLiteral("山,水,");
+    const QString text = CDataInterface::executePlatformSql(6000, p);
+    QVERIFY(!text.isEmpty());
+    QList<struShengZiInfo> list;
+    CDataInterface::QueryShengZiList(text, list);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).jieshi, QString("say \"hi\" \\ it's"));
+    QCOMPARE(list.at(1).jieshi, QString("two<br>lines"));
+    QCOMPARE(list.at(1).shengzi, QStringLiteral("水"));
+}
+
+void TestCDataInterfaceReplies::failuresGiveEmptyText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("HTTP 500") << 500 << wrap(R"({"Code":0,"Info":[{"UserLimit":3}]})");
+    QTest::newRow("HTTP 404") << 404 << QByteArray("not found");
+    QTest::newRow("empty body") << 200 << QByteArray();
+    QTest::newRow("two quotes") << 200 << QByteArray("\"\"");
+    QTest::newRow("an HTML error page") << 200 << QByteArray("<html><body>error</body></html>");
+}
+
+void TestCDataInterfaceReplies::failuresGiveEmptyText()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    CannedServer server;
+    server.status = status;
+    server.body = body;
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    ServiceSettings::instance().reload();
+
+    struSqlParam p;
+    p.iParam1 = 12;
+    const QString text = CDataInterface::executePlatformSql(6029, p);
+    QCOMPARE(server.requests, 1);
+    QVERIFY(text.isEmpty());
+}
+
+void TestCDataInterfaceReplies::stalledServerEndsWithinTimeLimit()
+{
+    CannedServer server;
+    server.mode = CannedServer::Stall;
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "400");
+    ServiceSettings::instance().reload();
+
+    // A timer keeps firing during the wait: the wait holds back input, not other events.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString text = CDataInterface::executePlatformSql(6044, struSqlParam());
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(text.isEmpty());
+    QCOMPARE(server.requests, 1);
+    QVERIFY2(elapsed >= 350 && elapsed < 3000, QByteArray::number(elapsed));
+    QVERIFY(ticks >= 3);
+}
+
+void TestCDataInterfaceReplies::timeLimitSetting_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("unset") << QByteArray() << 15000;
+    QTest::newRow("set") << QByteArray("2500") << 2500;
+    QTest::newRow("no number") << QByteArray("soon") << 15000;
+    QTest::newRow("negative") << QByteArray("-5") << 15000;
+}
+
+void TestCDataInterfaceReplies::timeLimitSetting()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(int, ms);
+    if (!setting.isNull())
+        qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", setting);
+    ServiceSettings::instance().reload();
+    QCOMPARE(CDataInterface::requestTimeoutMs(), ms);
+}
+
+void TestCDataInterfaceReplies::listParsersAppendAndKeepOnFailure()
+{
+    QList<struUserInfo> users{{7, "kept", 1}};
+    CDataInterface::QueryUserList(rows(R"([{"UserID":3,"UserName":"a","UserLimit":2},{"UserID":"4","UserName":"b"}])"),
+                                  users);
+    QCOMPARE(users.size(), 3);
+    QCOMPARE(users.at(0).UserName, QString("kept"));
+    QCOMPARE(users.at(1).UserID, 3);
+    QCOMPARE(users.at(1).UserLimit, 2);
+    QCOMPARE(users.at(2).UserID, 4);
+    QCOMPARE(users.at(2).UserLimit, 0);   // missing key
+
+    // No rows, no array, not even a reply: the list stays as it was.
+    for (const QString &reply : {rows("[]"), QString(R"({"Info":{"0":1}})"), QString(), QString("{\"Info\":["),
+                                 QString("while(true){}")}) {
+        CDataInterface::QueryUserList(reply, users);
+        QCOMPARE(users.size(), 3);
+    }
+}
+
+void TestCDataInterfaceReplies::numberAndTextConversion_data()
+{
+    QTest::addColumn<QString>("value");   // JSON value of the key
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << "12" << 12 << "12";
+    QTest::newRow("negative") << "-4" << -4 << "-4";
+    QTest::newRow("integer as text") << "\"15\"" << 15 << "15";
+    QTest::newRow("fraction") << "1.5" << 0 << "1.5";
+    QTest::newRow("too large") << "3000000000" << 0 << "3000000000";
+    QTest::newRow("no number") << "\"abc\"" << 0 << "abc";
+    QTest::newRow("empty") << "\"\"" << 0 << "";
+    QTest::newRow("null") << "null" << 0 << "";
+}
+
+void TestCDataInterfaceReplies::numberAndTextConversion()
+{
+    QFETCH(QString, value);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QList<struIdName> list;
+    CDataInterface::QueryIdNameList(rows(QStringLiteral("[{\"id\":%1,\"name\":%1}]").arg(value)), list);
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).id, number);
+    QCOMPARE(list.at(0).name, text);
+}
+
+void TestCDataInterfaceReplies::singleRecordParsersTakeLastRow()
+{
+    const QString two = rows(R"([{"user_id":1,"module_id":2,"create_user_id":3,"UserLimit":5,"uploadCount":6,
+        "ID":7,"UserID":8,"project_id":9,"project_path":"/a","id":10,"status":1,"xuebi":2,"result":"r1"},
+        {"user_id":11,"module_id":12,"create_user_id":13,"UserLimit":15,"uploadCount":16,
+        "ID":17,"UserID":18,"project_id":19,"project_path":"/b","id":20,"status":2,"xuebi":3,"result":"r2",
+        "create_time":"c","update_time":"u"}])");
+
+    struTaskUser user;
+    CDataInterface::QueryTaskUserList(two, user);
+    QCOMPARE(user.user_id, 11);
+    QCOMPARE(user.module_id, 12);
+    QCOMPARE(user.create_user_id, 13);
+    int limit = -1;
+    CDataInterface::QueryUserLimit(two, limit);
+    QCOMPARE(limit, 15);
+    int count = -1;
+    CDataInterface::QueryUploadCount(two, count);
+    QCOMPARE(count, 16);
+    struProjectPath path;
+    CDataInterface::QueryProjectPathList(two, path);
+    QCOMPARE(path.ID, 17);
+    QCOMPARE(path.UserID, 18);
+    QCOMPARE(path.project_id, 19);
+    QCOMPARE(path.project_path, QString("/b"));
+    struFaBuCourse fabu;
+    CDataInterface::QueryFaBuCourseList(two, fabu);
+    QCOMPARE(fabu.id, 20);
+    QCOMPARE(fabu.project_id, 19);
+    QCOMPARE(fabu.status, 2);
+    QCOMPARE(fabu.xuebi, 3);
+    QCOMPARE(fabu.result, QString("r2"));
+    QCOMPARE(fabu.update_time, QString("u"));
+
+    // No row: single outputs keep what the caller had.
+    struTaskUser keptUser{4, 5, 6};
+    CDataInterface::QueryTaskUserList(rows("[]"), keptUser);
+    QCOMPARE(keptUser.user_id, 4);
+    int keptCount = 9;
+    CDataInterface::QueryUploadCount(QString(), keptCount);
+    QCOMPARE(keptCount, 9);
+
+    // The template by picture leaves muban_type as the caller had it, rows or not.
+    struMuBanInfo muBan;
+    muBan.muban_type = 3;
+    muBan.muban_dir = "old";
+    CDataInterface::QueryMuBanByPicList(rows("[]"), muBan);
+    QCOMPARE(muBan.muban_dir, QString("old"));
+    CDataInterface::QueryMuBanByPicList(rows(R"([{"id":1,"muban_type":9,"muban_leixing_id":2,"muban_dir":"d1"},
+        {"id":4,"muban_type":9,"muban_leixing_id":5,"muban_leixing":"lx","muban_mingcheng":"mc","muban_tupian":"tp",
+         "muban_url_1":"u1","muban_url_2":"u2","muban_url_3":"u3","muban_dir":"d2"}])"),
+                                        muBan);
+    QCOMPARE(muBan.muban_type, 3);
+    QCOMPARE(muBan.id, 4);
+    QCOMPARE(muBan.muban_leixing_id, 5);
+    QCOMPARE(muBan.muban_dir, QString("d2"));
+    QCOMPARE(muBan.muban_url_3, QString("u3"));
+}
+
+void TestCDataInterfaceReplies::idNameListReadsLessonRows()
+{
+    QList<struIdName> list;
+    CDataInterface::QueryIdNameList(rows(R"([{"id":1,"name":"g1"}])"), list);
+    CDataInterface::QueryIdNameList(
+        rows(R"([{"grade_id":3,"gradeName":"g3","kewen_id":31,"kewenName":"k31"},
+                 {"grade_id":3,"gradeName":"g3","kewen_id":32,"kewenName":"k32"}])"),
+        list);
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list.at(0).id, 1);
+    QCOMPARE(list.at(0).name, QString("g1"));
+    QCOMPARE(list.at(1).id, 31);
+    QCOMPARE(list.at(1).name, QString("k31"));
+    QCOMPARE(list.at(2).id, 32);
+}
+
+void TestCDataInterfaceReplies::importDataListByKind()
+{
+    const QString reply = rows(R"([{"title":"t1","kw_name":"k1"},{"title":"t2","kw_name":"k2"}])");
+    QStringList titles;
+    CDataInterface::QueryImportDataList(reply, 1, titles);
+    QCOMPARE(titles, (QStringList{"t1", "t2"}));
+    QStringList names{"before"};
+    CDataInterface::QueryImportDataList(reply, 2, names);
+    QCOMPARE(names, (QStringList{"before", "k1", "k2"}));
+
+    QStringList ids;
+    CDataInterface::QueryIdList(rows(R"([{"id":2019},{"id":"kw"}])"), ids);
+    QCOMPARE(ids, (QStringList{"2019", "kw"}));
+}
+
+void TestCDataInterfaceReplies::contentNewlinesBecomeBreaks()
+{
+    // One newline came through the gateway already as "<br>", one arrives raw in the text.
+    const QString reply = QStringLiteral(
+        "{\"Info\":[{\"id\":5,\"grade\":\"g\",\"kw_name\":\"k\",\"title\":\"t\",\"Content\":\"a<br>b\\nc\"}]}");
+    QList<struKeWenZiLiao> txt;
+    CDataInterface::QueryKeWenTxtList(reply, txt);
+    QCOMPARE(txt.size(), 1);
+    QCOMPARE(txt.at(0).Content, QString("a<br>b<br>c"));
+    QCOMPARE(txt.at(0).title, QString());
+    QCOMPARE(txt.at(0).kw_name, QString("k"));
+    QList<struKeWenZiLiao> ziliao;
+    CDataInterface::QueryKeWenZiLiaoList(reply, ziliao);
+    QCOMPARE(ziliao.at(0).title, QString("t"));
+    QCOMPARE(ziliao.at(0).Content, QString("a<br>b<br>c"));
+    QCOMPARE(ziliao.at(0).id, 5);
+}
+
+void TestCDataInterfaceReplies::pageListFillsColumnFields()
+{
+    QList<struKeWenLanMu> list;
+    CDataInterface::QueryPageList(
+        rows(R"([{"course_id":2301,"module_id":2302,"name":"col","status":2,"stage_id":4}])"), list);
+    QCOMPARE(list.size(), 1);
+    const struKeWenLanMu &c = list.at(0);
+    QCOMPARE(c.iKeWenId, 2301);
+    QCOMPARE(c.iLanMuId, 2302);
+    QCOMPARE(c.strLanMuText, QString("col"));
+    QCOMPARE(c.iStatus, 2);
+    QCOMPARE(c.iStageId, 4);
+    QCOMPARE(c.iTaskUserId, 0);
+}
+
+void TestCDataInterfaceReplies::courseListFillsEveryField()
+{
+    const QString reply = rows(QStringLiteral(
+        R"([{"ID":1,"project_id":2,"name":"n","leader_userName":"L","summary":"s","status":1,"pic":"p",
+            "create_time":"c","update_time":"u","created_user_id":3,"leader_user_id":4,"project_path":"/pp",
+            "nianji_id":5,"xueqi_id":6,"kemu_id":7,"chubanshe_id":8,"nianji_name":"nj","xueqi_name":"xq",
+            "kemu_name":"km","chubanshe_name":"cbs","ziyuan_leixing":2,"complete_time":"ct",
+            "shangJiaStatus":1,"course_status":0}])"));
+    QList<struProjectCourse> list;
+    CDataInterface::QueryCourseList(reply, list);
+    QCOMPARE(list.size(), 1);
+    const struProjectCourse &c = list.at(0);
+    QCOMPARE(c.ID, 1);
+    QCOMPARE(c.project_id, 2);
+    QCOMPARE(c.name, QString("n"));
+    QCOMPARE(c.leader_userName, QString("L"));
+    QCOMPARE(c.summary, QString("s"));
+    QCOMPARE(c.shangJiaStatus, 1);
+    QCOMPARE(c.pic, QString("p"));
+    QCOMPARE(c.create_time, QString("c"));
+    QCOMPARE(c.update_time, QString("u"));
+    QCOMPARE(c.created_user_id, 3);
+    QCOMPARE(c.leader_user_id, 4);
+    QCOMPARE(c.project_path, QString("/pp"));
+    QCOMPARE(c.nianji_id, 5);
+    QCOMPARE(c.xueqi_id, 6);
+    QCOMPARE(c.kemu_id, 7);
+    QCOMPARE(c.chubanshe_id, 8);
+    QCOMPARE(c.nianji_name, QString("nj"));
+    QCOMPARE(c.xueqi_name, QString("xq"));
+    QCOMPARE(c.kemu_name, QString("km"));
+    QCOMPARE(c.chubanshe_name, QString("cbs"));
+    QCOMPARE(c.ziyuan_leixing, 2);
+    QCOMPARE(c.complete_time, QString("ct"));
+    QCOMPARE(c.course_status, 0);
+}
+
+void TestCDataInterfaceReplies::remainingParsersMapTheirKeys()
+{
+    QList<struUserInfo> members;
+    CDataInterface::QueryProjectUserList(rows(R"([{"project_id":4,"user_id":12,"userName":"u","userLimit":2}])"),
+                                         members);
+    QCOMPARE(members.size(), 1);
+    QCOMPARE(members.at(0).UserID, 12);
+    QCOMPARE(members.at(0).UserName, QString("u"));
+    QCOMPARE(members.at(0).UserLimit, 2);
+
+    QList<struShengCi> words;
+    CDataInterface::QueryShengCiList(rows(R"([{"shengci":"w","zaoju":"z"}])"), words);
+    QCOMPARE(words.at(0).shengci, QString("w"));
+    QCOMPARE(words.at(0).zaoju, QString("z"));
+
+    QList<struMediaResource> media;
+    CDataInterface::QueryMediaResourceList(
+        rows(R"([{"ID":1,"app_type":2,"km_name":"km","nian_ji":3,"xue_qi":4,"dan_yuan":5,"kw_name":"kw",
+                  "module_name":"m","media_type":6,"year":2021,"media_name":"mn","width":7,"height":8,
+                  "file_type":"mp4"}])"),
+        media);
+    QCOMPARE(media.size(), 1);
+    const struMediaResource &m = media.at(0);
+    QCOMPARE(m.ID, 1);
+    QCOMPARE(m.app_type, 2);
+    QCOMPARE(m.km_name, QString("km"));
+    QCOMPARE(m.nian_ji, 3);
+    QCOMPARE(m.xue_qi, 4);
+    QCOMPARE(m.dan_yuan, 5);
+    QCOMPARE(m.kw_name, QString("kw"));
+    QCOMPARE(m.module_name, QString("m"));
+    QCOMPARE(m.media_type, 6);
+    QCOMPARE(m.year, 2021);
+    QCOMPARE(m.media_name, QString("mn"));
+    QCOMPARE(m.width, 7);
+    QCOMPARE(m.height, 8);
+    QCOMPARE(m.file_type, QString("mp4"));
+
+    CDataInterface::QueryUploadResourceList(rows(R"([{"ID":9,"type":3,"file_name":"bg.png","file_type":"png"}])"),
+                                            media);
+    QCOMPARE(media.size(), 2);
+    QCOMPARE(media.at(1).ID, 9);
+    QCOMPARE(media.at(1).app_type, 3);
+    QCOMPARE(media.at(1).media_name, QString("bg.png"));
+    QCOMPARE(media.at(1).file_type, QString("png"));
+    QCOMPARE(media.at(1).km_name, QString());
+
+    QList<struMediaType> types;
+    CDataInterface::QueryMediaTypeList(rows(R"([{"id":1,"name":"n","resource_id":2,"type_id":3}])"), types);
+    QCOMPARE(types.at(0).id, 1);
+    QCOMPARE(types.at(0).name, QString("n"));
+    QCOMPARE(types.at(0).resource_id, 2);
+
+    QList<struMuBanInfo> muBan;
+    CDataInterface::QueryMuBanList(
+        rows(R"([{"id":1,"muban_type":2,"muban_leixing_id":3,"muban_leixing":"lx","muban_mingcheng":"mc",
+                  "muban_tupian":"tp","muban_url_1":"u1","muban_url_2":"u2","muban_url_3":"u3","muban_dir":"d"}])"),
+        muBan);
+    QCOMPARE(muBan.at(0).muban_type, 2);
+    QCOMPARE(muBan.at(0).muban_leixing_id, 3);
+    QCOMPARE(muBan.at(0).muban_leixing, QString("lx"));
+    QCOMPARE(muBan.at(0).muban_mingcheng, QString("mc"));
+    QCOMPARE(muBan.at(0).muban_tupian, QString("tp"));
+    QCOMPARE(muBan.at(0).muban_url_1, QString("u1"));
+    QCOMPARE(muBan.at(0).muban_dir, QString("d"));
+
+    QList<struBuShouInfo> radicals;
+    CDataInterface::QueryBuShouList(rows(R"([{"id":1,"bushou":"b","name":"n","bihuashu":3}])"), radicals);
+    QCOMPARE(radicals.at(0).bushou, QString("b"));
+    QCOMPARE(radicals.at(0).name, QString("n"));
+    QCOMPARE(radicals.at(0).bihuashu, 3);
+
+    QList<struShengZiInfo> chars;
+    CDataInterface::QueryShengZiList(
+        rows(R"([{"id":1,"shengzi":"s","duyin":"d","jieshi":"j","jinyizi":"jy","fanyizi":"fy","bianyongzi":"by",
+                  "tongyinzi":"ty","bihua":"bh","bushou":"bs","jiegou":"jg","jifa":"jf","shuxietishi":"sx",
+                  "zuci":"zc","zaoju":"zj"}])"),
+        chars);
+    const struShengZiInfo &z = chars.at(0);
+    QCOMPARE(z.id, 1);
+    const QStringList got{z.shengzi, z.duyin, z.jieshi, z.jinyizi, z.fanyizi, z.bianyongzi, z.tongyinzi,
+                          z.bihua, z.bushou, z.jiegou, z.jifa, z.shuxietishi, z.zuci, z.zaoju};
+    QCOMPARE(got, (QStringList{"s", "d", "j", "jy", "fy", "by", "ty", "bh", "bs", "jg", "jf", "sx", "zc", "zj"}));
+
+    QList<struPinYinZiMu> letters;
+    CDataInterface::QueryPinYinZiMuList(rows(R"([{"id":1,"type":2,"zimu":"zh"}])"), letters);
+    QCOMPARE(letters.at(0).type, 2);
+    QCOMPARE(letters.at(0).zimu, QString("zh"));
+
+    QList<struTaskDetail> details;
+    CDataInterface::QueryTaskDetailList(
+        rows(R"([{"module_id":1,"user_id":2,"detail_type":3,"to_user_id":4,"remarks":"r","status":5,
+                  "pic_name":"p","create_time":"c","UserName":"a","toUserName":"b","ID":6}])"),
+        details);
+    const struTaskDetail &d = details.at(0);
+    QCOMPARE(d.module_id, 1);
+    QCOMPARE(d.user_id, 2);
+    QCOMPARE(d.detail_type, 3);
+    QCOMPARE(d.to_user_id, 4);
+    QCOMPARE(d.remarks, QString("r"));
+    QCOMPARE(d.status, 5);
+    QCOMPARE(d.pic_name, QString("p"));
+    QCOMPARE(d.create_time, QString("c"));
+    QCOMPARE(d.UserName, QString("a"));
+    QCOMPARE(d.toUserName, QString("b"));
+    QCOMPARE(d.ID, 6);
+
+    QList<struTaskStage> stages;
+    CDataInterface::QueryTaskStageList(rows(R"([{"ID":3,"stage_name":"st"}])"), stages);
+    QCOMPARE(stages.at(0).ID, 3);
+    QCOMPARE(stages.at(0).stage_name, QString("st"));
+
+    QList<struYinBiaoInfo> symbols;
+    CDataInterface::QueryYinBiaoList(rows(R"([{"id":1,"yinbiao":"a","shengdiao":"1"}])"), symbols);
+    QCOMPARE(symbols.at(0).yinbiao, QString("a"));
+    QCOMPARE(symbols.at(0).shengdiao, QString("1"));
+}
+
+QTEST_GUILESS_MAIN(TestCDataInterfaceReplies)
+#include "tst_cdatainterface_replies.moc"
