@@ -1,0 +1,246 @@
+#include "markupscan.h"
+
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+const QString kI = QStringLiteral("<i>");
+const QString kEndI = QStringLiteral("</i>");
+const QString kEndSpan = QStringLiteral("</span>");
+const QString kDot = QStringLiteral("[.]");
+
+// Length of the character starting at pos (2 for a surrogate pair).
+int charLength(const QString &text, int pos)
+{
+    if (pos + 1 < text.size() && text.at(pos).isHighSurrogate()
+        && text.at(pos + 1).isLowSurrogate())
+        return 2;
+    return 1;
+}
+
+struct Edit
+{
+    int pos;
+    int len;
+    QString replacement;
+};
+
+QString applyEdits(const QString &text, QVector<Edit> &edits)
+{
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit &a, const Edit &b) { return a.pos < b.pos; });
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    int from = 0;
+    for (const Edit &e : edits) {
+        if (e.pos < from)
+            continue; // overlapping edits only arise from malformed tags; keep the first
+        out += text.midRef(from, e.pos - from);
+        out += e.replacement;
+        from = e.pos + e.len;
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+} // namespace
+
+int MarkupScan::charBefore(const QString &text, int pos, int floor)
+{
+    int start = pos - 1;
+    if (start < floor || start < 0)
+        return -1;
+    if (text.at(start).isLowSurrogate() && start - 1 >= floor
+        && text.at(start - 1).isHighSurrogate())
+        --start;
+    return start;
+}
+
+QString MarkupScan::wrapBrackets(const QString &text, const QString &mark, const QString &open,
+                                 const QString &close, bool stopAtStart, const Accept &accept)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    int from = 0;
+    int search = 0;
+    for (;;) {
+        const int m = text.indexOf(mark, search);
+        if (m < 0 || (m == 0 && stopAtStart))
+            break;
+        const int contentStart = m + mark.size();
+        const int end = text.indexOf(QLatin1Char(')'), contentStart);
+        if (end < 0)
+            break;
+        const int c = charBefore(text, m, from);
+        const QString content = text.mid(contentStart, end - contentStart);
+        if (c < 0 || (accept && !accept(content))) {
+            search = end + 1;
+            continue;
+        }
+        out += text.midRef(from, c - from);
+        out += open;
+        out += text.midRef(c, m - c);
+        out += kI;
+        out += content;
+        out += kEndI;
+        out += close;
+        from = search = end + 1;
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+QString MarkupScan::wrapDotAfterPinYin(const QString &text, const QString &open)
+{
+    static const QString mark = QStringLiteral(")[.]");
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    int from = 0;
+    int search = 0;
+    int floor = 0; // no usable "(" before this point
+    for (;;) {
+        const int m = text.indexOf(mark, search);
+        if (m < 0)
+            break;
+        int p = m - 1;
+        const int low = std::max(from, floor);
+        while (p >= low && text.at(p) != QLatin1Char('('))
+            --p;
+        const int c = p >= low ? charBefore(text, p, from) : -1;
+        if (c < 0) {
+            search = floor = m + mark.size();
+            continue;
+        }
+        out += text.midRef(from, c - from);
+        out += open;
+        out += text.midRef(c, p - c);
+        out += kI;
+        out += text.midRef(p + 1, m - p - 1);
+        out += kEndI;
+        out += kEndSpan;
+        from = search = floor = m + mark.size();
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+QString MarkupScan::wrapDotAlone(const QString &text, const QString &open)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    int from = 0;
+    int search = 0;
+    for (;;) {
+        const int m = text.indexOf(kDot, search);
+        if (m <= 0)
+            break;
+        const int c = charBefore(text, m, from);
+        if (c < 0) {
+            search = m + kDot.size();
+            continue;
+        }
+        out += text.midRef(from, c - from);
+        out += open;
+        out += text.midRef(c, m - c);
+        out += kEndSpan;
+        from = search = m + kDot.size();
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+QString MarkupScan::rewriteTagPairs(const QString &text, const QString &openStart,
+                                    const std::function<QString(const QString &)> &makeOpen,
+                                    const QString &closeTag, const QString &closeReplacement,
+                                    bool keepLoneOpen)
+{
+    QVector<Edit> edits;
+    int search = 0;
+    int closeFrom = 0;     // closing tags before this point are taken
+    bool closesLeft = true;
+    for (;;) {
+        const int o = text.indexOf(openStart, search);
+        if (o < 0)
+            break;
+        const int gt = text.indexOf(QLatin1Char('>'), o + openStart.size() - 1);
+        if (gt < 0)
+            break;
+        const int tagEnd = gt + 1;
+        int c = -1;
+        if (!closeTag.isEmpty() && closesLeft) {
+            c = text.indexOf(closeTag, std::max(closeFrom, tagEnd));
+            if (c < 0)
+                closesLeft = false; // none later either
+        }
+        if (!closeTag.isEmpty() && c < 0 && !keepLoneOpen)
+            break;
+        edits.append({o, tagEnd - o, makeOpen(text.mid(o, tagEnd - o))});
+        if (c >= 0) {
+            edits.append({c, closeTag.size(), closeReplacement});
+            closeFrom = c + closeTag.size();
+        }
+        search = tagEnd;
+    }
+    return applyEdits(text, edits);
+}
+
+QString MarkupScan::removeRuns(const QString &text, const QString &start, const QString &end,
+                               const std::function<void(const QString &)> &onRemoved)
+{
+    QString out;
+    out.reserve(text.size());
+    int from = 0;
+    for (;;) {
+        const int s = text.indexOf(start, from);
+        if (s < 0)
+            break;
+        const int e = text.indexOf(end, s + start.size());
+        if (e < 0)
+            break;
+        out += text.midRef(from, s - from);
+        from = e + end.size();
+        if (onRemoved)
+            onRemoved(out + text.midRef(from));
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+QString MarkupScan::dotsBack(const QString &text, const QString &word)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    int from = 0;
+    for (;;) {
+        const int s = text.indexOf(word, from);
+        if (s < 0)
+            break;
+        const int gt = text.indexOf(QLatin1Char('>'), s + word.size());
+        if (gt < 0 || gt + 1 >= text.size())
+            break;
+        const int insertAt = gt + 1 + charLength(text, gt + 1);
+        out += text.midRef(from, s - from);
+        QString segment = text.mid(s + word.size(), insertAt - s - word.size());
+        segment.remove(word); // the same word again inside one tag shares this dot
+        out += segment;
+        out += kDot;
+        from = insertAt;
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+QString MarkupScan::firstParagraph(const QString &html)
+{
+    int start = 0;
+    const int p = html.indexOf(QLatin1String("<p"));
+    if (p >= 0) {
+        const int gt = html.indexOf(QLatin1Char('>'), p);
+        if (gt >= 0)
+            start = gt + 1;
+    }
+    const int end = html.indexOf(QLatin1String("</p>"), start);
+    return end < 0 ? html.mid(start) : html.mid(start, end - start);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// One-pass scanning steps shared by the page text converters. Each walks the text once,
+// copying what it does not change, so long lesson texts convert in linear time. A mark
+// that is cut off (no closing counterpart) ends the step and the text from that mark on
+// is copied unchanged.
+class MarkupScan
+{
+public:
+    MarkupScan() = delete;
+
+    using Accept = std::function<bool(const QString &content)>;
+
+    // Start of the character right before pos (a surrogate pair counts as one), or -1
+    // when there is none at or after floor.
+    static int charBefore(const QString &text, int pos, int floor);
+
+    // Every character + mark + content + ")" becomes
+    // open + character + "<i>" + content + "</i>" + close. A mark at position 0 ends the
+    // step when stopAtStart, else it is skipped; so is a mark without a character of its
+    // own (right after the previous conversion) and a content that accept refuses.
+    static QString wrapBrackets(const QString &text, const QString &mark, const QString &open,
+                                const QString &close, bool stopAtStart,
+                                const Accept &accept = Accept());
+
+    // Every character + "(" + pinyin + ")[.]" becomes open + character + "<i>" + pinyin +
+    // "</i></span>" (the "(" is the last one before the ")").
+    static QString wrapDotAfterPinYin(const QString &text, const QString &open);
+
+    // Every character + "[.]" becomes open + character + "</span>"; a "[.]" at position 0
+    // ends the step.
+    static QString wrapDotAlone(const QString &text, const QString &open);
+
+    // Each tag starting with openStart (through the first ">" after it) is replaced by
+    // makeOpen(tag); when closeTag is not empty the first unused closeTag after the tag is
+    // replaced by closeReplacement. A tag without ">" ends the step; a tag without a
+    // closing tag ends it too unless keepLoneOpen, when only the tag is replaced.
+    static QString rewriteTagPairs(const QString &text, const QString &openStart,
+                                   const std::function<QString(const QString &tag)> &makeOpen,
+                                   const QString &closeTag, const QString &closeReplacement,
+                                   bool keepLoneOpen);
+
+    // Removes every run from start through the first end after it. onRemoved (when set)
+    // gets the text as it stands after each removal.
+    static QString removeRuns(const QString &text, const QString &start, const QString &end,
+                              const std::function<void(const QString &)> &onRemoved = {});
+
+    // Load side of dots: after the first ">" that follows each dot class word, the
+    // span's first character gets "[.]" after it; the word goes.
+    static QString dotsBack(const QString &text, const QString &word);
+
+    // Content of the first paragraph of an exported document: from the first "<p" on, the
+    // text after the next ">" up to the first "</p>". Without "<p" the whole text.
+    static QString firstParagraph(const QString &html);
+};
