@@ -1,0 +1,755 @@
+#!/usr/bin/python3
+"""Local stand-in of the platform: web API over MariaDB, HTTP file server, home page and FTP server.
+
+Started by start.sh (which has already started MariaDB and loaded the schema); runs until SIGTERM.
+One process: the HTTP server runs in a thread, the FTP server in the main thread.
+"""
+import argparse
+import base64
+import datetime
+import decimal
+import json
+import os
+import random
+import shutil
+import signal
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+import zipfile
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+import pymysql
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WWW_DIR = os.path.join(HERE, 'www')
+
+# Library of the remote-data web API -> database.
+LIBRARIES = {'1': 'tarqo_pt', '2': 'resource_auto'}
+
+# Accounts the product carries as defaults (course server, older shell's course server).
+DEFAULT_FTP = ('tarqo', 'q7%t*wr3m')
+DEFAULT_WEBSHELL_FTP = ('Tarqo_ftp', '20936457730@Kvd')
+
+BIG_PACKAGE_SIZE = 3 * 1024 * 1024
+MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
+
+FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway')
+
+
+class State:
+    """What the handlers share: settings, fault switches and the request log."""
+
+    def __init__(self, args):
+        self.dir = os.path.abspath(args.state)
+        self.files_dir = os.path.join(self.dir, 'files')
+        self.ftp_dir = os.path.join(self.dir, 'ftp')
+        self.log_path = os.path.join(self.dir, 'requests.log')
+        self.db = dict(host=args.mysql_host, port=args.mysql_port, user=args.mysql_user,
+                       password=args.mysql_password)
+        self.ftp_account = (args.ftp_user, args.ftp_password)
+        self.webshell_account = (args.webshell_ftp_user, args.webshell_ftp_password)
+        self.http_port = 0
+        self.ftp_port = 0
+        self.lock = threading.Lock()
+        self.faults = []      # switches: {'path', 'match', 'fault', 'times', 'delay_ms'}
+        self.seq = 0
+
+    @property
+    def base(self):
+        return 'http://127.0.0.1:%d' % self.http_port
+
+    @property
+    def files_base(self):
+        return self.base + '/files'
+
+    def connect(self, database):
+        return pymysql.connect(database=database, charset='utf8mb4', autocommit=True,
+                               connect_timeout=10, **self.db)
+
+    # --- fault switches
+
+    def set_fault(self, path, match, fault, times, delay_ms):
+        with self.lock:
+            self.faults = [f for f in self.faults if (f['path'], f['match']) != (path, match)]
+            if fault not in ('', 'none', 'off'):
+                self.faults.append({'path': path, 'match': match, 'fault': fault, 'times': times,
+                                    'delay_ms': delay_ms})
+
+    def clear_faults(self):
+        with self.lock:
+            self.faults = []
+
+    def take_fault(self, path, text):
+        """The fault for a request: its path equals the switch's path, or starts with it when that ends
+        in "/" or "*"; a switch with a match text also needs that text in the decoded request text.
+        The most specific switch wins; one with a count is used up after that many requests."""
+        with self.lock:
+            best, best_rank = None, None
+            for f in self.faults:
+                p = f['path']
+                if path == p:
+                    rank = (1, len(p))
+                elif (p.endswith('/') or p.endswith('*')) and path.startswith(p.rstrip('*')):
+                    rank = (0, len(p))
+                else:
+                    continue
+                if f['match']:
+                    if f['match'] not in text:
+                        continue
+                    rank = (2,) + rank
+                else:
+                    rank = (1,) + rank
+                if best_rank is None or rank > best_rank:
+                    best, best_rank = f, rank
+            if best is None:
+                return None
+            if best['times'] is not None:
+                best['times'] -= 1
+                if best['times'] <= 0:
+                    self.faults.remove(best)
+            return dict(best)
+
+    # --- request log
+
+    def log(self, entry):
+        with self.lock:
+            self.seq += 1
+            entry = dict(seq=self.seq, time=datetime.datetime.now().isoformat(timespec='milliseconds'), **entry)
+            with open(self.log_path, 'a', encoding='utf-8') as f:
+                f.write(json.dumps(entry, ensure_ascii=False) + '\n')
+
+    def read_log(self):
+        with self.lock:
+            try:
+                with open(self.log_path, encoding='utf-8') as f:
+                    return [json.loads(line) for line in f if line.strip()]
+            except FileNotFoundError:
+                return []
+
+    def clear_log(self):
+        with self.lock:
+            open(self.log_path, 'w').close()
+
+
+def json_value(v):
+    """A database value as the platform's JSON shows it: dates as text, numbers as numbers."""
+    if isinstance(v, datetime.datetime):
+        return v.strftime('%Y-%m-%d %H:%M:%S')
+    if isinstance(v, datetime.date):
+        return v.strftime('%Y-%m-%d')
+    if isinstance(v, datetime.timedelta):
+        secs = int(v.total_seconds())
+        return '%02d:%02d:%02d' % (secs // 3600, secs % 3600 // 60, secs % 60)
+    if isinstance(v, decimal.Decimal):
+        return int(v) if v == v.to_integral_value() else float(v)
+    if isinstance(v, (bytes, bytearray)):
+        return bytes(v).decode('utf-8', 'replace')
+    return v
+
+
+def wrapped_reply(obj):
+    """The remote-data reply: a JSON string literal whose content is the reply object's JSON text."""
+    inner = json.dumps(obj, ensure_ascii=False, separators=(',', ':'))
+    return json.dumps(inner, ensure_ascii=False).encode('utf-8')
+
+
+def plain_reply(obj):
+    return json.dumps(obj, ensure_ascii=False).encode('utf-8')
+
+
+def inside(root, rel):
+    """rel (a server path without leading "/") resolved under root, or None when it leaves root."""
+    root = os.path.realpath(root)
+    path = os.path.realpath(os.path.join(root, rel.lstrip('/')))
+    if path != root and not path.startswith(root + os.sep):
+        return None
+    return path
+
+
+def zip_member_name(info):
+    """Entry name as text; names written without the UTF-8 flag are UTF-8 or GBK bytes."""
+    if info.flag_bits & 0x800:
+        return info.filename
+    raw = info.filename.encode('cp437')
+    for codec in ('utf-8', 'gbk'):
+        try:
+            return raw.decode(codec)
+        except UnicodeDecodeError:
+            pass
+    return info.filename
+
+
+def safe_extract(zip_path, target):
+    """Extracts every entry under target; entries that would leave it are refused."""
+    os.makedirs(target, exist_ok=True)
+    real_target = os.path.realpath(target)
+    with zipfile.ZipFile(zip_path) as zf:
+        for info in zf.infolist():
+            name = zip_member_name(info).replace('\\', '/')
+            dest = os.path.realpath(os.path.join(real_target, name))
+            if dest != real_target and not dest.startswith(real_target + os.sep):
+                raise ValueError('entry outside the folder: %s' % name)
+            if name.endswith('/'):
+                os.makedirs(dest, exist_ok=True)
+                continue
+            os.makedirs(os.path.dirname(dest), exist_ok=True)
+            with zf.open(info) as src, open(dest, 'wb') as out:
+                shutil.copyfileobj(src, out)
+
+
+class Handler(BaseHTTPRequestHandler):
+    server_version = 'vemo-standin/1.0'
+    protocol_version = 'HTTP/1.1'
+    state = None  # set by main
+
+    def log_message(self, fmt, *args):
+        sys.stderr.write('%s http %s\n' % (datetime.datetime.now().strftime('%H:%M:%S'), fmt % args))
+
+    # --- plumbing
+
+    def parsed(self):
+        url = urllib.parse.urlsplit(self.path)
+        path = urllib.parse.unquote(url.path, encoding='utf-8', errors='replace')
+        params = {}
+        for k, v in urllib.parse.parse_qsl(url.query, keep_blank_values=True, encoding='utf-8', errors='replace'):
+            params.setdefault(k, v)
+        return path, params, url.query
+
+    def send(self, status, body=b'', content_type='application/json; charset=utf-8', headers=None,
+             fault=None, head=False):
+        delay = (fault or {}).get('delay_ms') or 2000
+        kind = (fault or {}).get('fault')
+        self.send_response(status)
+        if body or status not in (204, 304):
+            self.send_header('Content-Type', content_type)
+        for k, v in (headers or {}).items():
+            self.send_header(k, v)
+        self.send_header('Content-Length', str(len(body)))
+        if kind == 'close_midway':
+            self.send_header('Connection', 'close')
+            self.close_connection = True
+        self.end_headers()
+        if head or not body:
+            return
+        try:
+            if kind == 'close_midway':
+                self.wfile.write(body[:len(body) // 2])
+                self.wfile.flush()
+                self.connection.shutdown(socket.SHUT_RDWR)
+                return
+            if kind == 'slow':
+                chunk = max(1, -(-len(body) // 20))
+                pieces = range(0, len(body), chunk)
+                for i in pieces:
+                    time.sleep(delay / 1000.0 / len(pieces))
+                    self.wfile.write(body[i:i + chunk])
+                    self.wfile.flush()
+                return
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+    @staticmethod
+    def request_text(path, query):
+        return path + '?' + urllib.parse.unquote_plus(query, encoding='utf-8', errors='replace')
+
+    def apply_fault(self, fault, head=False):
+        """Answers the request for faults that replace the answer; True when it did."""
+        kind = fault and fault['fault']
+        if kind == 'http500':
+            self.send(500, plain_reply({'Code': 500, 'Message': 'Internal Server Error'}), head=head)
+        elif kind == '404':
+            self.send(404, b'Not Found', 'text/plain; charset=utf-8', head=head)
+        elif kind == 'empty':
+            self.send(200, b'', head=head)
+        else:
+            return False
+        return True
+
+    # --- verbs
+
+    def do_GET(self):
+        self.handle_request(head=False)
+
+    def do_HEAD(self):
+        self.handle_request(head=True)
+
+    def do_PUT(self):
+        path, params, query = self.parsed()
+        length = int(self.headers.get('Content-Length') or 0)
+        st = self.state
+        entry = dict(method='PUT', path=path, query=query, size=length)
+        if length > MAX_PUT_SIZE:
+            st.log(dict(entry, status=413))
+            self.close_connection = True
+            return self.send(413, b'Too large', 'text/plain; charset=utf-8')
+        body = self.rfile.read(length) if length > 0 else b''
+        if not path.startswith('/files/photos/'):
+            st.log(dict(entry, status=405))
+            return self.send(405, b'PUT only below /files/photos/', 'text/plain; charset=utf-8')
+        if not self.basic_auth_ok(st.ftp_account):
+            st.log(dict(entry, status=401))
+            return self.send(401, b'Unauthorized', 'text/plain; charset=utf-8',
+                             headers={'WWW-Authenticate': 'Basic realm="vemo-standin"'})
+        name = path[len('/files/photos/'):]
+        target = inside(os.path.join(st.files_dir, 'photos'), name)
+        if not name or '/' in name or target is None:
+            st.log(dict(entry, status=400))
+            return self.send(400, b'Bad name', 'text/plain; charset=utf-8')
+        fault = st.take_fault(path, self.request_text(path, query))
+        if self.apply_fault(fault):
+            st.log(dict(entry, status='fault:' + fault['fault']))
+            return
+        with open(target, 'wb') as f:
+            f.write(body)
+        st.log(dict(entry, status=201))
+        self.send(201, plain_reply({'Code': 0, 'Message': 'OK'}), fault=fault)
+
+    def basic_auth_ok(self, account):
+        auth = self.headers.get('Authorization') or ''
+        if not auth.startswith('Basic '):
+            return False
+        try:
+            user, _, password = base64.b64decode(auth[6:]).decode('utf-8').partition(':')
+        except (ValueError, UnicodeDecodeError):
+            return False
+        return (user, password) == tuple(account)
+
+    def handle_request(self, head):
+        path, params, query = self.parsed()
+        st = self.state
+        if path == '/_control':
+            return self.control(params)
+        if path == '/_log':
+            if params.get('clear'):
+                st.clear_log()
+                return self.send(200, plain_reply({'Code': 0}))
+            return self.send(200, plain_reply(st.read_log()))
+        if path == '/_status':
+            return self.send(200, plain_reply({'Code': 0, 'faults': st.faults}))
+
+        fault = st.take_fault(path, self.request_text(path, query))
+        entry = dict(method=self.command, path=path, query=query)
+        if self.headers.get('Range'):
+            entry['range'] = self.headers.get('Range')
+        if fault:
+            entry['fault'] = fault['fault']
+        if self.apply_fault(fault, head):
+            st.log(entry)
+            return
+
+        if path.startswith('/api/'):
+            status, body = self.api(path, params, entry)
+            st.log(entry)
+            return self.send(status, body, fault=fault, head=head)
+        st.log(entry)
+        if path == '/' or path == '/home' or path == '/home/':
+            return self.send(302, b'', headers={'Location': '/home/index.html'}, head=head)
+        if path == '/home/packages.json':
+            return self.send(200, plain_reply(demo_package_list(st)), fault=fault, head=head)
+        if path.startswith('/home/'):
+            return self.static(WWW_DIR, path[len('/home/'):], fault, head)
+        if path.startswith('/files/'):
+            return self.static(st.files_dir, path[len('/files/'):], fault, head)
+        if path.startswith('/user_course/'):
+            return self.static(os.path.join(st.ftp_dir, 'work', 'user_course'), path[len('/user_course/'):],
+                               fault, head)
+        self.send(404, b'Not Found', 'text/plain; charset=utf-8', head=head)
+
+    def control(self, params):
+        st = self.state
+        if params.get('reset'):
+            st.clear_faults()
+            return self.send(200, plain_reply({'Code': 0, 'faults': []}))
+        path = params.get('path', '')
+        match = params.get('match', '')
+        fault = params.get('fault', '')
+        if not path.startswith('/') or (fault not in FAULTS and fault not in ('', 'none', 'off')):
+            return self.send(400, plain_reply({'Code': 1, 'Message': 'path must start with / and fault be one of '
+                                                                     + ', '.join(FAULTS) + ' or none'}))
+        times = int(params['times']) if params.get('times', '').isdigit() else None
+        delay_ms = int(params['delay_ms']) if params.get('delay_ms', '').isdigit() else None
+        st.set_fault(path, match, fault, times, delay_ms)
+        self.send(200, plain_reply({'Code': 0, 'faults': st.faults}))
+
+    # --- static files with byte ranges
+
+    def static(self, root, rel, fault, head):
+        target = inside(root, rel)
+        if target is None or not os.path.isfile(target):
+            return self.send(404, b'Not Found', 'text/plain; charset=utf-8', head=head)
+        with open(target, 'rb') as f:
+            data = f.read()
+        ctype = content_type_of(target)
+        size = len(data)
+        rng = self.headers.get('Range')
+        if rng and not (fault and fault['fault'] == 'ignore_range'):
+            span = parse_range(rng, size)
+            if span is None:
+                return self.send(416, b'', ctype, headers={'Content-Range': 'bytes */%d' % size}, head=head)
+            start, end = span
+            return self.send(206, data[start:end + 1], ctype,
+                             headers={'Content-Range': 'bytes %d-%d/%d' % (start, end, size),
+                                      'Accept-Ranges': 'bytes'}, fault=fault, head=head)
+        self.send(200, data, ctype, headers={'Accept-Ranges': 'bytes'}, fault=fault, head=head)
+
+    # --- web API
+
+    def api(self, path, params, entry):
+        st = self.state
+        if path in ('/api/Platform/QueryList', '/api/Platform/ChangeData'):
+            sql = params.get('Sql', '')
+            library = params.get('Library', '')
+            entry.update(sql=sql, library=library)
+            write = path.endswith('ChangeData')
+            if write:
+                entry['type'] = params.get('Type', '')
+            database = LIBRARIES.get(library)
+            if database is None:
+                entry['result'] = 'unknown Library'
+                return 200, wrapped_reply({'Code': 1, 'Message': 'unknown Library', 'Info': []})
+            if write and params.get('Type') not in ('1', '2', '3'):
+                entry['result'] = 'unknown Type'
+                return 200, wrapped_reply({'Code': 1, 'Message': 'unknown Type', 'Info': []})
+            if not sql.strip():
+                entry['result'] = 'empty statement'
+                return 200, wrapped_reply({'Code': 1, 'Message': 'empty statement', 'Info': []})
+            try:
+                conn = st.connect(database)
+                try:
+                    with conn.cursor() as cur:
+                        affected = cur.execute(sql)
+                        cols = [d[0] for d in cur.description] if cur.description else []
+                        rows = [{c: json_value(v) for c, v in zip(cols, row)} for row in cur.fetchall()] \
+                            if cols else []
+                finally:
+                    conn.close()
+            except pymysql.MySQLError as e:
+                entry['result'] = 'error %s' % (e.args[0] if e.args else '')
+                entry['error'] = str(e)
+                return 200, wrapped_reply({'Code': 1, 'Message': str(e), 'Info': []})
+            entry['result'] = 'ok'
+            entry['rows'] = len(rows) if not write else affected
+            if write:
+                return 200, wrapped_reply({'Code': 0, 'Message': 'OK', 'Count': affected, 'Info': []})
+            return 200, wrapped_reply({'Code': 0, 'Info': rows})
+
+        if path == '/api/Platform/UnZipFn':
+            src, folder = params.get('fileToUnZip', ''), params.get('zipedFolder', '')
+            zip_path, target = inside(st.ftp_dir, src), inside(st.ftp_dir, folder)
+            if not src or not folder or zip_path is None or target is None or not os.path.isfile(zip_path):
+                entry['result'] = 'missing'
+                return 200, plain_reply({'Code': 1, 'Message': '文件不存在'})
+            try:
+                safe_extract(zip_path, target)
+            except (zipfile.BadZipFile, ValueError, OSError) as e:
+                entry['result'] = 'error'
+                return 200, plain_reply({'Code': 1, 'Message': '解压失败：%s' % e})
+            entry['result'] = 'ok'
+            return 200, plain_reply({'Code': 0, 'Message': '解压成功'})
+
+        if path == '/api/Platform/deleteH5File':
+            rel, kind = params.get('FileUrl', ''), params.get('Type', '')
+            target = inside(st.ftp_dir, rel)
+            if not rel or target is None or target == os.path.realpath(st.ftp_dir):
+                return 200, plain_reply({'Code': 1, 'Message': '路径无效'})
+            if kind == '1':
+                if os.path.isdir(target):
+                    shutil.rmtree(target)
+                    return 200, plain_reply({'Code': 0, 'Message': '删除成功'})
+                return 200, plain_reply({'Code': 1, 'Message': '不存在'})
+            if kind == '2':
+                if os.path.isfile(target):
+                    return 200, plain_reply({'Code': 0, 'Message': '存在'})
+                return 200, plain_reply({'Code': 1, 'Message': '不存在'})
+            return 200, plain_reply({'Code': 1, 'Message': '类型无效'})
+
+        if path == '/api/Platform/GetVoucher':
+            vid = params.get('VideoId', '')
+            timeout = int(params['AuthInfoTimeout']) if params.get('AuthInfoTimeout', '').isdigit() else 3000
+            row = self.query_one('tarqo_pt', 'SELECT video_id, title, file_name, cover, duration FROM js_video_t '
+                                             'WHERE video_id = %s', (vid,))
+            if row is None:
+                return 200, plain_reply({'Code': 1, 'Message': '视频不存在', 'Info': {}})
+            video_id, title, file_name, cover, duration = row
+            token = {'vid': video_id, 'url': st.files_base + '/video/' + urllib.parse.quote(file_name),
+                     'exp': int(time.time()) + timeout}
+            play_auth = 'standin.' + base64.urlsafe_b64encode(json.dumps(token).encode()).decode()
+            return 200, plain_reply({'Code': 0, 'Info': {'Body': {
+                'PlayAuth': play_auth, 'RequestId': '%08X' % random.getrandbits(32),
+                'VideoMeta': {'Status': 'Normal', 'VideoId': video_id,
+                              'CoverURL': st.files_base + '/video/' + urllib.parse.quote(cover),
+                              'Duration': duration, 'Title': title}}}})
+
+        if path == '/api/PlatformApi/NewEdition':
+            row = self.query_one('tarqo_pt', 'SELECT MAX(version_num) FROM js_software_version', ())
+            return 200, plain_reply({'Code': 0, 'Info': int(row[0] or 0) if row else 0})
+
+        if path == '/api/PlatformApi/Package':
+            installed = params.get('version_num', '0')
+            installed = int(installed) if installed.lstrip('-').isdigit() else 0
+            urls = self.query_all('tarqo_pt', "SELECT update_url FROM js_software_version WHERE version_num > %s "
+                                              "AND update_url <> '' ORDER BY id", (installed,))
+            return 200, plain_reply({'Code': 0, 'Info': [
+                {'update_url': st.files_base + '/' + urllib.parse.quote(u[0])} for u in urls]})
+
+        entry['result'] = 'unknown path'
+        return 404, plain_reply({'Code': 404, 'Message': 'unknown path'})
+
+    def query_all(self, database, sql, args):
+        conn = self.state.connect(database)
+        try:
+            with conn.cursor() as cur:
+                cur.execute(sql, args)
+                return cur.fetchall()
+        finally:
+            conn.close()
+
+    def query_one(self, database, sql, args):
+        rows = self.query_all(database, sql, args)
+        return rows[0] if rows else None
+
+
+def parse_range(header, size):
+    """(start, end) of a single "bytes=" range, or None when it cannot be satisfied."""
+    if not header.startswith('bytes=') or ',' in header:
+        return None
+    first, _, last = header[6:].strip().partition('-')
+    try:
+        if first == '':
+            n = int(last)
+            if n <= 0:
+                return None
+            return max(0, size - n), size - 1
+        start = int(first)
+        end = int(last) if last else size - 1
+    except ValueError:
+        return None
+    if start >= size or end < start:
+        return None
+    return start, min(end, size - 1)
+
+
+def content_type_of(path):
+    ext = os.path.splitext(path)[1].lower()
+    return {'.html': 'text/html; charset=utf-8', '.js': 'application/javascript; charset=utf-8',
+            '.css': 'text/css; charset=utf-8', '.json': 'application/json; charset=utf-8',
+            '.txt': 'text/plain; charset=utf-8', '.png': 'image/png', '.jpg': 'image/jpeg',
+            '.zip': 'application/zip', '.mp4': 'video/mp4'}.get(ext, 'application/octet-stream')
+
+
+class HttpServer(ThreadingHTTPServer):
+    request_queue_size = 128   # many tests may connect at once
+    daemon_threads = True
+
+
+# --- FTP with GBK names on the wire
+
+class GbkFS(AbstractedFS):
+    """Listings carry names in GBK; names on disk stay UTF-8."""
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        for line in super().format_list(basedir, listing, ignore_err):
+            yield line.decode('utf-8').encode('gbk', 'replace')
+
+    def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+        for line in super().format_mlsx(basedir, listing, perms, facts, ignore_err):
+            yield line.decode('utf-8').encode('gbk', 'replace')
+
+
+class GbkFTPHandler(FTPHandler):
+    abstracted_fs = GbkFS
+    banner = 'vemo stand-in FTP server ready.'
+
+    def decode(self, data):
+        return data.decode('gbk', self.unicode_errors)
+
+    def push(self, s):
+        super(FTPHandler, self).push(s.encode('gbk', 'replace'))
+
+    def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+        if cmd == 'NLST' and isinstance(data, bytes):
+            data = data.decode('utf-8').encode('gbk', 'replace')
+        return super().push_dtp_data(data, isproducer, file, cmd)
+
+    def ftp_MKD(self, path):
+        # Course uploads make every folder again and rely on this exact reply for existing ones.
+        if self.fs.isdir(path):
+            self.respond('550 Directory already exists.')
+            return None
+        return super().ftp_MKD(path)
+
+
+# --- demo files
+
+DEMO_PACKAGES = [
+    # (file name, course no, edition, title, size of the big entry or 0)
+    ('c1101a.zip', 'c1101a', '1', '一年级语文上册（演示）', 0),
+    ('c2101a.zip', 'c2101a', '2', '二年级语文上册（大包）', BIG_PACKAGE_SIZE),
+]
+
+
+def write_zip(path, entries):
+    """entries: list of (name, bytes); folders are made from the names. Names carry the UTF-8 flag."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with zipfile.ZipFile(path, 'w', compression=zipfile.ZIP_STORED) as zf:
+        seen = set()
+        for name, data in entries:
+            parts = name.split('/')[:-1]
+            for i in range(1, len(parts) + 1):
+                folder = '/'.join(parts[:i]) + '/'
+                if folder not in seen:
+                    seen.add(folder)
+                    zf.writestr(folder, b'')
+            zf.writestr(name, data)
+
+
+def make_demo_files(st):
+    for d in (st.files_dir, st.ftp_dir):
+        shutil.rmtree(d, ignore_errors=True)
+    rnd = random.Random(20240301)
+    for file_name, course_no, edition, title, big in DEMO_PACKAGES:
+        entries = [(course_no + '/start.swf', b'FWS\x0a' + title.encode('utf-8')),
+                   (course_no + '/课件说明.txt', ('%s\n版本 %s\n' % (title, edition)).encode('utf-8'))]
+        if big:
+            entries.append((course_no + '/media/朗读.bin', rnd.randbytes(big)))
+        write_zip(os.path.join(st.files_dir, 'course', file_name), entries)
+    os.makedirs(os.path.join(st.files_dir, 'photos'), exist_ok=True)
+    os.makedirs(os.path.join(st.files_dir, 'video'), exist_ok=True)
+    upd = os.path.join(st.files_dir, 'update', '23')
+    os.makedirs(upd, exist_ok=True)
+    with open(os.path.join(upd, 'vemoNew'), 'wb') as f:
+        f.write(b'#!/bin/sh\necho "vemo 2.3.0 (stand-in update)"\n')
+    with open(os.path.join(upd, '更新说明.txt'), 'w', encoding='utf-8') as f:
+        f.write('版本 2.3.0：修正若干问题。\n')
+
+    # Course file server: project packages, published courses, pictures, older shell's course folders.
+    work = os.path.join(st.ftp_dir, 'work')
+    project = '一年级语文上册第一单元'
+    index = '<!DOCTYPE html><meta charset="utf-8"><title>%s</title><p>%s</p>\n'
+    proj_entries = [(project + '/vemoyw/index.html', (index % (project, project)).encode('utf-8')),
+                    (project + '/vemoyw/js/json.js', ('courseData = {"name":"%s"}\n' % project).encode('utf-8'))]
+    write_zip(os.path.join(work, 'user_course', '5001', '5001.zip'), proj_entries)
+    safe_extract(os.path.join(work, 'user_course', '5001', '5001.zip'), os.path.join(work, 'user_course', '5001'))
+    tpl = '模板课程：语文通用'
+    write_zip(os.path.join(work, 'user_course', '5005', '5005.zip'),
+              [(tpl + '/vemoyw/index.html', (index % (tpl, tpl)).encode('utf-8'))])
+    png = base64.b64decode('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5E'
+                           'rkJggg==')
+    for rel in ('project_pic/5001/cover5001.png', 'project_pic/5002/cover5002.png',
+                'project_detail/1903010904/a1.png', 'project_detail/1903010904/a2.png'):
+        p = os.path.join(work, rel)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, 'wb') as f:
+            f.write(png)
+    course = os.path.join(st.ftp_dir, 'course', 'c1101a')
+    os.makedirs(os.path.join(course, '课件'), exist_ok=True)
+    with open(os.path.join(course, 'start.swf'), 'wb') as f:
+        f.write(b'FWS\x0a')
+    with open(os.path.join(course, '课件', '第一课.txt'), 'w', encoding='utf-8') as f:
+        f.write('天地人\n')
+
+
+def demo_package_list(st):
+    out = []
+    for file_name, course_no, edition, title, _ in DEMO_PACKAGES:
+        path = os.path.join(st.files_dir, 'course', file_name)
+        out.append({'title': title, 'Url': st.files_base + '/course/' + file_name, 'CourseNo': course_no,
+                    'Edition': edition, 'size': os.path.getsize(path) if os.path.exists(path) else 0})
+    return {'user': {'UserID': '1001', 'UserName': '王芳', 'Member': 1}, 'packages': out,
+            'photoFolder': st.files_base + '/photos'}
+
+
+# --- settings file
+
+def ini_value(v):
+    # core's reader takes the text between the outer quotes as it stands (no escapes).
+    return '"%s"' % v
+
+
+def write_services_ini(st, args):
+    groups = [
+        ('platform', [('api_base', st.base), ('home_page', st.base + '/home/index.html'),
+                      ('files_base', st.files_base), ('update_api', st.base), ('probe_host', 'localhost')]),
+        ('ftp', [('host', '127.0.0.1'), ('port', st.ftp_port), ('user', st.ftp_account[0]),
+                 ('password', st.ftp_account[1])]),
+        ('webshell_ftp', [('host', '127.0.0.1'), ('port', st.ftp_port), ('user', st.webshell_account[0]),
+                          ('password', st.webshell_account[1])]),
+        ('mysql', [('host', args.mysql_host), ('port', args.mysql_port), ('user', args.mysql_user),
+                   ('password', args.mysql_password), ('database', 'resource_auto')]),
+        ('update_mysql', [('host', args.mysql_host), ('port', args.mysql_port), ('user', args.mysql_user),
+                          ('password', args.mysql_password), ('database', 'tarqo_pt')]),
+    ]
+    lines = ['; Written by tools/platform-standin/start.sh for the services it started.']
+    for group, keys in groups:
+        lines.append('')
+        lines.append('[%s]' % group)
+        lines.extend('%s=%s' % (k, ini_value(v)) for k, v in keys)
+    tmp = os.path.join(st.dir, 'services.ini.tmp')
+    with open(tmp, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines) + '\n')
+    os.replace(tmp, os.path.join(st.dir, 'services.ini'))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--state', required=True)
+    ap.add_argument('--mysql-host', default='127.0.0.1')
+    ap.add_argument('--mysql-port', type=int, required=True)
+    ap.add_argument('--mysql-user', required=True)
+    ap.add_argument('--mysql-password', required=True)
+    # The programs read the same VEMO_<GROUP>_<KEY> overrides, so the server follows them too.
+    env = os.environ.get
+    ap.add_argument('--ftp-user', default=env('VEMO_FTP_USER') or DEFAULT_FTP[0])
+    ap.add_argument('--ftp-password', default=env('VEMO_FTP_PASSWORD') or DEFAULT_FTP[1])
+    ap.add_argument('--webshell-ftp-user', default=env('VEMO_WEBSHELL_FTP_USER') or DEFAULT_WEBSHELL_FTP[0])
+    ap.add_argument('--webshell-ftp-password',
+                    default=env('VEMO_WEBSHELL_FTP_PASSWORD') or DEFAULT_WEBSHELL_FTP[1])
+    args = ap.parse_args()
+
+    st = State(args)
+    make_demo_files(st)
+    st.clear_log()
+
+    Handler.state = st
+    httpd = HttpServer(('127.0.0.1', 0), Handler)
+    st.http_port = httpd.server_address[1]
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(st.ftp_account[0], st.ftp_account[1], st.ftp_dir, perm='elradfmwMT')
+    if st.webshell_account[0] != st.ftp_account[0]:
+        authorizer.add_user(st.webshell_account[0], st.webshell_account[1], st.ftp_dir, perm='elr')
+    GbkFTPHandler.authorizer = authorizer
+    GbkFTPHandler.passive_ports = None
+    ftpd = FTPServer(('127.0.0.1', 0), GbkFTPHandler)
+    st.ftp_port = ftpd.socket.getsockname()[1]
+
+    write_services_ini(st, args)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+
+    def stop(*_):
+        ftpd.close_all()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+    with open(os.path.join(st.dir, 'ready.json.tmp'), 'w') as f:
+        json.dump({'pid': os.getpid(), 'http_port': st.http_port, 'ftp_port': st.ftp_port}, f)
+    os.replace(os.path.join(st.dir, 'ready.json.tmp'), os.path.join(st.dir, 'ready.json'))
+    print('stand-in ready: http %d ftp %d' % (st.http_port, st.ftp_port), flush=True)
+    try:
+        ftpd.serve_forever(handle_exit=False)
+    finally:
+        httpd.shutdown()
+        ftpd.close_all()
+
+
+if __name__ == '__main__':
+    main()
