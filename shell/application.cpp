@@ -1,0 +1,297 @@
+#include "application.h"
+
+#include "networkstatelistener.h"
+#include "servicesettings.h"
+#include "shellglobals.h"
+#include "singleinstancerequesttype.h"
+#include "xmlsettings.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// A request larger than this is not a request of ours.
+constexpr int maxRequestBytes = 64 * 1024;
+
+// Connections from other users are refused even if the socket file's mode let them in.
+bool peerIsSameUser(QLocalSocket *socket)
+{
+#ifdef SO_PEERCRED
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+#else
+    Q_UNUSED(socket)
+    return true;
+#endif
+}
+} // namespace
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationVersion(QStringLiteral("2.3.0.2"));
+    if (homePageUrls[1].isEmpty())
+        homePageUrls[1] = ServiceSettings::instance().homePage();
+
+    m_logDirPath = dayLogDir();
+
+    m_settings = new XmlSettings;
+    m_settings->m_filePath = QDir(settingsDir()).filePath(QStringLiteral("general_settings.xml"));
+    m_settings->load();
+
+    m_isOnline = NetworkStateListener::isOnline();
+
+    m_networkStateListener = new NetworkStateListener(this);
+    connect(m_networkStateListener, &NetworkStateListener::isOnlineChanged, this,
+            &Application::onNetworkStateListenerIsOnlineChanged);
+    m_networkStateListener->listen();
+
+    connect(this, &QCoreApplication::aboutToQuit, this, &Application::onAboutToQuit);
+}
+
+Application::~Application()
+{
+    delete m_networkStateListener;
+    m_networkStateListener = nullptr;
+    // The settings object is meant to outlive everything that may still read it.
+}
+
+QString Application::singleInstanceServerName()
+{
+    return QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F");
+}
+
+bool Application::listenAsFirstInstance()
+{
+    m_singleInstServer = new QLocalServer(this);
+    m_singleInstServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_singleInstServer, &QLocalServer::newConnection, this,
+            &Application::onSingleInstServerHasNewConnection);
+    if (!m_singleInstServer->listen(singleInstanceServerName())) {
+        qDebug() << "Application: single-instance server does not listen:" << m_singleInstServer->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Application::isFirstInstance()
+{
+    if (m_singleInstServer)
+        return true;
+
+    // Two starts at the same moment must not both take a stale socket for their own.
+    QLockFile lock(QDir(QDir::tempPath()).filePath(singleInstanceServerName() + QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    const bool locked = lock.tryLock(replyTimeoutMs);
+
+    QLocalSocket socket;
+    socket.connectToServer(singleInstanceServerName(), QIODevice::ReadWrite);
+    socket.waitForConnected(replyTimeoutMs);
+
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        const QLocalSocket::LocalSocketError error = socket.error();
+        if (error == QLocalSocket::ServerNotFoundError) {
+            listenAsFirstInstance();
+            return true;
+        }
+        if (error == QLocalSocket::ConnectionRefusedError && locked) {
+            // A crashed instance left its socket behind: nobody serves it any more.
+            qDebug() << "Application: removing the stale single-instance socket";
+            QLocalServer::removeServer(singleInstanceServerName());
+            listenAsFirstInstance();
+            return true;
+        }
+        qDebug() << "Application: the running instance cannot be reached:" << socket.errorString();
+        return false;
+    }
+    if (locked)
+        lock.unlock();
+
+    QJsonObject request;
+    request.insert(QStringLiteral("request_type"), int(NewAppInstance));
+    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    socket.flush();
+
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
+    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    timeout.start(replyTimeoutMs);
+    if (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (socket.bytesAvailable() == 0)
+        qDebug() << "Application: the running instance did not answer";
+    socket.disconnectFromServer();
+    return false;
+}
+
+void Application::onSingleInstServerHasNewConnection()
+{
+    qDebug() << "Application::onSingleInstServerHasNewConnection()";
+    emit singleInstServerHasNewConnection();
+    if (!m_singleInstServer)
+        return;
+    QLocalSocket *socket = m_singleInstServer->nextPendingConnection();
+    if (!socket)
+        return;
+    if (!peerIsSameUser(socket)) {
+        qDebug() << "Application: refused a connection of another user";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { handleRequest(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket]() {
+        m_pendingRequests.remove(socket);
+        socket->deleteLater();
+    });
+}
+
+void Application::handleRequest(QLocalSocket *socket)
+{
+    const QByteArray data = socket->readAll();
+    qDebug() << "Application::onSingleInstServerHasNewConnection() read data " << data;
+
+    // A request split over several reads is gathered until it parses.
+    QByteArray &pending = m_pendingRequests[socket];
+    pending += data;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(pending, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (pending.size() > maxRequestBytes)
+            pending.clear();
+        return;
+    }
+    pending.clear();
+
+    const int requestType = document.object().value(QStringLiteral("request_type")).toInt(0);
+    if (requestType == NewAppInstance)
+        emit newAppInstanceRequested();
+    else if (requestType == BuyFlashCourse)
+        emit buyFlashCourseRequested();
+
+    QJsonObject reply;
+    reply.insert(QStringLiteral("result"), 0);
+    socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    socket->flush();
+}
+
+void Application::onNetworkStateListenerIsOnlineChanged(bool online)
+{
+    if (online == m_isOnline)
+        return;
+    m_isOnline = online;
+    emit isNetworkOnlineChanged(online);
+}
+
+void Application::onAboutToQuit()
+{
+    qDebug() << "Application::onAboutToQuit()";
+    writeLogLine(m_logDirPath, QStringLiteral("Application::onAboutToQuit()"), 0);
+    m_settings->save();
+    if (m_singleInstServer)
+        m_singleInstServer->close();
+}
+
+int Application::currentEdition()
+{
+    const QString path = QDir(programDir()).filePath(QStringLiteral("install.ini"));
+    if (!QFile::exists(path))
+        return 0;
+    QSettings ini(path, QSettings::IniFormat);
+    bool ok = false;
+    const int edition = ini.value(QStringLiteral("Install/Type")).toInt(&ok);
+    return ok ? edition : 0;
+}
+
+QString Application::programDir()
+{
+    // Without an application object there is no program folder: work from the current one.
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString Application::subDir(const QString &parent, const QString &name)
+{
+    QDir dir(parent);
+    if (!dir.cd(name)) {
+        dir.mkdir(name);
+        if (!dir.cd(name))
+            return parent;
+    }
+    return dir.absolutePath();
+}
+
+QString Application::userDataDir()
+{
+    return subDir(programDir(), QStringLiteral("userdata"));
+}
+
+QString Application::zipDownloadDir()
+{
+    return subDir(userDataDir(), QStringLiteral("zipdownload"));
+}
+
+QString Application::downloadRecordFilePath()
+{
+    return QDir(zipDownloadDir()).filePath(QStringLiteral("record.downloadrecord"));
+}
+
+QString Application::localCourseDir()
+{
+    return subDir(programDir(), QStringLiteral("local_course"));
+}
+
+QString Application::dayLogDir()
+{
+    return subDir(userDataDir(), QStringLiteral("logs"));
+}
+
+QString Application::settingsDir()
+{
+    return subDir(userDataDir(), QStringLiteral("settings"));
+}
+
+void Application::writeLogLine(const QString &logDirPath, const QString &text, int level)
+{
+    const QString filePath =
+        QDir(logDirPath).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
+    static const char *const words[] = {"DEBUG", "INFO", "WARNING", "CRITICAL"};
+    const QString word = (level >= 0 && level < 4) ? QString::fromLatin1(words[level]) : QString();
+
+    QMutexLocker locker(&g_dayLogMutex);
+    // A missing folder is not created here: the line is lost, as on any open failure.
+    if (!QFileInfo(logDirPath).isDir())
+        return;
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    const QString line = QStringLiteral("%1 %2 - %3\n")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                  word, text);
+    file.write(line.toLocal8Bit());
+    file.flush();
+    file.close();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+class NetworkStateListener;
+class QLocalServer;
+class QLocalSocket;
+class XmlSettings;
+
+// The shell's application object: version, user data folders, settings, day log, online
+// state and the single-instance channel through which a second start of vemo and the
+// courseware player reach the running instance.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    // Name of the local server of the single-instance channel.
+    static QString singleInstanceServerName();
+
+    // True when this process is (or has now become) the instance that serves the channel.
+    // Otherwise the running instance has been told of this start.
+    bool isFirstInstance();
+
+    // "Install/Type" of "install.ini" in the program folder: 0 school, 1 personal edition.
+    static int currentEdition();
+
+    static QString userDataDir();
+    static QString zipDownloadDir();
+    static QString downloadRecordFilePath();
+    static QString localCourseDir();
+
+    // Appends "yyyy-MM-dd hh:mm:ss LEVEL - text" to today's file in logDirPath.
+    static void writeLogLine(const QString &logDirPath, const QString &text, int level);
+
+    // How long a second start waits for the running instance's reply.
+    static constexpr int replyTimeoutMs = 5000;
+
+    QString m_logDirPath;
+    XmlSettings *m_settings = nullptr;
+    QLocalServer *m_singleInstServer = nullptr;
+    NetworkStateListener *m_networkStateListener = nullptr;
+    bool m_isOnline = false;
+
+signals:
+    void singleInstServerHasNewConnection();
+    void newAppInstanceRequested();
+    void buyFlashCourseRequested();
+    void isNetworkOnlineChanged(bool online);
+
+public slots:
+    void onAboutToQuit();
+    void onSingleInstServerHasNewConnection();
+    void onNetworkStateListenerIsOnlineChanged(bool online);
+
+private:
+    static QString programDir();
+    static QString subDir(const QString &parent, const QString &name);
+    static QString dayLogDir();
+    static QString settingsDir();
+
+    bool listenAsFirstInstance();
+    void handleRequest(QLocalSocket *socket);
+
+    QHash<QLocalSocket *, QByteArray> m_pendingRequests;
+};

@@ -1,0 +1,8 @@
+#include "networkstatelistenerworker.h"
+
+#include "networkstatelistener.h"
+
+void NetworkStateListenerWorker::checkNetworkState()
+{
+    emit isOnlineChanged(NetworkStateListener::isOnline());
+}

@@ -1,0 +1,216 @@
+#include "audiosession.h"
+
+#include <QAudioOutput>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+class TestAudioSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseSinkInputs()
+    {
+        const QString text = QStringLiteral(
+            "Sink Input #12\n"
+            "\tDriver: protocol-native.c\n"
+            "\tMute: yes\n"
+            "\tProperties:\n"
+            "\t\tapplication.name = \"QtPulseAudio:4242\"\n"
+            "\t\tapplication.process.id = \"4242\"\n"
+            "\t\tapplication.process.binary = \"vemo\"\n"
+            "\n"
+            "Sink Input #13\n"
+            "\tMute: no\n"
+            "\tProperties:\n"
+            "\t\tapplication.process.id = \"77\"\n"
+            "\t\tapplication.process.binary = \"firefox-esr\"\n");
+        const QList<AudioSessionEntry> entries = parsePactlSinkInputs(text);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0).index, 12);
+        QCOMPARE(entries.at(0).processId, 4242);
+        QCOMPARE(entries.at(0).processBinary, QStringLiteral("vemo"));
+        QVERIFY(entries.at(0).muted);
+        QCOMPARE(entries.at(1).index, 13);
+        QVERIFY(!entries.at(1).muted);
+        QVERIFY(parsePactlSinkInputs(QString()).isEmpty());
+    }
+
+    void ownSession_data()
+    {
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<QString>("binary");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("our process") << qint64(4242) << "QtWebEngineProcess" << true;
+        QTest::newRow("our program file, other process") << qint64(99) << "vemo" << true;
+        QTest::newRow("other program") << qint64(99) << "firefox-esr" << false;
+        QTest::newRow("name differs in case") << qint64(99) << "VEMO" << false;
+        QTest::newRow("name only contains ours") << qint64(99) << "vemo_flashplayer" << false;
+        QTest::newRow("no properties") << qint64(0) << "" << false;
+    }
+
+    void ownSession()
+    {
+        QFETCH(qint64, pid);
+        QFETCH(QString, binary);
+        QFETCH(bool, own);
+        AudioSessionEntry entry;
+        entry.processId = pid;
+        entry.processBinary = binary;
+        QCOMPARE(isOwnAudioSession(entry, 4242, QStringLiteral("vemo")), own);
+    }
+
+    void noSoundServerIsNoError()
+    {
+        // With pactl missing (empty PATH) or no server running: nothing found, no failure.
+        QTemporaryDir empty;
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", empty.path().toLocal8Bit());
+        bool found = false;
+        QVERIFY(setOwnAudioSessionsMute(false, found));
+        QVERIFY(!found);
+        qputenv("PATH", oldPath);
+        QVERIFY(startAudioSessionThread(nullptr));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+            return;
+        // A real pactl: whatever the server, the call must not report our streams wrongly.
+        found = false;
+        const bool ok = setOwnAudioSessionsMute(false, found);
+        QVERIFY(ok);
+        QVERIFY(!found);   // this test plays no sound
+    }
+
+    void fakePactlStreamsAreUnmuted()
+    {
+        // A stand-in pactl on PATH records the calls and lists one stream of ours, one other.
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        const QString script = dir.filePath(QStringLiteral("pactl"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(
+                       "#!/bin/sh\n"
+                       "echo \"$@\" >> '%1'\n"
+                       "case \"$1\" in\n"
+                       "info) echo 'Server Name: fake'; exit 0;;\n"
+                       "list) printf 'Sink Input #5\\n\\tMute: yes\\n\\tProperties:\\n\\t\\tapplication.process.id = \"%2\"\\n"
+                       "Sink Input #6\\n\\tMute: yes\\n\\tProperties:\\n\\t\\tapplication.process.id = \"1\"\\n'; exit 0;;\n"
+                       "set-sink-input-mute) exit 0;;\n"
+                       "esac\nexit 1\n")
+                       .arg(log)
+                       .arg(QCoreApplication::applicationPid())
+                       .toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
+        bool found = false;
+        const bool ok = setOwnAudioSessionsMute(false, found);
+        qputenv("PATH", oldPath);
+        QVERIFY(ok);
+        QVERIFY(found);
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        const QByteArray text = calls.readAll();
+        QVERIFY2(text.contains("set-sink-input-mute 5 0"), text.constData());
+        QVERIFY2(!text.contains("set-sink-input-mute 6"), text.constData());
+    }
+
+    // Against a real PulseAudio server (when installed): a stream of ours muted in the
+    // mixer is unmuted on demand, and a new stream that the server restores muted is
+    // unmuted by the watcher thread.
+    void realServer()
+    {
+        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+            QSKIP("no PulseAudio server installed");
+        QTemporaryDir runtime;
+        QVERIFY(QDir(runtime.path()).mkpath(QStringLiteral("home")));
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + runtime.path() + QStringLiteral("/pulse/native")).toLocal8Bit());
+
+        QProcess server;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), runtime.filePath(QStringLiteral("home")));
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                                  QStringLiteral("--log-level=error"), QStringLiteral("-L"), QStringLiteral("module-null-sink"),
+                                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix"),
+                                  QStringLiteral("-L"), QStringLiteral("module-stream-restore")});
+        QVERIFY(server.waitForStarted());
+        auto pactl = [](const QStringList &args) {
+            QProcess p;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+            p.setProcessEnvironment(e);
+            p.start(QStringLiteral("pactl"), args);
+            p.waitForFinished(5000);
+            return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QStringLiteral("error");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pactl({QStringLiteral("info")}) != QLatin1String("error"), 10000);
+
+        auto ownStreams = [&]() {
+            QList<AudioSessionEntry> own;
+            for (const AudioSessionEntry &e : parsePactlSinkInputs(pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}))) {
+                if (e.processId == QCoreApplication::applicationPid())
+                    own.append(e);
+            }
+            return own;
+        };
+
+        QAudioFormat format;
+        format.setSampleRate(44100);
+        format.setChannelCount(2);
+        format.setSampleSize(16);
+        format.setCodec(QStringLiteral("audio/pcm"));
+        format.setByteOrder(QAudioFormat::LittleEndian);
+        format.setSampleType(QAudioFormat::SignedInt);
+        QByteArray silence(44100 * 4 * 30, 0);
+        QBuffer source(&silence);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QScopedPointer<QAudioOutput> output(new QAudioOutput(format));
+        output->start(&source);
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().size() == 1, 10000);
+
+        const int index = ownStreams().first().index;
+        QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
+        QTRY_VERIFY(ownStreams().first().muted);
+
+        bool found = false;
+        QVERIFY(setOwnAudioSessionsMute(false, found));
+        QVERIFY(found);
+        QVERIFY(!ownStreams().first().muted);
+
+        // Muted again in the mixer: the server remembers it for our next stream.
+        QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
+        QTest::qWait(300);
+        output->stop();
+        output.reset();
+        QTRY_VERIFY(ownStreams().isEmpty());
+
+        QVERIFY(startAudioSessionThread(nullptr));
+        QTest::qWait(500);   // the watcher subscribes
+        source.seek(0);
+        output.reset(new QAudioOutput(format));
+        output->start(&source);
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ownStreams().first().muted, 5000);
+        output->stop();
+        output.reset();
+
+        ::kill(pid_t(server.processId()), SIGTERM);
+        server.waitForFinished(5000);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qunsetenv("PULSE_SERVER");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioSession)
+#include "tst_audiosession.moc"

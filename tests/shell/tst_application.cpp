@@ -1,0 +1,300 @@
+#include "application.h"
+#include "networkstatelistener.h"
+#include "xmlsettings.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// The application object runs as this test's own application: the single-instance
+// channel is exercised against it, and second starts run as child processes of this
+// program ("--second").
+class TestApplication : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestApplication(Application *app) : m_app(app) {}
+
+private:
+    Application *m_app;
+
+    // Sends bytes (in chunks) to the running server; returns the reply or "" after waitMs.
+    static QByteArray ask(const QList<QByteArray> &chunks, int waitMs)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(Application::singleInstanceServerName());
+        if (!socket.waitForConnected(2000))
+            return "not connected";
+        for (const QByteArray &chunk : chunks) {
+            socket.write(chunk);
+            socket.flush();
+            QTest::qWait(50);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (socket.bytesAvailable() == 0 && timer.elapsed() < waitMs)
+            QTest::qWait(20);
+        return socket.readAll();
+    }
+
+    static QProcess *startSecond(const QString &tmpDir)
+    {
+        auto *process = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmpDir);
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second")});
+        return process;
+    }
+
+private slots:
+    void staleSocketIsTakenOver()
+    {
+        // main() left a socket file that nobody serves, as a crashed instance does.
+        QVERIFY(QFileInfo::exists(QDir(QDir::tempPath()).filePath(Application::singleInstanceServerName())));
+        QVERIFY(m_app->isFirstInstance());
+        QVERIFY(m_app->m_singleInstServer);
+        QVERIFY(m_app->m_singleInstServer->isListening());
+        QVERIFY(m_app->isFirstInstance());
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("newInstance");
+        QTest::addColumn<int>("buyCourse");
+
+        QTest::newRow("101 purchase page") << QList<QByteArray>{"{\"request_type\":101}"} << QByteArray("{\"result\":0}") << 0 << 1;
+        QTest::newRow("100 new instance") << QList<QByteArray>{"{\"request_type\":100}"} << QByteArray("{\"result\":0}") << 1 << 0;
+        QTest::newRow("unknown code") << QList<QByteArray>{"{\"request_type\":5}"} << QByteArray("{\"result\":0}") << 0 << 0;
+        QTest::newRow("empty object") << QList<QByteArray>{"{}"} << QByteArray("{\"result\":0}") << 0 << 0;
+        QTest::newRow("code as text") << QList<QByteArray>{"{\"request_type\":\"101\"}"} << QByteArray("{\"result\":0}") << 0 << 0;
+        QTest::newRow("plain text") << QList<QByteArray>{"show yourself"} << QByteArray() << 0 << 0;
+        QTest::newRow("split over two writes") << QList<QByteArray>{"{\"request_", "type\":101}"} << QByteArray("{\"result\":0}") << 0 << 1;
+    }
+
+    void requests()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, newInstance);
+        QFETCH(int, buyCourse);
+        QSignalSpy newSpy(m_app, &Application::newAppInstanceRequested);
+        QSignalSpy buySpy(m_app, &Application::buyFlashCourseRequested);
+        QCOMPARE(ask(chunks, reply.isEmpty() ? 300 : 3000), reply);
+        QCOMPARE(newSpy.count(), newInstance);
+        QCOMPARE(buySpy.count(), buyCourse);
+    }
+
+    void secondStartTellsFirstAndExits()
+    {
+        QSignalSpy newSpy(m_app, &Application::newAppInstanceRequested);
+        QElapsedTimer timer;
+        timer.start();
+        QScopedPointer<QProcess> second(startSecond(QDir::tempPath()));
+        QVERIFY(second->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 1);
+        QCOMPARE(newSpy.count(), 1);
+        QVERIFY2(timer.elapsed() < Application::replyTimeoutMs, "the reply did not end the wait");
+    }
+
+    void silentFirstInstanceEndsTheWait()
+    {
+        // A first instance that accepts but never answers: the second gives up in time.
+        QTemporaryDir dir;
+        QLocalServer silent;
+        QVERIFY(silent.listen(QDir(dir.path()).filePath(Application::singleInstanceServerName())));
+        QElapsedTimer timer;
+        timer.start();
+        QScopedPointer<QProcess> second(startSecond(dir.path()));
+        QVERIFY(second->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 20000);
+        QCOMPARE(second->exitCode(), 1);
+        QVERIFY(timer.elapsed() >= Application::replyTimeoutMs - 500);
+    }
+
+    void noServerMakesFirstInstance()
+    {
+        QTemporaryDir dir;
+        QScopedPointer<QProcess> second(startSecond(dir.path()));
+        QVERIFY(second->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QCOMPARE(second->exitCode(), 0);
+    }
+
+    void onlineChangesAreReportedOnce()
+    {
+        // The live probe would interfere with the states set by hand.
+        delete m_app->m_networkStateListener;
+        m_app->m_networkStateListener = nullptr;
+        const bool start = m_app->m_isOnline;
+        QSignalSpy spy(m_app, &Application::isNetworkOnlineChanged);
+        m_app->onNetworkStateListenerIsOnlineChanged(start);
+        QCOMPARE(spy.count(), 0);
+        m_app->onNetworkStateListenerIsOnlineChanged(!start);
+        m_app->onNetworkStateListenerIsOnlineChanged(!start);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toBool(), !start);
+        m_app->onNetworkStateListenerIsOnlineChanged(start);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(m_app->m_isOnline, start);
+    }
+
+    void dayLog_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("debug") << 0 << "DEBUG";
+        QTest::newRow("info") << 1 << "INFO";
+        QTest::newRow("warning") << 2 << "WARNING";
+        QTest::newRow("critical") << 3 << "CRITICAL";
+        QTest::newRow("unknown level") << 7 << "";
+        QTest::newRow("negative level") << -1 << "";
+    }
+
+    void dayLog()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, word);
+        QTemporaryDir dir;
+        Application::writeLogLine(dir.path(), QStringLiteral("first 第一"), level);
+        Application::writeLogLine(dir.path(), QStringLiteral("second"), level);
+        QFile file(QDir(dir.path()).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(2).isEmpty());
+        const QRegularExpression form(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d %1 - first 第一$")
+                                          .arg(QRegularExpression::escape(word)));
+        QVERIFY2(form.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
+        QVERIFY(lines.at(1).endsWith(QStringLiteral(" - second")));
+    }
+
+    void dayLogWithoutFolder()
+    {
+        QTemporaryDir dir;
+        const QString missing = QDir(dir.path()).filePath(QStringLiteral("logs"));
+        Application::writeLogLine(missing, QStringLiteral("lost"), 1);
+        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("logs")));
+        Application::writeLogLine(missing, QStringLiteral("kept"), 1);
+        QCOMPARE(QDir(missing).entryList(QDir::Files).size(), 1);
+    }
+
+    void currentEdition_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("edition");
+        QTest::newRow("no file") << QByteArray() << 0;
+        QTest::newRow("personal") << QByteArray("[Install]\nType=1\n") << 1;
+        QTest::newRow("school") << QByteArray("[Install]\nType=0\n") << 0;
+        QTest::newRow("not a number") << QByteArray("[Install]\nType=abc\n") << 0;
+        QTest::newRow("no key") << QByteArray("[Install]\nOther=1\n") << 0;
+    }
+
+    void currentEdition()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, edition);
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("install.ini"));
+        QFile::remove(path);
+        QTest::qWait(50);   // a new time stamp, so that QSettings' file cache sees the new text
+        if (!ini.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        QCOMPARE(Application::currentEdition(), edition);
+        QFile::remove(path);
+    }
+
+    void folders()
+    {
+        const QString program = QCoreApplication::applicationDirPath();
+        QCOMPARE(Application::userDataDir(), QDir(program).filePath(QStringLiteral("userdata")));
+        QCOMPARE(Application::zipDownloadDir(), QDir(program).filePath(QStringLiteral("userdata/zipdownload")));
+        QCOMPARE(Application::downloadRecordFilePath(),
+                 QDir(program).filePath(QStringLiteral("userdata/zipdownload/record.downloadrecord")));
+        QCOMPARE(Application::localCourseDir(), QDir(program).filePath(QStringLiteral("local_course")));
+        QVERIFY(QFileInfo(Application::zipDownloadDir()).isDir());
+        QVERIFY(QFileInfo(QDir(program).filePath(QStringLiteral("userdata/logs"))).isDir());
+        QCOMPARE(m_app->applicationVersion(), QStringLiteral("2.3.0.2"));
+    }
+
+    void quitWritesLogAndSettings()
+    {
+        const QString settingsPath = m_app->m_settings->m_filePath;
+        QVERIFY(settingsPath.endsWith(QStringLiteral("userdata/settings/general_settings.xml")));
+        m_app->m_settings->m_userId = QStringLiteral("u&1");
+        m_app->onAboutToQuit();
+        XmlSettings reread;
+        QVERIFY(reread.load(settingsPath));
+        QCOMPARE(reread.m_userId, QStringLiteral("u&1"));
+        QFile log(QDir(m_app->m_logDirPath).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("DEBUG - Application::onAboutToQuit()"));
+        QVERIFY(!m_app->m_singleInstServer->isListening());
+    }
+};
+
+namespace {
+// A socket file that nobody listens on, as a killed instance leaves it.
+bool makeStaleSocket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--second") == 0) {
+        Application app(argc, argv);
+        return app.isFirstInstance() ? 0 : 1;
+    }
+
+    // The start-up probe must not wait for a name server that a test machine may lack.
+    qputenv("VEMO_PLATFORM_PROBE_HOST", "localhost");
+    // A private temp folder keeps this test's channel apart from a running vemo.
+    char pattern[] = "/tmp/tst_application.XXXXXX";
+    const char *tmp = ::mkdtemp(pattern);
+    if (!tmp)
+        return 2;
+    qputenv("TMPDIR", tmp);
+    if (!makeStaleSocket(QByteArray(tmp) + "/E4BE8E39-6E3C-3263-4E52-905271D9030F"))
+        return 2;
+
+    int result = 0;
+    {
+        Application app(argc, argv);
+        TestApplication test(&app);
+        result = QTest::qExec(&test, argc, argv);
+    }
+    QDir(QString::fromLocal8Bit(tmp)).removeRecursively();
+    return result;
+}
+
+#include "tst_application.moc"

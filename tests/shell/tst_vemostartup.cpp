@@ -1,0 +1,80 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// The built program: a second start tells the first and exits 1; after the first is
+// killed hard, a new start takes over its channel.
+class TestVemoStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+
+    QProcess *start(QObject *parent)
+    {
+        auto *process = new QProcess(parent);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VEMO_PLATFORM_PROBE_HOST"), QStringLiteral("localhost"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QStringLiteral(VEMO_PROGRAM), QStringList());
+        return process;
+    }
+
+    static bool waitForText(QProcess *process, QByteArray &seen, const QByteArray &text, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!seen.contains(text) && timer.elapsed() < ms) {
+            process->waitForReadyRead(100);
+            seen += process->readAll();
+        }
+        return seen.contains(text);
+    }
+
+private slots:
+    void secondStartAndCrashRecovery()
+    {
+        QVERIFY(m_tmp.isValid());
+        QObject owner;
+        QProcess *first = start(&owner);
+        QVERIFY(first->waitForStarted());
+        QByteArray firstOutput;
+        // The first instance is up once its socket file exists.
+        const QString socketPath = QDir(m_tmp.path()).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), 10000);
+
+        QElapsedTimer timer;
+        timer.start();
+        QProcess *second = start(&owner);
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitCode(), 1);
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(waitForText(first, firstOutput, "{\\\"request_type\\\":100}", 5000));
+        QCOMPARE(first->state(), QProcess::Running);
+
+        ::kill(pid_t(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(socketPath));   // left behind by the crash
+
+        QProcess *third = start(&owner);
+        QByteArray thirdOutput;
+        QVERIFY(waitForText(third, thirdOutput, "stale single-instance socket", 10000));
+        QProcess *fourth = start(&owner);
+        QVERIFY(fourth->waitForFinished(15000));
+        QCOMPARE(fourth->exitCode(), 1);
+        QCOMPARE(third->state(), QProcess::Running);
+        third->terminate();
+        QVERIFY(third->waitForFinished(5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVemoStartup)
+#include "tst_vemostartup.moc"
