@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ftpreportcode.h"
+#include "ftpurlinfo.h"
+
+#include <QIODevice>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class FtpClient;
+
+// The editor's FTP client object: one connection to the course file server, one
+// operation per object. Operations only queue commands and return; results arrive
+// through the signals. Remote names travel as GBK.
+// Built with VEMO_FTPTOOL_WEB (the web shell's copy): no upload, RemoveDirectoryFiles
+// only counts the files into g_iFtpFileCount, the download writes its pairs to the
+// system log and stops taking listing entries while g_bDownloadCancel is set.
+class QFtpTool : public QObject
+{
+    Q_OBJECT
+public:
+    QFtpTool(QString host, quint16 port, QString user, QString password);
+    ~QFtpTool() override;
+
+    int DownloadFile(const QString &remotePath, const QString &localPath);
+#ifndef VEMO_FTPTOOL_WEB
+    int UploadDirectory(const QString &localDir, const QString &remoteDir);
+#endif
+    // folderPairs must outlive the listing: pairs are appended when it ends.
+    int DownloadFiles(const QString &remoteDir, const QString &localDir, QStringList *folderPairs);
+    int RemoveDirectoryFiles(const QString &remoteDir, const QString &unused, QStringList *folders);
+
+    // Wire form of a remote path: its GBK bytes, one Latin-1 character each; and back.
+    static QString toWire(const QString &path);
+    static QString fromWire(const QString &wire);
+
+signals:
+    void reportMessage(int code, QString msg);
+    void connectedStatus(bool status);
+    void loggedStatus(bool status);
+    void changedDir(bool status, QString dirname);
+    void listInfo(FtpUrlInfo urlInfo);
+    void listFinished(bool status);
+    void scanFtpFinished();
+    void downFtpFinished();
+    void dataTransferProgress(qlonglong value, qlonglong total);
+    // status is true when the last command of the queue failed.
+    void batchFinished(bool status, QString msg);
+
+private slots:
+    void on_ftpStateChanged(int state);
+    void on_ftpCommandStarted(int num);
+    void on_ftpCommandFinished(int num, bool error);
+    void on_ftpListInfo(FtpUrlInfo urlInfo);
+    void on_ftpDataTransferProgress(qlonglong value, qlonglong total);
+    void on_ftpDone(bool status);
+
+private:
+    void connectIfConfigured();
+    void loginIfConfigured();
+    void listRemote(const QString &remoteDir);
+    void makeRemoteDir(const QString &remoteDir);
+    void getFile(const QString &remote, const QString &local);
+    void putFile(const QString &local, const QString &remote);
+#ifndef VEMO_FTPTOOL_WEB
+    bool uploadTree(const QString &folder, const QString &prefix, const QString &remoteBase);
+#endif
+    void downloadEntry(const FtpUrlInfo &info);
+    void downloadListed(QStringList *folderPairs);
+    void removalEntry(const FtpUrlInfo &info);
+    void removeListed(QStringList *folders);
+    QIODevice *takeFile(QList<QIODevice *> &files);
+
+    QString m_host;
+    quint16 m_port;
+    QString m_user;
+    QString m_password;
+    QString m_currentDir;
+    QString m_pendingDir;
+    FtpClient *m_ftp;
+    bool m_connected;
+    bool m_loggedIn;
+    QList<QIODevice *> putFiles;
+    QList<QIODevice *> getFiles;
+    QVector<QString> scanContext;
+    QStringList folderQueue;
+    QStringList fileList;
+};

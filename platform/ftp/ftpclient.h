@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ftpurlinfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class FtpTransferBuffer;
+class FtpWorker;
+class QIODevice;
+class QThread;
+
+// FTP client with a command queue: every call queues one command and returns its id;
+// commands run one after the other on a transfer thread (libcurl) and report back on
+// the caller's thread through queued signals: commandStarted, stateChanged,
+// listInfo / readyRead / dataTransferProgress, commandFinished, and done when the
+// queue runs empty. A failed command does not stop the queue.
+//
+// Paths are sent as Latin-1: each character is one byte on the wire (callers encode
+// names in the server's code page first). Listed names come back the same way.
+// A path holding CR, LF or NUL is refused and never sent.
+class FtpClient : public QObject
+{
+    Q_OBJECT
+public:
+    enum State { Unconnected, HostLookup, Connecting, Connected, LoggedIn, Closing };
+    Q_ENUM(State)
+    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected };
+    Q_ENUM(Error)
+    enum Command { None, ConnectToHost, Login, Close, List, Cd, Get, Put, Remove, Mkdir, Rmdir, Rename };
+    Q_ENUM(Command)
+    enum TransferType { Binary, Ascii };
+
+    explicit FtpClient(QObject *parent = nullptr);
+    ~FtpClient() override;
+
+    int connectToHost(const QString &host, quint16 port = 21);
+    int login(const QString &user = QString(), const QString &password = QString());
+    int close();
+    int list(const QString &dir = QString());
+    int cd(const QString &dir);
+    int get(const QString &file, QIODevice *dev = nullptr, TransferType type = Binary);
+    int put(const QByteArray &data, const QString &file, TransferType type = Binary);
+    int put(QIODevice *dev, const QString &file, TransferType type = Binary);
+    int remove(const QString &file);
+    int mkdir(const QString &dir);
+    int rmdir(const QString &dir);
+    int rename(const QString &oldName, const QString &newName);
+
+    // Data of a get without a device.
+    qint64 bytesAvailable() const;
+    qint64 read(char *data, qint64 maxSize);
+    QByteArray readAll();
+
+    int currentId() const;
+    Command currentCommand() const;
+    QIODevice *currentDevice() const;
+    bool hasPendingCommands() const;
+    void clearPendingCommands();
+
+    State state() const;
+    Error error() const;
+    QString errorString() const;
+
+public slots:
+    // Stops the running command (it finishes with an error) and drops the queued ones.
+    void abort();
+
+signals:
+    void stateChanged(int state);
+    void listInfo(const FtpUrlInfo &info);
+    void readyRead();
+    void dataTransferProgress(qint64 done, qint64 total);
+    void commandStarted(int id);
+    void commandFinished(int id, bool error);
+    void done(bool error);
+
+private:
+    struct Pending
+    {
+        int id = 0;
+        Command command = None;
+        QString host;
+        quint16 port = 21;
+        QString user;
+        QString password;
+        QString path;
+        QString path2;
+        QPointer<QIODevice> device;
+        bool hasDevice = false;
+        QByteArray data;
+        bool binary = true;
+    };
+
+    int enqueue(Pending p);
+    void scheduleStart();
+    void startNext();
+    void onState(int state);
+    void onSizeKnown(qint64 total);
+    void onDataArrived();
+    void onDataWanted();
+    void onUploadProgress(qint64 done, qint64 total);
+    void onListEntry(const FtpUrlInfo &info);
+    void onFinished(int id, int error, const QString &text);
+    void failLocally(const QString &text);
+
+    QThread *m_thread = nullptr;
+    FtpWorker *m_worker = nullptr;
+    QList<Pending> m_pending;
+    Pending m_current;
+    bool m_running = false;
+    bool m_startScheduled = false;
+    int m_lastId = 0;
+    std::shared_ptr<FtpTransferBuffer> m_buffer;
+    qint64 m_transferred = 0;
+    qint64 m_total = 0;
+    QString m_localError;
+    QByteArray m_readBuffer;
+    State m_state = Unconnected;
+    Error m_error = NoError;
+    QString m_errorString;
+};

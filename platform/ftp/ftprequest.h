@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ftptransferbuffer.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+// One queued command as the transfer thread receives it. Paths are the bytes sent
+// on the wire.
+struct FtpRequest
+{
+    int id = 0;
+    int command = 0;                 // FtpClient::Command
+    QString host;                    // connect
+    quint16 port = 21;
+    QByteArray user;                 // login
+    QByteArray password;
+    QByteArray path;                 // remote file or folder
+    QByteArray path2;                // rename target
+    qint64 size = -1;                // upload size when known
+    bool binary = true;
+    std::shared_ptr<FtpTransferBuffer> buffer;   // get and put
+};
+
+Q_DECLARE_METATYPE(FtpRequest)

@@ -1,0 +1,466 @@
+#include "ftpworker.h"
+
+#include "ftpclient.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+
+namespace {
+
+const int kConnectTimeoutMs = 15000;
+
+bool hasLineBreakOrNul(const QByteArray &path)
+{
+    return path.contains('\r') || path.contains('\n') || path.contains('\0');
+}
+
+QString replyText(const QByteArray &reply)
+{
+    return QString::fromLatin1(reply).trimmed();
+}
+
+} // namespace
+
+FtpWorker::FtpWorker() = default;
+
+FtpWorker::~FtpWorker()
+{
+    if (m_curl)
+        curl_easy_cleanup(m_curl);
+}
+
+QByteArray FtpWorker::adjustReplyLine(const QByteArray &firstLine)
+{
+    QByteArray line = firstLine;
+    if (line.startsWith("550") && line.contains("Cannot create a file when that file already exists"))
+        line.replace("550", "257");
+    if (line.startsWith("550") && line.contains("Directory already exists"))
+        line.replace("550", "257");
+    return line;
+}
+
+bool FtpWorker::aborted() const
+{
+    return m_shutdown.load() || m_abortId.load() == m_currentId;
+}
+
+void FtpWorker::setState(int state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void FtpWorker::dropConnection()
+{
+    if (m_curl) {
+        curl_easy_cleanup(m_curl);
+        m_curl = nullptr;
+    }
+    m_connected = false;
+    m_loggedIn = false;
+    m_cwd.clear();
+    setState(FtpClient::Unconnected);
+}
+
+void FtpWorker::run(const FtpRequest &r)
+{
+    m_currentId = r.id;
+    Outcome out;
+    const bool pathCommand = r.command != FtpClient::ConnectToHost && r.command != FtpClient::Login
+            && r.command != FtpClient::Close;
+    if (pathCommand && (hasLineBreakOrNul(r.path) || hasLineBreakOrNul(r.path2))) {
+        // A line break would end the command and start another one on the server.
+        out = {FtpClient::UnknownError, QStringLiteral("Invalid character in remote path")};
+    } else if (aborted()) {
+        out = {FtpClient::UnknownError, QStringLiteral("Aborted")};
+    } else {
+        switch (r.command) {
+        case FtpClient::ConnectToHost: out = connectToHost(r); break;
+        case FtpClient::Login: out = login(r); break;
+        case FtpClient::Close: out = close(); break;
+        case FtpClient::List: out = list(r); break;
+        case FtpClient::Cd: out = cd(r); break;
+        case FtpClient::Get: out = get(r); break;
+        case FtpClient::Put: out = put(r); break;
+        case FtpClient::Remove:
+            out = quote({"DELE " + resolve(r.path)}, QStringLiteral("Removing file failed"), false);
+            break;
+        case FtpClient::Mkdir:
+            out = quote({"MKD " + resolve(r.path)}, QStringLiteral("Creating directory failed"), true);
+            break;
+        case FtpClient::Rmdir:
+            out = quote({"RMD " + resolve(r.path)}, QStringLiteral("Removing directory failed"), false);
+            break;
+        case FtpClient::Rename:
+            out = quote({"RNFR " + resolve(r.path), "RNTO " + resolve(r.path2)},
+                        QStringLiteral("Renaming file failed"), false);
+            break;
+        default:
+            out = {FtpClient::UnknownError, QStringLiteral("Unknown command")};
+        }
+    }
+    m_buffer.reset();
+    emit finished(r.id, out.error, out.text);
+}
+
+FtpWorker::Outcome FtpWorker::connectToHost(const FtpRequest &r)
+{
+    if (m_curl || m_connected)
+        dropConnection();
+    m_host = r.host;
+    m_port = r.port;
+
+    setState(FtpClient::HostLookup);
+    QHostAddress address;
+    if (!address.setAddress(r.host)) {
+        const QHostInfo info = QHostInfo::fromName(r.host);
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+            setState(FtpClient::Unconnected);
+            return {FtpClient::HostNotFound, QStringLiteral("Host %1 not found").arg(r.host)};
+        }
+        address = info.addresses().first();
+    }
+
+    setState(FtpClient::Connecting);
+    // Reads the greeting on a probe connection; the session itself is opened by
+    // libcurl at the login and kept for the following commands.
+    QTcpSocket socket;
+    socket.connectToHost(address, r.port);
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (socket.waitForConnected(200))
+            break;
+        if (socket.state() == QAbstractSocket::UnconnectedState || aborted()
+                || clock.elapsed() > kConnectTimeoutMs) {
+            setState(FtpClient::Unconnected);
+            if (aborted())
+                return {FtpClient::UnknownError, QStringLiteral("Aborted")};
+            return {FtpClient::ConnectionRefused, QStringLiteral("Connection refused to host %1").arg(r.host)};
+        }
+    }
+    QByteArray greeting;
+    QByteArray last;
+    while (!(last.size() >= 4 && last.at(3) == ' ')) {
+        if (socket.canReadLine()) {
+            last = socket.readLine();
+            greeting += last;
+            continue;
+        }
+        if (aborted() || clock.elapsed() > kConnectTimeoutMs
+                || (!socket.waitForReadyRead(200) && socket.state() != QAbstractSocket::ConnectedState)) {
+            setState(FtpClient::Unconnected);
+            return {FtpClient::ConnectionRefused, QStringLiteral("Connecting to host failed:\nno greeting")};
+        }
+    }
+    socket.write("QUIT\r\n");
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromHost();
+    if (!last.startsWith('2')) {
+        setState(FtpClient::Unconnected);
+        return {FtpClient::ConnectionRefused, QStringLiteral("Connecting to host failed:\n%1").arg(replyText(last))};
+    }
+    m_connected = true;
+    setState(FtpClient::Connected);
+    return {};
+}
+
+QByteArray FtpWorker::resolve(const QByteArray &path) const
+{
+    if (path.startsWith('/') || m_cwd.isEmpty())
+        return path;
+    return m_cwd.endsWith('/') ? m_cwd + path : m_cwd + '/' + path;
+}
+
+void FtpWorker::prepare(const QByteArray &path)
+{
+    if (!m_curl)
+        m_curl = curl_easy_init();
+    curl_easy_reset(m_curl);
+
+    QByteArray host = m_host.toUtf8();
+    if (host.contains(':') && !host.startsWith('['))
+        host = '[' + host + ']';
+    QByteArray url = "ftp://" + host + ':' + QByteArray::number(m_port) + '/';
+    if (path.startsWith('/'))
+        url += "%2F" + path.mid(1).toPercentEncoding("/");
+    else
+        url += path.toPercentEncoding("/");
+
+    m_errorBuffer[0] = 0;
+    m_headerPartial.clear();
+    m_replyFirstLine.clear();
+    m_replyText.clear();
+    m_multiCode.clear();
+    m_wantSize = false;
+    m_total = -1;
+    m_uploading = false;
+
+    curl_easy_setopt(m_curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
+    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_password.constData());
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
+    curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
+    // A stalled transfer fails instead of waiting for ever.
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &FtpWorker::onHeader);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &FtpWorker::onProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+}
+
+int FtpWorker::perform()
+{
+    return int(curl_easy_perform(m_curl));
+}
+
+FtpWorker::Outcome FtpWorker::failure(int code, const QString &what)
+{
+    if (code == CURLE_ABORTED_BY_CALLBACK || aborted())
+        return {FtpClient::UnknownError, QStringLiteral("Aborted")};
+    if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST) {
+        dropConnection();
+        return {FtpClient::NotConnected, QStringLiteral("%1:\n%2").arg(what, QString::fromUtf8(m_errorBuffer))};
+    }
+    QString detail = replyText(m_replyText);
+    if (detail.isEmpty() || !(m_replyFirstLine.startsWith('4') || m_replyFirstLine.startsWith('5')))
+        detail = QString::fromUtf8(m_errorBuffer).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
+    return {FtpClient::UnknownError, QStringLiteral("%1:\n%2").arg(what, detail)};
+}
+
+FtpWorker::Outcome FtpWorker::login(const FtpRequest &r)
+{
+    if (!m_connected)
+        return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    m_user = r.user;
+    m_password = r.password;
+    m_loggedIn = false;
+    if (m_curl) {
+        // A new account needs a new session.
+        curl_easy_cleanup(m_curl);
+        m_curl = nullptr;
+    }
+    prepare(QByteArray());
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    const int code = perform();
+    if (code != CURLE_OK) {
+        if (code == CURLE_LOGIN_DENIED)
+            return {FtpClient::UnknownError, QStringLiteral("Login failed:\n%1").arg(replyText(m_replyText))};
+        return failure(code, QStringLiteral("Login failed"));
+    }
+    m_loggedIn = true;
+    setState(FtpClient::LoggedIn);
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::close()
+{
+    setState(FtpClient::Closing);
+    dropConnection();   // curl says QUIT on a live connection
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::list(const FtpRequest &r)
+{
+    if (!m_loggedIn)
+        return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    QByteArray dir = resolve(r.path);
+    if (!dir.isEmpty() && !dir.endsWith('/'))
+        dir += '/';
+    prepare(dir);
+    m_listData.clear();
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    const int code = perform();
+    if (code != CURLE_OK)
+        return failure(code, QStringLiteral("Listing directory failed"));
+    const QList<QByteArray> lines = m_listData.split('\n');
+    m_listData.clear();
+    for (const QByteArray &line : lines) {
+        const FtpUrlInfo info = FtpUrlInfo::fromListLine(line);
+        if (info.isValid())
+            emit listEntry(info);
+    }
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::cd(const FtpRequest &r)
+{
+    if (!m_loggedIn)
+        return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    const QByteArray target = resolve(r.path);
+    Outcome out = quote({"CWD " + target}, QStringLiteral("Changing directory failed"), false);
+    if (out.error == 0) {
+        if (target.startsWith('/')) {
+            m_cwd = target;
+        } else {
+            char *entry = nullptr;
+            curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+            QByteArray base = entry ? QByteArray(entry) : QByteArray("/");
+            m_cwd = base.endsWith('/') ? base + target : base + '/' + target;
+        }
+    }
+    return out;
+}
+
+FtpWorker::Outcome FtpWorker::get(const FtpRequest &r)
+{
+    if (!m_loggedIn)
+        return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    const QByteArray path = resolve(r.path);
+    prepare(path);
+    m_buffer = r.buffer;
+    // libcurl asks SIZE before RETR; its "213" reply gives progress reports their total.
+    m_wantSize = true;
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onGetData);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    const int code = perform();
+    if (code != CURLE_OK)
+        return failure(code, QStringLiteral("Downloading file failed"));
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
+{
+    if (!m_loggedIn)
+        return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    prepare(resolve(r.path));
+    m_buffer = r.buffer;
+    m_uploading = true;
+    m_uploadTotal = qMax<qint64>(0, r.size);
+    m_lastUploaded = -1;
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
+    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &FtpWorker::onPutData);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, this);
+    if (r.size >= 0)
+        curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(r.size));
+    const int code = perform();
+    if (code != CURLE_OK)
+        return failure(code, QStringLiteral("Uploading file failed"));
+    if (r.size >= 0 && m_lastUploaded != r.size)
+        emit uploadProgress(r.size, r.size);
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::quote(const QList<QByteArray> &commands, const QString &what, bool mkdir)
+{
+    if (!m_loggedIn)
+        return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    prepare(QByteArray());
+    curl_slist *list = nullptr;
+    for (const QByteArray &c : commands)
+        list = curl_slist_append(list, c.constData());
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, list);
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    const int code = perform();
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(list);
+    if (code == CURLE_OK)
+        return {};
+    if (mkdir && code == CURLE_QUOTE_ERROR && adjustReplyLine(m_replyFirstLine).startsWith("257"))
+        return {};
+    return failure(code, what);
+}
+
+size_t FtpWorker::onHeader(char *data, size_t size, size_t count, void *self)
+{
+    auto *w = static_cast<FtpWorker *>(self);
+    const size_t n = size * count;
+    w->m_headerPartial.append(data, int(n));
+    int end;
+    while ((end = w->m_headerPartial.indexOf('\n')) >= 0) {
+        QByteArray line = w->m_headerPartial.left(end);
+        w->m_headerPartial.remove(0, end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        w->headerLine(line);
+    }
+    return n;
+}
+
+void FtpWorker::headerLine(QByteArray line)
+{
+    if (!m_multiCode.isEmpty()) {
+        m_replyText += '\n' + line;
+        if (line.size() >= 4 && line.startsWith(m_multiCode) && line.at(3) == ' ')
+            m_multiCode.clear();
+        return;
+    }
+    if (line.size() < 3 || !isdigit(uchar(line.at(0))) || !isdigit(uchar(line.at(1)))
+            || !isdigit(uchar(line.at(2))))
+        return;
+    m_replyFirstLine = line;
+    m_replyText = line;
+    if (line.size() >= 4 && line.at(3) == '-')
+        m_multiCode = line.left(3);
+    if (m_wantSize && line.startsWith("213 ")) {
+        bool ok = false;
+        const qint64 total = line.mid(4).trimmed().toLongLong(&ok);
+        if (ok) {
+            m_total = total;
+            emit sizeKnown(total);
+        }
+        m_wantSize = false;
+    }
+}
+
+size_t FtpWorker::onListData(char *data, size_t size, size_t count, void *self)
+{
+    auto *w = static_cast<FtpWorker *>(self);
+    const size_t n = size * count;
+    if (w->m_listData.size() + qint64(n) > 64 * 1024 * 1024)
+        return 0;   // a listing this large is not a folder listing
+    w->m_listData.append(data, int(n));
+    return n;
+}
+
+size_t FtpWorker::onGetData(char *data, size_t size, size_t count, void *self)
+{
+    auto *w = static_cast<FtpWorker *>(self);
+    const size_t n = size * count;
+    w->m_wantSize = false;
+    if (!w->m_buffer || !w->m_buffer->pushBlocking(data, int(n)))
+        return 0;
+    if (w->m_buffer->markNotify())
+        emit w->dataArrived();
+    return n;
+}
+
+size_t FtpWorker::onPutData(char *data, size_t size, size_t count, void *self)
+{
+    auto *w = static_cast<FtpWorker *>(self);
+    if (!w->m_buffer)
+        return CURL_READFUNC_ABORT;
+    if (w->m_buffer->size() < (1 << 19) && w->m_buffer->markNotify())
+        emit w->dataWanted();
+    const int n = w->m_buffer->popBlocking(data, int(size * count));
+    if (n < 0 || w->aborted())
+        return CURL_READFUNC_ABORT;
+    return size_t(n);
+}
+
+int FtpWorker::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulNow)
+{
+    auto *w = static_cast<FtpWorker *>(self);
+    if (w->aborted())
+        return 1;
+    if (w->m_uploading && ulNow > 0 && ulNow != w->m_lastUploaded) {
+        w->m_lastUploaded = ulNow;
+        emit w->uploadProgress(ulNow, w->m_uploadTotal);
+    }
+    return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ftprequest.h"
+#include "ftpurlinfo.h"
+
+#include <QObject>
+
+#include <curl/curl.h>
+
+#include <atomic>
+
+// Runs the commands of one FtpClient with libcurl on its own thread. One curl handle
+// is kept for the whole session so that the logged-in connection is reused.
+class FtpWorker : public QObject
+{
+    Q_OBJECT
+public:
+    FtpWorker();
+    ~FtpWorker() override;
+
+    // Any thread.
+    void requestAbort(int id) { m_abortId.store(id); }
+    void requestShutdown() { m_shutdown.store(true); }
+
+    // Turns the two "already exists" replies of MKD into "257" replies; other
+    // lines come back unchanged.
+    static QByteArray adjustReplyLine(const QByteArray &firstLine);
+
+public slots:
+    void run(const FtpRequest &request);
+
+signals:
+    void stateChanged(int state);
+    void sizeKnown(qint64 total);
+    void dataArrived();
+    void dataWanted();
+    void uploadProgress(qint64 done, qint64 total);
+    void listEntry(const FtpUrlInfo &info);
+    void finished(int id, int error, const QString &errorText);
+
+private:
+    struct Outcome { int error = 0; QString text; };
+
+    Outcome connectToHost(const FtpRequest &r);
+    Outcome login(const FtpRequest &r);
+    Outcome close();
+    Outcome list(const FtpRequest &r);
+    Outcome cd(const FtpRequest &r);
+    Outcome get(const FtpRequest &r);
+    Outcome put(const FtpRequest &r);
+    Outcome quote(const QList<QByteArray> &commands, const QString &what, bool mkdir);
+
+    bool aborted() const;
+    QByteArray resolve(const QByteArray &path) const;
+    void prepare(const QByteArray &path);
+    int perform();
+    Outcome failure(int curlCode, const QString &what);
+    void setState(int state);
+    void dropConnection();
+
+    static size_t onHeader(char *data, size_t size, size_t count, void *self);
+    static size_t onListData(char *data, size_t size, size_t count, void *self);
+    static size_t onGetData(char *data, size_t size, size_t count, void *self);
+    static size_t onPutData(char *data, size_t size, size_t count, void *self);
+    static int onProgress(void *self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+    void headerLine(QByteArray line);
+
+    CURL *m_curl = nullptr;
+    int m_state = 0;
+    QString m_host;
+    quint16 m_port = 21;
+    QByteArray m_user;
+    QByteArray m_password;
+    bool m_connected = false;
+    bool m_loggedIn = false;
+    QByteArray m_cwd;                 // set by cd; empty means the login folder
+
+    // State of the running command.
+    int m_currentId = 0;
+    std::atomic<int> m_abortId{0};
+    std::atomic<bool> m_shutdown{false};
+    char m_errorBuffer[256] = {};
+    QByteArray m_headerPartial;
+    QByteArray m_replyFirstLine;      // first line of the last complete or current reply
+    QByteArray m_replyText;
+    QByteArray m_multiCode;           // code of a multi-line reply being read
+    bool m_wantSize = false;
+    qint64 m_total = -1;
+    QByteArray m_listData;
+    std::shared_ptr<FtpTransferBuffer> m_buffer;
+    bool m_uploading = false;
+    qint64 m_uploadTotal = 0;
+    qint64 m_lastUploaded = -1;
+};

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""Loopback FTP server for the FTP client tests.
+
+Speaks GBK on the control and data connections (as the course file server does),
+optionally answers MKD of an existing folder with one of the "already exists"
+replies, logs every command it receives, and can serve hostile listings and
+downloads that break off. Prints "PORT <n>" once it listens.
+"""
+import argparse
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+MKD_REPLIES = {
+    "stock": None,
+    "dir": "550 Directory already exists.",
+    "win": "550 Cannot create a file when that file already exists. ",
+}
+
+HOSTILE_LINES = [
+    "drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 ..",
+    "drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 .",
+    "-rw-r--r--   1 owner    group           4 Jan 01 00:00 ../escaped.txt",
+    "-rw-r--r--   1 owner    group           4 Jan 01 00:00 a/b",
+    "drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 x\\..\\..\\y",
+]
+
+
+class BrokenFile:
+    """Gives the first block of the file, then fails, so the transfer breaks off."""
+
+    def __init__(self, f):
+        self._f = f
+        self._reads = 0
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n):
+        self._reads += 1
+        if self._reads > 1:
+            raise OSError("disk gone")
+        return self._f.read(min(n, 1024))
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
+class TestFS(AbstractedFS):
+    hostile = False
+
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        if "r" in mode and os.path.basename(filename).startswith("broken"):
+            return BrokenFile(f)
+        return f
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        for line in super().format_list(basedir, listing, ignore_err):
+            yield line.decode("utf8").encode("gbk")
+        if self.hostile:
+            for line in HOSTILE_LINES:
+                yield (line + "\r\n").encode("gbk")
+
+
+class GbkHandler(FTPHandler):
+    mkd_reply = None
+    command_log = None
+
+    def decode(self, data):
+        return data.decode("gbk")
+
+    def push(self, s):
+        super(FTPHandler, self).push(s.encode("gbk", "replace"))
+
+    def pre_process_command(self, line, cmd, arg):
+        if self.command_log:
+            shown = "***" if cmd == "PASS" else (arg if arg is not None else "")
+            with open(self.command_log, "a", encoding="utf8") as log:
+                log.write(("%s %s" % (cmd, shown)).rstrip() + "\n")
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_MKD(self, path):
+        if self.mkd_reply and os.path.isdir(path):
+            self.respond(self.mkd_reply)
+            return None
+        return super().ftp_MKD(path)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--dir", required=True)
+    p.add_argument("--user", required=True)
+    p.add_argument("--password", required=True)
+    p.add_argument("--mkd-reply", choices=sorted(MKD_REPLIES), default="stock")
+    p.add_argument("--log")
+    p.add_argument("--hostile", action="store_true")
+    a = p.parse_args()
+
+    auth = DummyAuthorizer()
+    auth.add_user(a.user, a.password, a.dir, perm="elradfmwMT")
+    GbkHandler.authorizer = auth
+    GbkHandler.abstracted_fs = TestFS
+    GbkHandler.mkd_reply = MKD_REPLIES[a.mkd_reply]
+    GbkHandler.command_log = a.log
+    GbkHandler.auth_failed_timeout = 0.2
+    TestFS.hostile = a.hostile
+
+    server = FTPServer(("127.0.0.1", 0), GbkHandler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

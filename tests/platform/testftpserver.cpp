@@ -1,0 +1,74 @@
+#include "testftpserver.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+TestFtpServer::~TestFtpServer()
+{
+    stop();
+}
+
+QString TestFtpServer::root() const
+{
+    return m_dir.path() + QStringLiteral("/root");
+}
+
+bool TestFtpServer::start(const QString &mkdReply, bool hostile)
+{
+    if (!m_dir.isValid() || !QDir().mkpath(root()))
+        return false;
+    QStringList args{QStringLiteral(VEMO_FTP_SERVER_SCRIPT),
+                     QStringLiteral("--dir"), root(),
+                     QStringLiteral("--user"), user(),
+                     QStringLiteral("--password"), password(),
+                     QStringLiteral("--mkd-reply"), mkdReply,
+                     QStringLiteral("--log"), m_dir.path() + QStringLiteral("/commands.log")};
+    if (hostile)
+        args << QStringLiteral("--hostile");
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!m_process.waitForStarted(5000))
+        return false;
+    QDeadlineTimer deadline(10000);
+    QByteArray out;
+    static const QRegularExpression portLine(QStringLiteral("PORT (\\d+)"));
+    while (!deadline.hasExpired()) {
+        m_process.waitForReadyRead(200);
+        out += m_process.readAllStandardOutput();
+        const QRegularExpressionMatch m = portLine.match(QString::fromLatin1(out));
+        if (m.hasMatch()) {
+            m_port = quint16(m.captured(1).toUInt());
+            return m_port != 0;
+        }
+        if (m_process.state() == QProcess::NotRunning)
+            break;
+    }
+    qWarning("FTP test server did not start: %s", m_process.readAllStandardError().constData());
+    return false;
+}
+
+void TestFtpServer::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+}
+
+QStringList TestFtpServer::commands() const
+{
+    QFile f(m_dir.path() + QStringLiteral("/commands.log"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestFtpServer::clearCommands()
+{
+    QFile::remove(m_dir.path() + QStringLiteral("/commands.log"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A loopback FTP server (data/ftpserver.py over pyftpdlib) that speaks GBK, for the
+// tests of the FTP client and the FTP tool. It serves a fresh temporary folder.
+class TestFtpServer
+{
+public:
+    TestFtpServer() = default;
+    ~TestFtpServer();
+
+    // mkdReply: "stock", "dir" or "win" (the answer to MKD of an existing folder);
+    // hostile: listings also carry "..", "a/b" and the like.
+    bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false);
+    void stop();
+
+    quint16 port() const { return m_port; }
+    QString root() const;                 // the served folder
+    QString user() const { return QStringLiteral("tester"); }
+    QString password() const { return QStringLiteral("secret"); }
+
+    QStringList commands() const;         // "CMD arg" lines received so far (PASS masked)
+    void clearCommands();
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_dir;
+    quint16 m_port = 0;
+};

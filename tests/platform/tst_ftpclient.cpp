@@ -1,0 +1,472 @@
+#include "ftpclient.h"
+#include "ftpurlinfo.h"
+#include "ftpworker.h"
+#include "testftpserver.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+namespace {
+
+// Wire form: the GBK bytes of a name, one Latin-1 character each.
+QString gbkWire(const QString &text)
+{
+    return QString::fromLatin1(QTextCodec::codecForName("GBK")->fromUnicode(text));
+}
+
+// Records every signal of a client as one text line, in arrival order.
+struct Recorder
+{
+    explicit Recorder(FtpClient *c)
+    {
+        QObject::connect(c, &FtpClient::commandStarted, [this](int id) { events << QStringLiteral("started %1").arg(id); });
+        QObject::connect(c, &FtpClient::commandFinished, [this, c](int id, bool e) {
+            events << QStringLiteral("finished %1 %2").arg(id).arg(e ? "error" : "ok");
+            if (e)
+                errors << c->errorString();
+        });
+        QObject::connect(c, &FtpClient::stateChanged, [this](int s) { events << QStringLiteral("state %1").arg(s); });
+        QObject::connect(c, &FtpClient::listInfo, [this](const FtpUrlInfo &i) {
+            events << QStringLiteral("entry %1").arg(i.name());
+            entries << i;
+        });
+        QObject::connect(c, &FtpClient::dataTransferProgress, [this](qint64 d, qint64 t) {
+            progress << qMakePair(d, t);
+        });
+        QObject::connect(c, &FtpClient::readyRead, [this, c] { readData += c->readAll(); });
+        QObject::connect(c, &FtpClient::done, [this](bool e) {
+            events << QStringLiteral("done %1").arg(e ? "error" : "ok");
+            ++doneCount;
+        });
+    }
+    bool waitDone(int timeoutMs = 20000)
+    {
+        const int before = doneCount;
+        QElapsedTimer t;
+        t.start();
+        while (doneCount == before && t.elapsed() < timeoutMs)
+            QTest::qWait(10);
+        return doneCount > before;
+    }
+    QStringList only(const QString &prefix) const
+    {
+        QStringList out;
+        for (const QString &e : events)
+            if (e.startsWith(prefix))
+                out << e;
+        return out;
+    }
+    QStringList events;
+    QStringList errors;
+    QList<FtpUrlInfo> entries;
+    QList<QPair<qint64, qint64>> progress;
+    QByteArray readData;
+    int doneCount = 0;
+};
+
+} // namespace
+
+class TstFtpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sessionSignalsInOrder();
+    void chineseNamesTravelAsGbk();
+    void largeFileRoundTrip();
+    void cdAndMissingFolder();
+    void wrongPasswordFailsFast();
+    void serverDownFailsFast();
+    void lineBreakInPathIsNeverSent_data();
+    void lineBreakInPathIsNeverSent();
+    void mkdirOfExistingFolder_data();
+    void mkdirOfExistingFolder();
+    void adjustReplyLine_data();
+    void adjustReplyLine();
+    void brokenDownloadIsAnError();
+    void localWriteFailureIsAnError();
+    void abortStopsTransferAndQueue();
+    void listLines_data();
+    void listLines();
+
+private:
+    TestFtpServer m_server;
+};
+
+void TstFtpClient::initTestCase()
+{
+    QVERIFY(m_server.start());
+}
+
+void TstFtpClient::sessionSignalsInOrder()
+{
+    FtpClient c;
+    Recorder r(&c);
+    const int idConnect = c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    const int idLogin = c.login(m_server.user(), m_server.password());
+    const int idMkdir = c.mkdir(QStringLiteral("/order"));
+    const int idPut = c.put(QByteArray("hello"), QStringLiteral("/order/a.txt"));
+    const int idList = c.list(QStringLiteral("/order"));
+    const int idGet = c.get(QStringLiteral("/order/a.txt"));
+    const int idClose = c.close();
+    QCOMPARE(idConnect, 1);
+    QVERIFY(c.hasPendingCommands());
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+
+    const QStringList expected{
+        "started 1", "state 1", "state 2", "state 3", "finished 1 ok",
+        "started 2", "state 4", "finished 2 ok",
+        "started 3", "finished 3 ok",
+        "started 4", "finished 4 ok",
+        "started 5", "entry a.txt", "finished 5 ok",
+        "started 6", "finished 6 ok",
+        "started 7", "state 5", "state 0", "finished 7 ok",
+        "done ok"};
+    QCOMPARE(r.events, expected);
+    Q_UNUSED(idLogin) Q_UNUSED(idMkdir) Q_UNUSED(idPut) Q_UNUSED(idList) Q_UNUSED(idGet) Q_UNUSED(idClose)
+    QCOMPARE(r.readData, QByteArray("hello"));
+    QCOMPARE(r.progress.last(), qMakePair(qint64(5), qint64(5)));
+    QCOMPARE(r.entries.first().size(), qint64(5));
+    QVERIFY(r.entries.first().isFile());
+    QCOMPARE(c.state(), FtpClient::Unconnected);
+}
+
+void TstFtpClient::chineseNamesTravelAsGbk()
+{
+    m_server.clearCommands();
+    FtpClient c;
+    Recorder r(&c);
+    const QString folder = QStringLiteral("/课件");
+    const QString file = QStringLiteral("/课件/第一课 说明.txt");
+    const QByteArray body = QStringLiteral("内容").toUtf8();
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.mkdir(gbkWire(folder));
+    c.put(body, gbkWire(file));
+    c.list(gbkWire(folder));
+    QBuffer back;
+    back.open(QIODevice::WriteOnly);
+    c.get(gbkWire(file), &back);
+    c.rename(gbkWire(file), gbkWire(QStringLiteral("/课件/改名.txt")));
+    QVERIFY(r.waitDone());
+    QVERIFY2(!r.events.join('|').contains("error"), qPrintable(r.events.join('|')));
+
+    // The server decodes GBK: the names on its disk are the original ones.
+    QVERIFY(QFile::exists(m_server.root() + QStringLiteral("/课件/改名.txt")));
+    QCOMPARE(back.data(), body);
+    QCOMPARE(r.entries.size(), 1);
+    QCOMPARE(QTextCodec::codecForName("GBK")->toUnicode(r.entries.first().name().toLatin1()),
+             QStringLiteral("第一课 说明.txt"));
+    // One logged-in session carries all commands.
+    const QStringList commands = m_server.commands();
+    QVERIFY2(commands.filter(QRegularExpression("^USER")).size() == 1, qPrintable(commands.join('|')));
+    QVERIFY(commands.contains(QStringLiteral("RNTO /课件/改名.txt")));
+}
+
+void TstFtpClient::largeFileRoundTrip()
+{
+    QTemporaryDir tmp;
+    QFile src(tmp.filePath("big.bin"));
+    QVERIFY(src.open(QIODevice::WriteOnly));
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < 24; ++i) {
+        for (int j = 0; j < block.size(); j += 4096)
+            block[j] = char(i * 7 + j / 4096);
+        src.write(block);
+    }
+    src.close();
+    const qint64 size = src.size();
+    QVERIFY(src.open(QIODevice::ReadOnly));
+    QFile dst(tmp.filePath("back.bin"));
+    QVERIFY(dst.open(QIODevice::WriteOnly));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.put(&src, QStringLiteral("big.bin"));
+    c.get(QStringLiteral("big.bin"), &dst);
+    QVERIFY(r.waitDone(60000));
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral("finished 1 ok|finished 2 ok|finished 3 ok|finished 4 ok"));
+    dst.close();
+    src.seek(0);
+    QFile check(dst.fileName());
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.size(), size);
+    QVERIFY(check.readAll() == src.readAll());
+
+    // Upload progress ends at the size, download progress carries the SIZE total.
+    bool sawUploadEnd = false;
+    for (const auto &p : r.progress)
+        QCOMPARE(p.second, size);
+    for (const auto &p : r.progress)
+        sawUploadEnd |= p.first == size;
+    QVERIFY(sawUploadEnd);
+    QCOMPARE(r.progress.last(), qMakePair(size, size));
+}
+
+void TstFtpClient::cdAndMissingFolder()
+{
+    QVERIFY(QDir().mkpath(m_server.root() + QStringLiteral("/cd/sub")));
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.list(QStringLiteral("/no-such-folder"));
+    c.cd(QStringLiteral("/no-such-folder"));
+    c.cd(QStringLiteral("/cd"));
+    c.list();                                  // lists the folder cd went to
+    c.put(QByteArray("r"), QStringLiteral("rel.txt"));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral(
+        "finished 1 ok|finished 2 ok|finished 3 error|finished 4 error|finished 5 ok|finished 6 ok|finished 7 ok"));
+    QCOMPARE(r.only("entry").join('|'), QStringLiteral("entry sub"));
+    QVERIFY(QFile::exists(m_server.root() + QStringLiteral("/cd/rel.txt")));
+}
+
+void TstFtpClient::wrongPasswordFailsFast()
+{
+    FtpClient c;
+    Recorder r(&c);
+    QElapsedTimer t;
+    t.start();
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), QStringLiteral("wrong"));
+    c.list(QStringLiteral("/"));
+    QVERIFY(r.waitDone());
+    QVERIFY(t.elapsed() < 10000);
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral("finished 1 ok|finished 2 error|finished 3 error"));
+    QCOMPARE(r.events.last(), QStringLiteral("done error"));
+    QVERIFY(c.state() != FtpClient::LoggedIn);
+    QVERIFY(!c.errorString().contains(QLatin1String("wrong")));
+}
+
+void TstFtpClient::serverDownFailsFast()
+{
+    // A port that was just free: nothing listens there.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    QElapsedTimer t;
+    t.start();
+    c.connectToHost(QStringLiteral("127.0.0.1"), port);
+    c.login(m_server.user(), m_server.password());
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.get(QStringLiteral("x"), &sink);
+    QVERIFY(r.waitDone());
+    QVERIFY(t.elapsed() < 10000);
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral("finished 1 error|finished 2 error|finished 3 error"));
+    QCOMPARE(r.only("state").join('|'), QStringLiteral("state 1|state 2|state 0"));
+    QCOMPARE(c.error(), FtpClient::NotConnected);
+}
+
+void TstFtpClient::lineBreakInPathIsNeverSent_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("mkdir CRLF") << int(FtpClient::Mkdir) << QStringLiteral("/x\r\nDELE /victim.txt");
+    QTest::newRow("remove LF") << int(FtpClient::Remove) << QStringLiteral("/x\nDELE /victim.txt");
+    QTest::newRow("get CR") << int(FtpClient::Get) << QStringLiteral("/victim.txt\rDELE /victim.txt");
+    QTest::newRow("put CRLF") << int(FtpClient::Put) << QStringLiteral("/n.txt\r\nDELE /victim.txt");
+    QTest::newRow("list LF") << int(FtpClient::List) << QStringLiteral("/\nDELE /victim.txt");
+    QTest::newRow("rename target") << int(FtpClient::Rename) << QStringLiteral("/y\r\nDELE /victim.txt");
+}
+
+void TstFtpClient::lineBreakInPathIsNeverSent()
+{
+    QFETCH(int, command);
+    QFETCH(QString, path);
+    QFile victim(m_server.root() + QStringLiteral("/victim.txt"));
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("keep");
+    victim.close();
+    m_server.clearCommands();
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    switch (command) {
+    case FtpClient::Mkdir: c.mkdir(path); break;
+    case FtpClient::Remove: c.remove(path); break;
+    case FtpClient::Get: c.get(path, &sink); break;
+    case FtpClient::Put: c.put(QByteArray("x"), path); break;
+    case FtpClient::List: c.list(path); break;
+    case FtpClient::Rename: c.rename(QStringLiteral("/victim.txt"), path); break;
+    }
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 error"));
+    QVERIFY(c.errorString().contains(QLatin1String("Invalid character")));
+    QVERIFY(QFile::exists(victim.fileName()));
+    for (const QString &line : m_server.commands())
+        QVERIFY2(!line.startsWith("DELE") && !line.startsWith("RNFR"), qPrintable(line));
+}
+
+void TstFtpClient::mkdirOfExistingFolder_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("550 File exists. (stock)") << QStringLiteral("stock") << true;
+    QTest::newRow("550 Directory already exists.") << QStringLiteral("dir") << false;
+    QTest::newRow("550 Cannot create a file ...") << QStringLiteral("win") << false;
+}
+
+void TstFtpClient::mkdirOfExistingFolder()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, error);
+    TestFtpServer server;
+    QVERIFY(server.start(reply));
+    QVERIFY(QDir().mkpath(server.root() + QStringLiteral("/exists")));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.mkdir(QStringLiteral("/exists"));
+    c.rmdir(QStringLiteral("/missing"));   // a plain 550 stays an error whatever the mode
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'),
+             QStringLiteral("finished 1 ok|finished 2 ok|finished 3 %1|finished 4 error").arg(error ? "error" : "ok"));
+}
+
+void TstFtpClient::adjustReplyLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("adjusted");
+    QTest::newRow("win") << QByteArray("550 Cannot create a file when that file already exists. ")
+                         << QByteArray("257 Cannot create a file when that file already exists. ");
+    QTest::newRow("dir") << QByteArray("550 Directory already exists.") << QByteArray("257 Directory already exists.");
+    QTest::newRow("every 550") << QByteArray("550 /550/ Directory already exists.")
+                               << QByteArray("257 /257/ Directory already exists.");
+    QTest::newRow("stock") << QByteArray("550 File exists.") << QByteArray("550 File exists.");
+    QTest::newRow("not first") << QByteArray("450 Directory already exists.")
+                               << QByteArray("450 Directory already exists.");
+    QTest::newRow("case") << QByteArray("550 directory already exists.") << QByteArray("550 directory already exists.");
+}
+
+void TstFtpClient::adjustReplyLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, adjusted);
+    QCOMPARE(FtpWorker::adjustReplyLine(line), adjusted);
+}
+
+void TstFtpClient::brokenDownloadIsAnError()
+{
+    QFile f(m_server.root() + QStringLiteral("/broken.bin"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300000, 'b'));
+    f.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.get(QStringLiteral("/broken.bin"), &sink);
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 error"));
+    QCOMPARE(r.events.last(), QStringLiteral("done error"));
+    for (const auto &p : r.progress)
+        QVERIFY(p.first < p.second);   // never reported as complete
+}
+
+void TstFtpClient::localWriteFailureIsAnError()
+{
+    QFile f(m_server.root() + QStringLiteral("/plain.bin"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1000, 'p'));
+    f.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    QBuffer readOnly;   // not open for writing: every write fails
+    readOnly.open(QIODevice::ReadOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.get(QStringLiteral("/plain.bin"), &readOnly);
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 error"));
+    QVERIFY(r.progress.isEmpty());
+}
+
+void TstFtpClient::abortStopsTransferAndQueue()
+{
+    QFile f(m_server.root() + QStringLiteral("/huge.bin"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.resize(qint64(400) << 20);
+    f.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    QObject::connect(&c, &FtpClient::dataTransferProgress, &c, [&c](qint64, qint64) { c.abort(); });
+    QTemporaryDir tmp;
+    QFile sink(tmp.filePath("huge.bin"));
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.get(QStringLiteral("/huge.bin"), &sink);
+    c.mkdir(QStringLiteral("/never"));
+    QVERIFY(r.waitDone(30000));
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral("finished 1 ok|finished 2 ok|finished 3 error"));
+    QVERIFY(sink.size() < (qint64(400) << 20));
+    QVERIFY(!QFile::exists(m_server.root() + QStringLiteral("/never")));
+    QFile::remove(f.fileName());
+}
+
+void TstFtpClient::listLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dir");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("unix file") << QByteArray("-rw-r--r--   1 owner    group        1234 Dec 12 19:54 a b.txt\r")
+                               << true << "a b.txt" << false << qint64(1234);
+    QTest::newRow("unix dir, year") << QByteArray("drwxr-xr-x   2 owner    group        4096 Jan 01  2020 sub")
+                                    << true << "sub" << true << qint64(4096);
+    QTest::newRow("no group") << QByteArray("-rw-r--r-- 1 ftp 5 Mar 3 10:00 x") << true << "x" << false << qint64(5);
+    QTest::newRow("symlink") << QByteArray("lrwxrwxrwx   1 o g 4 Dec 12 19:54 link -> target")
+                             << true << "link" << false << qint64(4);
+    QTest::newRow("dos file") << QByteArray("12-12-26  07:54PM                 5000 report.doc")
+                              << true << "report.doc" << false << qint64(5000);
+    QTest::newRow("dos dir") << QByteArray("01-02-2020  10:00AM       <DIR>          My Folder")
+                             << true << "My Folder" << true << qint64(0);
+    QTest::newRow("total") << QByteArray("total 12") << false << "" << false << qint64(0);
+    QTest::newRow("empty") << QByteArray("") << false << "" << false << qint64(0);
+}
+
+void TstFtpClient::listLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, valid);
+    QFETCH(QString, name);
+    QFETCH(bool, dir);
+    QFETCH(qint64, size);
+    const FtpUrlInfo info = FtpUrlInfo::fromListLine(line);
+    QCOMPARE(info.isValid(), valid);
+    if (!valid)
+        return;
+    QCOMPARE(info.name(), name);
+    QCOMPARE(info.isDir(), dir);
+    QCOMPARE(info.size(), size);
+}
+
+QTEST_GUILESS_MAIN(TstFtpClient)
+#include "tst_ftpclient.moc"
