@@ -1,0 +1,140 @@
+#include "vemocefhandler.h"
+
+#include <QDebug>
+#include <QMenu>
+#include <QMutexLocker>
+
+#include "browserlibrary.h"
+#include "browserwindow.h"
+#include "vemocefviewa.h"
+
+VEMOCefHandler::VEMOCefHandler() = default;
+
+VEMOCefHandler::~VEMOCefHandler()
+{
+    qDebug() << "VEMOCefHandler::~VEMOCefHandler()";
+}
+
+void VEMOCefHandler::setView(VEMOCefViewA *view)
+{
+    m_view = view;
+}
+
+BrowserWindow *VEMOCefHandler::firstBrowser() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_browserList.isEmpty() ? nullptr : m_browserList.first();
+}
+
+void VEMOCefHandler::onAfterCreated(BrowserWindow *browser)
+{
+    qDebug() << "VEMOCefHandler::OnAfterCreated()";
+    {
+        QMutexLocker locker(&m_mutex);
+        m_browserList.append(browser);
+    }
+    qDebug() << "IsBrowserMute" << browser->isAudioMuted();
+    if (m_view && !m_view->cefWindowHandle())
+        m_view->setCefWindowHandle(browser);
+}
+
+bool VEMOCefHandler::doClose(BrowserWindow *browser)
+{
+    Q_UNUSED(browser)
+    qDebug() << "VEMOCefHandler::DoClose()";
+    return false;
+}
+
+void VEMOCefHandler::onBeforeClose(BrowserWindow *browser)
+{
+    qDebug() << "VEMOCefHandler::OnBeforeClose()";
+    bool empty = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_browserList.removeOne(browser);
+        empty = m_browserList.isEmpty();
+    }
+    if (empty) {
+        qDebug() << "BrowseList is empty";
+        // The layer keeps the engine up while other views still have browsers.
+        BrowserLibrary::shutdown();
+    }
+}
+
+bool VEMOCefHandler::onBeforePopup(BrowserWindow *browser, const QUrl &targetUrl)
+{
+    qDebug() << "VEMOCefHandler::OnBeforePopup()";
+    browser->loadUrl(targetUrl);
+    return true;
+}
+
+QString VEMOCefHandler::errorPageHtml(const QString &failedUrl, const QString &errorText, int errorCode)
+{
+    return QStringLiteral("<html><body bgcolor=\"white\"><h2>Failed to load URL ") + failedUrl.toHtmlEscaped()
+        + QStringLiteral(" with error ") + errorText.toHtmlEscaped() + QStringLiteral(" (")
+        + QString::number(errorCode) + QStringLiteral(").</h2></body></html>");
+}
+
+QUrl VEMOCefHandler::errorPageUrl(const QString &failedUrl, const QString &errorText, int errorCode)
+{
+    const QByteArray base64 = errorPageHtml(failedUrl, errorText, errorCode).toUtf8().toBase64();
+    return QUrl(QStringLiteral("data:text/html;base64,") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(base64))));
+}
+
+void VEMOCefHandler::onLoadError(BrowserWindow *browser, int errorCode, const QString &errorText, const QUrl &failedUrl)
+{
+    qDebug() << "VEMOCefHandler::OnLoadError()";
+    if (errorCode == -3)
+        return;
+    browser->loadUrl(errorPageUrl(failedUrl.toString(), errorText, errorCode));
+}
+
+void VEMOCefHandler::onBeforeContextMenu(BrowserWindow *browser, int typeFlags, QMenu *model)
+{
+    Q_UNUSED(browser)
+    if (typeFlags & (MenuTypePage | MenuTypeFrame))
+        model->clear();
+}
+
+QStringList VEMOCefHandler::argumentList(const QVariantList &entries)
+{
+    QStringList list;
+    for (const QVariant &entry : entries) {
+        switch (static_cast<int>(entry.type())) {
+        case QMetaType::QString:
+            list.append(entry.toString());
+            break;
+        case QMetaType::Int:
+            list.append(QString::number(entry.toInt()));
+            break;
+        case QMetaType::Bool:
+            list.append(entry.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case QMetaType::Double:
+            list.append(QString::number(entry.toDouble(), 'g', 6));
+            break;
+        default:
+            break;
+        }
+    }
+    return list;
+}
+
+bool VEMOCefHandler::onProcessMessageReceived(BrowserWindow *browser, const BrowserProcessMessage &message)
+{
+    Q_UNUSED(browser)
+    // Only the name: arguments may carry the user's data.
+    qDebug() << "VEMOCefHandler::OnProcessMessageReceived(), MessageName=" << message.name;
+    const QStringList arguments = argumentList(message.arguments);
+    // Queued like a call from the engine's own thread: the dispatcher may open modal dialogs
+    // or quit, which must not happen inside the page channel's delivery.
+    if (m_view) {
+        QPointer<VEMOCefViewA> view = m_view;
+        const QString name = message.name;
+        QMetaObject::invokeMethod(view, [view, name, arguments]() {
+            if (view)
+                emit view->callFunction(name, arguments);
+        }, Qt::QueuedConnection);
+    }
+    return true;
+}

@@ -1,0 +1,392 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEnginePage>
+#include <QtTest>
+#include <memory>
+
+#include "browserlibrary.h"
+#include "browserwindow.h"
+#include "jsliteral.h"
+#include "servicesettings.h"
+#include "vemocefapp.h"
+#include "vemocefhandler.h"
+#include "vemocefviewa.h"
+
+// The bridge end to end: a real page in an offscreen browser view.
+class TestVemoCefView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageCallsArriveTyped_data();
+    void pageCallsArriveTyped();
+    void callBeforeChannelIsQueued();
+    void objectReadsRefreshedValues_data();
+    void objectReadsRefreshedValues();
+    void objectIsReadOnlyAndKnowsVersion();
+    void windowStateFollowsMessages();
+    void newDocumentStartsWithCurrentValues();
+    void pageFunctionGetsTextUnchanged_data();
+    void pageFunctionGetsTextUnchanged();
+    void zoomLevelBecomesFactor();
+    void operationsBeforeBrowserAreDropped();
+    void popupLoadsInSameViewWithoutBridge();
+    void failedLoadShowsErrorPage();
+    void platformPageAndItsFrameGetBridge();
+    void stoppedLoadShowsNoErrorPage();
+
+private:
+    QVariant evaluate(const QString &script);
+    bool loadAndWait(const QString &address);
+    QString offlinePage() const;
+
+    QTcpServer m_server;   // serves data/ over HTTP as the platform host
+    QWidget *m_host = nullptr;
+    VEMOCefViewA *m_view = nullptr;
+};
+
+QString TestVemoCefView::offlinePage() const
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("offline_edition/index.html"));
+}
+
+QVariant TestVemoCefView::evaluate(const QString &script)
+{
+    BrowserWindow *browser = m_view->cefWindowHandle();
+    if (!browser)
+        return QVariant();
+    // Shared with the callback, which may come after we gave up waiting.
+    auto reply = std::make_shared<QPair<bool, QVariant>>(false, QVariant());
+    browser->page()->runJavaScript(script, [reply](const QVariant &value) {
+        reply->first = true;
+        reply->second = value;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!reply->first && timer.elapsed() < 3000)
+        QTest::qWait(10);
+    return reply->second;
+}
+
+bool TestVemoCefView::loadAndWait(const QString &address)
+{
+    QSignalSpy loaded(m_view->cefWindowHandle()->page(), &QWebEnginePage::loadFinished);
+    m_view->setUrl(address);
+    return loaded.wait(15000);
+}
+
+void TestVemoCefView::initTestCase()
+{
+    // The offline page is found relative to the current folder, as in the program.
+    QVERIFY(QDir::setCurrent(QStringLiteral(VEMO_TEST_DATA_DIR)));
+    QVERIFY(m_server.listen(QHostAddress::LocalHost));
+    connect(&m_server, &QTcpServer::newConnection, this, [this]() {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+                const QByteArray request = socket->peek(socket->bytesAvailable());
+                if (!request.contains("\r\n\r\n"))
+                    return;
+                const QByteArray path = request.split(' ').value(1);
+                if (path.startsWith("/hang"))
+                    return;   // never answers: the load can only be stopped
+                QFile file(QStringLiteral(VEMO_TEST_DATA_DIR) + QString::fromLatin1(path));
+                QByteArray reply;
+                if (!path.contains("..") && file.open(QIODevice::ReadOnly)) {
+                    const QByteArray body = file.readAll();
+                    reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                } else {
+                    reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                }
+                socket->readAll();
+                socket->write(reply);
+                socket->disconnectFromHost();
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    qputenv("VEMO_PLATFORM_HOME_PAGE", QStringLiteral("http://127.0.0.1:%1/platform/index.html").arg(m_server.serverPort()).toLatin1());
+    ServiceSettings::instance().reload();
+    QVERIFY(initCef());
+    // Remote debugging stays off without the developer setting; the switches reach the engine.
+    if (qEnvironmentVariableIsEmpty("VEMO_DEVELOPER_REMOTE_DEBUGGING"))
+        QVERIFY(qEnvironmentVariableIsEmpty("QTWEBENGINE_REMOTE_DEBUGGING"));
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QVERIFY(flags.contains("--disable-gpu"));
+    QVERIFY(flags.contains("--autoplay-policy=no-user-gesture-required"));
+    QVERIFY(BrowserLibrary::engineArguments().contains(QStringLiteral("--enable-system-flash=1")));
+
+    m_host = new QWidget;
+    m_host->resize(800, 600);
+    m_view = new VEMOCefViewA(offlinePage(), m_host);
+    m_view->resize(800, 600);
+    m_host->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->cefWindowHandle() != nullptr, 10000);
+    QCOMPARE(m_view->cefWindowHandle()->geometry(), QRect(0, 0, 800, 600));
+    // The view starts on an empty document that is complete at once: wait for the page itself.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("location.protocol + document.readyState")).toString(),
+                              QStringLiteral("file:complete"), 30000);
+}
+
+void TestVemoCefView::cleanupTestCase()
+{
+    delete m_host;
+    m_host = nullptr;
+    m_view = nullptr;
+}
+
+void TestVemoCefView::pageCallsArriveTyped_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("text and int") << "cppPlayFlash('x', 2)" << "cppPlayFlash" << QStringList{"x", "2"};
+    QTest::newRow("double") << "cppSetBrowserZoomLevel(1.5)" << "cppSetBrowserZoomLevel" << QStringList{"1.5"};
+    QTest::newRow("object is dropped") << "cppDownloadZip({a: 1})" << "cppDownloadZip" << QStringList{};
+    QTest::newRow("text int bool double") << "cppPlayCourse('x', 3, true, 2.5)" << "cppPlayCourse"
+                                          << QStringList{"x", "3", "1", "2.5"};
+    QTest::newRow("whole double is int, negative") << "cppShowWebViewMask(300.0, -7)" << "cppShowWebViewMask"
+                                                   << QStringList{"300", "-7"};
+    QTest::newRow("general form") << "cppUpgradeApp(1500000.5, 0.1, 3e9, false)" << "cppUpgradeApp"
+                                  << QStringList{"1.5e+06", "0.1", "3e+09", "0"};
+    QTest::newRow("null and undefined dropped") << "cppPlayFlash(null, undefined, 'a', [1], function () {})"
+                                                << "cppPlayFlash" << QStringList{"a"};
+    QTest::newRow("no arguments") << "cppQuitApp()" << "cppQuitApp" << QStringList{};
+    QTest::newRow("quotes, newlines, Chinese")
+        << QStringLiteral("cppSetUser('{\"name\":\"王小明\"}\\n\\'单\\' \\\\ \\r\\t </script> \\u2028end')") << "cppSetUser"
+        << QStringList{QStringLiteral("{\"name\":\"王小明\"}\n'单' \\ \r\t </script> \u2028end")};
+    QTest::newRow("empty text kept") << "cppOpenUrl('')" << "cppOpenUrl" << QStringList{QString()};
+}
+
+void TestVemoCefView::pageCallsArriveTyped()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, name);
+    QFETCH(QStringList, arguments);
+
+    QSignalSpy spy(m_view, &VEMOCefViewA::callFunction);
+    QVERIFY(!evaluate(QStringLiteral("typeof ") + name).toString().isEmpty());
+    QCOMPARE(evaluate(QStringLiteral("typeof (%1)").arg(script)).toString(), QStringLiteral("undefined"));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+    QCOMPARE(spy.at(0).at(0).toString(), name);
+    QCOMPARE(spy.at(0).at(1).toStringList(), arguments);
+}
+
+void TestVemoCefView::callBeforeChannelIsQueued()
+{
+    // The page calls cppSetCurrentUser while it is parsed; the call must still arrive.
+    QSignalSpy spy(m_view, &VEMOCefViewA::callFunction);
+    QVERIFY(loadAndWait(offlinePage()));
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 10000);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("cppSetCurrentUser"));
+    QCOMPARE(spy.at(0).at(1).toStringList(), QStringList{QStringLiteral("early call")});
+}
+
+void TestVemoCefView::objectReadsRefreshedValues_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("course list") << "cppCourseList"
+                                 << QVariant(QStringLiteral("[{\"CourseName\":\"语文 \\\"一\\\"\",\"Path\":\"C:\\\\课程\\n\"}]"))
+                                 << "string";
+    QTest::newRow("cached list") << "cppCachedCourseList" << QVariant(QStringLiteral("[]")) << "string";
+    QTest::newRow("user") << "cppUser" << QVariant(QStringLiteral("{\"UserID\":7,\"Name\":\"李'四\"}")) << "string";
+    QTest::newRow("online") << "cppIsOnline" << QVariant(true) << "boolean";
+    QTest::newRow("offline") << "cppIsOnline" << QVariant(false) << "boolean";
+    QTest::newRow("edition") << "cppCurrentEdition" << QVariant(1) << "number";
+    QTest::newRow("scale") << "cppSystemScaleFactor" << QVariant(125) << "number";
+}
+
+void TestVemoCefView::objectReadsRefreshedValues()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(QString, type);
+
+    VEMOCefViewA::setObjectProperty(property, value);
+    const QString read = QStringLiteral("VEMOObject.") + property;
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(read), value, 10000);
+    QCOMPARE(evaluate(QStringLiteral("typeof ") + read).toString(), type);
+}
+
+void TestVemoCefView::objectIsReadOnlyAndKnowsVersion()
+{
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppAppVersion")).toString(), QStringLiteral("2.3.0.2"));
+    QCOMPARE(evaluate(QStringLiteral("cppAppVersion")).toString(), QStringLiteral("2.3.0.2"));
+
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), QStringLiteral("u1"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("VEMOObject.cppUser")).toString(), QStringLiteral("u1"), 10000);
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppUser = 'x'; VEMOObject.cppUser")).toString(), QStringLiteral("u1"));
+    QCOMPARE(evaluate(QStringLiteral("strictAssign()")).toString(), QStringLiteral("u1"));
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppAppVersion = '9'; VEMOObject.cppAppVersion")).toString(),
+             QStringLiteral("2.3.0.2"));
+
+    // No user: the page reads undefined.
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), QVariant());
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("typeof VEMOObject.cppUser")).toString(), QStringLiteral("undefined"), 10000);
+}
+
+void TestVemoCefView::windowStateFollowsMessages()
+{
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppWindowState")).toInt(), 0);
+    m_view->sendProcessMessage(QStringLiteral("WindowStateChanged"), {1});
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("VEMOObject.cppWindowState")).toInt(), 1, 10000);
+    QCOMPARE(VEMOCefApp::renderWindowState(), 1);
+    // A bool is no int: its entry stays empty and the state is taken as 0, as an empty entry reads.
+    m_view->sendProcessMessage(QStringLiteral("WindowStateChanged"), {0});
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("VEMOObject.cppWindowState")).toInt(), 0, 10000);
+}
+
+void TestVemoCefView::newDocumentStartsWithCurrentValues()
+{
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppCourseList"), QStringLiteral("[\"after reload\"]"));
+    m_view->sendProcessMessage(QStringLiteral("WindowStateChanged"), {1});
+    QVERIFY(loadAndWait(offlinePage()));
+    // Read by a script that runs while the new page is parsed, before any refresh is pushed.
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppCourseList")).toString(), QStringLiteral("[\"after reload\"]"));
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppWindowState")).toInt(), 1);
+    m_view->sendProcessMessage(QStringLiteral("WindowStateChanged"), {0});
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("VEMOObject.cppWindowState")).toInt(), 0, 10000);
+}
+
+void TestVemoCefView::pageFunctionGetsTextUnchanged_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes") << QStringLiteral("it's \"quoted\" ');alert(1);//");
+    QTest::newRow("newlines and backslash") << QStringLiteral("line1\nline2\r\n\\n \\ end\t");
+    QTest::newRow("Chinese") << QStringLiteral("下载完成，课程“语文”已存在");
+    QTest::newRow("script end and separators") << QStringLiteral("</script><b>x</b>\u2028\u2029");
+}
+
+void TestVemoCefView::pageFunctionGetsTextUnchanged()
+{
+    QFETCH(QString, text);
+    m_view->executeJavaScript(JsLiteral::call(QStringLiteral("jsMessageBox"), {text}));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("lastReceived()")).toString(), text, 10000);
+}
+
+void TestVemoCefView::zoomLevelBecomesFactor()
+{
+    QWebEnginePage *page = m_view->cefWindowHandle()->page();
+    m_view->setZoomLevel(1.5);
+    QVERIFY(qAbs(page->zoomFactor() - qPow(1.2, 1.5)) < 1e-6);
+    m_view->setZoomLevel(-2);
+    QVERIFY(qAbs(page->zoomFactor() - qPow(1.2, -2)) < 1e-6);
+    m_view->setZoomLevel(0);
+    QCOMPARE(page->zoomFactor(), 1.0);
+}
+
+void TestVemoCefView::operationsBeforeBrowserAreDropped()
+{
+    VEMOCefViewA view(offlinePage(), m_host);
+    view.setUrl(QStringLiteral("http://example.invalid/"));
+    view.executeJavaScript(QStringLiteral("cppQuitApp()"));
+    QCOMPARE(view.url(), offlinePage());
+    QTRY_VERIFY_WITH_TIMEOUT(view.cefWindowHandle() != nullptr, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(view.cefWindowHandle()->url(), QUrl::fromLocalFile(offlinePage()), 10000);
+}
+
+void TestVemoCefView::popupLoadsInSameViewWithoutBridge()
+{
+    QSignalSpy spy(m_view, &VEMOCefViewA::callFunction);
+    BrowserWindow *browser = m_view->cefWindowHandle();
+    const QUrl other = QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("other.html")));
+    evaluate(QStringLiteral("document.getElementById('popup').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), other, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("document.readyState")).toString(), QStringLiteral("complete"), 10000);
+    QCOMPARE(BrowserLibrary::browsers().size(), 1);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(window == m_host || !window->isVisible());
+
+    // Another page has none of the bridge, and its own channel calls are refused.
+    QCOMPARE(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(evaluate(QStringLiteral("typeof VEMOObject")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(evaluate(QStringLiteral("typeof cppAppVersion")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(evaluate(QStringLiteral("tryChannel()")).toString(), QStringLiteral("sent"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("window.gotBridge === true")).toBool(), true, 10000);
+    QTest::qWait(500);
+    QCOMPARE(spy.count(), 0);
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), QStringLiteral("secret"));
+    QCOMPARE(evaluate(QStringLiteral("typeof VEMOObject")).toString(), QStringLiteral("undefined"));
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), QVariant());
+}
+
+void TestVemoCefView::failedLoadShowsErrorPage()
+{
+    // A loopback port nobody listens on refuses at once.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const QString address = QStringLiteral("http://127.0.0.1:%1/missing.html?<b>tag</b>").arg(port);
+    BrowserWindow *browser = m_view->cefWindowHandle();
+    m_view->setUrl(address);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url().scheme(), QStringLiteral("data"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString()
+                                 .startsWith(QStringLiteral("Failed to load URL")), 10000);
+    const QString text = evaluate(QStringLiteral("document.body.innerText")).toString();
+    // The engine hands over the address percent-encoded.
+    QCOMPARE(text, QStringLiteral("Failed to load URL %1 with error ERR_CONNECTION_REFUSED (-102).")
+                       .arg(QString::fromLatin1(QUrl(address).toEncoded())));
+    QCOMPARE(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("undefined"));
+
+    // Markup in the error text shows as text (addresses arrive percent-encoded anyway).
+    m_view->handler()->onLoadError(browser, -105, QStringLiteral("<i>ERR</i>"), QUrl(QStringLiteral("http://h.invalid/?<b>tag</b>")));
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString()
+                                 .contains(QStringLiteral("?%3Cb%3Etag%3C/b%3E with error <i>ERR</i> (-105)")), 10000);
+    QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('b, i').length")).toInt(), 0);
+}
+
+void TestVemoCefView::platformPageAndItsFrameGetBridge()
+{
+    QSignalSpy spy(m_view, &VEMOCefViewA::callFunction);
+    QVERIFY(loadAndWait(QStringLiteral("http://127.0.0.1:%1/platform/index.html").arg(m_server.serverPort())));
+    QCOMPARE(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("function"));
+    const QString frame = QStringLiteral("document.getElementById('frame').contentWindow.");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(frame + QStringLiteral("location.pathname + ' ' + ") + frame + QStringLiteral("document.readyState")).toString(),
+                              QStringLiteral("/platform/frame.html complete"), 10000);
+    QCOMPARE(evaluate(frame + QStringLiteral("VEMOObject.cppAppVersion")).toString(), QStringLiteral("2.3.0.2"));
+
+    evaluate(frame + QStringLiteral("callFromFrame('from frame')"));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("cppPlayFlash"));
+    QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{QStringLiteral("from frame"), QStringLiteral("1")}));
+
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppCourseList"), QStringLiteral("[\"frame sees this\"]"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(frame + QStringLiteral("VEMOObject.cppCourseList")).toString(),
+                              QStringLiteral("[\"frame sees this\"]"), 10000);
+}
+
+void TestVemoCefView::stoppedLoadShowsNoErrorPage()
+{
+    QVERIFY(loadAndWait(offlinePage()));
+    BrowserWindow *browser = m_view->cefWindowHandle();
+    QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
+    m_view->setUrl(QStringLiteral("http://127.0.0.1:%1/hang").arg(m_server.serverPort()));
+    QTest::qWait(300);
+    browser->page()->triggerAction(QWebEnginePage::Stop);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QTest::qWait(1000);
+    QVERIFY(browser->url().scheme() != QLatin1String("data"));
+    QVERIFY(!evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString().contains(QStringLiteral("Failed to load URL")));
+}
+
+int main(int argc, char *argv[])
+{
+    BrowserLibrary::enableHighDpiSupport();
+    QApplication app(argc, argv);
+    TestVemoCefView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_vemocefview.moc"
