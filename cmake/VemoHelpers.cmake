@@ -62,6 +62,7 @@ function(vemo_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VEMO_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})
   if(ARG_FIXTURES)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    # Tests of one fixture share its server state (fault switches, request log): one at a time.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}" RESOURCE_LOCK "${ARG_FIXTURES}")
   endif()
 endfunction()

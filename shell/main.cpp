@@ -1,8 +1,13 @@
 #include "application.h"
+#include "browserlibrary.h"
+#include "vemocefapp.h"
+#include "vemocefviewa.h"
 #include "audiosession.h"
 #include "programfiles.h"
+#include "vemomainwindow.h"
 
 #include <QDebug>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QResource>
@@ -25,7 +30,12 @@ int main(int argc, char *argv[])
 {
     startAudioSessionThread(nullptr);
 
-    // Browser library: high-DPI support and the sub-process entry go here.
+    BrowserLibrary::enableHighDpiSupport();
+    // A helper process of the browser returns here with the library's exit code.
+    auto cefApp = std::make_shared<VEMOCefApp>();
+    const int processResult = BrowserLibrary::executeProcess(argc, argv, cefApp);
+    if (processResult >= 0)
+        return processResult;
 
     Application app(argc, argv);
 
@@ -49,13 +59,21 @@ int main(int argc, char *argv[])
     if (!app.isFirstInstance())
         return 1;
 
-    // Browser library start goes here ("init cef error" on failure).
+    // The window's relative paths (the offline page "offline_edition/index.html") are those
+    // of the installed program: work from the program's folder whatever folder started us.
+    // This comes before the browser start, which decides from it which local page gets the bridge.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    if (!initCef())
+        qDebug() << "init cef error";
 
     swapInNewUpdater();
 
-    // MAIN WINDOW: create VEMOMainWindow here (no parent), let it size and show itself
-    // (showUnderManyConditions), and destroy it after exec() returns, before the application.
-    // Until it exists the program serves the single-instance channel without a window.
-
-    return app.exec();
+    int result = 0;
+    {
+        VEMOMainWindow mainWindow;
+        mainWindow.showUnderManyConditions();
+        result = app.exec();
+    }
+    return result;
 }

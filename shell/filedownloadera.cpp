@@ -1,0 +1,248 @@
+#include "filedownloadera.h"
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+// Only web addresses: a page-supplied "file:" or other scheme must not read local files.
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// First byte position of a "bytes S-E/T" Content-Range, or -1.
+qint64 contentRangeStart(const QByteArray &header)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(header));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+} // namespace
+
+FileDownloaderA::FileDownloaderA(QObject *parent)
+    : QObject(parent)
+{
+}
+
+FileDownloaderA::~FileDownloaderA()
+{
+    if (m_reply) {
+        // No signal may leave a half-destroyed object.
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply;
+        m_reply = nullptr;
+    }
+    delete[] m_buffer;
+}
+
+void FileDownloaderA::failBeforeStart(int status, const QString &errMsg)
+{
+    m_status = status;
+    emit downloadFinished(false, errMsg);
+}
+
+void FileDownloaderA::download()
+{
+    if (m_reply)
+        return; // one request at a time
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    const QUrl url(m_downloadUrl, QUrl::TolerantMode);
+    if (!isWebUrl(url)) {
+        failBeforeStart(NetworkError, tr("Unsupported address"));
+        return;
+    }
+    m_file.setFileName(m_saveFilePath);
+    // Unbuffered so that a failed write (disk full) shows at once, not at close.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        failBeforeStart(FileError, m_file.errorString());
+        return;
+    }
+    m_isKeepDownload = false;
+    m_savedSize = 0;
+    m_totalSize = 0;
+    startRequest(true, -1, -1);
+}
+
+void FileDownloaderA::keepDownload(qlonglong savedSize, qlonglong totalSize)
+{
+    if (m_reply)
+        return;
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    const QUrl url(m_downloadUrl, QUrl::TolerantMode);
+    if (!isWebUrl(url)) {
+        failBeforeStart(NetworkError, tr("Unsupported address"));
+        return;
+    }
+    m_file.setFileName(m_saveFilePath);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        failBeforeStart(FileError, m_file.errorString());
+        return;
+    }
+    m_savedSize = savedSize;
+    m_totalSize = totalSize;
+    m_isKeepDownload = true;
+    startRequest(false, savedSize, totalSize - 1);
+}
+
+bool FileDownloaderA::startRequest(bool withCredentials, qlonglong rangeStart, qlonglong rangeEnd)
+{
+    QUrl url(m_downloadUrl, QUrl::TolerantMode);
+    if (withCredentials) {
+        if (!m_userName.isEmpty())
+            url.setUserName(m_userName);
+        if (!m_password.isEmpty())
+            url.setPassword(m_password);
+    }
+    QNetworkRequest request(url);
+    if (rangeStart >= 0) {
+        request.setRawHeader("Range",
+                             QStringLiteral("bytes=%1-%2").arg(rangeStart).arg(rangeEnd).toLocal8Bit());
+    }
+    m_answer = AnswerUnchecked;
+    m_failStatus = Finished;
+    m_failMessage.clear();
+    m_reply = m_manager->get(request);
+    // Bounded, so a disk slower than the network never makes us hold the whole file.
+    m_reply->setReadBufferSize(qint64(m_bufferSize) * 4);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &FileDownloaderA::onReplyMetaDataChanged);
+    connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloaderA::onReplyReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &FileDownloaderA::onReplyFinished);
+    qDebug() << "FileDownloaderA: GET" << url.toDisplayString(QUrl::RemovePassword) << "->" << m_saveFilePath;
+    return true;
+}
+
+void FileDownloaderA::cancelDownload()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+// Decides once per request whether the body belongs in the file. A continued download
+// needs a 206 that starts at the saved size; a 200 carries the whole resource, so the
+// file starts over. Error and redirect bodies never reach the file.
+bool FileDownloaderA::checkAnswer()
+{
+    if (m_answer != AnswerUnchecked)
+        return m_answer == AnswerAccepted;
+    const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!code.isValid())
+        return false;
+    const int httpCode = code.toInt();
+    const qint64 contentLength = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (!m_isKeepDownload) {
+        m_answer = (httpCode >= 200 && httpCode < 300 && httpCode != 206) ? AnswerAccepted : AnswerRejected;
+        if (m_answer == AnswerAccepted)
+            m_totalSize = contentLength;
+    } else if (httpCode == 206) {
+        if (contentRangeStart(m_reply->rawHeader("Content-Range")) != m_savedSize) {
+            m_answer = AnswerRejected;
+            stopWithFailure(NetworkError, tr("The server answered with another byte range."));
+            return false;
+        }
+        m_answer = AnswerAccepted;
+        if (m_savedSize + contentLength != m_totalSize)
+            qWarning() << "m_totalSize != cl" << m_totalSize << m_savedSize + contentLength;
+    } else if (httpCode == 200) {
+        // The whole resource instead of the rest: start the file over.
+        m_answer = AnswerAccepted;
+        if (!m_file.resize(0)) {
+            stopWithFailure(FileError, m_file.errorString());
+            return false;
+        }
+        qDebug() << "FileDownloaderA: range ignored by the server, starting over";
+        m_isKeepDownload = false;
+        m_savedSize = 0;
+        m_totalSize = contentLength;
+        emit downloadProgress(m_savedSize, m_totalSize);
+    } else {
+        m_answer = AnswerRejected;
+    }
+    return m_answer == AnswerAccepted;
+}
+
+void FileDownloaderA::stopWithFailure(int status, const QString &errMsg)
+{
+    if (m_failStatus != Finished)
+        return;
+    m_failStatus = status;
+    m_failMessage = errMsg;
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+}
+
+void FileDownloaderA::onReplyMetaDataChanged()
+{
+    if (m_reply)
+        checkAnswer();
+}
+
+void FileDownloaderA::onReplyReadyRead()
+{
+    if (!m_reply)
+        return;
+    const bool accepted = checkAnswer();
+    if (!m_reply || m_failStatus != Finished)
+        return;
+    if (!accepted) {
+        m_reply->readAll(); // not ours to keep
+        return;
+    }
+    if (!m_buffer)
+        m_buffer = new char[m_bufferSize];
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        const qint64 readLen = m_reply->read(m_buffer, m_bufferSize);
+        if (readLen < 0) {
+            qDebug() << "-1 == readLen";
+            break;
+        }
+        const qint64 writeLen = m_file.write(m_buffer, readLen);
+        if (writeLen != readLen) {
+            qWarning() << "-1 == writeLen" << m_file.errorString();
+            stopWithFailure(FileError, m_file.errorString());
+            return;
+        }
+        m_savedSize += writeLen;
+        emit downloadProgress(m_savedSize, m_totalSize);
+    }
+}
+
+void FileDownloaderA::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    if (m_failStatus == Finished && m_answer == AnswerUnchecked)
+        checkAnswer();
+    const int httpCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_file.close();
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    if (m_failStatus != Finished) {
+        m_status = m_failStatus;
+        emit downloadFinished(false, m_failMessage);
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        m_status = Cancelled;
+        emit downloadFinished(false, reply->errorString());
+    } else if (reply->error() != QNetworkReply::NoError) {
+        m_status = NetworkError;
+        emit downloadFinished(false, reply->errorString());
+    } else if (m_answer != AnswerAccepted) {
+        // A redirect or another answer without the resource is no download.
+        m_status = NetworkError;
+        emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(httpCode));
+    } else {
+        m_status = Finished;
+        emit downloadFinished(true, QStringLiteral("Download file finished with no error."));
+    }
+    qDebug() << "HttpCode = " << httpCode;
+}

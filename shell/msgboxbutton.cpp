@@ -1,0 +1,5 @@
+#include "msgboxbutton.h"
+
+MsgBoxButton::MsgBoxButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+{
+}

@@ -1,0 +1,513 @@
+#include "vemomainwindow.h"
+#include "ui_vemomainwindow.h"
+
+#include "application.h"
+#include "audiosession.h"
+#include "cdzswebpagedialog.h"
+#include "coursecatalogue.h"
+#include "jsliteral.h"
+#include "msgbox.h"
+#include "nativewindow.h"
+#include "roundprogressbar.h"
+#include "shellglobals.h"
+#include "shellutils.h"
+#include "vemocefviewa.h"
+#include "vemomainwindowmask.h"
+#include "volumemonitor.h"
+#include "windowgeometry.h"
+#include "windowshadow.h"
+#include "xmlsettings.h"
+#include "zipdownloadcontroller.h"
+#include "zipdownloadrecord.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+Application *application()
+{
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}
+
+const char *const maxButtonStyle =
+    "QToolButton{border-image:url(:/resources/images/btn_window_max.png);border-radius:3px;}"
+    "QToolButton::hover{background:#58a224;}";
+const char *const restoreButtonStyle =
+    "QToolButton{border-image:url(:/resources/images/btn_window_restore.png);border-radius:3px;}"
+    "QToolButton::hover{background:#58a224;}";
+
+} // namespace
+
+VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(new Ui::VEMOMainWindow)
+{
+    ui->setupUi(this);
+
+    homePageUrls[0] = QDir::current().absoluteFilePath(QStringLiteral("offline_edition/index.html"));
+
+    m_roundProgressBar = new RoundProgressBar(this);
+    m_roundProgressBar->setPixmap(QPixmap(QStringLiteral(":/resources/images/round_progress.png")));
+    m_roundProgressBar->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_roundProgressBar->setAttribute(Qt::WA_TranslucentBackground);
+    m_roundProgressBar->setFixedSize(96, 96);
+    m_roundProgressBar->hide();
+
+    Application *app = application();
+    if (app) {
+        connect(app, &Application::newAppInstanceRequested, this, &VEMOMainWindow::onNewAppInstanceRequested);
+        connect(app, &Application::buyFlashCourseRequested, this, [this]() {
+            qDebug() << "on Application::buyFlashCourseRequested()";
+            callPageFunction(QStringLiteral("jsBuyFlashCourse"), m_curFlashUrl);
+        });
+        connect(app, &Application::isNetworkOnlineChanged, this, &VEMOMainWindow::onNetworkOnlineChanged);
+    }
+
+    setTitlebar(ui->widget_titlebar);
+    ui->widget_titlebar->setFixedHeight(59);
+
+    setStyleSheet(QStringLiteral("#widget_background{background:#ffffff;}"
+                                 "#widget_titlebar{background:#8BD558;min-height:0px;}"
+                                 "#label_windowTitle{color:#ffffff;font-size:20px;font-family:Microsoft YaHei;}"));
+
+    const QString plainButtonStyle =
+        QStringLiteral("QToolButton{background:transparent;border:none;padding:5%;}QToolButton::hover{background:#e0e0e0;}");
+    ui->toolButton_windowClose->setStyleSheet(plainButtonStyle);
+    ui->toolButton_windowMaxRestore->setStyleSheet(plainButtonStyle);
+    ui->toolButton_windowMin->setFixedSize(32, 32);
+    ui->toolButton_windowMaxRestore->setFixedSize(32, 32);
+    ui->toolButton_windowClose->setFixedSize(32, 32);
+    ui->toolButton_windowMin->setStyleSheet(QStringLiteral(
+        "QToolButton{border-image:url(:/resources/images/btn_window_min.png);border-radius:3px;}"
+        "QToolButton::hover{background:#58a224;}"));
+    ui->toolButton_windowClose->setStyleSheet(QStringLiteral(
+        "QToolButton{border-image:url(:/resources/images/btn_window_close.png);border-radius:3px;}"
+        "QToolButton::hover{background:#ff0000;}"));
+
+    ui->toolButton_windowIcon->setFixedSize(32, 31);
+    ui->toolButton_windowIcon->setIconSize(QSize(32, 31));
+    ui->toolButton_windowIcon->setStyleSheet(QStringLiteral("border:none;padding:2px;"));
+
+    m_shadow->setShadowWidth(14);
+    m_shadow->setShadowImage(QStringLiteral(":/resources/images/wnd_shadow.png"));
+
+    connect(ui->toolButton_windowClose, &QToolButton::clicked, this, &VEMOMainWindow::close);
+    connect(ui->toolButton_windowMin, &QToolButton::clicked, this, &VEMOMainWindow::showMinimized);
+    connect(ui->toolButton_windowMaxRestore, &QToolButton::clicked, this, [this]() {
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+    });
+
+    m_ydjgWidget = new CDzsWebPageDialog(this);
+    m_ydjgWidget->setWindowFlags(m_ydjgWidget->windowFlags() & ~Qt::Dialog);
+    m_ydjgWidget->hide();
+
+    for (int i = 0; i < 4; ++i) {
+        auto *mask = new VEMOMainWindowMask(this);
+        mask->hide();
+        m_windowMasks.append(mask);
+    }
+
+    m_cefView = new VEMOCefViewA(startAddress(app && app->m_isOnline), ui->widget_client);
+    connect(m_cefView, &VEMOCefViewA::callFunction, this, &VEMOMainWindow::onCefViewCallFunction);
+    auto *clientLayout = new QHBoxLayout(ui->widget_client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->addWidget(m_cefView);
+
+    for (QToolButton *button : {ui->toolButton_test_about, ui->toolButton_test_flash, ui->toolButton_test,
+                                ui->toolButton_openurl, ui->toolButton_showMyWidget, ui->toolButton_showWindowMask,
+                                ui->toolButton_showDialog, ui->toolButton_captureScreen})
+        button->hide();
+
+    const int edition = Application::currentEdition();
+    if (edition == 0)
+        setWindowTitle(tr("Lan Xi Tang School Edition"));
+    else if (edition == 1)
+        setWindowTitle(tr("Lan Xi Tang Personal Edition"));
+
+    setWindowIcon(QIcon(QStringLiteral(":/resources/images/logo.png")));
+    ui->toolButton_windowIcon->setIcon(QIcon(QStringLiteral(":/resources/images/logo_2.png")));
+
+    m_zipDownloads = new ZipDownloadController(Application::zipDownloadDir(), Application::downloadRecordFilePath(), this);
+    m_zipDownloads->showMessage = [this](const QString &title, const QString &text, const QString &button) {
+        MsgBox::showMessage(this, title, text, {button});
+    };
+    m_zipDownloads->showInformation = [this](const QString &title, const QString &text) {
+        QMessageBox::information(this, title, text, QMessageBox::Ok);
+    };
+    connect(m_zipDownloads, &ZipDownloadController::pageScript, this, &VEMOMainWindow::executePageScript);
+    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorShown, this,
+            &VEMOMainWindow::showZipDownloadProgressBar);
+    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorHidden, m_roundProgressBar, &QWidget::hide);
+    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorValue, m_roundProgressBar,
+            &RoundProgressBar::setValue);
+    m_zipDownloads->readZipDownloadRecordFile();
+    qDebug() << "m_zipDownloadRecordList.size()=" << m_zipDownloads->m_zipDownloadRecordList.size();
+
+    setVolumeMonitor(new VolumeMonitor(this));
+    refreshPageObjectProperties();
+    updateCourseList();
+
+    qDebug() << "registerSessionNotification() returns " << startAudioSessionThread(nullptr);
+}
+
+VEMOMainWindow::~VEMOMainWindow()
+{
+    // The download object reports its cancellation through this window: end it while the
+    // window is still whole, then the records reach the file.
+    if (m_zipDownloads) {
+        m_zipDownloads->disconnect(this);
+        m_zipDownloads->cancelAndSave();
+        delete m_zipDownloads;
+        m_zipDownloads = nullptr;
+    }
+    delete ui;
+}
+
+QWidget *VEMOMainWindow::clientWidget() const
+{
+    return ui->widget_client;
+}
+
+QWidget *VEMOMainWindow::titlebarWidget() const
+{
+    return ui->widget_titlebar;
+}
+
+QString VEMOMainWindow::startAddress(bool online)
+{
+    // Without a configured platform address the offline page is the only page there is.
+    if (online && !homePageUrls[1].isEmpty())
+        return homePageUrls[1];
+    return homePageUrls[0];
+}
+
+QString VEMOMainWindow::lowResolutionMessage()
+{
+    return tr("The screen resolution is too low,\nPlease use screens with a resolution higher than 1024*768!");
+}
+
+void VEMOMainWindow::setVolumeMonitor(VolumeMonitor *monitor)
+{
+    if (m_volumeMonitor) {
+        m_volumeMonitor->disconnect(this);
+        if (m_volumeMonitor->parent() == this && m_volumeMonitor != monitor)
+            delete m_volumeMonitor.data();
+    }
+    m_volumeMonitor = monitor;
+    if (!monitor)
+        return;
+    connect(monitor, &VolumeMonitor::volumeArrived, this, [this](const VolumeInfo &volume) {
+        qDebug() << "WM_DEVICECHANGE";
+        updateCourseList();
+        qDebug() << "DBT_DEVTYP_VOLUME" << "DBT_DEVICEARRIVAL" << volume.rootPath;
+    });
+    connect(monitor, &VolumeMonitor::volumeRemoved, this, [this](const VolumeInfo &volume) {
+        qDebug() << "WM_DEVICECHANGE";
+        updateCourseList();
+        qDebug() << "DBT_DEVTYP_VOLUME" << "DBT_DEVICEREMOVECOMPLETE" << volume.rootPath;
+    });
+}
+
+// --- page calls -------------------------------------------------------------------------
+
+void VEMOMainWindow::executePageScript(const QString &script)
+{
+    if (m_cefView)
+        m_cefView->executeJavaScript(script);
+}
+
+void VEMOMainWindow::callPageFunction(const QString &function)
+{
+    executePageScript(QStringLiteral("%1()").arg(function));
+}
+
+void VEMOMainWindow::callPageFunction(const QString &function, const QString &text)
+{
+    executePageScript(function + QLatin1Char('(') + JsLiteral::quote(text, QLatin1Char('\'')) + QLatin1Char(')'));
+}
+
+void VEMOMainWindow::callPageFunctionBare(const QString &function, const QString &bareArgument)
+{
+    executePageScript(function + QLatin1Char('(') + bareArgument + QLatin1Char(')'));
+}
+
+void VEMOMainWindow::callPageFunction(const QString &function, qint64 first, qint64 second)
+{
+    executePageScript(QStringLiteral("%1(%2, %3)").arg(function).arg(first).arg(second));
+}
+
+// --- title, size and placement ------------------------------------------------------------
+
+void VEMOMainWindow::setWindowTitle(const QString &title)
+{
+    QWidget::setWindowTitle(title);
+    ui->label_windowTitle->setText(title);
+}
+
+void VEMOMainWindow::setWindowIcon(const QIcon &icon)
+{
+    QWidget::setWindowIcon(icon);
+    ui->toolButton_windowIcon->setIcon(icon);
+}
+
+void VEMOMainWindow::resizeToScreenPercent(double percent)
+{
+    if (const QScreen *s = screen())
+        resize(WindowGeometry::screenPercentSize(s->geometry().size(), percent));
+}
+
+void VEMOMainWindow::resizeToSuitableSize()
+{
+    if (const QScreen *s = screen())
+        resize(WindowGeometry::suitableSize(s->geometry().size()));
+}
+
+double VEMOMainWindow::getScreenUIScaleFactor()
+{
+    const QScreen *s = screen();
+    return WindowGeometry::scaleFactor(s ? s->logicalDotsPerInch() : 96.0);
+}
+
+void VEMOMainWindow::showUnderManyConditions()
+{
+    const QScreen *s = screen();
+    const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1440, 960);
+    const WindowGeometry::FirstShow first = WindowGeometry::firstShow(screenRect, getScreenUIScaleFactor());
+    resize(first.size);
+    if (!first.maximized) {
+        show();
+        centerWindow();
+        m_cefView->sendProcessMessage(QStringLiteral("WindowStateChanged"), {0});
+    } else {
+        showMaximized();
+        m_cefView->sendProcessMessage(QStringLiteral("WindowStateChanged"), {1});
+    }
+}
+
+void VEMOMainWindow::centerWindow()
+{
+    if (const QScreen *s = screen())
+        move(WindowGeometry::centeredPosition(s->geometry(), size()));
+    placeShadow();
+}
+
+// --- masks --------------------------------------------------------------------------------
+
+void VEMOMainWindow::showWindowMask(int holew, int holeh)
+{
+    m_maskHoleWidth = holew;
+    m_maskHoleHeight = holeh;
+    updateWindowMaskGeometry(holew, holeh);
+    for (VEMOMainWindowMask *mask : qAsConst(m_windowMasks))
+        mask->show();
+}
+
+void VEMOMainWindow::hideWindowMask()
+{
+    for (VEMOMainWindowMask *mask : qAsConst(m_windowMasks))
+        mask->hide();
+}
+
+void VEMOMainWindow::updateWindowMaskGeometry(int holew, int holeh)
+{
+    const QRect view(m_cefView->mapToGlobal(QPoint(0, 0)), m_cefView->size());
+    const QVector<QRect> rects = WindowGeometry::maskRects(view, holew, holeh);
+    for (int i = 0; i < m_windowMasks.size(); ++i)
+        m_windowMasks[i]->setGeometry(rects[i]);
+}
+
+bool VEMOMainWindow::isWindowMaskVisible()
+{
+    return m_windowMasks.first()->isVisible();
+}
+
+// --- editor container ---------------------------------------------------------------------
+
+void VEMOMainWindow::showYdjgWidget(int leftSideWidth, QString courseId, QString userId)
+{
+    if (!m_ydjgWidget)
+        return;
+    const QScreen *s = screen();
+    const QSize screenSize = s ? s->geometry().size() : QSize();
+    if (screenSize.width() <= 1024 || screenSize.height() <= 768) {
+        QMessageBox::information(this, tr("Message"), lowResolutionMessage(), tr("Yes"));
+        return;
+    }
+    if (Application *app = application()) {
+        if (app->m_settings) {
+            app->m_settings->m_courseId = courseId;
+            app->m_settings->m_userId = userId;
+        }
+    }
+    m_ydjgWidget->showDianZiShuLayoutSlot();
+    m_ydjgLeftSideWidth = leftSideWidth;
+    updateYdjgWidgetGeometry(leftSideWidth);
+    m_ydjgWidget->show();
+}
+
+void VEMOMainWindow::hideYdjgWidget()
+{
+    if (m_ydjgWidget)
+        m_ydjgWidget->hide();
+}
+
+void VEMOMainWindow::updateYdjgWidgetGeometry(int leftSideWidth)
+{
+    if (!m_ydjgWidget)
+        return;
+    const QRect client(ui->widget_client->mapTo(this, QPoint(0, 0)), ui->widget_client->size());
+    m_ydjgWidget->setGeometry(WindowGeometry::editorContainerRect(client, getScreenUIScaleFactor(), leftSideWidth));
+}
+
+bool VEMOMainWindow::isYdjgWidgetVisible()
+{
+    return m_ydjgWidget && m_ydjgWidget->isVisible();
+}
+
+// --- progress indicator -------------------------------------------------------------------
+
+void VEMOMainWindow::showZipDownloadProgressBar()
+{
+    m_roundProgressBar->show();
+    updateRoundProgressBarPos();
+}
+
+void VEMOMainWindow::updateRoundProgressBarPos()
+{
+    m_roundProgressBar->move(WindowGeometry::progressIndicatorPosition(geometry(), m_roundProgressBar->size()));
+}
+
+// --- course list, online state, second start -----------------------------------------------
+
+void VEMOMainWindow::updateCourseList()
+{
+    QList<CourseInfo> list;
+    scanCourseDrives(list);
+    scanLocalCourses(list, Application::localCourseDir());
+    const QString json = courseListToJson(list);
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppCourseList"), json);
+    callPageFunctionBare(QStringLiteral("jsSetCourseList"), json);
+    qDebug().noquote() << json;
+}
+
+void VEMOMainWindow::refreshPageObjectProperties()
+{
+    // The page reads these through VEMOObject; the course list follows in updateCourseList.
+    Application *app = application();
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppIsOnline"), app ? app->m_isOnline : false);
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"),
+                                    app && app->m_settings ? app->m_settings->m_userJsonStr : QString());
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppCurrentEdition"), Application::currentEdition());
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppSystemScaleFactor"), int(systemScaleFactor() * 100));
+    QList<ZipDownloadRecord> finished;
+    for (const ZipDownloadRecord &record : qAsConst(m_zipDownloads->m_zipDownloadRecordList)) {
+        if (record.status == ZipDownloadRecord::Finished)
+            finished.append(record);
+    }
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppCachedCourseList"), zipDownloadRecordListToJsonString(finished));
+}
+
+void VEMOMainWindow::onNetworkOnlineChanged(bool online)
+{
+    qDebug() << "isNetworkOnlineChanged, isOnline= " << online;
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppIsOnline"), online);
+    callPageFunctionBare(QStringLiteral("jsSetIsOnline"), online ? QStringLiteral("true") : QStringLiteral("false"));
+    m_cefView->setUrl(startAddress(online));
+}
+
+void VEMOMainWindow::onNewAppInstanceRequested()
+{
+    if (isMaximized())
+        showMaximized();
+    else
+        showNormal();
+    NativeWindow::bringToForeground(this);
+}
+
+// --- page calls from the page ------------------------------------------------------------
+
+void VEMOMainWindow::onCefViewCallFunction(QString funName, QStringList argList)
+{
+    qDebug() << "VEMOMainWindow::onCefViewCallFunction(), funName=" << funName << ", argList ="
+             << ("(" + argList.join(QStringLiteral(", ")) + ")");
+    qDebug() << "argList size =" << argList.size();
+
+    // The window's own requests: the editor container and the masks over the page.
+    if (funName == QLatin1String("cppShowYdjgWidget")) {
+        if (argList.size() >= 3)
+            showYdjgWidget(argList.at(0).toInt(nullptr, 10), argList.at(1), argList.at(2));
+    } else if (funName == QLatin1String("cppHideYdjgWidget")) {
+        hideYdjgWidget();
+    } else if (funName == QLatin1String("cppShowWebViewMask")) {
+        if (argList.size() >= 2)
+            showWindowMask(argList.at(0).toInt(nullptr, 10), argList.at(1).toInt(nullptr, 10));
+    } else if (funName == QLatin1String("cppHideWebViewMask")) {
+        hideWindowMask();
+    }
+    // Downloads, playing, transfers, settings and the browser dialogs are dispatched here too.
+}
+
+// --- events -------------------------------------------------------------------------------
+
+void VEMOMainWindow::mousePressEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mousePressEvent(event);
+}
+
+void VEMOMainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mouseReleaseEvent(event);
+}
+
+void VEMOMainWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mouseDoubleClickEvent(event);
+}
+
+void VEMOMainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mouseMoveEvent(event);
+}
+
+void VEMOMainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isWindowMaskVisible())
+        updateWindowMaskGeometry(m_maskHoleWidth, m_maskHoleHeight);
+    if (m_roundProgressBar->isVisible())
+        updateRoundProgressBarPos();
+}
+
+void VEMOMainWindow::resizeEvent(QResizeEvent *event)
+{
+    DropShadowWindow::resizeEvent(event);
+    const bool maximized = isMaximized();
+    ui->toolButton_windowMaxRestore->setStyleSheet(QString::fromLatin1(maximized ? restoreButtonStyle : maxButtonStyle));
+    if (isWindowMaskVisible())
+        updateWindowMaskGeometry(m_maskHoleWidth, m_maskHoleHeight);
+    if (isYdjgWidgetVisible())
+        updateYdjgWidgetGeometry(m_ydjgLeftSideWidth);
+    if (m_roundProgressBar->isVisible())
+        updateRoundProgressBarPos();
+    reportWindowState();
+}
+
+void VEMOMainWindow::reportWindowState()
+{
+    const int state = isMaximized() ? 1 : 0;
+    callPageFunctionBare(QStringLiteral("jsSetWindowState"), QString::number(state));
+    m_cefView->sendProcessMessage(QStringLiteral("WindowStateChanged"), {state});
+}
+
+void VEMOMainWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}

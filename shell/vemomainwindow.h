@@ -1,0 +1,111 @@
+#pragma once
+
+#include "dropshadowwindow.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CDzsWebPageDialog;
+class RoundProgressBar;
+class VEMOCefViewA;
+class VEMOMainWindowMask;
+class VolumeMonitor;
+class WebViewDialog;
+class ZipDownloadController;
+
+namespace Ui {
+class VEMOMainWindow;
+}
+
+// The one top-level window of vemo: a frameless window whose client area is the browser
+// view with the platform's pages. It answers the page's calls and keeps the page told of
+// the course list, the online state and its own window state.
+class VEMOMainWindow : public DropShadowWindow
+{
+    Q_OBJECT
+public:
+    explicit VEMOMainWindow(QWidget *parent = nullptr);
+    ~VEMOMainWindow() override;
+
+    VEMOCefViewA *cefView() const { return m_cefView; }
+    CDzsWebPageDialog *ydjgWidget() const { return m_ydjgWidget; }
+    RoundProgressBar *roundProgressBar() const { return m_roundProgressBar; }
+    QVector<VEMOMainWindowMask *> windowMasks() const { return m_windowMasks; }
+    ZipDownloadController *zipDownloads() const { return m_zipDownloads; }
+    QWidget *clientWidget() const;
+    QWidget *titlebarWidget() const;
+
+    // Drive arrivals and removals come from this monitor (one is made at construction).
+    void setVolumeMonitor(VolumeMonitor *monitor);
+
+    // Page functions, in the script forms "%1()", "%1('%2')", "%1(%2)" and "%1(%2, %3)".
+    // Texts are quoted as JavaScript literals; bare arguments (JSON, true/false) go as given.
+    void callPageFunction(const QString &function);
+    void callPageFunction(const QString &function, const QString &text);
+    void callPageFunctionBare(const QString &function, const QString &bareArgument);
+    void callPageFunction(const QString &function, qint64 first, qint64 second);
+
+    // Editor container refusal text, shown on screens of 1024 x 768 or less.
+    static QString lowResolutionMessage();
+
+public slots:
+    void setWindowTitle(const QString &title);
+    void setWindowIcon(const QIcon &icon);
+    void resizeToScreenPercent(double percent);
+    void resizeToSuitableSize();
+    void showUnderManyConditions();
+    double getScreenUIScaleFactor();
+    void centerWindow();
+
+    void showWindowMask(int holew, int holeh);
+    void hideWindowMask();
+    void updateWindowMaskGeometry(int holew, int holeh);
+    bool isWindowMaskVisible();
+
+    void showYdjgWidget(int leftSideWidth, QString courseId, QString userId);
+    void hideYdjgWidget();
+    void updateYdjgWidgetGeometry(int leftSideWidth);
+    bool isYdjgWidgetVisible();
+
+    void showZipDownloadProgressBar();
+    void updateRoundProgressBarPos();
+
+    void onCefViewCallFunction(QString funName, QStringList argList);
+
+protected:
+    // Runs a script in the page's main frame (nothing when there is no browser yet).
+    virtual void executePageScript(const QString &script);
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updateCourseList();
+    void onNetworkOnlineChanged(bool online);
+    void onNewAppInstanceRequested();
+    void refreshPageObjectProperties();
+    void reportWindowState();
+    static QString startAddress(bool online);
+
+    Ui::VEMOMainWindow *ui;
+    QVector<VEMOMainWindowMask *> m_windowMasks;
+    int m_maskHoleWidth = 0;
+    int m_maskHoleHeight = 0;
+    VEMOCefViewA *m_cefView = nullptr;
+    CDzsWebPageDialog *m_ydjgWidget = nullptr;
+    int m_ydjgLeftSideWidth = 0;
+    ZipDownloadController *m_zipDownloads = nullptr;
+    RoundProgressBar *m_roundProgressBar = nullptr;
+    WebViewDialog *m_webViewDialog = nullptr;
+    QString m_curFlashUrl;
+    QPointer<VolumeMonitor> m_volumeMonitor;
+};

@@ -1,0 +1,336 @@
+#include "zipdownloadcontroller.h"
+
+#include "filedownloadera.h"
+#include "jsliteral.h"
+#include "shellutils.h"
+#include "zipextractdirthread.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+QString trWindow(const char *text)
+{
+    return QCoreApplication::translate("VEMOMainWindow", text);
+}
+
+QString jsonText(const QJsonObject &obj, const char *key)
+{
+    const QJsonValue v = obj.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+} // namespace
+
+ZipDownloadController::ZipDownloadController(const QString &downloadDir, const QString &recordFilePath,
+                                             QObject *parent)
+    : QObject(parent)
+    , m_downloadDir(downloadDir)
+    , m_recordFilePath(recordFilePath)
+{
+}
+
+ZipDownloadController::~ZipDownloadController()
+{
+    // The window is going away: nobody listens any more.
+    blockSignals(true);
+    cancelAndSave();
+    for (auto it = m_extractions.begin(); it != m_extractions.end(); ++it) {
+        ZipExtractDirThread *thread = it.key();
+        thread->disconnect(this);
+        thread->wait();
+        delete thread;
+    }
+    m_extractions.clear();
+}
+
+void ZipDownloadController::cancelAndSave()
+{
+    if (m_zipDownloader)
+        m_zipDownloader->cancelDownload();
+    writeZipDownloadRecordFile();
+}
+
+QString ZipDownloadController::pageTextCall(const QString &function, const QString &text)
+{
+    return function + QLatin1Char('(') + JsLiteral::quote(text, QLatin1Char('\'')) + QLatin1Char(')');
+}
+
+QString ZipDownloadController::pageNumbersCall(const QString &function, qint64 first, qint64 second)
+{
+    return QStringLiteral("%1(%2, %3)").arg(function).arg(first).arg(second);
+}
+
+void ZipDownloadController::jsMessageBox(const QString &text)
+{
+    emit pageScript(pageTextCall(QStringLiteral("jsMessageBox"), text));
+}
+
+void ZipDownloadController::readZipDownloadRecordFile()
+{
+    ::readZipDownloadRecordFile(m_recordFilePath, m_zipDownloadRecordList);
+}
+
+bool ZipDownloadController::writeZipDownloadRecordFile()
+{
+    const bool ok = ::writeZipDownloadRecordFile(m_recordFilePath, m_zipDownloadRecordList);
+    if (!ok)
+        qWarning() << "cannot write the download records" << m_recordFilePath;
+    return ok;
+}
+
+bool ZipDownloadController::findZipDownloadRecord(const QString &url, const QString &userId,
+                                                  const QString &edition, ZipDownloadRecord &record) const
+{
+    for (const ZipDownloadRecord &r : m_zipDownloadRecordList) {
+        if (r.downloadUrl == url && r.userId == userId && r.courseVersion == edition) {
+            record = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZipDownloadController::updateZipDownloadRecord(const ZipDownloadRecord &record)
+{
+    for (ZipDownloadRecord &r : m_zipDownloadRecordList) {
+        if (r.isSameDownload(record)) {
+            r = record;
+            return;
+        }
+    }
+}
+
+qint64 ZipDownloadController::availableBytes() const
+{
+    if (freeDiskBytes)
+        return freeDiskBytes();
+    qint64 total = 0;
+    qint64 free = 0;
+    QDir().mkpath(m_downloadDir);
+    if (!getDriveSpace(m_downloadDir, total, free))
+        return 0;
+    return free;
+}
+
+void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
+{
+    if (m_isDownloadingZip) {
+        jsMessageBox(trWindow("A download task is already running!"));
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(courseJsonStr.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (showInformation)
+            showInformation(QStringLiteral("Error"), QStringLiteral("Parse json error while download course zip."));
+        else
+            qWarning() << "Parse json error while download course zip.";
+        return;
+    }
+    const QJsonObject course = doc.object();
+    const QString url = jsonText(course, "Url");
+    const QString userId = jsonText(course, "UserID");
+    const QString courseNo = jsonText(course, "CourseNo");
+    const QString edition = jsonText(course, "Edition");
+
+    ZipDownloadRecord record;
+    const bool haveRecord = findZipDownloadRecord(url, userId, edition, record);
+    m_curZipUrl = url;
+    m_curZipUserId = userId;
+    m_curZipEdition = edition;
+
+    if (haveRecord) {
+        qDebug() << "haveRecord";
+        if (record.status == ZipDownloadRecord::Finished) {
+            jsMessageBox(trWindow("This download task already exists, and it's finished!"));
+            qDebug() << "and it is download succeed";
+            return;
+        }
+        // The file on disk says how far an earlier run got, whatever the record says.
+        const QFileInfo saved(record.saveFilePath);
+        const qint64 onDisk = saved.isFile() ? saved.size() : 0;
+        if (record.totalSize > 0 && onDisk == record.totalSize) {
+            record.savedSize = onDisk;
+            finishDownloaded(record, record.saveFilePath);
+            return;
+        }
+        startDownload(record);
+        return;
+    }
+
+    const qint64 freeBytes = availableBytes();
+    if (freeBytes < minimumFreeBytes) {
+        const QString text =
+            trWindow("Free space of disk is not enough,\nPlease ensure that the hard disk has at least 500 MB of free space!");
+        if (showMessage)
+            showMessage(trWindow("Message"), text, trWindow("I Got It"));
+        else
+            qWarning() << text;
+        return;
+    }
+
+    const QString name = QUrl(url, QUrl::TolerantMode).fileName();
+    record.userId = userId;
+    record.downloadUrl = url;
+    record.courseId = courseNo;
+    record.courseVersion = edition;
+    record.saveFilePath = QDir(m_downloadDir).filePath(name);
+    record.rootDirPath = QDir(m_downloadDir).filePath(fileNameWithoutSuffix(name));
+    record.status = ZipDownloadRecord::Running;
+    ZipDownloadRecord existing;
+    if (!findZipDownloadRecord(url, userId, edition, existing))
+        m_zipDownloadRecordList.append(record);
+    startDownload(record);
+}
+
+void ZipDownloadController::startDownload(const ZipDownloadRecord &record)
+{
+    QDir().mkpath(m_downloadDir);
+    auto *downloader = new FileDownloaderA();
+    downloader->m_downloadUrl = record.downloadUrl;
+    downloader->m_saveFilePath = record.saveFilePath;
+    connect(downloader, &FileDownloaderA::downloadProgress, this, &ZipDownloadController::onDownloadZipProgress);
+    connect(downloader, &FileDownloaderA::downloadFinished, this, &ZipDownloadController::onDownloadZipFinished);
+    // Set before the start: a download that fails at once reports its end from inside it.
+    m_zipDownloader = downloader;
+    m_isDownloadingZip = true;
+    emit progressIndicatorShown();
+
+    const QFileInfo saved(record.saveFilePath);
+    const qint64 onDisk = saved.isFile() ? saved.size() : 0;
+    if (record.totalSize <= 0 || onDisk <= 0 || onDisk >= record.totalSize) {
+        // No valid range to ask for: start the package over.
+        downloader->download();
+    } else {
+        downloader->keepDownload(onDisk, record.totalSize);
+    }
+}
+
+void ZipDownloadController::stopDownloadZipFile()
+{
+    if (!m_zipDownloader)
+        return;
+    m_zipDownloader->cancelDownload();
+    emit progressIndicatorHidden();
+    m_isDownloadingZip = false;
+}
+
+void ZipDownloadController::onDownloadZipProgress(qlonglong finished, qlonglong total)
+{
+    emit pageScript(pageNumbersCall(QStringLiteral("jsSetDownloadZipProgress"), finished, total));
+    if (total > 0 && total >= finished)
+        emit progressIndicatorValue(double(finished) / double(total));
+}
+
+void ZipDownloadController::onDownloadZipFinished(bool succeed, const QString &errMsg)
+{
+    qDebug().noquote() << QStringLiteral("VEMOMainWindow::onDownloadZipFinished(%1,%2)")
+                              .arg(succeed ? 1 : 0)
+                              .arg(errMsg);
+    emit progressIndicatorHidden();
+    auto *downloader = qobject_cast<FileDownloaderA *>(sender());
+    if (!downloader)
+        downloader = m_zipDownloader;
+
+    ZipDownloadRecord record;
+    if (!findZipDownloadRecord(m_curZipUrl, m_curZipUserId, m_curZipEdition, record)) {
+        record.downloadUrl = m_curZipUrl;
+        record.userId = m_curZipUserId;
+        record.courseVersion = m_curZipEdition;
+    }
+    if (downloader) {
+        record.savedSize = downloader->m_savedSize;
+        record.totalSize = downloader->m_totalSize;
+    }
+
+    if (downloader) {
+        downloader->disconnect(this);
+        downloader->deleteLater();
+    }
+    m_zipDownloader = nullptr;
+    m_isDownloadingZip = false;
+
+    if (succeed) {
+        finishDownloaded(record, downloader ? downloader->m_saveFilePath : record.saveFilePath);
+        return;
+    }
+    if (downloader && downloader->m_status == FileDownloaderA::Cancelled) {
+        record.status = ZipDownloadRecord::Cancelled;
+    } else {
+        record.status = ZipDownloadRecord::Failed;
+        jsMessageBox(trWindow("An error ocurred when download file!"));
+    }
+    updateZipDownloadRecord(record);
+    writeZipDownloadRecordFile();
+}
+
+void ZipDownloadController::finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath)
+{
+    record.status = ZipDownloadRecord::Finished;
+    updateZipDownloadRecord(record);
+    writeZipDownloadRecordFile();
+    jsMessageBox(trWindow("Download finished!"));
+    startExtraction(record, zipFilePath);
+}
+
+void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath)
+{
+    const QFileInfo zipInfo(zipFilePath);
+    const QString base = fileNameWithoutSuffix(zipInfo.fileName());
+    QDir dir = zipInfo.absoluteDir();
+    QString dest = dir.absolutePath();
+    if (dir.mkdir(base) || dir.exists(base)) {
+        if (dir.cd(base))
+            dest = dir.absolutePath();
+    }
+    auto *thread = new ZipExtractDirThread(zipFilePath, dest);
+    connect(thread, &QThread::started, this, &ZipDownloadController::onExtractZipStarted);
+    connect(thread, &QThread::finished, this, &ZipDownloadController::onExtractZipFinished);
+    connect(thread, &ZipExtractDirThread::extractProgress, this, &ZipDownloadController::onExtractZipProgress);
+    m_extractions.insert(thread, record);
+    thread->start(QThread::InheritPriority);
+}
+
+void ZipDownloadController::onExtractZipStarted()
+{
+    qDebug() << "ExtractDirThread started";
+}
+
+void ZipDownloadController::onExtractZipProgress(int finished, int total)
+{
+    emit pageScript(pageNumbersCall(QStringLiteral("jsSetExtractZipProgress"), finished, total));
+}
+
+void ZipDownloadController::onExtractZipFinished()
+{
+    qDebug() << "ExtractDirThread finished";
+    auto *thread = qobject_cast<ZipExtractDirThread *>(sender());
+    if (!thread)
+        return;
+    QFile::remove(thread->m_zipFilePath);
+    const ZipDownloadRecord extracted = m_extractions.take(thread);
+    if (thread->m_result != 0) {
+        // The package is gone and the course is not there: the next request downloads again.
+        ZipDownloadRecord record;
+        if (findZipDownloadRecord(extracted.downloadUrl, extracted.userId, extracted.courseVersion, record)) {
+            record.status = ZipDownloadRecord::Failed;
+            record.savedSize = 0;
+            updateZipDownloadRecord(record);
+            writeZipDownloadRecordFile();
+        }
+        const QString text = trWindow("An error ocurred when extract file!");
+        emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
+        jsMessageBox(text);
+    } else {
+        const QString text = trWindow("Extract file finished");
+        emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
+        jsMessageBox(text);
+    }
+    thread->deleteLater();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "zipdownloadrecord.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class FileDownloaderA;
+class ZipExtractDirThread;
+
+// The main window's course package downloads: one package at a time fetched (or resumed)
+// into the download folder, one record per package in the records file, extraction into
+// a folder beside the package on a worker thread. The window connects the signals to
+// its browser view and progress indicator and sets the message box hooks.
+class ZipDownloadController : public QObject
+{
+    Q_OBJECT
+public:
+    ZipDownloadController(const QString &downloadDir, const QString &recordFilePath, QObject *parent = nullptr);
+    // Cancels a running download (reported as cancelled) and writes the records file.
+    ~ZipDownloadController() override;
+
+    static constexpr qint64 minimumFreeBytes = 524288000; // 500 MiB
+
+    QList<ZipDownloadRecord> m_zipDownloadRecordList;
+    FileDownloaderA *m_zipDownloader = nullptr;
+    bool m_isDownloadingZip = false;
+    QString m_curZipUrl;
+    QString m_curZipUserId;
+    QString m_curZipEdition;
+
+    // The window's one-button message box (MsgBox::showMessage with the window as parent).
+    std::function<void(const QString &title, const QString &text, const QString &button)> showMessage;
+    // The modal information box with an OK button.
+    std::function<void(const QString &title, const QString &text)> showInformation;
+    // Free bytes where packages are stored; by default those of the download folder's drive.
+    std::function<qint64()> freeDiskBytes;
+
+    QString downloadDir() const { return m_downloadDir; }
+    QString recordFilePath() const { return m_recordFilePath; }
+
+    void readZipDownloadRecordFile();
+    bool writeZipDownloadRecordFile();
+    bool findZipDownloadRecord(const QString &url, const QString &userId, const QString &edition,
+                               ZipDownloadRecord &record) const;
+    void updateZipDownloadRecord(const ZipDownloadRecord &record);
+
+    // The window's destructor calls this: a running download is cancelled and reported
+    // like any other cancellation, then the records are written.
+    void cancelAndSave();
+
+    // Page calls in the script forms of the page function table.
+    static QString pageTextCall(const QString &function, const QString &text);
+    static QString pageNumbersCall(const QString &function, qint64 first, qint64 second);
+
+signals:
+    void pageScript(const QString &script);   // run in the browser view's main frame
+    void progressIndicatorShown();            // show and place the round indicator
+    void progressIndicatorHidden();
+    void progressIndicatorValue(double value);
+
+public slots:
+    void downloadZipFile(const QString &courseJsonStr);
+    void stopDownloadZipFile();
+    void onDownloadZipProgress(qlonglong finished, qlonglong total);
+    void onDownloadZipFinished(bool succeed, const QString &errMsg);
+    void onExtractZipStarted();
+    void onExtractZipProgress(int finished, int total);
+    void onExtractZipFinished();
+
+private:
+    void jsMessageBox(const QString &text);
+    void startDownload(const ZipDownloadRecord &record);
+    void finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath);
+    void startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath);
+    qint64 availableBytes() const;
+
+    QString m_downloadDir;
+    QString m_recordFilePath;
+    QHash<ZipExtractDirThread *, ZipDownloadRecord> m_extractions; // record of each running extraction
+};

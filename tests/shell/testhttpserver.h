@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A loopback HTTP/1.1 file server for transfer tests: honours single byte ranges and can
+// misbehave per path.
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode {
+        Normal,        // 200, or 206 with Content-Range for a Range request
+        IgnoreRange,   // always 200 with the whole file
+        NotFound,      // 404 with a body
+        CloseMidway,   // announces the whole length, sends half, closes
+        Redirect,      // 302 to /elsewhere with a body
+        WrongRange     // 206 whose range starts one byte late
+    };
+
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers;   // names in lower case
+        QByteArray body;
+    };
+
+    explicit TestHttpServer(QObject *parent = nullptr);
+
+    bool listen();
+    QString url(const QString &path) const;
+
+    void setFile(const QByteArray &path, const QByteArray &content);
+    void setMode(const QByteArray &path, Mode mode);
+    // Sends bodies in chunks of chunkBytes every intervalMs (0: at once).
+    void setPace(int chunkBytes, int intervalMs);
+
+    QList<Request> requests;
+    QHash<QByteArray, QByteArray> putBodies;
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const Request &request);
+    void sendBody(QTcpSocket *socket, const QByteArray &body, bool closeHalfway);
+
+    QHash<QByteArray, QByteArray> m_files;
+    QHash<QByteArray, Mode> m_modes;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    int m_chunkBytes = 0;
+    int m_intervalMs = 0;
+    QTcpServer m_server;   // last: its sockets go before the tables they touch
+};

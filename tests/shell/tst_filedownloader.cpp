@@ -1,0 +1,283 @@
+#include "filedownloadera.h"
+#include "fileuploader.h"
+#include "testhttpserver.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray makeContent(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = char(x >> 24);
+    }
+    return data;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_log.append(text);
+}
+} // namespace
+
+class TestFileDownloader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void freshDownload_data();
+    void freshDownload();
+    void resume_data();
+    void resume();
+    void cancelKeepsWhatArrived();
+    void cancelWithoutRequestDoesNothing();
+    void refusedBeforeStart_data();
+    void refusedBeforeStart();
+    void failedWriteIsNoSuccess();
+    void passwordNeverLogged();
+    void upload();
+
+private:
+    QTemporaryDir m_dir;
+    TestHttpServer *m_server = nullptr;
+    QByteArray m_content;
+};
+
+void TestFileDownloader::init()
+{
+    delete m_server;
+    m_server = new TestHttpServer(this);
+    QVERIFY(m_server->listen());
+    m_content = makeContent(3 * 1024 * 1024 + 17);
+    m_server->setFile("/pkg.zip", m_content);
+}
+
+void TestFileDownloader::freshDownload_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("status");
+    QTest::newRow("200") << int(TestHttpServer::Normal) << int(FileDownloaderA::Finished);
+    QTest::newRow("404 body stays out") << int(TestHttpServer::NotFound) << int(FileDownloaderA::NetworkError);
+    QTest::newRow("redirect is no download") << int(TestHttpServer::Redirect) << int(FileDownloaderA::NetworkError);
+    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << int(FileDownloaderA::NetworkError);
+}
+
+void TestFileDownloader::freshDownload()
+{
+    QFETCH(int, mode);
+    QFETCH(int, status);
+    m_server->setMode("/pkg.zip", TestHttpServer::Mode(mode));
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = m_dir.filePath("fresh.zip");
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    QSignalSpy progress(&d, &FileDownloaderA::downloadProgress);
+    d.download();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(d.m_status, status);
+    QCOMPARE(finished.at(0).at(0).toBool(), status == FileDownloaderA::Finished);
+    // Whatever the outcome, the file holds exactly the resource's first m_savedSize bytes.
+    const QByteArray onDisk = readAll(d.m_saveFilePath);
+    QCOMPARE(qint64(onDisk.size()), d.m_savedSize);
+    QVERIFY(onDisk == m_content.left(onDisk.size()));
+    if (status == FileDownloaderA::Finished) {
+        QCOMPARE(d.m_totalSize, qint64(m_content.size()));
+        QCOMPARE(d.m_savedSize, d.m_totalSize);
+        QCOMPARE(progress.last().at(0).toLongLong(), qint64(m_content.size()));
+        QVERIFY(!m_server->requests.first().headers.contains("range"));
+    }
+}
+
+void TestFileDownloader::resume_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("status");
+    QTest::newRow("206 appends") << int(TestHttpServer::Normal) << int(FileDownloaderA::Finished);
+    QTest::newRow("200 starts over") << int(TestHttpServer::IgnoreRange) << int(FileDownloaderA::Finished);
+    QTest::newRow("404") << int(TestHttpServer::NotFound) << int(FileDownloaderA::NetworkError);
+    QTest::newRow("206 at another offset") << int(TestHttpServer::WrongRange) << int(FileDownloaderA::NetworkError);
+    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << int(FileDownloaderA::NetworkError);
+}
+
+void TestFileDownloader::resume()
+{
+    QFETCH(int, mode);
+    QFETCH(int, status);
+    const qint64 saved = 1000000;
+    const QString path = m_dir.filePath("resume.zip");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(m_content.left(saved));
+    }
+    m_server->setMode("/pkg.zip", TestHttpServer::Mode(mode));
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = path;
+    d.m_userName = QStringLiteral("teacher");
+    d.m_password = QStringLiteral("secret");
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    d.keepDownload(saved, m_content.size());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(d.m_status, status);
+
+    const TestHttpServer::Request &request = m_server->requests.first();
+    QCOMPARE(request.headers.value("range"), QByteArray("bytes=1000000-") + QByteArray::number(m_content.size() - 1));
+    QVERIFY(!request.headers.contains("authorization"));
+
+    const QByteArray onDisk = readAll(path);
+    QCOMPARE(qint64(onDisk.size()), d.m_savedSize);
+    QVERIFY(onDisk == m_content.left(onDisk.size()));
+    if (status == FileDownloaderA::Finished)
+        QVERIFY(onDisk == m_content);
+    else
+        QVERIFY(d.m_savedSize >= saved);
+}
+
+void TestFileDownloader::cancelKeepsWhatArrived()
+{
+    m_server->setPace(64 * 1024, 20);
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = m_dir.filePath("cancel.zip");
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    connect(&d, &FileDownloaderA::downloadProgress, &d, [&d](qlonglong done, qlonglong) {
+        if (done >= 1000000)
+            d.cancelDownload();
+    });
+    d.download();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(d.m_status, int(FileDownloaderA::Cancelled));
+    QVERIFY(d.m_savedSize >= 1000000 && d.m_savedSize < 2000000);
+    QCOMPARE(d.m_totalSize, qint64(m_content.size()));
+    QVERIFY(readAll(d.m_saveFilePath) == m_content.left(d.m_savedSize));
+}
+
+void TestFileDownloader::cancelWithoutRequestDoesNothing()
+{
+    FileDownloaderA d;
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    d.cancelDownload();
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(d.m_status, 0);
+}
+
+void TestFileDownloader::refusedBeforeStart_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("saveIntoFolder");
+    QTest::addColumn<int>("status");
+    QTest::newRow("file scheme") << QStringLiteral("file:///etc/hostname") << false << int(FileDownloaderA::NetworkError);
+    QTest::newRow("ftp scheme") << QStringLiteral("ftp://127.0.0.1/x.zip") << false << int(FileDownloaderA::NetworkError);
+    QTest::newRow("save path is a folder") << QString() << true << int(FileDownloaderA::FileError);
+}
+
+void TestFileDownloader::refusedBeforeStart()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, saveIntoFolder);
+    QFETCH(int, status);
+    for (bool keep : {false, true}) {
+        FileDownloaderA d;
+        d.m_downloadUrl = url.isEmpty() ? m_server->url("/pkg.zip") : url;
+        d.m_saveFilePath = saveIntoFolder ? m_dir.path() : m_dir.filePath("refused.zip");
+        QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+        if (keep)
+            d.keepDownload(10, 100);
+        else
+            d.download();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(d.m_status, status);
+        if (!saveIntoFolder)
+            QVERIFY(!QFile::exists(d.m_saveFilePath));
+    }
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void TestFileDownloader::failedWriteIsNoSuccess()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = QStringLiteral("/dev/full");
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    d.download();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(d.m_status, int(FileDownloaderA::FileError));
+    QCOMPARE(d.m_savedSize, qint64(0));
+}
+
+void TestFileDownloader::passwordNeverLogged()
+{
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = m_dir.filePath("logged.zip");
+    d.m_userName = QStringLiteral("teacher");
+    d.m_password = QStringLiteral("pa55-w0rd");
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    g_log.clear();
+    QtMessageHandler old = qInstallMessageHandler(captureLog);
+    d.download();
+    const bool done = finished.wait(20000);
+    qInstallMessageHandler(old);
+    QVERIFY(done);
+    const QString all = g_log.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QLatin1String("/pkg.zip")), qPrintable(all));
+    QVERIFY2(!all.contains(QLatin1String("pa55-w0rd")), qPrintable(all));
+}
+
+void TestFileDownloader::upload()
+{
+    const QString local = m_dir.filePath("photo.png");
+    {
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_content.left(200000));
+    }
+    FileUploader up;
+    up.m_localFilePath = local;
+    up.m_remoteUrl = m_server->url("/photos/photo.png");
+    QSignalSpy finished(&up, &FileUploader::uploadFinished);
+    up.upload();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("No Error"));
+    QVERIFY(m_server->putBodies.value("/photos/photo.png") == m_content.left(200000));
+
+    FileUploader refused;
+    refused.m_localFilePath = local;
+    refused.m_remoteUrl = QUrl::fromLocalFile(m_dir.filePath("copy.png")).toString();
+    QSignalSpy refusedSpy(&refused, &FileUploader::uploadFinished);
+    refused.upload();
+    QCOMPARE(refusedSpy.size(), 1);
+    QCOMPARE(refusedSpy.at(0).at(0).toBool(), false);
+    QVERIFY(!QFile::exists(m_dir.filePath("copy.png")));
+
+    FileUploader missing;
+    missing.m_localFilePath = m_dir.filePath("none.png");
+    missing.m_remoteUrl = m_server->url("/photos/none.png");
+    QSignalSpy missingSpy(&missing, &FileUploader::uploadFinished);
+    missing.upload();
+    QCOMPARE(missingSpy.size(), 1);
+    QCOMPARE(missingSpy.at(0).at(0).toBool(), false);
+}
+
+QTEST_MAIN(TestFileDownloader)
+#include "tst_filedownloader.moc"

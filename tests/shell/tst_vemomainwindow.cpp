@@ -1,0 +1,298 @@
+#include "application.h"
+#include "browserlibrary.h"
+#include "cdzswebpagedialog.h"
+#include "roundprogressbar.h"
+#include "shellglobals.h"
+#include "vemocefviewa.h"
+#include "vemomainwindow.h"
+#include "vemomainwindowmask.h"
+#include "volumemonitor.h"
+#include "volumes.h"
+#include "windowgeometry.h"
+#include "xmlsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+// The window with its page calls recorded instead of run in a browser.
+class RecordingMainWindow : public VEMOMainWindow
+{
+public:
+    QStringList scripts;
+    QStringList scriptsOf(const QString &function) const
+    {
+        return scripts.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(function) + "\\("));
+    }
+
+protected:
+    void executePageScript(const QString &script) override { scripts.append(script); }
+};
+
+class TestVEMOMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void constructionLeavesWindowHiddenAndLabelled();
+    void volumeArrivalSendsOneCourseList();
+    void secondInstanceBringsWindowForward();
+    void editorContainerRefusedOnSmallScreen();
+    void masksFollowTheView();
+    void windowStateReachesThePage();
+    void pageCallsQuoteTexts();
+    void dispatcherNeedsEnoughArguments();
+    void onlineChangeReloadsPage();
+    void closeButtonQuitsApplication();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_mountTable;
+};
+
+void TestVEMOMainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_mountTable = m_dir.filePath(QStringLiteral("mounts"));
+    QFile table(m_mountTable);
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.close();
+    // No real drive takes part: the catalogue sees only what a test lists.
+    Volumes::setVolumeListOverride([]() { return QList<VolumeInfo>(); });
+}
+
+void TestVEMOMainWindow::cleanupTestCase()
+{
+    Volumes::setVolumeListOverride({});
+}
+
+void TestVEMOMainWindow::constructionLeavesWindowHiddenAndLabelled()
+{
+    RecordingMainWindow window;
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(window.titlebarWidget()->maximumHeight(), 59);
+    QVERIFY(homePageUrls[0].endsWith(QStringLiteral("offline_edition/index.html")));
+    QVERIFY(QDir::isAbsolutePath(homePageUrls[0]));
+    QCOMPARE(window.roundProgressBar()->size(), QSize(96, 96));
+    QVERIFY(window.roundProgressBar()->isWindow());
+    QVERIFY(!window.roundProgressBar()->isVisible());
+    QVERIFY(!window.ydjgWidget()->isWindow());
+    QVERIFY(window.ydjgWidget()->isHidden());
+    QCOMPARE(window.windowMasks().size(), 4);
+    for (VEMOMainWindowMask *mask : window.windowMasks())
+        QVERIFY(mask->isHidden());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("label_windowTitle"))->text(), window.windowTitle());
+    for (const char *name : {"toolButton_test_about", "toolButton_test_flash", "toolButton_test", "toolButton_openurl",
+                             "toolButton_showMyWidget", "toolButton_showWindowMask", "toolButton_showDialog",
+                             "toolButton_captureScreen"})
+        QVERIFY(window.findChild<QWidget *>(QLatin1String(name))->isHidden());
+}
+
+void TestVEMOMainWindow::volumeArrivalSendsOneCourseList()
+{
+    RecordingMainWindow window;
+    VolumeMonitor monitor(nullptr, m_mountTable, m_dir.path());
+    window.setVolumeMonitor(&monitor);
+
+    VolumeInfo stick;
+    stick.rootPath = m_dir.filePath(QStringLiteral("stick"));
+    stick.device = QStringLiteral("/dev/sdz1");
+    stick.fileSystemType = QStringLiteral("vfat");
+    stick.removable = true;
+
+    window.scripts.clear();
+    monitor.applyVolumes({stick});
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 1);
+    const QString script = window.scriptsOf(QStringLiteral("jsSetCourseList")).first();
+    // Bare JSON between the parentheses: the page receives an array.
+    const QString argument = script.mid(script.indexOf('(') + 1).chopped(1);
+    QVERIFY(QJsonDocument::fromJson(argument.toUtf8()).isArray());
+    // Pages that read VEMOObject.cppCourseList get the same list.
+    QCOMPARE(BrowserLibrary::objectProperty(QStringLiteral("cppCourseList")).toString(), argument);
+
+    window.scripts.clear();
+    monitor.applyVolumes({stick});   // nothing changed: nothing sent
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 0);
+    monitor.applyVolumes({});        // the stick leaves
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 1);
+    QCOMPARE(window.scripts.size(), 1);
+}
+
+void TestVEMOMainWindow::secondInstanceBringsWindowForward()
+{
+    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    QVERIFY(app);
+    RecordingMainWindow window;
+    window.resize(640, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+
+    emit app->newAppInstanceRequested();
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMaximized());
+    QTRY_VERIFY(window.isActiveWindow());
+
+    // A maximised window comes back maximised.
+    window.showMaximized();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    emit app->newAppInstanceRequested();
+    QTRY_VERIFY(window.isActiveWindow());
+    QVERIFY(window.isMaximized());
+}
+
+void TestVEMOMainWindow::editorContainerRefusedOnSmallScreen()
+{
+    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    RecordingMainWindow window;
+    const QSize screen = window.screen()->geometry().size();
+    if (screen.width() > 1024 && screen.height() > 768)
+        QSKIP("needs a screen of 1024 x 768 or less");
+    const QString courseBefore = app->m_settings->m_courseId;
+
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&]() {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->buttons().first()->text(), QStringLiteral("Yes"));
+        box->buttons().first()->click();
+    });
+    window.onCefViewCallFunction(QStringLiteral("cppShowYdjgWidget"),
+                                 {QStringLiteral("200"), QStringLiteral("c-77"), QStringLiteral("u-5")});
+    QCOMPARE(title, QStringLiteral("Message"));
+    QCOMPARE(text, QStringLiteral("The screen resolution is too low,\n"
+                                  "Please use screens with a resolution higher than 1024*768!"));
+    QVERIFY(!window.isYdjgWidgetVisible());
+    QCOMPARE(window.ydjgWidget()->refreshCount(), 0);
+    QCOMPARE(app->m_settings->m_courseId, courseBefore);
+}
+
+void TestVEMOMainWindow::masksFollowTheView()
+{
+    RecordingMainWindow window;
+    window.resize(700, 500);
+    window.move(20, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.onCefViewCallFunction(QStringLiteral("cppShowWebViewMask"), {QStringLiteral("400")});
+    QVERIFY(!window.isWindowMaskVisible());
+    window.onCefViewCallFunction(QStringLiteral("cppShowWebViewMask"), {QStringLiteral("400"), QStringLiteral("300")});
+    QVERIFY(window.isWindowMaskVisible());
+    auto expected = [&window]() {
+        return WindowGeometry::maskRects(QRect(window.cefView()->mapToGlobal(QPoint(0, 0)), window.cefView()->size()),
+                                         400, 300);
+    };
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(window.windowMasks().at(i)->geometry(), expected().at(i));
+    window.move(60, 40);
+    for (int i = 0; i < 4; ++i)
+        QTRY_COMPARE(window.windowMasks().at(i)->geometry(), expected().at(i));
+    window.onCefViewCallFunction(QStringLiteral("cppHideWebViewMask"), {});
+    QVERIFY(!window.isWindowMaskVisible());
+}
+
+void TestVEMOMainWindow::windowStateReachesThePage()
+{
+    RecordingMainWindow window;
+    window.resize(500, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.scripts.clear();
+    window.showMaximized();
+    QTRY_COMPARE(window.scriptsOf(QStringLiteral("jsSetWindowState")).value(0), QStringLiteral("jsSetWindowState(1)"));
+    window.scripts.clear();
+    window.showNormal();
+    QTRY_COMPARE(window.scriptsOf(QStringLiteral("jsSetWindowState")).value(0), QStringLiteral("jsSetWindowState(0)"));
+    window.scripts.clear();
+    window.resize(520, 410);
+    QTRY_COMPARE(window.scriptsOf(QStringLiteral("jsSetWindowState")).value(0), QStringLiteral("jsSetWindowState(0)"));
+}
+
+void TestVEMOMainWindow::pageCallsQuoteTexts()
+{
+    RecordingMainWindow window;
+    window.scripts.clear();
+    window.callPageFunction(QStringLiteral("jsMessageBox"), QStringLiteral("it's \\ done\n"));
+    window.callPageFunction(QStringLiteral("jsSetDownloadZipProgress"), 1024, 4096);
+    window.callPageFunction(QStringLiteral("jsOnAliPlayerEndReached"));
+    QCOMPARE(window.scripts.at(0), QStringLiteral("jsMessageBox('it\\'s \\\\ done\\n')"));
+    QCOMPARE(window.scripts.at(1), QStringLiteral("jsSetDownloadZipProgress(1024, 4096)"));
+    QCOMPARE(window.scripts.at(2), QStringLiteral("jsOnAliPlayerEndReached()"));
+}
+
+void TestVEMOMainWindow::dispatcherNeedsEnoughArguments()
+{
+    RecordingMainWindow window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Two arguments are too few: no message box, nothing shown.
+    window.onCefViewCallFunction(QStringLiteral("cppShowYdjgWidget"), {QStringLiteral("200"), QStringLiteral("c")});
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!window.isYdjgWidgetVisible());
+    window.onCefViewCallFunction(QStringLiteral("cppNoSuchFunction"), {QStringLiteral("1")});
+    // Non-numbers read as 0: a zero hole.
+    window.onCefViewCallFunction(QStringLiteral("cppShowWebViewMask"), {QStringLiteral("x"), QStringLiteral("y")});
+    QVERIFY(window.isWindowMaskVisible());
+    QCOMPARE(window.windowMasks().at(0)->width(), window.cefView()->width() / 2);
+    window.hideWindowMask();
+}
+
+void TestVEMOMainWindow::onlineChangeReloadsPage()
+{
+    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    RecordingMainWindow window;
+    window.scripts.clear();
+    emit app->isNetworkOnlineChanged(false);
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsSetIsOnline")), QStringList{QStringLiteral("jsSetIsOnline(false)")});
+    emit app->isNetworkOnlineChanged(true);
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsSetIsOnline")).last(), QStringLiteral("jsSetIsOnline(true)"));
+}
+
+void TestVEMOMainWindow::closeButtonQuitsApplication()
+{
+    RecordingMainWindow window;
+    window.resize(500, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *close = window.findChild<QToolButton *>(QStringLiteral("toolButton_windowClose"));
+    QVERIFY(close);
+    QTimer::singleShot(0, close, [close]() { QTest::mouseClick(close, Qt::LeftButton); });
+    QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });   // not quit: fail, do not hang
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    TestVEMOMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_vemomainwindow.moc"

@@ -1,0 +1,441 @@
+#include "filedownloadera.h"
+#include "testhttpserver.h"
+#include "zipdownloadcontroller.h"
+#include "zipdownloadrecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <memory>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+QByteArray noise(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 x = 777;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1664525u + 1013904223u;
+        data[i] = char(x >> 24);
+    }
+    return data;
+}
+
+// A course package of about 3 MB: one big stored entry and a small text.
+QByteArray makePackage(const QString &path, const QByteArray &big)
+{
+    QuaZip zip(path);
+    zip.setUtf8Enabled(true);
+    zip.open(QuaZip::mdCreate);
+    auto add = [&zip](const QString &name, const QByteArray &data) {
+        QuaZipFile f(&zip);
+        f.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, 0, 0);
+        f.write(data);
+        f.close();
+    };
+    add(QStringLiteral("c1/"), {});
+    add(QStringLiteral("c1/start.swf"), big);
+    add(QStringLiteral("c1/课件说明.txt"), QByteArray("一年级"));
+    zip.close();
+    return readAll(path);
+}
+
+QString courseJson(const QString &url, const QString &user, const QString &courseNo = QStringLiteral("c1"),
+                   const QString &edition = QStringLiteral("1"))
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("Url"), url);
+    o.insert(QStringLiteral("UserID"), user);
+    o.insert(QStringLiteral("CourseNo"), courseNo);
+    o.insert(QStringLiteral("Edition"), edition);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+const QString kExtracted = QStringLiteral("jsSetExtractZipFinished('Extract file finished')");
+const QString kExtractFailed = QStringLiteral("jsSetExtractZipFinished('An error ocurred when extract file!')");
+const QString kDownloadFailed = QStringLiteral("jsMessageBox('An error ocurred when download file!')");
+} // namespace
+
+class TestZipDownloadController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void downloadThenExtract();
+    void cancelThenResume();
+    void resumeAnswers_data();
+    void resumeAnswers();
+    void recordsOnDisk_data();
+    void recordsOnDisk();
+    void failedExtractionDownloadsAgain();
+    void identities();
+    void freeSpaceLimit_data();
+    void freeSpaceLimit();
+    void refusals();
+    void destructionCancelsAndWrites();
+
+private:
+    std::unique_ptr<ZipDownloadController> makeController();
+    QList<ZipDownloadRecord> recordsOnFile() const;
+
+    QByteArray m_big;
+    QByteArray m_package;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    TestHttpServer *m_server = nullptr;
+    QString m_downloadDir;
+    QStringList m_scripts;
+    QStringList m_messages;
+    QString m_url;
+};
+
+void TestZipDownloadController::initTestCase()
+{
+    QTemporaryDir tmp;
+    m_big = noise(3 * 1024 * 1024);
+    m_package = makePackage(tmp.filePath("c1.zip"), m_big);
+    QVERIFY(m_package.size() > 3 * 1024 * 1024);
+}
+
+void TestZipDownloadController::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    m_downloadDir = m_dir->filePath(QStringLiteral("userdata/zipdownload"));
+    m_server = new TestHttpServer(this);
+    QVERIFY(m_server->listen());
+    m_server->setFile("/course/c1.zip", m_package);
+    m_url = m_server->url(QStringLiteral("/course/c1.zip"));
+    m_scripts.clear();
+    m_messages.clear();
+}
+
+void TestZipDownloadController::cleanup()
+{
+    delete m_server;
+    m_server = nullptr;
+}
+
+std::unique_ptr<ZipDownloadController> TestZipDownloadController::makeController()
+{
+    std::unique_ptr<ZipDownloadController> c(
+        new ZipDownloadController(m_downloadDir, m_downloadDir + QStringLiteral("/record.downloadrecord")));
+    connect(c.get(), &ZipDownloadController::pageScript, this, [this](const QString &s) { m_scripts << s; });
+    c->showMessage = [this](const QString &title, const QString &text, const QString &button) {
+        m_messages << title + '|' + text + '|' + button;
+    };
+    c->showInformation = [this](const QString &title, const QString &text) { m_messages << title + '|' + text; };
+    c->freeDiskBytes = [] { return qint64(1) << 40; };
+    c->readZipDownloadRecordFile();
+    return c;
+}
+
+QList<ZipDownloadRecord> TestZipDownloadController::recordsOnFile() const
+{
+    QList<ZipDownloadRecord> list;
+    readZipDownloadRecordFile(m_downloadDir + QStringLiteral("/record.downloadrecord"), list);
+    return list;
+}
+
+void TestZipDownloadController::downloadThenExtract()
+{
+    auto c = makeController();
+    QSignalSpy shown(c.get(), &ZipDownloadController::progressIndicatorShown);
+    QSignalSpy hidden(c.get(), &ZipDownloadController::progressIndicatorHidden);
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QVERIFY(c->m_isDownloadingZip);
+    QCOMPARE(shown.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    QCOMPARE(hidden.size(), 1);
+    QVERIFY(!c->m_isDownloadingZip);
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('Download finished!')")));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsSetDownloadZipProgress(%1, %1)").arg(m_package.size())));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsSetExtractZipProgress(3, 3)")));
+    QCOMPARE(m_scripts.last(), QStringLiteral("jsMessageBox('Extract file finished')"));
+
+    const QList<ZipDownloadRecord> records = recordsOnFile();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].status, int(ZipDownloadRecord::Finished));
+    QCOMPARE(records[0].totalSize, qint64(m_package.size()));
+    QCOMPARE(records[0].savedSize, qint64(m_package.size()));
+    QCOMPARE(records[0].saveFilePath, m_downloadDir + QStringLiteral("/c1.zip"));
+    QCOMPARE(records[0].rootDirPath, m_downloadDir + QStringLiteral("/c1"));
+    QCOMPARE(records[0].courseId, QStringLiteral("c1"));
+    QTRY_VERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1.zip")));
+    QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
+
+    // Asked again: the notice, with its apostrophe intact, and no traffic.
+    const int requests = m_server->requests.size();
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QCOMPARE(m_scripts, QStringList{QStringLiteral("jsMessageBox('This download task already exists, and it\\'s finished!')")});
+    QCOMPARE(m_server->requests.size(), requests);
+}
+
+void TestZipDownloadController::cancelThenResume()
+{
+    m_server->setPace(64 * 1024, 15);
+    {
+        auto c = makeController();
+        connect(c.get(), &ZipDownloadController::pageScript, c.get(), [&c](const QString &s) {
+            if (s.startsWith(QLatin1String("jsSetDownloadZipProgress(")) && c->m_zipDownloader
+                && c->m_zipDownloader->m_savedSize >= 1000000)
+                c->stopDownloadZipFile();
+        });
+        c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+        QTRY_VERIFY_WITH_TIMEOUT(!c->m_isDownloadingZip, 20000);
+        QVERIFY(!m_scripts.contains(kDownloadFailed));
+    }
+    QList<ZipDownloadRecord> records = recordsOnFile();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].status, int(ZipDownloadRecord::Cancelled));
+    QCOMPARE(records[0].totalSize, qint64(m_package.size()));
+    const qint64 saved = records[0].savedSize;
+    QVERIFY2(saved >= 1000000 && saved < 2000000, QByteArray::number(saved));
+    QCOMPARE(QFileInfo(records[0].saveFilePath).size(), saved);
+
+    // A new start reads the records and resumes with a range.
+    m_server->setPace(0, 0);
+    m_server->requests.clear();
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_server->requests[0].headers.value("range"),
+             QByteArray("bytes=") + QByteArray::number(saved) + '-' + QByteArray::number(m_package.size() - 1));
+    QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
+    QTRY_VERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1.zip")));
+    QCOMPARE(recordsOnFile()[0].status, int(ZipDownloadRecord::Finished));
+}
+
+void TestZipDownloadController::resumeAnswers_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("range honoured") << int(TestHttpServer::Normal) << true;
+    QTest::newRow("200 to the range") << int(TestHttpServer::IgnoreRange) << true;
+    QTest::newRow("404") << int(TestHttpServer::NotFound) << false;
+    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << false;
+}
+
+void TestZipDownloadController::resumeAnswers()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, finished);
+    const qint64 saved = 1000000;
+    const QString zipPath = m_downloadDir + QStringLiteral("/c1.zip");
+    QVERIFY(writeFile(zipPath, m_package.left(saved)));
+    ZipDownloadRecord r;
+    r.userId = QStringLiteral("1001");
+    r.downloadUrl = m_url;
+    r.courseId = QStringLiteral("c1");
+    r.courseVersion = QStringLiteral("1");
+    r.saveFilePath = zipPath;
+    r.rootDirPath = m_downloadDir + QStringLiteral("/c1");
+    r.totalSize = m_package.size();
+    r.savedSize = saved;
+    r.status = ZipDownloadRecord::Cancelled;
+    QVERIFY(writeZipDownloadRecordFile(m_downloadDir + QStringLiteral("/record.downloadrecord"), {r}));
+    m_server->setMode("/course/c1.zip", TestHttpServer::Mode(mode));
+
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(!c->m_isDownloadingZip, 20000);
+    QVERIFY(m_server->requests[0].headers.contains("range"));
+    const ZipDownloadRecord after = recordsOnFile().value(0);
+    if (finished) {
+        QCOMPARE(after.status, int(ZipDownloadRecord::Finished));
+        QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+        QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
+    } else {
+        QCOMPARE(after.status, int(ZipDownloadRecord::Failed));
+        QVERIFY(m_scripts.contains(kDownloadFailed));
+        const QByteArray onDisk = readAll(zipPath);
+        QCOMPARE(qint64(onDisk.size()), after.savedSize);
+        QVERIFY(onDisk == m_package.left(onDisk.size()));
+        QVERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1")));
+    }
+}
+
+void TestZipDownloadController::recordsOnDisk_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("recordSaved");  // -1: the package size
+    QTest::addColumn<qint64>("recordTotal");  // -1: the package size
+    QTest::addColumn<int>("onDisk");          // -1: no file, -2: the whole package
+    QTest::addColumn<QByteArray>("range");    // expected Range header; "none": no request at all
+    QTest::newRow("complete file goes to extraction") << 3 << qint64(-1) << qint64(-1) << -2 << QByteArray("none");
+    QTest::newRow("total unknown starts over") << 1 << qint64(500000) << qint64(0) << 500000 << QByteArray();
+    QTest::newRow("file gone starts over") << 2 << qint64(1000000) << qint64(-1) << -1 << QByteArray();
+    QTest::newRow("file shorter than the record") << 2 << qint64(2000000) << qint64(-1) << 1000000
+                                                  << QByteArray("bytes=1000000-");
+}
+
+void TestZipDownloadController::recordsOnDisk()
+{
+    QFETCH(int, status);
+    QFETCH(qint64, recordSaved);
+    QFETCH(qint64, recordTotal);
+    QFETCH(int, onDisk);
+    QFETCH(QByteArray, range);
+    const qint64 size = m_package.size();
+    const QString zipPath = m_downloadDir + QStringLiteral("/c1.zip");
+    QDir().mkpath(m_downloadDir);
+    if (onDisk == -2)
+        QVERIFY(writeFile(zipPath, m_package));
+    else if (onDisk >= 0)
+        QVERIFY(writeFile(zipPath, m_package.left(onDisk)));
+    ZipDownloadRecord r;
+    r.userId = QStringLiteral("1001");
+    r.downloadUrl = m_url;
+    r.courseVersion = QStringLiteral("1");
+    r.saveFilePath = zipPath;
+    r.totalSize = recordTotal < 0 ? size : recordTotal;
+    r.savedSize = recordSaved < 0 ? size : recordSaved;
+    r.status = status;
+    QVERIFY(writeZipDownloadRecordFile(m_downloadDir + QStringLiteral("/record.downloadrecord"), {r}));
+
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    if (range == "none") {
+        QVERIFY(m_server->requests.isEmpty());
+    } else {
+        QCOMPARE(m_server->requests.size(), 1);
+        QVERIFY(m_server->requests[0].headers.value("range").startsWith(range));
+        QCOMPARE(range.isEmpty(), !m_server->requests[0].headers.contains("range"));
+    }
+    QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
+    const ZipDownloadRecord after = recordsOnFile().value(0);
+    QCOMPARE(after.status, 0);
+    QCOMPARE(after.savedSize, size);
+    QCOMPARE(after.totalSize, size);
+}
+
+void TestZipDownloadController::failedExtractionDownloadsAgain()
+{
+    m_server->setFile("/course/c1.zip", QByteArray("this is no zip file at all"));
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtractFailed), 20000);
+    QCOMPARE(m_scripts.last(), QStringLiteral("jsMessageBox('An error ocurred when extract file!')"));
+    QVERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1.zip")));
+    QCOMPARE(recordsOnFile().value(0).status, int(ZipDownloadRecord::Failed));
+
+    m_server->setFile("/course/c1.zip", m_package);
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    QCOMPARE(m_server->requests.size(), 2);
+    QVERIFY(!m_server->requests[1].headers.contains("range"));
+    QCOMPARE(recordsOnFile().value(0).status, 0);
+}
+
+void TestZipDownloadController::identities()
+{
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    // Another course number is the same download.
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001"), QStringLiteral("other")));
+    QCOMPARE(m_scripts.size(), 1);
+    QVERIFY(m_scripts[0].contains(QLatin1String("already exists")));
+    // Another user is a download of its own.
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1002")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    const QList<ZipDownloadRecord> records = recordsOnFile();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].userId, QStringLiteral("1002"));
+    QCOMPARE(records[1].status, 0);
+}
+
+void TestZipDownloadController::freeSpaceLimit_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("exactly 500 MiB") << qint64(524288000) << true;
+    QTest::newRow("one byte less") << qint64(524287999) << false;
+}
+
+void TestZipDownloadController::freeSpaceLimit()
+{
+    QFETCH(qint64, free);
+    QFETCH(bool, starts);
+    auto c = makeController();
+    c->freeDiskBytes = [free] { return free; };
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QCOMPARE(c->m_isDownloadingZip, starts);
+    QCOMPARE(c->m_zipDownloadRecordList.size(), starts ? 1 : 0);
+    if (!starts) {
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(QLatin1String("Message|Free space of disk is not enough,\n")));
+        QVERIFY(m_messages[0].endsWith(QLatin1String("|I Got It")));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    }
+}
+
+void TestZipDownloadController::refusals()
+{
+    auto c = makeController();
+    c->downloadZipFile(QStringLiteral("{not json"));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Error|Parse json error while download course zip.")});
+    QVERIFY(c->m_zipDownloadRecordList.isEmpty());
+
+    m_server->setPace(64 * 1024, 20);
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1002")));
+    QCOMPARE(m_scripts, QStringList{QStringLiteral("jsMessageBox('A download task is already running!')")});
+    QCOMPARE(c->m_zipDownloadRecordList.size(), 1);
+    c->stopDownloadZipFile();
+    QVERIFY(!c->m_isDownloadingZip);
+    QVERIFY(!c->m_zipDownloader);
+
+    // An address we do not fetch fails at once and leaves nothing running.
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(QStringLiteral("file:///etc/hostname"), QStringLiteral("1001")));
+    QVERIFY(!c->m_isDownloadingZip);
+    QVERIFY(m_scripts.contains(kDownloadFailed));
+}
+
+void TestZipDownloadController::destructionCancelsAndWrites()
+{
+    m_server->setPace(64 * 1024, 20);
+    {
+        auto c = makeController();
+        c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+        QTRY_VERIFY_WITH_TIMEOUT(c->m_zipDownloader && c->m_zipDownloader->m_savedSize > 100000, 20000);
+    }
+    const QList<ZipDownloadRecord> records = recordsOnFile();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].status, int(ZipDownloadRecord::Cancelled));
+    QVERIFY(records[0].savedSize > 100000);
+    QCOMPARE(QFileInfo(records[0].saveFilePath).size(), records[0].savedSize);
+}
+
+QTEST_MAIN(TestZipDownloadController)
+#include "tst_zipdownloadcontroller.moc"
