@@ -5,15 +5,21 @@
 #include "audiosession.h"
 #include "cdzswebpagedialog.h"
 #include "coursecatalogue.h"
+#include "fileuploader.h"
+#include "ftpclient.h"
 #include "jsliteral.h"
 #include "msgbox.h"
 #include "nativewindow.h"
+#include "programfiles.h"
+#include "programlauncher.h"
 #include "roundprogressbar.h"
 #include "shellglobals.h"
+#include "servicesettings.h"
 #include "shellutils.h"
 #include "vemocefviewa.h"
 #include "vemomainwindowmask.h"
 #include "volumemonitor.h"
+#include "webviewdialog.h"
 #include "windowgeometry.h"
 #include "windowshadow.h"
 #include "xmlsettings.h"
@@ -23,10 +29,20 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextCodec>
+#include <QUrl>
+#include <QUuid>
 
 namespace {
 
@@ -147,6 +163,7 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
     connect(m_zipDownloads, &ZipDownloadController::progressIndicatorHidden, m_roundProgressBar, &QWidget::hide);
     connect(m_zipDownloads, &ZipDownloadController::progressIndicatorValue, m_roundProgressBar,
             &RoundProgressBar::setValue);
+    connect(m_zipDownloads, &ZipDownloadController::recordsWritten, this, &VEMOMainWindow::refreshCachedCourseList);
     m_zipDownloads->readZipDownloadRecordFile();
     qDebug() << "m_zipDownloadRecordList.size()=" << m_zipDownloads->m_zipDownloadRecordList.size();
 
@@ -406,6 +423,11 @@ void VEMOMainWindow::refreshPageObjectProperties()
                                     app && app->m_settings ? app->m_settings->m_userJsonStr : QString());
     VEMOCefViewA::setObjectProperty(QStringLiteral("cppCurrentEdition"), Application::currentEdition());
     VEMOCefViewA::setObjectProperty(QStringLiteral("cppSystemScaleFactor"), int(systemScaleFactor() * 100));
+    refreshCachedCourseList();
+}
+
+void VEMOMainWindow::refreshCachedCourseList()
+{
     QList<ZipDownloadRecord> finished;
     for (const ZipDownloadRecord &record : qAsConst(m_zipDownloads->m_zipDownloadRecordList)) {
         if (record.status == ZipDownloadRecord::Finished)
@@ -433,25 +455,420 @@ void VEMOMainWindow::onNewAppInstanceRequested()
 
 // --- page calls from the page ------------------------------------------------------------
 
+namespace {
+
+struct PageCall
+{
+    const char *name;
+    int minimumArguments;
+    void (*run)(VEMOMainWindow *window, const QStringList &args);
+};
+
+int intArgument(const QStringList &args, int index)
+{
+    return args.at(index).toInt(nullptr, 10);   // no number: 0
+}
+
+} // namespace
+
 void VEMOMainWindow::onCefViewCallFunction(QString funName, QStringList argList)
 {
     qDebug() << "VEMOMainWindow::onCefViewCallFunction(), funName=" << funName << ", argList ="
              << ("(" + argList.join(QStringLiteral(", ")) + ")");
     qDebug() << "argList size =" << argList.size();
 
-    // The window's own requests: the editor container and the masks over the page.
-    if (funName == QLatin1String("cppShowYdjgWidget")) {
-        if (argList.size() >= 3)
-            showYdjgWidget(argList.at(0).toInt(nullptr, 10), argList.at(1), argList.at(2));
-    } else if (funName == QLatin1String("cppHideYdjgWidget")) {
-        hideYdjgWidget();
-    } else if (funName == QLatin1String("cppShowWebViewMask")) {
-        if (argList.size() >= 2)
-            showWindowMask(argList.at(0).toInt(nullptr, 10), argList.at(1).toInt(nullptr, 10));
-    } else if (funName == QLatin1String("cppHideWebViewMask")) {
-        hideWindowMask();
+    using W = VEMOMainWindow;
+    using A = const QStringList &;
+    static const PageCall calls[] = {
+        {"cppShowYdjgWidget", 3, [](W *w, A a) { w->showYdjgWidget(intArgument(a, 0), a.at(1), a.at(2)); }},
+        {"cppHideYdjgWidget", 0, [](W *w, A) { w->hideYdjgWidget(); }},
+        {"cppShowWebViewMask", 2, [](W *w, A a) { w->showWindowMask(intArgument(a, 0), intArgument(a, 1)); }},
+        {"cppHideWebViewMask", 0, [](W *w, A) { w->hideWindowMask(); }},
+        {"cppDownloadZip", 1, [](W *w, A a) { w->m_zipDownloads->downloadZipFile(a.at(0)); }},
+        {"cppStopDownloadZip", 0, [](W *w, A) { w->m_zipDownloads->stopDownloadZipFile(); }},
+        {"cppPlayFlash", 2, [](W *w, A a) { w->playFlash(a.at(0), intArgument(a, 1)); }},
+        {"cppPlayVideo", 1, [](W *w, A a) { w->playVideo(a.at(0)); }},
+        {"cppQuitApp", 0, [](W *, A) { QCoreApplication::quit(); }},
+        {"cppPlayCourse", 1, [](W *w, A a) { w->playCourse(a.at(0)); }},
+        {"cppPlayCourseSimple", 1, [](W *w, A a) { w->playCourseSimple(a.at(0)); }},
+        {"cppSetUser", 1, [](W *w, A a) { w->setUser(a.at(0)); }},
+        {"cppOpenUrl", 1, [](W *w, A a) { w->openUrl(a.at(0)); }},
+        {"cppUploadProfilePhoto", 1, [](W *w, A a) { w->uploadProfilePhoto(a.at(0)); }},
+        {"cppDownloadFile", 1, [](W *w, A a) { w->downloadFile(a.at(0)); }},
+        {"cppUpgradeApp", 2, [](W *w, A a) { w->upgradeApp(intArgument(a, 0), intArgument(a, 1)); }},
+        {"cppLoadUrlInNewWindow", 1, [](W *w, A a) { w->loadUrlInNewWindow(a.at(0)); }},
+        {"cppSetBrowserZoomLevel", 1, [](W *w, A a) { w->m_cefView->setZoomLevel(a.at(0).toDouble()); }},
+        {"cppPlayEncryptedVideo", 1, [](W *w, A a) { w->playEncryptedVideo(a.at(0)); }},
+        {"cppSetCurrentUser", 1, [](W *, A a) { currentUserJson = a.at(0); }},
+    };
+    for (const PageCall &call : calls) {
+        if (funName != QLatin1String(call.name))
+            continue;
+        if (argList.size() >= call.minimumArguments)
+            call.run(this, argList);
+        return;
     }
-    // Downloads, playing, transfers, settings and the browser dialogs are dispatched here too.
+}
+
+// --- settings, addresses and browser dialogs ------------------------------------------------
+
+void VEMOMainWindow::setUser(const QString &userJson)
+{
+    Application *app = application();
+    if (!app || !app->m_settings)
+        return;
+    app->m_settings->m_userJsonStr = userJson;
+    if (!app->m_settings->save())
+        qWarning() << "cannot write the settings file" << app->m_settings->m_filePath;
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), userJson);
+}
+
+void VEMOMainWindow::openUrl(const QString &url)
+{
+    // Page text must not reach the desktop's handlers of files and programs.
+    const QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qWarning() << "cppOpenUrl: refused address" << url;
+        return;
+    }
+    QDesktopServices::openUrl(address);
+}
+
+void VEMOMainWindow::loadUrlInNewWindow(const QString &url)
+{
+    QPointer<WebViewDialog> dialog = new WebViewDialog(url, this);
+    const QScreen *s = screen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(1440, 960);
+    if (screenSize.width() > 1440 && screenSize.height() > 960)
+        dialog->resize(1440, 960);
+    else
+        dialog->resize(int(screenSize.width() * 0.9), int(screenSize.height() * 0.9));
+    dialog->exec();
+    delete dialog.data();
+}
+
+void VEMOMainWindow::playVideo(const QString &url)
+{
+    setOwnAudioSessionsMute(false);
+    QPointer<WebViewDialog> dialog = new WebViewDialog(url, this);
+    dialog->startAudioUnmuteTimer();
+    dialog->exec();
+    delete dialog.data();
+}
+
+void VEMOMainWindow::showWebViewDialog(QString url, QString title, int w, int h)
+{
+    if (!m_webViewDialog)
+        m_webViewDialog = new WebViewDialog(url, this);
+    else
+        m_webViewDialog->setUrl(url);
+    m_webViewDialog->setTitle(title.isEmpty() ? tr("Lan Xi Tang") : title);
+    m_webViewDialog->resize(w, h);
+    m_webViewDialog->show();
+}
+
+void VEMOMainWindow::showWebViewDialog(QString url, QString title, int w)
+{
+    showWebViewDialog(url, title, w, 600);
+}
+
+void VEMOMainWindow::showWebViewDialog(QString url, QString title)
+{
+    showWebViewDialog(url, title, 800);
+}
+
+void VEMOMainWindow::showWebViewDialog(QString url)
+{
+    showWebViewDialog(url, QString());
+}
+
+// --- playing courses and starting programs ------------------------------------------------
+
+bool VEMOMainWindow::readCurrentUser(QJsonObject &user, bool reportError)
+{
+    user = QJsonObject();
+    if (currentUserJson.isEmpty())
+        return true;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(currentUserJson.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (reportError)
+            MsgBox::showMessage(this, QStringLiteral("Error"), QStringLiteral("Parse Json Error!"),
+                                {QStringLiteral("Yes")});
+        return false;
+    }
+    user = doc.object();
+    return true;
+}
+
+void VEMOMainWindow::startFlashPlayer(const QString &movie, int userType)
+{
+    // An argument list: the movie address from the page never becomes part of a command line.
+    ProgramLauncher::instance()->startDetached(ProgramFiles::programPath(QStringLiteral("vemo_flashplayer.exe")),
+                                               {QStringLiteral("-url"), movie, QStringLiteral("-user_type"),
+                                                QString::number(userType)},
+                                               QString());
+}
+
+void VEMOMainWindow::playFlashSimple(QString flashUrl, int userType)
+{
+    m_curFlashUrl = flashUrl;
+    startFlashPlayer(flashUrl, userType);
+    qDebug() << "playFlashSimple():" << flashUrl << userType;
+}
+
+void VEMOMainWindow::playFlash(QString flashUrl, int userType)
+{
+    QJsonObject user;
+    if (!readCurrentUser(user, true))
+        return;
+    const QJsonValue userIdValue = user.value(QStringLiteral("UserID"));
+    const QString uid = QString::number(userIdValue.isDouble() ? userIdValue.toInt(-1) : -1);
+
+    bool hasDownloadRecord = false;
+    bool isLocalFileFound = false;
+    QString courseInfoStr;
+    QString uuidDirName;
+    QString localMovie;
+    for (const ZipDownloadRecord &record : qAsConst(m_zipDownloads->m_zipDownloadRecordList)) {
+        if (record.userId != uid)
+            continue;
+        const QString key = fileNameWithoutSuffix(QUrl(record.downloadUrl, QUrl::TolerantMode).fileName());
+        // A record without a file name in its address would match every movie.
+        if (key.isEmpty() || !flashUrl.contains(key))
+            continue;
+        hasDownloadRecord = true;
+        courseInfoStr = key;
+        uuidDirName = fileNameWithoutSuffix(QFileInfo(record.saveFilePath).fileName());
+
+        QString discSegment;
+        const QStringList segments = QUrl(flashUrl, QUrl::TolerantMode).path().split(QLatin1Char('/'));
+        for (const QString &segment : segments) {
+            if (segment.toLower().contains(QLatin1String("cd"))) {
+                discSegment = segment;
+                break;
+            }
+        }
+        QStringList files;
+        const QDir downloadDir(m_zipDownloads->downloadDir());
+        if (!uuidDirName.isEmpty() && downloadDir.exists(uuidDirName)) {
+            findFilesRecursively(downloadDir.filePath(uuidDirName), QStringLiteral("start.swf"),
+                                 isLocalFileFound, files);
+        }
+        for (const QString &file : qAsConst(files)) {
+            if (discSegment.isEmpty() || file.contains(discSegment, Qt::CaseInsensitive)) {
+                localMovie = file;
+                break;
+            }
+        }
+        break;
+    }
+
+    QString movie = flashUrl;
+    int realUserType = userType;
+    if (!localMovie.isEmpty()) {
+        movie = localMovie;
+        realUserType = user.value(QStringLiteral("Member")).toInt(0);
+    }
+    m_curFlashUrl = movie;
+    startFlashPlayer(movie, realUserType);
+    qDebug() << "urlToPlay=" << movie << "realUserType=" << realUserType << "hasDownloadRecord=" << hasDownloadRecord
+             << "isLocalFileFound=" << isLocalFileFound << "courseInfoStr=" << courseInfoStr
+             << "uuidDirName=" << uuidDirName;
+}
+
+bool VEMOMainWindow::playFlashLocalCourse(QString flashUrl, int userType)
+{
+    Q_UNUSED(flashUrl)
+    Q_UNUSED(userType)
+    QJsonObject user;
+    return readCurrentUser(user, true);
+}
+
+bool VEMOMainWindow::isInCourseCatalogue(const QString &exeFilePath) const
+{
+    if (exeFilePath.isEmpty())
+        return false;
+    QList<CourseInfo> list;
+    scanCourseDrives(list);
+    scanLocalCourses(list, Application::localCourseDir());
+    const QString wanted = QDir::cleanPath(QFileInfo(exeFilePath).absoluteFilePath());
+    for (const CourseInfo &course : qAsConst(list)) {
+        if (course.course_type == 0 && !course.exe_file_path.isEmpty()
+            && QDir::cleanPath(QFileInfo(course.exe_file_path).absoluteFilePath()) == wanted)
+            return true;
+    }
+    return false;
+}
+
+void VEMOMainWindow::playCourseSimple(QString exeFilePath)
+{
+    // Only programs of the course disks the catalogue knows: the path comes from the page.
+    if (!isInCourseCatalogue(exeFilePath)) {
+        qWarning() << "playCourseSimple: not a program of the course catalogue:" << exeFilePath;
+        return;
+    }
+    ProgramLauncher::instance()->startDetached(exeFilePath, {}, QFileInfo(exeFilePath).absolutePath());
+}
+
+void VEMOMainWindow::playCourse(QString courseJsonStr)
+{
+    const QJsonObject course = QJsonDocument::fromJson(courseJsonStr.toUtf8()).object();
+    const int courseType = course.value(QStringLiteral("course_type")).toInt(0);
+    if (courseType == 0) {
+        playCourseSimple(course.value(QStringLiteral("exe_file_path")).toString());
+    } else if (courseType == 1) {
+        QJsonObject user;
+        const bool parsed = readCurrentUser(user, false);
+        const int userType = parsed && user.value(QStringLiteral("Member")).toInt(0) != 0 ? 1 : 0;
+        const QString movie = QDir::toNativeSeparators(course.value(QStringLiteral("swf_file_path")).toString());
+        playFlashSimple(movie, userType);
+    }
+}
+
+void VEMOMainWindow::playEncryptedVideo(QString videoId)
+{
+    qDebug() << "playEncryptedVideo()" << videoId;
+    // This build has no cloud video player: the page sees the player's error path.
+    MsgBox::showMessage(this, tr("Message"), tr("The video player is not available."), {tr("Yes")});
+}
+
+void VEMOMainWindow::onAliPlayerEndReached()
+{
+    qDebug() << "onAliPlayerEndReached()";
+    callPageFunction(QStringLiteral("jsOnAliPlayerEndReached"));
+}
+
+void VEMOMainWindow::upgradeApp(int, int)
+{
+    const QString path = ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe"));
+    qDebug() << "VEMOMainWindow::upgradeApp strUpdateExePath:" << path;
+    const bool started = QFileInfo(path).isFile()
+                         && ProgramLauncher::instance()->startDetached(path, {}, QDir::currentPath());
+    if (!started) {
+        // Asked before quitting: a quit requested first would close this box at once.
+        QMessageBox box;
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("提示"));
+        box.setText(QStringLiteral("更新文件丢失，请重新安装软件"));
+        box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
+    }
+    QCoreApplication::quit();
+}
+
+// --- single file transfers ----------------------------------------------------------------
+
+bool VEMOMainWindow::isCourseServerAddress(const QUrl &url)
+{
+    const QString host = ServiceSettings::instance().courseFtp().host;
+    if (!host.isEmpty() && url.isValid() && url.host().compare(host, Qt::CaseInsensitive) == 0)
+        return true;
+    qWarning() << "refused an address outside the course server:" << url.toString();
+    callPageFunction(QStringLiteral("jsMessageBox"), tr("The address is not on the course server!"));
+    return false;
+}
+
+QString VEMOMainWindow::chooseSaveFileName(const QString &filter, const QString &fileName)
+{
+    return QFileDialog::getSaveFileName(this, QString(), fileName, filter);
+}
+
+QString VEMOMainWindow::chooseOpenFileName(const QStringList &filters)
+{
+    return QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(QStringLiteral(";;")));
+}
+
+void VEMOMainWindow::downloadFile(QString url)
+{
+    const QUrl address(url, QUrl::TolerantMode);
+    if (!isCourseServerAddress(address))
+        return;
+    const ServiceAccount account = ServiceSettings::instance().courseFtp();
+    const QString path = address.path();
+    const QString fileName = QFileInfo(path).fileName();
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot >= 0 ? fileName.mid(dot + 1) : QString();
+    const QString target = chooseSaveFileName(QStringLiteral("%1 File(*.%1)").arg(suffix), fileName);
+    if (target.isEmpty())
+        return;
+
+    // Every transfer has its own client and file, so a second download cannot write into the first.
+    auto *ftp = new FtpClient();
+    auto *file = new QFile(target, ftp);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QMessageBox::information(this, QStringLiteral("Error"), file->errorString(), QMessageBox::Ok);
+        delete ftp;
+        return;
+    }
+    connect(ftp, &FtpClient::stateChanged, ftp, [](int state) { qDebug() << "QFtp::stateChanged" << "state=" << state; });
+    connect(ftp, &FtpClient::dataTransferProgress, ftp, [](qint64 done, qint64 total) {
+        qDebug() << "QFtp::dataTransferProgress" << done << total;
+    });
+    connect(ftp, &FtpClient::done, ftp, [ftp](bool error) {
+        qDebug() << "QFtp::done" << "ok=" << !error;
+        // The queue ends with the QUIT sent after the file's own end.
+        if (ftp->property("vemoTransferEnded").toBool())
+            ftp->deleteLater();
+    });
+
+    ftp->connectToHost(account.host, account.port);
+    ftp->login(account.user, account.password);
+    // The server takes names in GBK: each byte of the path travels as one Latin-1 character.
+    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    const QString remotePath = gbk ? QString::fromLatin1(gbk->fromUnicode(path)) : path;
+    qDebug() << "remote file path" << remotePath;
+    const int getId = ftp->get(remotePath, file, FtpClient::Binary);
+
+    QPointer<VEMOMainWindow> self(this);
+    connect(ftp, &FtpClient::commandFinished, ftp, [self, ftp, file, getId](int id, bool error) {
+        qDebug() << "QFtp::commandFinished" << "id=" << id << "ok=" << !error;
+        if (id != getId)
+            return;
+        file->close();
+        ftp->setProperty("vemoTransferEnded", true);
+        ftp->close();
+        if (!self)
+            return;
+        if (error) {
+            qWarning() << "FTP download failed:" << ftp->errorString();
+            self->callPageFunction(QStringLiteral("jsMessageBox"), tr("An error ocurred when download file!"));
+        } else {
+            self->callPageFunction(QStringLiteral("jsMessageBox"), tr("Download file finished!"));
+        }
+    });
+}
+
+void VEMOMainWindow::uploadProfilePhoto(const QString &folderUrl)
+{
+    if (!isCourseServerAddress(QUrl(folderUrl, QUrl::TolerantMode)))
+        return;
+    const QString localFile = chooseOpenFileName({QStringLiteral("JPG File(*.jpg)"), QStringLiteral("PNG File(*.png)")});
+    if (localFile.isEmpty())
+        return;
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + QFileInfo(localFile).suffix();
+    const QString remoteUrl = folderUrl + QLatin1Char('/') + name;
+    const ServiceAccount account = ServiceSettings::instance().courseFtp();
+
+    auto *uploader = new FileUploader();
+    uploader->m_userName = account.user;
+    uploader->m_password = account.password;
+    uploader->m_localFilePath = localFile;
+    uploader->m_remoteUrl = remoteUrl;
+    QPointer<VEMOMainWindow> self(this);
+    connect(uploader, &FileUploader::uploadFinished, uploader, [self, uploader, remoteUrl](bool succeed, QString errorMsg) {
+        uploader->deleteLater();
+        if (!self)
+            return;
+        if (!succeed)
+            QMessageBox::information(self, tr("An error ocurred when upload head picture!"), errorMsg, QMessageBox::Ok);
+        else
+            self->callPageFunction(QStringLiteral("jsSetUploadedProfilePhotoUrl"), remoteUrl);
+    });
+    uploader->upload();
 }
 
 // --- events -------------------------------------------------------------------------------

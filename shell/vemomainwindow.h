@@ -10,6 +10,8 @@
 #include <QVector>
 
 class CDzsWebPageDialog;
+class QJsonObject;
+class QUrl;
 class RoundProgressBar;
 class VEMOCefViewA;
 class VEMOMainWindowMask;
@@ -76,9 +78,30 @@ public slots:
 
     void onCefViewCallFunction(QString funName, QStringList argList);
 
+    // Course material and programs.
+    void playFlash(QString flashUrl, int userType);
+    void playFlashSimple(QString flashUrl, int userType);
+    bool playFlashLocalCourse(QString flashUrl, int userType);
+    void playCourse(QString courseJsonStr);
+    void playCourseSimple(QString exeFilePath);
+    void playEncryptedVideo(QString videoId);
+    void onAliPlayerEndReached();
+    void upgradeApp(int, int);
+
+    // Single files from and to the course file server.
+    void downloadFile(QString url);
+
+    void showWebViewDialog(QString url, QString title, int w, int h);
+    void showWebViewDialog(QString url, QString title, int w);
+    void showWebViewDialog(QString url, QString title);
+    void showWebViewDialog(QString url);
+
 protected:
     // Runs a script in the page's main frame (nothing when there is no browser yet).
     virtual void executePageScript(const QString &script);
+    // The modal file dialogs of the transfers; "" when cancelled.
+    virtual QString chooseSaveFileName(const QString &filter, const QString &fileName);
+    virtual QString chooseOpenFileName(const QStringList &filters);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -94,7 +117,19 @@ private:
     void onNewAppInstanceRequested();
     void refreshPageObjectProperties();
     void reportWindowState();
+    void refreshCachedCourseList();
     static QString startAddress(bool online);
+
+    void uploadProfilePhoto(const QString &folderUrl);
+    void loadUrlInNewWindow(const QString &url);
+    void playVideo(const QString &url);
+    void setUser(const QString &userJson);
+    void openUrl(const QString &url);
+    void startFlashPlayer(const QString &movie, int userType);
+    bool readCurrentUser(QJsonObject &user, bool reportError);
+    bool isInCourseCatalogue(const QString &exeFilePath) const;
+    // The course server account goes only to the configured course server.
+    bool isCourseServerAddress(const QUrl &url);
 
     Ui::VEMOMainWindow *ui;
     QVector<VEMOMainWindowMask *> m_windowMasks;

@@ -81,6 +81,8 @@ bool ZipDownloadController::writeZipDownloadRecordFile()
     const bool ok = ::writeZipDownloadRecordFile(m_recordFilePath, m_zipDownloadRecordList);
     if (!ok)
         qWarning() << "cannot write the download records" << m_recordFilePath;
+    else
+        emit recordsWritten();
     return ok;
 }
 

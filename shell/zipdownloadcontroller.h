@@ -62,6 +62,7 @@ signals:
     void progressIndicatorShown();            // show and place the round indicator
     void progressIndicatorHidden();
     void progressIndicatorValue(double value);
+    void recordsWritten();                    // the records file now holds m_zipDownloadRecordList
 
 public slots:
     void downloadZipFile(const QString &courseJsonStr);
