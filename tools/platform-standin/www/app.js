@@ -207,7 +207,9 @@ function start() {
       $('userId').textContent = d.user.UserID;
       showPackages();
       loadMyCourses();
-      if (typeof window.cppSetCurrentUser === 'function') window.cppSetCurrentUser(JSON.stringify(d.user));
+      // The program reads the current user's id as a number, while course JSON carries it as text.
+      var current = { UserID: Number(d.user.UserID), UserName: d.user.UserName, Member: d.user.Member };
+      if (typeof window.cppSetCurrentUser === 'function') window.cppSetCurrentUser(JSON.stringify(current));
     })
     .catch(function (e) { message('读取课程包列表失败：' + e, true); });
   refreshFromProgram();
