@@ -473,8 +473,10 @@ int intArgument(const QStringList &args, int index)
 
 void VEMOMainWindow::onCefViewCallFunction(QString funName, QStringList argList)
 {
+    // The user calls carry the user's record (personal data, tokens): their arguments stay out of the trace.
+    const bool userCall = funName == QLatin1String("cppSetUser") || funName == QLatin1String("cppSetCurrentUser");
     qDebug() << "VEMOMainWindow::onCefViewCallFunction(), funName=" << funName << ", argList ="
-             << ("(" + argList.join(QStringLiteral(", ")) + ")");
+             << (userCall ? QStringLiteral("(...)") : "(" + argList.join(QStringLiteral(", ")) + ")");
     qDebug() << "argList size =" << argList.size();
 
     using W = VEMOMainWindow;
