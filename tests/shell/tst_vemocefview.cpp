@@ -369,6 +369,8 @@ void TestVemoCefView::platformPageAndItsFrameGetBridge()
 void TestVemoCefView::stoppedLoadShowsNoErrorPage()
 {
     QVERIFY(loadAndWait(offlinePage()));
+    // Text of the page that stays must not be taken for the engine's error page.
+    QCOMPARE(evaluate(QStringLiteral("document.body.appendChild(document.createTextNode(' ERR_CONNECTION_REFUSED ')); 1")).toInt(), 1);
     BrowserWindow *browser = m_view->cefWindowHandle();
     QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
     m_view->setUrl(QStringLiteral("http://127.0.0.1:%1/hang").arg(m_server.serverPort()));
