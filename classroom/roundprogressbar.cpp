@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <cmath>
+
 RoundProgressBar::RoundProgressBar(QWidget *parent) : QWidget(parent)
 {
 }
@@ -23,7 +25,9 @@ void RoundProgressBar::setValue(double value)
 
 QString RoundProgressBar::percentText() const
 {
-    return QStringLiteral("%1%").arg(int(m_value * 100));
+    // Fractions like 57/100 are a hair below their percentage in binary: without the
+    // tolerance they would be cut to one percent less.
+    return QStringLiteral("%1%").arg(int(std::floor(m_value * 100 + 1e-9)));
 }
 
 void RoundProgressBar::paintEvent(QPaintEvent *event)

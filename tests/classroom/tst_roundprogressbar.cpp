@@ -45,6 +45,8 @@ void TestRoundProgressBar::percentText_data()
     QTest::newRow("truncated, not rounded") << 0.999 << "99%";
     QTest::newRow("whole") << 1.0 << "100%";
     QTest::newRow("a third") << 1.0 / 3 << "33%";
+    QTest::newRow("57 of 100") << 57.0 / 100 << "57%";
+    QTest::newRow("29 of 100") << 29.0 / 100 << "29%";
 }
 
 void TestRoundProgressBar::percentText()
