@@ -40,13 +40,15 @@ ZipDownloadController::~ZipDownloadController()
     // The window is going away: nobody listens any more.
     blockSignals(true);
     cancelAndSave();
-    for (auto it = m_extractions.begin(); it != m_extractions.end(); ++it) {
-        ZipExtractDirThread *thread = it.key();
+    // A running extraction is waited for and its end handled as usual: the package goes,
+    // and a failure leaves the record failed instead of finished.
+    const QList<ZipExtractDirThread *> threads = m_extractions.keys();
+    for (ZipExtractDirThread *thread : threads) {
         thread->disconnect(this);
         thread->wait();
+        extractionEnded(thread);
         delete thread;
     }
-    m_extractions.clear();
 }
 
 void ZipDownloadController::cancelAndSave()
@@ -315,6 +317,12 @@ void ZipDownloadController::onExtractZipFinished()
     auto *thread = qobject_cast<ZipExtractDirThread *>(sender());
     if (!thread)
         return;
+    extractionEnded(thread);
+    thread->deleteLater();
+}
+
+void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
+{
     QFile::remove(thread->m_zipFilePath);
     const ZipDownloadRecord extracted = m_extractions.take(thread);
     if (thread->m_result != 0) {
@@ -334,5 +342,4 @@ void ZipDownloadController::onExtractZipFinished()
         emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
         jsMessageBox(text);
     }
-    thread->deleteLater();
 }

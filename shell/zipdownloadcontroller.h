@@ -78,6 +78,7 @@ private:
     void startDownload(const ZipDownloadRecord &record);
     void finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath);
     void startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath);
+    void extractionEnded(ZipExtractDirThread *thread);   // thread has finished
     qint64 availableBytes() const;
 
     QString m_downloadDir;

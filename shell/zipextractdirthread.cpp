@@ -91,8 +91,11 @@ int ZipExtractDirThread::unzipAll(QuaZip &zip, const QString &destDirPath)
         ++m_finished;
         emit extractProgress(m_finished, m_total);
     }
+    // The end of the list reads as UNZ_OK; anything else is a broken directory, which
+    // close() would otherwise hide.
+    const int listError = zip.getZipError();
     zip.close();
-    if (zip.getZipError() != UNZ_OK) {
+    if (listError != UNZ_OK || zip.getZipError() != UNZ_OK) {
         removeFileList(extracted);
         return 3;
     }

@@ -96,6 +96,8 @@ private slots:
     void freeSpaceLimit();
     void refusals();
     void destructionCancelsAndWrites();
+    void destructionDuringExtraction_data();
+    void destructionDuringExtraction();
 
 private:
     std::unique_ptr<ZipDownloadController> makeController();
@@ -435,6 +437,36 @@ void TestZipDownloadController::destructionCancelsAndWrites()
     QCOMPARE(records[0].status, int(ZipDownloadRecord::Cancelled));
     QVERIFY(records[0].savedSize > 100000);
     QCOMPARE(QFileInfo(records[0].saveFilePath).size(), records[0].savedSize);
+}
+
+void TestZipDownloadController::destructionDuringExtraction_data()
+{
+    QTest::addColumn<bool>("goodPackage");
+    QTest::newRow("package extracts") << true;
+    QTest::newRow("package broken") << false;
+}
+
+// The window goes away while the package is being extracted: the extraction is waited
+// for, the package is removed, and a broken one does not stay recorded as finished.
+void TestZipDownloadController::destructionDuringExtraction()
+{
+    QFETCH(bool, goodPackage);
+    if (!goodPackage)
+        m_server->setFile("/course/c1.zip", QByteArray("this is no zip file at all"));
+    auto c = makeController();
+    // Queued: runs before the extraction's end reaches the controller.
+    connect(c.get(), &ZipDownloadController::pageScript, this, [&c](const QString &s) {
+        if (c && s == QLatin1String("jsMessageBox('Download finished!')"))
+            c.reset();
+    }, Qt::QueuedConnection);
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(!c, 20000);
+    QVERIFY(!m_scripts.contains(kExtracted));
+    QVERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1.zip")));
+    const ZipDownloadRecord after = recordsOnFile().value(0);
+    QCOMPARE(after.status, int(goodPackage ? ZipDownloadRecord::Finished : ZipDownloadRecord::Failed));
+    if (goodPackage)
+        QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
 }
 
 QTEST_MAIN(TestZipDownloadController)

@@ -102,6 +102,7 @@ private slots:
     void unreadablePackages();
     void replacesExistingFile();
     void linksAndPermissions();
+    void corruptEntryRollsBack_data();
     void corruptEntryRollsBack();
 };
 
@@ -337,15 +338,31 @@ void TestZipThreads::linksAndPermissions()
     }
 }
 
+void TestZipThreads::corruptEntryRollsBack_data()
+{
+    // The byte after the given occurrence's start is spoilt.
+    QTest::addColumn<QByteArray>("needle");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("entry data") << QByteArray("BBBBBBBBBBBBBBBB") << 0 << 3;
+    // The second central directory header: the entry list breaks off after the first.
+    QTest::newRow("central directory") << QByteArray("PK\x01\x02", 4) << 1 << 0;
+}
+
 void TestZipThreads::corruptEntryRollsBack()
 {
+    QFETCH(QByteArray, needle);
+    QFETCH(int, occurrence);
+    QFETCH(int, offset);
     QTemporaryDir tmp;
     const QString zipPath = tmp.filePath("c.zip");
     QVERIFY(writeZip(zipPath, {{"pkg/a.txt", "AAAAAAAAAAAAAAAA"}, {"pkg/b.txt", "BBBBBBBBBBBBBBBB"}}, "UTF-8", true, 0));
     QByteArray bytes = readAll(zipPath);
-    const int at = bytes.indexOf("BBBBBBBBBBBBBBBB");
+    int at = -1;
+    for (int i = 0; i <= occurrence; ++i)
+        at = bytes.indexOf(needle, at + 1);
     QVERIFY(at > 0);
-    bytes[at + 3] = 'X';
+    bytes[at + offset] = 'X';
     QVERIFY(writeFile(zipPath, bytes));
     ZipExtractDirThread thread(zipPath, tmp.filePath("out"));
     thread.start();
