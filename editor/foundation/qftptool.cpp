@@ -174,6 +174,9 @@ void QFtpTool::getFile(const QString &remote, const QString &local)
         delete file;
         return;
     }
+    // Opened again when its command starts: a large folder must not hold a descriptor
+    // per queued file.
+    file->close();
     getFiles.append(file);
     m_ftp->get(toWire(remote), file, FtpClient::Binary);
 }
@@ -187,6 +190,7 @@ void QFtpTool::putFile(const QString &local, const QString &remote)
         delete file;
         return;
     }
+    file->close();   // opened again when its command starts, as for downloads
     putFiles.append(file);
     m_ftp->put(file, toWire(remote), FtpClient::Binary);
 }
@@ -416,6 +420,15 @@ void QFtpTool::on_ftpStateChanged(int state)
 void QFtpTool::on_ftpCommandStarted(int num)
 {
     Q_UNUSED(num)
+    // The client reads or writes the device only after commandStarted has returned; a
+    // file that no longer opens makes the command fail with its 4xx report.
+    QIODevice *device = m_ftp->currentDevice();
+    if (device && !device->isOpen()) {
+        if (m_ftp->currentCommand() == FtpClient::Put && putFiles.contains(device))
+            device->open(QIODevice::ReadOnly);
+        else if (m_ftp->currentCommand() == FtpClient::Get && getFiles.contains(device))
+            device->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
     const Report r = startReport(m_ftp->currentCommand());
     emit reportMessage(r.code, QString::fromLatin1(r.text));
 }

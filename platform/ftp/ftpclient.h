@@ -76,6 +76,7 @@ signals:
     void listInfo(const FtpUrlInfo &info);
     void readyRead();
     void dataTransferProgress(qint64 done, qint64 total);
+    // Emitted before the command touches its device, so a slot may still open it.
     void commandStarted(int id);
     void commandFinished(int id, bool error);
     void done(bool error);

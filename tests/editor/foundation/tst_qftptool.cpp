@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Collects a tool's reports and waits for the end of its batch.
@@ -89,6 +91,7 @@ private slots:
     void hostileListingStaysInside();
     void removeDirectoryFiles();
     void stopFlagStopsTransfers();
+    void moreFilesThanDescriptors();
 
 private:
     QFtpTool *tool(const TestFtpServer &s, const QString &password = QString())
@@ -389,6 +392,50 @@ void TstQFtpTool::stopFlagStopsTransfers()
     QCOMPARE(w.count(FtpGetError), 1);
     QCOMPARE(w.count(FtpGetSuccess), 0);
     QCOMPARE(w.batches, QList<bool>{true});
+}
+
+// A course folder may hold more files than a process may keep open at once (1024 on a
+// usual desktop): every file must still go up and come back, none silently skipped.
+void TstQFtpTool::moreFilesThanDescriptors()
+{
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("dir")));
+    QTemporaryDir tmp;
+    const QString local = tmp.path() + QStringLiteral("/proj");
+    const int files = 60;
+    for (int i = 0; i < files; ++i)
+        writeFile(local + QStringLiteral("/p/f%1.txt").arg(i), QByteArray::number(i));
+
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
+    // Room for the tools' threads and connections, but not for a descriptor per file.
+    const rlim_t inUse = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    rlimit low = old;
+    low.rlim_cur = inUse + 40;
+    QVERIFY(low.rlim_cur < old.rlim_cur);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    struct Restore {
+        rlimit value;
+        ~Restore() { setrlimit(RLIMIT_NOFILE, &value); }
+    } restore{old};
+
+    QFtpTool *up = tool(server);
+    Watch w(up);
+    QCOMPARE(up->UploadDirectory(local, QStringLiteral("/")), 0);
+    QVERIFY(w.wait(120000));
+    QVERIFY2(w.count(FtpPutError) == 0, qPrintable(w.messages.join(QLatin1Char('|')).right(600)));
+    QCOMPARE(w.batches, QList<bool>{false});
+    QCOMPARE(tree(server.root() + QStringLiteral("/proj")), tree(local));
+
+    const QString back = tmp.path() + QStringLiteral("/back");
+    QVERIFY(QDir().mkpath(back));
+    QStringList pending;
+    QFtpTool *down = tool(server);
+    Watch dw(down);
+    QCOMPARE(down->DownloadFiles(QStringLiteral("/proj/p/"), back, &pending), 0);
+    QVERIFY(dw.wait(120000));
+    QCOMPARE(dw.count(FtpGetSuccess), files);
+    QCOMPARE(tree(back + QStringLiteral("/p")), tree(local + QStringLiteral("/p")));
 }
 
 QTEST_GUILESS_MAIN(TstQFtpTool)
