@@ -48,23 +48,29 @@ void FileDownloaderA::failBeforeStart(int status, const QString &errMsg)
     emit downloadFinished(false, errMsg);
 }
 
-void FileDownloaderA::download()
+bool FileDownloaderA::openTarget(QIODevice::OpenMode fileMode)
 {
     if (m_reply)
-        return; // one request at a time
+        return false; // one request at a time
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
-    const QUrl url(m_downloadUrl, QUrl::TolerantMode);
-    if (!isWebUrl(url)) {
+    if (!isWebUrl(QUrl(m_downloadUrl, QUrl::TolerantMode))) {
         failBeforeStart(NetworkError, tr("Unsupported address"));
-        return;
+        return false;
     }
     m_file.setFileName(m_saveFilePath);
     // Unbuffered so that a failed write (disk full) shows at once, not at close.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | fileMode)) {
         failBeforeStart(FileError, m_file.errorString());
-        return;
+        return false;
     }
+    return true;
+}
+
+void FileDownloaderA::download()
+{
+    if (!openTarget(QIODevice::Truncate))
+        return;
     m_isKeepDownload = false;
     m_savedSize = 0;
     m_totalSize = 0;
@@ -73,20 +79,8 @@ void FileDownloaderA::download()
 
 void FileDownloaderA::keepDownload(qlonglong savedSize, qlonglong totalSize)
 {
-    if (m_reply)
+    if (!openTarget(QIODevice::Append))
         return;
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
-    const QUrl url(m_downloadUrl, QUrl::TolerantMode);
-    if (!isWebUrl(url)) {
-        failBeforeStart(NetworkError, tr("Unsupported address"));
-        return;
-    }
-    m_file.setFileName(m_saveFilePath);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        failBeforeStart(FileError, m_file.errorString());
-        return;
-    }
     m_savedSize = savedSize;
     m_totalSize = totalSize;
     m_isKeepDownload = true;

@@ -43,6 +43,9 @@ public slots:
 private:
     bool startRequest(bool withCredentials, qlonglong rangeStart, qlonglong rangeEnd);
     void failBeforeStart(int status, const QString &errMsg);
+    // Refuses a second request, a non-web address or a file that will not open (the
+    // last two end the download at once); true when the request may go out.
+    bool openTarget(QIODevice::OpenMode fileMode);
     bool checkAnswer();
     void stopWithFailure(int status, const QString &errMsg);
 

@@ -186,6 +186,39 @@ QString MarkupScan::rewriteTagPairs(const QString &text, const QString &openStar
     return applyEdits(text, edits);
 }
 
+QString MarkupScan::replaceRuns(const QString &text, const QString &start, const QString &end,
+                                const std::function<QString(const QString &)> &transform,
+                                int *cut)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    int from = 0;
+    int cutAt = -1;
+    for (;;) {
+        const int s = text.indexOf(start, from);
+        if (s < 0)
+            break;
+        const int contentStart = s + start.size();
+        const int e = text.indexOf(end, contentStart);
+        if (e < 0) {
+            cutAt = s;
+            break;
+        }
+        out += text.midRef(from, s - from);
+        out += transform(text.mid(contentStart, e - contentStart));
+        from = e + end.size();
+    }
+    if (cut && cutAt >= 0) {
+        out += text.midRef(from, cutAt - from);
+        *cut = cutAt;
+    } else {
+        out += text.midRef(from);
+        if (cut)
+            *cut = -1;
+    }
+    return out;
+}
+
 QString MarkupScan::removeRuns(const QString &text, const QString &start, const QString &end,
                                const std::function<void(const QString &)> &onRemoved)
 {

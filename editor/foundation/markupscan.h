@@ -44,6 +44,14 @@ public:
                                    const QString &closeTag, const QString &closeReplacement,
                                    bool keepLoneOpen);
 
+    // Every run from start through the first end after it becomes transform(content
+    // between the two). A start without an end ends the step: with cut set, *cut gets that
+    // start's position (-1 when every run is closed) and the text from there on is left out
+    // for the caller to add back after its further steps; without cut it is copied unchanged.
+    static QString replaceRuns(const QString &text, const QString &start, const QString &end,
+                               const std::function<QString(const QString &content)> &transform,
+                               int *cut = nullptr);
+
     // Removes every run from start through the first end after it. onRemoved (when set)
     // gets the text as it stands after each removal.
     static QString removeRuns(const QString &text, const QString &start, const QString &end,

@@ -419,20 +419,7 @@ QString PageTextConverter::addPinYinToFragment(QString selText, QString selHtml,
     if (fragment.contains(QLatin1Char('('))) {
         // Remove every bracket with its content; a "(" without ")" after it ends the
         // removal, a ")" without "(" stays.
-        QString out;
-        int from = 0;
-        for (;;) {
-            const int o = fragment.indexOf(QLatin1Char('('), from);
-            if (o < 0)
-                break;
-            const int c = fragment.indexOf(QLatin1Char(')'), o);
-            if (c < 0)
-                break;
-            out += fragment.midRef(from, o - from);
-            from = c + 1;
-        }
-        out += fragment.midRef(from);
-        return out;
+        return MarkupScan::removeRuns(fragment, QStringLiteral("("), QStringLiteral(")"));
     }
 
     QString list;
@@ -625,38 +612,25 @@ QString PageTextConverter::ciYuOneTextToHtml(QString html)
     const QString text = MarkupScan::firstParagraph(html);
 
     // Blue runs: each character becomes a link to its character page.
-    QString out;
-    out.reserve(text.size() * 2);
-    int from = 0;
     int cut = -1;
-    for (;;) {
-        const int s = text.indexOf(blueOpen, from);
-        if (s < 0)
-            break;
-        const int contentStart = s + blueOpen.size();
-        const int e = text.indexOf(kCloseSpan, contentStart);
-        if (e < 0) {
-            cut = s;
-            break;
-        }
-        out += text.midRef(from, s - from);
-        const QString content = text.mid(contentStart, e - contentStart);
+    const auto runToLinks = [](const QString &content) {
+        QString links;
         for (int i = 0; i < content.size(); ++i) {
             const QString ch = content.mid(i, 1);
             if (i + 1 < content.size() && content.at(i + 1) == QLatin1Char('(')) {
                 int close = content.indexOf(QLatin1Char(')'), i + 2);
                 if (close < 0)
                     close = content.size(); // an unclosed bracket runs to the run's end
-                out += characterLink(ch) + ch + kOpenI + content.midRef(i + 2, close - i - 2)
-                       + kCloseI + QStringLiteral("</a>");
+                links += characterLink(ch) + ch + kOpenI + content.midRef(i + 2, close - i - 2)
+                         + kCloseI + QStringLiteral("</a>");
                 i = close;
             } else if (isHanZi(content.at(i))) {
-                out += characterLink(ch) + ch + QStringLiteral("</a>");
+                links += characterLink(ch) + ch + QStringLiteral("</a>");
             }
         }
-        from = e + kCloseSpan.size();
-    }
-    out += text.midRef(from, (cut < 0 ? text.size() : cut) - from);
+        return links;
+    };
+    QString out = MarkupScan::replaceRuns(text, blueOpen, kCloseSpan, runToLinks, &cut);
 
     out = MarkupScan::wrapBrackets(out, QStringLiteral("("), QStringLiteral("<span class='zc-py'>"),
                                    kCloseSpan, false);
@@ -750,49 +724,18 @@ QString PageTextConverter::tianKongTwoHtmlToText(QString text)
     text = buttonsToPictures(text, {});
 
     // Brackets: "<i>" elements holding text that cannot be pinyin lose their tags.
-    QString out;
-    out.reserve(text.size());
-    int from = 0;
-    for (;;) {
-        const int o = text.indexOf(kOpenI, from);
-        if (o < 0)
-            break;
-        const int c = text.indexOf(kCloseI, o + kOpenI.size());
-        if (c < 0)
-            break;
-        const QStringRef inner = text.midRef(o + kOpenI.size(), c - o - kOpenI.size());
-        const bool plain = hasHanZiDigitOrSpace(inner.toString());
-        out += text.midRef(from, o - from);
-        if (!plain)
-            out += QLatin1Char('(');
-        out += inner;
-        if (!plain)
-            out += QLatin1Char(')');
-        from = c + kCloseI.size();
-    }
-    out += text.midRef(from);
+    text = MarkupScan::replaceRuns(text, kOpenI, kCloseI, [](const QString &inner) -> QString {
+        return hasHanZiDigitOrSpace(inner) ? inner
+                                           : QString(QLatin1Char('(') + inner + QLatin1Char(')'));
+    });
 
-    out.replace(QStringLiteral("underline"), QStringLiteral("text-decoration: underline"));
+    text.replace(QStringLiteral("underline"), QStringLiteral("text-decoration: underline"));
 
     // Answers get their picture back after the run.
-    static const QString rLine = QStringLiteral("r_line");
-    text = out;
-    out.clear();
-    from = 0;
-    for (;;) {
-        const int s = text.indexOf(rLine, from);
-        if (s < 0)
-            break;
-        const int e = text.indexOf(kCloseSpan, s);
-        if (e < 0)
-            break;
-        out += text.midRef(from, s - from);
-        out += QStringLiteral("color:#0000ff;");
-        out += text.midRef(s + rLine.size(), e + kCloseSpan.size() - s - rLine.size());
-        out += kAnswerPic;
-        from = e + kCloseSpan.size();
-    }
-    out += text.midRef(from);
+    QString out = MarkupScan::replaceRuns(
+        text, QStringLiteral("r_line"), kCloseSpan, [](const QString &content) -> QString {
+            return QStringLiteral("color:#0000ff;") + content + kCloseSpan + kAnswerPic;
+        });
 
     out.replace(kMainColor, kRedTight);
     out.replace(QStringLiteral("class"), QStringLiteral("style"));
@@ -808,56 +751,27 @@ QPair<QString, QString> PageTextConverter::tianYiTianTextToHtml(QString html)
     const QString text = MarkupScan::firstParagraph(html);
     QString first;
 
-    QString out;
-    out.reserve(text.size() * 2);
-    int from = 0;
     int cut = -1;
-    for (;;) {
-        const int s = text.indexOf(runOpen, from);
-        if (s < 0)
-            break;
-        const int contentStart = s + runOpen.size();
-        const int e = text.indexOf(kCloseSpan, contentStart);
-        if (e < 0) {
-            cut = s;
-            break;
-        }
-        QString content = text.mid(contentStart, e - contentStart);
-        out += text.midRef(from, s - from);
+    const auto runToBlank = [&first](const QString &content) -> QString {
         const int bracket = content.indexOf(QLatin1Char('('));
-        if (bracket > 0) {
-            QString pinYin = content.mid(bracket);
-            pinYin.replace(QStringLiteral("("), kOpenI);
-            pinYin.replace(QStringLiteral(")"), kCloseI);
-            out += zcOpen + blank + pinYin + kCloseSpan;
-            first = pinYin;
-        } else {
-            out += blank;
+        if (bracket <= 0) {
             first = content;
+            return blank;
         }
-        from = e + kCloseSpan.size();
-    }
-    out += text.midRef(from, (cut < 0 ? text.size() : cut) - from);
+        QString pinYin = content.mid(bracket);
+        pinYin.replace(QStringLiteral("("), kOpenI);
+        pinYin.replace(QStringLiteral(")"), kCloseI);
+        first = pinYin;
+        return zcOpen + blank + pinYin + kCloseSpan;
+    };
+    const QString out = MarkupScan::replaceRuns(text, runOpen, kCloseSpan, runToBlank, &cut);
 
     // A blank whose pinyin was typed after the run.
-    static const QString blankBracket = QStringLiteral("<ul></ul>(");
-    QString withBlanks;
-    withBlanks.reserve(out.size());
-    from = 0;
-    for (;;) {
-        const int s = out.indexOf(blankBracket, from);
-        if (s < 0)
-            break;
-        const int c = out.indexOf(QLatin1Char(')'), s + blankBracket.size());
-        if (c < 0)
-            break;
-        withBlanks += out.midRef(from, s - from);
-        withBlanks += zcOpen + blank + kOpenI;
-        withBlanks += out.midRef(s + blankBracket.size(), c - s - blankBracket.size());
-        withBlanks += kCloseI + kCloseSpan;
-        from = c + 1;
-    }
-    withBlanks += out.midRef(from);
+    const QString withBlanks = MarkupScan::replaceRuns(
+        out, blank + QLatin1Char('('), QStringLiteral(")"),
+        [](const QString &pinYin) -> QString {
+            return zcOpen + blank + kOpenI + pinYin + kCloseI + kCloseSpan;
+        });
 
     QString result = MarkupScan::wrapBrackets(withBlanks, QStringLiteral("("), zcOpen, kCloseSpan,
                                               true);
