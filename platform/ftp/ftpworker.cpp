@@ -7,6 +7,8 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
+#include <sys/select.h>
+
 namespace {
 
 const int kConnectTimeoutMs = 15000;
@@ -27,8 +29,7 @@ FtpWorker::FtpWorker() = default;
 
 FtpWorker::~FtpWorker()
 {
-    if (m_curl)
-        curl_easy_cleanup(m_curl);
+    closeSession();
 }
 
 QByteArray FtpWorker::adjustReplyLine(const QByteArray &firstLine)
@@ -54,12 +55,22 @@ void FtpWorker::setState(int state)
     emit stateChanged(state);
 }
 
-void FtpWorker::dropConnection()
+void FtpWorker::closeSession()
 {
+    // The connection lives in the multi handle's cache: cleaning that up says QUIT.
+    if (m_multi) {
+        curl_multi_cleanup(m_multi);
+        m_multi = nullptr;
+    }
     if (m_curl) {
         curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
+}
+
+void FtpWorker::dropConnection()
+{
+    closeSession();
     m_connected = false;
     m_loggedIn = false;
     m_cwd.clear();
@@ -221,7 +232,53 @@ void FtpWorker::prepare(const QByteArray &path)
 
 int FtpWorker::perform()
 {
-    return int(curl_easy_perform(m_curl));
+    // Our own loop instead of curl_easy_perform. When the reply to EPSV/PASV is already
+    // in as libcurl sends the command, libcurl (7.88) sets up the data connection but
+    // leaves itself no socket and no timer to wait on, and curl_easy_perform then sleeps
+    // a full second before opening it. Here such a round goes straight back to libcurl.
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    if (!m_multi)
+        return CURLE_OUT_OF_MEMORY;
+    CURLMcode mc = curl_multi_add_handle(m_multi, m_curl);
+    if (mc != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int running = 1;
+    int idleRounds = 0;
+    for (;;) {
+        mc = curl_multi_perform(m_multi, &running);
+        if (mc != CURLM_OK || running == 0)
+            break;
+        fd_set readSet;
+        fd_set writeSet;
+        fd_set errorSet;
+        FD_ZERO(&readSet);
+        FD_ZERO(&writeSet);
+        FD_ZERO(&errorSet);
+        int maxFd = -1;
+        curl_multi_fdset(m_multi, &readSet, &writeSet, &errorSet, &maxFd);
+        // Nothing to wait on: go on at once, then in short steps, never spinning
+        // (sockets past FD_SETSIZE are not listed either; the poll still watches them).
+        int waitMs = 1000;
+        if (maxFd < 0)
+            waitMs = idleRounds++ == 0 ? 0 : 10;
+        else
+            idleRounds = 0;
+        mc = curl_multi_poll(m_multi, nullptr, 0, waitMs, nullptr);
+        if (mc != CURLM_OK)
+            break;
+    }
+    // A transfer counts as done only when libcurl says so.
+    CURLcode result = CURLE_GOT_NOTHING;
+    int queued = 0;
+    while (CURLMsg *msg = curl_multi_info_read(m_multi, &queued)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_curl)
+            result = msg->data.result;
+    }
+    if (mc != CURLM_OK)
+        result = mc == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
+    curl_multi_remove_handle(m_multi, m_curl);
+    return int(result);
 }
 
 FtpWorker::Outcome FtpWorker::failure(int code, const QString &what)
@@ -247,11 +304,7 @@ FtpWorker::Outcome FtpWorker::login(const FtpRequest &r)
     m_user = r.user;
     m_password = r.password;
     m_loggedIn = false;
-    if (m_curl) {
-        // A new account needs a new session.
-        curl_easy_cleanup(m_curl);
-        m_curl = nullptr;
-    }
+    closeSession();   // a new account needs a new session
     prepare(QByteArray());
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     const int code = perform();

@@ -10,7 +10,8 @@
 #include <atomic>
 
 // Runs the commands of one FtpClient with libcurl on its own thread. One curl handle
-// is kept for the whole session so that the logged-in connection is reused.
+// and its multi handle (which holds the connection) are kept for the whole session
+// so that the logged-in connection is reused.
 class FtpWorker : public QObject
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ private:
     Outcome failure(int curlCode, const QString &what);
     void setState(int state);
     void dropConnection();
+    void closeSession();
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onListData(char *data, size_t size, size_t count, void *self);
@@ -66,6 +68,7 @@ private:
     void headerLine(QByteArray line);
 
     CURL *m_curl = nullptr;
+    CURLM *m_multi = nullptr;
     int m_state = 0;
     QString m_host;
     quint16 m_port = 21;

@@ -80,6 +80,7 @@ private slots:
     void sessionSignalsInOrder();
     void chineseNamesTravelAsGbk();
     void largeFileRoundTrip();
+    void smallUploadsDoNotStall();
     void cdAndMissingFolder();
     void wrongPasswordFailsFast();
     void serverDownFailsFast();
@@ -210,6 +211,44 @@ void TstFtpClient::largeFileRoundTrip()
         sawUploadEnd |= p.first == size;
     QVERIFY(sawUploadEnd);
     QCOMPARE(r.progress.last(), qMakePair(size, size));
+}
+
+void TstFtpClient::smallUploadsDoNotStall()
+{
+    // libcurl's own wait loop could sleep a whole second between EPSV and opening the
+    // data connection when the server answered at once; each stall is one such second.
+    m_server.clearCommands();
+    FtpClient c;
+    Recorder r(&c);
+    QHash<int, qint64> startedAt;
+    QList<qint64> putMs;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&c, &FtpClient::commandStarted, [&](int id) { startedAt[id] = clock.elapsed(); });
+    QObject::connect(&c, &FtpClient::commandFinished, [&](int id, bool) {
+        if (c.currentCommand() == FtpClient::Put)
+            putMs << clock.elapsed() - startedAt.value(id);
+    });
+    const int files = 60;
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    c.mkdir(QStringLiteral("/many"));
+    for (int i = 0; i < files; ++i)
+        c.put(QByteArray::number(i).repeated(100), QStringLiteral("/many/f%1.txt").arg(i));
+    c.close();
+    QVERIFY(r.waitDone(120000));
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(putMs.size(), files);
+    int stalls = 0;
+    for (qint64 ms : qAsConst(putMs))
+        stalls += ms >= 900 ? 1 : 0;
+    QVERIFY2(stalls <= 1, qPrintable(QStringLiteral("%1 of %2 uploads took 0.9 s or more").arg(stalls).arg(files)));
+    QCOMPARE(QDir(m_server.root() + QStringLiteral("/many")).entryList(QDir::Files).size(), files);
+    // One session carries them all and is closed with QUIT.
+    const QStringList commands = m_server.commands();
+    QCOMPARE(commands.filter(QRegularExpression("^USER")).size(), 1);
+    QCOMPARE(commands.filter(QRegularExpression("^STOR")).size(), files);
+    QCOMPARE(commands.last(), QStringLiteral("QUIT"));
 }
 
 void TstFtpClient::cdAndMissingFolder()
