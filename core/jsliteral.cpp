@@ -30,7 +30,13 @@ QString quote(const QString &text, QChar quoteChar)
                 out += c;
             }
             break;
-        default: out += c; break;
+        default:
+            // Any other quote character (a template literal's backtick) must not end the literal either;
+            // inside backticks "${" would start a substitution.
+            if (c == quoteChar || (quoteChar == QLatin1Char('`') && c == QLatin1Char('$')))
+                out += QLatin1Char('\\');
+            out += c;
+            break;
         }
     }
     out += quoteChar;

@@ -6,7 +6,8 @@
 namespace JsLiteral {
 
 // Quotes text as a JavaScript string literal between the given quote characters.
-// Escapes backslash, both quote kinds, CR, LF, TAB, NUL, U+2028/U+2029 and "</script";
+// Escapes backslash, both quote kinds (and any other quoteChar; "$" between backticks), CR, LF, TAB,
+// NUL, U+2028/U+2029 and "</script";
 // a text with none of these comes out unchanged between its quotes.
 QString quote(const QString &text, QChar quoteChar = QLatin1Char('"'));
 

@@ -41,6 +41,10 @@ void TestJsLiteral::quote_data()
                                             << QStringLiteral("\"<\\/ScRiPt >\"");
     QTest::newRow("other tags untouched") << QStringLiteral("</scrip></b>") << dq
                                           << QStringLiteral("\"</scrip></b>\"");
+    QTest::newRow("backtick quotes") << QStringLiteral("a`b${c}$") << QChar('`')
+                                     << QStringLiteral("`a\\`b\\${c}\\$`");
+    QTest::newRow("dollar outside backticks untouched") << QStringLiteral("${c}`") << dq
+                                                        << QStringLiteral("\"${c}`\"");
     QTest::newRow("script end at the very end") << QStringLiteral("x</script") << dq
                                                 << QStringLiteral("\"x<\\/script\"");
 }
@@ -66,6 +70,7 @@ void TestJsLiteral::roundTrip_data()
     QTest::newRow("script") << QStringLiteral("</script><script>alert(1)</SCRIPT>");
     QTest::newRow("chinese and emoji") << QString(QStringLiteral("第一课 ") + QString::fromUcs4(U"\U0001F600"));
     QTest::newRow("injection attempt") << QStringLiteral("\"};value={\"a\":\"pwned");
+    QTest::newRow("template syntax") << QStringLiteral("`${globalThis.x = 1}` $ {} \\`");
     QTest::newRow("all at once") << QString(QStringLiteral("\\\"'\n\r\t") + QChar(0) + QChar(0x2028)
                                             + QChar(0x2029) + QStringLiteral("</script>"));
 }
@@ -74,7 +79,7 @@ void TestJsLiteral::roundTrip_data()
 void TestJsLiteral::roundTrip()
 {
     QFETCH(QString, text);
-    for (const QChar q : {QChar('"'), QChar('\'')}) {
+    for (const QChar q : {QChar('"'), QChar('\''), QChar('`')}) {
         ScriptDataReader reader;
         const QString file = QStringLiteral("lx_Data = {\"a\":") + JsLiteral::quote(text, q)
                              + QStringLiteral(",\"b\":[") + JsLiteral::quote(text, q) + QStringLiteral("]}");

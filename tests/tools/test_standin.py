@@ -472,6 +472,45 @@ class FileServerTest(unittest.TestCase):
         status, headers, _ = get(self.target, {'Range': 'bytes=%d-%d' % (size, size - 1)})
         self.assertEqual((status, headers['Content-Range']), (416, 'bytes */%d' % size))
 
+    def test_range_edge_cases(self):
+        size = len(self.data)
+        whole, unsatisfiable = (0, size - 1), None
+        cases = [
+            # Range header, (first, last) of a 206 answer, WHOLE for 200 with the file, None for 416
+            ('bytes=-100', (size - 100, size - 1)),
+            ('bytes=-%d' % (size + 5), whole),
+            ('bytes=-0', unsatisfiable),
+            ('bytes=%d-' % (size - 1), (size - 1, size - 1)),
+            ('bytes=%d-' % size, unsatisfiable),
+            ('bytes=%d-%d' % (size - 10, size + 1000), (size - 10, size - 1)),
+            ('bytes=%d-%d' % (size + 1, size + 2), unsatisfiable),
+            ('bytes=10-5', unsatisfiable),
+            ('bytes=+10-', unsatisfiable),
+            ('bytes=-', unsatisfiable),
+            ('items=0-9', 'WHOLE'),   # a unit the server does not know is ignored
+        ]
+        for header, want in cases:
+            with self.subTest(header):
+                status, headers, body = get(self.target, {'Range': header})
+                if want == 'WHOLE':
+                    self.assertEqual((status, 'Content-Range' in headers, body == self.data), (200, False, True))
+                elif want is None:
+                    self.assertEqual((status, headers.get('Content-Range')), (416, 'bytes */%d' % size))
+                else:
+                    first, last = want
+                    self.assertEqual((status, headers.get('Content-Range')),
+                                     (206, 'bytes %d-%d/%d' % (first, last, size)))
+                    self.assertEqual(body, self.data[first:last + 1])
+
+        # An empty file has no byte to name: a suffix range gets the (empty) file, any other range 416.
+        empty = os.path.join(os.path.dirname(self.path), 'empty.bin')
+        open(empty, 'wb').close()
+        target = urllib.parse.quote('/files/%s/empty.bin' % MARK)
+        status, headers, body = get(target, {'Range': 'bytes=-10'})
+        self.assertEqual((status, 'Content-Range' in headers, body), (200, False, b''))
+        status, headers, _ = get(target, {'Range': 'bytes=0-'})
+        self.assertEqual((status, headers.get('Content-Range')), (416, 'bytes */0'))
+
     def test_fault_switches(self):
         size = len(self.data)
         rng = {'Range': 'bytes=100-'}

@@ -3,6 +3,7 @@ import configparser
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import time
@@ -105,6 +106,58 @@ class LifecycleTest(unittest.TestCase):
 
         rc, out, _ = run('stop.sh')
         self.assertEqual(rc, 0, out)
+
+    def wait_until_gone(self, seconds):
+        deadline = time.monotonic() + seconds
+        while processes_using(STATE) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        return processes_using(STATE)
+
+    def wait_for_file(self, name, proc, seconds=60):
+        path = os.path.join(STATE, name)
+        deadline = time.monotonic() + seconds
+        while not os.path.exists(path) and proc.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return os.path.exists(path)
+
+    def test_interrupted_start_leaves_nothing(self):
+        for name in ('mysqld.pid', 'server.pid'):   # stopped while the database, then the server comes up
+            with self.subTest(name):
+                proc = subprocess.Popen(['bash', os.path.join(TOOL, 'start.sh'), STATE], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+                try:
+                    self.assertTrue(self.wait_for_file(name, proc))
+                    os.kill(proc.pid, signal.SIGTERM)
+                    self.assertNotEqual(proc.wait(timeout=60), 0)
+                    self.assertEqual(self.wait_until_gone(5), [])
+                finally:
+                    if proc.poll() is None:
+                        os.killpg(proc.pid, signal.SIGKILL)
+                        proc.wait()
+                    run('stop.sh')
+
+    def test_owner_end_stops_everything(self):
+        # The test fixture's way: the stand-in goes when the process that started it (ctest) is gone.
+        env = dict(os.environ, VEMO_STANDIN_STOP_WITH_PARENT='1')
+        owner = subprocess.Popen(['bash', '-c', 'bash "$0" "$1" && exec sleep 120', os.path.join(TOOL, 'start.sh'),
+                                  STATE], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+        try:
+            self.assertTrue(self.wait_for_file('ready.json', owner))
+            inst = self.instance()
+            self.assert_serving(inst)
+            time.sleep(1)
+            self.assert_serving(inst)   # still there while its owner runs
+            os.killpg(owner.pid, signal.SIGKILL)
+            owner.wait()
+            self.assertEqual(self.wait_until_gone(20), [])
+            self.assertFalse(port_open(inst['http_port']))
+        finally:
+            if owner.poll() is None:
+                os.killpg(owner.pid, signal.SIGKILL)
+                owner.wait()
+            run('stop.sh')
 
 
 if __name__ == '__main__':

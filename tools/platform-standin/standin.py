@@ -14,6 +14,7 @@ import random
 import shutil
 import signal
 import socket
+import subprocess
 import sys
 import threading
 import time
@@ -394,10 +395,11 @@ class Handler(BaseHTTPRequestHandler):
             span = parse_range(rng, size)
             if span is None:
                 return self.send(416, b'', ctype, headers={'Content-Range': 'bytes */%d' % size}, head=head)
-            start, end = span
-            return self.send(206, data[start:end + 1], ctype,
-                             headers={'Content-Range': 'bytes %d-%d/%d' % (start, end, size),
-                                      'Accept-Ranges': 'bytes'}, fault=fault, head=head)
+            if span is not WHOLE:
+                start, end = span
+                return self.send(206, data[start:end + 1], ctype,
+                                 headers={'Content-Range': 'bytes %d-%d/%d' % (start, end, size),
+                                          'Accept-Ranges': 'bytes'}, fault=fault, head=head)
         self.send(200, data, ctype, headers={'Accept-Ranges': 'bytes'}, fault=fault, head=head)
 
     # --- web API
@@ -517,21 +519,30 @@ class Handler(BaseHTTPRequestHandler):
         return rows[0] if rows else None
 
 
+WHOLE = 'whole'
+
+
 def parse_range(header, size):
-    """(start, end) of a single "bytes=" range, or None when it cannot be satisfied."""
-    if not header.startswith('bytes=') or ',' in header:
+    """(start, end) of a single "bytes=" range, None when it cannot be satisfied or is malformed,
+    or WHOLE when the header is to be ignored (another unit; a suffix range of an empty file)."""
+    unit, eq, spec = header.partition('=')
+    if not eq or unit.strip().lower() != 'bytes':
+        return WHOLE
+    if ',' in spec:
         return None
-    first, _, last = header[6:].strip().partition('-')
-    try:
-        if first == '':
-            n = int(last)
-            if n <= 0:
-                return None
-            return max(0, size - n), size - 1
-        start = int(first)
-        end = int(last) if last else size - 1
-    except ValueError:
+    first, dash, last = spec.strip().partition('-')
+    first, last = first.strip(), last.strip()
+    if not dash or not (first.isascii() and last.isascii()) or not (first.isdigit() or first == '') \
+            or not (last.isdigit() or last == ''):
         return None
+    if first == '':
+        if last == '' or int(last) == 0:
+            return None
+        if size == 0:
+            return WHOLE   # no byte range can name the nothing there is
+        return max(0, size - int(last)), size - 1
+    start = int(first)
+    end = int(last) if last else size - 1
     if start >= size or end < start:
         return None
     return start, min(end, size - 1)
@@ -698,6 +709,30 @@ def write_services_ini(st, args):
     os.replace(tmp, os.path.join(st.dir, 'services.ini'))
 
 
+def process_start(pid):
+    """Start time of a live (not zombie) process, None when it is gone; tells a reused pid apart."""
+    try:
+        with open('/proc/%d/stat' % pid) as f:
+            fields = f.read().rpartition(')')[2].split()
+    except OSError:
+        return None
+    return None if fields[0] in ('Z', 'X') else fields[19]
+
+
+def stop_with_owner(pid, state_dir):
+    """Runs stop.sh (server and database) once the owner process has ended, so that an interrupted
+    test run leaves nothing behind."""
+    started = process_start(pid)
+
+    def watch():
+        while started is not None and process_start(pid) == started:
+            time.sleep(0.5)
+        subprocess.Popen(['bash', os.path.join(HERE, 'stop.sh'), state_dir], start_new_session=True,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--state', required=True)
@@ -705,6 +740,7 @@ def main():
     ap.add_argument('--mysql-port', type=int, required=True)
     ap.add_argument('--mysql-user', required=True)
     ap.add_argument('--mysql-password', required=True)
+    ap.add_argument('--owner-pid', type=int, default=0, help='stop everything when this process ends')
     # The programs read the same VEMO_<GROUP>_<KEY> overrides, so the server follows them too.
     env = os.environ.get
     ap.add_argument('--ftp-user', default=env('VEMO_FTP_USER') or DEFAULT_FTP[0])
@@ -733,6 +769,8 @@ def main():
 
     write_services_ini(st, args)
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    if args.owner_pid > 0:
+        stop_with_owner(args.owner_pid, st.dir)
 
     def stop(*_):
         ftpd.close_all()

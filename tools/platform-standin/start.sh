@@ -15,6 +15,11 @@ py=/usr/bin/python3          # Debian's interpreter: the one with pymysql and py
 bash "$here/stop.sh" "$state" >/dev/null 2>&1 || true
 rm -f "$state/ready.json" "$state/services.ini"
 
+# A start that fails or is interrupted half way takes down what it has started so far.
+started=0
+trap '(( started )) || bash "$here/stop.sh" "$state" >/dev/null 2>&1 || true' EXIT
+trap 'exit 130' INT TERM HUP
+
 db_user=vemo
 db_password=vemo-standin
 
@@ -82,9 +87,13 @@ mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1 || fail
 } | mariadb --no-defaults --socket="$sock" -uroot --default-character-set=utf8mb4 \
   || fail "loading the schema failed"
 
-# Web API, file server, home page and FTP server: one process.
+# Web API, file server, home page and FTP server: one process. With VEMO_STANDIN_STOP_WITH_PARENT=1
+# (the test fixture) it stops everything once the process that ran start.sh has ended, so that an
+# interrupted test run leaves nothing behind.
+owner_args=()
+[[ "${VEMO_STANDIN_STOP_WITH_PARENT:-}" == 1 ]] && owner_args=(--owner-pid "$PPID")
 setsid "$py" "$here/standin.py" --state "$state" --mysql-port "$mysql_port" \
-  --mysql-user "$db_user" --mysql-password "$db_password" \
+  --mysql-user "$db_user" --mysql-password "$db_password" "${owner_args[@]}" \
   </dev/null >"$state/standin.log" 2>&1 &
 server_pid=$!
 echo "$server_pid" > "$state/server.pid"
@@ -96,6 +105,7 @@ done
 [[ -f "$state/ready.json" ]] || fail "the stand-in server did not get ready"
 
 read -r http_port ftp_port < <("$py" -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["http_port"], d["ftp_port"])' "$state/ready.json")
+started=1
 cat <<EOF
 platform stand-in running (state folder $state)
   web API, update API: http://127.0.0.1:$http_port/api/...
