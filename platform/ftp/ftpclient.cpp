@@ -93,6 +93,14 @@ int FtpClient::login(const QString &user, const QString &password)
     return enqueue(p);
 }
 
+int FtpClient::enqueuePath(Command command, const QString &path)
+{
+    Pending p;
+    p.command = command;
+    p.path = path;
+    return enqueue(p);
+}
+
 int FtpClient::close()
 {
     Pending p;
@@ -102,18 +110,12 @@ int FtpClient::close()
 
 int FtpClient::list(const QString &dir)
 {
-    Pending p;
-    p.command = List;
-    p.path = dir;
-    return enqueue(p);
+    return enqueuePath(List, dir);
 }
 
 int FtpClient::cd(const QString &dir)
 {
-    Pending p;
-    p.command = Cd;
-    p.path = dir;
-    return enqueue(p);
+    return enqueuePath(Cd, dir);
 }
 
 int FtpClient::get(const QString &file, QIODevice *dev, TransferType type)
@@ -150,26 +152,17 @@ int FtpClient::put(QIODevice *dev, const QString &file, TransferType type)
 
 int FtpClient::remove(const QString &file)
 {
-    Pending p;
-    p.command = Remove;
-    p.path = file;
-    return enqueue(p);
+    return enqueuePath(Remove, file);
 }
 
 int FtpClient::mkdir(const QString &dir)
 {
-    Pending p;
-    p.command = Mkdir;
-    p.path = dir;
-    return enqueue(p);
+    return enqueuePath(Mkdir, dir);
 }
 
 int FtpClient::rmdir(const QString &dir)
 {
-    Pending p;
-    p.command = Rmdir;
-    p.path = dir;
-    return enqueue(p);
+    return enqueuePath(Rmdir, dir);
 }
 
 int FtpClient::rename(const QString &oldName, const QString &newName)

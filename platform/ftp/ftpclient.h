@@ -99,6 +99,8 @@ private:
     };
 
     int enqueue(Pending p);
+    // A command whose only argument is one remote path.
+    int enqueuePath(Command command, const QString &path);
     void scheduleStart();
     void startNext();
     void onState(int state);
