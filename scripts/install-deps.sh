@@ -11,7 +11,7 @@ packages=(
   libquazip1-qt5-dev libcurl4-openssl-dev
   mariadb-server python3-pyftpdlib python3-pymysql xvfb xauth
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
-  ffmpeg fonts-wqy-microhei pulseaudio pulseaudio-utils
+  ffmpeg fonts-wqy-microhei pulseaudio pulseaudio-utils qttranslations5-l10n
 )
 
 missing=()

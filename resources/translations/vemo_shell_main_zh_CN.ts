@@ -1,0 +1,96 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>VEMOMainWindow</name>
+    <message>
+        <source>VEMOMainWindow</source>
+        <translation>蓝溪堂</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Window Title</source>
+        <translation>窗口标题</translation>
+    </message>
+    <message>
+        <source>test_about</source>
+        <translation>test_about</translation>
+    </message>
+    <message>
+        <source>test_flash</source>
+        <translation>test_flash</translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation>test</translation>
+    </message>
+    <message>
+        <source>openurl</source>
+        <translation>openurl</translation>
+    </message>
+    <message>
+        <source>showMyWidget</source>
+        <translation>showMyWidget</translation>
+    </message>
+    <message>
+        <source>showWindowMask</source>
+        <translation>showWindowMask</translation>
+    </message>
+    <message>
+        <source>showDialog</source>
+        <translation>showDialog</translation>
+    </message>
+    <message>
+        <source>captureScreen</source>
+        <translation>captureScreen</translation>
+    </message>
+    <message>
+        <source>Lan Xi Tang School Edition</source>
+        <translation>蓝溪堂 学校版</translation>
+    </message>
+    <message>
+        <source>Lan Xi Tang Personal Edition</source>
+        <translation>蓝溪堂 个人版</translation>
+    </message>
+    <message>
+        <source>The screen resolution is too low,
+Please use screens with a resolution higher than 1024*768!</source>
+        <translation>屏幕分辨率过低，
+请使用分辨率高于1024*768的屏幕！</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Lan Xi Tang</source>
+        <translation>蓝溪堂</translation>
+    </message>
+    <message>
+        <source>The video player is not available.</source>
+        <translation>视频播放器不可用。</translation>
+    </message>
+    <message>
+        <source>The address is not on the course server!</source>
+        <translation>该地址不在课程服务器上！</translation>
+    </message>
+    <message>
+        <source>An error ocurred when download file!</source>
+        <translation>下载文件时出错！</translation>
+    </message>
+    <message>
+        <source>Download file finished!</source>
+        <translation>文件下载完成！</translation>
+    </message>
+    <message>
+        <source>An error ocurred when upload head picture!</source>
+        <translation>上传头像时出错！</translation>
+    </message>
+</context>
+</TS>
