@@ -552,6 +552,8 @@ QUrl CDataInterface::requestUrl(const Statement &statement, const QString &apiBa
 
 QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
 {
+    if (codeNote)
+        codeNote->clear();
     // The body is one JSON string literal; wrapping it in an array lets the JSON reader
     // take it apart exactly, quotes and backslashes inside values included.
     QJsonParseError error;
@@ -591,13 +593,12 @@ QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
     }
 
     // Decided as the parsers read it: a reply is one whose "Info" is an array of rows. What
-    // "Code" means is not known beyond 0; a rejected statement comes with an empty "Info".
+    // a "Code" other than 0 means is not known, so it does not decide; it goes to the log.
     const DataValue reply = replyObject(text);
     if (!replyRows(reply).isArray())
         return QString();
     if (codeNote) {
         const QString code = ScriptDataReader::str(reply, QStringLiteral("Code"));
-        codeNote->clear();
         if (!code.isEmpty() && code != QLatin1String("0")) {
             *codeNote = QStringLiteral("Code %1").arg(code);
             const QString message = ScriptDataReader::str(reply, QStringLiteral("Message"));
