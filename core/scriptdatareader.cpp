@@ -2,79 +2,23 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJSValueIterator>
-#include <QRegularExpression>
-#include <QtMath>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cmath>
+#include <climits>
 
-namespace {
-
-// Interrupts the engine when the evaluation in hand runs past its time bound.
-class Watchdog
-{
-public:
-    Watchdog(QJSEngine &engine, int timeoutMs)
-        : m_engine(engine)
-    {
-        if (timeoutMs <= 0)
-            return;
-        m_thread = std::thread([this, timeoutMs] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_done; })) {
-                m_fired = true;
-                m_engine.setInterrupted(true);
-            }
-        });
-    }
-
-    // Stops the watchdog; true when it interrupted the engine.
-    bool finish()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_cv.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_engine.setInterrupted(false);
-        return m_fired;
-    }
-
-    ~Watchdog() { finish(); }
-
-private:
-    QJSEngine &m_engine;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_done = false;
-    bool m_fired = false;
-};
-
-} // namespace
-
-ScriptDataReader::ScriptDataReader(int timeoutMs, qint64 maxFileBytes)
-    : m_timeoutMs(timeoutMs)
-    , m_maxFileBytes(maxFileBytes)
-{
-}
+#include "literalparser.h"
 
 bool ScriptDataReader::loadFile(const QString &path)
 {
     m_ok = false;
-    m_value = QJSValue();
+    m_value = DataValue();
     const QFileInfo info(path);
     if (!info.isFile()) {
         m_error = QStringLiteral("no such file: %1").arg(path);
         return false;
     }
-    if (m_maxFileBytes >= 0 && info.size() > m_maxFileBytes) {
-        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxFileBytes).arg(path);
+    if (m_maxBytes >= 0 && info.size() > m_maxBytes) {
+        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxBytes).arg(path);
         return false;
     }
     QFile file(path);
@@ -83,94 +27,56 @@ bool ScriptDataReader::loadFile(const QString &path)
         return false;
     }
     // The file may grow between the size check and the read.
-    const QByteArray bytes = m_maxFileBytes >= 0 ? file.read(m_maxFileBytes + 1) : file.readAll();
-    if (m_maxFileBytes >= 0 && bytes.size() > m_maxFileBytes) {
-        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxFileBytes).arg(path);
+    const QByteArray bytes = m_maxBytes >= 0 ? file.read(m_maxBytes + 1) : file.readAll();
+    if (m_maxBytes >= 0 && bytes.size() > m_maxBytes) {
+        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxBytes).arg(path);
         return false;
     }
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return loadText(text);
+    if (!loadText(QString::fromUtf8(bytes))) {
+        m_error = path + QStringLiteral(": ") + m_error;
+        return false;
+    }
+    return true;
 }
 
 bool ScriptDataReader::loadText(const QString &text)
 {
     m_ok = false;
-    m_value = QJSValue();
+    m_value = DataValue();
     m_error.clear();
-    if (evaluate(QStringLiteral("value=") + text))
-        return true;
-    if (!m_syntaxError)
+    if (m_maxBytes >= 0 && text.size() > m_maxBytes) {
+        m_error = QStringLiteral("text longer than %1 characters").arg(m_maxBytes);
         return false;
-
-    // "var name = {...}" cannot follow "value=": run the statement and read the variable.
-    static const QRegularExpression declaration(
-        QStringLiteral("^\\s*(?:var|let|const)\\s+([A-Za-z_$][A-Za-z0-9_$]*)\\s*="));
-    const QRegularExpressionMatch match = declaration.match(text);
-    if (!match.hasMatch())
-        return false;
-    // One program, so that a let/const binding is still in scope when it is read.
-    return evaluate(text + QStringLiteral("\n;") + match.captured(1));
+    }
+    // A byte-order mark reads as white space.
+    m_ok = LiteralParser::parse(text, m_value, m_error);
+    return m_ok;
 }
 
-bool ScriptDataReader::evaluate(const QString &program)
+DataValue ScriptDataReader::prop(const DataValue &object, const QString &name)
 {
-    m_syntaxError = false;
-    QJSValue result;
-    bool timedOut = false;
-    {
-        Watchdog watchdog(m_engine, m_timeoutMs);
-        result = m_engine.evaluate(program, QString(), 1);
-        timedOut = watchdog.finish();
-    }
-    if (timedOut && (result.isError() || result.isUndefined())) {
-        m_ok = false;
-        m_value = QJSValue();
-        m_error = QStringLiteral("script ran longer than %1 ms").arg(m_timeoutMs);
-        return false;
-    }
-    if (result.isError()) {
-        m_ok = false;
-        m_value = QJSValue();
-        m_syntaxError = result.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError");
-        m_error = result.toString();
-        const QJSValue line = result.property(QStringLiteral("lineNumber"));
-        if (line.isNumber())
-            m_error += QStringLiteral(" (line %1)").arg(line.toInt());
-        return false;
-    }
-    m_ok = true;
-    m_error.clear();
-    m_value = result;
-    return true;
-}
-
-QJSValue ScriptDataReader::prop(const QJSValue &object, const QString &name)
-{
-    if (!object.isObject())
-        return QJSValue();
     return object.property(name);
 }
 
-QString ScriptDataReader::str(const QJSValue &value)
+QString ScriptDataReader::str(const DataValue &value)
 {
     if (value.isUndefined() || value.isNull())
         return QString();
     return value.toString();
 }
 
-QString ScriptDataReader::str(const QJSValue &object, const QString &name)
+QString ScriptDataReader::str(const DataValue &object, const QString &name)
 {
     return str(prop(object, name));
 }
 
-int ScriptDataReader::toInt(const QJSValue &object, const QString &name, int defaultValue)
+int ScriptDataReader::toInt(const DataValue &object, const QString &name, int defaultValue)
 {
-    const QJSValue v = prop(object, name);
+    const DataValue v = prop(object, name);
     if (v.isNumber()) {
-        const double d = v.toNumber();
-        return qIsFinite(d) ? v.toInt() : defaultValue;
+        // Fractions truncate; a number outside int (which would wrap) is no int.
+        const double d = std::trunc(v.toNumber());
+        return std::isfinite(d) && d >= double(INT_MIN) && d <= double(INT_MAX) ? int(d) : defaultValue;
     }
     if (v.isBool())
         return v.toBool() ? 1 : 0;
@@ -181,38 +87,23 @@ int ScriptDataReader::toInt(const QJSValue &object, const QString &name, int def
         if (ok)
             return i;
         const double d = text.toDouble(&ok);
-        if (ok && qIsFinite(d) && d >= double(INT_MIN) && d <= double(INT_MAX))
+        if (ok && std::isfinite(d) && d >= double(INT_MIN) && d <= double(INT_MAX))
             return int(d);
     }
     return defaultValue;
 }
 
-QStringList ScriptDataReader::keys(const QJSValue &object)
+QStringList ScriptDataReader::keys(const DataValue &object)
 {
-    QStringList names;
-    if (!object.isObject())
-        return names;
-    const bool array = object.isArray();
-    QJSValueIterator it(object);
-    while (it.hasNext()) {
-        it.next();
-        if (array && it.name() == QLatin1String("length"))
-            continue;
-        names.append(it.name());
-    }
-    return names;
+    return object.keys();
 }
 
-int ScriptDataReader::length(const QJSValue &array)
+int ScriptDataReader::length(const DataValue &array)
 {
-    if (!array.isArray())
-        return 0;
-    return array.property(QStringLiteral("length")).toInt();
+    return array.length();
 }
 
-QJSValue ScriptDataReader::at(const QJSValue &array, int index)
+DataValue ScriptDataReader::at(const DataValue &array, int index)
 {
-    if (index < 0 || index >= length(array))
-        return QJSValue();
-    return array.property(quint32(index));
+    return array.at(index);
 }

@@ -1,46 +1,48 @@
 #pragma once
 
-#include <QJSEngine>
-#include <QJSValue>
 #include <QString>
 #include <QStringList>
 
-// Reads page data files ("lx_Data = {...}") and server reply texts with the script
-// engine: evaluates "value=" + text and hands back the value for walking.
-// Guards: files over maxFileBytes, syntax errors and scripts that run longer than
-// timeoutMs are load failures (ok() false, error() says why), never hangs or crashes.
-// The reader owns the engine: values stay valid while the reader lives.
+#include "datavalue.h"
+
+// Reads page data files ("lx_Data = {...}"), navigation files and server reply texts. They
+// are data: one literal, optionally after "var name =" or "name =", parsed by LiteralParser
+// and never run. A text that is no such literal, a file over the size bound or nested
+// deeper than the depth bound is a load failure (ok() false, error() says why); reading
+// takes time linear in the text and never hangs.
+// Values stay valid after the reader is gone (they share the parsed tree).
 class ScriptDataReader
 {
 public:
-    explicit ScriptDataReader(int timeoutMs = 2000, qint64 maxFileBytes = 32 * 1024 * 1024);
+    static constexpr qint64 kDefaultMaxBytes = 32 * 1024 * 1024;
+
+    ScriptDataReader() = default;
+
+    // Largest file (bytes) or text (characters) read; negative for no bound.
+    void setMaxBytes(qint64 maxBytes) { m_maxBytes = maxBytes; }
+    qint64 maxBytes() const { return m_maxBytes; }
 
     bool loadFile(const QString &path);      // UTF-8 file text
-    bool loadText(const QString &text);      // evaluates "value=" + text
+    bool loadText(const QString &text);
 
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
-    QJSValue value() const { return m_value; }
+    DataValue value() const { return m_value; }
 
     // Walking helpers: a missing, undefined or null property reads as "" (never "undefined").
-    static QString str(const QJSValue &object, const QString &name);
-    static QString str(const QJSValue &value);
-    static int toInt(const QJSValue &object, const QString &name, int defaultValue = 0);
-    static QJSValue prop(const QJSValue &object, const QString &name);
-    // Own property names in insertion order ("length" of arrays never listed).
-    static QStringList keys(const QJSValue &object);
+    static QString str(const DataValue &object, const QString &name);
+    static QString str(const DataValue &value);
+    static int toInt(const DataValue &object, const QString &name, int defaultValue = 0);
+    static DataValue prop(const DataValue &object, const QString &name);
+    // Own property names in file order, array-index names first ("length" of arrays never listed).
+    static QStringList keys(const DataValue &object);
     // Arrays by index: 0 for a non-array.
-    static int length(const QJSValue &array);
-    static QJSValue at(const QJSValue &array, int index);
+    static int length(const DataValue &array);
+    static DataValue at(const DataValue &array, int index);
 
 private:
-    bool evaluate(const QString &program);
-
-    QJSEngine m_engine;
-    int m_timeoutMs;
-    qint64 m_maxFileBytes;
+    qint64 m_maxBytes = kDefaultMaxBytes;
     bool m_ok = false;
-    bool m_syntaxError = false;     // the last evaluate() failed on a SyntaxError
     QString m_error;
-    QJSValue m_value;
+    DataValue m_value;
 };

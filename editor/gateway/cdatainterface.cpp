@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,6 +22,29 @@ namespace {
 
 const int kDefaultTimeoutMs = 15000;
 
+// Replies are read whole; the bound only keeps a runaway answer from exhausting memory.
+const qint64 kReplyMaxChars = qint64(512) * 1024 * 1024;
+
+// The reply object as the parsers read it; undefined when the text is no data literal.
+DataValue replyObject(const QString &reply)
+{
+    ScriptDataReader reader;
+    reader.setMaxBytes(kReplyMaxChars);
+    reader.loadText(reply);
+    return reader.value();
+}
+
+// The rows: the reply's "Info", which a reply of the server's form holds as an array.
+DataValue replyRows(const DataValue &reply)
+{
+    return reply.property(QStringLiteral("Info"));
+}
+
+DataValue replyRows(const QString &reply)
+{
+    return replyRows(replyObject(reply));
+}
+
 QString num(int value)
 {
     return QString::number(value);
@@ -31,6 +53,11 @@ QString num(int value)
 QString quoted(const QString &text)
 {
     return CDataInterface::escapeSqlText(text);
+}
+
+QString likeQuoted(const QString &text)
+{
+    return CDataInterface::escapeLikeText(text);
 }
 
 // Fills %1..%99 in one pass: the lowest placeholder number takes the first value, the next
@@ -135,6 +162,20 @@ QString CDataInterface::escapeSqlText(const QString &text)
     return out;
 }
 
+QString CDataInterface::escapeLikeText(const QString &text)
+{
+    // Backslash is MySQL's default LIKE escape: "%", "_" and the backslash itself are
+    // escaped for the pattern first, then the pattern is escaped as any literal.
+    QString pattern;
+    pattern.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return escapeSqlText(pattern);
+}
+
 CDataInterface::Statement CDataInterface::buildStatement(int code, const struSqlParam &p)
 {
     Statement st;
@@ -181,7 +222,7 @@ CDataInterface::Statement CDataInterface::buildStatement(int code, const struSql
         break;
     case KEY_SQL_QUERYSHENGCI:
         st.library = resource;
-        sql = QStringLiteral("select shengci, zaoju from shengci_sum where shengci like '%") + quoted(p.strParam1)
+        sql = QStringLiteral("select shengci, zaoju from shengci_sum where shengci like '%") + likeQuoted(p.strParam1)
               + QStringLiteral("%' ORDER BY zaoju desc");
         break;
     case KEY_SQL_QUERYKEWENTXT:
@@ -201,10 +242,10 @@ CDataInterface::Statement CDataInterface::buildStatement(int code, const struSql
     case KEY_SQL_QUERYIMPORTDATA:
         st.library = resource;
         if (p.iParam1 == 1)
-            sql = QStringLiteral("SELECT title from kw_ziliao where title like '%") + quoted(p.strParam2)
+            sql = QStringLiteral("SELECT title from kw_ziliao where title like '%") + likeQuoted(p.strParam2)
                   + QStringLiteral("%'");
         else
-            sql = QStringLiteral("SELECT kw_name from kw_txt where kw_name like '%") + quoted(p.strParam2)
+            sql = QStringLiteral("SELECT kw_name from kw_txt where kw_name like '%") + likeQuoted(p.strParam2)
                   + QStringLiteral("%'");
         if (!p.strParam3.isEmpty()) {
             // The grade stands without quotes: only a number may go there.
@@ -263,7 +304,7 @@ CDataInterface::Statement CDataInterface::buildStatement(int code, const struSql
         if (p.iParam6 > 0)
             sql += fill(QStringLiteral(" and  `year` = %1 "), {num(p.iParam6)});
         if (!p.strParam4.isEmpty())
-            sql += fill(QStringLiteral(" and media_name like '%%1%' "), {quoted(p.strParam4)});
+            sql += fill(QStringLiteral(" and media_name like '%%1%' "), {likeQuoted(p.strParam4)});
         break;
     case KEY_SQL_QUERYUPLOADRESOURCE:
         st.library = resource;
@@ -317,7 +358,7 @@ CDataInterface::Statement CDataInterface::buildStatement(int code, const struSql
         if (p.iParam7 != 0)
             sql += fill(QStringLiteral(" and t1.ziyuan_leixing = %1 "), {num(p.iParam7)});
         if (!p.strParam1.isEmpty())
-            sql += fill(QStringLiteral(" and t1.`name` like '%%1%'"), {quoted(p.strParam1)});
+            sql += fill(QStringLiteral(" and t1.`name` like '%%1%'"), {likeQuoted(p.strParam1)});
         sql += QStringLiteral(" ORDER BY update_time DESC ");
         break;
     case KEY_SQL_QUERYUSERLIMIT:
@@ -509,8 +550,10 @@ QUrl CDataInterface::requestUrl(const Statement &statement, const QString &apiBa
     return url;
 }
 
-QString CDataInterface::unwrapReply(const QByteArray &body)
+QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
 {
+    if (codeNote)
+        codeNote->clear();
     // The body is one JSON string literal; wrapping it in an array lets the JSON reader
     // take it apart exactly, quotes and backslashes inside values included.
     QJsonParseError error;
@@ -549,14 +592,20 @@ QString CDataInterface::unwrapReply(const QByteArray &body)
         text += c;
     }
 
-    const QJsonDocument reply = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !reply.isObject())
+    // Decided as the parsers read it: a reply is one whose "Info" is an array of rows. What
+    // a "Code" other than 0 means is not known, so it does not decide; it goes to the log.
+    const DataValue reply = replyObject(text);
+    if (!replyRows(reply).isArray())
         return QString();
-    // The server reports a rejected statement by a "Code" other than 0 with no rows: that
-    // is a failure, not an empty result.
-    const QJsonValue code = reply.object().value(QStringLiteral("Code"));
-    if (!code.isUndefined() && code.toVariant().toString() != QLatin1String("0"))
-        return QString();
+    if (codeNote) {
+        const QString code = ScriptDataReader::str(reply, QStringLiteral("Code"));
+        if (!code.isEmpty() && code != QLatin1String("0")) {
+            *codeNote = QStringLiteral("Code %1").arg(code);
+            const QString message = ScriptDataReader::str(reply, QStringLiteral("Message"));
+            if (!message.isEmpty())
+                *codeNote += QStringLiteral(": ") + message;
+        }
+    }
     return text;
 }
 
@@ -606,9 +655,12 @@ QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &
     }
     const QByteArray body = reply->readAll();
     qDebug() << "test:" << code;
-    const QString result = unwrapReply(body);
+    QString codeNote;
+    const QString result = unwrapReply(body, &codeNote);
     if (result.isEmpty() && !body.isEmpty())
         qDebug() << "CDataInterface: reply of request" << code << "is not in the server's form";
+    if (!codeNote.isEmpty())
+        qDebug().noquote() << "CDataInterface: reply of request" << code << "carries" << codeNote;
     return result;
 }
 
@@ -617,15 +669,12 @@ QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &
 
 namespace {
 
-using Row = QJSValue;
+using Row = DataValue;
 
 // Walks the rows of the reply's "Info" array in order; false when there is no array.
 bool forEachRow(const QString &reply, const std::function<void(const Row &)> &visit)
 {
-    ScriptDataReader reader;
-    if (!reader.loadText(reply))
-        return false;
-    const QJSValue info = ScriptDataReader::prop(reader.value(), QStringLiteral("Info"));
+    const DataValue info = replyRows(reply);
     if (!info.isArray())
         return false;
     const int count = ScriptDataReader::length(info);

@@ -39,10 +39,14 @@ public:
     static QUrl requestUrl(const Statement &statement, const QString &apiBase);
     // Server body (a JSON string wrapping the reply object) to the reply object's text,
     // newlines inside values turned into "<br>"; "" when the body is not in that form or
-    // the reply's "Code" says the statement failed.
-    static QString unwrapReply(const QByteArray &body);
+    // the reply holds no "Info" array of rows. A "Code" other than 0 does not decide (the
+    // rows do); codeNote, when given, receives "Code <code>[: <Message>]" for it, else "".
+    static QString unwrapReply(const QByteArray &body, QString *codeNote = nullptr);
     // Text for a slot between the statement's own single quotes (MySQL literal escaping).
     static QString escapeSqlText(const QString &text);
+    // Text for a slot inside a LIKE pattern between single quotes: "%", "_" and backslash match
+    // only themselves (backslash, MySQL's default LIKE escape), then literal escaping.
+    static QString escapeLikeText(const QString &text);
     // How long a request may take: setting platform/request_timeout_ms, 15 s by default.
     static int requestTimeoutMs();
 

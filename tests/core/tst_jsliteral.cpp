@@ -1,6 +1,7 @@
 #include "jsliteral.h"
 #include "scriptdatareader.h"
 
+#include <QJSEngine>
 #include <QtTest>
 
 class TestJsLiteral : public QObject
@@ -119,7 +120,7 @@ void TestJsLiteral::call()
     const QJSValue result = engine.evaluate(code);
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
     const QJSValue got = engine.globalObject().property(QStringLiteral("got"));
-    QCOMPARE(ScriptDataReader::length(got), arguments.size());
+    QCOMPARE(got.property(QStringLiteral("length")).toInt(), arguments.size());
     for (int i = 0; i < arguments.size(); ++i)
         QCOMPARE(got.property(quint32(i)).toString(), arguments.at(i));
 }

@@ -3,9 +3,10 @@
 #include <QtTest>
 
 // Reads a dotted path ("Info.0.name") through the reader's walking helpers.
-static QJSValue walk(const QJSValue &root, const QString &path)
+template <typename Value>
+static Value walk(const Value &root, const QString &path)
 {
-    QJSValue v = root;
+    Value v = root;
     if (path.isEmpty())
         return v;
     for (const QString &part : path.split(QLatin1Char('.'))) {
@@ -16,6 +17,11 @@ static QJSValue walk(const QJSValue &root, const QString &path)
     return v;
 }
 
+static QString sep(ushort code)
+{
+    return QString(QChar(code));
+}
+
 class TestScriptDataReader : public QObject
 {
     Q_OBJECT
@@ -23,13 +29,17 @@ class TestScriptDataReader : public QObject
 private slots:
     void reads_data();
     void reads();
-    void failures_data();
-    void failures();
+    void numberForms_data();
+    void numberForms();
+    void notLiterals_data();
+    void notLiterals();
     void keysAndArrays();
     void toInt_data();
     void toInt();
+    void largeInputs();
+    void depthBound();
     void fileBounds();
-    void usableAfterTimeout();
+    void valuesOutliveTheReader();
 };
 
 void TestScriptDataReader::reads_data()
@@ -57,9 +67,70 @@ void TestScriptDataReader::reads_data()
                                      << QStringLiteral("a") << QStringLiteral("x");
     QTest::newRow("let declaration") << QStringLiteral("  let pData = [\"p\",\"q\"];")
                                      << QStringLiteral("1") << QStringLiteral("q");
+    QTest::newRow("const declaration") << QStringLiteral("const c={a:'k'}") << QStringLiteral("a")
+                                       << QStringLiteral("k");
     QTest::newRow("array data file") << QStringLiteral("pData = [\"p\",\"q\"]") << QStringLiteral("0")
                                      << QStringLiteral("p");
+    QTest::newRow("chained assignment") << QStringLiteral("a = b=\n{x:[1]};;") << QStringLiteral("x.0")
+                                        << QStringLiteral("1");
     QTest::newRow("plain value") << QStringLiteral("\"text\"") << QString() << QStringLiteral("text");
+
+    // What the page editors write: bare and quoted keys, both quotes, no escaping.
+    QTest::newRow("exercise layout") << QStringLiteral("lx_Data={judge:{\"title:\":\"判断题\",\"grade\":[{name:\"一年级\","
+                                                       "index:0}],},sel_fill:{\"fill_txt\":[{'caption':\"c\"},]}}")
+                                     << QStringLiteral("judge.title:") << QStringLiteral("判断题");
+    QTest::newRow("single-quoted key") << QStringLiteral("lx_Data={sel_fill:{\"fill_txt\":[{'caption':\"c\"},]}}")
+                                       << QStringLiteral("sel_fill.fill_txt.0.caption") << QStringLiteral("c");
+    QTest::newRow("single-quoted string") << QStringLiteral("d={t:'it\\'s \"so\"'}") << QStringLiteral("t")
+                                          << QStringLiteral("it's \"so\"");
+    QTest::newRow("raw HTML in a string") << QStringLiteral("d={t:\"（<span class='key_a'></span>）\"}")
+                                          << QStringLiteral("t") << QStringLiteral("（<span class='key_a'></span>）");
+    QTest::newRow("array prints joined") << QStringLiteral("szData ={data_arr:[{font:[\"天\",\"tiān\",\"\"]}]}")
+                                         << QStringLiteral("data_arr.0.font") << QStringLiteral("天,tiān,");
+    QTest::newRow("nested array prints flat") << QStringLiteral("d={v:[[1,[2,3]],null,undefined,{},true]}")
+                                              << QStringLiteral("v") << QStringLiteral("1,2,3,,,[object Object],true");
+    QTest::newRow("object prints as such") << QStringLiteral("d={v:{}}") << QStringLiteral("v")
+                                           << QStringLiteral("[object Object]");
+
+    // Escapes of JavaScript strings.
+    QTest::newRow("escapes") << QStringLiteral("d={t:\"a\\nb\\tc\\\\d\\/e\\qf\"}") << QStringLiteral("t")
+                             << QStringLiteral("a\nb\tc\\d/eqf");
+    QTest::newRow("\\x escape") << QStringLiteral("d={t:'\\x41\\x7e'}") << QStringLiteral("t") << QStringLiteral("A~");
+    QTest::newRow("\\u escape") << QStringLiteral("d={t:\"\\u6c49\\u5B57\"}") << QStringLiteral("t")
+                                << QStringLiteral("汉字");
+    QTest::newRow("\\u{} escape") << QStringLiteral("d={t:\"\\u{1F600}\\u{41}\"}") << QStringLiteral("t")
+                                  << QString(QString::fromUcs4(U"\U0001F600") + QLatin1Char('A'));
+    QTest::newRow("\\0 escape") << QStringLiteral("d={t:'a\\0b'}") << QStringLiteral("t")
+                                << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("line continuation") << QStringLiteral("d={t:'one \\\ntwo \\\r\nthree'}") << QStringLiteral("t")
+                                       << QStringLiteral("one two three");
+    QTest::newRow("U+2028 and U+2029 inside a string")
+        << QString(QStringLiteral("d={t:\"a") + sep(0x2028) + QStringLiteral("b") + sep(0x2029) + QStringLiteral("\"}"))
+        << QStringLiteral("t") << QString(QStringLiteral("a") + sep(0x2028) + QStringLiteral("b") + sep(0x2029));
+    QTest::newRow("backticks without substitution") << QStringLiteral("d={t:`a\\`b $ {c}\nd`}") << QStringLiteral("t")
+                                                    << QStringLiteral("a`b $ {c}\nd");
+
+    // Comments, white space and the rest of the file around the literal.
+    QTest::newRow("comments") << QStringLiteral("// page data\n/* made\nby hand */ d = { /* c */ a: 1, // x\n b: 2 };")
+                              << QStringLiteral("b") << QStringLiteral("2");
+    QTest::newRow("byte-order mark and no-break spaces")
+        << QString(QChar(0xFEFF) + QStringLiteral("d") + QChar(0xA0) + QStringLiteral("={a:1}") + QChar(0x3000))
+        << QStringLiteral("a") << QStringLiteral("1");
+    QTest::newRow("numeric keys") << QStringLiteral("d={1.50:'x',0x10:'y'}") << QStringLiteral("16")
+                                  << QStringLiteral("y");
+    QTest::newRow("repeated key: last value") << QStringLiteral("d={a:1,b:2,a:3}") << QStringLiteral("a")
+                                              << QStringLiteral("3");
+    QTest::newRow("repeated key in a large object")
+        << QStringLiteral("d={k0:0,k1:1,k2:2,k3:3,k4:4,k5:5,k6:6,k7:7,k8:8,k9:9,k10:10,k11:11,k12:12,k13:13,k14:14,"
+                          "k15:15,k16:16,k17:17,k1:'again'}")
+        << QStringLiteral("k1") << QStringLiteral("again");
+    QTest::newRow("key lookup in a large object")
+        << QStringLiteral("d={k0:0,k1:1,k2:2,k3:3,k4:4,k5:5,k6:6,k7:7,k8:8,k9:9,k10:10,k11:11,k12:12,k13:13,k14:14,"
+                          "k15:15,k16:16,k17:17}")
+        << QStringLiteral("k16") << QStringLiteral("16");
+    QTest::newRow("element by index name") << QStringLiteral("d=[[\"a\",\"b\"]]") << QStringLiteral("0.1")
+                                           << QStringLiteral("b");
+    QTest::newRow("hole reads empty") << QStringLiteral("d=[1,,3]") << QStringLiteral("1") << QString();
 }
 
 void TestScriptDataReader::reads()
@@ -73,35 +144,113 @@ void TestScriptDataReader::reads()
     QCOMPARE(ScriptDataReader::str(walk(reader.value(), path)), expected);
 }
 
-void TestScriptDataReader::failures_data()
+// Numbers read as callers read them: the text as JavaScript prints the number, and the int.
+void TestScriptDataReader::numberForms_data()
 {
+    QTest::addColumn<QString>("literal");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("endless");
+    QTest::addColumn<int>("number");   // toInt with -1 for "no int"
 
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("syntax error") << QStringLiteral("lx_Data = {\"a\":\"b\"") << false;
-    QTest::newRow("syntax error after var") << QStringLiteral("var x = {a:};") << false;
-    QTest::newRow("unknown name") << QStringLiteral("lx_Data = notDefined.a") << false;
-    QTest::newRow("throws") << QStringLiteral("(function(){ throw new Error('x'); })()") << false;
-    QTest::newRow("endless loop") << QStringLiteral("lx_Data = (function(){ while(true){} })()") << true;
-    QTest::newRow("endless loop after var") << QStringLiteral("var lx_Data = {}; while(true){}") << true;
-    QTest::newRow("endless loop in a getter") << QStringLiteral("lx_Data = {get a(){ for(;;){} }}.a") << true;
+    QTest::newRow("300") << "300" << "300" << 300;
+    QTest::newRow("1.5") << "1.5" << "1.5" << 1;
+    QTest::newRow("1.50") << "1.50" << "1.5" << 1;
+    QTest::newRow("negative fraction") << "-3.7" << "-3.7" << -3;
+    QTest::newRow("plus sign") << "+5" << "5" << 5;
+    QTest::newRow("sign apart") << "- 5" << "-5" << -5;
+    QTest::newRow("minus zero") << "-0" << "0" << 0;
+    QTest::newRow("leading dot") << ".5" << "0.5" << 0;
+    QTest::newRow("trailing dot") << "5." << "5" << 5;
+    QTest::newRow("exponent") << "1.5e3" << "1500" << 1500;
+    QTest::newRow("exponent with sign") << "25E-1" << "2.5" << 2;
+    QTest::newRow("hex") << "0x1F" << "31" << 31;
+    QTest::newRow("octal and binary") << "[0o17,0b101]" << "15,5" << -1;
+    QTest::newRow("largest int") << "2147483647" << "2147483647" << 2147483647;
+    QTest::newRow("big id") << "3000000000" << "3000000000" << -1;
+    QTest::newRow("big negative id") << "-2147483649" << "-2147483649" << -1;
+    QTest::newRow("past 2^53") << "9007199254740993" << "9007199254740992" << -1;
+    QTest::newRow("21 digits") << "123456789012345680000" << "123456789012345680000" << -1;
+    QTest::newRow("1e21") << "1e21" << "1e+21" << -1;
+    QTest::newRow("small") << "0.000001" << "0.000001" << 0;
+    QTest::newRow("smaller") << "1e-7" << "1e-7" << 0;
+    QTest::newRow("tiny") << "123e-20" << "1.23e-18" << 0;
+    QTest::newRow("denormal") << "5e-324" << "5e-324" << 0;
+    QTest::newRow("underflow") << "1e-400" << "0" << 0;
+    QTest::newRow("overflow") << "1e400" << "Infinity" << -1;
+    QTest::newRow("long overflow") << "-1" + QString(400, QLatin1Char('0')) << "-Infinity" << -1;
+    QTest::newRow("shortest digits") << "0.1" << "0.1" << 0;
+    QTest::newRow("double max") << "1.7976931348623157e308" << "1.7976931348623157e+308" << -1;
+    QTest::newRow("NaN") << "NaN" << "NaN" << -1;
+    QTest::newRow("Infinity") << "-Infinity" << "-Infinity" << -1;
+    QTest::newRow("number as text") << "\"300\"" << "300" << 300;
+    QTest::newRow("fraction as text") << "\"1.5\"" << "1.5" << 1;
+    QTest::newRow("big id as text") << "\"12345678901\"" << "12345678901" << -1;
+    QTest::newRow("true") << "true" << "true" << 1;
 }
 
-void TestScriptDataReader::failures()
+void TestScriptDataReader::numberForms()
+{
+    QFETCH(QString, literal);
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    ScriptDataReader reader;
+    QVERIFY2(reader.loadText(QStringLiteral("d = {v: ") + literal + QStringLiteral("}")), qPrintable(reader.error()));
+    QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("v")), text);
+    QCOMPARE(ScriptDataReader::toInt(reader.value(), QStringLiteral("v"), -1), number);
+}
+
+// Texts that would run code, or that are no data literal at all, are unreadable files: at
+// once, without running anything (no hang, no abort, no memory blow-up).
+void TestScriptDataReader::notLiterals_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // Code that a script engine would run, and hang or crash on, when the value is read.
+    QTest::newRow("getter") << QStringLiteral("lx_Data = {get a(){ for(;;){} }}");
+    QTest::newRow("toString") << QStringLiteral("lx_Data = {a: {toString: function(){ for(;;){} }}}");
+    QTest::newRow("toString method") << QStringLiteral("lx_Data = {a: {toString(){ while(true){} }}}");
+    QTest::newRow("Proxy") << QStringLiteral("lx_Data = new Proxy({}, {get: function(){ for(;;){} }})");
+    QTest::newRow("huge array") << QStringLiteral("lx_Data = new Array(2e9).fill(1)");
+    QTest::newRow("huge string") << QStringLiteral("lx_Data = {a: \"x\".repeat(1<<30)}");
+    QTest::newRow("endless loop") << QStringLiteral("lx_Data = (function(){ while(true){} })()");
+    QTest::newRow("endless loop after var") << QStringLiteral("var lx_Data = {}; while(true){}");
+    QTest::newRow("throws") << QStringLiteral("(function(){ throw new Error('x'); })()");
+    QTest::newRow("template substitution") << QStringLiteral("d = {a: `${globalThis.x = 1}`}");
+    QTest::newRow("operator") << QStringLiteral("d = {a: 1 + 2}");
+    QTest::newRow("unknown name") << QStringLiteral("lx_Data = notDefined.a");
+    QTest::newRow("name as value") << QStringLiteral("d = {a: b}");
+    QTest::newRow("shorthand property") << QStringLiteral("d = {a}");
+    QTest::newRow("computed key") << QStringLiteral("d = {[k]: 1}");
+    QTest::newRow("parenthesised") << QStringLiteral("d = ({a: 1})");
+
+    // Broken texts.
+    QTest::newRow("empty") << QString();
+    QTest::newRow("only a name") << QStringLiteral("lx_Data = ");
+    QTest::newRow("only white space and comments") << QStringLiteral("  // nothing\n/* here */ ;");
+    QTest::newRow("object not closed") << QStringLiteral("lx_Data = {\"a\":\"b\"");
+    QTest::newRow("string not closed") << QStringLiteral("d = {a: \"b}");
+    QTest::newRow("comment not closed") << QStringLiteral("d = {a: 1} /* end");
+    QTest::newRow("missing value after var") << QStringLiteral("var x = {a:};");
+    QTest::newRow("two declarations") << QStringLiteral("var a = {}, b = {};");
+    QTest::newRow("empty member") << QStringLiteral("d = {a:1,,b:2}");
+    QTest::newRow("missing comma") << QStringLiteral("d = [1 2]");
+    QTest::newRow("raw line break in a string") << QStringLiteral("d = {a: \"one\ntwo\"}");
+    QTest::newRow("legacy octal number") << QStringLiteral("d = {a: 010}");
+    QTest::newRow("octal escape") << QStringLiteral("d = {a: '\\101'}");
+    QTest::newRow("bad \\x escape") << QStringLiteral("d = {a: '\\x4'}");
+    QTest::newRow("bad \\u escape") << QStringLiteral("d = {a: '\\u12'}");
+    QTest::newRow("code point too large") << QStringLiteral("d = {a: '\\u{110000}'}");
+    QTest::newRow("number run into a name") << QStringLiteral("d = {a: 3in}");
+    QTest::newRow("exponent without digits") << QStringLiteral("d = {a: 1e}");
+    QTest::newRow("sign before a text") << QStringLiteral("d = {a: -'5'}");
+    QTest::newRow("text after the value") << QStringLiteral("d = {a: 1} x");
+}
+
+void TestScriptDataReader::notLiterals()
 {
     QFETCH(QString, text);
-    QFETCH(bool, endless);
-    const int bound = 300;
-    ScriptDataReader reader(bound);
+    ScriptDataReader reader;
     QVERIFY(reader.loadText(QStringLiteral("x = {\"a\":1}")));   // a value from before must not survive
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!reader.loadText(text));
-    const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed < bound + 3000, qPrintable(QString::number(elapsed)));
-    if (endless)   // stopped by the watchdog, not by an error of its own
-        QVERIFY2(elapsed >= bound - 50, qPrintable(QString::number(elapsed)));
     QVERIFY(!reader.ok());
     QVERIFY(!reader.error().isEmpty());
     QVERIFY(reader.value().isUndefined());
@@ -112,11 +261,11 @@ void TestScriptDataReader::keysAndArrays()
 {
     ScriptDataReader reader;
     QVERIFY(reader.loadText(QStringLiteral("d = {\"zeta\":1,\"alpha\":2,\"mid\":{},\"list\":[\"x\",\"y\",\"z\"]}")));
-    const QJSValue d = reader.value();
+    const auto d = reader.value();
     QCOMPARE(ScriptDataReader::keys(d),
              QStringList({QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("mid"), QStringLiteral("list")}));
 
-    const QJSValue list = ScriptDataReader::prop(d, QStringLiteral("list"));
+    const auto list = ScriptDataReader::prop(d, QStringLiteral("list"));
     QCOMPARE(ScriptDataReader::length(list), 3);
     QCOMPARE(ScriptDataReader::keys(list), QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
     QCOMPARE(ScriptDataReader::str(ScriptDataReader::at(list, 2)), QStringLiteral("z"));
@@ -128,7 +277,26 @@ void TestScriptDataReader::keysAndArrays()
     QCOMPARE(ScriptDataReader::length(ScriptDataReader::prop(d, QStringLiteral("zeta"))), 0);
     QVERIFY(ScriptDataReader::keys(ScriptDataReader::prop(d, QStringLiteral("mid"))).isEmpty());
     QVERIFY(ScriptDataReader::keys(ScriptDataReader::prop(d, QStringLiteral("zeta"))).isEmpty());
-    QVERIFY(ScriptDataReader::keys(QJSValue()).isEmpty());
+    QVERIFY(ScriptDataReader::keys(decltype(d)()).isEmpty());
+
+    // A repeated key keeps its first place; keys that are element indices come first, in
+    // numeric order, as the script engine lists them.
+    QVERIFY(reader.loadText(QStringLiteral("d = {b:1, \"2\":2, \"1\":3, \"01\":4, a:5, \"4294967295\":6, "
+                                           "\"4294967294\":7, b:8}")));
+    QCOMPARE(ScriptDataReader::keys(reader.value()),
+             QStringList({"1", "2", "4294967294", "b", "01", "a", "4294967295"}));
+    QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("b")), QStringLiteral("8"));
+    QVERIFY(reader.loadText(QStringLiteral("d = {1.50:'x', 0x10:'y', 1e21:'z', .5:'w'}")));
+    QCOMPARE(ScriptDataReader::keys(reader.value()), QStringList({"16", "1.5", "1e+21", "0.5"}));
+    QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("1.5")), QStringLiteral("x"));
+
+    // Holes count in the length but have no key; a trailing comma adds nothing.
+    QVERIFY(reader.loadText(QStringLiteral("d = [1,,3,]")));
+    QCOMPARE(ScriptDataReader::length(reader.value()), 3);
+    QCOMPARE(ScriptDataReader::keys(reader.value()), QStringList({"0", "2"}));
+    QCOMPARE(ScriptDataReader::str(reader.value()), QStringLiteral("1,,3"));
+    QVERIFY(reader.loadText(QStringLiteral("d = [,]")));
+    QCOMPARE(ScriptDataReader::length(reader.value()), 1);
 }
 
 void TestScriptDataReader::toInt_data()
@@ -139,10 +307,13 @@ void TestScriptDataReader::toInt_data()
     QTest::newRow("number") << QStringLiteral("42") << 42;
     QTest::newRow("negative fraction truncates") << QStringLiteral("-3.7") << -3;
     QTest::newRow("numeric text") << QStringLiteral("\" 17 \"") << 17;
+    QTest::newRow("numeric text with fraction") << QStringLiteral("\"2.9\"") << 2;
     QTest::newRow("other text") << QStringLiteral("\"abc\"") << -1;
     QTest::newRow("empty text") << QStringLiteral("\"\"") << -1;
+    QTest::newRow("false") << QStringLiteral("false") << 0;
     QTest::newRow("null") << QStringLiteral("null") << -1;
     QTest::newRow("missing") << QStringLiteral("undefined") << -1;
+    QTest::newRow("array") << QStringLiteral("[1]") << -1;
     QTest::newRow("NaN") << QStringLiteral("NaN") << -1;
 }
 
@@ -153,6 +324,56 @@ void TestScriptDataReader::toInt()
     ScriptDataReader reader;
     QVERIFY(reader.loadText(QStringLiteral("d = {\"v\":") + json + QLatin1Char('}')));
     QCOMPARE(ScriptDataReader::toInt(reader.value(), QStringLiteral("v"), -1), expected);
+}
+
+// Sizes that broke the script engine: a 1.2 MB file with a 600,000-number array, and a
+// reply-sized text of 600,000 rows.
+void TestScriptDataReader::largeInputs()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int count = 600000;
+    QByteArray numbers = "lx_Data = [";
+    numbers.reserve(2 * count + 16);
+    for (int i = 0; i < count; ++i) {
+        numbers += char('0' + i % 10);
+        numbers += ',';
+    }
+    numbers += "];";
+    QVERIFY(numbers.size() > 1200000);
+    QFile file(dir.filePath(QStringLiteral("json.js")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(numbers), qint64(numbers.size()));
+    file.close();
+
+    ScriptDataReader reader;
+    QVERIFY2(reader.loadFile(file.fileName()), qPrintable(reader.error()));
+    QCOMPARE(ScriptDataReader::length(reader.value()), count);
+    QCOMPARE(ScriptDataReader::str(ScriptDataReader::at(reader.value(), count - 1)), QStringLiteral("9"));
+
+    QString rows = QStringLiteral("{\"Code\":0,\"Info\":[");
+    rows.reserve(count * 40);
+    for (int i = 0; i < count; ++i)
+        rows += QStringLiteral("{\"id\":%1,\"name\":\"行%1\"},").arg(i);
+    rows += QStringLiteral("]}");
+    QVERIFY2(reader.loadText(rows), qPrintable(reader.error()));
+    const auto info = ScriptDataReader::prop(reader.value(), QStringLiteral("Info"));
+    QCOMPARE(ScriptDataReader::length(info), count);
+    QCOMPARE(ScriptDataReader::str(ScriptDataReader::at(info, count - 1), QStringLiteral("name")),
+             QStringLiteral("行%1").arg(count - 1));
+}
+
+// Nesting is bounded, and a text nested past the bound fails without exhausting the stack.
+void TestScriptDataReader::depthBound()
+{
+    ScriptDataReader reader;
+    const int bound = 512;
+    QVERIFY2(reader.loadText(QString(bound, QLatin1Char('[')) + QString(bound, QLatin1Char(']'))),
+             qPrintable(reader.error()));
+    QVERIFY(!reader.loadText(QString(bound + 1, QLatin1Char('[')) + QString(bound + 1, QLatin1Char(']'))));
+    QVERIFY(reader.error().contains(QStringLiteral("nested")));
+    QVERIFY(!reader.loadText(QStringLiteral("d = ") + QString(1000000, QLatin1Char('{'))));
+    QVERIFY(!reader.loadText(QString(1000000, QLatin1Char('[')) + QString(1000000, QLatin1Char(']'))));
 }
 
 void TestScriptDataReader::fileBounds()
@@ -173,7 +394,8 @@ void TestScriptDataReader::fileBounds()
     const QString withBom = writeFile(QStringLiteral("bom.js"), QByteArrayLiteral("\xef\xbb\xbf") + body);
     QVERIFY(!atLimit.isEmpty() && !overLimit.isEmpty() && !withBom.isEmpty());
 
-    ScriptDataReader reader(2000, limit);
+    ScriptDataReader reader;
+    reader.setMaxBytes(limit);
     QVERIFY2(reader.loadFile(atLimit), qPrintable(reader.error()));
     QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("a")), QStringLiteral("汉"));
 
@@ -181,25 +403,30 @@ void TestScriptDataReader::fileBounds()
     QVERIFY(reader.value().isUndefined());
     QVERIFY(!reader.error().isEmpty());
 
+    // Texts are bounded by their length in characters.
+    QVERIFY(reader.loadText(QString::fromUtf8(body)));
+    QVERIFY(!reader.loadText(QString::fromUtf8(body) + QString(limit, QLatin1Char(' '))));
+
     QVERIFY(!reader.loadFile(dir.filePath(QStringLiteral("missing.js"))));
     QVERIFY(!reader.loadFile(dir.path()));
 
     ScriptDataReader roomy;
+    QCOMPARE(roomy.maxBytes(), ScriptDataReader::kDefaultMaxBytes);
     QVERIFY2(roomy.loadFile(withBom), qPrintable(roomy.error()));
     QCOMPARE(ScriptDataReader::str(roomy.value(), QStringLiteral("a")), QStringLiteral("汉"));
 }
 
-// The watchdog's interruption must not stick to the engine.
-void TestScriptDataReader::usableAfterTimeout()
+void TestScriptDataReader::valuesOutliveTheReader()
 {
-    ScriptDataReader reader(200);
-    QVERIFY(!reader.loadText(QStringLiteral("x = (function(){ for(;;){} })()")));
-    QVERIFY2(reader.loadText(QStringLiteral("x = {\"a\":\"after\"}")), qPrintable(reader.error()));
-    QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("a")), QStringLiteral("after"));
-
-    // A script that finishes within the bound is not cut short by a late watchdog.
-    QVERIFY(reader.loadText(QStringLiteral("x = (function(){ var s = 0; for (var i = 0; i < 1000; ++i) s += i; return s; })()")));
-    QCOMPARE(ScriptDataReader::str(reader.value()), QStringLiteral("499500"));
+    DataValue kept;
+    {
+        ScriptDataReader reader;
+        QVERIFY(reader.loadText(QStringLiteral("d = {a: 'first', b: 'with \\u00e9scape'}")));
+        kept = reader.value();
+        QVERIFY(reader.loadText(QStringLiteral("d = {a: 'second'}")));
+    }
+    QCOMPARE(ScriptDataReader::str(kept, QStringLiteral("a")), QStringLiteral("first"));
+    QCOMPARE(ScriptDataReader::str(kept, QStringLiteral("b")), QStringLiteral("with éscape"));
 }
 
 QTEST_GUILESS_MAIN(TestScriptDataReader)

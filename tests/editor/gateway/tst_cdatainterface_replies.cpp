@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -112,6 +113,9 @@ private slots:
 
     void unwrapReply_data();
     void unwrapReply();
+    void separatorsInValuesKeepEveryRow_data();
+    void separatorsInValuesKeepEveryRow();
+    void largeReplyReadsEveryRow();
     void requestReachesServerAsBuilt_data();
     void requestReachesServerAsBuilt();
     void quoteInValueKeepsEveryRow();
@@ -143,44 +147,117 @@ void TestCDataInterfaceReplies::unwrapReply_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("result");      // "" = failure
-    QTest::addColumn<QString>("firstValue");  // value of Info[0].v as the parsers see it
+    QTest::addColumn<QStringList>("values");  // Info[i].v as the parsers see them
+    QTest::addColumn<QString>("codeNote");
 
     const QByteArray plain = wrap(R"({"Code":0,"Info":[{"v":"x"}]})");
-    QTest::newRow("plain") << plain << QString(R"({"Code":0,"Info":[{"v":"x"}]})") << "x";
+    QTest::newRow("plain") << plain << QString(R"({"Code":0,"Info":[{"v":"x"}]})") << QStringList{"x"} << QString();
     QTest::newRow("quote inside a value") << wrap(R"({"Info":[{"v":"say \"hi\""}]})")
-                                          << QString(R"({"Info":[{"v":"say \"hi\""}]})") << "say \"hi\"";
+                                          << QString(R"({"Info":[{"v":"say \"hi\""}]})")
+                                          << QStringList{"say \"hi\""} << QString();
     QTest::newRow("newline inside a value") << wrap(R"({"Info":[{"v":"l1\nl2"}]})")
-                                            << QString(R"({"Info":[{"v":"l1<br>l2"}]})") << "l1<br>l2";
+                                            << QString(R"({"Info":[{"v":"l1<br>l2"}]})") << QStringList{"l1<br>l2"}
+                                            << QString();
     QTest::newRow("backslash kept") << wrap(R"({"Info":[{"v":"C:\\dir\\new"}]})")
-                                    << QString(R"({"Info":[{"v":"C:\\dir\\new"}]})") << "C:\\dir\\new";
+                                    << QString(R"({"Info":[{"v":"C:\\dir\\new"}]})")
+                                    << QStringList{"C:\\dir\\new"} << QString();
     QTest::newRow("unicode escape") << wrap(R"({"Info":[{"v":"\u6c49"}]})")
-                                    << QString(R"({"Info":[{"v":"\u6c49"}]})") << QStringLiteral("汉");
+                                    << QString(R"({"Info":[{"v":"\u6c49"}]})") << QStringList{QStringLiteral("汉")}
+                                    << QString();
     QTest::newRow("plain UTF-8") << wrap(QStringLiteral(R"({"Info":[{"v":"汉字"}]})").toUtf8())
-                                 << QStringLiteral(R"({"Info":[{"v":"汉字"}]})") << QStringLiteral("汉字");
+                                 << QStringLiteral(R"({"Info":[{"v":"汉字"}]})") << QStringList{QStringLiteral("汉字")}
+                                 << QString();
     QTest::newRow("Code as text") << wrap(R"({"Code":"0","Info":[{"v":"x"}]})")
-                                  << QString(R"({"Code":"0","Info":[{"v":"x"}]})") << "x";
-    QTest::newRow("rejected statement") << wrap(R"({"Code":1,"Message":"syntax","Info":[]})") << QString()
-                                        << QString();
-    QTest::newRow("empty body") << QByteArray() << QString() << QString();
-    QTest::newRow("one quote") << QByteArray("\"") << QString() << QString();
-    QTest::newRow("two quotes") << QByteArray("\"\"") << QString() << QString();
-    QTest::newRow("object not wrapped") << QByteArray(R"({"Info":[]})") << QString() << QString();
-    QTest::newRow("string that is no object") << QByteArray("\"error\"") << QString() << QString();
-    QTest::newRow("broken string") << QByteArray("\"{\\\"Info\\\":[") << QString() << QString();
+                                  << QString(R"({"Code":"0","Info":[{"v":"x"}]})") << QStringList{"x"} << QString();
+
+    // The rows decide, as the parsers read them; a "Code" other than 0 is only noted.
+    QTest::newRow("rejected statement: no rows") << wrap(R"({"Code":1,"Message":"syntax","Info":[]})")
+                                                 << QString(R"({"Code":1,"Message":"syntax","Info":[]})")
+                                                 << QStringList() << QString("Code 1: syntax");
+    QTest::newRow("other Code with rows") << wrap(R"({"Code":200,"Info":[{"v":"a"},{"v":"b"}]})")
+                                          << QString(R"({"Code":200,"Info":[{"v":"a"},{"v":"b"}]})")
+                                          << QStringList{"a", "b"} << QString("Code 200");
+    QTest::newRow("Code 0 without Info") << wrap(R"({"Code":0,"Message":"OK"})") << QString() << QStringList()
+                                         << QString();
+    QTest::newRow("Info not an array") << wrap(R"({"Code":0,"Info":{"0":{"v":"x"}}})") << QString() << QStringList()
+                                       << QString();
+    QTest::newRow("Info is null") << wrap(R"({"Code":0,"Info":null})") << QString() << QStringList() << QString();
+    QTest::newRow("array, not an object") << wrap(R"([{"v":"x"}])") << QString() << QStringList() << QString();
+
+    QTest::newRow("empty body") << QByteArray() << QString() << QStringList() << QString();
+    QTest::newRow("one quote") << QByteArray("\"") << QString() << QStringList() << QString();
+    QTest::newRow("two quotes") << QByteArray("\"\"") << QString() << QStringList() << QString();
+    QTest::newRow("object not wrapped") << QByteArray(R"({"Info":[]})") << QString() << QStringList() << QString();
+    QTest::newRow("string that is no object") << QByteArray("\"error\"") << QString() << QStringList() << QString();
+    QTest::newRow("broken string") << QByteArray("\"{\\\"Info\\\":[") << QString() << QStringList() << QString();
+    QTest::newRow("script inside") << wrap(R"({"Info":(function(){for(;;){}})()})") << QString() << QStringList()
+                                   << QString();
 }
 
 void TestCDataInterfaceReplies::unwrapReply()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, result);
-    QFETCH(QString, firstValue);
-    const QString text = CDataInterface::unwrapReply(body);
+    QFETCH(QStringList, values);
+    QFETCH(QString, codeNote);
+    QString note = QStringLiteral("left over");
+    const QString text = CDataInterface::unwrapReply(body, &note);
     QCOMPARE(text, result);
     if (!result.isEmpty()) {
-        QStringList values;
-        CDataInterface::QueryImportDataList(QString(text).replace("\"v\"", "\"title\""), 1, values);
-        QCOMPARE(values, QStringList{firstValue});
+        QCOMPARE(note, codeNote);
+        QStringList got;
+        CDataInterface::QueryImportDataList(QString(text).replace("\"v\"", "\"title\""), 1, got);
+        QCOMPARE(got, values);
     }
+    QCOMPARE(CDataInterface::unwrapReply(body), result);
+}
+
+// A line or paragraph separator inside one value must not cost the reply its rows.
+void TestCDataInterfaceReplies::separatorsInValuesKeepEveryRow_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line separator") << QString(QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b"));
+    QTest::newRow("paragraph separator") << QString(QStringLiteral("a") + QChar(0x2029) + QStringLiteral("b"));
+    QTest::newRow("both, with Chinese") << QString(QStringLiteral("第一行") + QChar(0x2028) + QStringLiteral("第二行")
+                                                   + QChar(0x2029));
+}
+
+void TestCDataInterfaceReplies::separatorsInValuesKeepEveryRow()
+{
+    QFETCH(QString, value);
+    QJsonArray info;
+    for (int i = 0; i < 3; ++i)
+        info.append(QJsonObject{{"id", i}, {"shengci", i == 1 ? value : QStringLiteral("词%1").arg(i)}, {"zaoju", "z"}});
+    const QByteArray inner = QJsonDocument(QJsonObject{{"Code", 0}, {"Info", info}}).toJson(QJsonDocument::Compact);
+    QVERIFY(inner.contains("\xe2\x80\xa8") || inner.contains("\xe2\x80\xa9"));   // raw in the reply
+    const QString text = CDataInterface::unwrapReply(wrap(inner));
+    QVERIFY(!text.isEmpty());
+    QList<struShengCi> words;
+    CDataInterface::QueryShengCiList(text, words);
+    QCOMPARE(words.size(), 3);
+    QCOMPARE(words.at(1).shengci, value);
+    QCOMPARE(words.at(2).shengci, QStringLiteral("词2"));
+}
+
+// A reply of 600,000 rows is read whole.
+void TestCDataInterfaceReplies::largeReplyReadsEveryRow()
+{
+    const int count = 600000;
+    QByteArray inner = "{\"Code\":0,\"Info\":[";
+    inner.reserve(count * 48);
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            inner += ',';
+        inner += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"" + QStringLiteral("年级%1").arg(i).toUtf8() + "\"}";
+    }
+    inner += "]}";
+    const QString text = CDataInterface::unwrapReply(wrap(inner));
+    QVERIFY(!text.isEmpty());
+    QList<struIdName> list;
+    CDataInterface::QueryIdNameList(text, list);
+    QCOMPARE(list.size(), count);
+    QCOMPARE(list.last().id, count - 1);
+    QCOMPARE(list.last().name, QStringLiteral("年级%1").arg(count - 1));
 }
 
 void TestCDataInterfaceReplies::requestReachesServerAsBuilt_data()
@@ -220,7 +297,8 @@ void TestCDataInterfaceReplies::requestReachesServerAsBuilt()
     QCOMPARE(server.contentType, QByteArray("application/json"));
     const auto q = server.query();
     QCOMPARE(q.value("Sql"), CDataInterface::buildStatement(code, p).sql);
-    QVERIFY(q.value("Sql").contains(word));
+    // Search words stand in a LIKE pattern, where "%" is escaped.
+    QVERIFY(q.value("Sql").contains(code == 6022 ? CDataInterface::escapeLikeText(word) : word));
     QCOMPARE(q.value("Library"), QString("1"));
     QCOMPARE(q.contains("Type"), !type.isEmpty());
     if (!type.isEmpty())

@@ -79,6 +79,8 @@ private slots:
     void insertedRowsReadBack();
     void searchWordIsOneEscapedLiteral_data();
     void searchWordIsOneEscapedLiteral();
+    void likePatternsMatchOnlyLiterally_data();
+    void likePatternsMatchOnlyLiterally();
     void faultsGiveEmptyTextAndNoRows_data();
     void faultsGiveEmptyTextAndNoRows();
     void stalledServerEndsWithinTimeLimit();
@@ -274,10 +276,11 @@ void TestCDataInterfaceStandin::searchWordIsOneEscapedLiteral_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("logged");   // the pattern as the stand-in received it
     QTest::newRow("quote injection") << "x' OR '1'='1" << "like '%x\\' OR \\'1\\'=\\'1%'";
-    QTest::newRow("backslash before quote") << "x\\' OR 1=1 -- " << "like '%x\\\\\\' OR 1=1 -- %'";
+    QTest::newRow("backslash before quote") << "x\\' OR 1=1 -- " << "like '%x\\\\\\\\\\' OR 1=1 -- %'";
     QTest::newRow("digits that look like an escape") << "2021" << "like '%2021%'";
-    QTest::newRow("percent and delimiters") << "%41+&#=" << "like '%%41+&#=%'";
-    QTest::newRow("comment and semicolon") << "';DELETE FROM js_course_t;--" << "like '%\\';DELETE FROM js_course_t;--%'";
+    QTest::newRow("percent and delimiters") << "%41+&#=" << "like '%\\\\%41+&#=%'";
+    QTest::newRow("comment and semicolon") << "';DELETE FROM js_course_t;--"
+                                           << "like '%\\';DELETE FROM js\\\\_course\\\\_t;--%'";
 }
 
 void TestCDataInterfaceStandin::searchWordIsOneEscapedLiteral()
@@ -303,6 +306,127 @@ void TestCDataInterfaceStandin::searchWordIsOneEscapedLiteral()
     p.strParam1.clear();
     CDataInterface::QueryCourseList(CDataInterface::executePlatformSql(KEY_SQL_QUERYPROJECTCOURSE, p), courses);
     QVERIFY(courses.size() >= 3);
+}
+
+namespace {
+
+// Names that differ only where a LIKE wildcard would stand, each behind a stem of this run.
+const QStringList kLikeNames{"100%", "1000", "a_b", "axb", "c\\d", "cd"};
+const int kLikeLeader = 700000 + int(QCoreApplication::applicationPid() % 90000);
+
+QString likeStem()
+{
+    static const QString stem = unique("like");
+    return stem;
+}
+
+// Runs a statement of the test's own (rows it needs on the server) and says whether it ran.
+bool runStatement(const QString &sql, const QString &library)
+{
+    CDataInterface::Statement st;
+    st.sql = sql;
+    st.library = library;
+    st.type = QStringLiteral("1");
+    QString note;
+    const QString reply =
+        CDataInterface::unwrapReply(httpGet(CDataInterface::requestUrl(st, ServiceSettings::instance().apiBase())), &note);
+    return !reply.isEmpty() && note.isEmpty();
+}
+
+// The names a search finds, without the run's stem.
+QStringList likeSearch(int code, int kind, const QString &word)
+{
+    struSqlParam p;
+    QStringList names;
+    if (code == KEY_SQL_QUERYSHENGCI) {
+        p.strParam1 = word;
+        QList<struShengCi> rows;
+        CDataInterface::QueryShengCiList(CDataInterface::executePlatformSql(code, p), rows);
+        for (const struShengCi &r : rows)
+            names.append(r.shengci);
+    } else if (code == KEY_SQL_QUERYIMPORTDATA) {
+        p.iParam1 = kind;
+        p.strParam2 = word;
+        CDataInterface::QueryImportDataList(CDataInterface::executePlatformSql(code, p), kind, names);
+    } else if (code == KEY_SQL_QUERYMEDIARESOURCE) {
+        p.strParam4 = word;
+        QList<struMediaResource> rows;
+        CDataInterface::QueryMediaResourceList(CDataInterface::executePlatformSql(code, p), rows);
+        for (const struMediaResource &r : rows)
+            names.append(r.media_name);
+    } else {
+        p.iParam1 = 1;
+        p.iParam2 = kLikeLeader;
+        p.strParam1 = word;
+        QList<struProjectCourse> rows;
+        CDataInterface::QueryCourseList(CDataInterface::executePlatformSql(code, p), rows);
+        for (const struProjectCourse &r : rows)
+            names.append(r.name);
+    }
+    for (QString &name : names)
+        name.remove(likeStem());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void TestCDataInterfaceStandin::likePatternsMatchOnlyLiterally_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("found");
+
+    const struct { int code; int kind; const char *name; } searches[] = {
+        {KEY_SQL_QUERYSHENGCI, 0, "6005 words"},
+        {KEY_SQL_QUERYIMPORTDATA, 1, "6008 titles"},
+        {KEY_SQL_QUERYIMPORTDATA, 2, "6008 lesson names"},
+        {KEY_SQL_QUERYMEDIARESOURCE, 0, "6011 media names"},
+        {KEY_SQL_QUERYPROJECTCOURSE, 0, "6022 course names"},
+    };
+    const struct { const char *word; QStringList found; } words[] = {
+        {"100%", {"100%"}},
+        {"10%", {}},
+        {"a_b", {"a_b"}},
+        {"a_", {"a_b"}},
+        {"c\\d", {"c\\d"}},
+    };
+    for (const auto &s : searches) {
+        for (const auto &w : words) {
+            QTest::addRow("%s, %s", s.name, w.word) << s.code << s.kind << QString::fromLatin1(w.word) << w.found;
+        }
+    }
+}
+
+void TestCDataInterfaceStandin::likePatternsMatchOnlyLiterally()
+{
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    QFETCH(QString, word);
+    QFETCH(QStringList, found);
+
+    static bool inserted = false;
+    if (!inserted) {
+        for (const QString &name : kLikeNames) {
+            const QString n = CDataInterface::escapeSqlText(likeStem() + name);
+            QVERIFY(runStatement(QStringLiteral("insert into shengci_sum (shengci, zaoju) values ('%1', '')").arg(n),
+                                 "2"));
+            QVERIFY(runStatement(QStringLiteral("insert into kw_ziliao (title) values ('%1')").arg(n), "2"));
+            QVERIFY(runStatement(QStringLiteral("insert into kw_txt (kw_name) values ('%1')").arg(n), "2"));
+            QVERIFY(runStatement(QStringLiteral("insert into media_resource_t (media_name) values ('%1')").arg(n), "2"));
+            QVERIFY(runStatement(QStringLiteral("insert into js_course_t (project_id, name, leader_user_id, "
+                                                "course_status, update_time) values (%1, '%2', %1, 0, now())")
+                                     .arg(kLikeLeader)
+                                     .arg(n),
+                                 "1"));
+        }
+        inserted = true;
+    }
+    // Every name is there for the search of its full text.
+    if (word == QLatin1String("100%"))
+        QCOMPARE(likeSearch(code, kind, likeStem()).size(), kLikeNames.size());
+    QCOMPARE(likeSearch(code, kind, likeStem() + word), found);
 }
 
 void TestCDataInterfaceStandin::faultsGiveEmptyTextAndNoRows_data()

@@ -60,6 +60,8 @@ private slots:
     void unknownCodesBuildNothing();
     void escapeSqlText_data();
     void escapeSqlText();
+    void escapeLikeText_data();
+    void escapeLikeText();
     void requestUrl_data();
     void requestUrl();
 };
@@ -99,8 +101,12 @@ void TestCDataInterfaceStatements::statement_data()
         QStringLiteral("SELECT id, yinbiao, shengdiao from yinbiao_info where 1=1  and yinbiao = 'ā'"));
     row("6005", 6005, P({}, {QStringLiteral("春天")}), R, "4",
         QStringLiteral("select shengci, zaoju from shengci_sum where shengci like '%春天%' ORDER BY zaoju desc"));
-    row("6005 percent and digits kept", 6005, P({}, {"%2021"}), R, "4",
-        "select shengci, zaoju from shengci_sum where shengci like '%%2021%' ORDER BY zaoju desc");
+    // In LIKE patterns "%", "_" and the backslash match only themselves: escaped for the
+    // pattern with MySQL's default escape (backslash), then for the literal.
+    row("6005 percent matches itself", 6005, P({}, {"%2021"}), R, "4",
+        "select shengci, zaoju from shengci_sum where shengci like '%\\\\%2021%' ORDER BY zaoju desc");
+    row("6005 underscore and backslash", 6005, P({}, {"a_b\\c"}), R, "4",
+        "select shengci, zaoju from shengci_sum where shengci like '%a\\\\_b\\\\\\\\c%' ORDER BY zaoju desc");
     row("6006 no grade", 6006, P({}, {"", "kw"}), R, "4",
         "SELECT id, grade, kw_name, Content from kw_txt where kw_name = 'kw'");
     row("6006 grade", 6006, P({}, {"g3", "kw"}), R, "4",
@@ -117,6 +123,10 @@ void TestCDataInterfaceStatements::statement_data()
         "SELECT kw_name from kw_txt where kw_name like '%ab%' and grade = 3 ");
     row("6008 quote in the word", 6008, P({1}, {"", "a'b"}), R, "4",
         "SELECT title from kw_ziliao where title like '%a\\'b%'");
+    row("6008 titles, wildcards in the word", 6008, P({1}, {"", "1_0%"}), R, "4",
+        "SELECT title from kw_ziliao where title like '%1\\\\_0\\\\%%'");
+    row("6008 lesson names, wildcards in the word", 6008, P({2}, {"", "1_0%"}), R, "4",
+        "SELECT kw_name from kw_txt where kw_name like '%1\\\\_0\\\\%%'");
     row("6009", 6009, P({5}), R, "4",
         "SELECT id, `name`, resource_id, type_id from media_type_t where type_id = 5 ORDER BY resource_id ");
     row("6010 dan_yuan", 6010, P({1, 2}, {"dan_yuan"}), R, "4", "SELECT DISTINCT dan_yuan as id from media_resource_t");
@@ -136,6 +146,8 @@ void TestCDataInterfaceStatements::statement_data()
                  " and media_name like '%name%' ");
     row("6012", 6012, P({2}), R, "4",
         "SELECT ID, type, file_name, file_type from upload_resource_t where 1=1 and type = 2");
+    row("6011 wildcards in the name", 6011, P({}, {"", "", "", "50%_"}), R, "4",
+        kMedia + " and media_name like '%50\\\\%\\\\_%' ");
     row("6055", 6055, P({}), R, "4", "SELECT id, type, zimu from pinyin_zimu");
 
     // Platform database, reads.
@@ -153,7 +165,9 @@ void TestCDataInterfaceStatements::statement_data()
     row("6022 search word", 6022, P({1, 5}, {QStringLiteral("春")}), L, "4",
         kLeaderCourses + QStringLiteral(" and t1.`name` like '%春%'") + " ORDER BY update_time DESC ");
     row("6022 search word with placeholder text", 6022, P({1, 5}, {"%1"}), L, "4",
-        kLeaderCourses + " and t1.`name` like '%%1%'" + " ORDER BY update_time DESC ");
+        kLeaderCourses + " and t1.`name` like '%\\\\%1%'" + " ORDER BY update_time DESC ");
+    row("6022 search word with wildcards", 6022, P({1, 5}, {"100%_"}), L, "4",
+        kLeaderCourses + " and t1.`name` like '%100\\\\%\\\\_%'" + " ORDER BY update_time DESC ");
     row("6022 catalogue filters", 6022, P({1, 5, 6, 7, 8, 9, 2}), L, "4",
         kLeaderCourses + " and t1.nianji_id = 6 " + " and t1.xueqi_id = 7 " + " and t1.kemu_id = 8 "
             + " and t1.chubanshe_id = 9 " + " and t1.ziyuan_leixing = 2 " + " ORDER BY update_time DESC ");
@@ -292,6 +306,26 @@ void TestCDataInterfaceStatements::escapeSqlText()
     QFETCH(QString, text);
     QFETCH(QString, escaped);
     QCOMPARE(CDataInterface::escapeSqlText(text), escaped);
+}
+
+void TestCDataInterfaceStatements::escapeLikeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");   // as it stands between the statement's quotes
+    QTest::newRow("plain") << QStringLiteral("汉字 abc") << QStringLiteral("汉字 abc");
+    QTest::newRow("percent") << "100%" << "100\\\\%";
+    QTest::newRow("underscore") << "a_b" << "a\\\\_b";
+    QTest::newRow("backslash") << "c\\d" << "c\\\\\\\\d";
+    QTest::newRow("quote still escaped") << "x' OR '1'='1" << "x\\' OR \\'1\\'=\\'1";
+    QTest::newRow("backslash before quote") << "a\\'" << "a\\\\\\\\\\'";
+    QTest::newRow("line end") << "a%\n" << "a\\\\%\\n";
+}
+
+void TestCDataInterfaceStatements::escapeLikeText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(CDataInterface::escapeLikeText(text), escaped);
 }
 
 void TestCDataInterfaceStatements::requestUrl_data()
