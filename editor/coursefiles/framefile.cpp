@@ -59,9 +59,11 @@ QString FrameFile::write(Variant variant, const CourseOutline &outline, const QL
             qCDebug(lcFrameFile) << "secondItem:" << lesson.title << keWenId;
             text += QStringLiteral("{time:") + quoted(QString::number(keWenId)) + QLatin1Char(',');
             text += QStringLiteral("item:[");
+            // Commas between all entries of the lesson, also where a second record of the
+            // same lesson begins: the file must stay one valid array.
+            bool first = true;
             for (int index : recordsOf.value(keWenId)) {
                 const struKeWenNeiRong &keWen = lessons.at(index);
-                bool first = true;
                 for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
                     if (!first)
                         text += QLatin1Char(',');
