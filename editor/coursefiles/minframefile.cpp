@@ -2,11 +2,13 @@
 
 #include "cmethodjiexi.h"
 #include "courseidsource.h"
+#include "editorglobals.h"
 #include "jsliteral.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "scriptdatareader.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QLoggingCategory>
 
@@ -74,9 +76,11 @@ QList<struKeWenLanMu> MinFrameFile::read(const QJSValue &root, const PageIdSourc
     if (count == 0)
         return columns;
 
+    // Fresh ids avoid every id of the file and of the open course.
     QSet<int> taken = idsNamedIn(href);
+    taken.unite(CourseIdSource::idsOf(keWenNeiRongList));
     const PageIdSource nextId = nextPageId ? nextPageId : PageIdSource([](const QSet<int> &ids) {
-        return CourseIdSource::nextId(ids);
+        return CourseIdSource::nextIdAt(QDateTime::currentSecsSinceEpoch(), ids);
     });
 
     for (int i = 0; i < count; ++i) {
