@@ -6,7 +6,6 @@
 #include "coursetreefile.h"
 #include "crenameitemdialog.h"
 #include "editorglobals.h"
-#include "frmmessageboxdialog.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
@@ -74,7 +73,6 @@ CTreeWidget::~CTreeWidget()
 {
     delete m_pAddKeWenDialog;
     delete m_pRenameItemDialog;
-    delete m_pDeleteMessageBox;
 }
 
 void CTreeWidget::setColumnStatusSource(const FrameFile::ColumnStatus &source)
