@@ -38,3 +38,8 @@ struKeWenZiLiao g_importDataInfo;
 QString g_currentUploadTag;
 QList<struTanKuangInfo> g_tanKuangInfoList;
 QList<struTanKuangInfo> g_wenZhangTanKuangList;
+
+void setKeWenNeiRongList(const QList<struKeWenNeiRong> &list)
+{
+    keWenNeiRongList = list;
+}

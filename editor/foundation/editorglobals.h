@@ -28,6 +28,9 @@ extern bool bOpenOrAdd;
 extern int iOpenMode;
 extern QList<struDanYuanInfo> danYuanInfoList;
 
+// Replaces the course model keWenNeiRongList by a copy of the list.
+void setKeWenNeiRongList(const QList<struKeWenNeiRong> &list);
+
 // The signed-in user and course management.
 extern QString strCurUserId;
 extern struUserInfo g_curUser;

@@ -1,0 +1,91 @@
+#include "navigationfiles.h"
+
+#include "atomicfile.h"
+#include "cmethodjiexi.h"
+#include "coursetreefile.h"
+#include "editorglobals.h"
+#include "framefile.h"
+#include "minframefile.h"
+#include "scriptdatareader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString NavigationFiles::treeFilePath(const QString &projectPath)
+{
+    return projectPath + QStringLiteral("/vemoyw/js/json.js");
+}
+
+QString NavigationFiles::frameFilePath(const QString &projectPath)
+{
+    return projectPath + QStringLiteral("/vemoyw/frame/js/json.js");
+}
+
+QString NavigationFiles::minFrameFilePath(const QString &projectPath)
+{
+    return projectPath + QStringLiteral("/vemoyw/minFrame/js/json.js");
+}
+
+QString NavigationFiles::backupName(const QDateTime &now)
+{
+    // Year, day, minute, second: a name comes round again an hour later.
+    return now.toString(QStringLiteral("yyddmmss")) + QStringLiteral(".js");
+}
+
+bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
+{
+    const QFileInfo file(filePath);
+    const QString folder = file.absolutePath() + QStringLiteral("/backup/");
+    CMethodJieXi::createDirPath(folder);
+    if (!file.isFile())
+        return false;
+    // QFile::copy never overwrites: the older backup of the same name stays.
+    return QFile::copy(filePath, folder + backupName(now));
+}
+
+bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "failed to open file to import founds, function return." << path;
+        return false;
+    }
+    file.close();
+    if (!reader.loadFile(path)) {
+        qWarning() << "navigation file not readable as data:" << path << reader.error();
+        return false;
+    }
+    return true;
+}
+
+bool NavigationFiles::writeFile(const QString &path, const QString &text)
+{
+    QString error;
+    if (AtomicFile::writeText(path, text, &error))
+        return true;
+    qWarning() << "navigation file not written:" << error;
+    CMethodJieXi::writeSystemLog(QStringLiteral("navigation file not written: %1").arg(error));
+    return false;
+}
+
+bool NavigationFiles::saveTreeJson(const QString &path, const CourseOutline &outline)
+{
+    return writeFile(path, CourseTreeFile::write(outline, projectCourse.name, strBackgroundImg, g_aboutUsPicName));
+}
+
+bool NavigationFiles::saveFrameJson(const QString &path, const CourseOutline &outline)
+{
+    return writeFile(path, FrameFile::write(FrameFile::Pc, outline, keWenNeiRongList, strBackgroundImg));
+}
+
+bool NavigationFiles::saveYdFrameJson(const QString &path, const CourseOutline &outline)
+{
+    return writeFile(path, FrameFile::write(FrameFile::Mobile, outline, keWenNeiRongList, strBackgroundImg));
+}
+
+bool NavigationFiles::saveMinFrameJson(const QString &path)
+{
+    return writeFile(path, MinFrameFile::write(keWenNeiRongList));
+}

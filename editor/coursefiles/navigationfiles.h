@@ -1,0 +1,43 @@
+#pragma once
+
+#include "courseoutline.h"
+
+#include <QDateTime>
+#include <QString>
+
+class ScriptDataReader;
+
+// The three navigation files of a project folder: where they lie, their dated backups, how
+// they are read (as data, never run) and the editor's save functions for them. Every file is
+// written whole: a write that fails keeps the old file.
+class NavigationFiles
+{
+public:
+    NavigationFiles() = delete;
+
+    // "<project>/vemoyw/js/json.js", ".../frame/js/json.js", ".../minFrame/js/json.js".
+    static QString treeFilePath(const QString &projectPath);
+    static QString frameFilePath(const QString &projectPath);
+    static QString minFrameFilePath(const QString &projectPath);
+
+    // The backup made before a navigation file is read: "<file's folder>/backup/<yyddmmss>.js".
+    // An existing backup of that name is kept; a missing file gives none. True when a copy
+    // was made.
+    static bool backUp(const QString &filePath, const QDateTime &now = QDateTime::currentDateTime());
+    static QString backupName(const QDateTime &now);
+
+    // Loads a navigation file into the reader. A file that cannot be opened or read as data
+    // leaves the reader without a value (false): the caller reads an empty course from it.
+    static bool load(ScriptDataReader &reader, const QString &path);
+
+    // The editor's save functions, over the open course's globals (projectCourse,
+    // strBackgroundImg, g_aboutUsPicName, keWenNeiRongList) and the course tree's outline.
+    // False when the file could not be written; the old file then stays.
+    static bool saveTreeJson(const QString &path, const CourseOutline &outline);
+    static bool saveFrameJson(const QString &path, const CourseOutline &outline);
+    static bool saveYdFrameJson(const QString &path, const CourseOutline &outline);
+    static bool saveMinFrameJson(const QString &path);
+
+    // Writes a whole navigation file; a failure goes to the system log.
+    static bool writeFile(const QString &path, const QString &text);
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Page addresses of the minFrame file: "../html/<lesson id>/<column id>/<folder part 1>
+// <folder part 2>index.html" ("dialog.html" for shengzi pages). Builds them from a page
+// record and takes them apart again.
+class PageAddress
+{
+public:
+    PageAddress() = delete;
+
+    // What getUrlValue hands back.
+    enum ValueKind {
+        LabelName = 1,       // "label_tupian_<page key>_<id>"
+        TemplateNumber = 2,  // "1", "2" or "3"
+        LessonId = 3,
+        FolderPart2 = 4,     // from the "/" after folder part 1 to the end
+        ColumnId = 5,
+        FolderPart1 = 6
+    };
+
+    // A (page key, template number) pair that reading a template number records.
+    struct TemplateType
+    {
+        QString pageKey;
+        int number = 0;
+        bool operator==(const TemplateType &o) const { return pageKey == o.pageKey && number == o.number; }
+    };
+
+    // One value of a page address whose entry page was removed already. strId numbers the
+    // label name (kind 1). A text that is looked for counts only after the first character.
+    // Template numbers append the pairs they record to *recorded when given.
+    static QString getUrlValue(const QString &strUrl, const QString &strId, int iType,
+                               QList<TemplateType> *recorded = nullptr);
+
+    // The address of a page: the page key is read from the label name.
+    static QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir,
+                                        const QString &strHtmlDir, int iKeWenId, int iLanMuId);
+
+    // The address without every "index.html" and "dialog.html".
+    static QString withoutEntryPage(const QString &url);
+
+    // Whether the two folder parts of a page name a folder below its column folder: a plain
+    // name, then nothing or "/"-separated plain names. A course file may hold anything, and
+    // pages are written, copied and deleted there.
+    static bool isPlainFolder(const QString &htmlDir, const QString &htmlSubDir);
+};

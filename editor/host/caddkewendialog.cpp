@@ -1,0 +1,46 @@
+#include "caddkewendialog.h"
+#include "ui_caddkewendialog.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+
+CAddKeWenDialog::CAddKeWenDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CAddKeWenDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
+    shadow->setBlurRadius(10);
+    ui->widget_bg->setGraphicsEffect(shadow);
+    ui->gridLayout->setContentsMargins(3, 0, 3, 3);
+    ui->label_popup_close->installEventFilter(this);
+    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CAddKeWenDialog::onPushButtonQueRenSlot);
+}
+
+CAddKeWenDialog::~CAddKeWenDialog()
+{
+    delete ui;
+}
+
+void CAddKeWenDialog::resetAddKeWenDialog()
+{
+    ui->lineEdit->clear();
+    ui->lineEdit->setPlaceholderText(tr("请输入课程名称"));
+}
+
+void CAddKeWenDialog::onPushButtonQueRenSlot()
+{
+    reject();
+    emit addKeWenNameItemSignal(ui->lineEdit->text().trimmed());
+}
+
+bool CAddKeWenDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->label_popup_close && event->type() == QEvent::MouseButtonPress)
+        reject();
+    return QDialog::eventFilter(watched, event);
+}

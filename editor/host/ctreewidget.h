@@ -1,0 +1,107 @@
+#pragma once
+
+#include "courseoutline.h"
+#include "courserecords.h"
+#include "framefile.h"
+
+#include <QList>
+#include <QPoint>
+#include <QTreeWidget>
+
+#include <functional>
+
+class CAddKeWenDialog;
+class CRenameItemDialog;
+class FrmMessageBoxDialog;
+class QAction;
+class QActionGroup;
+class QMenu;
+
+// The course tree on the left of the editor: units (item type 0) with their lessons (type 1)
+// and a last item "关于我们". Every item keeps its id as decimal text under Qt::UserRole. The
+// tree reads the course's navigation files into itself and into the course model, writes the
+// course tree file, and tells the editor which lesson is current.
+class CTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    enum ItemType { DanYuanItem = 0, KeWenItem = 1 };
+
+    explicit CTreeWidget(QWidget *parent = nullptr);
+    ~CTreeWidget() override;
+
+    // Rebuilds the tree and the course model for the open course (strCurProjectPath,
+    // iMuBanType): from its three navigation files, or, for a course just made from a
+    // template, as one empty unit.
+    void loadCourseJson(bool readFiles);
+    void importMinFrameJson();
+    void importFrameJson();
+    void importYdFrameJson();
+    void importTreeJson();
+    // Writes the course tree file; false when it could not be written (the old file stays).
+    bool saveTreeJson(const QString &path);
+
+    // The units and lessons in tree order, without the about-us item: what the tree file and
+    // the frame files are written from.
+    CourseOutline courseOutline() const;
+    // Rebuilds danYuanInfoList for the link and task pickers.
+    void updateDanYuanInfoList();
+    QString getUrlValue(const QString &strUrl, const QString &strId, int iType) const;
+    // Makes the context-menu actions afresh.
+    void buildItemMenu();
+
+    // Where the frame readers get a column's platform status; the remote-data gateway
+    // (request 6039) unless replaced.
+    void setColumnStatusSource(const FrameFile::ColumnStatus &source);
+    // How the item menu is run; menu->exec(pos) unless replaced (tests).
+    void setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner);
+
+    // State shared with the editing functions and the editor host.
+    QTreeWidgetItem *pCurrentItem = nullptr;
+    QTreeWidgetItem *m_aboutUsItem = nullptr;
+    QMenu *m_pItemMenu = nullptr;
+    QActionGroup *m_pActionGroup = nullptr;
+    QList<QAction *> m_itemMenuActions;
+    QAction *m_pNewDanYuanAction = nullptr;
+    QAction *m_pNewKeWenAction = nullptr;
+    QAction *m_pAddLanMuAction = nullptr;
+    QAction *m_pCopyAction = nullptr;
+    QAction *m_pRenameAction = nullptr;
+    QAction *m_pDeleteAction = nullptr;
+    CAddKeWenDialog *m_pAddKeWenDialog = nullptr;
+    CRenameItemDialog *m_pRenameItemDialog = nullptr;
+    FrmMessageBoxDialog *m_pDeleteMessageBox = nullptr;
+    QList<struKeWenNeiRong> m_keWenNeiRongList;
+    QList<struKeWenLanMu> m_minFrameLanMuList;
+    QTreeWidgetItem *m_pDragTopItem = nullptr;
+    QTreeWidgetItem *m_pDropTopItem = nullptr;
+    int m_iNextCurrentJieDian = 0;
+    QTreeWidgetItem *m_pNextCurrentItem = nullptr;
+    bool m_bDeleteArmed = false;
+    bool m_bItemDeleted = false;
+    bool m_bRightPressed = false;
+    bool m_bItemChanged = false;
+
+signals:
+    void clearFlowLayoutNeiRong();
+    void deleteNeiRongLayoutSignal();
+    void changeFlowLayoutNeiRong();
+    void toAboutUsPage();
+    void toNoContentPage();
+    void showMuBanXuanZeDlg();
+    void danYuanSaveNeiRongSignal();
+    void setTopItemIconPath(const QString &path);
+
+public slots:
+    void itemPressedSlot(QTreeWidgetItem *item, int column);
+    void currentItemChangedSlot(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void changeFlowLayoutNeiRongSlot();
+
+private:
+    static bool isAboutUsText(const QTreeWidgetItem *item);
+    void addAboutUsItem();
+
+    FrameFile::ColumnStatus m_columnStatus;
+    std::function<void(QMenu *, const QPoint &)> m_menuRunner;
+};

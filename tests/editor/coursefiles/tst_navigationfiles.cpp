@@ -1,0 +1,596 @@
+// The course's navigation files: the writers give the files the course player and the
+// original editor know byte for byte, the readers take them back to the same bytes, names
+// that would break the files are carried as written, and broken or hostile files read as an
+// empty course.
+
+#include <QtTest>
+#include <QJSEngine>
+
+#include "coursefixture.h"
+#include "coursetreefile.h"
+#include "editorglobals.h"
+#include "framefile.h"
+#include "jsliteral.h"
+#include "minframefile.h"
+#include "navigationfiles.h"
+#include "pageaddress.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Page ids 9000001, 9000002, ... never one that is taken.
+MinFrameFile::PageIdSource countingIds()
+{
+    auto next = std::make_shared<int>(9000000);
+    return [next](const QSet<int> &taken) {
+        do {
+            ++*next;
+        } while (taken.contains(*next));
+        return *next;
+    };
+}
+
+// The outline the tree builds from a tree file it has read.
+CourseOutline outlineOf(const CourseTreeFile::Content &content)
+{
+    CourseOutline outline;
+    for (const CourseTreeFile::Unit &unit : content.units) {
+        CourseOutline::Unit u{unit.title, {}};
+        for (const CourseTreeFile::Lesson &lesson : unit.lessons)
+            u.lessons.append({lesson.title, QString::number(lesson.id)});
+        outline.units.append(u);
+    }
+    return outline;
+}
+
+// What the loading builds: minFrame columns merged into the frame's lessons, completed with
+// an empty record for each lesson of the tree file the frame file did not list.
+QList<struKeWenNeiRong> loadedLessons(FrameFile::Variant variant, const QString &frame, const QString &minFrame,
+                                      const CourseTreeFile::Content &tree)
+{
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(minFrame, countingIds());
+    QList<struKeWenNeiRong> lessons = FrameFile::readText(variant, frame, [](int) { return 0; });
+    FrameFile::mergeMinFrame(variant, lessons, columns);
+    for (const CourseTreeFile::Unit &unit : tree.units) {
+        for (const CourseTreeFile::Lesson &lesson : unit.lessons) {
+            const bool known = std::any_of(lessons.cbegin(), lessons.cend(),
+                                           [&](const struKeWenNeiRong &k) { return k.iKeWenId == lesson.id; });
+            if (!known) {
+                struKeWenNeiRong k;
+                k.iKeWenId = lesson.id;
+                lessons.append(k);
+            }
+        }
+    }
+    return lessons;
+}
+
+} // namespace
+
+class TestNavigationFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void writersGiveTheKnownFiles();
+    void frameFileForms();
+    void readThenWriteGivesTheSameBytes_data();
+    void readThenWriteGivesTheSameBytes();
+    void namesThatWouldBreakTheFilesReadBackAsWritten();
+    void lineFeedsNeverReachTheTreeFile();
+    void treeFileReading();
+    void pcFrameReading();
+    void mobileFrameReading();
+    void columnStatusIsAskedOncePerColumnInOrder();
+    void minFrameReading();
+    void minFrameRefusesFoldersOutsideTheColumn_data();
+    void minFrameRefusesFoldersOutsideTheColumn();
+    void mergeGivesColumnsTheirPages();
+    void brokenFilesReadAsEmpty_data();
+    void brokenFilesReadAsEmpty();
+    void backups();
+    void saveFunctionsWriteFromTheOpenCourse();
+    void failedWriteKeepsTheOldFile();
+};
+
+void TestNavigationFiles::init()
+{
+    projectCourse = struProjectCourse();
+    strBackgroundImg.clear();
+    g_aboutUsPicName.clear();
+    keWenNeiRongList.clear();
+}
+
+void TestNavigationFiles::writersGiveTheKnownFiles()
+{
+    using namespace CourseFixture;
+    QCOMPARE(CourseTreeFile::write(outline(), courseName(), QString(), "aboutus.png"), treeText());
+    QCOMPARE(FrameFile::write(FrameFile::Pc, outline(), lessons(), QString()), pcFrameText());
+    QCOMPARE(FrameFile::write(FrameFile::Mobile, outline(), lessons(), QString()), mobileFrameText());
+    QCOMPARE(MinFrameFile::write(lessons()), minFrameText());
+}
+
+void TestNavigationFiles::frameFileForms()
+{
+    using namespace CourseFixture;
+    // A lesson without columns: "item:[" right before "]"; the text ends with "},", "]", "}".
+    const QString pc = FrameFile::write(FrameFile::Pc, outline(), lessons(), QString());
+    QVERIFY(pc.contains(QStringLiteral("{time:\"1002\",item:[]},")));
+    QVERIFY(pc.endsWith(QStringLiteral("},]}")));
+    // The background given is written; an empty one is "bg.png".
+    QVERIFY(FrameFile::write(FrameFile::Pc, outline(), lessons(), "chun.png").startsWith("frameHref={bg:\"chun.png\","));
+    // No lesson at all.
+    QCOMPARE(FrameFile::write(FrameFile::Pc, CourseOutline(), lessons(), QString()),
+             QStringLiteral("frameHref={bg:\"bg.png\",href:[]}"));
+    // A mobile column without a picture name.
+    QList<struKeWenNeiRong> noPicture = lessons();
+    noPicture[0].lanMuList[0].strLanMuImg.clear();
+    QVERIFY(FrameFile::write(FrameFile::Mobile, outline(), noPicture, QString())
+                .contains(QStringLiteral("{img:\"images/.png\",txt:\"课前预习/2001\"}")));
+    // Every record of a lesson id gives its columns, one array; a record the tree does not show none.
+    QList<struKeWenNeiRong> twice = lessons();
+    struKeWenNeiRong again;
+    again.iKeWenId = 1001;
+    again.lanMuList = {column(1001, 2009, "拓展", "tz")};
+    struKeWenNeiRong stray;
+    stray.iKeWenId = 4444;
+    stray.lanMuList = {column(4444, 2010, "无", "w")};
+    twice << again << stray;
+    const QString both = FrameFile::write(FrameFile::Pc, outline(), twice, QString());
+    QVERIFY(both.contains(QStringLiteral("item:[\"课前预习/2001\",\"课堂练习/2002\",\"拓展/2009\"]")));
+    QVERIFY(!both.contains(QStringLiteral("4444")));
+    // The minFrame file lists every lesson record, shown in the tree or not.
+    QVERIFY(MinFrameFile::write(twice).contains(QStringLiteral("{time:\"2010\",item:[]},")));
+    // Empty tree: empty unit list.
+    QCOMPARE(CourseTreeFile::write(CourseOutline(), "课", QString(), QString()),
+             QStringLiteral("mlData = {option:\"课\",bg:\"bg.png\",aboutUs:\"\",xx_data:[],fd_data:[],}"));
+}
+
+void TestNavigationFiles::readThenWriteGivesTheSameBytes_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("pc") << int(FrameFile::Pc) << CourseFixture::pcFrameText();
+    QTest::newRow("mobile") << int(FrameFile::Mobile) << CourseFixture::mobileFrameText();
+}
+
+void TestNavigationFiles::readThenWriteGivesTheSameBytes()
+{
+    QFETCH(int, variant);
+    QFETCH(QString, frame);
+    const auto v = FrameFile::Variant(variant);
+    const CourseTreeFile::Content tree = CourseTreeFile::readText(CourseFixture::treeText());
+    const QList<struKeWenNeiRong> lessons = loadedLessons(v, frame, CourseFixture::minFrameText(), tree);
+
+    QCOMPARE(CourseTreeFile::write(outlineOf(tree), CourseFixture::courseName(), tree.bg, tree.aboutUs),
+             CourseFixture::treeText());
+    QCOMPARE(FrameFile::write(v, outlineOf(tree), lessons, tree.bg), frame);
+    QCOMPARE(MinFrameFile::write(lessons), CourseFixture::minFrameText());
+}
+
+void TestNavigationFiles::namesThatWouldBreakTheFilesReadBackAsWritten()
+{
+    using namespace CourseFixture;
+    // A "/" is the one character no quoting carries: the readers split "name/id" at it.
+    const QStringList names = {QStringLiteral("a\"b"), QStringLiteral("x';alert(1);'"),
+                               QStringLiteral("c\\\"});alert(2);"), QStringLiteral("一,二"),
+                               QStringLiteral("第一行\n第二行\t\u2028"), QStringLiteral("${alert(3)}`")};
+    QList<struKeWenNeiRong> model = lessons();
+    struKeWenLanMu proto = model[0].lanMuList[0];
+    model[0].lanMuList.clear();
+    int id = 2101;
+    for (const QString &name : names) {
+        struKeWenLanMu c = proto;
+        c.iLanMuId = id++;
+        c.strLanMuText = name;
+        c.strLanMuImg = name;
+        for (struKeWenNeiRongInfo &p : c.neiRongList) {
+            p.strNeiRongText = name;
+            p.iLanMuId = c.iLanMuId;
+        }
+        model[0].lanMuList.append(c);
+    }
+
+    for (const FrameFile::Variant v : {FrameFile::Pc, FrameFile::Mobile}) {
+        const QString frame = FrameFile::write(v, outline(), model, QString());
+        const QString minFrame = MinFrameFile::write(model);
+        // The course player runs the files: nothing in a name may run with them.
+        for (const QString &text : {frame, minFrame}) {
+            QJSEngine engine;
+            engine.globalObject().setProperty("ran", false);
+            engine.evaluate("function alert() { ran = true; }");
+            const QJSValue result = engine.evaluate(text);
+            QVERIFY2(!result.isError(), qPrintable(result.toString() + " in " + text));
+            QCOMPARE(engine.globalObject().property("ran").toBool(), false);
+        }
+        const QList<struKeWenNeiRong> read = FrameFile::readText(v, frame, [](int) { return 0; });
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0].lanMuList.size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(read[0].lanMuList[i].strLanMuText, names[i]);
+            QCOMPARE(read[0].lanMuList[i].iLanMuId, 2101 + i);
+            QCOMPARE(read[0].lanMuList[i].iLanMuIndex, i + 1);
+            if (v == FrameFile::Mobile)
+                QCOMPARE(read[0].lanMuList[i].strLanMuImg, FrameFile::pictureName("images/" + names[i] + ".png"));
+        }
+        const QList<struKeWenLanMu> columns = MinFrameFile::readText(minFrame, countingIds());
+        QCOMPARE(columns.size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(columns[i].neiRongList.size(), 2);
+            QCOMPARE(columns[i].neiRongList[0].strNeiRongText, names[i]);
+        }
+    }
+
+    // Tree file: titles between single quotes, the course name between double ones.
+    CourseOutline o;
+    o.units = {{QStringLiteral("x';alert(1);'"), {{QStringLiteral("it's \"ok\""), QStringLiteral("1001")}}}};
+    const QString tree = CourseTreeFile::write(o, QStringLiteral("a\"});alert(1);//"), "b'g.png", "\\");
+    QJSEngine engine;
+    engine.globalObject().setProperty("ran", false);
+    engine.evaluate("function alert() { ran = true; }");
+    QVERIFY(!engine.evaluate(tree).isError());
+    QCOMPARE(engine.globalObject().property("ran").toBool(), false);
+    const CourseTreeFile::Content content = CourseTreeFile::readText(tree);
+    QCOMPARE(content.option, QStringLiteral("a\"});alert(1);//"));
+    QCOMPARE(content.bg, QStringLiteral("b'g.png"));
+    QCOMPARE(content.aboutUs, QStringLiteral("\\"));
+    QCOMPARE(content.units.size(), 1);
+    QCOMPARE(content.units[0].title, QStringLiteral("x';alert(1);'"));
+    QCOMPARE(content.units[0].lessons.size(), 1);
+    QCOMPARE(content.units[0].lessons[0].title, QStringLiteral("it's \"ok\""));
+    QCOMPARE(content.units[0].lessons[0].id, 1001);
+}
+
+void TestNavigationFiles::lineFeedsNeverReachTheTreeFile()
+{
+    CourseOutline o;
+    o.units = {{QStringLiteral("第一\n单元"), {{QStringLiteral("古\n诗"), QStringLiteral("1001")}}}};
+    const QString text = CourseTreeFile::write(o, QStringLiteral("语\n文"), QString(), QString());
+    QVERIFY(!text.contains(QLatin1Char('\n')));
+    QVERIFY(!text.contains(QStringLiteral("\\n")));
+    QCOMPARE(text, QStringLiteral("mlData = {option:\"语文\",bg:\"bg.png\",aboutUs:\"\",xx_data:[{title:'第一单元',"
+                                  "content:['古诗/1001']},],fd_data:[],}"));
+}
+
+void TestNavigationFiles::treeFileReading()
+{
+    const CourseTreeFile::Content c = CourseTreeFile::readText(
+        "mlData = {option:\"课\",bg:\"chun.png\",aboutUs:\"us.png\",xx_data:["
+        "{title:'一',content:['甲/11','乙/x','丙/1/2','丁','/12','戊/']},"
+        "{content:['无单元/13']},"
+        "{title:'二',content:[]},"
+        "{title:'三'},"
+        "],fd_data:[],}");
+    QCOMPARE(c.option, QStringLiteral("课"));
+    QCOMPARE(c.bg, QStringLiteral("chun.png"));
+    QCOMPARE(c.aboutUs, QStringLiteral("us.png"));
+    QCOMPARE(c.units.size(), 3);
+    QCOMPARE(c.units[0].title, QStringLiteral("一"));
+    // Exactly one "/": the id is the number after it, 0 when it is none.
+    QCOMPARE(c.units[0].lessons.size(), 4);
+    QCOMPARE(c.units[0].lessons[0].title, QStringLiteral("甲"));
+    QCOMPARE(c.units[0].lessons[0].id, 11);
+    QCOMPARE(c.units[0].lessons[1].id, 0);
+    QCOMPARE(c.units[0].lessons[2].title, QString());
+    QCOMPARE(c.units[0].lessons[2].id, 12);
+    QCOMPARE(c.units[0].lessons[3].title, QStringLiteral("戊"));
+    QCOMPARE(c.units[1].title, QStringLiteral("二"));
+    QCOMPARE(c.units[2].lessons.size(), 0);
+
+    // No unit array: no unit; missing keys read as empty.
+    const CourseTreeFile::Content none = CourseTreeFile::readText("mlData = {xx_data:{title:'x'}}");
+    QCOMPARE(none.units.size(), 0);
+    QCOMPARE(none.bg, QString());
+    QCOMPARE(none.aboutUs, QString());
+}
+
+void TestNavigationFiles::pcFrameReading()
+{
+    const QList<struKeWenNeiRong> lessons = FrameFile::readText(
+        FrameFile::Pc,
+        "frameHref={bg:\"x.png\",href:[{time:\"11\",item:[\"a/1/2\",\"b/21\",\"c\",\"d/22\"]},"
+        "{item:[\"e/23\"]},{time:\"\",item:[\"f/24\"]},{time:\"12\"},{time:\"13\",item:[]},]}",
+        [](int) { return 0; });
+    QCOMPARE(lessons.size(), 3);
+    QCOMPARE(lessons[0].iKeWenId, 11);
+    QVERIFY(lessons[0].bInFrame);
+    // An entry with two slashes is skipped; the others keep the position of their place.
+    QCOMPARE(lessons[0].lanMuList.size(), 2);
+    QCOMPARE(lessons[0].lanMuList[0].strLanMuText, QStringLiteral("b"));
+    QCOMPARE(lessons[0].lanMuList[0].iLanMuId, 21);
+    QCOMPARE(lessons[0].lanMuList[0].iLanMuIndex, 2);
+    QCOMPARE(lessons[0].lanMuList[1].iLanMuIndex, 4);
+    QCOMPARE(lessons[0].lanMuList[1].strLanMuImg, QString());
+    QVERIFY(!lessons[0].lanMuList[1].bFromMuBan);
+    // Entries without a lesson id add nothing, however many columns they hold.
+    QCOMPARE(lessons[1].iKeWenId, 12);
+    QCOMPARE(lessons[1].lanMuList.size(), 0);
+    QCOMPARE(lessons[2].iKeWenId, 13);
+}
+
+void TestNavigationFiles::mobileFrameReading()
+{
+    const QList<struKeWenNeiRong> lessons = FrameFile::readText(
+        FrameFile::Mobile,
+        "frameHref={bg:\"bg.png\",href:[{time:\"11\",item:[{img:\"images/x1.png\",txt:\"甲/21\"},"
+        "{img:\"x2.png\",txt:\"乙/1/2\"},{img:\"images/x3\",txt:\"丙/22\"}]},"
+        "{time:\"12\",item:[{img:\"a.b/c\",txt:\"丁/23\"},{txt:\"戊/24\"}]},]}",
+        [](int) { return 0; });
+    QCOMPARE(lessons.size(), 2);
+    QCOMPARE(lessons[0].lanMuList.size(), 2);
+    QCOMPARE(lessons[0].lanMuList[0].strLanMuImg, QStringLiteral("x1"));
+    QCOMPARE(lessons[0].lanMuList[0].iLanMuIndex, 1);
+    // The skipped entry still counts; the count runs on through the next lesson.
+    QCOMPARE(lessons[0].lanMuList[1].strLanMuImg, QStringLiteral("x3"));
+    QCOMPARE(lessons[0].lanMuList[1].iLanMuIndex, 3);
+    QCOMPARE(lessons[1].lanMuList[0].strLanMuImg, QStringLiteral("c"));
+    QCOMPARE(lessons[1].lanMuList[0].iLanMuIndex, 4);
+    QCOMPARE(lessons[1].lanMuList[1].strLanMuImg, QString());
+    QCOMPARE(lessons[1].lanMuList[1].iLanMuIndex, 5);
+
+    QCOMPARE(FrameFile::pictureName("images/x1.png"), QStringLiteral("x1"));
+    QCOMPARE(FrameFile::pictureName("x1.png"), QStringLiteral("x1"));
+    QCOMPARE(FrameFile::pictureName("images/x1"), QStringLiteral("x1"));
+    QCOMPARE(FrameFile::pictureName("images/.png"), QString());
+}
+
+void TestNavigationFiles::columnStatusIsAskedOncePerColumnInOrder()
+{
+    QList<int> asked;
+    const auto status = [&asked](int id) {
+        asked.append(id);
+        return id == 22 ? 2 : 0;
+    };
+    const QList<struKeWenNeiRong> lessons = FrameFile::readText(
+        FrameFile::Pc, "frameHref={href:[{time:\"11\",item:[\"a/21\",\"bad\",\"b/22\"]},{time:\"12\",item:[\"c/23\"]}]}",
+        status);
+    QCOMPARE(asked, (QList<int>{21, 22, 23}));
+    QCOMPARE(lessons[0].lanMuList[0].iStatus, 0);
+    QCOMPARE(lessons[0].lanMuList[1].iStatus, 2);
+}
+
+void TestNavigationFiles::minFrameReading()
+{
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(
+        "frameHref={bg:\"other.png\",href:["
+        "{time:\"1001\",item:[{url:\"../html/77/1001/imgslide1/imgslide/index.html\",txt:\"一\"},"
+        "{url:\"../html/77/1001/sz2keWen/shiZi/szTab2/dialog.html\",txt:\"二\"},"
+        "{txt:\"无地址\"},"
+        "{url:\"../html/77/1001/lianxi3/lianxi/index.html\",txt:\"\"}]},"
+        "{time:\"2002\",item:[]},"
+        "{time:\"2003\",item:[{txt:\"只有文字\"}]},"
+        "{time:\"2004\",item:[{url:\"../html/78/2004/fill4/fill/index.html\",txt:\"填\"},]},"
+        "]}",
+        countingIds());
+    // Columns without any page address are not kept.
+    QCOMPARE(columns.size(), 2);
+    const struKeWenLanMu &first = columns[0];
+    // "time" is the column id; the lesson comes from the page addresses.
+    QCOMPARE(first.iLanMuId, 1001);
+    QCOMPARE(first.iKeWenId, 77);
+    QCOMPARE(first.iLanMuIndex, 0);
+    QCOMPARE(first.strLanMuObjName, QStringLiteral("label_lanmu_77_1001"));
+    QCOMPARE(first.neiRongList.size(), 4);
+
+    const struKeWenNeiRongInfo &p0 = first.neiRongList[0];
+    QCOMPARE(p0.iNeiRongId, 9000001);
+    QCOMPARE(p0.strObjName, QStringLiteral("label_tupian_tupian1_9000001"));
+    QCOMPARE(p0.strNeiRongText, QStringLiteral("一"));
+    QCOMPARE(p0.iVariant, 1);
+    QCOMPARE(p0.iNeiRongIndex, 0);
+    QCOMPARE(p0.strHtmlDir, QStringLiteral("imgslide1"));
+    QCOMPARE(p0.strHtmlSubDir, QStringLiteral("/imgslide/"));
+    QCOMPARE(p0.iKeWenId, 77);
+    QCOMPARE(p0.iLanMuId, 1001);
+    QVERIFY(p0.strLeiXing.isEmpty());
+
+    const struKeWenNeiRongInfo &p1 = first.neiRongList[1];
+    QCOMPARE(p1.iNeiRongId, 9000002);
+    QCOMPARE(p1.strObjName, QStringLiteral("label_tupian_shengzi_9000002"));
+    QCOMPARE(p1.iVariant, 2);
+    QCOMPARE(p1.iNeiRongIndex, 1);
+    QCOMPARE(p1.strHtmlDir, QStringLiteral("sz2keWen"));
+    QCOMPARE(p1.strHtmlSubDir, QStringLiteral("/shiZi/szTab2/"));
+
+    // A text without an address takes the fields of the page before it.
+    const struKeWenNeiRongInfo &p2 = first.neiRongList[2];
+    QCOMPARE(p2.strNeiRongText, QStringLiteral("无地址"));
+    QCOMPARE(p2.iNeiRongId, 9000002);
+    QCOMPARE(p2.strHtmlDir, QStringLiteral("sz2keWen"));
+
+    // A page with an address and an empty text stays.
+    const struKeWenNeiRongInfo &p3 = first.neiRongList[3];
+    QCOMPARE(p3.strNeiRongText, QString());
+    QCOMPARE(p3.strObjName, QStringLiteral("label_tupian_lianxi_9000003"));
+    QCOMPARE(p3.iNeiRongIndex, 2);
+
+    QCOMPARE(columns[1].iLanMuId, 2004);
+    QCOMPARE(columns[1].iKeWenId, 78);
+    QCOMPARE(columns[1].neiRongList[0].iNeiRongId, 9000004);
+    QCOMPARE(columns[1].neiRongList[0].iNeiRongIndex, 0);
+}
+
+void TestNavigationFiles::minFrameRefusesFoldersOutsideTheColumn_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("up from the first part") << "../html/1/2/../../../../etc/index.html";
+    QTest::newRow("up from the second part") << "../html/1/2/imgslide5/../../../x/index.html";
+    QTest::newRow("backslashes") << "../html/1/2/imgslide5\\..\\..\\..\\x/index.html";
+    QTest::newRow("drive") << "../html/1/2/C:/Windows/index.html";
+    QTest::newRow("no html folder") << "/etc/passwd";
+    QTest::newRow("no folder") << "../html/1/2//imgslide/index.html";
+}
+
+void TestNavigationFiles::minFrameRefusesFoldersOutsideTheColumn()
+{
+    QFETCH(QString, url);
+    const QString text = QStringLiteral("frameHref={href:[{time:\"2\",item:[{url:%1,txt:\"坏\"},{txt:\"跟着\"},"
+                                        "{url:\"../html/1/2/imgslide6/imgslide/index.html\",txt:\"好\"}]}]}")
+                             .arg(JsLiteral::quote(url));
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(text, countingIds());
+    QCOMPARE(columns.size(), 1);
+    QCOMPARE(columns[0].neiRongList.size(), 1);
+    QCOMPARE(columns[0].neiRongList[0].strNeiRongText, QStringLiteral("好"));
+    QCOMPARE(columns[0].neiRongList[0].strHtmlDir, QStringLiteral("imgslide6"));
+}
+
+void TestNavigationFiles::mergeGivesColumnsTheirPages()
+{
+    for (const FrameFile::Variant v : {FrameFile::Pc, FrameFile::Mobile}) {
+        struKeWenLanMu framed;
+        framed.iLanMuId = 21;
+        framed.strLanMuText = QStringLiteral("框架名");
+        framed.iStatus = 2;
+        framed.iLanMuIndex = 3;
+        framed.strLanMuImg = QStringLiteral("pic");
+        struKeWenLanMu alone = framed;
+        alone.iLanMuId = 22;
+        QList<struKeWenNeiRong> lessons{struKeWenNeiRong()};
+        lessons[0].iKeWenId = 11;
+        lessons[0].lanMuList = {framed, alone};
+
+        struKeWenLanMu minFrame;
+        minFrame.iLanMuId = 21;
+        minFrame.iKeWenId = 11;
+        minFrame.strLanMuText = QStringLiteral("别名");
+        minFrame.strLanMuObjName = QStringLiteral("label_lanmu_11_21");
+        minFrame.iStatus = 5;
+        minFrame.neiRongList = {CourseFixture::page(31, "页", "tupian1", "imgslide31", "/imgslide/", 11, 21)};
+        struKeWenLanMu later = minFrame;
+        later.neiRongList.clear();
+
+        FrameFile::mergeMinFrame(v, lessons, {minFrame, later});
+        const struKeWenLanMu &merged = lessons[0].lanMuList[0];
+        QCOMPARE(merged.iLanMuId, 21);
+        QCOMPARE(merged.strLanMuText, QStringLiteral("框架名"));
+        QCOMPARE(merged.iStatus, 2);
+        QCOMPARE(merged.neiRongList.size(), 1);
+        QCOMPARE(merged.strLanMuObjName, QStringLiteral("label_lanmu_11_21"));
+        QCOMPARE(merged.iKeWenId, 11);
+        QCOMPARE(merged.iLanMuIndex, 0);
+        QVERIFY(merged.bFromMuBan);
+        QCOMPARE(merged.strLanMuImg, v == FrameFile::Mobile ? QStringLiteral("pic") : QString());
+        QVERIFY(!lessons[0].lanMuList[1].bFromMuBan);
+        QCOMPARE(lessons[0].lanMuList[1].iLanMuIndex, 3);
+    }
+}
+
+void TestNavigationFiles::brokenFilesReadAsEmpty_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("garbage") << QByteArray("garbage{") << true;
+    QTest::newRow("endless loop") << QByteArray("frameHref = {href:[]}; for (;;) {}") << true;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe{[", 5) << true;
+    QTest::newRow("wrong shapes") << QByteArray("frameHref={href:\"x\",xx_data:5}") << true;
+}
+
+void TestNavigationFiles::brokenFilesReadAsEmpty()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("json.js");
+    if (present)
+        QVERIFY(writeAll(path, bytes));
+    QCOMPARE(CourseTreeFile::readFile(path).units.size(), 0);
+    QCOMPARE(CourseTreeFile::readFile(path).bg, QString());
+    QCOMPARE(FrameFile::readFile(FrameFile::Pc, path, [](int) { return 0; }).size(), 0);
+    QCOMPARE(FrameFile::readFile(FrameFile::Mobile, path, [](int) { return 0; }).size(), 0);
+    QCOMPARE(MinFrameFile::readFile(path, countingIds()).size(), 0);
+}
+
+void TestNavigationFiles::backups()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("vemoyw/frame/js/json.js");
+    const QDateTime at(QDate(2026, 3, 7), QTime(14, 25, 9));
+    QCOMPARE(NavigationFiles::backupName(at), QStringLiteral("26072509.js"));
+
+    // A missing file gives no backup.
+    QVERIFY(!NavigationFiles::backUp(file, at));
+    QVERIFY(writeAll(file, "first"));
+    QVERIFY(NavigationFiles::backUp(file, at));
+    const QString backup = dir.filePath("vemoyw/frame/js/backup/26072509.js");
+    QCOMPARE(readAll(backup), QStringLiteral("first"));
+    // The same name an hour later: the older backup stays.
+    QVERIFY(writeAll(file, "second"));
+    QVERIFY(!NavigationFiles::backUp(file, at.addSecs(3600)));
+    QCOMPARE(readAll(backup), QStringLiteral("first"));
+    QVERIFY(NavigationFiles::backUp(file, at.addSecs(1)));
+    QCOMPARE(QDir(dir.filePath("vemoyw/frame/js/backup")).entryList(QDir::Files).size(), 2);
+}
+
+void TestNavigationFiles::saveFunctionsWriteFromTheOpenCourse()
+{
+    using namespace CourseFixture;
+    QTemporaryDir dir;
+    projectCourse.name = courseName();
+    g_aboutUsPicName = QStringLiteral("aboutus.png");
+    keWenNeiRongList = lessons();
+    const QString project = dir.path();
+    QVERIFY(NavigationFiles::saveTreeJson(NavigationFiles::treeFilePath(project), outline()));
+    QVERIFY(NavigationFiles::saveFrameJson(NavigationFiles::frameFilePath(project), outline()));
+    QVERIFY(NavigationFiles::saveMinFrameJson(NavigationFiles::minFrameFilePath(project)));
+    QCOMPARE(readAll(project + "/vemoyw/js/json.js"), treeText());
+    QCOMPARE(readAll(project + "/vemoyw/frame/js/json.js"), pcFrameText());
+    QCOMPARE(readAll(project + "/vemoyw/minFrame/js/json.js"), minFrameText());
+    QVERIFY(NavigationFiles::saveYdFrameJson(NavigationFiles::frameFilePath(project), outline()));
+    QCOMPARE(readAll(project + "/vemoyw/frame/js/json.js"), mobileFrameText());
+    // No byte-order mark, no line end.
+    QFile raw(project + "/vemoyw/frame/js/json.js");
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVERIFY(bytes.startsWith("frameHref={"));
+    QVERIFY(bytes.endsWith("]}"));
+}
+
+void TestNavigationFiles::failedWriteKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vemoyw/minFrame/js/json.js");
+    QVERIFY(writeAll(path, CourseFixture::minFrameText().toUtf8()));
+
+    // A course larger than the file size the system allows this process: the write fails.
+    QList<struKeWenNeiRong> big = CourseFixture::lessons();
+    for (int i = 0; i < 200; ++i)
+        big[0].lanMuList.append(big[0].lanMuList[0]);
+    keWenNeiRongList = big;
+    struct rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = NavigationFiles::saveMinFrameJson(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QCOMPARE(readAll(path), CourseFixture::minFrameText());
+    QCOMPARE(QDir(dir.filePath("vemoyw/minFrame/js")).entryList(QDir::Files), QStringList{"json.js"});
+}
+
+QTEST_GUILESS_MAIN(TestNavigationFiles)
+#include "tst_navigationfiles.moc"

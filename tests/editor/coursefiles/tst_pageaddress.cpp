@@ -1,0 +1,209 @@
+// Page addresses of the minFrame file: every value kind on the addresses the course files
+// hold, the template numbers with the pairs they record, the address writer and the check
+// of the folder parts.
+
+#include <QtTest>
+
+#include "pageaddress.h"
+
+using TemplateTypes = QList<PageAddress::TemplateType>;
+Q_DECLARE_METATYPE(TemplateTypes)
+
+namespace {
+
+PageAddress::TemplateType tt(const char *key, int number)
+{
+    return {QLatin1String(key), number};
+}
+
+} // namespace
+
+class TestPageAddress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pathParts_data();
+    void pathParts();
+    void labelName_data();
+    void labelName();
+    void templateNumber_data();
+    void templateNumber();
+    void unknownKindIsEmpty();
+    void addressOfPage_data();
+    void addressOfPage();
+    void entryPageRemoved();
+    void plainFolder_data();
+    void plainFolder();
+};
+
+void TestPageAddress::pathParts_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("lesson");   // kind 3
+    QTest::addColumn<QString>("column");   // kind 5
+    QTest::addColumn<QString>("part1");    // kind 6
+    QTest::addColumn<QString>("part2");    // kind 4
+
+    QTest::newRow("langDu") << "../html/123/456/langDu789/kewen/" << "123" << "456" << "langDu789" << "/kewen/";
+    QTest::newRow("deep sub-folder") << "../html/1001/2001/sz3002keWen/shiZi/szTab1/" << "1001" << "2001"
+                                     << "sz3002keWen" << "/shiZi/szTab1/";
+    QTest::newRow("no sub-folder") << "../html/1/2/imgslide5" << "1" << "2" << "imgslide5" << "";
+    QTest::newRow("only the lesson") << "../html/77" << "77" << "" << "" << "";
+    QTest::newRow("empty") << "" << "" << "" << "" << "";
+    QTest::newRow("html at the start") << "html/1/2/x/y/" << "" << "" << "" << "";
+    QTest::newRow("no html") << "../page/1/2/x/y/" << "" << "" << "" << "";
+}
+
+void TestPageAddress::pathParts()
+{
+    QFETCH(QString, url);
+    QTEST(PageAddress::getUrlValue(url, QString(), PageAddress::LessonId), "lesson");
+    QTEST(PageAddress::getUrlValue(url, QString(), PageAddress::ColumnId), "column");
+    QTEST(PageAddress::getUrlValue(url, QString(), PageAddress::FolderPart1), "part1");
+    QTEST(PageAddress::getUrlValue(url, QString(), PageAddress::FolderPart2), "part2");
+}
+
+void TestPageAddress::labelName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("langDu") << "../html/123/456/langDu789/kewen/" << "789" << "label_tupian_langdu_789";
+    QTest::newRow("ydSpokenTwo before ydSpoken") << "../html/1/2/ydSpokenTwo5/ydSpokenTwo/" << "5"
+                                                 << "label_tupian_ydSpokenTwo_5";
+    QTest::newRow("ydSpoken") << "../html/1/2/ydSpoken5/ydSpoken/" << "5" << "label_tupian_ydSpoken_5";
+    QTest::newRow("keWen/shiZi before shiZi") << "../html/1/2/sz5keWen/shiZi/" << "5" << "label_tupian_shengzi_5";
+    QTest::newRow("shiZi") << "../html/1/2/sz5/shiZi/" << "5" << "label_tupian_shizibiao_5";
+    QTest::newRow("pinXi2 is a pinxi page") << "../html/1/2/pinXi2/kewen/" << "8" << "label_tupian_pinxi_8";
+    QTest::newRow("mobile video") << "../html/1/2/v3/YdVideo/" << "3" << "label_tupian_ydShipin_3";
+    QTest::newRow("mobile before plain") << "../html/1/2/x/ydTingxie/tingxie/" << "4" << "label_tupian_ydTingxie_4";
+    QTest::newRow("word at the start only") << "imgslide/1/2/x/" << "1" << "";
+    QTest::newRow("no word") << "../html/1/2/abc/def/" << "1" << "";
+    QTest::newRow("empty") << "" << "1" << "";
+}
+
+void TestPageAddress::labelName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, id);
+    QTEST(PageAddress::getUrlValue(url, id, PageAddress::LabelName), "label");
+}
+
+void TestPageAddress::templateNumber_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<TemplateTypes>("recorded");
+
+    QTest::newRow("langDu kewen") << "../html/123/456/langDu789/kewen/" << "2" << TemplateTypes{tt("langdu", 2)};
+    QTest::newRow("langDu gushi") << "../html/1/2/langDu7/gushi/" << "1" << TemplateTypes{tt("langdu", 1)};
+    QTest::newRow("langDu alone") << "../html/1/2/langDu7/x/" << "" << TemplateTypes{};
+    QTest::newRow("spoken with kewen") << "../html/1/2/spoken3/kewen/" << "1" << TemplateTypes{tt("wenzhang", 1)};
+    QTest::newRow("spoken alone") << "../html/1/2/spoken3/a/" << "2" << TemplateTypes{tt("wenzhang", 2)};
+    QTest::newRow("shengzi tab 2") << "../html/1/2/p5keWen/shiZi/szTab2/" << "2" << TemplateTypes{tt("shengzi", 2)};
+    QTest::newRow("shengzi content") << "../html/1/2/p5keWen/shiZi/szContent/" << "3"
+                                     << TemplateTypes{tt("shengzi", 3)};
+    QTest::newRow("shengzi without variant") << "../html/1/2/p5keWen/shiZi/" << "" << TemplateTypes{};
+    QTest::newRow("shengzi without variant, group B")
+        << "../html/1/2/p5keWen/shiZi/nice/" << "1" << TemplateTypes{tt("nice", 1)};
+    QTest::newRow("xiezi records 3") << "../html/1/2/xiezi4/a/" << "1" << TemplateTypes{tt("ydShengzi", 3)};
+    QTest::newRow("fight 2") << "../html/1/2/fight7/fight2/" << "2" << TemplateTypes{tt("zici1", 2)};
+    QTest::newRow("fight without variant") << "../html/1/2/fight7/x/" << "" << TemplateTypes{};
+    QTest::newRow("find 3") << "../html/1/2/find7/find3/" << "3" << TemplateTypes{tt("zici2", 3)};
+    QTest::newRow("write bihua1") << "../html/1/2/write7/bihua1/" << "2" << TemplateTypes{tt("shuxie", 2)};
+    QTest::newRow("write bihua") << "../html/1/2/write7/bihua/" << "1" << TemplateTypes{tt("shuxie", 1)};
+    QTest::newRow("shiZi with slash") << "../html/1/2/x/shiZi/" << "1" << TemplateTypes{tt("shizibiao", 1)};
+    QTest::newRow("mb2 records 2") << "../html/1/2/mb27/a/" << "1" << TemplateTypes{tt("mubiao2", 2)};
+    QTest::newRow("pinXi2 in group B") << "../html/1/2/pinXi2/kewen/" << "1" << TemplateTypes{tt("pinxi2", 1)};
+    QTest::newRow("both groups") << "../html/1/2/imgTxt5/imgslide/" << "1"
+                                 << TemplateTypes{tt("tupian1", 1), tt("tupian3", 1)};
+    QTest::newRow("wNull2 recorded as wNull1") << "../html/1/2/wNull2x/a/" << "1" << TemplateTypes{tt("wNull1", 1)};
+    QTest::newRow("nothing") << "../html/1/2/abc/def/" << "" << TemplateTypes{};
+    QTest::newRow("empty") << "" << "" << TemplateTypes{};
+}
+
+void TestPageAddress::templateNumber()
+{
+    QFETCH(QString, url);
+    TemplateTypes recorded;
+    QTEST(PageAddress::getUrlValue(url, QString(), PageAddress::TemplateNumber, &recorded), "number");
+    QTEST(recorded, "recorded");
+}
+
+void TestPageAddress::unknownKindIsEmpty()
+{
+    const QString url = QStringLiteral("../html/123/456/langDu789/kewen/");
+    QCOMPARE(PageAddress::getUrlValue(url, "1", 0), QString());
+    QCOMPARE(PageAddress::getUrlValue(url, "1", 7), QString());
+}
+
+void TestPageAddress::addressOfPage_data()
+{
+    QTest::addColumn<QString>("objName");
+    QTest::addColumn<QString>("part2");
+    QTest::addColumn<QString>("part1");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("index") << "label_tupian_tupian1_3001" << "/imgslide/" << "imgslide3001"
+                           << "../html/1001/2001/imgslide3001/imgslide/index.html";
+    QTest::newRow("shengzi dialog") << "label_tupian_shengzi_17" << "/shiZi/szTab1/" << "p17keWen"
+                                    << "../html/1001/2001/p17keWen/shiZi/szTab1/dialog.html";
+    QTest::newRow("ydShengzi index") << "label_tupian_ydShengzi_17" << "/xiezi/" << "x17"
+                                     << "../html/1001/2001/x17/xiezi/index.html";
+    QTest::newRow("percent stays") << "label_tupian_tupian1_1" << "/%2/" << "a%1"
+                                   << "../html/1001/2001/a%1/%2/index.html";
+}
+
+void TestPageAddress::addressOfPage()
+{
+    QFETCH(QString, objName);
+    QFETCH(QString, part2);
+    QFETCH(QString, part1);
+    QTEST(PageAddress::getFunctionUrlByName(objName, part2, part1, 1001, 2001), "url");
+}
+
+void TestPageAddress::entryPageRemoved()
+{
+    QCOMPARE(PageAddress::withoutEntryPage("../html/1/2/a/b/index.html"), QStringLiteral("../html/1/2/a/b/"));
+    QCOMPARE(PageAddress::withoutEntryPage("../html/1/2/a/b/dialog.html"), QStringLiteral("../html/1/2/a/b/"));
+    // Both entry pages give the same folder parts.
+    for (const char *entry : {"index.html", "dialog.html"}) {
+        const QString url = PageAddress::withoutEntryPage(QStringLiteral("../html/1/2/p5keWen/shiZi/") + entry);
+        QCOMPARE(PageAddress::getUrlValue(url, QString(), PageAddress::FolderPart1), QStringLiteral("p5keWen"));
+        QCOMPARE(PageAddress::getUrlValue(url, QString(), PageAddress::FolderPart2), QStringLiteral("/shiZi/"));
+    }
+}
+
+void TestPageAddress::plainFolder_data()
+{
+    QTest::addColumn<QString>("part1");
+    QTest::addColumn<QString>("part2");
+    QTest::addColumn<bool>("plain");
+
+    QTest::newRow("template page") << "imgslide3001" << "/imgslide/" << true;
+    QTest::newRow("deep") << "p5keWen" << "/shiZi/szTab1/" << true;
+    QTest::newRow("no sub-folder") << "imgslide3001" << "" << true;
+    QTest::newRow("Chinese") << "图片3001" << "/图片/" << true;
+    QTest::newRow("empty first part") << "" << "/imgslide/" << false;
+    QTest::newRow("dot dot first") << ".." << "/x/" << false;
+    QTest::newRow("dot first") << "." << "/x/" << false;
+    QTest::newRow("dot dot later") << "a" << "/../../../etc/" << false;
+    QTest::newRow("dot dot in the middle") << "a" << "/b/../../c/" << false;
+    QTest::newRow("backslash") << "a\\..\\.." << "/x/" << false;
+    QTest::newRow("drive") << "C:" << "/x/" << false;
+    QTest::newRow("relative second part") << "a" << "b/" << false;
+    QTest::newRow("control character") << "a\nb" << "/x/" << false;
+    QTest::newRow("dots in a name") << "a..b" << "/x.y/" << true;
+}
+
+void TestPageAddress::plainFolder()
+{
+    QFETCH(QString, part1);
+    QFETCH(QString, part2);
+    QTEST(PageAddress::isPlainFolder(part1, part2), "plain");
+}
+
+QTEST_GUILESS_MAIN(TestPageAddress)
+#include "tst_pageaddress.moc"

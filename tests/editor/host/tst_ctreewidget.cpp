@@ -1,0 +1,474 @@
+// The course tree: loading a project's navigation files into the tree and the course model,
+// writing them back to the same bytes, broken projects, new courses, and what presses tell
+// the editor.
+
+#define QTEST_QPA_MOUSE_HANDLING // presses go through the window, so mouseButtons() sees them
+#include <QtTest>
+
+#include "../coursefiles/coursefixture.h"
+#include "ctreewidget.h"
+#include "editorglobals.h"
+#include "navigationfiles.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A project folder holding the fixture course's three files.
+void writeFixtureProject(const QString &project, bool mobile)
+{
+    using namespace CourseFixture;
+    QVERIFY(writeAll(NavigationFiles::treeFilePath(project), treeText().toUtf8()));
+    QVERIFY(writeAll(NavigationFiles::frameFilePath(project), (mobile ? mobileFrameText() : pcFrameText()).toUtf8()));
+    QVERIFY(writeAll(NavigationFiles::minFrameFilePath(project), minFrameText().toUtf8()));
+}
+
+QStringList topTexts(const QTreeWidget &tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        texts << tree.topLevelItem(i)->text(0);
+    return texts;
+}
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << a->text();
+    return texts;
+}
+
+} // namespace
+
+class TestCTreeWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void loadsTheFixtureCourse();
+    void readThenWriteGivesTheSameBytes_data();
+    void readThenWriteGivesTheSameBytes();
+    void aboutUsShownForPcCoursesOnly();
+    void newCourseIsOneUnit();
+    void brokenProjectOpensAsEmptyTree_data();
+    void brokenProjectOpensAsEmptyTree();
+    void everyLessonOfTheTreeHasARecord();
+    void aboutUsNeverWritten();
+    void unitList();
+    void pressesTellTheEditor();
+    void rightPresses();
+    void deleteChosenInTheMenuLeavesNoDanglingItem();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_project;
+};
+
+void TestCTreeWidget::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_project = m_dir.path() + QStringLiteral("/") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                + QStringLiteral("课程");
+    QVERIFY(QDir().mkpath(m_project));
+    strCurProjectPath = m_project;
+    projectCourse = struProjectCourse();
+    projectCourse.name = CourseFixture::courseName();
+    iMuBanType = 1;
+    strBackgroundImg = QStringLiteral("old.png");
+    g_aboutUsPicName = QStringLiteral("old-us.png");
+    keWenNeiRongList.clear();
+    iCurKeWenId = 0;
+    iCurDanYuanNo = 0;
+}
+
+void TestCTreeWidget::loadsTheFixtureCourse()
+{
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    QList<int> asked;
+    tree.setColumnStatusSource([&asked](int id) {
+        asked << id;
+        return id == 2002 ? 2 : 1;
+    });
+    tree.loadCourseJson(true);
+
+    QCOMPARE(topTexts(tree), (QStringList{"第一单元", "第二单元", "关于我们"}));
+    QTreeWidgetItem *unit = tree.topLevelItem(0);
+    QCOMPARE(unit->type(), int(CTreeWidget::DanYuanItem));
+    QVERIFY(unit->data(0, Qt::UserRole).toInt() > 0);
+    QVERIFY(unit->data(0, Qt::UserRole).toInt() != tree.topLevelItem(1)->data(0, Qt::UserRole).toInt());
+    QCOMPARE(unit->childCount(), 2);
+    QCOMPARE(unit->child(0)->type(), int(CTreeWidget::KeWenItem));
+    QCOMPARE(unit->child(0)->text(0), QStringLiteral("古诗二首"));
+    QCOMPARE(unit->child(0)->toolTip(0), QStringLiteral("古诗二首"));
+    QCOMPARE(unit->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("1001"));
+    QCOMPARE(tree.m_aboutUsItem, tree.topLevelItem(2));
+    QVERIFY(!tree.m_aboutUsItem->isHidden());
+    QVERIFY(tree.m_aboutUsItem->data(0, Qt::UserRole).isNull());
+
+    QCOMPARE(strBackgroundImg, QStringLiteral("bg.png"));
+    QCOMPARE(g_aboutUsPicName, QStringLiteral("aboutus.png"));
+    QCOMPARE(asked, (QList<int>{2001, 2002}));
+
+    QCOMPARE(keWenNeiRongList.size(), 2);
+    const struKeWenNeiRong &first = keWenNeiRongList[0];
+    QCOMPARE(first.iKeWenId, 1001);
+    QVERIFY(first.bInFrame);
+    QCOMPARE(first.lanMuList.size(), 2);
+    const struKeWenLanMu &yuXi = first.lanMuList[0];
+    QCOMPARE(yuXi.strLanMuText, QStringLiteral("课前预习"));
+    QCOMPARE(yuXi.iStatus, 1);
+    QCOMPARE(first.lanMuList[1].iStatus, 2);
+    QVERIFY(yuXi.bFromMuBan);
+    QCOMPARE(yuXi.strLanMuObjName, QStringLiteral("label_lanmu_1001_2001"));
+    QCOMPARE(yuXi.neiRongList.size(), 2);
+    QVERIFY(yuXi.neiRongList[1].strObjName.startsWith(QStringLiteral("label_tupian_shengzi_")));
+    QCOMPARE(yuXi.neiRongList[1].strObjName,
+             QStringLiteral("label_tupian_shengzi_%1").arg(yuXi.neiRongList[1].iNeiRongId));
+    QCOMPARE(keWenNeiRongList[1].iKeWenId, 1002);
+    QVERIFY(keWenNeiRongList[1].lanMuList.isEmpty());
+    QCOMPARE(tree.m_keWenNeiRongList.size(), 2);
+
+    // A backup of each file was made before it was read.
+    for (const char *folder : {"/vemoyw/js/backup", "/vemoyw/frame/js/backup", "/vemoyw/minFrame/js/backup"})
+        QCOMPARE(QDir(m_project + folder).entryList(QDir::Files).size(), 1);
+    // The menu of a unit.
+    QCOMPARE(tree.m_itemMenuActions.size(), 5);
+    QStringList texts;
+    for (QAction *a : tree.m_itemMenuActions)
+        texts << a->text();
+    QCOMPARE(texts, (QStringList{"新建单元", "新建目录", "复制", "重命名", "删除"}));
+
+    if (qEnvironmentVariableIsSet("VEMO_SCREENSHOT_DIR")) {
+        tree.header()->hide();
+        tree.expandAll();
+        tree.resize(260, 420);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        tree.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + QStringLiteral("/ctreewidget.png"));
+    }
+}
+
+void TestCTreeWidget::readThenWriteGivesTheSameBytes_data()
+{
+    QTest::addColumn<int>("muBanType");
+    QTest::newRow("pc") << 1;
+    QTest::newRow("mobile") << 2;
+}
+
+void TestCTreeWidget::readThenWriteGivesTheSameBytes()
+{
+    QFETCH(int, muBanType);
+    iMuBanType = muBanType;
+    const bool mobile = muBanType != 1;
+    writeFixtureProject(m_project, mobile);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+
+    // The host's save-all: tree file, frame file of the course's variant, minFrame file.
+    QVERIFY(tree.saveTreeJson(NavigationFiles::treeFilePath(m_project)));
+    if (mobile)
+        QVERIFY(NavigationFiles::saveYdFrameJson(NavigationFiles::frameFilePath(m_project), tree.courseOutline()));
+    else
+        QVERIFY(NavigationFiles::saveFrameJson(NavigationFiles::frameFilePath(m_project), tree.courseOutline()));
+    QVERIFY(NavigationFiles::saveMinFrameJson(NavigationFiles::minFrameFilePath(m_project)));
+
+    QCOMPARE(readAll(NavigationFiles::treeFilePath(m_project)), CourseFixture::treeText());
+    QCOMPARE(readAll(NavigationFiles::frameFilePath(m_project)),
+             mobile ? CourseFixture::mobileFrameText() : CourseFixture::pcFrameText());
+    QCOMPARE(readAll(NavigationFiles::minFrameFilePath(m_project)), CourseFixture::minFrameText());
+}
+
+void TestCTreeWidget::aboutUsShownForPcCoursesOnly()
+{
+    writeFixtureProject(m_project, true);
+    iMuBanType = 2;
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    QCOMPARE(tree.topLevelItem(tree.topLevelItemCount() - 1), tree.m_aboutUsItem);
+    QVERIFY(tree.m_aboutUsItem->isHidden());
+    QCOMPARE(keWenNeiRongList[0].lanMuList[0].strLanMuImg, QStringLiteral("yuxi"));
+
+    // A new course of either kind shows it.
+    tree.loadCourseJson(false);
+    QVERIFY(!tree.m_aboutUsItem->isHidden());
+}
+
+void TestCTreeWidget::newCourseIsOneUnit()
+{
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    QVERIFY(!keWenNeiRongList.isEmpty());
+
+    // Whatever the folder holds, nothing is read.
+    tree.loadCourseJson(false);
+    QCOMPARE(topTexts(tree), (QStringList{"第一单元", "关于我们"}));
+    QCOMPARE(tree.pCurrentItem, tree.topLevelItem(0));
+    QVERIFY(tree.topLevelItem(0)->data(0, Qt::UserRole).isNull());
+    QVERIFY(keWenNeiRongList.isEmpty());
+    QVERIFY(tree.m_keWenNeiRongList.isEmpty());
+    QCOMPARE(tree.m_itemMenuActions.size(), 5);
+    QCOMPARE(QDir(m_project + "/vemoyw/js/backup").entryList(QDir::Files).size(), 1);
+}
+
+void TestCTreeWidget::brokenProjectOpensAsEmptyTree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("garbage") << QByteArray("garbage{") << true;
+    QTest::newRow("endless loop") << QByteArray("frameHref = {href:[]}; while (true) {}") << true;
+}
+
+void TestCTreeWidget::brokenProjectOpensAsEmptyTree()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
+    if (present) {
+        for (const QString &path : {NavigationFiles::treeFilePath(m_project), NavigationFiles::frameFilePath(m_project),
+                                    NavigationFiles::minFrameFilePath(m_project)})
+            QVERIFY(writeAll(path, bytes));
+    }
+    for (int type : {1, 2}) {
+        iMuBanType = type;
+        CTreeWidget tree;
+        tree.setColumnStatusSource([](int) {
+            qFatal("no column to ask for");
+            return 0;
+        });
+        tree.loadCourseJson(true);
+        QCOMPARE(topTexts(tree), (QStringList{"第一单元", "关于我们"}));
+        QVERIFY(keWenNeiRongList.isEmpty());
+        QVERIFY(strBackgroundImg.isEmpty());
+        QVERIFY(g_aboutUsPicName.isEmpty());
+        QCOMPARE(tree.m_aboutUsItem->isHidden(), type != 1);
+    }
+}
+
+void TestCTreeWidget::everyLessonOfTheTreeHasARecord()
+{
+    // The frame file lists 1001 and a lesson the tree file does not name; the tree file names
+    // 1001, 1002 and 1003.
+    QVERIFY(writeAll(NavigationFiles::treeFilePath(m_project),
+                     "mlData = {option:\"课\",bg:\"\",aboutUs:\"\",xx_data:[{title:'一',content:['甲/1001','乙/1002']},"
+                     "{title:'二',content:['丙/1003']},],fd_data:[],}"));
+    QVERIFY(writeAll(NavigationFiles::frameFilePath(m_project),
+                     "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"a/2001\"]},{time:\"1009\",item:[\"b/2009\"]},]}"));
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+
+    QList<int> ids;
+    for (const struKeWenNeiRong &k : keWenNeiRongList)
+        ids << k.iKeWenId;
+    QCOMPARE(ids, (QList<int>{1001, 1009, 1002, 1003}));
+    QCOMPARE(keWenNeiRongList[0].lanMuList.size(), 1);
+    QVERIFY(!keWenNeiRongList[0].lanMuList[0].bFromMuBan); // no minFrame file: no pages
+    QVERIFY(keWenNeiRongList[2].lanMuList.isEmpty());
+    QVERIFY(!keWenNeiRongList[2].bInFrame);
+    QCOMPARE(strBackgroundImg, QString());
+}
+
+void TestCTreeWidget::aboutUsNeverWritten()
+{
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    tree.m_aboutUsItem->addChild(new QTreeWidgetItem(QStringList{"隐藏"}, CTreeWidget::KeWenItem));
+    // A unit renamed "关于我们" counts as the about-us item too.
+    tree.topLevelItem(1)->setText(0, QStringLiteral("关于我们"));
+    const CourseOutline outline = tree.courseOutline();
+    QCOMPARE(outline.units.size(), 1);
+    QCOMPARE(outline.units[0].title, QStringLiteral("第一单元"));
+    QVERIFY(tree.saveTreeJson(NavigationFiles::treeFilePath(m_project)));
+    const QString text = readAll(NavigationFiles::treeFilePath(m_project));
+    QVERIFY(!text.contains(QStringLiteral("关于我们")));
+    QVERIFY(!text.contains(QStringLiteral("隐藏")));
+    QVERIFY(NavigationFiles::saveFrameJson(NavigationFiles::frameFilePath(m_project), outline));
+    QCOMPARE(readAll(NavigationFiles::frameFilePath(m_project)), CourseFixture::pcFrameText());
+}
+
+void TestCTreeWidget::unitList()
+{
+    CTreeWidget tree;
+    tree.loadCourseJson(false);
+    tree.updateDanYuanInfoList();
+    QCOMPARE(danYuanInfoList.size(), 1);
+
+    writeFixtureProject(m_project, false);
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    tree.updateDanYuanInfoList();
+    QCOMPARE(danYuanInfoList.size(), 2);
+    QCOMPARE(danYuanInfoList[0].iDanYuanNo, 1);
+    QCOMPARE(danYuanInfoList[0].strDanYuanTitle, QStringLiteral("第一单元"));
+    QCOMPARE(danYuanInfoList[0].keWenTitleList, (QList<QString>{"古诗二首", "找春天"}));
+    QCOMPARE(danYuanInfoList[0].keWenIdList, (QList<QString>{"1001", "1002"}));
+    QCOMPARE(danYuanInfoList[1].iDanYuanNo, 2);
+    QVERIFY(danYuanInfoList[1].keWenTitleList.isEmpty());
+
+    // No unit at all: an empty list; a unit named "关于我们" is never listed.
+    tree.clear();
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"关于我们"}, CTreeWidget::DanYuanItem));
+    tree.updateDanYuanInfoList();
+    QVERIFY(danYuanInfoList.isEmpty());
+}
+
+void TestCTreeWidget::pressesTellTheEditor()
+{
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    tree.expandAll();
+    tree.resize(300, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+    QSignalSpy clear(&tree, &CTreeWidget::clearFlowLayoutNeiRong);
+    QSignalSpy noContent(&tree, &CTreeWidget::toNoContentPage);
+    QSignalSpy aboutUs(&tree, &CTreeWidget::toAboutUsPage);
+    QSignalSpy change(&tree, &CTreeWidget::changeFlowLayoutNeiRong);
+    QSignalSpy save(&tree, &CTreeWidget::danYuanSaveNeiRongSignal);
+    const auto press = [&tree](QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = tree.visualItemRect(item).center();
+        QTest::mousePress(tree.viewport(), button, {}, at);
+        QTest::mouseRelease(tree.viewport(), button, {}, at);
+    };
+
+    QTreeWidgetItem *unit2 = tree.topLevelItem(1);
+    QTreeWidgetItem *lesson1 = tree.topLevelItem(0)->child(0);
+    QTreeWidgetItem *lesson2 = tree.topLevelItem(0)->child(1);
+
+    press(unit2);
+    QCOMPARE(tree.pCurrentItem, unit2);
+    QCOMPARE(clear.size(), 1);
+    QCOMPARE(noContent.size(), 1);
+    QCOMPARE(change.size(), 0);
+
+    press(lesson2);
+    QCOMPARE(tree.pCurrentItem, lesson2);
+    QCOMPARE(iCurKeWenId, 1002);
+    QCOMPARE(iCurDanYuanNo, 1);
+    QCOMPARE(change.size(), 1);
+    QCOMPARE(save.size(), 1); // the current item changed since the press before
+    // Pressing it again without a change in between saves nothing more.
+    press(lesson2);
+    QCOMPARE(save.size(), 1);
+    QCOMPARE(change.size(), 2);
+
+    press(lesson1);
+    QCOMPARE(iCurKeWenId, 1001);
+    QCOMPARE(save.size(), 2);
+
+    press(tree.m_aboutUsItem);
+    QCOMPARE(aboutUs.size(), 1);
+    QCOMPARE(tree.pCurrentItem, tree.m_aboutUsItem);
+    QCOMPARE(clear.size(), 1);
+
+    tree.changeFlowLayoutNeiRongSlot();
+    QCOMPARE(change.size(), 4);
+}
+
+void TestCTreeWidget::rightPresses()
+{
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    QStringList shown;
+    int menus = 0;
+    tree.setMenuRunner([&](QMenu *menu, const QPoint &) {
+        ++menus;
+        shown = actionTexts(menu);
+    });
+    tree.loadCourseJson(true);
+    tree.expandAll();
+    tree.resize(300, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QSignalSpy aboutUs(&tree, &CTreeWidget::toAboutUsPage);
+    QSignalSpy change(&tree, &CTreeWidget::changeFlowLayoutNeiRong);
+    QSignalSpy save(&tree, &CTreeWidget::danYuanSaveNeiRongSignal);
+    const auto rightPress = [&tree](QTreeWidgetItem *item) {
+        const QPoint at = tree.visualItemRect(item).center();
+        QTest::mousePress(tree.viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, at);
+    };
+
+    // The about-us item: no menu, and the press does not open its page.
+    rightPress(tree.m_aboutUsItem);
+    QCOMPARE(menus, 0);
+    QCOMPARE(aboutUs.size(), 0);
+
+    rightPress(tree.topLevelItem(0));
+    QCOMPARE(menus, 1);
+    QCOMPARE(shown, (QStringList{"新建单元", "新建目录", "复制", "重命名", "删除"}));
+
+    // A lesson: its menu, then it becomes current as with a left press but saves nothing.
+    QTreeWidgetItem *lesson = tree.topLevelItem(0)->child(1);
+    rightPress(lesson);
+    QCOMPARE(menus, 2);
+    QCOMPARE(shown, (QStringList{"新建目录", "新增模块", "复制", "重命名", "删除"}));
+    QVERIFY(tree.m_bRightPressed);
+    QCOMPARE(tree.pCurrentItem, lesson);
+    QCOMPARE(iCurKeWenId, 1002);
+    QCOMPARE(change.size(), 1);
+    QCOMPARE(save.size(), 0);
+}
+
+void TestCTreeWidget::deleteChosenInTheMenuLeavesNoDanglingItem()
+{
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    tree.expandAll();
+    tree.resize(300, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QTreeWidgetItem *unit = tree.topLevelItem(0);
+    QTreeWidgetItem *doomed = unit->child(1);
+    // What a confirmed delete does inside the menu: the item goes, the next one is current.
+    tree.setMenuRunner([&](QMenu *, const QPoint &) {
+        tree.m_bItemDeleted = true;
+        tree.pCurrentItem = unit->child(0);
+        iCurKeWenId = 1001;
+        delete doomed;
+    });
+    QSignalSpy change(&tree, &CTreeWidget::changeFlowLayoutNeiRong);
+    const QPoint at = tree.visualItemRect(doomed).center();
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(unit->childCount(), 1);
+    QCOMPARE(iCurKeWenId, 1001);
+    QCOMPARE(iCurDanYuanNo, 1);
+    QCOMPARE(change.size(), 1);
+}
+
+QTEST_MAIN(TestCTreeWidget)
+#include "tst_ctreewidget.moc"
