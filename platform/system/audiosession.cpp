@@ -289,9 +289,12 @@ bool setOwnAudioSessionsMute(bool mute)
 
 bool setOwnAudioSessionsMute(bool mute, bool &found)
 {
+    // No server, no stream to find now or later: a failure, so that retries stop.
     const std::string pactl = findPactl();
-    if (pactl.empty() || !serverRuns(pactl))
-        return true;
+    if (pactl.empty() || !serverRuns(pactl)) {
+        qDebug() << "setOwnAudioSessionsMute: no sound server";
+        return false;
+    }
     QList<AudioSessionEntry> entries;
     if (!listSinkInputs(pactl, entries))
         return false;

@@ -14,9 +14,9 @@ bool startAudioSessionThread(void *unused = nullptr);
 // The watcher thread's body; returns when the server cannot be watched (any more).
 unsigned long audioSessionThread(void *unused);
 
-// (Un)mutes every existing stream of this program. False when the sound server was
-// reached but a stream could not be examined or changed; true otherwise, also when no
-// server runs. found tells whether at least one stream of this program exists.
+// (Un)mutes every existing stream of this program. False when no sound server runs (or
+// pactl is missing), or when a stream could not be examined or changed; true otherwise.
+// found tells whether at least one stream of this program exists.
 bool setOwnAudioSessionsMute(bool mute);
 bool setOwnAudioSessionsMute(bool mute, bool &found);
 

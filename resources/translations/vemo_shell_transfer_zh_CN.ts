@@ -15,6 +15,14 @@
         <source>The server answered with HTTP status %1.</source>
         <translation>服务器返回了HTTP状态%1。</translation>
     </message>
+    <message>
+        <source>The file on the server has changed.</source>
+        <translation>服务器上的文件已更改。</translation>
+    </message>
+    <message>
+        <source>The download ended after %1 of %2 bytes.</source>
+        <translation>下载在%2字节中的%1字节处结束。</translation>
+    </message>
 </context>
 <context>
     <name>FileUploader</name>

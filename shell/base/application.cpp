@@ -3,6 +3,7 @@
 #include "networkstatelistener.h"
 #include "servicesettings.h"
 #include "shellglobals.h"
+#include "singleinstancechannel.h"
 #include "singleinstancerequesttype.h"
 #include "xmlsettings.h"
 
@@ -18,6 +19,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QTimer>
@@ -75,21 +77,29 @@ Application::~Application()
     // The settings object is meant to outlive everything that may still read it.
 }
 
-QString Application::singleInstanceServerName()
+void Application::reportChannelFailure(const QString &channel, const QString &detail)
 {
-    return QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F");
+    const QString line = QStringLiteral("Application: single-instance channel %1: %2").arg(channel, detail);
+    qWarning().noquote() << line;
+    writeLogLine(m_logDirPath, line, 3);
+    QMessageBox::critical(nullptr, tr("Error"),
+                          tr("The program cannot start: it cannot make sure that it runs only once.\n%1: %2")
+                              .arg(QDir::toNativeSeparators(channel), detail));
 }
 
-bool Application::listenAsFirstInstance()
+bool Application::listenAsFirstInstance(const QString &channel)
 {
-    m_singleInstServer = new QLocalServer(this);
-    m_singleInstServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_singleInstServer, &QLocalServer::newConnection, this,
-            &Application::onSingleInstServerHasNewConnection);
-    if (!m_singleInstServer->listen(singleInstanceServerName())) {
-        qDebug() << "Application: single-instance server does not listen:" << m_singleInstServer->errorString();
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server, &QLocalServer::newConnection, this, &Application::onSingleInstServerHasNewConnection);
+    if (!server->listen(channel)) {
+        // Without the channel a second start would run beside this one unnoticed.
+        const QString detail = server->errorString();
+        delete server;
+        reportChannelFailure(channel, detail);
         return false;
     }
+    m_singleInstServer = server;
     return true;
 }
 
@@ -97,30 +107,28 @@ bool Application::isFirstInstance()
 {
     if (m_singleInstServer)
         return true;
+    const QString channel = singleInstanceChannelName();
 
     // Two starts at the same moment must not both take a stale socket for their own.
-    QLockFile lock(QDir(QDir::tempPath()).filePath(singleInstanceServerName() + QStringLiteral(".lock")));
+    QLockFile lock(channel + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     const bool locked = lock.tryLock(replyTimeoutMs);
 
     QLocalSocket socket;
-    socket.connectToServer(singleInstanceServerName(), QIODevice::ReadWrite);
+    socket.connectToServer(channel, QIODevice::ReadWrite);
     socket.waitForConnected(replyTimeoutMs);
 
     if (socket.state() != QLocalSocket::ConnectedState) {
         const QLocalSocket::LocalSocketError error = socket.error();
-        if (error == QLocalSocket::ServerNotFoundError) {
-            listenAsFirstInstance();
-            return true;
-        }
+        if (error == QLocalSocket::ServerNotFoundError)
+            return listenAsFirstInstance(channel);
         if (error == QLocalSocket::ConnectionRefusedError && locked) {
             // A crashed instance left its socket behind: nobody serves it any more.
             qDebug() << "Application: removing the stale single-instance socket";
-            QLocalServer::removeServer(singleInstanceServerName());
-            listenAsFirstInstance();
-            return true;
+            QLocalServer::removeServer(channel);
+            return listenAsFirstInstance(channel);
         }
-        qDebug() << "Application: the running instance cannot be reached:" << socket.errorString();
+        reportChannelFailure(channel, socket.errorString());
         return false;
     }
     if (locked)

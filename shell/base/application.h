@@ -20,11 +20,9 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
 
-    // Name of the local server of the single-instance channel.
-    static QString singleInstanceServerName();
-
-    // True when this process is (or has now become) the instance that serves the channel.
-    // Otherwise the running instance has been told of this start.
+    // True when this process is (or has now become) the instance that serves the channel
+    // (singleInstanceChannelName()). Otherwise the running instance has been told of this
+    // start, or the channel could not be used: that is logged and shown to the user.
     bool isFirstInstance();
 
     // "Install/Type" of "install.ini" in the program folder: 0 school, 1 personal edition.
@@ -64,7 +62,8 @@ private:
     static QString dayLogDir();
     static QString settingsDir();
 
-    bool listenAsFirstInstance();
+    bool listenAsFirstInstance(const QString &channel);
+    void reportChannelFailure(const QString &channel, const QString &detail);
     void handleRequest(QLocalSocket *socket);
 
     QHash<QLocalSocket *, QByteArray> m_pendingRequests;

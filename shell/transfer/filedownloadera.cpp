@@ -15,13 +15,33 @@ bool isWebUrl(const QUrl &url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-// First byte position of a "bytes S-E/T" Content-Range, or -1.
-qint64 contentRangeStart(const QByteArray &header)
+struct ContentRange {
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 total = -1;   // -1 when the server gives "*"
+    bool valid = false;
+};
+
+// "bytes FIRST-LAST/TOTAL" of a Content-Range header.
+ContentRange parseContentRange(const QByteArray &header)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(header));
-    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    ContentRange range;
+    if (!m.hasMatch())
+        return range;
+    bool firstOk = false;
+    bool lastOk = false;
+    range.first = m.captured(1).toLongLong(&firstOk);
+    range.last = m.captured(2).toLongLong(&lastOk);
+    range.valid = firstOk && lastOk;
+    if (m.captured(3) != QLatin1String("*")) {
+        bool totalOk = false;
+        range.total = m.captured(3).toLongLong(&totalOk);
+        range.valid = range.valid && totalOk;
+    }
+    return range;
 }
 } // namespace
 
@@ -102,6 +122,7 @@ bool FileDownloaderA::startRequest(bool withCredentials, qlonglong rangeStart, q
                              QStringLiteral("bytes=%1-%2").arg(rangeStart).arg(rangeEnd).toLocal8Bit());
     }
     m_answer = AnswerUnchecked;
+    m_totalKnown = false;
     m_failStatus = Finished;
     m_failMessage.clear();
     m_reply = m_manager->get(request);
@@ -123,8 +144,8 @@ void FileDownloaderA::cancelDownload()
 }
 
 // Decides once per request whether the body belongs in the file. A continued download
-// needs a 206 that starts at the saved size; a 200 carries the whole resource, so the
-// file starts over. Error and redirect bodies never reach the file.
+// needs a 206 of exactly the bytes asked for, of the total asked for; a 200 carries the
+// whole resource, so the file starts over. Error and redirect bodies never reach the file.
 bool FileDownloaderA::checkAnswer()
 {
     if (m_answer != AnswerUnchecked)
@@ -133,20 +154,36 @@ bool FileDownloaderA::checkAnswer()
     if (!code.isValid())
         return false;
     const int httpCode = code.toInt();
-    const qint64 contentLength = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const QVariant lengthHeader = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 contentLength = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;
     if (!m_isKeepDownload) {
         m_answer = (httpCode >= 200 && httpCode < 300 && httpCode != 206) ? AnswerAccepted : AnswerRejected;
-        if (m_answer == AnswerAccepted)
-            m_totalSize = contentLength;
+        if (m_answer == AnswerAccepted) {
+            m_totalKnown = contentLength >= 0;
+            m_totalSize = qMax<qint64>(contentLength, 0);
+        }
     } else if (httpCode == 206) {
-        if (contentRangeStart(m_reply->rawHeader("Content-Range")) != m_savedSize) {
+        const ContentRange range = parseContentRange(m_reply->rawHeader("Content-Range"));
+        if (range.valid && range.total >= 0 && range.total != m_totalSize) {
+            // The resource has changed since the saved part was fetched: that part is of
+            // no use, and the next attempt has to start over.
+            m_answer = AnswerRejected;
+            qWarning() << "m_totalSize != cl" << m_totalSize << range.total;
+            if (m_file.resize(0)) {
+                m_savedSize = 0;
+                m_totalSize = 0;
+            }
+            stopWithFailure(NetworkError, tr("The file on the server has changed."));
+            return false;
+        }
+        if (!range.valid || range.first != m_savedSize || range.last != m_totalSize - 1 || range.total < 0
+            || (contentLength >= 0 && contentLength != range.last - range.first + 1)) {
             m_answer = AnswerRejected;
             stopWithFailure(NetworkError, tr("The server answered with another byte range."));
             return false;
         }
         m_answer = AnswerAccepted;
-        if (m_savedSize + contentLength != m_totalSize)
-            qWarning() << "m_totalSize != cl" << m_totalSize << m_savedSize + contentLength;
+        m_totalKnown = true;
     } else if (httpCode == 200) {
         // The whole resource instead of the rest: start the file over.
         m_answer = AnswerAccepted;
@@ -157,7 +194,8 @@ bool FileDownloaderA::checkAnswer()
         qDebug() << "FileDownloaderA: range ignored by the server, starting over";
         m_isKeepDownload = false;
         m_savedSize = 0;
-        m_totalSize = contentLength;
+        m_totalKnown = contentLength >= 0;
+        m_totalSize = qMax<qint64>(contentLength, 0);
         emit downloadProgress(m_savedSize, m_totalSize);
     } else {
         m_answer = AnswerRejected;
@@ -236,7 +274,13 @@ void FileDownloaderA::onReplyFinished()
         // A redirect or another answer without the resource is no download.
         m_status = NetworkError;
         emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(httpCode));
+    } else if (m_totalKnown && m_savedSize != m_totalSize) {
+        // Whatever the answer claimed, only the whole resource is a finished download.
+        m_status = NetworkError;
+        emit downloadFinished(false, tr("The download ended after %1 of %2 bytes.").arg(m_savedSize).arg(m_totalSize));
     } else {
+        if (!m_totalKnown)
+            m_totalSize = m_savedSize;   // the server named no length: what arrived is all
         m_status = Finished;
         emit downloadFinished(true, QStringLiteral("Download file finished with no error."));
     }

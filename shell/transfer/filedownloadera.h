@@ -57,6 +57,7 @@ private:
     // body belongs in the file.
     enum AnswerState { AnswerUnchecked, AnswerAccepted, AnswerRejected };
     AnswerState m_answer = AnswerUnchecked;
+    bool m_totalKnown = false;       // the answer named the resource's length
     int m_failStatus = Finished;     // set when we abort the reply ourselves
     QString m_failMessage;
 };

@@ -1,5 +1,6 @@
 #include "zipextractdirthread.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,11 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 const quint16 kUtf8NameFlag = 0x0800;   // general purpose bit 11
@@ -18,6 +24,30 @@ QFile::Permissions ownerOnly(QFile::Permissions perms)
 {
     return perms & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// Whether anything is at path, a dangling link included.
+bool pathExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isRealFolder(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The path itself, also when it is a link (QFile follows links for these).
+bool renamePath(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool removePath(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
 } // namespace
 
 ZipExtractDirThread::ZipExtractDirThread(const QString &zipFilePath, const QString &destDirPath, QObject *parent)
@@ -27,22 +57,36 @@ ZipExtractDirThread::ZipExtractDirThread(const QString &zipFilePath, const QStri
 {
 }
 
-QString ZipExtractDirThread::decodeEntryName(const QByteArray &rawName, bool utf8Flag)
+QStringList ZipExtractDirThread::decodeEntryNames(const QList<RawEntryName> &names)
 {
     QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
-    if (utf8Flag)
-        return utf8->toUnicode(rawName);
-    QTextCodec::ConverterState state;
-    const QString asUtf8 = utf8->toUnicode(rawName.constData(), rawName.size(), &state);
-    if (state.invalidChars == 0 && state.remainingChars == 0)
-        return asUtf8;
-    QTextCodec *gbk = QTextCodec::codecForName("GBK");
-    return gbk ? gbk->toUnicode(rawName) : asUtf8;
+    QTextCodec *unflagged = utf8;
+    for (const RawEntryName &name : names) {
+        if (name.utf8Flag)
+            continue;
+        QTextCodec::ConverterState state;
+        utf8->toUnicode(name.bytes.constData(), name.bytes.size(), &state);
+        if (state.invalidChars != 0 || state.remainingChars != 0) {
+            if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
+                unflagged = gbk;
+            break;
+        }
+    }
+    QStringList out;
+    out.reserve(names.size());
+    for (const RawEntryName &name : names)
+        out.append((name.utf8Flag ? utf8 : unflagged)->toUnicode(name.bytes));
+    return out;
 }
 
 void ZipExtractDirThread::run()
 {
     m_finished = 0;
+    m_writtenFiles.clear();
+    m_writtenSet.clear();
+    m_setAside.clear();
+    m_createdFolders.clear();
+    m_folderPermissions.clear();
     QuaZip zip(m_zipFilePath);
     m_result = unzipAll(zip, m_destDirPath);
 }
@@ -51,7 +95,7 @@ bool ZipExtractDirThread::removeFileList(const QStringList &paths)
 {
     bool ok = true;
     for (const QString &path : paths) {
-        if (!QFile::remove(path))
+        if (!removePath(path))
             ok = false;
     }
     return ok;
@@ -59,7 +103,7 @@ bool ZipExtractDirThread::removeFileList(const QStringList &paths)
 
 int ZipExtractDirThread::unzipAll(QuaZip &zip, const QString &destDirPath)
 {
-    // Latin-1 keeps an unflagged name's bytes intact for decodeEntryName.
+    // Latin-1 keeps an unflagged name's bytes intact for decodeEntryNames.
     zip.setFileNameCodec("ISO-8859-1");
     if (!zip.open(QuaZip::mdUnzip))
         return 1;
@@ -67,39 +111,120 @@ int ZipExtractDirThread::unzipAll(QuaZip &zip, const QString &destDirPath)
     const QString dest = QDir::cleanPath(QDir(QDir::cleanPath(destDirPath)).absolutePath());
     const QString destPrefix = dest.endsWith(QLatin1Char('/')) ? dest : dest + QLatin1Char('/');
 
+    // The whole entry list comes first: the names share one codec, and a package with an
+    // entry that would land outside the destination is refused before anything is written.
     if (!zip.goToFirstFile())
         return 3;
-    QStringList extracted;
-    bool more = true;
-    for (; more; more = zip.goToNextFile()) {
+    QList<RawEntryName> rawNames;
+    for (bool more = true; more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) {
-            removeFileList(extracted);
+        if (!zip.getCurrentFileInfo(&info))
             return 3;
-        }
         const bool flagged = (info.flags & kUtf8NameFlag) != 0;
-        const QString name = flagged ? info.name : decodeEntryName(info.name.toLatin1(), false);
+        rawNames.append({flagged ? info.name.toUtf8() : info.name.toLatin1(), flagged});
+    }
+    // The end of the list reads as UNZ_OK; anything else is a broken directory.
+    if (zip.getZipError() != UNZ_OK)
+        return 3;
+    QStringList targets;
+    for (QString name : decodeEntryNames(rawNames)) {
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));   // packed on Windows
+        const bool isFolder = name.endsWith(QLatin1Char('/'));
         const QString cleaned = QDir::cleanPath(QDir(dest).absoluteFilePath(name));
-        if (!cleaned.startsWith(destPrefix))
-            continue; // climbs out of the destination
-        const QString target = name.endsWith(QLatin1Char('/')) ? cleaned + QLatin1Char('/') : cleaned;
-        if (!unzipCurrentEntry(zip, target)) {
-            removeFileList(extracted);
+        if (isFolder && cleaned == dest) {
+            targets.append(destPrefix);   // the destination itself
+            continue;
+        }
+        if (!cleaned.startsWith(destPrefix)) {
+            qWarning() << "ZipExtractDirThread: entry outside the destination:" << name;
             return 3;
         }
-        extracted.append(target);
+        targets.append(isFolder ? cleaned + QLatin1Char('/') : cleaned);
+    }
+
+    int index = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
+        if (index >= targets.size()) {
+            rollBack();
+            return 3;
+        }
+        // An entry naming the destination itself only needs it to be there.
+        const QString &target = targets.at(index);
+        if (!(target == destPrefix ? makeFolders(dest) : unzipCurrentEntry(zip, target))) {
+            rollBack();
+            return 3;
+        }
         ++m_finished;
         emit extractProgress(m_finished, m_total);
     }
-    // The end of the list reads as UNZ_OK; anything else is a broken directory, which
-    // close() would otherwise hide.
     const int listError = zip.getZipError();
     zip.close();
-    if (listError != UNZ_OK || zip.getZipError() != UNZ_OK) {
-        removeFileList(extracted);
+    if (index != targets.size() || listError != UNZ_OK || zip.getZipError() != UNZ_OK) {
+        rollBack();
         return 3;
     }
+    commit();
     return 0;
+}
+
+// Makes the folder and the parents it lacks, noting each one made.
+bool ZipExtractDirThread::makeFolders(const QString &folderPath)
+{
+    QString path = QDir::cleanPath(folderPath);
+    QStringList missing;
+    while (!pathExists(path)) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    for (const QString &folder : qAsConst(missing)) {
+        if (!QDir().mkdir(folder))
+            return false;
+        m_createdFolders.append(folder);
+    }
+    return QFileInfo(folderPath).isDir();
+}
+
+// Moves what is at the target out of the way under a temporary name beside it, so that the
+// new file is a new file: nothing is written into the old one (other names of it, readers
+// and links keep their content), and a failure can put it back.
+bool ZipExtractDirThread::setAside(const QString &targetPath)
+{
+    if (!pathExists(targetPath))
+        return true;
+    if (isRealFolder(targetPath))
+        return false;   // a folder where the package has a file
+    if (m_writtenSet.contains(targetPath))
+        return removePath(targetPath);   // an earlier entry of this package
+    const QFileInfo target(targetPath);
+    const QString base = target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".vemo-old");
+    QString aside = base;
+    for (int n = 1; pathExists(aside); ++n)
+        aside = base + QString::number(n);
+    if (!renamePath(targetPath, aside))
+        return false;
+    m_setAside.append({targetPath, aside});
+    return true;
+}
+
+void ZipExtractDirThread::rollBack()
+{
+    removeFileList(m_writtenFiles);
+    for (int i = m_setAside.size() - 1; i >= 0; --i)
+        renamePath(m_setAside.at(i).second, m_setAside.at(i).first);
+    for (int i = m_createdFolders.size() - 1; i >= 0; --i)
+        QDir().rmdir(m_createdFolders.at(i));
+}
+
+void ZipExtractDirThread::commit()
+{
+    for (const auto &aside : qAsConst(m_setAside))
+        removePath(aside.second);
+    // Last, so that a folder the package makes read-only has received its files.
+    for (int i = m_folderPermissions.size() - 1; i >= 0; --i)
+        QFile::setPermissions(m_folderPermissions.at(i).first, m_folderPermissions.at(i).second);
 }
 
 bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPath)
@@ -109,23 +234,24 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
         return false;
     const bool isFolder = targetPath.endsWith(QLatin1Char('/'));
     const QString folder = isFolder ? targetPath : QFileInfo(targetPath).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!makeFolders(folder))
         return false;
     QuaZipFileInfo64 info;
     if (!in.getFileInfo(&info))
         return false;
     // A link entry is written as a plain file holding its target text, never as a link.
     const QFile::Permissions perms = ownerOnly(info.getPermissions());
-    if (isFolder && QFileInfo(targetPath).isDir()) {
+    if (isFolder) {
         if (perms)
-            QFile::setPermissions(targetPath, perms);
+            m_folderPermissions.append({QDir::cleanPath(targetPath), perms});
         return true;
     }
 
-    QFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!setAside(targetPath))
         return false;
-    }
+    QFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
     char buffer[kCopyBlock];
     bool ok = true;
     while (!in.atEnd()) {
@@ -144,9 +270,11 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     const bool written = out.error() == QFileDevice::NoError;
     in.close();
     if (in.getZipError() != UNZ_OK || !written) {
-        QFile::remove(targetPath);
+        removePath(targetPath);
         return false;
     }
+    m_writtenFiles.append(targetPath);
+    m_writtenSet.insert(targetPath);
     if (perms)
         QFile::setPermissions(targetPath, perms);
     return true;

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 class QuaZip;
 
-// Unpacks a package into a folder on a worker thread. Entries that would land outside
-// the folder are skipped; on a failure every file written so far is removed.
+// Unpacks a package into a folder on a worker thread. A package with an entry that would
+// land outside the folder is refused as a whole. Existing files are replaced by new ones,
+// never written into; on a failure everything written is removed and the files that were
+// there before are put back.
 class ZipExtractDirThread : public QThread
 {
     Q_OBJECT
@@ -16,13 +22,20 @@ public:
 
     QString m_zipFilePath;
     QString m_destDirPath;
-    int m_result = 0;    // 0 all written, 1 package not readable, 3 empty or failed
+    int m_result = 0;    // 0 all written, 1 package not readable, 3 empty, unsafe or failed
     int m_total = 0;
     int m_finished = 0;
 
-    // Entry name as the packer meant it: flagged UTF-8, else UTF-8 when the bytes are
-    // valid UTF-8, else GBK (packages made on Chinese Windows).
-    static QString decodeEntryName(const QByteArray &rawName, bool utf8Flag);
+    // The bytes of one entry name and whether its UTF-8 flag is set.
+    struct RawEntryName {
+        QByteArray bytes;
+        bool utf8Flag = false;
+    };
+
+    // Entry names as the packer meant them. Flagged names are UTF-8. The unflagged ones
+    // share one codec: GBK (packages made on Chinese Windows) as soon as one of them is
+    // not valid UTF-8, else UTF-8.
+    static QStringList decodeEntryNames(const QList<RawEntryName> &names);
 
 signals:
     void extractProgress(int finished, int total);
@@ -33,5 +46,16 @@ protected:
 private:
     int unzipAll(QuaZip &zip, const QString &destDirPath);
     bool unzipCurrentEntry(QuaZip &zip, const QString &targetPath);
+    bool makeFolders(const QString &folderPath);
+    bool setAside(const QString &targetPath);
+    void rollBack();
+    void commit();
     static bool removeFileList(const QStringList &paths);
+
+    // What this run has changed, to undo it on a failure or finish it on success.
+    QStringList m_writtenFiles;
+    QSet<QString> m_writtenSet;
+    QList<QPair<QString, QString>> m_setAside;     // (file, its old content's temporary name)
+    QStringList m_createdFolders;                  // parents before children
+    QList<QPair<QString, QFile::Permissions>> m_folderPermissions;
 };

@@ -1,13 +1,16 @@
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 // The built program: a second start tells the first and exits 1; after the first is
-// killed hard, a new start takes over its channel.
+// killed hard, a new start takes over its channel; another user's vemo does not count.
 class TestVemoStartup : public QObject
 {
     Q_OBJECT
@@ -15,11 +18,18 @@ class TestVemoStartup : public QObject
 private:
     QTemporaryDir m_tmp;
 
-    QProcess *start(QObject *parent)
+    // Starts vemo with its channel in the runtime folder, or (none given) in the temp folder.
+    QProcess *start(QObject *parent, const QString &tmpDir = QString(), const QString &runtimeDir = QString())
     {
         auto *process = new QProcess(parent);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
+        env.insert(QStringLiteral("TMPDIR"), tmpDir.isEmpty() ? m_tmp.path() : tmpDir);
+        if (tmpDir.isEmpty())
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp.path());
+        else if (runtimeDir.isEmpty())
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VEMO_PLATFORM_PROBE_HOST"), QStringLiteral("localhost"));
         process->setProcessEnvironment(env);
@@ -73,6 +83,36 @@ private slots:
         QCOMPARE(third->state(), QProcess::Running);
         third->terminate();
         QVERIFY(third->waitForFinished(5000));
+    }
+
+    void anotherUsersInstanceDoesNotStopStart()
+    {
+        // Another user's vemo serves the name that all users once shared in the common temp
+        // folder; ours starts beside it with its own channel and never talks to it.
+        QTemporaryDir shared;
+        QLocalServer foreign;
+        foreign.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(foreign.listen(QDir(shared.path()).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F"))));
+        int connections = 0;
+        connect(&foreign, &QLocalServer::newConnection, this, [&foreign, &connections] {
+            ++connections;
+            QLocalSocket *peer = foreign.nextPendingConnection();
+            connect(peer, &QLocalSocket::readyRead, peer, [peer] { peer->write("{\"result\":0}"); });
+        });
+        QTemporaryDir runtime;
+        for (const QString &runtimeDir : {QString(), runtime.path()}) {
+            QObject owner;
+            QProcess *ours = start(&owner, shared.path(), runtimeDir);
+            QVERIFY(ours->waitForStarted());
+            const QString own = runtimeDir.isEmpty()
+                                    ? QDir(shared.path()).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F-%1").arg(::getuid()))
+                                    : QDir(runtimeDir).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F"));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(own), 10000);
+            QCOMPARE(ours->state(), QProcess::Running);
+            QCOMPARE(connections, 0);
+            ours->terminate();
+            QVERIFY(ours->waitForFinished(5000));
+        }
     }
 };
 

@@ -2,7 +2,8 @@
 # Benchmark of the course package transfer against curl and unzip in the same run.
 # Usage: bench_transfer.sh BUILD_DIR   (bench_transfer built there; run by hand, not by ctest)
 # Starts its own stand-in in BUILD_DIR/bench-standin, serves a 200 MB package from it,
-# makes a 2,000-file 200 MB package, and prints the times and ratios.
+# makes a 2,000-file 200 MB package, extracts it into a new folder and then over the
+# extracted course, and prints the times and ratios.
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,6 +47,8 @@ stats() { sort -n | awk '{v[NR]=$1} END{printf "best %d median %d", v[1], v[int(
 ratio() { "$py" -c "import sys; a=sys.argv[1].split(); b=sys.argv[2].split(); print('%s ours/%s: best %.2f median %.2f' % (sys.argv[3], sys.argv[4], int(b[1])/int(a[1]), int(b[3])/int(a[3])))" "$@"; }
 
 # The server's own speed varies from run to run: the two clients take turns.
+# SKIP_DOWNLOAD=1 measures the zip threads alone.
+if [ "${SKIP_DOWNLOAD:-0}" != 1 ]; then
 echo "== download of 200 MB from the loopback stand-in ($runs runs each, interleaved)"
 url=$files_base/bench/big.zip
 : > "$work/t_curl"; : > "$work/t_ours"
@@ -60,6 +63,7 @@ c=$(stats < "$work/t_curl"); o=$(stats < "$work/t_ours")
 echo "curl ms: $c   ours ms: $o"
 echo "last run of ours: $last"
 ratio "$c" "$o" download curl
+fi
 
 echo "== package of 2,000 files, 200 MB"
 "$bench" pack "$work/src/pkg" "$work/pkg.zip"
@@ -74,3 +78,15 @@ diff -r "$work/u1" "$work/u2" >/dev/null && echo "extracted trees identical"
 u=$(stats < "$work/t_unzip"); x=$(stats < "$work/t_ex")
 echo "unzip ms: $u   ours ms: $x"
 ratio "$u" "$x" extract unzip
+
+# A course downloaded again: every file of the package is there already and is replaced.
+echo "== the same package over the extracted course ($runs runs each, interleaved)"
+: > "$work/t_unzip2"; : > "$work/t_ex2"
+for _ in $(seq "$runs"); do
+  ms unzip -q -o "$work/pkg.zip" -d "$work/u1" >> "$work/t_unzip2"
+  ms "$bench" extract "$work/pkg.zip" "$work/u2" >> "$work/t_ex2"
+done
+diff -r "$work/u1" "$work/u2" >/dev/null && echo "extracted trees identical"
+u=$(stats < "$work/t_unzip2"); x=$(stats < "$work/t_ex2")
+echo "unzip ms: $u   ours ms: $x"
+ratio "$u" "$x" "extract over" unzip

@@ -63,25 +63,58 @@ private slots:
         QCOMPARE(isOwnAudioSession(entry, 4242, QStringLiteral("vemo")), own);
     }
 
-    void noSoundServerIsNoError()
+    void noSoundServer_data()
     {
-        // With pactl missing (empty PATH) or no server running: nothing found, no failure.
-        QTemporaryDir empty;
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
-        bool found = false;
-        QVERIFY(setOwnAudioSessionsMute(false, found));
-        QVERIFY(!found);
-        qputenv("PATH", oldPath);
-        QVERIFY(startAudioSessionThread(nullptr));
+        QTest::addColumn<bool>("withPactl");
+        QTest::newRow("no pactl") << false;
+        QTest::newRow("pactl finds no server") << true;
+    }
 
-        if (QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
-            return;
-        // A real pactl: whatever the server, the call must not report our streams wrongly.
-        found = false;
+    void noSoundServer()
+    {
+        // Without a sound server nothing can be unmuted, now or later: the call fails, so
+        // that a caller retrying until a stream shows up stops instead of polling forever.
+        QFETCH(bool, withPactl);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        if (withPactl) {
+            QFile file(dir.filePath(QStringLiteral("pactl")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                                      "echo 'Connection failure: Connection refused' >&2\nexit 1\n")
+                           .arg(log)
+                           .toUtf8());
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", withPactl ? dir.path().toLocal8Bit() + ":/usr/bin:/bin" : dir.path().toLocal8Bit());
+        bool found = false;
         const bool ok = setOwnAudioSessionsMute(false, found);
-        QVERIFY(ok);
-        QVERIFY(!found);   // this test plays no sound
+        const bool okWithoutFlag = setOwnAudioSessionsMute(false);
+        qputenv("PATH", oldPath);
+        QVERIFY(!ok);
+        QVERIFY(!okWithoutFlag);
+        QVERIFY(!found);
+        if (withPactl) {
+            QFile calls(log);
+            QVERIFY(calls.open(QIODevice::ReadOnly));
+            QVERIFY2(!calls.readAll().contains("set-sink-input-mute"), "nothing to change without a server");
+        }
+    }
+
+    void machinesOwnSoundServer()
+    {
+        // The pactl of this machine: true only when its server runs, and never a stream of
+        // ours, since this test plays no sound here.
+        const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        if (pactl.isEmpty())
+            QSKIP("no pactl here");
+        const bool serverRuns = QProcess::execute(pactl, {QStringLiteral("info")}) == 0;
+        bool found = false;
+        QCOMPARE(setOwnAudioSessionsMute(false, found), serverRuns);
+        QVERIFY(!found);
+        QVERIFY(startAudioSessionThread(nullptr));
     }
 
     void fakePactlStreamsAreUnmuted()

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "networkstatelistener.h"
+#include "singleinstancechannel.h"
 #include "xmlsettings.h"
 
 #include <QDate>
@@ -8,15 +9,34 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+namespace {
+// A socket file that nobody listens on, as a killed instance leaves it.
+bool makeStaleSocket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+} // namespace
 
 // The application object runs as this test's own application: the single-instance
 // channel is exercised against it, and second starts run as child processes of this
@@ -30,11 +50,17 @@ public:
 private:
     Application *m_app;
 
+    static const QString &channelId()
+    {
+        static const QString id = QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F");
+        return id;
+    }
+
     // Sends bytes (in chunks) to the running server; returns the reply or "" after waitMs.
     static QByteArray ask(const QList<QByteArray> &chunks, int waitMs)
     {
         QLocalSocket socket;
-        socket.connectToServer(Application::singleInstanceServerName());
+        socket.connectToServer(singleInstanceChannelName());
         if (!socket.waitForConnected(2000))
             return "not connected";
         for (const QByteArray &chunk : chunks) {
@@ -49,22 +75,34 @@ private:
         return socket.readAll();
     }
 
-    static QProcess *startSecond(const QString &tmpDir)
+    // Starts this program as a second start of vemo with the given temp and runtime folders
+    // (an empty runtime folder: none in the environment).
+    static QProcess *startSecond(const QString &tmpDir, const QString &runtimeDir)
     {
         auto *process = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), tmpDir);
+        if (runtimeDir.isEmpty())
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second")});
         return process;
     }
 
+    static QString todaysLog(Application *app)
+    {
+        QFile log(QDir(app->m_logDirPath).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    }
+
 private slots:
     void staleSocketIsTakenOver()
     {
         // main() left a socket file that nobody serves, as a crashed instance does.
-        QVERIFY(QFileInfo::exists(QDir(QDir::tempPath()).filePath(Application::singleInstanceServerName())));
+        QVERIFY(QFileInfo::exists(singleInstanceChannelName()));
         QVERIFY(m_app->isFirstInstance());
         QVERIFY(m_app->m_singleInstServer);
         QVERIFY(m_app->m_singleInstServer->isListening());
@@ -105,7 +143,7 @@ private slots:
         QSignalSpy newSpy(m_app, &Application::newAppInstanceRequested);
         QElapsedTimer timer;
         timer.start();
-        QScopedPointer<QProcess> second(startSecond(QDir::tempPath()));
+        QScopedPointer<QProcess> second(startSecond(QDir::tempPath(), QDir::tempPath()));
         QVERIFY(second->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
@@ -119,10 +157,10 @@ private slots:
         // A first instance that accepts but never answers: the second gives up in time.
         QTemporaryDir dir;
         QLocalServer silent;
-        QVERIFY(silent.listen(QDir(dir.path()).filePath(Application::singleInstanceServerName())));
+        QVERIFY(silent.listen(QDir(dir.path()).filePath(channelId())));
         QElapsedTimer timer;
         timer.start();
-        QScopedPointer<QProcess> second(startSecond(dir.path()));
+        QScopedPointer<QProcess> second(startSecond(dir.path(), dir.path()));
         QVERIFY(second->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 20000);
         QCOMPARE(second->exitCode(), 1);
@@ -132,10 +170,127 @@ private slots:
     void noServerMakesFirstInstance()
     {
         QTemporaryDir dir;
-        QScopedPointer<QProcess> second(startSecond(dir.path()));
+        QScopedPointer<QProcess> second(startSecond(dir.path(), dir.path()));
         QVERIFY(second->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
         QCOMPARE(second->exitCode(), 0);
+    }
+
+    void channelIsPerUser_data()
+    {
+        QTest::addColumn<QString>("runtimeDir");   // "ours", "none", "missing", "relative", "another user's"
+        QTest::addColumn<bool>("inRuntimeDir");
+        QTest::newRow("runtime folder of ours") << "ours" << true;
+        QTest::newRow("no runtime folder") << "none" << false;
+        QTest::newRow("runtime folder missing") << "missing" << false;
+        QTest::newRow("relative runtime folder") << "relative" << false;
+        QTest::newRow("runtime folder of another user") << "another user's" << false;
+    }
+
+    void channelIsPerUser()
+    {
+        QFETCH(QString, runtimeDir);
+        QFETCH(bool, inRuntimeDir);
+        QTemporaryDir dir;
+        QString value = dir.path();
+        if (runtimeDir == QLatin1String("missing"))
+            value = dir.filePath(QStringLiteral("gone"));
+        else if (runtimeDir == QLatin1String("relative"))
+            value = QStringLiteral("run/user");
+        else if (runtimeDir == QLatin1String("another user's")) {
+            if (::getuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(value).constData(), 65534, 65534), 0);
+            else
+                value = QStringLiteral("/");
+        }
+        const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+        if (runtimeDir == QLatin1String("none"))
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(value));
+        const QString channel = singleInstanceChannelName();
+        qputenv("XDG_RUNTIME_DIR", old);
+        if (inRuntimeDir)
+            QCOMPARE(channel, QDir(value).filePath(channelId()));
+        else
+            QCOMPARE(channel, QDir(QDir::tempPath()).filePath(channelId() + "-" + QString::number(::getuid())));
+    }
+
+    void anotherUsersChannelIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<bool>("withRuntimeDir");
+        QTest::newRow("another user's instance, runtime folder") << true << true;
+        QTest::newRow("another user's instance, temp folder") << true << false;
+        QTest::newRow("another user's stale socket, runtime folder") << false << true;
+        QTest::newRow("another user's stale socket, temp folder") << false << false;
+    }
+
+    void anotherUsersChannelIsLeftAlone()
+    {
+        // Another user's vemo, running or crashed, under the name all users once shared in
+        // the common temp folder: our start neither talks to it nor removes it.
+        QFETCH(bool, live);
+        QFETCH(bool, withRuntimeDir);
+        QTemporaryDir shared;
+        QTemporaryDir runtime;
+        const QString sharedName = QDir(shared.path()).filePath(channelId());
+        QLocalServer foreign;
+        int foreignRequests = 0;
+        if (live) {
+            foreign.setSocketOptions(QLocalServer::WorldAccessOption);
+            QVERIFY(foreign.listen(sharedName));
+            connect(&foreign, &QLocalServer::newConnection, this, [&foreign, &foreignRequests] {
+                QLocalSocket *peer = foreign.nextPendingConnection();
+                connect(peer, &QLocalSocket::readyRead, peer, [peer, &foreignRequests] {
+                    peer->readAll();
+                    ++foreignRequests;
+                    peer->write("{\"result\":0}");
+                });
+            });
+        } else {
+            QVERIFY(makeStaleSocket(QFile::encodeName(sharedName)));
+            if (::getuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(sharedName).constData(), 65534, 65534), 0);
+        }
+        QScopedPointer<QProcess> second(startSecond(shared.path(), withRuntimeDir ? runtime.path() : QString()));
+        QVERIFY(second->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(foreignRequests, 0);
+        QVERIFY(QFileInfo::exists(sharedName));
+    }
+
+    void failedChannelIsReported_data()
+    {
+        QTest::addColumn<bool>("tooLong");
+        QTest::newRow("a folder where the socket goes") << false;
+        QTest::newRow("socket path too long") << true;
+    }
+
+    void failedChannelIsReported()
+    {
+        // The channel cannot be served: that start is no first instance (a second start
+        // would run beside it); the user is told and the day log keeps the reason.
+        QFETCH(bool, tooLong);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (tooLong) {
+            folder = dir.filePath(QString(120, QLatin1Char('d')));
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        } else {
+            // The name of today and the names of before: each is blocked by a folder.
+            QVERIFY(QDir(folder).mkpath(channelId() + "/x"));
+            QVERIFY(QDir(folder).mkpath(channelId() + "-" + QString::number(::getuid()) + "/x"));
+        }
+        QScopedPointer<QProcess> second(startSecond(folder, folder));
+        QVERIFY(second->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        const QString output = QString::fromLocal8Bit(second->readAllStandardOutput());
+        QCOMPARE(second->exitCode(), 1);
+        QVERIFY2(output.contains(QStringLiteral("shown: The program cannot start")), qPrintable(output));
+        QVERIFY(todaysLog(m_app).contains(QStringLiteral("CRITICAL - Application: single-instance channel ") + folder));
     }
 
     void onlineChangesAreReportedOnce()
@@ -253,26 +408,21 @@ private slots:
     }
 };
 
-namespace {
-// A socket file that nobody listens on, as a killed instance leaves it.
-bool makeStaleSocket(const QByteArray &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--second") == 0) {
         Application app(argc, argv);
+        // A message box is reported on the output and closed, as a user would close it.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                std::printf("shown: %s\n", qPrintable(box->text()));
+                std::fflush(stdout);
+                box->done(0);
+            }
+        });
+        closer.start(50);
         return app.isFirstInstance() ? 0 : 1;
     }
 
@@ -284,7 +434,8 @@ int main(int argc, char *argv[])
     if (!tmp)
         return 2;
     qputenv("TMPDIR", tmp);
-    if (!makeStaleSocket(QByteArray(tmp) + "/E4BE8E39-6E3C-3263-4E52-905271D9030F"))
+    qputenv("XDG_RUNTIME_DIR", tmp);
+    if (!makeStaleSocket(QFile::encodeName(singleInstanceChannelName())))
         return 2;
 
     int result = 0;

@@ -109,13 +109,55 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
             return;
         }
         end = qMin<qint64>(end, file.size() - 1);
-        if (mode == WrongRange)
+        // The file as the server has it now: another version, 1000 bytes longer.
+        const QByteArray other = QByteArray(1000, 'v') + file;
+        QByteArray total = QByteArray::number(file.size());
+        QByteArray part;
+        switch (mode) {
+        case WrongRange:
             ++start;
-        const QByteArray part = file.mid(start, end - start + 1);
-        socket->write(head(206, "Partial Content", part.size(),
-                           "Content-Range: bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/'
-                               + QByteArray::number(file.size()) + "\r\n"));
+            part = file.mid(start, end - start + 1);
+            break;
+        case RangeOtherTotal:
+            total = QByteArray::number(other.size());
+            part = other.mid(start, end - start + 1);
+            break;
+        case RangeShort:
+            end -= 1000;
+            part = file.mid(start, end - start + 1);
+            break;
+        case RangeLonger:
+            end = other.size() - 1;
+            total = QByteArray::number(other.size());
+            part = other.mid(start);
+            break;
+        case RangePastTotal:
+            end += 1000;
+            part = file.mid(start) + QByteArray(1000, 'x');
+            break;
+        case RangeNoTotal:
+            total = "*";
+            part = file.mid(start, end - start + 1);
+            break;
+        default:
+            part = file.mid(start, end - start + 1);
+            break;
+        }
+        const QByteArray contentRange = "Content-Range: bytes " + QByteArray::number(start) + '-'
+                                        + QByteArray::number(end) + '/' + total + "\r\n";
+        if (mode == RangeShortBody) {
+            part.chop(1000);
+            socket->write(head(206, "Partial Content", part.size(), contentRange) + part);
+            return;
+        }
+        socket->write(head(206, "Partial Content", part.size(), contentRange));
         sendBody(socket, part, mode == CloseMidway);
+        return;
+    }
+    if (mode == NoLength) {
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + file);
+        socket->flush();
+        socket->disconnectFromHost();
         return;
     }
     socket->write(head(200, "OK", file.size(), "Accept-Ranges: bytes\r\n"));

@@ -20,7 +20,14 @@ public:
         NotFound,      // 404 with a body
         CloseMidway,   // announces the whole length, sends half, closes
         Redirect,      // 302 to /elsewhere with a body
-        WrongRange     // 206 whose range starts one byte late
+        WrongRange,    // 206 whose range starts one byte late
+        RangeOtherTotal,   // 206 of the asked bytes of a longer version of the file
+        RangeShort,        // 206 that ends 1000 bytes before the asked end
+        RangeLonger,       // 206 of a longer version, past the asked end to its own end
+        RangePastTotal,    // 206 ending 1000 bytes past the total it names
+        RangeNoTotal,      // 206 whose Content-Range has "*" for the total
+        RangeShortBody,    // 206 with the asked range, but a body 1000 bytes short of it
+        NoLength           // 200 without Content-Length, the body ends with the connection
     };
 
     struct Request {

@@ -72,6 +72,8 @@ void TestFileDownloader::freshDownload_data()
     QTest::newRow("404 body stays out") << int(TestHttpServer::NotFound) << int(FileDownloaderA::NetworkError);
     QTest::newRow("redirect is no download") << int(TestHttpServer::Redirect) << int(FileDownloaderA::NetworkError);
     QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << int(FileDownloaderA::NetworkError);
+    // The total is what arrived before the server closed the connection.
+    QTest::newRow("200 without a length") << int(TestHttpServer::NoLength) << int(FileDownloaderA::Finished);
 }
 
 void TestFileDownloader::freshDownload()
@@ -104,17 +106,26 @@ void TestFileDownloader::resume_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("status");
-    QTest::newRow("206 appends") << int(TestHttpServer::Normal) << int(FileDownloaderA::Finished);
-    QTest::newRow("200 starts over") << int(TestHttpServer::IgnoreRange) << int(FileDownloaderA::Finished);
-    QTest::newRow("404") << int(TestHttpServer::NotFound) << int(FileDownloaderA::NetworkError);
-    QTest::newRow("206 at another offset") << int(TestHttpServer::WrongRange) << int(FileDownloaderA::NetworkError);
-    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << int(FileDownloaderA::NetworkError);
+    QTest::addColumn<bool>("partKept");   // false: the saved part belongs to another version and is dropped
+    QTest::newRow("206 appends") << int(TestHttpServer::Normal) << int(FileDownloaderA::Finished) << true;
+    QTest::newRow("200 starts over") << int(TestHttpServer::IgnoreRange) << int(FileDownloaderA::Finished) << true;
+    QTest::newRow("404") << int(TestHttpServer::NotFound) << int(FileDownloaderA::NetworkError) << true;
+    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << int(FileDownloaderA::NetworkError) << true;
+    // A 206 is taken only for exactly the bytes asked for, of the total asked for.
+    QTest::newRow("206 at another offset") << int(TestHttpServer::WrongRange) << int(FileDownloaderA::NetworkError) << true;
+    QTest::newRow("206 shorter than asked") << int(TestHttpServer::RangeShort) << int(FileDownloaderA::NetworkError) << true;
+    QTest::newRow("206 past its total") << int(TestHttpServer::RangePastTotal) << int(FileDownloaderA::NetworkError) << true;
+    QTest::newRow("206 without a total") << int(TestHttpServer::RangeNoTotal) << int(FileDownloaderA::NetworkError) << true;
+    QTest::newRow("206 body short of its range") << int(TestHttpServer::RangeShortBody) << int(FileDownloaderA::NetworkError) << true;
+    QTest::newRow("206 of another total") << int(TestHttpServer::RangeOtherTotal) << int(FileDownloaderA::NetworkError) << false;
+    QTest::newRow("206 longer than asked") << int(TestHttpServer::RangeLonger) << int(FileDownloaderA::NetworkError) << false;
 }
 
 void TestFileDownloader::resume()
 {
     QFETCH(int, mode);
     QFETCH(int, status);
+    QFETCH(bool, partKept);
     const qint64 saved = 1000000;
     const QString path = m_dir.filePath("resume.zip");
     {
@@ -131,7 +142,9 @@ void TestFileDownloader::resume()
     QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
     d.keepDownload(saved, m_content.size());
     QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
     QCOMPARE(d.m_status, status);
+    QCOMPARE(finished.at(0).at(0).toBool(), status == FileDownloaderA::Finished);
 
     const TestHttpServer::Request &request = m_server->requests.first();
     QCOMPARE(request.headers.value("range"), QByteArray("bytes=1000000-") + QByteArray::number(m_content.size() - 1));
@@ -140,10 +153,18 @@ void TestFileDownloader::resume()
     const QByteArray onDisk = readAll(path);
     QCOMPARE(qint64(onDisk.size()), d.m_savedSize);
     QVERIFY(onDisk == m_content.left(onDisk.size()));
-    if (status == FileDownloaderA::Finished)
+    if (status == FileDownloaderA::Finished) {
         QVERIFY(onDisk == m_content);
-    else
+        QCOMPARE(d.m_totalSize, qint64(m_content.size()));
+    } else if (partKept) {
         QVERIFY(d.m_savedSize >= saved);
+        QVERIFY(d.m_savedSize < m_content.size());
+        QCOMPARE(d.m_totalSize, qint64(m_content.size()));
+    } else {
+        // Nothing left to resume from: the next attempt starts the file over.
+        QCOMPARE(d.m_savedSize, qint64(0));
+        QCOMPARE(d.m_totalSize, qint64(0));
+    }
 }
 
 void TestFileDownloader::cancelKeepsWhatArrived()

@@ -2,11 +2,15 @@
 #include "zipextractdirthread.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -56,6 +60,64 @@ bool writeZip(const QString &path, const QList<Entry> &entries, const char *code
     return zip.getZipError() == 0;
 }
 
+// Writes entries with their names' bytes as given: flagged ones are UTF-8, unflagged ones
+// any bytes (what packers of other systems write). QuaZip sets the UTF-8 flag for a whole
+// package, so the flag of each entry is set afterwards in its two headers.
+bool writeRawZip(const QString &path, const QList<QByteArray> &rawNames, const QByteArray &flags, int method = 8)
+{
+    {
+        QuaZip zip(path);
+        zip.setFileNameCodec("ISO-8859-1");
+        if (!zip.open(QuaZip::mdCreate))
+            return false;
+        for (const QByteArray &raw : rawNames) {
+            QuaZipFile f(&zip);
+            if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(raw)), nullptr, 0, method,
+                        method ? 6 : 0))
+                return false;
+            if (!raw.endsWith('/') && !raw.endsWith('\\'))
+                f.write(QByteArray("data of ") + raw);
+            f.close();
+        }
+        zip.close();
+        if (zip.getZipError() != 0)
+            return false;
+    }
+    QByteArray bytes = readAll(path);
+    auto le32 = [&bytes](int at) {
+        return int(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8 | quint8(bytes[at + 2]) << 16
+                   | quint8(bytes[at + 3]) << 24);
+    };
+    int central = -1;
+    for (int i = 0; i < rawNames.size(); ++i) {
+        central = bytes.indexOf(QByteArray("PK\x01\x02", 4), central + 1);
+        if (central < 0)
+            return false;
+        if (flags.at(i) == 'U') {
+            bytes[central + 9] = char(bytes[central + 9] | 0x08);      // bit 11 of the flags
+            bytes[le32(central + 42) + 7] = char(bytes[le32(central + 42) + 7] | 0x08);
+        }
+    }
+    return writeFile(path, bytes);
+}
+
+QByteArray gbk(const QString &text)
+{
+    return QTextCodec::codecForName("GBK")->fromUnicode(text);
+}
+
+// Every file and folder under dir, hidden ones included, as paths relative to it.
+QStringList tree(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
 struct EntryInfo {
     QString name;
     int method;
@@ -95,12 +157,17 @@ private slots:
     void packingFailures_data();
     void packingFailures();
     void roundTrip();
-    void escapingEntriesSkipped();
+    void unsafeEntryFailsPackage_data();
+    void unsafeEntryFailsPackage();
     void entryNameEncodings_data();
     void entryNameEncodings();
+    void entryNames_data();
+    void entryNames();
     void unreadablePackages_data();
     void unreadablePackages();
-    void replacesExistingFile();
+    void replacesExistingFiles_data();
+    void replacesExistingFiles();
+    void failureKeepsOldCourse();
     void linksAndPermissions();
     void corruptEntryRollsBack_data();
     void corruptEntryRollsBack();
@@ -224,28 +291,33 @@ void TestZipThreads::roundTrip()
     QVERIFY(QFileInfo(tmp.filePath("out/course/empty.txt")).isFile());
 }
 
-void TestZipThreads::escapingEntriesSkipped()
+void TestZipThreads::unsafeEntryFailsPackage_data()
 {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("climbs out with ..") << QByteArray("pkg/../../evil.txt");
+    QTest::newRow("climbs out with backslashes") << QByteArray("pkg\\..\\..\\evil.txt");
+    QTest::newRow("absolute path") << QByteArray("/tmp/evil3-vemo.txt");
+    QTest::newRow("absolute path with backslashes") << QByteArray("\\tmp\\evil3-vemo.txt");
+    QTest::newRow("file in place of the destination") << QByteArray("pkg/..");
+}
+
+void TestZipThreads::unsafeEntryFailsPackage()
+{
+    // A package with an entry that would land outside the destination is not extracted in
+    // part: nothing of it stays, folders included.
+    QFETCH(QByteArray, name);
     QTemporaryDir tmp;
     const QString zipPath = tmp.filePath("slip.zip");
-    QVERIFY(writeZip(zipPath, {{"pkg/a.txt", "a"},
-                               {"pkg/../../evil.txt", "evil"},
-                               {"../evil2.txt", "evil"},
-                               {"/tmp/evil3-vemo.txt", "evil"},
-                               {"pkg/../b.txt", "b"}}));
+    QVERIFY(writeRawZip(zipPath, {"pkg/", "pkg/a.txt", "pkg/sub/b.txt", name}, "NNNN"));
     const QString dest = tmp.filePath("box/dest");
     QVERIFY(QDir().mkpath(dest));
     ZipExtractDirThread thread(zipPath, dest);
     QSignalSpy progress(&thread, &ZipExtractDirThread::extractProgress);
     thread.start();
     QVERIFY(thread.wait(30000));
-    QCOMPARE(thread.m_result, 0);
-    QCOMPARE(thread.m_total, 5);
-    QCOMPARE(thread.m_finished, 2);
-    QCOMPARE(progress.size(), 2);
-    QCOMPARE(readAll(dest + "/pkg/a.txt"), QByteArray("a"));
-    QCOMPARE(readAll(dest + "/b.txt"), QByteArray("b"));
-    QCOMPARE(QDir(tmp.filePath("box")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"dest"});
+    QCOMPARE(thread.m_result, 3);
+    QCOMPARE(tree(tmp.filePath("box")), QStringList{"dest"});
+    QCOMPARE(progress.size(), 0);
     QVERIFY(!QFile::exists(tmp.filePath("evil.txt")));
     QVERIFY(!QFile::exists("/tmp/evil3-vemo.txt"));
 }
@@ -271,6 +343,56 @@ void TestZipThreads::entryNameEncodings()
     QVERIFY(thread.wait(30000));
     QCOMPARE(thread.m_result, 0);
     QCOMPARE(readAll(tmp.filePath("out/课件/第一课.txt")), QByteArray("天地人"));
+}
+
+void TestZipThreads::entryNames_data()
+{
+    // Raw names with their flags (U: UTF-8 flag set, N: not set); the files they give.
+    QTest::addColumn<QList<QByteArray>>("rawNames");
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<QStringList>("files");
+    // C2 BD is 陆 in GBK and ½ in UTF-8: the other names show the package is GBK.
+    QTest::newRow("GBK name that is also UTF-8")
+        << QList<QByteArray>{gbk("陆.txt"), gbk("第一课.txt")} << QByteArray("NN")
+        << QStringList{"第一课.txt", "陆.txt"};
+    QTest::newRow("same name in a UTF-8 package")
+        << QList<QByteArray>{QStringLiteral("½.txt").toUtf8(), QStringLiteral("第一课.txt").toUtf8()}
+        << QByteArray("NN") << QStringList{"½.txt", "第一课.txt"};
+    QTest::newRow("flagged names beside GBK ones")
+        << QList<QByteArray>{gbk("陆.txt"), QStringLiteral("课件/第一课.txt").toUtf8(), gbk("第二课.txt")}
+        << QByteArray("NUN") << QStringList{"第二课.txt", "课件/第一课.txt", "陆.txt"};
+    QTest::newRow("backslash separators")
+        << QList<QByteArray>{"pkg\\", "pkg\\sub\\a.txt", "pkg\\b.txt"} << QByteArray("NNN")
+        << QStringList{"pkg/b.txt", "pkg/sub/a.txt"};
+    QTest::newRow("GBK with backslashes")
+        << QList<QByteArray>{gbk("课件\\第一课.txt")} << QByteArray("N") << QStringList{"课件/第一课.txt"};
+    // 乗 is 81 5C in GBK: its second byte is no separator.
+    QTest::newRow("GBK character ending in a backslash byte")
+        << QList<QByteArray>{gbk("乗.txt"), gbk("第一课.txt")} << QByteArray("NN") << QStringList{"乗.txt", "第一课.txt"};
+    QTest::newRow("dots that stay inside")
+        << QList<QByteArray>{"./", "pkg/../b.txt", "./c.txt"} << QByteArray("NNN") << QStringList{"b.txt", "c.txt"};
+}
+
+void TestZipThreads::entryNames()
+{
+    QFETCH(QList<QByteArray>, rawNames);
+    QFETCH(QByteArray, flags);
+    QFETCH(QStringList, files);
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.filePath("names.zip");
+    QVERIFY(writeRawZip(zipPath, rawNames, flags));
+    const QString out = tmp.filePath("out");
+    ZipExtractDirThread thread(zipPath, out);
+    thread.start();
+    QVERIFY(thread.wait(30000));
+    QCOMPARE(thread.m_result, 0);
+    QCOMPARE(thread.m_finished, rawNames.size());
+    QStringList found;
+    for (const QString &path : tree(out)) {
+        if (QFileInfo(QDir(out).filePath(path)).isFile())
+            found << path;
+    }
+    QCOMPARE(found, files);
 }
 
 void TestZipThreads::unreadablePackages_data()
@@ -303,16 +425,74 @@ void TestZipThreads::unreadablePackages()
     QCOMPARE(progress.size(), 0);
 }
 
-void TestZipThreads::replacesExistingFile()
+void TestZipThreads::replacesExistingFiles_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("plain file") << "plain";
+    QTest::newRow("read-only file") << "read-only";
+    QTest::newRow("hard link to a file outside") << "hard link";
+    QTest::newRow("symbolic link to a file outside") << "symbolic link";
+    QTest::newRow("file held open by a reader") << "held open";
+}
+
+void TestZipThreads::replacesExistingFiles()
+{
+    // Extracting over a course replaces each file by a new one: nothing is written into
+    // the old file, which readers and other names of it keep unchanged.
+    QFETCH(QString, kind);
     QTemporaryDir tmp;
-    QVERIFY(writeFile(tmp.filePath("out/pkg/a.txt"), "a much longer old content"));
+    const QString outside = tmp.filePath("outside.txt");
+    const QString target = tmp.filePath("out/pkg/a.txt");
+    const QByteArray old("a much longer old content");
+    QVERIFY(writeFile(outside, "outside content"));
+    QVERIFY(QDir().mkpath(tmp.filePath("out/pkg")));
+    QFile reader(target);
+    if (kind == QLatin1String("hard link")) {
+        QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(target).constData()), 0);
+    } else if (kind == QLatin1String("symbolic link")) {
+        QVERIFY(QFile::link(outside, target));
+    } else {
+        QVERIFY(writeFile(target, old));
+        if (kind == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        if (kind == QLatin1String("held open"))
+            QVERIFY(reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    }
+
     QVERIFY(writeZip(tmp.filePath("p.zip"), {{"pkg/a.txt", "new"}}));
     ZipExtractDirThread thread(tmp.filePath("p.zip"), tmp.filePath("out"));
     thread.start();
     QVERIFY(thread.wait(30000));
     QCOMPARE(thread.m_result, 0);
-    QCOMPARE(readAll(tmp.filePath("out/pkg/a.txt")), QByteArray("new"));
+    QCOMPARE(readAll(target), QByteArray("new"));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readAll(outside), QByteArray("outside content"));
+    if (reader.isOpen())
+        QCOMPARE(reader.readAll(), old);
+    QCOMPARE(tree(tmp.filePath("out")), (QStringList{"pkg", "pkg/a.txt"}));
+}
+
+void TestZipThreads::failureKeepsOldCourse()
+{
+    // A package that breaks off midway leaves the course that was there as it was.
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("out/pkg/a.txt"), "old a"));
+    QVERIFY(writeFile(tmp.filePath("out/pkg/b.txt"), "old b"));
+    const QString zipPath = tmp.filePath("c.zip");
+    QVERIFY(writeZip(zipPath, {{"pkg/a.txt", "AAAAAAAAAAAAAAAA"},
+                               {"pkg/new/c.txt", "CCCCCCCCCCCCCCCC"},
+                               {"pkg/b.txt", "BBBBBBBBBBBBBBBB"}},
+                     "UTF-8", true, 0));
+    QByteArray bytes = readAll(zipPath);
+    bytes[bytes.indexOf("BBBBBBBBBBBBBBBB") + 3] = 'X';
+    QVERIFY(writeFile(zipPath, bytes));
+    ZipExtractDirThread thread(zipPath, tmp.filePath("out"));
+    thread.start();
+    QVERIFY(thread.wait(30000));
+    QCOMPARE(thread.m_result, 3);
+    QCOMPARE(readAll(tmp.filePath("out/pkg/a.txt")), QByteArray("old a"));
+    QCOMPARE(readAll(tmp.filePath("out/pkg/b.txt")), QByteArray("old b"));
+    QCOMPARE(tree(tmp.filePath("out")), (QStringList{"pkg", "pkg/a.txt", "pkg/b.txt"}));
 }
 
 void TestZipThreads::linksAndPermissions()
@@ -368,8 +548,9 @@ void TestZipThreads::corruptEntryRollsBack()
     thread.start();
     QVERIFY(thread.wait(30000));
     QCOMPARE(thread.m_result, 3);
-    QVERIFY(!QFile::exists(tmp.filePath("out/pkg/a.txt")));
-    QVERIFY(!QFile::exists(tmp.filePath("out/pkg/b.txt")));
+    // Every file and every folder that the extraction made is gone again.
+    QVERIFY(!QFile::exists(tmp.filePath("out/pkg")));
+    QVERIFY(!QFile::exists(tmp.filePath("out")));
 }
 
 QTEST_MAIN(TestZipThreads)
