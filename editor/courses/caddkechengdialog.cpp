@@ -461,10 +461,7 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
         qDebug() << "strIndex:" << n;
         if (n >= 1 && n <= m_muBanCourseList.size()) {
             const struProjectCourse &muBan = m_muBanCourseList.at(n - 1);
-            const QString base = ServiceSettings::instance().value(QStringLiteral("platform"),
-                                                                   QStringLiteral("course_web"),
-                                                                   ServiceSettings::instance().apiBase());
-            QUrl url(base);
+            QUrl url(ServiceSettings::instance().courseWeb());
             url.setPath(url.path() + QStringLiteral("/user_course/%1/%2/vemoyw/index.html")
                                          .arg(muBan.project_id)
                                          .arg(muBan.name));

@@ -113,6 +113,7 @@ private slots:
     void searchTextWithWildcardsMatchesLiterally();
     void emptyCourseNameSendsNothing();
     void newCourseWithCoverIsStoredAndOpened();
+    void templateRowOfTheChosenGrade();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -352,6 +353,38 @@ void TestCoursesStandin::newCourseWithCoverIsStoredAndOpened()
     gone.iParam2 = 1;
     gone.iParam3 = course.project_id;
     CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+}
+
+void TestCoursesStandin::templateRowOfTheChosenGrade()
+{
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    dialog->InitKeChengDialog(-1);
+    dialog->show();
+    QCOMPARE(dialog->form()->comboBox_nianji->currentText(), QStringLiteral("一年级"));
+    QCOMPARE(dialog->form()->comboBox_nianji->count(), 6);
+    // The demo template course 5005 belongs to grade 1.
+    auto *picture = dialog->findChild<QLabel *>("label_muban_1");
+    QVERIFY(picture);
+    QCOMPARE(dialog->muBanProjectId(), QString("5005"));
+
+    QSignalSpy preview(dialog, &CAddKeChengDialog::showWebPageViewSignal);
+    press(dialog->findChild<QLabel *>("label_yulan_muban_1"));
+    QCOMPARE(preview.count(), 1);
+    const QUrl url(preview.at(0).at(0).toString());
+    QCOMPARE(url.path(), QStringLiteral("/user_course/5005/模板课程：语文通用/vemoyw/index.html"));
+    QCOMPARE(httpGet(url).isEmpty(), false);
+
+    press(picture);
+    QCOMPARE(iMuBanIndex, 0);
+    press(picture);
+    QCOMPARE(iMuBanIndex, -1);
+
+    dialog->form()->comboBox_nianji->setCurrentIndex(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog->findChild<QLabel *>("label_muban_1"));
+    QVERIFY(dialog->findChild<QLabel *>("label_no_muban"));
+    press(dialog->form()->label_quxiao);
+    QVERIFY(!dialog->isVisible());
 }
 
 int main(int argc, char *argv[])
