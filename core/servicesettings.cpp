@@ -166,6 +166,14 @@ QString ServiceSettings::probeHost() const
     return value(QStringLiteral("platform"), QStringLiteral("probe_host"), QStringLiteral("www.example.com"));
 }
 
+QString ServiceSettings::courseWeb() const
+{
+    QString base = value(QStringLiteral("platform"), QStringLiteral("course_web"));
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base.isEmpty() ? apiBase() : base;
+}
+
 ServiceAccount ServiceSettings::courseFtp() const
 {
     return account(QStringLiteral("ftp"), makeAccount(21, "tarqo", "q7%t*wr3m"));

@@ -34,6 +34,7 @@ public:
     QString filesBase() const;      // platform/files_base: HTTP file server of packages and updates
     QString updateApi() const;      // platform/update_api: base address of the update web API
     QString probeHost() const;      // platform/probe_host: host looked up by the network-state probe
+    QString courseWeb() const;      // platform/course_web: web server of published courses, else api_base
 
     ServiceAccount courseFtp() const;     // [ftp]: the course file server account
     ServiceAccount webShellFtp() const;   // [webshell_ftp]: the older shell's course download account

@@ -121,7 +121,8 @@ class Fault:
 class WebApiTest(unittest.TestCase):
 
     def test_6022_lists_the_demo_teachers_courses_newest_first(self):
-        for word, expected in (('', [5002, 5003, 5001]), ('蝌蚪', [5002]), ('没有这门课', [])):
+        newest = [5002, 5003, 5001] + list(range(5101, 5123))
+        for word, expected in (('', newest), ('蝌蚪', [5002]), ('没有这门课', [])):
             with self.subTest(word=word):
                 sql = SQL_6022.replace('%1', '1001')
                 if word:

@@ -13,6 +13,7 @@ import os
 import random
 import shutil
 import signal
+import struct
 import socket
 import subprocess
 import sys
@@ -20,6 +21,7 @@ import threading
 import time
 import urllib.parse
 import zipfile
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import pymysql
@@ -622,6 +624,41 @@ def write_zip(path, entries):
             zf.writestr(name, data)
 
 
+COVER_COLOURS = [(0xF2, 0x8B, 0x66), (0x4F, 0xB8, 0xE0), (0x8B, 0xD5, 0x58), (0xF5, 0xB9, 0x4A),
+                 (0x6F, 0x8B, 0xEA), (0xB0, 0x7B, 0xE0)]
+
+
+def png_bytes(width, height, pixel):
+    """A truecolour PNG; pixel(x, y) gives (r, g, b)."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
+    header = struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(bytes(raw), 9))
+            + chunk(b'IEND', b''))
+
+
+def cover_png(colour):
+    """A 106 x 136 course cover: a book in the given colour on a pale ground."""
+    dark = tuple(int(c * 0.78) for c in colour)
+
+    def pixel(x, y):
+        if 14 <= x < 92 and 12 <= y < 124:
+            if x < 24:
+                return dark
+            if 34 <= x < 82 and 30 <= y < 50:
+                return (255, 255, 255)
+            return colour
+        return (0xF6, 0xF8, 0xF4)
+    return png_bytes(106, 136, pixel)
+
+
 def make_demo_files(st):
     for d in (st.files_dir, st.ftp_dir):
         shutil.rmtree(d, ignore_errors=True)
@@ -654,12 +691,18 @@ def make_demo_files(st):
               [(tpl + '/vemoyw/index.html', (index % (tpl, tpl)).encode('utf-8'))])
     png = base64.b64decode('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5E'
                            'rkJggg==')
-    for rel in ('project_pic/5001/cover5001.png', 'project_pic/5002/cover5002.png',
-                'project_detail/1903010904/a1.png', 'project_detail/1903010904/a2.png'):
+    for rel in ('project_detail/1903010904/a1.png', 'project_detail/1903010904/a2.png'):
         p = os.path.join(work, rel)
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, 'wb') as f:
             f.write(png)
+    # Cover pictures of the demo teacher's courses (the rows whose pic names a file).
+    covers = [5001, 5002] + [5101 + i for i in range(22) if i % 3 != 2]
+    for n, project_id in enumerate(covers):
+        p = os.path.join(work, 'project_pic', str(project_id), 'cover%d.png' % project_id)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, 'wb') as f:
+            f.write(cover_png(COVER_COLOURS[n % len(COVER_COLOURS)]))
     course = os.path.join(st.ftp_dir, 'course', 'c1101a')
     os.makedirs(os.path.join(course, '课件'), exist_ok=True)
     with open(os.path.join(course, 'start.swf'), 'wb') as f:

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "courserecords.h"
+#include "gatewayrecords.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class CTipsDialog;
+class QFtpTool;
+class QLabel;
+
+namespace Ui {
+class CAddKeChengDialog;
+}
+
+// The dialog in which a teacher creates a course project or edits the current one: name,
+// save folder, grade, subject, term, description, cover picture and, for a new course, a
+// template course to start from. Its confirm places and uploads the cover, updates an
+// edited course's row, makes the record current and reports through addKechengSignal.
+class CAddKeChengDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CAddKeChengDialog(QWidget *parent = nullptr);
+    ~CAddKeChengDialog() override;
+
+    void initNianJiKeMuXueQi();
+    // -1 prepares a new course, 0 an edit of projectCourse.
+    void InitKeChengDialog(int iType);
+    void confirmKeCheng();
+    void clearKeChengMuBanLayout();
+    void setUploadImage();
+
+    // Project ids a new course must not take (the courses already listed).
+    void setTakenProjectIds(const QSet<int> &ids) { m_takenProjectIds = ids; }
+
+    Ui::CAddKeChengDialog *form() const { return ui; }
+    CTipsDialog *tipsDialog() const { return m_tipsDialog; }
+    int openMode() const { return m_iOpenMode; }
+    int defaultMuBan() const { return m_iDefaultMuBan; }
+    QString muBanProjectId() const { return m_strMuBanProjectId; }
+    const QList<QFtpTool *> &ftpTools() const { return m_ftpToolList; }
+
+signals:
+    void showWebPageViewSignal(QString strUrl);
+    void addKechengSignal();
+
+public slots:
+    void currnetIndexChangedSlot(int iIndex);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showToast(const QString &text);
+    void addMuBanCard(int gradeId);
+    void addNoMuBanCard();
+    QString coverName() const;
+
+    Ui::CAddKeChengDialog *ui;
+    QString m_strFileName;
+    QString m_strFilePath;
+    int m_iOpenMode = 1;
+    QList<QFtpTool *> m_ftpToolList;
+    CTipsDialog *m_tipsDialog = nullptr;
+    QList<struIdName> m_nianJiList;
+    QList<struIdName> m_keMuList;
+    QList<struIdName> m_xueQiList;
+    QList<struProjectCourse> m_muBanCourseList;
+    int m_iDefaultMuBan = -1;
+    QLabel *m_selectedMuBanLabel = nullptr;
+    QString m_strMuBanProjectId;
+
+    QString m_strRecordCover;      // plain cover name of the course being edited, or ""
+    QSet<int> m_takenProjectIds;
+};

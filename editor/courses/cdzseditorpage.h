@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+// What the editor home needs of the editor page it stacks beside the course list: the
+// editor window derives from this page, and the home creates it through the factory
+// set with CDzsWebPageDialog::setEditorPageFactory.
+class CDzsEditorPage : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CDzsEditorPage(QWidget *parent = nullptr);
+    ~CDzsEditorPage() override;
+
+    // The new-character strip, hidden while a course is opened; null when there is none.
+    virtual QWidget *shengZiFrame() const;
+
+public slots:
+    // Opens the project folder strCurProjectPath; false (after telling the user) when the
+    // course cannot be opened.
+    virtual bool openCurrentOpenFileInfoSlot() = 0;
+    // Makes the project folder of projectCourse from the installed course template and
+    // opens it; false when that cannot be done.
+    virtual bool createCourseFromTemplate() = 0;
+
+signals:
+    void dzsWebPageHomeSignal();
+    void mainWidgetPageHomeSignal();
+    void lingquKeChengSignal();
+    void tijiaoKeChengSignal();
+    void shangChuanKeChengSignal();
+    void xiazaiKeChengSignal();
+};

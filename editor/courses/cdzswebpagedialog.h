@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class CDzsCourseLayoutDialog;
+class CDzsEditorPage;
+class CTipsDialog;
+class CUploadProcessDialog;
+class QFtpTool;
+class QStackedLayout;
+class WebViewDialog;
+
+namespace Ui {
+class CDzsWebPageDialog;
+}
+
+// The editor's home: a header with the new-course button and the course search above a
+// page stack holding the course list and, once a course is opened, the editor page.
+// The shell's main window makes one, as a child widget, and shows it on the platform
+// page's request.
+class CDzsWebPageDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using EditorPageFactory = std::function<CDzsEditorPage *()>;
+
+    explicit CDzsWebPageDialog(QWidget *parent = nullptr);
+    ~CDzsWebPageDialog() override;
+
+    // Makes the editor pages of the homes created from now on; without one the home
+    // stacks a placeholder page that names the opened course.
+    static void setEditorPageFactory(EditorPageFactory factory);
+
+    void createCourseLayoutDialog();
+    void createDianZiShuMainDialog();
+    void refreshHomeAfterPublish();
+
+    // The list refresh of showDianZiShuLayoutSlot with the clock given (seconds since 1970).
+    void showDianZiShuLayoutAt(uint nowSecs);
+    // How many times the list was refreshed through showDianZiShuLayoutSlot.
+    int refreshCount() const { return m_refreshCount; }
+
+    CDzsCourseLayoutDialog *courseLayoutDialog() const { return m_courseLayoutDialog; }
+    CDzsEditorPage *dianZiShuMainDialog() const { return m_dianZiShuMainDialog; }
+    bool isEditorShown() const;
+    Ui::CDzsWebPageDialog *form() const { return ui; }
+
+signals:
+    void lingQuKeChengSignal();
+    void tijiaoKeChengSignal();
+    void showZiYuanZhongXinSignal();
+    void uploadDirFinished();
+
+public slots:
+    void showDzsMainSlot();
+    void showDzsWebPageHomeSlot();
+    void mainWidgetPageHomeSlot();
+    void showDianZiShuLayoutSlot();
+    void InitKeChengFileSlot();
+    void faBuCourseInfo();
+    void zipExtractDirFinishedSlot();
+    void compressedFinishedSlot();
+    void showWebPageView(QString url);
+    void on_pushButton_search_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_strDownloadTag;
+    WebViewDialog *m_previewDialog = nullptr;
+    Ui::CDzsWebPageDialog *ui;
+    QStackedLayout *m_stackedLayout = nullptr;
+    CDzsCourseLayoutDialog *m_courseLayoutDialog = nullptr;
+    CDzsEditorPage *m_dianZiShuMainDialog = nullptr;
+    CUploadProcessDialog *m_uploadProcessDialog = nullptr;
+    QList<QFtpTool *> m_publishFtpToolList;
+    int m_iUploadPurpose = 0;
+    bool m_bPublishPending = false;
+    CTipsDialog *m_tipsDialog = nullptr;
+    uint m_iNowTime = 0;
+    uint m_iLastRefreshTime = 0;
+    QString m_strDownloadZipPath;
+    QString m_strDownloadProjectDir;
+
+    int m_refreshCount = 0;
+};

@@ -1,0 +1,226 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CAddKeChengDialog</name>
+    <message>
+        <source>新建课程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(必填)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所属年级：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入课程名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选科目：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程详情：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入课程详情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入保存路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择模板：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程封面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>: (建议100*120)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂无模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程名称为必填项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程名称不能包含 \ / : * ? &quot; &lt; &gt; | 等字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程路径为必填项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择课程文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDownloadProjectDialog</name>
+    <message>
+        <source>项目路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目存放路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>推荐路径,如非必要,请勿修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择保存路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDzsCourseLayoutDialog</name>
+    <message>
+        <source>共</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尾页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总共</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已上架</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课文概述：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改日期：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  基础设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>    课程设计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  上传</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>    导入 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>    导出 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDzsWebPageDialog</name>
+    <message>
+        <source>新建课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPlaceholderEditorPage</name>
+    <message>
+        <source>返回课程列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程：%1
+项目文件夹：%2
+
+课件编辑器尚未提供。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,492 @@
+// The editor home's pieces without a server: names and addresses that may enter paths and
+// style sheets, the page strip, card contents, the container's states, the folder chooser
+// and the course dialog's checks.
+
+#include <QtTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "caddkechengdialog.h"
+#include "cdownloadprojectdialog.h"
+#include "cdzscourselayoutdialog.h"
+#include "cdzseditorpage.h"
+#include "cdzswebpagedialog.h"
+#include "cnocontentdialog.h"
+#include "ctipsdialog.h"
+#include "editorglobals.h"
+#include "projectcourserecord.h"
+#include "ui_caddkechengdialog.h"
+#include "ui_cdownloadprojectdialog.h"
+#include "ui_cdzscourselayoutdialog.h"
+#include "ui_cdzswebpagedialog.h"
+
+namespace {
+
+// An editor page that records what the home asks of it.
+class FakeEditorPage : public CDzsEditorPage
+{
+public:
+    bool openResult = true;
+    bool createResult = true;
+    QStringList calls;
+    QWidget *frame = new QWidget(this);
+
+    QWidget *shengZiFrame() const override { return frame; }
+    bool openCurrentOpenFileInfoSlot() override
+    {
+        calls << "open:" + strCurProjectPath;
+        return openResult;
+    }
+    bool createCourseFromTemplate() override
+    {
+        calls << "create:" + projectCourse.name;
+        return createResult;
+    }
+};
+
+FakeEditorPage *g_fake = nullptr;
+
+struProjectCourse course(int id, const QString &name = QString())
+{
+    struProjectCourse c;
+    c.project_id = id;
+    c.name = name.isEmpty() ? QStringLiteral("课程%1").arg(id) : name;
+    c.pic = QStringLiteral("c%1.png").arg(id);
+    c.update_time = QStringLiteral("2024-03-01 10:00:00");
+    return c;
+}
+
+void setCourses(CDzsCourseLayoutDialog &list, int count)
+{
+    list.m_courseList.clear();
+    for (int i = 0; i < count; ++i)
+        list.m_courseList.append(course(100 + i));
+    list.m_iShengZiCount = count;
+    list.m_iPageCount = count / 3 + (count % 3 ? 1 : 0);
+    list.m_iCurPage = 1;
+}
+
+QStringList cardIds(CDzsCourseLayoutDialog &list)
+{
+    QStringList ids;
+    QLayout *layout = list.form()->verticalLayout_course;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget *w = layout->itemAt(i)->widget())
+            ids.append(w->objectName().mid(6));
+    }
+    return ids;
+}
+
+QString toastText(CAddKeChengDialog &dialog)
+{
+    if (!dialog.tipsDialog())
+        return QString();
+    return dialog.tipsDialog()->findChild<QLabel *>()->text();
+}
+
+} // namespace
+
+class TestCourses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void courseNamesAreSinglePathComponents_data();
+    void courseNamesAreSinglePathComponents();
+    void coverNamesInStyleSheetsArePlain_data();
+    void coverNamesInStyleSheetsArePlain();
+    void styleAddressesAreQuoted();
+    void searchTextIsLiteral();
+
+    void pageStripFollowsCurrentPage();
+    void fewCoursesHideThePageBar();
+    void cardShowsSummaryAndPublishedMark();
+    void editUpdatesOnlyItsOwnCard();
+
+    void refreshWaitsFiveSeconds();
+    void searchTakesTrimmedText();
+    void pressOnTheHomeItselfDoesNothing();
+    void newCourseOpensInTheEditorPage();
+    void failedOpeningStaysHome();
+    void editorPageLeadsBackHome();
+
+    void folderChooserOpenings();
+    void courseDialogRefusesBadNames();
+    void twoNewCoursesGetDistinctIds();
+    void noContentPageShowsOnlyThePicture();
+};
+
+void TestCourses::initTestCase()
+{
+    CDzsWebPageDialog::setEditorPageFactory([]() {
+        g_fake = new FakeEditorPage();
+        return g_fake;
+    });
+}
+
+void TestCourses::init()
+{
+    projectCourse = struProjectCourse();
+    strCurProjectPath.clear();
+    g_courseSearchText.clear();
+    g_isNewCourse = 0;
+    iMuBanIndex = -1;
+}
+
+void TestCourses::courseNamesAreSinglePathComponents_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("Chinese") << QStringLiteral("一年级语文上册") << true;
+    QTest::newRow("quote, percent, brackets") << QStringLiteral("a'%_ (2)") << true;
+    QTest::newRow("parent folder") << ".." << false;
+    QTest::newRow("this folder") << "." << false;
+    QTest::newRow("climbs out") << "../x" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("drive colon") << "C:x" << false;
+    QTest::newRow("wildcard") << "a*" << false;
+    QTest::newRow("trailing dot") << "abc." << false;
+    QTest::newRow("line break") << "a\nb" << false;
+    QTest::newRow("outer blank") << " a" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestCourses::courseNamesAreSinglePathComponents()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(ProjectCourseRecord::isSafeCourseName(name), safe);
+}
+
+void TestCourses::coverNamesInStyleSheetsArePlain_data()
+{
+    QTest::addColumn<QString>("pic");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("plain") << "cover5001.png" << true;
+    QTest::newRow("Chinese") << QStringLiteral("封面.png") << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("folder part") << "../../etc/x.png" << false;
+    QTest::newRow("ends the address") << "x.png);background:url(/tmp/y.png" << false;
+    QTest::newRow("quote") << "x\".png" << false;
+    QTest::newRow("brace") << "x}.png" << false;
+}
+
+void TestCourses::coverNamesInStyleSheetsArePlain()
+{
+    QFETCH(QString, pic);
+    QFETCH(bool, plain);
+    QCOMPARE(ProjectCourseRecord::isPlainFileName(pic), plain);
+
+    CDzsCourseLayoutDialog list;
+    struProjectCourse c = course(7);
+    c.pic = pic;
+    list.addCourseCard(c, 0);
+    const QString style = list.findChild<QLabel *>("label_tupian_7")->styleSheet();
+    QCOMPARE(style.contains("/work/project_pic/7/"), plain);
+    QCOMPARE(style.contains("sorla_dafult.png"), !plain);
+}
+
+void TestCourses::styleAddressesAreQuoted()
+{
+    QCOMPARE(ProjectCourseRecord::styleUrl("/a b/(1)/c.png"), QString("url(\"/a b/(1)/c.png\")"));
+    QCOMPARE(ProjectCourseRecord::styleUrl("/a\"b\\c"), QString("url(\"/a\\\"b\\\\c\")"));
+}
+
+void TestCourses::searchTextIsLiteral()
+{
+    QCOMPARE(ProjectCourseRecord::likeLiteral("a'%_"), QString("a'\\%\\_"));
+    QCOMPARE(ProjectCourseRecord::likeLiteral("a\\b"), QString("a\\\\b"));
+    QCOMPARE(ProjectCourseRecord::likeLiteral(QStringLiteral("语文")), QStringLiteral("语文"));
+}
+
+void TestCourses::pageStripFollowsCurrentPage()
+{
+    CDzsCourseLayoutDialog list;
+    setCourses(list, 25);
+    list.showCoursePage();
+    QCOMPARE(list.pageNumbers(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(cardIds(list), (QStringList{"100", "101", "102"}));
+    QVERIFY(list.findChild<QLabel *>("label_page_num_1")->styleSheet().startsWith("QLabel{background-color: #8BD558;"));
+    QVERIFY(list.findChild<QLabel *>("label_page_num_2")->styleSheet().startsWith("QLabel{background-color: rgb(255"));
+
+    list.m_iCurPage = 5;
+    list.showCoursePage();
+    QCOMPARE(list.pageNumbers(), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    list.m_iCurPage = 6;
+    list.showCoursePage();
+    QCOMPARE(list.pageNumbers(), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    list.m_iCurPage = 3;
+    list.showCoursePage();
+    QCOMPARE(list.pageNumbers(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    list.m_iCurPage = 9;
+    list.showCoursePage();
+    QCOMPARE(list.pageNumbers(), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(cardIds(list), QStringList{"124"});
+    QCOMPARE(list.form()->widget_page_num->width(), 400);
+    QVERIFY(list.form()->label_page_left->isVisibleTo(&list));
+    QVERIFY(!list.form()->label_page_right->isVisibleTo(&list));
+
+    // Old labels and cards are gone once the event loop has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(list.findChildren<QFrame *>(QRegularExpression("^frame_\\d+$")).size(), 1);
+    QCOMPARE(list.form()->widget_page_num->findChildren<QLabel *>().size(), 8);
+}
+
+void TestCourses::fewCoursesHideThePageBar()
+{
+    CDzsCourseLayoutDialog list;
+    setCourses(list, 3);
+    list.form()->widget_page->show();
+    list.showCoursePage();
+    QCOMPARE(list.pageNumbers(), QList<int>{1});
+    QVERIFY(list.form()->widget_page->isVisibleTo(&list));
+    QVERIFY(!list.form()->label_page_left->isVisibleTo(&list));
+    QVERIFY(!list.form()->label_page_right->isVisibleTo(&list));
+    QVERIFY(!list.form()->label_page_last->isVisibleTo(&list));
+
+    setCourses(list, 2);
+    list.showCoursePage();
+    QCOMPARE(cardIds(list), (QStringList{"100", "101"}));
+    QVERIFY(!list.form()->widget_page->isVisibleTo(&list));
+}
+
+void TestCourses::cardShowsSummaryAndPublishedMark()
+{
+    CDzsCourseLayoutDialog list;
+    struProjectCourse whole = course(1);
+    whole.summary = QString(100, QChar(0x6587));
+    whole.shangJiaStatus = 1;
+    struProjectCourse cut = course(2);
+    cut.summary = QString(100, QChar('a')) + "b<i>";
+    list.addCourseCard(whole, 0);
+    list.addCourseCard(cut, 1);
+
+    QLabel *wholeSummary = list.findChild<QLabel *>("label_three_1");
+    QVERIFY(wholeSummary->text().contains(QStringLiteral("课文概述：") + whole.summary + "</p>"));
+    QLabel *cutSummary = list.findChild<QLabel *>("label_three_2");
+    QVERIFY(cutSummary->text().contains(QString(100, QChar('a')) + "...</p>"));
+    QVERIFY(cutSummary->toolTip().contains("b&lt;i&gt;"));
+    QVERIFY(list.findChild<QLabel *>("label_1_2_1")->isVisibleTo(&list));
+    QVERIFY(!list.findChild<QLabel *>("label_1_2_2")->isVisibleTo(&list));
+    QCOMPARE(list.findChild<QLabel *>("label_4_2_2")->text(), QStringLiteral("修改日期：2024-03-01 10:00:00"));
+    QCOMPARE(list.findChild<QLabel *>("label_4_3_2")->text(), QStringLiteral("  基础设置"));
+}
+
+void TestCourses::editUpdatesOnlyItsOwnCard()
+{
+    CDzsCourseLayoutDialog list;
+    list.m_courseList = {course(12), course(123)};
+    list.addCourseCard(list.m_courseList.at(0), 0);
+    list.addCourseCard(list.m_courseList.at(1), 1);
+
+    struProjectCourse edited = course(12, QStringLiteral("改过的名字"));
+    edited.summary = QStringLiteral("新的概述");
+    projectCourse = edited;
+    list.replaceProjectInfoSlot();
+    QCOMPARE(list.findChild<QLabel *>("label_1_1_12")->text(), QStringLiteral("改过的名字"));
+    QCOMPARE(list.findChild<QLabel *>("label_1_1_123")->text(), QStringLiteral("课程123"));
+    QCOMPARE(list.findChild<QLabel *>("label_three_12")->text(), QStringLiteral("课文概述：新的概述"));
+    QCOMPARE(list.m_courseList.at(0).name, QStringLiteral("改过的名字"));
+    QCOMPARE(list.m_courseList.at(1).name, QStringLiteral("课程123"));
+}
+
+void TestCourses::refreshWaitsFiveSeconds()
+{
+    CDzsWebPageDialog home;
+    home.showDianZiShuLayoutAt(1000);
+    QCOMPARE(home.refreshCount(), 1);
+    home.showDianZiShuLayoutAt(1003);
+    home.showDianZiShuLayoutAt(1006);
+    QCOMPARE(home.refreshCount(), 1);
+    home.showDianZiShuLayoutAt(1012);
+    QCOMPARE(home.refreshCount(), 2);
+    // A clock set back makes the difference wrap: the list is refreshed.
+    home.showDianZiShuLayoutAt(900);
+    QCOMPARE(home.refreshCount(), 3);
+}
+
+void TestCourses::searchTakesTrimmedText()
+{
+    CDzsWebPageDialog home;
+    home.courseLayoutDialog()->m_iCurPage = 4;
+    home.form()->lineEdit->setText(QStringLiteral("  语文 a  "));
+    QCOMPARE(g_courseSearchText, QString());
+    QTest::mouseClick(home.form()->pushButton_search, Qt::LeftButton);
+    QCOMPARE(g_courseSearchText, QStringLiteral("语文 a"));
+    QCOMPARE(home.courseLayoutDialog()->m_iCurPage, 1);
+}
+
+void TestCourses::pressOnTheHomeItselfDoesNothing()
+{
+    CDzsWebPageDialog home;
+    home.show();
+    QTest::mousePress(&home, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!home.courseLayoutDialog()->m_addKeChengDialog->isVisible());
+    QVERIFY(!home.dianZiShuMainDialog());
+}
+
+void TestCourses::newCourseOpensInTheEditorPage()
+{
+    CDzsWebPageDialog home;
+    home.show();
+    projectCourse = course(321);
+    projectCourse.ziyuan_leixing = 2;
+    bOpenOrAdd = false;
+    g_isNewCourse = 0;
+    QFile stale(QDir::current().filePath("321.zip"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    emit home.courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(home.isEditorShown());
+    QCOMPARE(g_fake->calls, QStringList{QStringLiteral("create:课程321")});
+    QVERIFY(!g_fake->frame->isVisibleTo(g_fake));
+    QVERIFY(!home.form()->widget->isVisibleTo(&home));
+    QVERIFY(!home.form()->label->isVisibleTo(&home));
+    QCOMPARE(iMuBanType, 2);
+    QVERIFY(!QFileInfo::exists(stale.fileName()));
+}
+
+void TestCourses::failedOpeningStaysHome()
+{
+    CDzsWebPageDialog home;
+    home.show();
+    home.createDianZiShuMainDialog();
+    g_fake->openResult = false;
+    bOpenOrAdd = true;
+    strCurProjectPath = "/nowhere/课程";
+    QFile stale(QDir::current().filePath("55.zip"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    projectCourse = course(55);
+
+    emit home.courseLayoutDialog()->clickGaiShuWidgetSignal();
+    QCOMPARE(g_fake->calls, QStringList{"open:/nowhere/课程"});
+    QVERIFY(!home.isEditorShown());
+    QVERIFY(home.form()->widget->isVisibleTo(&home));
+    // The clean-up of packages is skipped too.
+    QVERIFY(QFileInfo::exists(stale.fileName()));
+    QFile::remove(stale.fileName());
+
+    g_fake->createResult = false;
+    bOpenOrAdd = false;
+    emit home.courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(!home.isEditorShown());
+}
+
+void TestCourses::editorPageLeadsBackHome()
+{
+    CDzsWebPageDialog home;
+    home.show();
+    bOpenOrAdd = true;
+    emit home.courseLayoutDialog()->clickGaiShuWidgetSignal();
+    QVERIFY(home.isEditorShown());
+    QSignalSpy shown(&home, &CDzsWebPageDialog::showZiYuanZhongXinSignal);
+    emit g_fake->mainWidgetPageHomeSignal();
+    QVERIFY(!home.isEditorShown());
+    QVERIFY(home.form()->widget->isVisibleTo(&home));
+    QCOMPARE(shown.count(), 1);
+    QSignalSpy forwarded(&home, &CDzsWebPageDialog::lingQuKeChengSignal);
+    emit g_fake->lingquKeChengSignal();
+    QCOMPARE(forwarded.count(), 1);
+}
+
+void TestCourses::folderChooserOpenings()
+{
+    CDownloadProjectDialog chooser;
+    projectCourse.name = QStringLiteral("语文");
+    chooser.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
+    QCOMPARE(chooser.form()->lineEdit->text(), QDir::currentPath());
+    QCOMPARE(chooser.form()->label_title->text(), QStringLiteral("项目存放路径"));
+
+    chooser.show();
+    chooser.form()->lineEdit->setText("D:/courses");
+    QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
+    QVERIFY(g_dialogConfirmed);
+    QCOMPARE(strCurProjectPath, QStringLiteral("D:/courses/语文"));
+    QVERIFY(!chooser.isVisible());
+
+    chooser.InitDialog(QStringLiteral("选择项目路径"), QStringLiteral("选择导入项目的路径,如H:/一年级上册课件"), 2);
+    QVERIFY(!g_dialogConfirmed);
+    QCOMPARE(chooser.form()->lineEdit->text(), QString());
+    chooser.show();
+    QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
+    QVERIFY(chooser.isVisible());
+    QVERIFY(!g_dialogConfirmed);
+    QTest::mousePress(chooser.form()->label_popup_close, Qt::LeftButton);
+    QVERIFY(!chooser.isVisible());
+    QVERIFY(!g_dialogConfirmed);
+}
+
+void TestCourses::courseDialogRefusesBadNames()
+{
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    dialog.form()->lineEdit_kecheng->setText("../../x");
+    QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
+    QVERIFY(toastText(dialog).startsWith(QStringLiteral("课程名称不能包含")));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(projectCourse.name, QString());
+
+    dialog.form()->lineEdit_kecheng->setText(QStringLiteral("课程"));
+    dialog.form()->lineEdit_lujing->setText("  ");
+    QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
+    QCOMPARE(toastText(dialog), QStringLiteral("课程路径为必填项"));
+    QVERIFY(dialog.isVisible());
+}
+
+void TestCourses::twoNewCoursesGetDistinctIds()
+{
+    QTemporaryDir folder;
+    CAddKeChengDialog dialog;
+    QSignalSpy done(&dialog, &CAddKeChengDialog::addKechengSignal);
+    QList<int> ids;
+    for (int i = 0; i < 2; ++i) {
+        dialog.InitKeChengDialog(-1);
+        dialog.form()->lineEdit_kecheng->setText(QStringLiteral("同一分钟%1").arg(i));
+        dialog.form()->lineEdit_lujing->setText(folder.path());
+        dialog.confirmKeCheng();
+        ids.append(projectCourse.project_id);
+        QCOMPARE(projectCourse.pic, QString("sorla_dafult.png"));
+        QVERIFY(QFileInfo::exists(QDir::current().filePath(QStringLiteral("work/project_pic/%1/sorla_dafult.png")
+                                                               .arg(projectCourse.project_id))));
+        // The default cover is not copied into the project.
+        QVERIFY(!QFileInfo::exists(folder.filePath(projectCourse.name + "/vemoyw/images/sorla_dafult.png")));
+    }
+    QCOMPARE(done.count(), 2);
+    QVERIFY(ids.at(0) > 0);
+    QVERIFY(ids.at(1) > 0);
+    QVERIFY(ids.at(0) != ids.at(1));
+    QCOMPARE(g_isNewCourse, 1);
+}
+
+void TestCourses::noContentPageShowsOnlyThePicture()
+{
+    CNoContentDialog page;
+    page.show();
+    QVERIFY(!page.findChild<QPushButton *>("pushButton")->isVisible());
+    QVERIFY(!page.findChild<QLabel *>("label_2")->isVisible());
+    QVERIFY(page.findChild<QLabel *>("label")->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    // No platform and no file server: requests fail at once.
+    qputenv("VEMO_PLATFORM_API_BASE", "http://127.0.0.1:9");
+    qputenv("VEMO_FTP_HOST", "127.0.0.1");
+    qputenv("VEMO_FTP_PORT", "9");
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    TestCourses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_courses.moc"

@@ -1,0 +1,397 @@
+// The editor home against the local platform stand-in: the demo teacher's 25 courses page
+// three to a card page, a search text with SQL wildcards matches literally, an empty course
+// name sends nothing, and a new course with a cover lands on the FTP server and in one row.
+
+#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QUrlQuery>
+
+#include "application.h"
+#include "caddkechengdialog.h"
+#include "cdatainterface.h"
+#include "cdzscourselayoutdialog.h"
+#include "cdzswebpagedialog.h"
+#include "coursefiledialogs.h"
+#include "ctipsdialog.h"
+#include "cplaceholdereditorpage.h"
+#include "editorglobals.h"
+#include "servicesettings.h"
+#include "ui_caddkechengdialog.h"
+#include "ui_cdzscourselayoutdialog.h"
+#include "ui_cdzswebpagedialog.h"
+#include "xmlsettings.h"
+
+namespace {
+
+QByteArray httpGet(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return reply->readAll();
+}
+
+// Rows of a statement run straight on the stand-in's web API.
+QJsonArray queryRows(const QString &sql)
+{
+    QUrl url(ServiceSettings::instance().apiBase() + "/api/Platform/QueryList");
+    QUrlQuery q;
+    q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
+    q.addQueryItem("Library", "1");
+    url.setQuery(q);
+    const QJsonArray wrapped = QJsonDocument::fromJson("[" + httpGet(url) + "]").array();
+    return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object().value("Info").toArray();
+}
+
+QJsonArray requestLog()
+{
+    return QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+}
+
+QStringList cardIds(CDzsCourseLayoutDialog *list)
+{
+    QStringList ids;
+    QLayout *layout = list->form()->verticalLayout_course;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget *w = layout->itemAt(i)->widget())
+            ids.append(w->objectName().mid(6));
+    }
+    return ids;
+}
+
+QString toastText(CAddKeChengDialog *dialog)
+{
+    if (!dialog->tipsDialog() || !dialog->tipsDialog()->isVisible())
+        return QString();
+    const QList<QLabel *> labels = dialog->tipsDialog()->findChildren<QLabel *>();
+    return labels.isEmpty() ? QString() : labels.first()->text();
+}
+
+void press(QWidget *w)
+{
+    QTest::mousePress(w, Qt::LeftButton);
+}
+
+// Runs the step once the dialog runs modally (opening it may wait for the server first).
+void whenModal(QDialog *dialog, std::function<void()> step)
+{
+    auto *timer = new QTimer(dialog);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, dialog, [timer, dialog, step]() {
+        if (QApplication::activeModalWidget() != dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestCoursesStandin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void demoTeacherPagesThroughTwentyFiveCourses();
+    void searchTextWithWildcardsMatchesLiterally();
+    void emptyCourseNameSendsNothing();
+    void newCourseWithCoverIsStoredAndOpened();
+    void templateRowOfTheChosenGrade();
+
+private:
+    Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
+
+    QTemporaryDir m_workDir;
+    CDzsWebPageDialog *m_home = nullptr;
+};
+
+void TestCoursesStandin::initTestCase()
+{
+    ServiceSettings::instance().reload();
+    QVERIFY2(!ServiceSettings::instance().apiBase().isEmpty(),
+             qPrintable("no platform address in " + ServiceSettings::instance().filePath()));
+    QVERIFY(m_workDir.isValid());
+    // Covers are cached below the working folder.
+    QVERIFY(QDir::setCurrent(m_workDir.path()));
+}
+
+void TestCoursesStandin::init()
+{
+    app()->m_settings->m_userId = QStringLiteral("1001");
+    g_courseSearchText.clear();
+    m_home = new CDzsWebPageDialog();
+    m_home->resize(1400, 900);
+    // As the main window does: list, then show.
+    m_home->showDianZiShuLayoutSlot();
+    m_home->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_home));
+}
+
+void TestCoursesStandin::cleanup()
+{
+    CourseFileDialogs::setOpenFileHook({});
+    delete m_home;
+    m_home = nullptr;
+}
+
+void TestCoursesStandin::demoTeacherPagesThroughTwentyFiveCourses()
+{
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    Ui::CDzsCourseLayoutDialog *ui = list->form();
+
+    QCOMPARE(list->m_courseList.size(), 25);
+    QCOMPARE(ui->label_sum->text(), QString("25"));
+    QCOMPARE(ui->label_page_sum->text(), QString("9"));
+    QCOMPARE(ui->label_3->text() + ui->label_sum->text() + ui->label_4->text(), QStringLiteral("共25条记录"));
+    QCOMPARE(cardIds(list), (QStringList{"5002", "5003", "5001"}));
+    QCOMPARE(list->pageNumbers(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY(ui->widget_page->isVisible());
+    QVERIFY(!ui->label_page_left->isVisible());
+    QVERIFY(ui->label_page_right->isVisible());
+    QVERIFY(!ui->widget_no_content->isVisible());
+    auto *published = list->findChild<QLabel *>("label_1_2_5001");
+    QVERIFY(published && published->isVisible());
+    QVERIFY(!list->findChild<QLabel *>("label_1_2_5002")->isVisible());
+
+    // The signed-in user is known after the listing.
+    QCOMPARE(strCurUserId, QString("1001"));
+    QCOMPARE(g_curUser.UserID, 1001);
+    QCOMPARE(g_curUser.UserLimit, 5);
+    QCOMPARE(g_curUser.UserName, QStringLiteral("王芳"));
+    QCOMPARE(g_uploadCount, 1);
+
+    // Page 5, the middle of 1..8, moves the strip to 2..9; page 6, its middle, keeps it.
+    press(list->findChild<QLabel *>("label_page_num_5"));
+    QCOMPARE(list->m_iCurPage, 5);
+    QCOMPARE(list->pageNumbers(), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(cardIds(list), (QStringList{"5110", "5111", "5112"}));
+    press(list->findChild<QLabel *>("label_page_num_6"));
+    QCOMPARE(list->pageNumbers(), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(cardIds(list), (QStringList{"5113", "5114", "5115"}));
+
+    press(ui->label_page_last);
+    QCOMPARE(list->m_iCurPage, 9);
+    QCOMPARE(list->pageNumbers(), (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(cardIds(list), QStringList{"5122"});
+    QVERIFY(!ui->label_page_right->isVisible());
+    press(ui->label_page_left);
+    QCOMPARE(cardIds(list), (QStringList{"5119", "5120", "5121"}));
+
+    // Covers come from the course file server into the cache and onto the cards.
+    list->m_iCurPage = 1;
+    list->showCoursePage();
+    QTRY_VERIFY_WITH_TIMEOUT(list->m_picFtpToolList.isEmpty(), 20000);
+    const QString cached = m_workDir.filePath("work/project_pic/5001/cover5001.png");
+    QVERIFY(QFileInfo::exists(cached));
+    QCOMPARE(QImage(cached).size(), QSize(106, 136));
+    auto *cover = list->findChild<QLabel *>("label_tupian_5001");
+    QVERIFY(cover->styleSheet().contains(cached));
+}
+
+void TestCoursesStandin::searchTextWithWildcardsMatchesLiterally()
+{
+    // Three courses of a user of their own: one holds the text itself, two match only
+    // if "%" and "_" acted as wildcards.
+    const int user = 1099;
+    const QStringList names{QStringLiteral("识字a'%_课"), QStringLiteral("识字a'xy课"), QStringLiteral("识字a'%x课")};
+    for (int i = 0; i < names.size(); ++i) {
+        struSqlParam p;
+        p.iParam1 = 77100 + i;
+        p.strParam1 = names.at(i);
+        p.strParam4 = p.strParam5 = QStringLiteral("2024-04-0%1 10:00:00").arg(i + 1);
+        p.iParam3 = p.iParam4 = user;
+        p.iParam5 = p.iParam6 = p.iParam7 = p.iParam8 = p.iParam9 = 1;
+        QVERIFY(!CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, p).isEmpty());
+    }
+    app()->m_settings->m_userId = QString::number(user);
+
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    m_home->form()->lineEdit->setText(QStringLiteral("  a'%_ "));
+    QTest::mouseClick(m_home->form()->pushButton_search, Qt::LeftButton);
+    QCOMPARE(g_courseSearchText, QStringLiteral("a'%_"));
+    QCOMPARE(list->m_courseList.size(), 1);
+    QCOMPARE(list->m_courseList.first().name, names.first());
+    QCOMPARE(cardIds(list), QStringList{"77100"});
+
+    bool found = false;
+    for (const QJsonValue &v : requestLog()) {
+        const QJsonObject e = v.toObject();
+        if (e.value("sql").toString().contains("leader_user_id = 1099") && e.value("sql").toString().contains("like")) {
+            QCOMPARE(e.value("result").toString(), QString("ok"));
+            found = true;
+        }
+    }
+    QVERIFY(found);
+
+    // A blank search lists all three again.
+    m_home->form()->lineEdit->setText(QStringLiteral("   "));
+    QTest::mouseClick(m_home->form()->pushButton_search, Qt::LeftButton);
+    QCOMPARE(list->m_courseList.size(), 3);
+
+    struSqlParam gone;
+    for (int i = 0; i < names.size(); ++i) {
+        gone.iParam2 = 1;
+        gone.iParam3 = 77100 + i;
+        CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+    }
+}
+
+void TestCoursesStandin::emptyCourseNameSendsNothing()
+{
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    const QString picDir = QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR")) + "/ftp/work/project_pic";
+    const int picFolders = QDir(picDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    int lastSeq = 0;
+    QString toast;
+    bool stayedOpen = false;
+    int newRequests = -1;
+
+    whenModal(dialog, [&]() {
+        const QJsonArray before = requestLog();
+        lastSeq = before.isEmpty() ? 0 : before.last().toObject().value("seq").toInt();
+        dialog->form()->lineEdit_kecheng->setText(QStringLiteral("   "));
+        press(dialog->form()->label_queren);
+        toast = toastText(dialog);
+        stayedOpen = dialog->isVisible();
+        newRequests = 0;
+        for (const QJsonValue &v : requestLog()) {
+            if (v.toObject().value("seq").toInt() > lastSeq && !v.toObject().value("path").toString().startsWith("/_"))
+                ++newRequests;
+        }
+        press(dialog->form()->label_quxiao);
+    });
+    press(m_home->form()->label_add_pc);
+
+    QCOMPARE(toast, QStringLiteral("课程名称为必填项"));
+    QVERIFY(stayedOpen);
+    QCOMPARE(newRequests, 0);
+    QVERIFY(dialog->ftpTools().isEmpty());
+    QCOMPARE(QDir(picDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), picFolders);
+    QVERIFY(!m_home->isEditorShown());
+}
+
+void TestCoursesStandin::newCourseWithCoverIsStoredAndOpened()
+{
+    QTemporaryDir projects;
+    QVERIFY(projects.isValid());
+    QImage picture(100, 120, QImage::Format_RGB32);
+    picture.fill(QColor("#4FB8E0"));
+    const QString coverFile = projects.filePath("我的封面.png");
+    QVERIFY(picture.save(coverFile));
+    CourseFileDialogs::setOpenFileHook([&](QWidget *, const QString &, const QString &, const QString &) {
+        return coverFile;
+    });
+
+    const QString name = QStringLiteral("新课程%1").arg(QCoreApplication::applicationPid());
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    whenModal(dialog, [&]() {
+        dialog->form()->lineEdit_kecheng->setText(name);
+        dialog->form()->lineEdit_lujing->setText(projects.path());
+        dialog->form()->textEdit_gaishu->setPlainText(QStringLiteral("测试课程概述"));
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        press(dialog->form()->label_upload_image);
+        press(dialog->form()->label_queren);
+    });
+    press(m_home->form()->label_add_pc);
+
+    // The course is current and open in the editor page.
+    const struProjectCourse course = projectCourse;
+    QCOMPARE(course.name, name);
+    QVERIFY(course.project_id > 0);
+    QCOMPARE(course.pic, QStringLiteral("我的封面.png"));
+    QCOMPARE(course.nianji_id, 2);
+    QCOMPARE(course.leader_user_id, 1001);
+    QCOMPARE(course.ziyuan_leixing, 1);
+    QCOMPARE(g_isNewCourse, 1);
+    QCOMPARE(iMuBanType, 1);
+    QVERIFY(!bOpenOrAdd);
+    QCOMPARE(strCurProjectPath, projects.path() + "/" + name);
+    QVERIFY(m_home->isEditorShown());
+    QVERIFY(!m_home->form()->widget->isVisible());
+    auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
+    QVERIFY(placeholder);
+    QVERIFY(placeholder->shownText().contains(name));
+    QVERIFY(placeholder->shownText().contains(QDir::toNativeSeparators(strCurProjectPath)));
+    QVERIFY(QFileInfo::exists(strCurProjectPath + "/vemoyw/images/我的封面.png"));
+
+    // The cover reaches the course file server; the server holds one row of the course.
+    const QString remote = QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR"))
+                           + QStringLiteral("/ftp/work/project_pic/%1/我的封面.png").arg(course.project_id);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(remote) && QFileInfo(remote).size() == QFileInfo(coverFile).size(),
+                             20000);
+    const QJsonArray rows =
+        queryRows(QStringLiteral("SELECT name, pic, leader_user_id, nianji_id from js_course_t where project_id = %1")
+                      .arg(course.project_id));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).toObject().value("name").toString(), name);
+    QCOMPARE(rows.at(0).toObject().value("pic").toString(), QStringLiteral("我的封面.png"));
+
+    // Back on the list the new course leads it.
+    QTest::mouseClick(placeholder->findChild<QPushButton *>("pushButton_home"), Qt::LeftButton);
+    QVERIFY(!m_home->isEditorShown());
+    QCOMPARE(cardIds(m_home->courseLayoutDialog()).value(0), QString::number(course.project_id));
+    QCOMPARE(m_home->courseLayoutDialog()->m_courseList.size(), 26);
+
+    struSqlParam gone;
+    gone.iParam2 = 1;
+    gone.iParam3 = course.project_id;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+}
+
+void TestCoursesStandin::templateRowOfTheChosenGrade()
+{
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    dialog->InitKeChengDialog(-1);
+    dialog->show();
+    QCOMPARE(dialog->form()->comboBox_nianji->currentText(), QStringLiteral("一年级"));
+    QCOMPARE(dialog->form()->comboBox_nianji->count(), 6);
+    // The demo template course 5005 belongs to grade 1.
+    auto *picture = dialog->findChild<QLabel *>("label_muban_1");
+    QVERIFY(picture);
+    QCOMPARE(dialog->muBanProjectId(), QString("5005"));
+
+    QSignalSpy preview(dialog, &CAddKeChengDialog::showWebPageViewSignal);
+    press(dialog->findChild<QLabel *>("label_yulan_muban_1"));
+    QCOMPARE(preview.count(), 1);
+    const QUrl url(preview.at(0).at(0).toString());
+    QCOMPARE(url.path(), QStringLiteral("/user_course/5005/模板课程：语文通用/vemoyw/index.html"));
+    QCOMPARE(httpGet(url).isEmpty(), false);
+
+    press(picture);
+    QCOMPARE(iMuBanIndex, 0);
+    press(picture);
+    QCOMPARE(iMuBanIndex, -1);
+
+    dialog->form()->comboBox_nianji->setCurrentIndex(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog->findChild<QLabel *>("label_muban_1"));
+    QVERIFY(dialog->findChild<QLabel *>("label_no_muban"));
+    press(dialog->form()->label_quxiao);
+    QVERIFY(!dialog->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TestCoursesStandin test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_courses_standin.moc"
