@@ -99,8 +99,8 @@ void CDzsCourseLayoutDialog::setCourseLayout()
     struSqlParam param;
     param.iParam1 = 1;
     param.iParam2 = userId;
-    // The search text names a part of the course name, wildcards included.
-    param.strParam1 = ProjectCourseRecord::likeLiteral(g_courseSearchText);
+    // The gateway makes the search text match literally (its % and _ included).
+    param.strParam1 = g_courseSearchText;
     QList<struProjectCourse> courses;
     const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYPROJECTCOURSE, param);
     if (!reply.isEmpty())

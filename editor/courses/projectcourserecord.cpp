@@ -70,18 +70,6 @@ QString ProjectCourseRecord::coverCachePath(int projectId, const QString &pic)
     return coverCacheDir() + QLatin1Char('/') + QString::number(projectId) + QLatin1Char('/') + pic;
 }
 
-QString ProjectCourseRecord::likeLiteral(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 int ProjectCourseRecord::userIdNumber(const QString &text)
 {
     bool ok = false;

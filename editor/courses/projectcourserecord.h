@@ -31,8 +31,6 @@ public:
     static QString coverCacheDir();
     static QString coverCachePath(int projectId, const QString &pic);
 
-    // The search text as a LIKE pattern fragment that matches itself literally.
-    static QString likeLiteral(const QString &text);
 
     // A user id text as a number, 0 when it is no number.
     static int userIdNumber(const QString &text);

@@ -100,7 +100,6 @@ private slots:
     void coverNamesInStyleSheetsArePlain_data();
     void coverNamesInStyleSheetsArePlain();
     void styleAddressesAreQuoted();
-    void searchTextIsLiteral();
 
     void pageStripFollowsCurrentPage();
     void fewCoursesHideThePageBar();
@@ -195,13 +194,6 @@ void TestCourses::styleAddressesAreQuoted()
 {
     QCOMPARE(ProjectCourseRecord::styleUrl("/a b/(1)/c.png"), QString("url(\"/a b/(1)/c.png\")"));
     QCOMPARE(ProjectCourseRecord::styleUrl("/a\"b\\c"), QString("url(\"/a\\\"b\\\\c\")"));
-}
-
-void TestCourses::searchTextIsLiteral()
-{
-    QCOMPARE(ProjectCourseRecord::likeLiteral("a'%_"), QString("a'\\%\\_"));
-    QCOMPARE(ProjectCourseRecord::likeLiteral("a\\b"), QString("a\\\\b"));
-    QCOMPARE(ProjectCourseRecord::likeLiteral(QStringLiteral("语文")), QStringLiteral("语文"));
 }
 
 void TestCourses::pageStripFollowsCurrentPage()
