@@ -92,6 +92,8 @@ private slots:
     void removeDirectoryFiles();
     void stopFlagStopsTransfers();
     void moreFilesThanDescriptors();
+    void uploadIntoExistingTreeKeepsOneSession_data();
+    void uploadIntoExistingTreeKeepsOneSession();
 
 private:
     QFtpTool *tool(const TestFtpServer &s, const QString &password = QString())
@@ -114,12 +116,12 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack_data()
     QTest::newRow("Directory already exists") << QStringLiteral("dir");
     QTest::newRow("Cannot create a file ...") << QStringLiteral("win");
     QTest::newRow("stock File exists") << QStringLiteral("stock");
+    QTest::newRow("vsftpd Create directory operation failed") << QStringLiteral("vsftpd");
 }
 
 void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
 {
     QFETCH(QString, mkdReply);
-    const bool stock = mkdReply == QLatin1String("stock");
     TestFtpServer server;
     QVERIFY(server.start(mkdReply));
     QVERIFY(QDir().mkpath(server.root() + QStringLiteral("/work/user_course")));
@@ -155,9 +157,9 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
         "STOR /work/user_course/12/课程/图片/第一张.png",
         "STOR /work/user_course/12/课程/b.txt"};
     QCOMPARE(sent, expected);
-    // The repeated MKDs are "already exists" replies: success, or the stock failure.
-    QCOMPARE(w.count(FtpMkdirError) + w.count(FtpPutError) > 0, stock);
-    QCOMPARE(w.count(FtpPutSuccess), stock ? 7 : 11);   // 305 is shared by MKD and STOR
+    // Whatever the server answers to the repeated MKDs, a folder that is there counts as made.
+    QCOMPARE(w.count(FtpMkdirError), 0);
+    QCOMPARE(w.count(FtpPutSuccess), 11);   // 305 is shared by MKD and STOR
 
     QMap<QString, QByteArray> original = tree(local);
     original.remove(QStringLiteral(".hidden"));
@@ -436,6 +438,60 @@ void TstQFtpTool::moreFilesThanDescriptors()
     QVERIFY(dw.wait(120000));
     QCOMPARE(dw.count(FtpGetSuccess), files);
     QCOMPARE(tree(back + QStringLiteral("/p")), tree(local + QStringLiteral("/p")));
+}
+
+// Every MKD of a folder that is there used to end the session: a new connection and
+// login for the next command. One session carries the whole upload now.
+void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession_data()
+{
+    QTest::addColumn<QString>("mkdReply");
+    QTest::addColumn<bool>("existing");   // the tree is on the server already
+    QTest::addColumn<int>("files");
+    QTest::newRow("500 files into an existing tree (pyftpdlib)") << QStringLiteral("stock") << true << 500;
+    QTest::newRow("into an existing tree (vsftpd)") << QStringLiteral("vsftpd") << true << 60;
+    QTest::newRow("into an existing tree (Directory already exists)") << QStringLiteral("dir") << true << 60;
+    QTest::newRow("clean upload (vsftpd)") << QStringLiteral("vsftpd") << false << 60;
+    QTest::newRow("clean upload (pyftpdlib)") << QStringLiteral("stock") << false << 60;
+}
+
+void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession()
+{
+    QFETCH(QString, mkdReply);
+    QFETCH(bool, existing);
+    QFETCH(int, files);
+    TestFtpServer server;
+    QVERIFY(server.start(mkdReply));
+    QTemporaryDir tmp;
+    const QString local = tmp.path() + QStringLiteral("/课程包");
+    // The folders of a course package: ten lessons and a common folder.
+    QStringList folders{QStringLiteral("common")};
+    for (int lesson = 1; lesson <= 10; ++lesson)
+        for (const char *sub : {"图片", "音频", "页面/js", "页面/css"})
+            folders << QStringLiteral("第%1课/%2").arg(lesson).arg(QString::fromUtf8(sub));
+    for (int i = 0; i < files; ++i)
+        writeFile(local + QStringLiteral("/%1/f%2.txt").arg(folders.at(i % folders.size())).arg(i), QByteArray::number(i));
+    if (existing) {
+        QFtpTool *first = tool(server);
+        Watch fw(first);
+        QCOMPARE(first->UploadDirectory(local, QStringLiteral("/")), 0);
+        QVERIFY(fw.wait(120000));
+        delete first;
+    }
+    server.clearCommands();
+
+    QFtpTool *up = tool(server);
+    Watch w(up);
+    QCOMPARE(up->UploadDirectory(local, QStringLiteral("/")), 0);
+    QVERIFY(w.wait(120000));
+    const int connections = server.count(QStringLiteral("CONNECT"));
+    const int logins = server.count(QStringLiteral("USER"));
+    qInfo("%d files: %d connections, %d logins, %d MKD", files, connections, logins,
+          server.count(QStringLiteral("MKD")));
+    QVERIFY2(w.count(FtpMkdirError) + w.count(FtpPutError) == 0, qPrintable(w.messages.join('|').right(600)));
+    QCOMPARE(w.batches, QList<bool>{false});
+    QCOMPARE(tree(server.root() + QStringLiteral("/课程包")), tree(local));
+    QCOMPARE(logins, 1);
+    QCOMPARE(connections, 2);   // the greeting check of the connect step, then the session
 }
 
 QTEST_GUILESS_MAIN(TstQFtpTool)
