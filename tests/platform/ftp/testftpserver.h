@@ -14,7 +14,7 @@ public:
     ~TestFtpServer();
 
     // mkdReply: "stock", "dir", "win" or "vsftpd" (the answer to MKD of an existing folder);
-    // hostile: listings also carry "..", "a/b" and the like;
+    // hostile: listings also carry "..", "a/b", names that are not GBK and the like;
     // sizeReply: "ok", or how SIZE is refused ("vsftpd", "denied", "unknown", "not-implemented").
     bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false,
                const QString &sizeReply = QStringLiteral("ok"));

@@ -38,6 +38,9 @@ HOSTILE_LINES = [
     b"-rw-r--r--   1 owner    group           4 Jan 01 00:00 ../escaped.txt",
     b"-rw-r--r--   1 owner    group           4 Jan 01 00:00 a/b",
     b"drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 x\\..\\..\\y",
+    # Not GBK: a lead byte before a space. Decoded and encoded again it reads "? y.txt".
+    b"-rw-r--r--   1 owner    group           4 Jan 01 00:00 \x81 y.txt",
+    b"drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 \x81 sub",
 ]
 
 
