@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #ifdef VEMO_FTPTOOL_WEB
 #include "cmethodjiexi.h"
@@ -25,6 +30,22 @@ QTextCodec *gbk()
     static QTextCodec *codec = QTextCodec::codecForName("gbk");
     return codec;
 }
+
+// What the server gets is exactly this name only when GBK carries every character of
+// it; otherwise the codec puts "?" in, and the name is another file's.
+bool carriedByGbk(const QString &text)
+{
+    return QFtpTool::fromWire(QFtpTool::toWire(text)) == text;
+}
+
+// A listed name only names the entry when its text encodes back to the listed bytes.
+bool listedNameIsGbk(const QString &wire)
+{
+    return QFtpTool::toWire(QFtpTool::fromWire(wire)) == wire;
+}
+
+const char kNotSendable[] = "Name cannot be sent in GBK: %1";
+const char kNotGbk[] = "Name is not GBK: %1";
 
 // A listed name is only used when it names an entry inside the listed folder:
 // never ".", "..", empty, or with a separator or NUL that would reach elsewhere.
@@ -138,6 +159,43 @@ QString QFtpTool::fromWire(const QString &wire)
     return gbk()->toUnicode(wire.toLatin1());
 }
 
+void QFtpTool::noteFailure(const QString &text)
+{
+    if (m_batchFailed)
+        return;
+    m_batchFailed = true;
+    m_batchError = text;
+}
+
+void QFtpTool::refuse(int code, const QString &format, const QString &why)
+{
+    noteFailure(why);
+    emit reportMessage(code, format.arg(why));
+    // With nothing queued (no server set, everything refused) no end of the queue
+    // will come: the batch ends here, unless commands are queued meanwhile.
+    if (m_ftp->hasPendingCommands() || m_ftp->currentId() != 0)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_batchFailed || m_ftp->hasPendingCommands() || m_ftp->currentId() != 0)
+            return;
+        const QString msg = m_batchError;
+        m_batchFailed = false;
+        m_batchError.clear();
+        emit batchFinished(true, msg);
+    });
+}
+
+bool QFtpTool::makeLocalFolder(const QString &path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return true;
+    const QString why = qt_error_string(errno);
+    if (QFileInfo(path).isDir())
+        return true;
+    refuse(FtpGetError, QStringLiteral("Get: error(%1)"), QStringLiteral("Cannot create %1: %2").arg(path, why));
+    return false;
+}
+
 void QFtpTool::connectIfConfigured()
 {
     if (!m_host.isEmpty() && m_port != 0)
@@ -152,8 +210,13 @@ void QFtpTool::loginIfConfigured()
 
 void QFtpTool::listRemote(const QString &remoteDir)
 {
-    if (!remoteDir.isEmpty())
-        m_ftp->list(toWire(remoteDir));
+    if (remoteDir.isEmpty())
+        return;
+    if (!carriedByGbk(remoteDir)) {
+        refuse(FtpListError, QStringLiteral("List: error(%1)"), QString::fromLatin1(kNotSendable).arg(remoteDir));
+        return;
+    }
+    m_ftp->list(toWire(remoteDir));
 }
 
 void QFtpTool::makeRemoteDir(const QString &remoteDir)
@@ -162,6 +225,10 @@ void QFtpTool::makeRemoteDir(const QString &remoteDir)
         return;
     const QString wire = toWire(remoteDir);
     qDebug() << QStringLiteral("mkdir: dirname(%1), dirGbkName(%2)").arg(remoteDir, wire);
+    if (!carriedByGbk(remoteDir)) {
+        refuse(FtpMkdirError, QStringLiteral("Mkdir: error(%1)"), QString::fromLatin1(kNotSendable).arg(remoteDir));
+        return;
+    }
     m_ftp->mkdir(wire);
 }
 
@@ -169,8 +236,14 @@ void QFtpTool::getFile(const QString &remote, const QString &local)
 {
     if (remote.isEmpty() || local.isEmpty())
         return;
+    const QString report = QStringLiteral("Get: error(%1)");
+    if (!carriedByGbk(remote)) {
+        refuse(FtpGetError, report, QString::fromLatin1(kNotSendable).arg(remote));
+        return;
+    }
     auto *file = new QFile(local);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        refuse(FtpGetError, report, QStringLiteral("Cannot create %1: %2").arg(local, file->errorString()));
         delete file;
         return;
     }
@@ -185,8 +258,14 @@ void QFtpTool::putFile(const QString &local, const QString &remote)
 {
     if (local.isEmpty() || remote.isEmpty())
         return;
+    const QString report = QStringLiteral("Put: error(%1)");
+    if (!carriedByGbk(remote)) {
+        refuse(FtpPutError, report, QString::fromLatin1(kNotSendable).arg(remote));
+        return;
+    }
     auto *file = new QFile(local);
     if (!file->open(QIODevice::ReadOnly)) {
+        refuse(FtpPutError, report, QStringLiteral("Cannot read %1: %2").arg(local, file->errorString()));
         delete file;
         return;
     }
@@ -217,7 +296,16 @@ int QFtpTool::UploadDirectory(const QString &localDir, const QString &remoteDir)
     const QString prefix = folder.left(folder.length() - QDir(folder).dirName().length());
     connectIfConfigured();
     loginIfConfigured();
-    uploadTree(QDir(folder).absolutePath(), prefix, remoteDir);
+    const QString top = QDir(folder).absolutePath();
+    const QString remoteTop = remoteDir + QDir(folder).dirName();
+    if (!carriedByGbk(remoteDir)) {
+        makeRemoteDir(remoteDir);   // refused, and so is everything below it
+        refuseTree(top, remoteTop);
+    } else if (!carriedByGbk(remoteTop)) {
+        refuseTree(top, remoteTop);
+    } else {
+        uploadTree(top, prefix, remoteDir);
+    }
     return 0;
 }
 
@@ -238,12 +326,20 @@ bool QFtpTool::uploadTree(const QString &folder, const QString &prefix, const QS
                                                     QDir::DirsFirst | QDir::Name);
     makeRemoteDir(remoteBase);
     makeRemoteDir(remoteOf(dir.absolutePath()));
+    if (!dir.isReadable()) {
+        refuse(FtpPutError, QStringLiteral("Put: error(%1)"), QStringLiteral("Cannot read %1").arg(folder));
+        return true;
+    }
     for (const QFileInfo &entry : entries) {
         const QString path = entry.absoluteFilePath();
         if (entry.isDir()) {
             if (entry.isSymLink())
                 continue;   // a link back up the tree would never end
             qDebug() << remoteOf(path);
+            if (!carriedByGbk(remoteOf(path))) {
+                refuseTree(path, remoteOf(path));
+                continue;
+            }
             makeRemoteDir(remoteOf(path));
             uploadTree(path, prefix, remoteBase);
         } else {
@@ -251,6 +347,22 @@ bool QFtpTool::uploadTree(const QString &folder, const QString &prefix, const QS
         }
     }
     return true;
+}
+
+void QFtpTool::refuseTree(const QString &folder, const QString &remoteFolder)
+{
+    // The folder and everything below it, each reported on its own.
+    const QString why = QString::fromLatin1(kNotSendable);
+    refuse(FtpMkdirError, QStringLiteral("Mkdir: error(%1)"), why.arg(remoteFolder));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
+                                                             QDir::DirsFirst | QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString remote = remoteFolder + QLatin1Char('/') + entry.fileName();
+        if (!entry.isDir())
+            refuse(FtpPutError, QStringLiteral("Put: error(%1)"), why.arg(remote));
+        else if (!entry.isSymLink())
+            refuseTree(entry.absoluteFilePath(), remote);
+    }
 }
 #endif
 
@@ -263,11 +375,11 @@ int QFtpTool::DownloadFiles(const QString &remoteDir, const QString &localDir, Q
     const QString last = lastSegment(remoteDir);
     if (!remoteDir.endsWith(QLatin1Char('/')) || last.isEmpty() || !isPlainName(last))
         return 3;
-    QDir(localDir).mkdir(last);
     const QString target = QStringLiteral("%1/%2").arg(QDir(localDir).absolutePath(), last);
 
     connectIfConfigured();
     loginIfConfigured();
+    makeLocalFolder(target);
     scanContext.clear();
     folderQueue.clear();
     fileList.clear();
@@ -297,8 +409,14 @@ void QFtpTool::downloadEntry(const FtpUrlInfo &info)
         return;
     const QString cur = scanContext.at(0);
     const QString loc = scanContext.at(1);
+    if (!listedNameIsGbk(info.name())) {
+        const QString remote = cur + name + (info.isDir() ? QStringLiteral("/") : QString());
+        refuse(FtpGetError, QStringLiteral("Get: error(%1)"), QString::fromLatin1(kNotGbk).arg(remote));
+        return;
+    }
     if (info.isDir()) {
-        QDir(loc).mkdir(name);
+        if (!makeLocalFolder(loc + QLatin1Char('/') + name))
+            return;   // its files would have nowhere to go
         folderQueue << cur + name + QLatin1Char('/') << loc;
     } else if (info.isFile()) {
         fileList << cur + name << loc + QLatin1Char('/') + name;
@@ -361,6 +479,11 @@ void QFtpTool::removalEntry(const FtpUrlInfo &info)
     if (!isPlainName(name))
         return;
     const QString cur = scanContext.at(0);
+    if (!listedNameIsGbk(info.name())) {
+        const QString remote = cur + name + (info.isDir() ? QStringLiteral("/") : QString());
+        refuse(FtpRemoveError, QStringLiteral("Remove: error(%1)"), QString::fromLatin1(kNotGbk).arg(remote));
+        return;
+    }
     if (info.isDir())
         folderQueue << cur + name + QLatin1Char('/');
     else if (info.isFile())
@@ -437,6 +560,8 @@ void QFtpTool::on_ftpCommandFinished(int num, bool error)
 {
     Q_UNUSED(num)
     const QString why = m_ftp->errorString();
+    if (error)
+        noteFailure(why);
     auto report = [&](int okCode, const char *okText, int errorCode, const char *errorText) {
         if (error)
             emit reportMessage(errorCode, QString::fromLatin1(errorText).arg(why));
@@ -526,5 +651,10 @@ void QFtpTool::on_ftpDataTransferProgress(qlonglong value, qlonglong total)
 
 void QFtpTool::on_ftpDone(bool status)
 {
-    emit batchFinished(status, m_ftp->errorString());
+    // The queue tells only whether its last command failed; any failure fails the batch.
+    const bool failed = status || m_batchFailed;
+    const QString msg = m_batchFailed ? m_batchError : m_ftp->errorString();
+    m_batchFailed = false;
+    m_batchError.clear();
+    emit batchFinished(failed, msg);
 }

@@ -14,7 +14,9 @@ class FtpClient;
 
 // The editor's FTP client object: one connection to the course file server, one
 // operation per object. Operations only queue commands and return; results arrive
-// through the signals. Remote names travel as GBK.
+// through the signals. Remote names travel as GBK: a name GBK cannot carry exactly is
+// never sent but reported as failed, as is a local file or folder that cannot be made
+// or read. batchFinished says failed when anything of the batch failed.
 // Built with VEMO_FTPTOOL_WEB (the web shell's copy): no upload, RemoveDirectoryFiles
 // only counts the files into g_iFtpFileCount, the download writes its pairs to the
 // system log and stops taking listing entries while g_bDownloadCancel is set.
@@ -47,7 +49,8 @@ signals:
     void scanFtpFinished();
     void downFtpFinished();
     void dataTransferProgress(qlonglong value, qlonglong total);
-    // status is true when the last command of the queue failed.
+    // status is true when a command or an entry of the batch failed; msg is then the
+    // first failure's text.
     void batchFinished(bool status, QString msg);
 
 private slots:
@@ -67,7 +70,12 @@ private:
     void putFile(const QString &local, const QString &remote);
 #ifndef VEMO_FTPTOOL_WEB
     bool uploadTree(const QString &folder, const QString &prefix, const QString &remoteBase);
+    void refuseTree(const QString &folder, const QString &remoteFolder);
 #endif
+    bool makeLocalFolder(const QString &path);
+    // A report of a failure found before sending; the batch ends as failed.
+    void refuse(int code, const QString &format, const QString &why);
+    void noteFailure(const QString &text);
     void downloadEntry(const FtpUrlInfo &info);
     void downloadListed(QStringList *folderPairs);
     void removalEntry(const FtpUrlInfo &info);
@@ -88,4 +96,6 @@ private:
     QVector<QString> scanContext;
     QStringList folderQueue;
     QStringList fileList;
+    bool m_batchFailed = false;
+    QString m_batchError;
 };

@@ -14,6 +14,15 @@ namespace {
 
 const int kReadChunk = 64 * 1024;
 
+// Command lines carry one byte per character: a character past Latin-1 would go out as "?".
+bool isLatin1(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
 void initCurlOnce()
 {
     static const bool initialised = [] {
@@ -276,6 +285,8 @@ void FtpClient::startNext()
         m_buffer = std::make_shared<FtpTransferBuffer>();
         r.buffer = m_buffer;
     }
+    if (!isLatin1(m_current.path) || !isLatin1(m_current.path2))
+        failLocally(QStringLiteral("Invalid character in remote path"));
     if (m_current.command == Get && m_current.hasDevice && !m_current.device)
         failLocally(QStringLiteral("The local device was deleted"));
     if (m_current.command == Put) {

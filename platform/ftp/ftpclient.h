@@ -23,7 +23,7 @@ class QThread;
 //
 // Paths are sent as Latin-1: each character is one byte on the wire (callers encode
 // names in the server's code page first). Listed names come back the same way.
-// A path holding CR, LF or NUL is refused and never sent.
+// A path holding CR, LF, NUL or a character past Latin-1 is refused and never sent.
 class FtpClient : public QObject
 {
     Q_OBJECT

@@ -23,6 +23,18 @@ QString replyText(const QByteArray &reply)
     return QString::fromLatin1(reply).trimmed();
 }
 
+// 1xx, 2xx and 3xx replies go on; 4xx and 5xx refuse.
+bool isPositive(const QByteArray &reply)
+{
+    return !reply.isEmpty() && reply.at(0) >= '1' && reply.at(0) <= '3';
+}
+
+QByteArray firstLine(const QByteArray &reply)
+{
+    const int end = reply.indexOf('\n');
+    return end < 0 ? reply : reply.left(end);
+}
+
 } // namespace
 
 FtpWorker::FtpWorker() = default;
@@ -74,6 +86,7 @@ void FtpWorker::dropConnection()
     m_connected = false;
     m_loggedIn = false;
     m_cwd.clear();
+    m_sizeRefused = false;
     setState(FtpClient::Unconnected);
 }
 
@@ -98,17 +111,14 @@ void FtpWorker::run(const FtpRequest &r)
         case FtpClient::Get: out = get(r); break;
         case FtpClient::Put: out = put(r); break;
         case FtpClient::Remove:
-            out = quote({"DELE " + resolve(r.path)}, QStringLiteral("Removing file failed"), false);
+            out = quote({"DELE " + resolve(r.path)}, QStringLiteral("Removing file failed"));
             break;
-        case FtpClient::Mkdir:
-            out = quote({"MKD " + resolve(r.path)}, QStringLiteral("Creating directory failed"), true);
-            break;
+        case FtpClient::Mkdir: out = makeDir(resolve(r.path)); break;
         case FtpClient::Rmdir:
-            out = quote({"RMD " + resolve(r.path)}, QStringLiteral("Removing directory failed"), false);
+            out = quote({"RMD " + resolve(r.path)}, QStringLiteral("Removing directory failed"));
             break;
         case FtpClient::Rename:
-            out = quote({"RNFR " + resolve(r.path), "RNTO " + resolve(r.path2)},
-                        QStringLiteral("Renaming file failed"), false);
+            out = quote({"RNFR " + resolve(r.path), "RNTO " + resolve(r.path2)}, QStringLiteral("Renaming file failed"));
             break;
         default:
             out = {FtpClient::UnknownError, QStringLiteral("Unknown command")};
@@ -207,6 +217,7 @@ void FtpWorker::prepare(const QByteArray &path)
     m_replyFirstLine.clear();
     m_replyText.clear();
     m_multiCode.clear();
+    m_exchanges.clear();
     m_wantSize = false;
     m_total = -1;
     m_uploading = false;
@@ -228,6 +239,10 @@ void FtpWorker::prepare(const QByteArray &path)
     curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &FtpWorker::onProgress);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    // The debug callback sees each command line sent, so each reply is known by its command.
+    curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &FtpWorker::onDebug);
+    curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
 }
 
 int FtpWorker::perform()
@@ -304,6 +319,7 @@ FtpWorker::Outcome FtpWorker::login(const FtpRequest &r)
     m_user = r.user;
     m_password = r.password;
     m_loggedIn = false;
+    m_sizeRefused = false;
     closeSession();   // a new account needs a new session
     prepare(QByteArray());
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
@@ -354,7 +370,7 @@ FtpWorker::Outcome FtpWorker::cd(const FtpRequest &r)
     if (!m_loggedIn)
         return {FtpClient::NotConnected, QStringLiteral("Not connected")};
     const QByteArray target = resolve(r.path);
-    Outcome out = quote({"CWD " + target}, QStringLiteral("Changing directory failed"), false);
+    Outcome out = quote({"CWD " + target}, QStringLiteral("Changing directory failed"));
     if (out.error == 0) {
         if (target.startsWith('/')) {
             m_cwd = target;
@@ -373,17 +389,34 @@ FtpWorker::Outcome FtpWorker::get(const FtpRequest &r)
     if (!m_loggedIn)
         return {FtpClient::NotConnected, QStringLiteral("Not connected")};
     const QByteArray path = resolve(r.path);
-    prepare(path);
-    m_buffer = r.buffer;
-    // libcurl asks SIZE before RETR; its "213" reply gives progress reports their total.
-    m_wantSize = true;
-    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onGetData);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
-    const int code = perform();
-    if (code != CURLE_OK)
+    bool withoutSize = m_sizeRefused;
+    for (;;) {
+        prepare(path);
+        m_buffer = r.buffer;
+        // libcurl asks SIZE before RETR; its "213" reply gives progress reports their total.
+        // Without SIZE the total stays unknown.
+        m_wantSize = !withoutSize;
+        curl_easy_setopt(m_curl, CURLOPT_IGNORE_CONTENT_LENGTH, withoutSize ? 1L : 0L);
+        curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onGetData);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+        const int code = perform();
+        if (code == CURLE_OK) {
+            // Refused once, SIZE is not asked again in this session.
+            for (const Exchange &e : qAsConst(m_exchanges))
+                withoutSize |= e.command.startsWith("SIZE ") && !e.reply.startsWith("213");
+            m_sizeRefused = withoutSize;
+            return {};
+        }
+        // libcurl takes any 550 to SIZE for a missing file, but servers refuse SIZE so
+        // too (vsftpd when it is denied): ask for the file itself before giving up.
+        if (!withoutSize && code == CURLE_REMOTE_FILE_NOT_FOUND && !m_exchanges.isEmpty()
+                && m_exchanges.last().command.startsWith("SIZE ")) {
+            withoutSize = true;
+            continue;
+        }
         return failure(code, QStringLiteral("Downloading file failed"));
-    return {};
+    }
 }
 
 FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
@@ -409,24 +442,85 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
     return {};
 }
 
-FtpWorker::Outcome FtpWorker::quote(const QList<QByteArray> &commands, const QString &what, bool mkdir)
+FtpWorker::Outcome FtpWorker::send(const QList<QByteArray> &commands, const QString &what,
+                                   QList<QByteArray> *replies)
 {
+    replies->clear();
     if (!m_loggedIn)
         return {FtpClient::NotConnected, QStringLiteral("Not connected")};
     prepare(QByteArray());
+    // "*": libcurl goes on after a refusal instead of closing the session; the replies
+    // tell what was refused.
     curl_slist *list = nullptr;
     for (const QByteArray &c : commands)
-        list = curl_slist_append(list, c.constData());
+        list = curl_slist_append(list, ('*' + c).constData());
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, list);
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     const int code = perform();
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(list);
-    if (code == CURLE_OK)
+    if (code != CURLE_OK)
+        return failure(code, what);
+    // Nothing follows the quoted commands, so they are the last ones sent.
+    const int first = m_exchanges.size() - commands.size();
+    for (int i = 0; i < commands.size(); ++i) {
+        const QByteArray verb = commands.at(i).left(commands.at(i).indexOf(' ') + 1);
+        const bool matches = first + i >= 0 && m_exchanges.at(first + i).command.startsWith(verb);
+        replies->append(matches ? m_exchanges.at(first + i).reply : QByteArray());
+    }
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::quote(const QList<QByteArray> &commands, const QString &what)
+{
+    QList<QByteArray> replies;
+    const Outcome out = send(commands, what, &replies);
+    if (out.error != 0)
+        return out;
+    for (const QByteArray &reply : qAsConst(replies)) {
+        if (!isPositive(reply)) {
+            const QString detail = reply.isEmpty() ? QStringLiteral("No reply") : replyText(reply);
+            return {FtpClient::UnknownError, QStringLiteral("%1:\n%2").arg(what, detail)};
+        }
+    }
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::makeDir(const QByteArray &path)
+{
+    const QString what = QStringLiteral("Creating directory failed");
+    QList<QByteArray> replies;
+    const Outcome out = send({"MKD " + path}, what, &replies);
+    if (out.error != 0)
+        return out;
+    const QByteArray reply = replies.value(0);
+    if (isPositive(reply) || adjustReplyLine(firstLine(reply)).startsWith("257"))
         return {};
-    if (mkdir && code == CURLE_QUOTE_ERROR && adjustReplyLine(m_replyFirstLine).startsWith("257"))
+    // Servers answer MKD of a folder that is there in words of their own ("550 File
+    // exists.", vsftpd's "550 Create directory operation failed."): made is made.
+    if (folderExists(path))
         return {};
-    return failure(code, what);
+    return {FtpClient::UnknownError,
+            QStringLiteral("%1:\n%2").arg(what, reply.isEmpty() ? QStringLiteral("No reply") : replyText(reply))};
+}
+
+bool FtpWorker::folderExists(const QByteArray &path)
+{
+    // CWD enters a folder, and neither a file nor nothing. It leaves the server in that
+    // folder, so relative paths are sent from the folder they meant from then on.
+    QByteArray base = m_cwd;
+    if (base.isEmpty()) {
+        char *entry = nullptr;
+        curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+        if (!entry || !*entry)
+            return false;
+        base = entry;
+    }
+    QList<QByteArray> replies;
+    if (send({"CWD " + path}, QStringLiteral("Changing directory failed"), &replies).error != 0)
+        return false;
+    m_cwd = base;
+    return replies.value(0).startsWith('2');
 }
 
 size_t FtpWorker::onHeader(char *data, size_t size, size_t count, void *self)
@@ -449,8 +543,10 @@ void FtpWorker::headerLine(QByteArray line)
 {
     if (!m_multiCode.isEmpty()) {
         m_replyText += '\n' + line;
-        if (line.size() >= 4 && line.startsWith(m_multiCode) && line.at(3) == ' ')
+        if (line.size() >= 4 && line.startsWith(m_multiCode) && line.at(3) == ' ') {
             m_multiCode.clear();
+            replyComplete();
+        }
         return;
     }
     if (line.size() < 3 || !isdigit(uchar(line.at(0))) || !isdigit(uchar(line.at(1)))
@@ -458,8 +554,11 @@ void FtpWorker::headerLine(QByteArray line)
         return;
     m_replyFirstLine = line;
     m_replyText = line;
-    if (line.size() >= 4 && line.at(3) == '-')
+    if (line.size() >= 4 && line.at(3) == '-') {
         m_multiCode = line.left(3);
+        return;
+    }
+    replyComplete();
     if (m_wantSize && line.startsWith("213 ")) {
         bool ok = false;
         const qint64 total = line.mid(4).trimmed().toLongLong(&ok);
@@ -469,6 +568,27 @@ void FtpWorker::headerLine(QByteArray line)
         }
         m_wantSize = false;
     }
+}
+
+void FtpWorker::replyComplete()
+{
+    // The first reply to a command is its answer (a "150" before the "226" of a transfer).
+    if (!m_exchanges.isEmpty() && m_exchanges.last().reply.isEmpty())
+        m_exchanges.last().reply = m_replyText;
+}
+
+int FtpWorker::onDebug(CURL *, curl_infotype type, char *data, size_t size, void *self)
+{
+    if (type != CURLINFO_HEADER_OUT)
+        return 0;
+    auto *w = static_cast<FtpWorker *>(self);
+    QByteArray line(data, int(size));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.startsWith("PASS "))
+        line = "PASS";   // the password is not kept
+    w->m_exchanges.append({line, QByteArray()});
+    return 0;
 }
 
 size_t FtpWorker::onListData(char *data, size_t size, size_t count, void *self)

@@ -42,6 +42,9 @@ signals:
 private:
     struct Outcome { int error = 0; QString text; };
 
+    // One command line sent on the control connection and the server's reply to it.
+    struct Exchange { QByteArray command; QByteArray reply; };
+
     Outcome connectToHost(const FtpRequest &r);
     Outcome login(const FtpRequest &r);
     Outcome close();
@@ -49,7 +52,14 @@ private:
     Outcome cd(const FtpRequest &r);
     Outcome get(const FtpRequest &r);
     Outcome put(const FtpRequest &r);
-    Outcome quote(const QList<QByteArray> &commands, const QString &what, bool mkdir);
+    Outcome makeDir(const QByteArray &path);
+    // Sends the commands in the session; a refused command is a failure of its own
+    // and keeps the session. The first refusal is the outcome.
+    Outcome quote(const QList<QByteArray> &commands, const QString &what);
+    // The same, giving each command's reply (empty when it was never answered). Only a
+    // failure of the session itself is an error here.
+    Outcome send(const QList<QByteArray> &commands, const QString &what, QList<QByteArray> *replies);
+    bool folderExists(const QByteArray &path);
 
     bool aborted() const;
     QByteArray resolve(const QByteArray &path) const;
@@ -65,7 +75,9 @@ private:
     static size_t onGetData(char *data, size_t size, size_t count, void *self);
     static size_t onPutData(char *data, size_t size, size_t count, void *self);
     static int onProgress(void *self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+    static int onDebug(CURL *handle, curl_infotype type, char *data, size_t size, void *self);
     void headerLine(QByteArray line);
+    void replyComplete();
 
     CURL *m_curl = nullptr;
     CURLM *m_multi = nullptr;
@@ -77,6 +89,7 @@ private:
     bool m_connected = false;
     bool m_loggedIn = false;
     QByteArray m_cwd;                 // set by cd; empty means the login folder
+    bool m_sizeRefused = false;       // the server answers SIZE with a failure
 
     // State of the running command.
     int m_currentId = 0;
@@ -87,6 +100,7 @@ private:
     QByteArray m_replyFirstLine;      // first line of the last complete or current reply
     QByteArray m_replyText;
     QByteArray m_multiCode;           // code of a multi-line reply being read
+    QList<Exchange> m_exchanges;      // of the running transfer, in order
     bool m_wantSize = false;
     qint64 m_total = -1;
     QByteArray m_listData;

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +73,29 @@ QMap<QString, QByteArray> tree(const QString &root)
     return out;
 }
 
+// A folder below base whose path is close to PATH_MAX, so a long name inside it is too long.
+QString deepFolder(const QString &base)
+{
+    QString path = base;
+    while (path.size() < 3900)
+        path += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    return QDir().mkpath(path) ? path : QString();
+}
+
+// Makes what a row names below root: "file:rel" an empty file, "dir:rel" a folder.
+bool prepare(const QString &root, const QString &what)
+{
+    if (what.isEmpty())
+        return true;
+    const QString rel = what.section(QLatin1Char(':'), 1);
+    const QString path = root + QLatin1Char('/') + rel;
+    if (what.startsWith(QLatin1String("dir:")))
+        return QDir().mkpath(path);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
 } // namespace
 
 class TstQFtpTool : public QObject
@@ -92,6 +116,19 @@ private slots:
     void removeDirectoryFiles();
     void stopFlagStopsTransfers();
     void moreFilesThanDescriptors();
+    void namesGbkCannotCarryAreRefused_data();
+    void namesGbkCannotCarryAreRefused();
+    void listedNamesNotInGbkAreRefused();
+    void downloadFileFailuresAreReported_data();
+    void downloadFileFailuresAreReported();
+    void downloadFilesFailuresAreReported_data();
+    void downloadFilesFailuresAreReported();
+    void unreadableLocalEntriesAreReported_data();
+    void unreadableLocalEntriesAreReported();
+    void anyFailedTransferFailsTheBatch_data();
+    void anyFailedTransferFailsTheBatch();
+    void uploadIntoExistingTreeKeepsOneSession_data();
+    void uploadIntoExistingTreeKeepsOneSession();
 
 private:
     QFtpTool *tool(const TestFtpServer &s, const QString &password = QString())
@@ -114,12 +151,12 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack_data()
     QTest::newRow("Directory already exists") << QStringLiteral("dir");
     QTest::newRow("Cannot create a file ...") << QStringLiteral("win");
     QTest::newRow("stock File exists") << QStringLiteral("stock");
+    QTest::newRow("vsftpd Create directory operation failed") << QStringLiteral("vsftpd");
 }
 
 void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
 {
     QFETCH(QString, mkdReply);
-    const bool stock = mkdReply == QLatin1String("stock");
     TestFtpServer server;
     QVERIFY(server.start(mkdReply));
     QVERIFY(QDir().mkpath(server.root() + QStringLiteral("/work/user_course")));
@@ -155,9 +192,9 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
         "STOR /work/user_course/12/课程/图片/第一张.png",
         "STOR /work/user_course/12/课程/b.txt"};
     QCOMPARE(sent, expected);
-    // The repeated MKDs are "already exists" replies: success, or the stock failure.
-    QCOMPARE(w.count(FtpMkdirError) + w.count(FtpPutError) > 0, stock);
-    QCOMPARE(w.count(FtpPutSuccess), stock ? 7 : 11);   // 305 is shared by MKD and STOR
+    // Whatever the server answers to the repeated MKDs, a folder that is there counts as made.
+    QCOMPARE(w.count(FtpMkdirError), 0);
+    QCOMPARE(w.count(FtpPutSuccess), 11);   // 305 is shared by MKD and STOR
 
     QMap<QString, QByteArray> original = tree(local);
     original.remove(QStringLiteral(".hidden"));
@@ -436,6 +473,326 @@ void TstQFtpTool::moreFilesThanDescriptors()
     QVERIFY(dw.wait(120000));
     QCOMPARE(dw.count(FtpGetSuccess), files);
     QCOMPARE(tree(back + QStringLiteral("/p")), tree(local + QStringLiteral("/p")));
+}
+
+// A name GBK cannot carry went out with "?" in its place and landed on another file.
+void TstQFtpTool::namesGbkCannotCarryAreRefused_data()
+{
+    QTest::addColumn<QString>("name");     // below the uploaded folder
+    QTest::addColumn<QString>("victim");   // the server's file its "?" form would hit
+    QTest::newRow("emoji") << QStringLiteral("a😀.txt") << QStringLiteral("a?.txt");
+    QTest::newRow("CJK extension B") << QStringLiteral("𠀀.txt") << QStringLiteral("?.txt");
+    QTest::newRow("bullet") << QStringLiteral("a•b.txt") << QStringLiteral("a?b.txt");
+    QTest::newRow("folder") << QStringLiteral("图😀/x.txt") << QStringLiteral("图?/x.txt");
+}
+
+void TstQFtpTool::namesGbkCannotCarryAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, victim);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("dir")));
+    writeFile(server.root() + QStringLiteral("/up/proj/") + victim, "victim");
+    QTemporaryDir tmp;
+    const QString local = tmp.path() + QStringLiteral("/proj");
+    writeFile(local + QStringLiteral("/ok.txt"), "ok");
+    writeFile(local + QStringLiteral("/") + name, "new");
+
+    QFtpTool *up = tool(server);
+    Watch w(up);
+    QCOMPARE(up->UploadDirectory(local, QStringLiteral("/up/")), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{true});
+    const QString file = QStringLiteral("/up/proj/") + name;
+    QVERIFY2(w.messages.contains(QStringLiteral("Put: error(Name cannot be sent in GBK: %1)").arg(file)),
+             qPrintable(w.messages.join(QLatin1Char('|'))));
+    if (name.contains(QLatin1Char('/'))) {
+        const QString folder = file.section(QLatin1Char('/'), 0, -2);
+        QVERIFY(w.messages.contains(QStringLiteral("Mkdir: error(Name cannot be sent in GBK: %1)").arg(folder)));
+    }
+    QFile kept(server.root() + QStringLiteral("/up/proj/") + victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("victim"));
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/up/proj/ok.txt")));
+    for (const QString &c : server.commands())
+        QVERIFY2(!c.contains(QLatin1Char('?')), qPrintable(c));
+}
+
+// A listed name that is not GBK read back into text and encoded again names another file.
+void TstQFtpTool::listedNamesNotInGbkAreRefused()
+{
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), true));
+    writeFile(server.root() + QStringLiteral("/h/ok.txt"), "ok");
+    writeFile(server.root() + QStringLiteral("/h/? y.txt"), "victim");
+    QTemporaryDir tmp;
+
+    QStringList pairs;
+    QFtpTool *down = tool(server);
+    Watch w(down);
+    QCOMPARE(down->DownloadFiles(QStringLiteral("/h/"), tmp.path(), &pairs), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{true});
+    QCOMPARE(w.count(FtpGetError), 2);   // the file and the folder
+    QCOMPARE(w.messages.filter(QStringLiteral("Get: error(Name is not GBK: /h/")).size(), 2);
+    QCOMPARE(pairs, QStringList());
+    QCOMPARE(QDir(tmp.path() + QStringLiteral("/h")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("? y.txt"), QStringLiteral("ok.txt")}));
+
+    QStringList folders;
+    QFtpTool *rm = tool(server);
+    Watch rw(rm);
+    QCOMPARE(rm->RemoveDirectoryFiles(QStringLiteral("/h/"), QString(), &folders), 0);
+    QVERIFY(rw.wait());
+    QCOMPARE(rw.batches, QList<bool>{true});
+    QCOMPARE(rw.messages.filter(QStringLiteral("Remove: error(Name is not GBK: /h/")).size(), 2);
+    QCOMPARE(folders, QStringList());
+    QCOMPARE(server.count(QStringLiteral("DELE")), 2);   // ok.txt and the listed "? y.txt", once each
+}
+
+void TstQFtpTool::downloadFileFailuresAreReported_data()
+{
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("local");     // TMP is a fresh folder, LONG a deep one below it
+    QTest::addColumn<QString>("prepare");   // what is there locally first
+    QTest::addColumn<QString>("message");
+    QTest::newRow("remote name not GBK") << QStringLiteral("/课件/a😀.txt") << QStringLiteral("TMP/a.txt") << QString()
+                                         << QStringLiteral("Get: error(Name cannot be sent in GBK: /课件/a😀.txt)");
+    QTest::newRow("local folder missing") << QStringLiteral("/课件/a?.txt") << QStringLiteral("TMP/missing/a.txt")
+                                          << QString() << QStringLiteral("Get: error(Cannot create TMP/missing/a.txt: ");
+    QTest::newRow("local path is a folder") << QStringLiteral("/课件/a?.txt") << QStringLiteral("TMP/a.txt")
+                                            << QStringLiteral("dir:a.txt") << QStringLiteral("Get: error(Cannot create TMP/a.txt: ");
+    QTest::newRow("local name too long") << QStringLiteral("/课件/a?.txt") << QStringLiteral("TMP/") + QString(300, 'n')
+                                         << QString() << QStringLiteral("Get: error(Cannot create TMP/nnnn");
+    QTest::newRow("local path too long") << QStringLiteral("/课件/a?.txt") << QStringLiteral("LONG/") + QString(250, 'n')
+                                         << QString() << QStringLiteral("Get: error(Cannot create LONG/nnnn");
+    QTest::newRow("read-only folder") << QStringLiteral("/课件/a?.txt") << QStringLiteral("TMP/ro/a.txt")
+                                      << QStringLiteral("dir:ro") << QStringLiteral("Get: error(Cannot create TMP/ro/a.txt: ");
+}
+
+void TstQFtpTool::downloadFileFailuresAreReported()
+{
+    QFETCH(QString, remote);
+    QFETCH(QString, local);
+    QFETCH(QString, prepare);
+    QFETCH(QString, message);
+    TestFtpServer server;
+    QVERIFY(server.start());
+    writeFile(server.root() + QStringLiteral("/课件/a?.txt"), "victim");
+    QTemporaryDir tmp;
+    QVERIFY(::prepare(tmp.path(), prepare));
+    const QString deep = local.startsWith(QLatin1String("LONG")) ? deepFolder(tmp.path()) : QString();
+    for (QString *text : {&local, &message}) {
+        text->replace(QLatin1String("TMP"), tmp.path());
+        text->replace(QLatin1String("LONG"), deep);
+    }
+    if (local.contains(QLatin1String("/ro/"))) {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(QFile::setPermissions(tmp.path() + QStringLiteral("/ro"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    QFtpTool *t = tool(server);
+    Watch w(t);
+    QCOMPARE(t->DownloadFile(remote, local), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{true});
+    QCOMPARE(w.count(FtpGetError), 1);
+    QCOMPARE(w.count(FtpGetSuccess), 0);
+    QVERIFY2(w.messages.filter(message).size() == 1, qPrintable(w.messages.join(QLatin1Char('|'))));
+    QVERIFY(!QFileInfo(local).isFile());
+}
+
+void TstQFtpTool::downloadFilesFailuresAreReported_data()
+{
+    QTest::addColumn<QString>("prepare");   // what is there locally first, below the local folder
+    QTest::addColumn<bool>("deep");         // the local folder is a deep one
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("failures");      // reports with that message
+    QTest::addColumn<int>("fetched");       // files that still arrive
+    QTest::newRow("folder taken by a file") << QStringLiteral("file:d") << false
+                                            << QStringLiteral("Get: error(Cannot create LOCAL/d: ") << 1 << 0;
+    QTest::newRow("sub-folder taken by a file") << QStringLiteral("file:d/sub") << false
+                                                << QStringLiteral("Get: error(Cannot create LOCAL/d/sub: ") << 1 << 2;
+    QTest::newRow("file path taken by a folder") << QStringLiteral("dir:d/f.txt") << false
+                                                 << QStringLiteral("Get: error(Cannot create LOCAL/d/f.txt: ") << 1 << 1;
+    QTest::newRow("path too long") << QString() << true
+                                   << QStringLiteral("Get: error(Cannot create LOCAL/d/nnnn") << 1 << 2;
+    QTest::newRow("read-only folder") << QStringLiteral("dir:d") << false
+                                      << QStringLiteral("Get: error(Cannot create LOCAL/d/") << 3 << 0;
+}
+
+void TstQFtpTool::downloadFilesFailuresAreReported()
+{
+    QFETCH(QString, prepare);
+    QFETCH(bool, deep);
+    QFETCH(QString, message);
+    QFETCH(int, failures);
+    QFETCH(int, fetched);
+    TestFtpServer server;
+    QVERIFY(server.start());
+    writeFile(server.root() + QStringLiteral("/d/f.txt"), "f");
+    writeFile(server.root() + QStringLiteral("/d/g.txt"), "g");
+    writeFile(server.root() + QStringLiteral("/d/sub/s.txt"), "s");
+    if (deep)
+        writeFile(server.root() + QStringLiteral("/d/") + QString(200, 'n'), "n");
+    QTemporaryDir tmp;
+    const QString local = deep ? deepFolder(tmp.path()) : tmp.path();
+    QVERIFY(!local.isEmpty());
+    QVERIFY(::prepare(local, prepare));
+    message.replace(QLatin1String("LOCAL"), local);
+    if (QTest::currentDataTag() == QLatin1String("read-only folder")) {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(QFile::setPermissions(local + QStringLiteral("/d"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    QStringList pairs;
+    QFtpTool *t = tool(server);
+    Watch w(t);
+    QCOMPARE(t->DownloadFiles(QStringLiteral("/d/"), local, &pairs), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{true});
+    QVERIFY2(w.messages.filter(message).size() == failures, qPrintable(w.messages.join(QLatin1Char('|'))));
+    QCOMPARE(w.count(FtpGetSuccess), fetched);
+    // A sub-folder that could not be made is not handed on.
+    QCOMPARE(pairs.contains(QStringLiteral("/d/sub/")), prepare.isEmpty() || prepare == QLatin1String("dir:d/f.txt"));
+}
+
+// A local file or folder that could not be read was left out of an upload without a word.
+void TstQFtpTool::unreadableLocalEntriesAreReported_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("file") << QStringLiteral("a.txt");
+    QTest::newRow("folder") << QStringLiteral("sub");
+}
+
+void TstQFtpTool::unreadableLocalEntriesAreReported()
+{
+    QFETCH(QString, entry);
+    if (geteuid() == 0)
+        QSKIP("root reads whatever the permissions say");
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("dir")));
+    QTemporaryDir tmp;
+    const QString local = tmp.path() + QStringLiteral("/proj");
+    writeFile(local + QStringLiteral("/a.txt"), "a");
+    writeFile(local + QStringLiteral("/sub/s.txt"), "s");
+    writeFile(local + QStringLiteral("/z.txt"), "z");
+    const QString path = local + QLatin1Char('/') + entry;
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    struct Restore {
+        QString path;
+        ~Restore() { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    } restore{path};
+
+    QFtpTool *up = tool(server);
+    Watch w(up);
+    QCOMPARE(up->UploadDirectory(local, QStringLiteral("/")), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{true});
+    QVERIFY2(w.messages.filter(QStringLiteral("Put: error(Cannot read %1").arg(path)).size() == 1,
+             qPrintable(w.messages.join(QLatin1Char('|'))));
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/proj/z.txt")));
+}
+
+// The batch used to end as the last command did, whatever failed before it.
+void TstQFtpTool::anyFailedTransferFailsTheBatch_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("download: missing file, then a good one") << QStringLiteral("download");
+    QTest::newRow("upload: a file the server refuses, then good ones") << QStringLiteral("upload");
+    QTest::newRow("remove: a file the server refuses, then a good one") << QStringLiteral("remove");
+}
+
+void TstQFtpTool::anyFailedTransferFailsTheBatch()
+{
+    QFETCH(QString, operation);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("dir")));
+    writeFile(server.root() + QStringLiteral("/good.txt"), "good");
+    QTemporaryDir tmp;
+    QObject guard;   // ends the test's own connections with the test
+    QFtpTool *t = tool(server);
+    Watch w(t);
+    if (operation == QLatin1String("download")) {
+        t->DownloadFile(QStringLiteral("/missing.txt"), tmp.filePath("missing.txt"));
+        t->DownloadFile(QStringLiteral("/good.txt"), tmp.filePath("good.txt"));
+    } else if (operation == QLatin1String("upload")) {
+        // A folder where the first file should go: STOR fails there.
+        QVERIFY(QDir().mkpath(server.root() + QStringLiteral("/up/proj/a.txt")));
+        writeFile(tmp.path() + QStringLiteral("/proj/a.txt"), "a");
+        writeFile(tmp.path() + QStringLiteral("/proj/b.txt"), "b");
+        QCOMPARE(t->UploadDirectory(tmp.path() + QStringLiteral("/proj"), QStringLiteral("/up/")), 0);
+    } else {
+        // The first listed file is gone by the time its DELE comes.
+        writeFile(server.root() + QStringLiteral("/r/a.txt"), "a");
+        writeFile(server.root() + QStringLiteral("/r/b.txt"), "b");
+        QStringList listed;
+        QObject::connect(t, &QFtpTool::listInfo, &guard, [&](const FtpUrlInfo &i) { listed << i.name(); });
+        QObject::connect(t, &QFtpTool::listFinished, &guard, [&](bool) {
+            QFile::remove(server.root() + QStringLiteral("/r/") + listed.value(0));
+        });
+        QStringList folders;
+        QCOMPARE(t->RemoveDirectoryFiles(QStringLiteral("/r/"), QString(), &folders), 0);
+    }
+    QVERIFY(w.wait());
+    QCOMPARE(w.count(FtpGetError) + w.count(FtpPutError) + w.count(FtpRemoveError), 1);
+    QCOMPARE(w.batches, QList<bool>{true});
+}
+
+// Every MKD of a folder that is there used to end the session: a new connection and
+// login for the next command. One session carries the whole upload now.
+void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession_data()
+{
+    QTest::addColumn<QString>("mkdReply");
+    QTest::addColumn<bool>("existing");   // the tree is on the server already
+    QTest::addColumn<int>("files");
+    QTest::newRow("500 files into an existing tree (pyftpdlib)") << QStringLiteral("stock") << true << 500;
+    QTest::newRow("into an existing tree (vsftpd)") << QStringLiteral("vsftpd") << true << 60;
+    QTest::newRow("into an existing tree (Directory already exists)") << QStringLiteral("dir") << true << 60;
+    QTest::newRow("clean upload (vsftpd)") << QStringLiteral("vsftpd") << false << 60;
+    QTest::newRow("clean upload (pyftpdlib)") << QStringLiteral("stock") << false << 60;
+}
+
+void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession()
+{
+    QFETCH(QString, mkdReply);
+    QFETCH(bool, existing);
+    QFETCH(int, files);
+    TestFtpServer server;
+    QVERIFY(server.start(mkdReply));
+    QTemporaryDir tmp;
+    const QString local = tmp.path() + QStringLiteral("/课程包");
+    // The folders of a course package: ten lessons and a common folder.
+    QStringList folders{QStringLiteral("common")};
+    for (int lesson = 1; lesson <= 10; ++lesson)
+        for (const char *sub : {"图片", "音频", "页面/js", "页面/css"})
+            folders << QStringLiteral("第%1课/%2").arg(lesson).arg(QString::fromUtf8(sub));
+    for (int i = 0; i < files; ++i)
+        writeFile(local + QStringLiteral("/%1/f%2.txt").arg(folders.at(i % folders.size())).arg(i), QByteArray::number(i));
+    if (existing) {
+        QFtpTool *first = tool(server);
+        Watch fw(first);
+        QCOMPARE(first->UploadDirectory(local, QStringLiteral("/")), 0);
+        QVERIFY(fw.wait(120000));
+        delete first;
+    }
+    server.clearCommands();
+
+    QFtpTool *up = tool(server);
+    Watch w(up);
+    QCOMPARE(up->UploadDirectory(local, QStringLiteral("/")), 0);
+    QVERIFY(w.wait(120000));
+    const int connections = server.count(QStringLiteral("CONNECT"));
+    const int logins = server.count(QStringLiteral("USER"));
+    qInfo("%d files: %d connections, %d logins, %d MKD", files, connections, logins,
+          server.count(QStringLiteral("MKD")));
+    QVERIFY2(w.count(FtpMkdirError) + w.count(FtpPutError) == 0, qPrintable(w.messages.join('|').right(600)));
+    QCOMPARE(w.batches, QList<bool>{false});
+    QCOMPARE(tree(server.root() + QStringLiteral("/课程包")), tree(local));
+    QCOMPARE(logins, 1);
+    QCOMPARE(connections, 2);   // the greeting check of the connect step, then the session
 }
 
 QTEST_GUILESS_MAIN(TstQFtpTool)

@@ -15,7 +15,7 @@ QString TestFtpServer::root() const
     return m_dir.path() + QStringLiteral("/root");
 }
 
-bool TestFtpServer::start(const QString &mkdReply, bool hostile)
+bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &sizeReply)
 {
     if (!m_dir.isValid() || !QDir().mkpath(root()))
         return false;
@@ -24,6 +24,7 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile)
                      QStringLiteral("--user"), user(),
                      QStringLiteral("--password"), password(),
                      QStringLiteral("--mkd-reply"), mkdReply,
+                     QStringLiteral("--size-reply"), sizeReply,
                      QStringLiteral("--log"), m_dir.path() + QStringLiteral("/commands.log")};
     if (hostile)
         args << QStringLiteral("--hostile");
@@ -66,6 +67,14 @@ QStringList TestFtpServer::commands() const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int TestFtpServer::count(const QString &command) const
+{
+    int n = 0;
+    for (const QString &line : commands())
+        n += line == command || line.startsWith(command + QLatin1Char(' ')) ? 1 : 0;
+    return n;
 }
 
 void TestFtpServer::clearCommands()

@@ -13,9 +13,11 @@ public:
     TestFtpServer() = default;
     ~TestFtpServer();
 
-    // mkdReply: "stock", "dir" or "win" (the answer to MKD of an existing folder);
-    // hostile: listings also carry "..", "a/b" and the like.
-    bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false);
+    // mkdReply: "stock", "dir", "win" or "vsftpd" (the answer to MKD of an existing folder);
+    // hostile: listings also carry "..", "a/b", names that are not GBK and the like;
+    // sizeReply: "ok", or how SIZE is refused ("vsftpd", "denied", "unknown", "not-implemented").
+    bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false,
+               const QString &sizeReply = QStringLiteral("ok"));
     void stop();
 
     quint16 port() const { return m_port; }
@@ -23,7 +25,9 @@ public:
     QString user() const { return QStringLiteral("tester"); }
     QString password() const { return QStringLiteral("secret"); }
 
-    QStringList commands() const;         // "CMD arg" lines received so far (PASS masked)
+    // "CMD arg" lines received so far (PASS masked), and "CONNECT" for each connection.
+    QStringList commands() const;
+    int count(const QString &command) const;   // lines of that command ("CONNECT", "USER", ...)
     void clearCommands();
 
 private:

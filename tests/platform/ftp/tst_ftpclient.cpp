@@ -84,10 +84,14 @@ private slots:
     void cdAndMissingFolder();
     void wrongPasswordFailsFast();
     void serverDownFailsFast();
-    void lineBreakInPathIsNeverSent_data();
-    void lineBreakInPathIsNeverSent();
+    void invalidPathIsNeverSent_data();
+    void invalidPathIsNeverSent();
     void mkdirOfExistingFolder_data();
     void mkdirOfExistingFolder();
+    void failedCommandKeepsTheSession_data();
+    void failedCommandKeepsTheSession();
+    void downloadWhenSizeIsRefused_data();
+    void downloadWhenSizeIsRefused();
     void adjustReplyLine_data();
     void adjustReplyLine();
     void brokenDownloadIsAnError();
@@ -311,7 +315,7 @@ void TstFtpClient::serverDownFailsFast()
     QCOMPARE(c.error(), FtpClient::NotConnected);
 }
 
-void TstFtpClient::lineBreakInPathIsNeverSent_data()
+void TstFtpClient::invalidPathIsNeverSent_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("path");
@@ -321,9 +325,11 @@ void TstFtpClient::lineBreakInPathIsNeverSent_data()
     QTest::newRow("put CRLF") << int(FtpClient::Put) << QStringLiteral("/n.txt\r\nDELE /victim.txt");
     QTest::newRow("list LF") << int(FtpClient::List) << QStringLiteral("/\nDELE /victim.txt");
     QTest::newRow("rename target") << int(FtpClient::Rename) << QStringLiteral("/y\r\nDELE /victim.txt");
+    // Not in the wire form: it would go out as "/victim?.txt".
+    QTest::newRow("past Latin-1") << int(FtpClient::Remove) << QStringLiteral("/victim😀.txt");
 }
 
-void TstFtpClient::lineBreakInPathIsNeverSent()
+void TstFtpClient::invalidPathIsNeverSent()
 {
     QFETCH(int, command);
     QFETCH(QString, path);
@@ -357,30 +363,131 @@ void TstFtpClient::lineBreakInPathIsNeverSent()
 
 void TstFtpClient::mkdirOfExistingFolder_data()
 {
+    // The answer the server gives to MKD of a folder that is there.
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<bool>("error");
-    QTest::newRow("550 File exists. (stock)") << QStringLiteral("stock") << true;
-    QTest::newRow("550 Directory already exists.") << QStringLiteral("dir") << false;
-    QTest::newRow("550 Cannot create a file ...") << QStringLiteral("win") << false;
+    QTest::newRow("550 File exists. (pyftpdlib)") << QStringLiteral("stock");
+    QTest::newRow("550 Directory already exists.") << QStringLiteral("dir");
+    QTest::newRow("550 Cannot create a file ...") << QStringLiteral("win");
+    QTest::newRow("550 Create directory operation failed. (vsftpd)") << QStringLiteral("vsftpd");
 }
 
 void TstFtpClient::mkdirOfExistingFolder()
 {
     QFETCH(QString, reply);
-    QFETCH(bool, error);
     TestFtpServer server;
     QVERIFY(server.start(reply));
     QVERIFY(QDir().mkpath(server.root() + QStringLiteral("/exists")));
+    QFile file(server.root() + QStringLiteral("/file.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
 
     FtpClient c;
     Recorder r(&c);
     c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
     c.login(server.user(), server.password());
-    c.mkdir(QStringLiteral("/exists"));
-    c.rmdir(QStringLiteral("/missing"));   // a plain 550 stays an error whatever the mode
+    c.mkdir(QStringLiteral("/exists"));          // there: made already
+    c.mkdir(QStringLiteral("/file.txt"));        // a file of that name is no folder
+    c.mkdir(QStringLiteral("/missing/sub"));     // no parent: a real failure
+    c.rmdir(QStringLiteral("/missing"));
+    c.put(QByteArray("a"), QStringLiteral("/exists/after.txt"));
+    c.list(QStringLiteral("relative-is-still-the-login-folder"));
+    QVERIFY(QDir().mkpath(server.root() + QStringLiteral("/relative-is-still-the-login-folder/x")));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral(
+        "finished 1 ok|finished 2 ok|finished 3 ok|finished 4 error|finished 5 error|finished 6 error"
+        "|finished 7 ok|finished 8 ok"));
+    QCOMPARE(r.only("entry").join('|'), QStringLiteral("entry x"));
+    QVERIFY(QFile::exists(server.root() + QStringLiteral("/exists/after.txt")));
+    QVERIFY(!QFile::exists(server.root() + QStringLiteral("/missing")));
+    // The failures did not cost the session.
+    QCOMPARE(server.count(QStringLiteral("USER")), 1);
+}
+
+void TstFtpClient::failedCommandKeepsTheSession_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("remove") << int(FtpClient::Remove) << QStringLiteral("/missing.txt");
+    QTest::newRow("rmdir") << int(FtpClient::Rmdir) << QStringLiteral("/missing");
+    QTest::newRow("rename") << int(FtpClient::Rename) << QStringLiteral("/missing.txt");
+    QTest::newRow("cd") << int(FtpClient::Cd) << QStringLiteral("/missing");
+    QTest::newRow("mkdir") << int(FtpClient::Mkdir) << QStringLiteral("/missing/sub");
+    QTest::newRow("get") << int(FtpClient::Get) << QStringLiteral("/missing.txt");
+    QTest::newRow("list") << int(FtpClient::List) << QStringLiteral("/missing");
+}
+
+void TstFtpClient::failedCommandKeepsTheSession()
+{
+    QFETCH(int, command);
+    QFETCH(QString, path);
+    m_server.clearCommands();
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    c.login(m_server.user(), m_server.password());
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    for (int round = 0; round < 3; ++round) {
+        switch (command) {
+        case FtpClient::Remove: c.remove(path); break;
+        case FtpClient::Rmdir: c.rmdir(path); break;
+        case FtpClient::Rename: c.rename(path, QStringLiteral("/renamed.txt")); break;
+        case FtpClient::Cd: c.cd(path); break;
+        case FtpClient::Mkdir: c.mkdir(path); break;
+        case FtpClient::Get: c.get(path, &sink); break;
+        case FtpClient::List: c.list(path); break;
+        }
+        c.put(QByteArray("k"), QStringLiteral("kept.txt"));
+    }
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral(
+        "finished 1 ok|finished 2 ok|finished 3 error|finished 4 ok|finished 5 error|finished 6 ok"
+        "|finished 7 error|finished 8 ok"));
+    // The server's own answer is the error text.
+    QVERIFY2(r.errors.first().contains(QLatin1String("550")), qPrintable(r.errors.first()));
+    QVERIFY(QFile::exists(m_server.root() + QStringLiteral("/kept.txt")));
+    QCOMPARE(m_server.count(QStringLiteral("USER")), 1);
+}
+
+void TstFtpClient::downloadWhenSizeIsRefused_data()
+{
+    QTest::addColumn<QString>("sizeReply");
+    QTest::newRow("550 Could not get file size. (vsftpd)") << QStringLiteral("vsftpd");
+    QTest::newRow("550 Permission denied.") << QStringLiteral("denied");
+    QTest::newRow("500 Unknown command.") << QStringLiteral("unknown");
+    QTest::newRow("502 Command not implemented.") << QStringLiteral("not-implemented");
+}
+
+void TstFtpClient::downloadWhenSizeIsRefused()
+{
+    QFETCH(QString, sizeReply);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    QByteArray body(300000, Qt::Uninitialized);
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = char(i * 31);
+    QFile f(server.root() + QStringLiteral("/nosize.bin"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(body);
+    f.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.get(QStringLiteral("/nosize.bin"), &sink);
+    c.get(QStringLiteral("/nosize.bin"));
     QVERIFY(r.waitDone());
     QCOMPARE(r.only("finished").join('|'),
-             QStringLiteral("finished 1 ok|finished 2 ok|finished 3 %1|finished 4 error").arg(error ? "error" : "ok"));
+             QStringLiteral("finished 1 ok|finished 2 ok|finished 3 ok|finished 4 ok"));
+    QCOMPARE(server.count(QStringLiteral("SIZE")), 1);   // refused once: not asked again in the session
+    QCOMPARE(sink.data(), body);
+    QCOMPARE(r.readData, body);
+    // The total is unknown: 0, as the progress reports say it.
+    QVERIFY(!r.progress.isEmpty());
+    QCOMPARE(r.progress.last(), qMakePair(qint64(body.size()), qint64(0)));
 }
 
 void TstFtpClient::adjustReplyLine_data()

@@ -3,7 +3,8 @@
 
 Speaks GBK on the control and data connections (as the course file server does),
 optionally answers MKD of an existing folder with one of the "already exists"
-replies, logs every command it receives, and can serve hostile listings and
+replies or with vsftpd's plain failure, can refuse SIZE, logs every connection
+("CONNECT") and every command it receives, and can serve hostile listings and
 downloads that break off. Prints "PORT <n>" once it listens.
 """
 import argparse
@@ -19,14 +20,27 @@ MKD_REPLIES = {
     "stock": None,
     "dir": "550 Directory already exists.",
     "win": "550 Cannot create a file when that file already exists. ",
+    # vsftpd answers every failed MKD so, existing folder or not.
+    "vsftpd": "550 Create directory operation failed.",
+}
+
+SIZE_REPLIES = {
+    "ok": None,
+    "vsftpd": "550 Could not get file size.",
+    "denied": "550 Permission denied.",
+    "unknown": "500 Unknown command.",
+    "not-implemented": "502 Command not implemented.",
 }
 
 HOSTILE_LINES = [
-    "drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 ..",
-    "drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 .",
-    "-rw-r--r--   1 owner    group           4 Jan 01 00:00 ../escaped.txt",
-    "-rw-r--r--   1 owner    group           4 Jan 01 00:00 a/b",
-    "drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 x\\..\\..\\y",
+    b"drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 ..",
+    b"drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 .",
+    b"-rw-r--r--   1 owner    group           4 Jan 01 00:00 ../escaped.txt",
+    b"-rw-r--r--   1 owner    group           4 Jan 01 00:00 a/b",
+    b"drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 x\\..\\..\\y",
+    # Not GBK: a lead byte before a space. Decoded and encoded again it reads "? y.txt".
+    b"-rw-r--r--   1 owner    group           4 Jan 01 00:00 \x81 y.txt",
+    b"drwxr-xr-x   2 owner    group        4096 Jan 01 00:00 \x81 sub",
 ]
 
 
@@ -64,12 +78,21 @@ class TestFS(AbstractedFS):
             yield line.decode("utf8").encode("gbk")
         if self.hostile:
             for line in HOSTILE_LINES:
-                yield (line + "\r\n").encode("gbk")
+                yield line + b"\r\n"
 
 
 class GbkHandler(FTPHandler):
     mkd_reply = None
+    size_reply = None
     command_log = None
+
+    def log_line(self, text):
+        if self.command_log:
+            with open(self.command_log, "a", encoding="utf8") as log:
+                log.write(text + "\n")
+
+    def on_connect(self):
+        self.log_line("CONNECT")
 
     def decode(self, data):
         return data.decode("gbk")
@@ -78,10 +101,11 @@ class GbkHandler(FTPHandler):
         super(FTPHandler, self).push(s.encode("gbk", "replace"))
 
     def pre_process_command(self, line, cmd, arg):
-        if self.command_log:
-            shown = "***" if cmd == "PASS" else (arg if arg is not None else "")
-            with open(self.command_log, "a", encoding="utf8") as log:
-                log.write(("%s %s" % (cmd, shown)).rstrip() + "\n")
+        shown = "***" if cmd == "PASS" else (arg if arg is not None else "")
+        self.log_line(("%s %s" % (cmd, shown)).rstrip())
+        if cmd == "SIZE" and self.size_reply:
+            self.respond(self.size_reply)
+            return None
         return super().pre_process_command(line, cmd, arg)
 
     def ftp_MKD(self, path):
@@ -97,6 +121,7 @@ def main():
     p.add_argument("--user", required=True)
     p.add_argument("--password", required=True)
     p.add_argument("--mkd-reply", choices=sorted(MKD_REPLIES), default="stock")
+    p.add_argument("--size-reply", choices=sorted(SIZE_REPLIES), default="ok")
     p.add_argument("--log")
     p.add_argument("--hostile", action="store_true")
     a = p.parse_args()
@@ -106,6 +131,7 @@ def main():
     GbkHandler.authorizer = auth
     GbkHandler.abstracted_fs = TestFS
     GbkHandler.mkd_reply = MKD_REPLIES[a.mkd_reply]
+    GbkHandler.size_reply = SIZE_REPLIES[a.size_reply]
     GbkHandler.command_log = a.log
     GbkHandler.auth_failed_timeout = 0.2
     TestFS.hostile = a.hostile
