@@ -5,7 +5,7 @@
     <name>VEMOMainWindow</name>
     <message>
         <source>VEMOMainWindow</source>
-        <translation>蓝溪堂</translation>
+        <translation>岚溪堂</translation>
     </message>
     <message>
         <source>...</source>
@@ -49,11 +49,11 @@
     </message>
     <message>
         <source>Lan Xi Tang School Edition</source>
-        <translation>蓝溪堂 学校版</translation>
+        <translation>岚溪堂 学校版</translation>
     </message>
     <message>
         <source>Lan Xi Tang Personal Edition</source>
-        <translation>蓝溪堂 个人版</translation>
+        <translation>岚溪堂 个人版</translation>
     </message>
     <message>
         <source>The screen resolution is too low,
@@ -71,7 +71,7 @@ Please use screens with a resolution higher than 1024*768!</source>
     </message>
     <message>
         <source>Lan Xi Tang</source>
-        <translation>蓝溪堂</translation>
+        <translation>岚溪堂</translation>
     </message>
     <message>
         <source>The video player is not available.</source>

@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>Lan Xi Tang</source>
-        <translation>蓝溪堂</translation>
+        <translation>岚溪堂</translation>
     </message>
 </context>
 </TS>
