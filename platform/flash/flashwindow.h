@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flashcontrol.h"
 #include "flashmoviesource.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <QVariant>
 #include <QWidget>
 
-class FlashControl;
 class FlashRequestInterceptor;
 class FlashSchemeHandler;
 class QWebEngineFullScreenRequest;
