@@ -491,8 +491,13 @@ void VEMOFlashPlayer::resizeEvent(QResizeEvent *event)
     m_titleBar->raise();
     if (m_flashWindow)
         m_flashWindow->setGeometry(0, titleBarHeight, width(), height() - titleBarHeight);
-    m_fullScreenButton->setStyleSheet(buttonStyle(isFullScreen() ? "btn_restore" : "btn_max"));
+    updateFullScreenButton();
     placeFloatingBars();
+}
+
+void VEMOFlashPlayer::updateFullScreenButton()
+{
+    m_fullScreenButton->setStyleSheet(buttonStyle(isFullScreen() ? "btn_restore" : "btn_max"));
 }
 
 void VEMOFlashPlayer::closeEvent(QCloseEvent *event)
@@ -515,4 +520,8 @@ void VEMOFlashPlayer::hideEvent(QHideEvent *event)
 void VEMOFlashPlayer::changeEvent(QEvent *event)
 {
     DropShadowWindow::changeEvent(event);
+    // Full screen on a screen of the window's own size brings no resize: the picture follows
+    // the state itself.
+    if (event->type() == QEvent::WindowStateChange)
+        updateFullScreenButton();
 }

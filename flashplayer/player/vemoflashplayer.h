@@ -97,6 +97,7 @@ private:
     void placeFloatingBars();
     void hideFloatingBars();
     void unmuteRetry();
+    void updateFullScreenButton();
 
     FlashControl *m_control = nullptr;
     QPointer<FlashWindow> m_flashWindow;
