@@ -69,8 +69,8 @@ def purchase():
     return m
 
 
-def courseware():
-    m = Movie(background=0x9FD8F5, fps=24)
+def courseware(sky=0x9FD8F5):
+    m = Movie(background=sky, fps=24)
     m.place(m.rectangle(0x5DBB46, 0, 300, 550, 100), depth=1)                          # grass
     m.place(m.rectangle(0xE94B3C, 300, 200, 140, 110), depth=2)                        # house
     m.place(m.polygon(0x8E3B2E, [(285, 200), (370, 140), (455, 200)]), depth=3)         # roof
