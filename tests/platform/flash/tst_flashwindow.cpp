@@ -288,6 +288,27 @@ private slots:
         finish(played);
     }
 
+    // The emulator builds a movie's call as script text around the called name; the page sends
+    // the name to the window instead of running it.
+    void callNamesAreNotRunAsScript()
+    {
+        Played *played = play(QSize(160, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(played->window, QStringLiteral("!!window.flashHost")).toBool(), 20000);
+        const QVariant result = evaluate(played->window, QStringLiteral(
+            "(function () { var f = new Function('return (window.ran = 1)(...arguments);');"
+            " var r = f('x'); return [typeof window.ran, String(r), new Function('a', 'return a * 2')(21)]; })()"));
+        QCOMPARE(result.toStringList(), (QStringList{"undefined", "undefined", "42"}));
+        QString name;
+        QJsonArray args;
+        bool called = false;
+        for (const auto &note : played->notes) {
+            if (note.first == FlashNotification::Call && FlashXml::parseInvoke(note.second.toString(), &name, &args))
+                called |= name == QLatin1String("window.ran = 1") && args == QJsonArray{QStringLiteral("x")};
+        }
+        QVERIFY(called);
+        finish(played);
+    }
+
     void refusesWhatIsNoMovie_data()
     {
         QTest::addColumn<QString>("text");
