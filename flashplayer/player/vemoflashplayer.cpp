@@ -200,6 +200,7 @@ bool VEMOFlashPlayer::createFlashPlayerWnd()
         return false;
     createFlashWindow(true);
     m_flashWindow->enableFullScreen(true);
+    m_control->enableSound(true);
     return true;
 }
 
@@ -211,6 +212,7 @@ bool VEMOFlashPlayer::createFlashPlayerWndA()
         return false;
     createFlashWindow(true);
     m_flashWindow->enableFullScreen(true);
+    m_control->enableSound(true);
     return true;
 }
 
