@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the programs and the tests need.
+# Installs the Debian 12 packages the build, the programs and the tests need, and the Flash
+# emulator Ruffle (npm) into third_party/ruffle (git-ignored; the build copies it beside the programs).
 # Only what is missing is installed, so a second run costs a second.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+ruffle_version=0.6.0
 
 packages=(
   cmake ninja-build g++ ccache
@@ -13,6 +16,21 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   ffmpeg fonts-wqy-microhei pulseaudio pulseaudio-utils qttranslations5-l10n
 )
+# Debian's npm, unless an npm is already there (a Node.js of another origin brings its own and
+# conflicts with Debian's package).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+install_ruffle() {
+  local prefix=$root/third_party/ruffle
+  local package=$prefix/node_modules/@ruffle-rs/ruffle/package.json
+  if [[ -f "$package" ]] && grep -q "\"version\":\"$ruffle_version\"" "$package"; then
+    echo "install-deps: Ruffle $ruffle_version present"
+    return
+  fi
+  echo "install-deps: installing Ruffle $ruffle_version (npm @ruffle-rs/ruffle)"
+  mkdir -p "$prefix"
+  npm install --prefix "$prefix" --no-audit --no-fund --no-save --loglevel=error "@ruffle-rs/ruffle@$ruffle_version"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,6 +40,7 @@ done
 
 if ((${#missing[@]} == 0)); then
   echo "install-deps: all ${#packages[@]} packages present"
+  install_ruffle
   exit 0
 fi
 
@@ -30,3 +49,4 @@ if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 echo "install-deps: installing ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_ruffle

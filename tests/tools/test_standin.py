@@ -473,6 +473,20 @@ class FileServerTest(unittest.TestCase):
         status, headers, _ = get(self.target, {'Range': 'bytes=%d-%d' % (size, size - 1)})
         self.assertEqual((status, headers['Content-Range']), (416, 'bytes */%d' % size))
 
+    def test_packages_carry_a_playable_movie(self):
+        # An uncompressed SWF whose header gives its own length, in the package and unpacked beside it.
+        status, _, body = get('/files/course/c1101a.zip')
+        self.assertEqual(status, 200)
+        movie = zipfile.ZipFile(io.BytesIO(body)).read('c1101a/start.swf')
+        self.assertEqual(movie[:3], b'FWS')
+        self.assertEqual(int.from_bytes(movie[4:8], 'little'), len(movie))
+        self.assertIn(b'isReady', movie)
+        status, headers, served = get('/files/course/c1101a/start.swf')
+        self.assertEqual((status, served), (200, movie))
+        status, _, listing = get('/home/packages.json')
+        movies = [p['Movie'] for p in json.loads(listing)['packages']]
+        self.assertTrue(all(m.endswith('/start.swf') for m in movies) and len(movies) == 2)
+
     def test_range_edge_cases(self):
         size = len(self.data)
         whole, unsatisfiable = (0, size - 1), None

@@ -27,6 +27,10 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 import pymysql
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
+
+# The demo courses' movies are written by the project's own SWF writer.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'swf'))
+import make_movies  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -608,6 +612,14 @@ DEMO_PACKAGES = [
     ('c2101a.zip', 'c2101a', '2', '二年级语文上册（大包）', BIG_PACKAGE_SIZE),
 ]
 
+# Sky colour of each demo course's movie, so that the two can be told apart.
+DEMO_SKIES = {'c1101a': 0x9FD8F5, 'c2101a': 0xFFD59E}
+
+
+def demo_movie(course_no):
+    """A playing courseware movie: a little animated scene that talks to its player."""
+    return make_movies.courseware(DEMO_SKIES.get(course_no, 0x9FD8F5)).to_bytes()
+
 
 def write_zip(path, entries):
     """entries: list of (name, bytes); folders are made from the names. Names carry the UTF-8 flag."""
@@ -664,11 +676,16 @@ def make_demo_files(st):
         shutil.rmtree(d, ignore_errors=True)
     rnd = random.Random(20240301)
     for file_name, course_no, edition, title, big in DEMO_PACKAGES:
-        entries = [(course_no + '/start.swf', b'FWS\x0a' + title.encode('utf-8')),
+        movie = demo_movie(course_no)
+        entries = [(course_no + '/start.swf', movie),
                    (course_no + '/课件说明.txt', ('%s\n版本 %s\n' % (title, edition)).encode('utf-8'))]
         if big:
             entries.append((course_no + '/media/朗读.bin', rnd.randbytes(big)))
         write_zip(os.path.join(st.files_dir, 'course', file_name), entries)
+        # The course unpacked beside its package, for playing it from the file server.
+        os.makedirs(os.path.join(st.files_dir, 'course', course_no), exist_ok=True)
+        with open(os.path.join(st.files_dir, 'course', course_no, 'start.swf'), 'wb') as f:
+            f.write(movie)
     os.makedirs(os.path.join(st.files_dir, 'photos'), exist_ok=True)
     os.makedirs(os.path.join(st.files_dir, 'video'), exist_ok=True)
     upd = os.path.join(st.files_dir, 'update', '23')
@@ -706,7 +723,7 @@ def make_demo_files(st):
     course = os.path.join(st.ftp_dir, 'course', 'c1101a')
     os.makedirs(os.path.join(course, '课件'), exist_ok=True)
     with open(os.path.join(course, 'start.swf'), 'wb') as f:
-        f.write(b'FWS\x0a')
+        f.write(demo_movie('c1101a'))
     with open(os.path.join(course, '课件', '第一课.txt'), 'w', encoding='utf-8') as f:
         f.write('天地人\n')
 
@@ -716,6 +733,7 @@ def demo_package_list(st):
     for file_name, course_no, edition, title, _ in DEMO_PACKAGES:
         path = os.path.join(st.files_dir, 'course', file_name)
         out.append({'title': title, 'Url': st.files_base + '/course/' + file_name, 'CourseNo': course_no,
+                    'Movie': st.files_base + '/course/' + course_no + '/start.swf',
                     'Edition': edition, 'size': os.path.getsize(path) if os.path.exists(path) else 0})
     return {'user': {'UserID': '1001', 'UserName': '王芳', 'Member': 1}, 'packages': out,
             'photoFolder': st.files_base + '/photos'}

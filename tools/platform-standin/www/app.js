@@ -107,6 +107,10 @@ function showPackages() {
       var course = { Url: p.Url, UserID: demo.user.UserID, CourseNo: p.CourseNo, Edition: p.Edition };
       if (callBridge('cppDownloadZip', JSON.stringify(course))) message('开始下载：' + p.title);
     });
+    // Played from the downloaded package when there is one, else from the file server.
+    button(row, '播放', function () {
+      if (callBridge('cppPlayFlash', p.Movie, demo.user.Member)) message('播放课件：' + p.title);
+    });
     body.appendChild(row);
   });
 }

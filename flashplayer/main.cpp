@@ -1,0 +1,6 @@
+#include "playerstartup.h"
+
+int main(int argc, char *argv[])
+{
+    return PlayerStartup::run(argc, argv);
+}

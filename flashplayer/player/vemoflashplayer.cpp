@@ -1,0 +1,529 @@
+#include "vemoflashplayer.h"
+
+#include "application.h"
+#include "audiosession.h"
+#include "flashcontrol.h"
+#include "flashnotification.h"
+#include "flashwindow.h"
+#include "servicesettings.h"
+#include "singleinstancerequesttype.h"
+#include "vemoflashplayertitlebar.h"
+#include "windowgeometry.h"
+#include "windowshadow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSound>
+#include <QTimer>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+namespace {
+
+// The Flash control, shared by all player windows: its file and its content as held by the
+// three ways of naming it.
+struct ControlFile
+{
+    QString path;
+    QByteArray bytes;
+    std::unique_ptr<char[]> buffer;
+    qint64 bufferSize = 0;
+};
+
+ControlFile &controlFile()
+{
+    static ControlFile file;
+    return file;
+}
+
+// How long the purchase request waits for the main program's answer.
+constexpr int purchaseReplyTimeoutMs = 5000;
+// How often the unmute retry looks for the program's sound stream after a sound started.
+constexpr int unmuteRetryIntervalMs = 100;
+constexpr int unmuteRetryLimit = 100;
+
+QString buttonStyle(const char *picture)
+{
+    return QStringLiteral("QToolButton{border-image:url(:/resources/%1.png);}"
+                          "QToolButton::hover{border-image:url(:/resources/%1_hover.png);}")
+        .arg(QLatin1String(picture));
+}
+
+// Origins of the configured platform: the addresses a movie may read besides its own folder.
+QList<QUrl> platformOrigins()
+{
+    const ServiceSettings &settings = ServiceSettings::instance();
+    QList<QUrl> origins;
+    for (const QString &address : {settings.apiBase(), settings.filesBase(), settings.homePage()}) {
+        const QUrl url(address);
+        if (url.isValid() && !url.host().isEmpty())
+            origins.append(url);
+    }
+    return origins;
+}
+
+} // namespace
+
+VEMOFlashPlayer::VEMOFlashPlayer(QWidget *parent) : DropShadowWindow(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    // The player's own shadow picture; its shadow follows the window's own moves only.
+    if (shadow()) {
+        shadow()->setShadowImage(QStringLiteral(":/resources/wnd_shadow.png"));
+        disconnect(shadow(), &WindowShadow::movedBySystem, this, nullptr);
+    }
+
+    if (const QScreen *s = screen())
+        resize(WindowGeometry::screenPercentSize(s->geometry().size(), 0.6));
+
+    m_titleBar = new VEMOFlashPlayerTitleBar(this);
+    auto *layout = new QHBoxLayout(m_titleBar);
+    m_iconButton = new QToolButton(m_titleBar);
+    m_iconButton->setStyleSheet(QStringLiteral("border:none;"));
+    m_titleLabel = new QLabel(m_titleBar);
+    m_titleLabel->setStyleSheet(QStringLiteral("color:#f0f0f0;"));
+    m_minButton = new QToolButton(m_titleBar);
+    m_fullScreenButton = new QToolButton(m_titleBar);
+    m_closeButton = new QToolButton(m_titleBar);
+    for (QToolButton *button : {m_minButton, m_fullScreenButton, m_closeButton})
+        button->setFixedSize(23, 18);
+    m_minButton->setStyleSheet(buttonStyle("btn_min"));
+    m_closeButton->setStyleSheet(buttonStyle("btn_close"));
+    layout->addWidget(m_iconButton);
+    layout->addWidget(m_titleLabel, 1);
+    layout->addWidget(m_minButton);
+    layout->addWidget(m_fullScreenButton);
+    layout->addWidget(m_closeButton);
+
+    connect(m_minButton, &QToolButton::clicked, this, &QWidget::showMinimized);
+    connect(m_fullScreenButton, &QToolButton::clicked, this, [this]() {
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+    });
+    connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
+
+    setTitlebar(m_titleBar);
+}
+
+VEMOFlashPlayer::~VEMOFlashPlayer()
+{
+    delete m_flashWindow;
+    if (m_control) {
+        qDebug() << "FPC_CanUnloadNow(): " << m_control->canUnloadNow();
+        FlashControl::unloadCode(m_control);
+        m_control = nullptr;
+    }
+}
+
+QSize VEMOFlashPlayer::suitableSize(const QSize &screenSize)
+{
+    return WindowGeometry::suitableSize(screenSize);
+}
+
+QString VEMOFlashPlayer::ocxFilePath()
+{
+    return controlFile().path;
+}
+
+QString VEMOFlashPlayer::invokeName(const QString &request)
+{
+    QString name;
+    QXmlStreamReader reader(request);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("invoke"))
+            name = reader.attributes().value(QStringLiteral("name")).toString();
+    }
+    return name;
+}
+
+QByteArray VEMOFlashPlayer::movieFunctionRequest(const QString &function, int userType)
+{
+    return QStringLiteral("<invoke name=\"%1\" returntype=\"xml\"><arguments><string>%2</string></arguments></invoke>")
+        .arg(function, QString::number(userType))
+        .toLocal8Bit();
+}
+
+void VEMOFlashPlayer::setWindowIcon(QIcon icon)
+{
+    QWidget::setWindowIcon(icon);
+    m_iconButton->setIcon(icon);
+}
+
+void VEMOFlashPlayer::setWindowTitle(QString title)
+{
+    QWidget::setWindowTitle(title);
+    m_titleLabel->setText(title);
+}
+
+void VEMOFlashPlayer::resizeToSuitableSize()
+{
+    if (const QScreen *s = screen())
+        resize(suitableSize(s->geometry().size()));
+}
+
+bool VEMOFlashPlayer::loadControl(const QByteArray &code)
+{
+    if (!m_control)
+        m_control = FlashControl::loadCode(code, controlFile().path);
+    return m_control != nullptr;
+}
+
+void VEMOFlashPlayer::createFlashWindow(bool replace)
+{
+    if (m_flashWindow && !replace)
+        return;
+    delete m_flashWindow;
+    m_flashWindow = m_control->createWindow(this, QRect(0, 0, width(), height()));
+    m_flashWindow->setAllowedOrigins(platformOrigins());
+    connect(m_flashWindow, &FlashWindow::notify, this, &VEMOFlashPlayer::onFlashNotify);
+    if (isVisible())
+        m_flashWindow->setGeometry(0, titleBarHeight, width(), height() - titleBarHeight);
+}
+
+bool VEMOFlashPlayer::createFlashPlayerWnd()
+{
+    const ControlFile &file = controlFile();
+    if (file.bytes.isEmpty() || !loadControl(file.bytes))
+        return false;
+    createFlashWindow(true);
+    m_flashWindow->enableFullScreen(true);
+    m_control->enableSound(true);
+    return true;
+}
+
+bool VEMOFlashPlayer::createFlashPlayerWndA()
+{
+    const ControlFile &file = controlFile();
+    if (!file.buffer || file.bufferSize <= 0
+        || !loadControl(QByteArray::fromRawData(file.buffer.get(), int(file.bufferSize))))
+        return false;
+    createFlashWindow(true);
+    m_flashWindow->enableFullScreen(true);
+    m_control->enableSound(true);
+    return true;
+}
+
+bool VEMOFlashPlayer::createFlashPlayerWndB()
+{
+    const QString path = controlFile().path;
+    if (!QFile::exists(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray code = file.readAll();
+    qDebug() << "ocxBufferLen = " << code.size();
+    if (!loadControl(code))
+        return false;
+    if (m_flashWindow)
+        return true;
+    createFlashWindow(false);
+    m_flashWindow->enableFullScreen(true);
+    m_control->enableSound(true);
+    m_flashWindow->setBackgroundColor(QStringLiteral("000000"));
+    return true;
+}
+
+void VEMOFlashPlayer::setSoundEnabled(bool enabled)
+{
+    if (m_control)
+        m_control->enableSound(enabled);
+}
+
+void VEMOFlashPlayer::setBGColor(const QString &color)
+{
+    if (m_flashWindow)
+        m_flashWindow->setBackgroundColor(color);
+}
+
+void VEMOFlashPlayer::play(QString url)
+{
+    if (!m_flashWindow)
+        return;
+    m_flashWindow->setBackgroundColor(QStringLiteral("000000"));
+    m_flashWindow->loadMovie(0, url);
+}
+
+void VEMOFlashPlayer::play(const char *data, uint dataLen)
+{
+    if (m_flashWindow && data)
+        m_flashWindow->loadMovieFromMemory(QByteArray(data, int(dataLen)));
+}
+
+void VEMOFlashPlayer::playFromMemory(QString path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.readAll();
+    play(data.constData(), uint(data.size()));
+}
+
+void VEMOFlashPlayer::stop()
+{
+    if (m_flashWindow)
+        m_flashWindow->stop();
+}
+
+void VEMOFlashPlayer::centerWindow()
+{
+    if (!isWindow())
+        return;
+    if (const QScreen *s = screen()) {
+        const QSize size = s->geometry().size();
+        move((size.width() - width()) / 2, (size.height() - height()) / 2);
+    }
+}
+
+void VEMOFlashPlayer::createWhiteboardComponent()
+{
+    // The classroom tools (toggle button, first tool bar, count-down and its badge, roll call,
+    // whiteboard, mark-screen and capture windows) are made and wired here once they exist;
+    // placeFloatingBars and hideFloatingBars then place and hide them.
+}
+
+void VEMOFlashPlayer::placeFloatingBars()
+{
+}
+
+void VEMOFlashPlayer::hideFloatingBars()
+{
+}
+
+bool VEMOFlashPlayer::setCurrentProcessVolumeMute(bool mute, bool &findOne)
+{
+    findOne = false;
+    return setOwnAudioSessionsMute(mute, findOne);
+}
+
+void VEMOFlashPlayer::playSound(QString filePath)
+{
+    QSound::play(filePath);
+    QTimer::singleShot(unmuteRetryIntervalMs, this, &VEMOFlashPlayer::unmuteRetry);
+}
+
+void VEMOFlashPlayer::unmuteRetry()
+{
+    // Until the program's sound stream exists (a bounded number of tries: a sound that never
+    // plays must not keep the retry running for the rest of the lesson).
+    static int tries = 0;
+    bool found = false;
+    if (!setCurrentProcessVolumeMute(false, found) || found || ++tries >= unmuteRetryLimit) {
+        tries = 0;
+        return;
+    }
+    QTimer::singleShot(unmuteRetryIntervalMs, this, &VEMOFlashPlayer::unmuteRetry);
+}
+
+void VEMOFlashPlayer::setUserType(int type)
+{
+    m_userType = type;
+}
+
+bool VEMOFlashPlayer::setOcxFilePath(QString path)
+{
+    ControlFile &file = controlFile();
+    if (path == file.path)
+        return true;
+    file.path = path;
+    QFile ocx(path);
+    if (!ocx.open(QIODevice::ReadOnly))
+        return false;
+    file.bytes = ocx.readAll();
+    return true;
+}
+
+bool VEMOFlashPlayer::setOcxFilePathA(QString path)
+{
+    ControlFile &file = controlFile();
+    if (path == file.path)
+        return true;
+    file.path = path;
+    QFile ocx(path);
+    if (!ocx.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = ocx.size();
+    file.buffer.reset(new char[size_t(qMax<qint64>(size, 1))]);
+    file.bufferSize = ocx.read(file.buffer.get(), size);
+    return true;
+}
+
+bool VEMOFlashPlayer::setOcxFilePathB(QString path)
+{
+    controlFile().path = path;
+    return true;
+}
+
+void VEMOFlashPlayer::onFlashNotify(int code, const QVariant &data)
+{
+    switch (code) {
+    case FlashNotification::Call:
+        handleMovieCall(data.toString());
+        break;
+    case FlashNotification::FsCommand:
+        qDebug() << "FPCN_FSCOMMAND" << data.toStringList();
+        break;
+    case FlashNotification::Progress:
+        qDebug() << "FPCN_ONPROGRESS";
+        break;
+    case FlashNotification::ReadyStateChange:
+        qDebug() << "FPCN_ONREADYSTATECHANGE" << "newstate=" << data.toInt();
+        break;
+    case FlashNotification::LoadExternalResourceEx:
+        qDebug() << "FPCN_LOADEXTERNALRESOURCEEX";
+        break;
+    case FlashNotification::LoadExternalResource:
+        qDebug() << "FPCN_LOADEXTERNALRESOURCE";
+        break;
+    default:
+        break;
+    }
+}
+
+void VEMOFlashPlayer::handleMovieCall(const QString &request)
+{
+    const QString name = invokeName(request);
+    qDebug() << "VEMOFlashPlayerDialog::nativeEvent() -> " << request << name;
+    if (name == QLatin1String("isReady") || name == QLatin1String("setSWFIsReady")) {
+        m_flashWindow->setReturnValue(QStringLiteral("<string>true</string>"));
+    } else if (name == QLatin1String("setStatus")) {
+        callMovieFunction(QStringLiteral("outputtttttt"));
+    } else if (name == QLatin1String("PurchaseCourses")) {
+        close();
+        onFlashCallPurchaseCourses();
+    } else if (name == QLatin1String("flashClose")) {
+        close();
+    } else if (name == QLatin1String("Loading")) {
+        callMovieFunction(QStringLiteral("cSharpCallFlash"));
+    }
+}
+
+void VEMOFlashPlayer::callMovieFunction(const QString &function)
+{
+    if (m_flashWindow)
+        m_flashWindow->callFunction(movieFunctionRequest(function, m_userType));
+}
+
+void VEMOFlashPlayer::onFlashCallPurchaseCourses()
+{
+    emit purchaseCourses();
+    QLocalSocket socket;
+    socket.connectToServer(Application::singleInstanceServerName(), QIODevice::ReadWrite);
+    if (socket.state() == QLocalSocket::ConnectingState)
+        socket.waitForConnected(purchaseReplyTimeoutMs);
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        qDebug() << "VEMOFlashPlayer: the main program does not run:" << socket.errorString();
+        return;
+    }
+    QJsonObject request;
+    request.insert(QStringLiteral("request_type"), int(BuyFlashCourse));
+    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    socket.flush();
+
+    // Until the main program answers; not for ever when it does not.
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
+    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    timeout.start(purchaseReplyTimeoutMs);
+    if (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+        loop.exec();
+    socket.disconnectFromServer();
+    QCoreApplication::quit();
+}
+
+bool VEMOFlashPlayer::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        placeFloatingBars();
+        break;
+    case QEvent::Hide:
+    case QEvent::Close:
+        hideFloatingBars();
+        break;
+    default:
+        break;
+    }
+    return DropShadowWindow::event(e);
+}
+
+void VEMOFlashPlayer::mousePressEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mousePressEvent(event);
+}
+
+void VEMOFlashPlayer::mouseReleaseEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mouseReleaseEvent(event);
+}
+
+void VEMOFlashPlayer::mouseMoveEvent(QMouseEvent *event)
+{
+    DropShadowWindow::mouseMoveEvent(event);
+    // The player can be dragged by its title bar also while full screen; only maximised stops it.
+    if (isDragging() && isFullScreen() && !isMaximized()) {
+        const QScreen *s = screen();
+        move(WindowGeometry::dragTarget(pos(), event->pos(), m_pressPos, s ? s->availableGeometry() : QRect()));
+    }
+}
+
+void VEMOFlashPlayer::resizeEvent(QResizeEvent *event)
+{
+    DropShadowWindow::resizeEvent(event);
+    m_titleBar->setGeometry(0, 0, width(), titleBarHeight);
+    m_titleBar->show();
+    m_titleBar->raise();
+    if (m_flashWindow)
+        m_flashWindow->setGeometry(0, titleBarHeight, width(), height() - titleBarHeight);
+    updateFullScreenButton();
+    placeFloatingBars();
+}
+
+void VEMOFlashPlayer::updateFullScreenButton()
+{
+    m_fullScreenButton->setStyleSheet(buttonStyle(isFullScreen() ? "btn_restore" : "btn_max"));
+}
+
+void VEMOFlashPlayer::closeEvent(QCloseEvent *event)
+{
+    DropShadowWindow::closeEvent(event);
+    if (m_control)
+        m_control->enableSound(false);
+}
+
+void VEMOFlashPlayer::showEvent(QShowEvent *event)
+{
+    DropShadowWindow::showEvent(event);
+}
+
+void VEMOFlashPlayer::hideEvent(QHideEvent *event)
+{
+    DropShadowWindow::hideEvent(event);
+}
+
+void VEMOFlashPlayer::changeEvent(QEvent *event)
+{
+    DropShadowWindow::changeEvent(event);
+    // Full screen on a screen of the window's own size brings no resize: the picture follows
+    // the state itself.
+    if (event->type() == QEvent::WindowStateChange)
+        updateFullScreenButton();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "dropshadowwindow.h"
+#include "flashwindow.h"
+
+#include <QByteArray>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class FlashControl;
+class QLabel;
+class QToolButton;
+class VEMOFlashPlayerTitleBar;
+
+// The courseware player's window: a frameless, shadowed window with a black 40-pixel title bar
+// and below it the Flash window that plays the movie. The movie's calls arrive as notifications
+// of the Flash window; the classroom tools float around the window (createWhiteboardComponent
+// and placeFloatingBars are where they attach).
+class VEMOFlashPlayer : public DropShadowWindow
+{
+    Q_OBJECT
+public:
+    explicit VEMOFlashPlayer(QWidget *parent = nullptr);
+    ~VEMOFlashPlayer() override;
+
+    static constexpr int titleBarHeight = 40;
+
+    // The window size for a screen: 1440 x 960 on a screen larger than that in both directions,
+    // else 90 per cent of the screen.
+    static QSize suitableSize(const QSize &screenSize);
+
+    FlashControl *control() const { return m_control; }
+    FlashWindow *flashWindow() const { return m_flashWindow; }
+    int userType() const { return m_userType; }
+    VEMOFlashPlayerTitleBar *titleBar() const { return m_titleBar; }
+    QToolButton *fullScreenButton() const { return m_fullScreenButton; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+
+    // The file whose content is the Flash control (class-wide).
+    static QString ocxFilePath();
+
+    // The request of a movie's call, by name; the last invoke element wins, "" when there is none.
+    static QString invokeName(const QString &request);
+    // The request that calls a movie function with the user type.
+    static QByteArray movieFunctionRequest(const QString &function, int userType);
+
+signals:
+    void purchaseCourses();
+
+public slots:
+    void setWindowIcon(QIcon icon);
+    void setWindowTitle(QString title);
+    void resizeToSuitableSize();
+    bool createFlashPlayerWnd();
+    bool createFlashPlayerWndA();
+    bool createFlashPlayerWndB();
+    void setSoundEnabled(bool enabled);
+    void setBGColor(const QString &color);
+    void play(QString url);
+    void play(const char *data, uint dataLen);
+    void playFromMemory(QString path);
+    void stop();
+    void centerWindow();
+    void createWhiteboardComponent();
+    bool setCurrentProcessVolumeMute(bool mute, bool &findOne);
+    void playSound(QString filePath);
+    void setUserType(int type);
+    static bool setOcxFilePath(QString path);
+    static bool setOcxFilePathA(QString path);
+    static bool setOcxFilePathB(QString path);
+    void onFlashCallPurchaseCourses();
+
+protected:
+    bool event(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    // The Flash window's notifications (the movie's calls among them).
+    void onFlashNotify(int code, const QVariant &data);
+
+private:
+    void handleMovieCall(const QString &request);
+    void callMovieFunction(const QString &function);
+    bool loadControl(const QByteArray &code);
+    void createFlashWindow(bool replace);
+    // Where the classroom tools float; they come with the whiteboard.
+    void placeFloatingBars();
+    void hideFloatingBars();
+    void unmuteRetry();
+    void updateFullScreenButton();
+
+    FlashControl *m_control = nullptr;
+    QPointer<FlashWindow> m_flashWindow;
+    int m_userType = 0;
+    VEMOFlashPlayerTitleBar *m_titleBar = nullptr;
+    QToolButton *m_iconButton = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QToolButton *m_fullScreenButton = nullptr;
+    QToolButton *m_closeButton = nullptr;
+    QToolButton *m_minButton = nullptr;
+};

@@ -1,0 +1,121 @@
+#include "flashmoviesource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A relative path below a folder, with "." and ".." resolved; "" when it climbs out.
+QString cleanRelative(const QString &relativePath)
+{
+    if (relativePath.isEmpty() || relativePath.startsWith(QLatin1Char('/'))
+        || relativePath.contains(QLatin1Char('\\')) || relativePath.contains(QChar(0)))
+        return QString();
+    const QString cleaned = QDir::cleanPath(relativePath);
+    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")) || cleaned == QLatin1String("."))
+        return QString();
+    return cleaned;
+}
+
+bool isHttp(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+} // namespace
+
+FlashMovieSource FlashMovieSource::fromText(const QString &movie)
+{
+    FlashMovieSource source;
+    const QString text = movie.trimmed();
+    if (text.isEmpty())
+        return source;
+
+    QString localPath;
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.isValid() ? url.scheme().toLower() : QString();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        if (!isHttp(url) || url.fileName().isEmpty())
+            return source;
+        source.m_kind = Remote;
+        source.m_fileName = url.fileName();
+        source.m_remoteFolder = url.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        return source;
+    }
+    if (scheme == QLatin1String("file")) {
+        if (!url.host().isEmpty())
+            return source;
+        localPath = url.toLocalFile();
+    } else {
+        // Anything else is a file name: "javascript:..." or "ftp://..." name no file here.
+        localPath = text;
+    }
+
+    const QFileInfo info(localPath);
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo(canonical).isFile())
+        return source;
+    const QFileInfo canonicalInfo(canonical);
+    source.m_kind = LocalFile;
+    source.m_localFolder = canonicalInfo.absolutePath();
+    source.m_fileName = canonicalInfo.fileName();
+    return source;
+}
+
+FlashMovieSource FlashMovieSource::fromMemory()
+{
+    FlashMovieSource source;
+    source.m_kind = Memory;
+    source.m_fileName = QStringLiteral("movie.swf");
+    return source;
+}
+
+QString FlashMovieSource::localFileFor(const QString &relativePath) const
+{
+    if (m_kind != LocalFile)
+        return QString();
+    const QString relative = cleanRelative(relativePath);
+    if (relative.isEmpty())
+        return QString();
+    const QString canonical = QFileInfo(m_localFolder + QLatin1Char('/') + relative).canonicalFilePath();
+    if (canonical.isEmpty() || !canonical.startsWith(m_localFolder + QLatin1Char('/')) || !QFileInfo(canonical).isFile())
+        return QString();
+    return canonical;
+}
+
+QUrl FlashMovieSource::remoteUrlFor(const QString &relativePath) const
+{
+    if (m_kind != Remote)
+        return QUrl();
+    const QString relative = cleanRelative(relativePath);
+    if (relative.isEmpty())
+        return QUrl();
+    QUrl url = m_remoteFolder;
+    url.setPath(m_remoteFolder.path() + relative);
+    return url;
+}
+
+QString FlashMovieSource::originOf(const QUrl &url)
+{
+    if (!isHttp(url))
+        return QString();
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
+}
+
+bool FlashMovieSource::allowsRemote(const QUrl &url, const QList<QUrl> &allowedOrigins) const
+{
+    const QString origin = originOf(url);
+    if (origin.isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    for (const QUrl &allowed : allowedOrigins) {
+        if (originOf(allowed) == origin)
+            return true;
+    }
+    if (m_kind != Remote || originOf(m_remoteFolder) != origin)
+        return false;
+    const QString path = QDir::cleanPath(url.path());
+    return path == url.path() && (path + QLatin1Char('/')).startsWith(m_remoteFolder.path());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+// Where a movie and the files beside it come from, and which addresses the movie may reach.
+//
+// A movie is named by a local file path (absolute, relative to the current folder, or a file:
+// address) or by an http(s) address; any other text names no movie. The movie's own folder is
+// its course folder: the player page addresses the movie and everything beside it as
+// "<scheme>://local/course/<path below that folder>", and nothing above it. Besides the course
+// folder, a movie may reach the origins (scheme, host, port) that the host allows: those of
+// the platform.
+class FlashMovieSource
+{
+public:
+    enum Kind { None, LocalFile, Remote, Memory };
+
+    FlashMovieSource() = default;
+    static FlashMovieSource fromText(const QString &movie);
+    static FlashMovieSource fromMemory();
+
+    Kind kind() const { return m_kind; }
+    bool isValid() const { return m_kind != None; }
+    // Local movies: the canonical folder of the movie; remote movies: the folder address (ends "/").
+    QString localFolder() const { return m_localFolder; }
+    QUrl remoteFolder() const { return m_remoteFolder; }
+    // The movie's path below the course folder (its file name).
+    QString fileName() const { return m_fileName; }
+
+    // The local file for a path below the course folder, or "" when the path leaves the folder
+    // (also through a link) or names no file.
+    QString localFileFor(const QString &relativePath) const;
+    // The remote address for a path below the course folder, or an invalid address when the path
+    // leaves the folder.
+    QUrl remoteUrlFor(const QString &relativePath) const;
+
+    // True when a remote address lies in the course folder (remote movies) or on one of the
+    // allowed origins. The address's path must already be clean (no "." or ".." steps).
+    bool allowsRemote(const QUrl &url, const QList<QUrl> &allowedOrigins) const;
+
+    // The origin of an address ("http://host:port"), for comparing.
+    static QString originOf(const QUrl &url);
+
+private:
+    Kind m_kind = None;
+    QString m_localFolder;
+    QUrl m_remoteFolder;
+    QString m_fileName;
+};

@@ -1,0 +1,296 @@
+#include "application.h"
+#include "flashcontrol.h"
+#include "flashnotification.h"
+#include "flashwindow.h"
+#include "flashxml.h"
+#include "vemoflashplayer.h"
+#include "vemoflashplayertitlebar.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTranslator>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+// The player window in this process, playing movies written by tools/swf/make_movies.py.
+namespace {
+
+QString movie(const char *name)
+{
+    return QStringLiteral(VEMO_TEST_MOVIE_DIR "/") + QLatin1String(name);
+}
+
+QString codePath()
+{
+    return QStringLiteral(VEMO_BIN_DIR "/ruffle/ruffle.js");
+}
+
+int countColour(const QImage &image, QRgb colour, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) <= 6 && qAbs(qGreen(p) - qGreen(colour)) <= 6
+                && qAbs(qBlue(p) - qBlue(colour)) <= 6)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestVEMOFlashPlayer : public QObject
+{
+    Q_OBJECT
+
+    // A shown player of 800 x 600 with the Flash window, user type as given.
+    VEMOFlashPlayer *makePlayer(int userType)
+    {
+        VEMOFlashPlayer::setOcxFilePathB(codePath());
+        auto *player = new VEMOFlashPlayer;
+        player->resize(800, 600);
+        player->setUserType(userType);
+        if (!player->createFlashPlayerWndB())
+            return player;
+        player->createWhiteboardComponent();
+        player->show();
+        return player;
+    }
+
+    static QStringList reports(const QList<QString> &requests)
+    {
+        QStringList out;
+        for (const QString &request : requests) {
+            QString name;
+            QJsonArray args;
+            if (FlashXml::parseInvoke(request, &name, &args) && name == QLatin1String("report"))
+                out.append(args.at(0).toString());
+        }
+        return out;
+    }
+
+    static void recordCalls(VEMOFlashPlayer *player, QList<QString> *requests)
+    {
+        QObject::connect(player->flashWindow(), &FlashWindow::notify, player, [requests](int code, const QVariant &data) {
+            if (code == FlashNotification::Call)
+                requests->append(data.toString());
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(codePath()))
+            QSKIP("Ruffle is not installed beside the programs (scripts/install-deps.sh)");
+    }
+
+    void suitableSize_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(1440, 960);
+        QTest::newRow("1440 x 900") << QSize(1440, 900) << QSize(1296, 810);
+        QTest::newRow("just larger") << QSize(1441, 961) << QSize(1440, 960);
+        QTest::newRow("wide but 960 high") << QSize(2560, 960) << QSize(2304, 864);
+        QTest::newRow("odd size truncated") << QSize(1025, 767) << QSize(922, 690);
+    }
+
+    void suitableSize()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
+        QCOMPARE(VEMOFlashPlayer::suitableSize(screen), window);
+    }
+
+    void movieAreaIsTheWindowBelowTheTitleBar()
+    {
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QVERIFY(player->flashWindow());
+        QTRY_COMPARE(player->flashWindow()->geometry(), QRect(0, 40, 800, 560));
+        QCOMPARE(player->titleBar()->geometry(), QRect(0, 0, 800, 40));
+        QVERIFY(player->fullScreenButton()->styleSheet().contains(QLatin1String("btn_max.png")));
+
+        player->fullScreenButton()->click();
+        QTRY_VERIFY(player->isFullScreen());
+        QTRY_COMPARE(player->flashWindow()->geometry(), QRect(0, 40, player->width(), player->height() - 40));
+        QVERIFY(player->fullScreenButton()->styleSheet().contains(QLatin1String("btn_restore.png")));
+
+        player->fullScreenButton()->click();
+        QTRY_VERIFY(!player->isFullScreen());
+        QTRY_COMPARE(player->flashWindow()->geometry(), QRect(0, 40, player->width(), player->height() - 40));
+        QVERIFY(player->fullScreenButton()->styleSheet().contains(QLatin1String("btn_max.png")));
+    }
+
+    void secondCreateKeepsTheFlashWindow()
+    {
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        FlashWindow *first = player->flashWindow();
+        QVERIFY(first);
+        QVERIFY(player->createFlashPlayerWndB());
+        QCOMPARE(player->flashWindow(), first);
+        QCOMPARE(player->findChildren<FlashWindow *>().size(), 1);
+    }
+
+    void withoutControlTheWindowStaysEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("not the emulator") << QByteArray("MZ not a control") << true;
+    }
+
+    void withoutControlTheWindowStaysEmpty()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ruffle.js"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        VEMOFlashPlayer::setOcxFilePathB(path);
+        VEMOFlashPlayer player;
+        QVERIFY(!player.createFlashPlayerWndB());
+        QVERIFY(!player.flashWindow());
+        QVERIFY(!player.control());
+        player.play(movie("shapes.swf"));   // addresses no window
+        player.show();
+        QVERIFY(player.isVisible());
+    }
+
+    // The grabbed window: black title bar, the movie's background and rectangle below it.
+    void showsTheMovie()
+    {
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        player->play(movie("shapes.swf"));
+        // Movie area 800 x 560: stage 550 x 400 scaled by 1.4 to 770 x 560, 15 pixels of bars left and right.
+        const QRect movieArea(0, 40, 800, 560);
+        QImage frame;
+        int yellow = 0;
+        for (int i = 0; i < 200 && yellow < 35000; ++i) {
+            QTest::qWait(100);
+            frame = player->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            yellow = countColour(frame, qRgb(0xFF, 0xCC, 0x00), movieArea);
+        }
+        const int blue = countColour(frame, qRgb(0x33, 0x66, 0xCC), movieArea);
+        QVERIFY2(qAbs(yellow - 280 * 140) < 1500, qPrintable(QString::number(yellow)));
+        QVERIFY2(qAbs(blue - (770 * 560 - 280 * 140)) < 6000, qPrintable(QString::number(blue)));
+        // The rectangle's top-left corner: 15 + 100 * 1.4, 40 + 100 * 1.4.
+        QCOMPARE(frame.pixel(15 + 142, 40 + 142), qRgb(0xFF, 0xCC, 0x00));
+        QCOMPARE(frame.pixel(15 + 138, 40 + 138), qRgb(0x33, 0x66, 0xCC));
+        // Title bar: black apart from its buttons.
+        QVERIFY(countColour(frame, qRgb(0, 0, 0), QRect(0, 0, 600, 40)) > 600 * 40 * 9 / 10);
+    }
+
+    void answersAndCallsTheMovie_data()
+    {
+        QTest::addColumn<int>("userType");
+        QTest::newRow("user type 3") << 3;
+        QTest::newRow("no user type") << 0;
+        QTest::newRow("negative") << -2;
+    }
+
+    // "isReady" and "setSWFIsReady" get "<string>true</string>", "IsReady" nothing; "setStatus"
+    // and "Loading" make the player call outputtttttt and cSharpCallFlash with the user type.
+    void answersAndCallsTheMovie()
+    {
+        QFETCH(int, userType);
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(userType));
+        QList<QString> requests;
+        recordCalls(player.data(), &requests);
+        player->play(movie("protocol.swf"));
+        QTRY_VERIFY_WITH_TIMEOUT(reports(requests).contains(QStringLiteral("done")), 20000);
+        const QString type = QString::number(userType);
+        QCOMPARE(reports(requests), (QStringList{"isReady=true", "IsReady=undefined", "setSWFIsReady=true",
+                                                 "outputtttttt:" + type, "cSharpCallFlash:" + type, "done"}));
+        QVERIFY(player->isVisible());
+    }
+
+    void movieFunctionRequest()
+    {
+        QCOMPARE(VEMOFlashPlayer::movieFunctionRequest(QStringLiteral("outputtttttt"), 3),
+                 QByteArray("<invoke name=\"outputtttttt\" returntype=\"xml\"><arguments><string>3</string></arguments></invoke>"));
+        QCOMPARE(VEMOFlashPlayer::movieFunctionRequest(QStringLiteral("cSharpCallFlash"), -12),
+                 QByteArray("<invoke name=\"cSharpCallFlash\" returntype=\"xml\"><arguments><string>-12</string></arguments></invoke>"));
+    }
+
+    void invokeName_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("call") << "<invoke name=\"isReady\" returntype=\"xml\"><arguments/></invoke>" << "isReady";
+        QTest::newRow("last invoke wins") << "<a><invoke name=\"x\"/><invoke name=\"flashClose\"/></a>" << "flashClose";
+        QTest::newRow("read up to an error") << "<invoke name=\"Loading\"><arguments></invoke>" << "Loading";
+        QTest::newRow("not xml") << "isReady" << "";
+        QTest::newRow("no name") << "<invoke/>" << "";
+    }
+
+    void invokeName()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, name);
+        QCOMPARE(VEMOFlashPlayer::invokeName(request), name);
+    }
+
+    void flashCloseClosesTheWindow()
+    {
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QVERIFY(player->isVisible());
+        player->play(movie("close.swf"));
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isVisible(), 20000);
+        QVERIFY(player->flashWindow()->view()->page()->isAudioMuted());
+    }
+
+    // The purchase call closes the window and sends one request 101 over the local channel.
+    void purchaseGoesToTheMainProgram()
+    {
+        QLocalServer server;
+        QVERIFY(server.listen(Application::singleInstanceServerName()));
+        QByteArray received;
+        connect(&server, &QLocalServer::newConnection, &server, [&]() {
+            QLocalSocket *socket = server.nextPendingConnection();
+            connect(socket, &QLocalSocket::readyRead, socket, [&received, socket]() {
+                received += socket->readAll();
+                socket->write("{\"result\":0}");
+                socket->flush();
+            });
+        });
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QSignalSpy purchase(player.data(), &VEMOFlashPlayer::purchaseCourses);
+        player->play(movie("purchase.swf"));
+        QTRY_COMPARE_WITH_TIMEOUT(purchase.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("{\"request_type\":101}"), 10000);
+        QVERIFY(!player->isVisible());
+    }
+
+    void titleIsTranslated()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/resources/translations/vemo_flashplayer_zh_CN.qm")));
+        QCOMPARE(translator.translate("QObject", "Lan Xi Tang Flash Player"), QStringLiteral("岚溪堂Flash播放器"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // A channel folder of this test's own, so that no other test's server is reached.
+    QTemporaryDir channelDir;
+    qputenv("TMPDIR", channelDir.path().toLocal8Bit());
+    FlashControl::initializeBeforeApplication();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestVEMOFlashPlayer test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_vemoflashplayer.moc"
