@@ -1,6 +1,6 @@
 #include "vemoflashplayer.h"
 
-#include "application.h"
+#include "singleinstancechannel.h"
 #include "audiosession.h"
 #include "flashcontrol.h"
 #include "flashnotification.h"
@@ -421,7 +421,7 @@ void VEMOFlashPlayer::onFlashCallPurchaseCourses()
 {
     emit purchaseCourses();
     QLocalSocket socket;
-    socket.connectToServer(Application::singleInstanceServerName(), QIODevice::ReadWrite);
+    socket.connectToServer(singleInstanceChannelName(), QIODevice::ReadWrite);
     if (socket.state() == QLocalSocket::ConnectingState)
         socket.waitForConnected(purchaseReplyTimeoutMs);
     if (socket.state() != QLocalSocket::ConnectedState) {

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "singleinstancechannel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +25,16 @@ class TestFlashPlayerProgram : public QObject
 {
     Q_OBJECT
 
+    // The channel a process whose runtime folder is folder listens on.
+    static QString channelIn(const QString &folder)
+    {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        const QString name = singleInstanceChannelName();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        return name;
+    }
+
     // Starts the player with the test's environment (offscreen), its channel folder set to tmp.
     static QProcess *start(const QStringList &arguments, const QString &tmp,
                            const QProcessEnvironment &extra = QProcessEnvironment())
@@ -32,6 +42,7 @@ class TestFlashPlayerProgram : public QObject
         auto *process = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), tmp);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp);
         for (const QString &key : extra.keys())
             env.insert(key, extra.value(key));
         process->setProcessEnvironment(env);
@@ -89,7 +100,7 @@ private slots:
             QSKIP("Ruffle is not installed beside the programs (scripts/install-deps.sh)");
         QTemporaryDir tmp;
         QLocalServer server;
-        QVERIFY(server.listen(QDir(tmp.path()).filePath(Application::singleInstanceServerName())));
+        QVERIFY(server.listen(channelIn(tmp.path())));
         QByteArray received;
         int connections = 0;
         connect(&server, &QLocalServer::newConnection, &server, [&]() {

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "singleinstancechannel.h"
 #include "flashcontrol.h"
 #include "flashnotification.h"
 #include "flashwindow.h"
@@ -256,7 +256,7 @@ private slots:
     void purchaseGoesToTheMainProgram()
     {
         QLocalServer server;
-        QVERIFY(server.listen(Application::singleInstanceServerName()));
+        QVERIFY(server.listen(singleInstanceChannelName()));
         QByteArray received;
         connect(&server, &QLocalServer::newConnection, &server, [&]() {
             QLocalSocket *socket = server.nextPendingConnection();
