@@ -1,0 +1,51 @@
+#pragma once
+
+#include "courserecords.h"
+#include "gatewayrecords.h"
+
+#include <QList>
+#include <QString>
+
+// The server work of handing columns of the open course to teachers as tasks: the teachers
+// and stages to choose from, a column's assignment and stage, the entry in its remark thread
+// and the project membership. Plain functions over the remote-data gateway; GUI thread only.
+class TaskAssignment
+{
+public:
+    TaskAssignment() = delete;
+
+    enum Outcome { Assigned, Refused, Failed };
+
+    // Active teachers (request 6032) and all task stages (6044), in reply order; empty when the
+    // request fails.
+    static QList<struUserInfo> loadTeachers();
+    static QList<struTaskStage> loadStages();
+
+    // Id of the first stage named exactly name. A name the server does not know is inserted
+    // (6045) and the stages are read again into stages, so the id is always one the server
+    // gave. 0 when the server has no such stage even then.
+    static int stageIdFor(const QString &name, QList<struTaskStage> &stages);
+
+    // Whether the column is someone's task already and may not be handed on: it is taken
+    // (status 2), unless the signed-in user leads the project and was the last to get it.
+    static bool isTakenByOthers(const struKeWenLanMu &column, int newestTaskUserId);
+
+    // Makes the column userId's task under the stage: its assignment row (a new one, or the
+    // newest moved to the user: 6042, then 6040 or 6041), in the course model its status (2
+    // when the user claims it, else 1, for a new assignment) and on the server its page row's
+    // status and stage (6038; never with a stage of 0, which would blank the row's name).
+    // Refused, without a write, when the column is taken: decided on this column's own newest
+    // assignment, not on the selected column. Failed when a write did not go through. The
+    // selected column's record becomes the column when it is that column.
+    static Outcome assignColumn(const struKeWenLanMu &column, int stageId, int userId, bool claim);
+
+    // The "指派任务给" entry of the column's remark thread (6047).
+    static bool addAssignmentEntry(int columnId, int fromUserId, int toUserId);
+
+    // Adds the user to the project (6030) when the project has no member yet (6031); true when
+    // a membership row was written.
+    static bool addMemberIfNone(int projectId, int userId);
+
+private:
+    static void setModelStatus(int columnId, int status);
+};

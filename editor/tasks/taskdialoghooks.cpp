@@ -1,0 +1,53 @@
+#include "taskdialoghooks.h"
+
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+
+#include <QFileDialog>
+
+namespace {
+
+TaskDialogHooks::NoticeHook &noticeHook()
+{
+    static TaskDialogHooks::NoticeHook hook;
+    return hook;
+}
+
+TaskDialogHooks::OpenFilesHook &openFilesHook()
+{
+    static TaskDialogHooks::OpenFilesHook hook;
+    return hook;
+}
+
+} // namespace
+
+void TaskDialogHooks::notice(QWidget *parent, const QString &text)
+{
+    if (noticeHook()) {
+        noticeHook()(parent, text);
+        return;
+    }
+    const bool confirmed = g_dialogConfirmed;
+    FrmMessageBoxDialog box(parent);
+    box.setMessage(text, 1);
+    box.exec();
+    g_dialogConfirmed = confirmed;
+}
+
+QStringList TaskDialogHooks::getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                              const QString &filter)
+{
+    if (openFilesHook())
+        return openFilesHook()(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+void TaskDialogHooks::setNoticeHook(NoticeHook hook)
+{
+    noticeHook() = std::move(hook);
+}
+
+void TaskDialogHooks::setOpenFilesHook(OpenFilesHook hook)
+{
+    openFilesHook() = std::move(hook);
+}

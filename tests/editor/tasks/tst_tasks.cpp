@@ -1,0 +1,606 @@
+// The task dialogs without a server: the rows of the assignment dialog and its select-all, the
+// stage rows, the remark thread's rows and pictures, the picture limit and the rules of the
+// thread (who may delete, which picture names are used).
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+#include "accountitem.h"
+#include "ctaskdetaildialog.h"
+#include "ctaskzhipaidialog.h"
+#include "editorglobals.h"
+#include "taskassignment.h"
+#include "taskdetailthread.h"
+#include "taskdialoghooks.h"
+#include "ui_ctaskdetaildialog.h"
+#include "ui_ctaskzhipaidialog.h"
+
+namespace {
+
+struKeWenLanMu column(int lessonId, int id, const QString &name, int status = 0)
+{
+    struKeWenLanMu c;
+    c.iKeWenId = lessonId;
+    c.iLanMuId = id;
+    c.strLanMuText = name;
+    c.iStatus = status;
+    return c;
+}
+
+// Two units; unit 2 holds lessons 201 and 202, each with columns.
+void setUpCourse()
+{
+    struDanYuanInfo one;
+    one.iDanYuanNo = 1;
+    one.strDanYuanTitle = QStringLiteral("第一单元");
+    one.keWenTitleList = {QStringLiteral("天地人")};
+    one.keWenIdList = {QStringLiteral("101")};
+    struDanYuanInfo two;
+    two.iDanYuanNo = 2;
+    two.strDanYuanTitle = QStringLiteral("第二单元");
+    two.keWenTitleList = {QStringLiteral("小蝌蚪找妈妈"), QStringLiteral("<b>我是什么</b>")};
+    two.keWenIdList = {QStringLiteral("201"), QStringLiteral("202")};
+    danYuanInfoList = {one, two};
+
+    struKeWenNeiRong l101;
+    l101.iKeWenId = 101;
+    l101.lanMuList = {column(101, 1011, QStringLiteral("识字"))};
+    struKeWenNeiRong l201;
+    l201.iKeWenId = 201;
+    l201.lanMuList = {column(201, 2011, QStringLiteral("朗读")), column(201, 2012, QStringLiteral("生字")),
+                      column(201, 2013, QStringLiteral("全选练习"))};
+    struKeWenNeiRong l202;
+    l202.iKeWenId = 202;
+    l202.lanMuList = {column(202, 2021, QStringLiteral("课文")), column(202, 2022, QStringLiteral("练习"))};
+    keWenNeiRongList = {l101, l201, l202};
+    iCurDanYuanNo = 2;
+    iCurKeWenId = 201;
+    iCurLanMuId = 2012;
+}
+
+// The rows of one of the dialog's areas, in order.
+QList<QWidget *> rows(QLayout *layout)
+{
+    QList<QWidget *> list;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget *w = layout->itemAt(i)->widget())
+            list.append(w);
+    }
+    return list;
+}
+
+QStringList names(const QList<QWidget *> &widgets)
+{
+    QStringList list;
+    for (QWidget *w : widgets)
+        list.append(w->objectName());
+    return list;
+}
+
+QCheckBox *box(QWidget *row)
+{
+    return row->findChild<QCheckBox *>();
+}
+
+// A click on the box's tick mark, as a teacher makes it.
+void tick(QCheckBox *checkBox)
+{
+    QTest::mouseClick(checkBox, Qt::LeftButton, {}, QPoint(7, checkBox->height() / 2));
+}
+
+// Ticked states of the column boxes, select-all first.
+QList<bool> ticks(CTaskZhiPaiDialog &dialog)
+{
+    QList<bool> list;
+    for (QWidget *row : rows(dialog.form()->verticalLayout_lanmu))
+        list.append(box(row)->isChecked());
+    return list;
+}
+
+// Opens the assignment dialog as addDanYuanInfo does after loading teachers and stages.
+void openRows(CTaskZhiPaiDialog &dialog)
+{
+    for (const struDanYuanInfo &unit : qAsConst(danYuanInfoList))
+        dialog.addDanYuanLabel(unit);
+    dialog.selectDanYuan(QString(), iCurDanYuanNo);
+    dialog.selectKeWen(QString(), iCurKeWenId);
+}
+
+struTaskDetail entry(int id, int user, const QString &name, int type, int status, const QString &time,
+                     const QString &remarks = QString(), const QString &pics = QString())
+{
+    struTaskDetail e;
+    e.ID = id;
+    e.module_id = 77;
+    e.user_id = user;
+    e.UserName = name;
+    e.detail_type = type;
+    e.status = status;
+    e.create_time = time;
+    e.remarks = remarks;
+    e.pic_name = pics;
+    return e;
+}
+
+// Rows of the thread from the top.
+QList<QWidget *> threadRows(CTaskDetailDialog &dialog)
+{
+    return rows(dialog.form()->verticalLayout);
+}
+
+QLabel *childLabel(QWidget *row, const QString &prefix)
+{
+    for (QLabel *l : row->findChildren<QLabel *>()) {
+        if (l->objectName().startsWith(prefix))
+            return l;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestTasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pictureNames_data();
+    void pictureNames();
+    void pictureLimit_data();
+    void pictureLimit();
+    void rowKindAndDeleteRight_data();
+    void rowKindAndDeleteRight();
+    void styleUrlKeepsThePathWhole();
+    void takenColumn_data();
+    void takenColumn();
+
+    void openingShowsCurrentUnitLessonAndColumn();
+    void selectAllTicksAndClears();
+    void lessonPressAfterSelectAll();
+    void pressOnColumnRowChangesNothing();
+    void unitPressShowsItsLessons();
+    void gatheringTakesTickedColumnsOnly();
+    void stageRows();
+
+    void threadRowsNewestFirst();
+    void remarkPicturesInReverseOrder();
+    void pickingPictures();
+    void pictureNameWithCommaIsRefused();
+    void emptyPublishShowsError();
+
+private:
+    QTemporaryDir m_workDir;
+    QTemporaryDir m_pictures;
+    QString m_oldDir;
+    QStringList m_notices;
+    QStringList m_picked;
+};
+
+void TestTasks::initTestCase()
+{
+    QVERIFY(m_workDir.isValid());
+    QVERIFY(m_pictures.isValid());
+    m_oldDir = QDir::currentPath();
+    // Picture copies go below the working folder.
+    QVERIFY(QDir::setCurrent(m_workDir.path()));
+    for (int i = 1; i <= 12; ++i) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 30 % 360, 160, 230));
+        QVERIFY(image.save(m_pictures.filePath(QStringLiteral("p%1.png").arg(i))));
+    }
+}
+
+void TestTasks::init()
+{
+    setUpCourse();
+    g_curUser = struUserInfo{1001, QStringLiteral("王芳"), 5};
+    projectCourse = struProjectCourse();
+    projectCourse.project_id = 5301;
+    projectCourse.leader_user_id = 1001;
+    m_notices.clear();
+    m_picked.clear();
+    TaskDialogHooks::setNoticeHook([this](QWidget *, const QString &text) { m_notices.append(text); });
+    TaskDialogHooks::setOpenFilesHook(
+        [this](QWidget *, const QString &, const QString &, const QString &) { return m_picked; });
+}
+
+void TestTasks::cleanup()
+{
+    TaskDialogHooks::setNoticeHook({});
+    TaskDialogHooks::setOpenFilesHook({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestTasks::pictureNames_data()
+{
+    QTest::addColumn<QString>("picName");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("two") << "a.png,b.png" << QStringList{"a.png", "b.png"};
+    QTest::newRow("empty part") << "a.png,,b.png" << QStringList{"a.png", "b.png"};
+    QTest::newRow("trailing comma") << "a.png," << QStringList{"a.png"};
+    QTest::newRow("none") << "" << QStringList{};
+    QTest::newRow("blank and brackets kept") << "my photo (1).png" << QStringList{"my photo (1).png"};
+    QTest::newRow("folder part dropped") << "../../etc/x.png,ok.png" << QStringList{"ok.png"};
+    QTest::newRow("backslash dropped") << "..\\x.png" << QStringList{};
+    QTest::newRow("dot names dropped") << ".,..,a.jpg" << QStringList{"a.jpg"};
+    QTest::newRow("control character dropped") << QStringLiteral("a\nb.png,c.png") << QStringList{"c.png"};
+}
+
+void TestTasks::pictureNames()
+{
+    QFETCH(QString, picName);
+    QFETCH(QStringList, expected);
+    QCOMPARE(TaskDetailThread::pictureNames(picName), expected);
+}
+
+void TestTasks::pictureLimit_data()
+{
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<bool>("exceeds");
+    QTest::newRow("8 beside 3") << 8 << 3 << true;
+    QTest::newRow("7 beside 3") << 7 << 3 << false;
+    QTest::newRow("11 alone") << 11 << 0 << true;
+    QTest::newRow("10 alone") << 10 << 0 << false;
+    QTest::newRow("1 beside 10") << 1 << 10 << true;
+}
+
+void TestTasks::pictureLimit()
+{
+    QFETCH(int, picked);
+    QFETCH(int, pending);
+    QFETCH(bool, exceeds);
+    QCOMPARE(TaskDetailThread::exceedsPictureLimit(picked, pending), exceeds);
+}
+
+void TestTasks::rowKindAndDeleteRight_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("signedIn");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("deletable");
+    QTest::newRow("own remark") << 5 << 1001 << 0 << 1 << 1001 << int(TaskDetailThread::RemarkRow) << true;
+    QTest::newRow("other's remark") << 5 << 1003 << 0 << 1 << 1001 << int(TaskDetailThread::RemarkRow) << false;
+    QTest::newRow("own assignment") << 5 << 1001 << 2 << 0 << 1001 << int(TaskDetailThread::AssignmentRow)
+                                    << false;
+    QTest::newRow("creation note") << 5 << 1001 << 1 << 0 << 1001 << int(TaskDetailThread::NoteRow) << false;
+    QTest::newRow("remark without id") << 0 << 1001 << 0 << 1 << 1001 << int(TaskDetailThread::RemarkRow) << false;
+    QTest::newRow("nobody signed in") << 5 << 0 << 0 << 1 << 0 << int(TaskDetailThread::RemarkRow) << false;
+    // A published remark is a remark, whatever its type says.
+    QTest::newRow("status decides first") << 5 << 1001 << 2 << 1 << 1001 << int(TaskDetailThread::RemarkRow)
+                                          << true;
+}
+
+void TestTasks::rowKindAndDeleteRight()
+{
+    QFETCH(int, id);
+    QFETCH(int, user);
+    QFETCH(int, type);
+    QFETCH(int, status);
+    QFETCH(int, signedIn);
+    QFETCH(int, kind);
+    QFETCH(bool, deletable);
+    g_curUser.UserID = signedIn;
+    const struTaskDetail e = entry(id, user, QString(), type, status, QString());
+    QCOMPARE(int(TaskDetailThread::rowKind(e)), kind);
+    QCOMPARE(TaskDetailThread::canDelete(e), deletable);
+}
+
+void TestTasks::styleUrlKeepsThePathWhole()
+{
+    const QString path = QStringLiteral("/tmp/a b/x(1)\"); color: red;\\.png");
+    const QString url = TaskDetailThread::styleUrl(path);
+    QCOMPARE(url, QStringLiteral("url(\"/tmp/a b/x(1)\\\"); color: red;\\\\.png\")"));
+    QLabel label;
+    label.setStyleSheet(QStringLiteral("border-image:") + url + QLatin1Char(';'));
+    label.ensurePolished();   // a broken sheet would warn here
+}
+
+void TestTasks::takenColumn_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("signedIn");
+    QTest::addColumn<int>("leader");
+    QTest::addColumn<int>("newest");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("free column") << 0 << 1002 << 1001 << 0 << false;
+    QTest::newRow("assigned, not claimed") << 1 << 1002 << 1001 << 1003 << false;
+    QTest::newRow("claimed by another") << 2 << 1001 << 1001 << 1003 << true;
+    QTest::newRow("leader's own claim") << 2 << 1001 << 1001 << 1001 << false;
+    QTest::newRow("claimed, signed-in user no leader") << 2 << 1003 << 1001 << 1003 << true;
+    QTest::newRow("nobody anywhere") << 2 << 0 << 0 << 0 << true;
+}
+
+void TestTasks::takenColumn()
+{
+    QFETCH(int, status);
+    QFETCH(int, signedIn);
+    QFETCH(int, leader);
+    QFETCH(int, newest);
+    QFETCH(bool, taken);
+    g_curUser.UserID = signedIn;
+    projectCourse.leader_user_id = leader;
+    // The selected column's record would decide the other way: only the column passed in counts.
+    curKeWenLanMu = column(1, 9, QStringLiteral("当前"), 2);
+    curKeWenLanMu.iTaskUserId = newest == leader ? 4242 : leader;
+    QCOMPARE(TaskAssignment::isTakenByOthers(column(1, 5, QStringLiteral("栏目"), status), newest), taken);
+}
+
+void TestTasks::openingShowsCurrentUnitLessonAndColumn()
+{
+    CTaskZhiPaiDialog dialog;
+    openRows(dialog);
+    Ui::CTaskZhiPaiDialog *ui = dialog.form();
+    QCOMPARE(names(rows(ui->verticalLayout_danyuan)), (QStringList{"danyuan_0_1", "danyuan_1_2"}));
+    QCOMPARE(names(rows(ui->verticalLayout_kewen)), (QStringList{"kewen_0_201", "kewen_1_202"}));
+    QCOMPARE(names(rows(ui->verticalLayout_lanmu)),
+             (QStringList{"widget_checkBox_0_0", "widget_checkBox_1_2011", "widget_checkBox_2_2012",
+                          "widget_checkBox_3_2013"}));
+    QCOMPARE(box(rows(ui->verticalLayout_lanmu).at(0))->text(), QStringLiteral("全选"));
+    QCOMPARE(ticks(dialog), (QList<bool>{false, false, true, false}));
+    QVERIFY(rows(ui->verticalLayout_danyuan).at(1)->styleSheet().contains("#CEE5FF"));
+    QVERIFY(!rows(ui->verticalLayout_danyuan).at(0)->styleSheet().contains("#CEE5FF"));
+    QVERIFY(rows(ui->verticalLayout_kewen).at(0)->styleSheet().contains("#CEE5FF"));
+    QCOMPARE(dialog.curKeWenId(), 201);
+    QCOMPARE(dialog.keWenLanMuList().size(), 3);
+    // A lesson title is text, not markup.
+    auto *title = qobject_cast<QLabel *>(rows(ui->verticalLayout_kewen).at(1));
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    QCOMPARE(title->text(), QStringLiteral("<b>我是什么</b>"));
+}
+
+void TestTasks::selectAllTicksAndClears()
+{
+    CTaskZhiPaiDialog dialog;
+    openRows(dialog);
+    dialog.show();
+    QCheckBox *all = box(rows(dialog.form()->verticalLayout_lanmu).at(0));
+    tick(all);
+    QVERIFY(dialog.allChoose());
+    // A column whose name holds "全选" is a column like any other.
+    QCOMPARE(ticks(dialog), (QList<bool>{true, true, true, true}));
+    tick(all);
+    QVERIFY(!dialog.allChoose());
+    QCOMPARE(ticks(dialog), (QList<bool>{false, false, false, false}));
+}
+
+void TestTasks::lessonPressAfterSelectAll()
+{
+    CTaskZhiPaiDialog dialog;
+    iCurLanMuId = 2022;
+    openRows(dialog);
+    dialog.show();
+    tick(box(rows(dialog.form()->verticalLayout_lanmu).at(0)));
+    QTest::mousePress(rows(dialog.form()->verticalLayout_kewen).at(1), Qt::LeftButton);
+    QVERIFY(!dialog.allChoose());
+    QCOMPARE(names(rows(dialog.form()->verticalLayout_lanmu)),
+             (QStringList{"widget_checkBox_0_0", "widget_checkBox_1_2021", "widget_checkBox_2_2022"}));
+    QCOMPARE(ticks(dialog), (QList<bool>{false, false, true}));
+    QCOMPARE(dialog.curKeWenId(), 202);
+    QVERIFY(rows(dialog.form()->verticalLayout_kewen).at(1)->styleSheet().contains("#CEE5FF"));
+    QVERIFY(!rows(dialog.form()->verticalLayout_kewen).at(0)->styleSheet().contains("#CEE5FF"));
+    tick(box(rows(dialog.form()->verticalLayout_lanmu).at(0)));
+    QCOMPARE(ticks(dialog), (QList<bool>{true, true, true}));
+}
+
+void TestTasks::pressOnColumnRowChangesNothing()
+{
+    CTaskZhiPaiDialog dialog;
+    openRows(dialog);
+    dialog.show();
+    QWidget *allRow = rows(dialog.form()->verticalLayout_lanmu).at(0);
+    QTest::mouseClick(allRow, Qt::LeftButton, {}, QPoint(allRow->width() - 2, 2));
+    QVERIFY(!dialog.allChoose());
+    QCOMPARE(ticks(dialog), (QList<bool>{false, false, true, false}));
+}
+
+void TestTasks::unitPressShowsItsLessons()
+{
+    CTaskZhiPaiDialog dialog;
+    openRows(dialog);
+    dialog.show();
+    QTest::mousePress(rows(dialog.form()->verticalLayout_danyuan).at(0), Qt::LeftButton);
+    QCOMPARE(names(rows(dialog.form()->verticalLayout_kewen)), QStringList{"kewen_0_101"});
+    QVERIFY(rows(dialog.form()->verticalLayout_lanmu).isEmpty());
+    QVERIFY(rows(dialog.form()->verticalLayout_danyuan).at(0)->styleSheet().contains("#CEE5FF"));
+    QVERIFY(!rows(dialog.form()->verticalLayout_danyuan).at(1)->styleSheet().contains("#CEE5FF"));
+    QTest::mousePress(rows(dialog.form()->verticalLayout_kewen).at(0), Qt::LeftButton);
+    QCOMPARE(names(rows(dialog.form()->verticalLayout_lanmu)),
+             (QStringList{"widget_checkBox_0_0", "widget_checkBox_1_1011"}));
+}
+
+void TestTasks::gatheringTakesTickedColumnsOnly()
+{
+    CTaskZhiPaiDialog dialog;
+    openRows(dialog);
+    dialog.show();
+    tick(box(rows(dialog.form()->verticalLayout_lanmu).at(0)));
+    tick(box(rows(dialog.form()->verticalLayout_lanmu).at(2)));
+    dialog.collectLanMuTask();
+    QList<int> ids;
+    for (const struKeWenLanMu &c : dialog.keWenLanMuTaskList())
+        ids.append(c.iLanMuId);
+    QCOMPARE(ids, (QList<int>{2011, 2013}));
+}
+
+void TestTasks::stageRows()
+{
+    AccountItem item;
+    item.setAccountInfo(3, QStringLiteral("审核"));
+    QSignalSpy shown(&item, &AccountItem::signalShowAccountInfo);
+    QSignalSpy removed(&item, &AccountItem::signalRemoveAccount);
+    QTest::mouseClick(&item, Qt::LeftButton);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("审核"));
+    QTest::mouseClick(&item, Qt::RightButton);
+    QCOMPARE(shown.count(), 1);
+    item.findChild<QToolButton *>()->click();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).toInt(), 3);
+
+    // In the picker: choosing a row fills the edit field; removing takes out that row only.
+    CTaskZhiPaiDialog dialog;
+    QComboBox *picker = dialog.form()->comboBox_jieduan;
+    picker->setEditable(true);
+    for (int i = 0; i < 3; ++i) {
+        auto *account = new AccountItem();
+        account->setAccountInfo(i, QStringLiteral("阶段%1").arg(i));
+        QObject::connect(account, &AccountItem::signalShowAccountInfo, &dialog,
+                         &CTaskZhiPaiDialog::onShowTaskStageInfo);
+        QObject::connect(account, &AccountItem::signalRemoveAccount, &dialog, &CTaskZhiPaiDialog::onRemoveTaskStage);
+        dialog.stageListWidget()->setItemWidget(new QListWidgetItem(dialog.stageListWidget()), account);
+    }
+    dialog.onShowTaskStageInfo(QStringLiteral("阶段2"));
+    QCOMPARE(picker->currentText(), QStringLiteral("阶段2"));
+    dialog.onRemoveTaskStage(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList left;
+    for (int row = 0; row < dialog.stageListWidget()->count(); ++row) {
+        auto *account = qobject_cast<AccountItem *>(
+            dialog.stageListWidget()->itemWidget(dialog.stageListWidget()->item(row)));
+        left.append(account ? account->name() : QString());
+    }
+    QCOMPARE(left, (QStringList{QStringLiteral("阶段0"), QStringLiteral("阶段2")}));
+}
+
+void TestTasks::threadRowsNewestFirst()
+{
+    CTaskDetailDialog dialog;
+    struTaskDetail assignment = entry(1, 1001, QStringLiteral("王芳"), 2, 0, "2024-04-03 10:00:00",
+                                      QStringLiteral("指派任务给"));
+    assignment.toUserName = QStringLiteral("张丽");
+    dialog.addDetailInfo(assignment);
+    dialog.addDetailInfo(entry(2, 1003, QStringLiteral("张丽"), 0, 1, "2024-04-03 10:05:00",
+                               QStringLiteral("<i>已修改</i>")));
+    dialog.addDetailInfo(entry(3, 1001, QStringLiteral("王芳"), 0, 1, "2024-04-03 10:10:00",
+                               QStringLiteral("第一行<br>第二行")));
+    dialog.show();
+
+    const QList<QWidget *> list = threadRows(dialog);
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(childLabel(list.at(0), "label_time_")->text(), QStringLiteral("2024-04-03 10:10:00"));
+    QCOMPARE(childLabel(list.at(2), "label_time_")->text(), QStringLiteral("2024-04-03 10:00:00"));
+    // The signed-in author may delete his remark; another's remark and the assignment have no label.
+    QVERIFY(childLabel(list.at(0), "label_detail_delete_")->isVisible());
+    QVERIFY(childLabel(list.at(0), "label_detail_delete_")->objectName().endsWith("_3"));
+    QVERIFY(!childLabel(list.at(1), "label_detail_delete_")->isVisible());
+    QVERIFY(!childLabel(list.at(2), "label_detail_delete_"));
+    QCOMPARE(childLabel(list.at(2), "label_to_name_")->text(), QStringLiteral("张丽"));
+    // Remarks are text: markup is shown as typed, line breaks as line breaks.
+    QLabel *markup = childLabel(list.at(1), "label_content_");
+    QCOMPARE(markup->textFormat(), Qt::PlainText);
+    QCOMPARE(markup->text(), QStringLiteral("      <i>已修改</i>"));
+    QCOMPARE(childLabel(list.at(0), "label_content_")->text(), QStringLiteral("      第一行\n第二行"));
+}
+
+void TestTasks::remarkPicturesInReverseOrder()
+{
+    CTaskDetailDialog dialog;
+    dialog.addDetailInfo(entry(4, 1003, QStringLiteral("张丽"), 0, 1, "2024-04-03 10:05:00", QString(),
+                               QStringLiteral("a.png,,b.png,../x.png")));
+    QWidget *row = threadRows(dialog).at(0);
+    const QList<QWidget *> found = row->findChildren<QWidget *>(QRegularExpression("^widget_tupian_"));
+    QCOMPARE(found.size(), 1);
+    QWidget *pictures = found.first();
+    QVERIFY(pictures);
+    auto *line = qobject_cast<QHBoxLayout *>(pictures->layout());
+    QCOMPARE(line->count(), 3);   // two pictures and the spacer
+    const QString folder = QDir::currentPath() + "/work/project_detail/77/";
+    QCOMPARE(line->itemAt(0)->widget()->styleSheet(), "border-image:url(\"" + folder + "b.png\");");
+    QCOMPARE(line->itemAt(1)->widget()->styleSheet(), "border-image:url(\"" + folder + "a.png\");");
+    QVERIFY(!childLabel(row, "label_content_"));
+    QVERIFY(row->minimumHeight() >= 60);
+}
+
+void TestTasks::pickingPictures()
+{
+    iCurLanMuId = 88;
+    CTaskDetailDialog dialog;
+    dialog.show();
+    QLabel *add = dialog.form()->label_upload_tupian_0;
+    auto pick = [&](int from, int count) {
+        m_picked.clear();
+        for (int i = from; i < from + count; ++i)
+            m_picked.append(m_pictures.filePath(QStringLiteral("p%1.png").arg(i)));
+        QTest::mousePress(add, Qt::LeftButton);
+    };
+
+    pick(1, 3);
+    QCOMPARE(dialog.pendingPicturePaths().size(), 3);
+    const QString folder = QDir::currentPath() + "/work/project_detail/88/";
+    QCOMPARE(dialog.pendingPicturePaths().first(), folder + "p1.png");
+    QVERIFY(QFileInfo::exists(folder + "p3.png"));
+
+    // 8 beside 3 is one too many: nothing is added.
+    pick(4, 8);
+    QCOMPARE(m_notices, QStringList{QStringLiteral("最多只能上传10张图片。")});
+    QCOMPARE(dialog.pendingPicturePaths().size(), 3);
+    QVERIFY(!QFileInfo::exists(folder + "p4.png"));
+
+    // 7 fill the ten, and the add button goes.
+    pick(4, 7);
+    QCOMPARE(dialog.pendingPicturePaths().size(), 10);
+    QVERIFY(!dialog.form()->widget_0->isVisible());
+    QCOMPARE(m_notices.size(), 1);
+
+    // Removing one brings it back; its copy stays in the folder.
+    QLabel *remove = nullptr;
+    for (QLabel *picture : dialog.findChildren<QLabel *>(QRegularExpression("^label_upload_tupian_"))) {
+        if (picture->styleSheet().contains(folder + "p1.png"))
+            remove = childLabel(picture->parentWidget(), "label_delete_upload_tupian_");
+    }
+    QVERIFY(remove);
+    QTest::mousePress(remove, Qt::LeftButton);
+    QCOMPARE(dialog.pendingPicturePaths().size(), 9);
+    QVERIFY(!dialog.pendingPicturePaths().contains(folder + "p1.png"));
+    QVERIFY(dialog.form()->widget_0->isVisible());
+    QVERIFY(QFileInfo::exists(folder + "p1.png"));
+
+    // Eleven at once are too many as well.
+    dialog.clearUploadTuPian();
+    QCOMPARE(dialog.pendingPicturePaths().size(), 0);
+    pick(1, 11);
+    QCOMPARE(m_notices.size(), 2);
+    QCOMPARE(m_notices.last(), QStringLiteral("最多只能上传10张图片。"));
+    QCOMPARE(dialog.pendingPicturePaths().size(), 0);
+}
+
+void TestTasks::pictureNameWithCommaIsRefused()
+{
+    iCurLanMuId = 89;
+    const QString odd = m_pictures.filePath(QStringLiteral("a,b.png"));
+    QVERIFY(QFile::copy(m_pictures.filePath("p1.png"), odd));
+    CTaskDetailDialog dialog;
+    m_picked = QStringList{odd, m_pictures.filePath("p2.png")};
+    QTest::mousePress(dialog.form()->label_upload_tupian_0, Qt::LeftButton);
+    QCOMPARE(m_notices.size(), 1);
+    QVERIFY(m_notices.first().contains("a,b.png"));
+    QCOMPARE(dialog.pendingPicturePaths(), QStringList{QDir::currentPath() + "/work/project_detail/89/p2.png"});
+}
+
+void TestTasks::emptyPublishShowsError()
+{
+    CTaskDetailDialog dialog;
+    dialog.show();
+    QVERIFY(!dialog.form()->label_error->isVisible());
+    dialog.form()->textEdit->setPlainText(QString());
+    QTest::mousePress(dialog.form()->label_fabu, Qt::LeftButton);
+    QVERIFY(dialog.form()->label_error->isVisible());
+    QCOMPARE(dialog.form()->label_error->text(), QStringLiteral("发布的内容不能为空"));
+    QVERIFY(dialog.ftpTools().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.form()->label_error->isVisible(), 5000);
+}
+
+QTEST_MAIN(TestTasks)
+#include "tst_tasks.moc"
