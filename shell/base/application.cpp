@@ -4,6 +4,7 @@
 #include "servicesettings.h"
 #include "shellglobals.h"
 #include "singleinstancerequesttype.h"
+#include "userdatalocation.h"
 #include "xmlsettings.h"
 
 #include <QDateTime>
@@ -246,12 +247,17 @@ QString Application::subDir(const QString &parent, const QString &name)
 
 QString Application::userDataDir()
 {
-    return subDir(programDir(), QStringLiteral("userdata"));
+    // The user's records and settings are theirs alone: owner-only folders, and the user's own
+    // data folder when the program's folder is shared with others.
+    const QString path = UserDataLocation::path();
+    if (!UserDataLocation::makePrivateFolder(path))
+        return QFileInfo(path).absolutePath();
+    return QDir(path).absolutePath();
 }
 
 QString Application::zipDownloadDir()
 {
-    return subDir(userDataDir(), QStringLiteral("zipdownload"));
+    return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("zipdownload"));
 }
 
 QString Application::downloadRecordFilePath()
@@ -266,12 +272,12 @@ QString Application::localCourseDir()
 
 QString Application::dayLogDir()
 {
-    return subDir(userDataDir(), QStringLiteral("logs"));
+    return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("logs"));
 }
 
 QString Application::settingsDir()
 {
-    return subDir(userDataDir(), QStringLiteral("settings"));
+    return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("settings"));
 }
 
 void Application::writeLogLine(const QString &logDirPath, const QString &text, int level)
@@ -288,6 +294,9 @@ void Application::writeLogLine(const QString &logDirPath, const QString &text, i
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
+    // What the program logs is the user's business: a new file is for its owner only.
+    if (file.size() == 0)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString line = QStringLiteral("%1 %2 - %3\n")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                                   word, text);
