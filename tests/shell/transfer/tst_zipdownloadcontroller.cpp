@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <quazip.h>
@@ -105,6 +106,7 @@ private slots:
     void unfinishedRecordsExpire();
     void overlongTextsAreRefused_data();
     void overlongTextsAreRefused();
+    void pageTextsComeInChinese();
 
 private:
     std::unique_ptr<ZipDownloadController> makeController();
@@ -621,6 +623,30 @@ void TestZipDownloadController::overlongTextsAreRefused()
     QVERIFY(!c->m_isDownloadingZip);
     QVERIFY(c->m_zipDownloadRecordList.isEmpty());
     QCOMPARE(m_scripts, QStringList{kDownloadFailed});
+}
+
+// With the program's catalogue the texts the page gets are Chinese: none of them is hidden
+// from the translation tools.
+void TestZipDownloadController::pageTextsComeInChinese()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/resources/translations/vemo_zh_CN.qm")));
+    QCoreApplication::installTranslator(&translator);
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(QStringLiteral("jsSetExtractZipFinished('解压完成')")), 20000);
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    c->downloadZipFile(QStringLiteral("{"));
+    c->freeDiskBytes = [] { return qint64(0); };
+    c->downloadZipFile(courseJson(m_server->url(QStringLiteral("/course/c2.zip")), QStringLiteral("1001")));
+    c->downloadZipFile(courseJson(m_server->url(QStringLiteral("/course/c2")), QStringLiteral("1001")));
+    QCoreApplication::removeTranslator(&translator);
+
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('下载完成！')")));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('该下载任务已存在，并且已经完成！')")));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('下载文件时出错！')")));
+    QCOMPARE(m_messages, (QStringList{QStringLiteral("错误|下载课程包时课程数据解析错误。"),
+                                      QStringLiteral("提示|磁盘剩余空间不足，\n请确保硬盘至少有500MB的剩余空间！|我知道了")}));
 }
 
 QTEST_MAIN(TestZipDownloadController)
