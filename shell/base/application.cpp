@@ -267,7 +267,12 @@ QString Application::downloadRecordFilePath()
 
 QString Application::localCourseDir()
 {
-    return subDir(programDir(), QStringLiteral("local_course"));
+    // Courses installed beside the program. Where the folder cannot be made (a program folder
+    // of another user), there are none: the program's own folder is no course folder.
+    const QString path = QDir(programDir()).filePath(QStringLiteral("local_course"));
+    if (!QFileInfo(path).isDir())
+        QDir().mkdir(path);
+    return path;
 }
 
 QString Application::dayLogDir()
