@@ -382,6 +382,11 @@ void VEMOMainWindow::showYdjgWidget(int leftSideWidth, QString courseId, QString
 {
     if (!m_ydjgWidget)
         return;
+    // The ids reach the settings file: ids, not megabytes.
+    if (courseId.size() > maxIdLength || userId.size() > maxIdLength) {
+        qWarning() << "cppShowYdjgWidget: refused over-long ids";
+        return;
+    }
     const QScreen *s = screen();
     const QSize screenSize = s ? s->geometry().size() : QSize();
     if (screenSize.width() <= 1024 || screenSize.height() <= 768) {

@@ -62,6 +62,8 @@ public:
 
     // The largest user record the page may store (cppSetUser, cppSetCurrentUser).
     static constexpr int maxUserJsonLength = 64 * 1024;
+    // The longest course or user id the page may store for the editor's home.
+    static constexpr int maxIdLength = 256;
 
     // Whether a box or dialog of this kind is open now (modal ones are one per kind).
     bool isModalOpen(const QString &kind) const { return m_openModals.contains(kind); }

@@ -859,6 +859,14 @@ void TestPageCalls::userRecordsStayReadable()
     QCOMPARE(inMemory, expected);
     QCOMPARE(BrowserLibrary::objectProperty(QStringLiteral("cppUser")).toString(), expected);
     QCOMPARE(currentUserJson, kept ? stored : QString());
+
+    // The editor's ids go to the same file: bounded too.
+    ModalWatcher modals;
+    const QString keepCourse = app->m_settings->m_courseId;
+    window.onCefViewCallFunction(QStringLiteral("cppShowYdjgWidget"),
+                                 {QStringLiteral("200"), QString(1 << 20, QLatin1Char('7')), QStringLiteral("1001")});
+    QCOMPARE(app->m_settings->m_courseId, keepCourse);
+    QCOMPARE(modals.seen.size(), 0);
 }
 
 // Mask sizes from the page are clamped to the view: no mask larger than the view, none off it.
