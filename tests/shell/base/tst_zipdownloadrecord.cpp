@@ -216,9 +216,8 @@ private slots:
     {
         const QString path = zipDownloadRecordFilePathOfProgram();
         QCOMPARE(path, QDir(QCoreApplication::applicationDirPath()).filePath("userdata/zipdownload/record.downloadrecord"));
-        const bool existed = QFileInfo::exists(path);
-        if (existed)
-            QSKIP("a records file of another run is in the program folder");
+        // The program folder is this test's own: a file there is left from an interrupted run.
+        QFile::remove(path);
         QList<ZipDownloadRecord> list;
         loadZipDownloadRecordList(list);
         QVERIFY(list.isEmpty());
