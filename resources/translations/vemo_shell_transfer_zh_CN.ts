@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>FileDownloaderA</name>
@@ -46,7 +45,7 @@
         <translation>下载文件时出错！</translation>
     </message>
     <message>
-        <source>This download task already exists, and it&apos;s finished!</source>
+        <source>This download task already exists, and it's finished!</source>
         <translation>该下载任务已存在，并且已经完成！</translation>
     </message>
     <message>
@@ -97,6 +96,14 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
     <message>
         <source>An error ocurred when extract file!%1</source>
         <translation>解压文件时出错！%1</translation>
+    </message>
+    <message>
+        <source>正在压缩...</source>
+        <translation>正在压缩...</translation>
+    </message>
+    <message>
+        <source>需要拷贝的文件不存在%1</source>
+        <translation>需要拷贝的文件不存在%1</translation>
     </message>
 </context>
 </TS>
