@@ -55,7 +55,9 @@ function(vemo_add_test name)
   target_compile_definitions(${name} PRIVATE
     VEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VEMO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Each test program in a folder of its own: what the shell keeps beside its program (user data,
+  # records, settings) is then the test's own, and tests running side by side do not share it.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin/${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

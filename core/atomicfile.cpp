@@ -26,7 +26,7 @@ bool makeParent(const QString &path, QString *error)
     return true;
 }
 
-bool save(const QString &path, const QByteArray &bytes, QString *error)
+bool save(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly = false)
 {
     if (QFileInfo(path).isDir())
         return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path)));
@@ -36,6 +36,12 @@ bool save(const QString &path, const QByteArray &bytes, QString *error)
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, QStringLiteral("cannot open %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // Set on the new file before it takes the old one's place, so it is never readable by others.
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, QStringLiteral("cannot restrict %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
@@ -89,6 +95,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
     if (!backup(path, backupPath, error))
         return false;
     return save(path, bytes, error);
+}
+
+bool writePrivateBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file name"));
+    return save(path, bytes, error, true);
 }
 
 } // namespace AtomicFile

@@ -16,4 +16,8 @@ bool writeText(const QString &path, const QString &text, QString *error = nullpt
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                 const QString &backupPath = QString());
 
+// The same for files of one user (settings with personal data, records): the new file is
+// readable and writable by its owner only, whatever the old one allowed.
+bool writePrivateBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 } // namespace AtomicFile

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QReadLocker>
 #include <QTextStream>
 #include <QWriteLocker>
@@ -172,6 +174,28 @@ QString ServiceSettings::courseWeb() const
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base.isEmpty() ? apiBase() : base;
+}
+
+QStringList ServiceSettings::bridgeOrigins() const
+{
+    QStringList origins;
+    const QString list = value(QStringLiteral("platform"), QStringLiteral("bridge_origins"));
+    const QStringList items = list.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const QUrl url(item, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            qWarning().noquote() << "ServiceSettings: ignoring a bridge origin that is no web origin:" << item;
+            continue;
+        }
+        origins.append(item);
+    }
+    if (list.trimmed().isEmpty()) {
+        const QUrl home(homePage(), QUrl::StrictMode);
+        if (home.isValid() && !home.host().isEmpty())
+            origins.append(home.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo));
+    }
+    return origins;
 }
 
 ServiceAccount ServiceSettings::courseFtp() const

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 
 // Addresses and accounts of the outside services (platform web API, file servers,
 // databases). Read once from "services.ini" beside the program (or the file named by
@@ -35,6 +36,9 @@ public:
     QString updateApi() const;      // platform/update_api: base address of the update web API
     QString probeHost() const;      // platform/probe_host: host looked up by the network-state probe
     QString courseWeb() const;      // platform/course_web: web server of published courses, else api_base
+    // platform/bridge_origins: the origins ("scheme://host[:port]", separated by blanks or
+    // commas) whose pages get the program's bridge; by default the home page's origin.
+    QStringList bridgeOrigins() const;
 
     ServiceAccount courseFtp() const;     // [ftp]: the course file server account
     ServiceAccount webShellFtp() const;   // [webshell_ftp]: the older shell's course download account

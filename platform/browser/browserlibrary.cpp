@@ -100,6 +100,8 @@ bool BrowserLibrary::initialize(const BrowserSettings &settings, const std::shar
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray::number(settings.remoteDebuggingPort));
 
     QWebEngineSettings *engineSettings = QWebEngineProfile::defaultProfile()->settings();
+    // No view of the program lets local content read other local files.
+    engineSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     if (commandLine.switchValue(QStringLiteral("autoplay-policy")) == QLatin1String("no-user-gesture-required"))
         engineSettings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
 

@@ -9,6 +9,7 @@
 #include <QWebEngineContextMenuData>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QtMath>
 
 #include "browserapp.h"
@@ -31,6 +32,8 @@ BrowserWindow::BrowserWindow(const std::shared_ptr<BrowserClient> &client, QWidg
     : QWebEngineView(parent), m_client(client)
 {
     m_scriptName = QStringLiteral("browser-extension");
+    // A local page (a downloaded package's HTML, say) must not read the user's other files.
+    page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     m_channel = new QWebChannel(this);
     m_bridge = new BrowserBridge(this);
     m_channel->registerObject(QStringLiteral("browserBridge"), m_bridge);
@@ -39,6 +42,7 @@ BrowserWindow::BrowserWindow(const std::shared_ptr<BrowserClient> &client, QWidg
 
     connect(page(), &QWebEnginePage::loadStarted, this, &BrowserWindow::onLoadStarted);
     connect(page(), &QWebEnginePage::loadFinished, this, &BrowserWindow::onLoadFinished);
+    connect(page(), &QWebEnginePage::urlChanged, this, &BrowserWindow::onUrlChanged);
     BrowserLibrary::registerBrowser(this);
 }
 
@@ -151,6 +155,22 @@ void BrowserWindow::refreshExtension(const QString &changedProperty, const QVari
     installScript();
     if (pageAllowed())
         page()->runJavaScript(BrowserLibrary::pageExtension().propertyUpdateScript(changedProperty, value));
+}
+
+void BrowserWindow::onUrlChanged(const QUrl &url)
+{
+    // A page the program does not know gets no bridge. Said once per origin, so that a
+    // redirect to another origin (https, www) is not a silent loss of the bridge.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("file"))
+        return;
+    if (BrowserLibrary::pageExtension().isAllowed(url))
+        return;
+    const QString where = url.isLocalFile() ? url.toLocalFile() : BrowserPageExtension::originOf(url);
+    if (m_refusedOrigins.contains(where))
+        return;
+    m_refusedOrigins.insert(where);
+    qWarning().noquote() << "BrowserWindow: a page outside the allowed origins gets no bridge:" << where;
 }
 
 void BrowserWindow::onLoadStarted()

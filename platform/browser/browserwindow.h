@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEngineView>
@@ -53,6 +54,7 @@ protected:
 
 private:
     void onLoadStarted();
+    void onUrlChanged(const QUrl &url);
     void onLoadFinished(bool ok);
     void installScript();
     bool pageAllowed() const;
@@ -63,4 +65,5 @@ private:
     QString m_scriptName;
     bool m_closed = false;
     quint64 m_loadSerial = 0;
+    QSet<QString> m_refusedOrigins;   // said once each
 };

@@ -1,5 +1,6 @@
 #include "programlauncher.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -27,6 +28,25 @@ ProgramLauncher *g_launcher = nullptr;
 } // namespace
 
 ProgramLauncher::~ProgramLauncher() = default;
+
+bool ProgramLauncher::canRun(const QString &program)
+{
+    const QFileInfo info(program);
+    if (!info.isFile())
+        return false;
+#ifdef Q_OS_WIN
+    return info.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
+#else
+    if (!info.isExecutable())
+        return false;
+    // Disks made for Windows carry their programs as "MZ" executables, often with every file
+    // marked executable by the file system.
+    QFile file(program);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return !file.read(2).startsWith("MZ");
+#endif
+}
 
 ProgramLauncher *ProgramLauncher::instance()
 {

@@ -15,6 +15,10 @@ public:
     virtual bool startDetached(const QString &program, const QStringList &arguments,
                                const QString &workingDirectory, qint64 *pid = nullptr) = 0;
 
+    // Whether program can run on this system: a regular file we may execute, and not a
+    // program made for another system (a Windows program on a course disk, say).
+    static bool canRun(const QString &program);
+
     static ProgramLauncher *instance();
     // Installs a launcher (not owned); nullptr puts the real one back. Returns the previous one.
     static ProgramLauncher *setInstance(ProgramLauncher *launcher);

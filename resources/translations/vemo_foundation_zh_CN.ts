@@ -5,34 +5,35 @@
     <name>CTipsDialog</name>
     <message>
         <source>提示</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
     <name>CUploadProcessDialog</name>
     <message>
         <source>发布中</source>
-        <translation type="unfinished"></translation>
+        <translation>发布中</translation>
     </message>
 </context>
 <context>
     <name>FrmMessageBoxDialog</name>
     <message>
         <source>温馨提示</source>
-        <translation type="unfinished"></translation>
+        <translation>温馨提示</translation>
     </message>
     <message>
         <source>删除单元将会删除单元内的全部内容，
 是否删除？</source>
-        <translation type="unfinished"></translation>
+        <translation>删除单元将会删除单元内的全部内容，
+是否删除？</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

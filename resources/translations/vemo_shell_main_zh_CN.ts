@@ -93,5 +93,29 @@ Please use screens with a resolution higher than 1024*768!</source>
         <source>An error ocurred when upload head picture!</source>
         <translation>上传头像时出错！</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Parse Json Error!</source>
+        <translation>用户数据解析错误！</translation>
+    </message>
+    <message>
+        <source>This course program cannot run on this computer!</source>
+        <translation>该课程程序无法在本电脑上运行！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>更新文件丢失，请重新安装软件</source>
+        <translation>更新文件丢失，请重新安装软件</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
 </context>
 </TS>

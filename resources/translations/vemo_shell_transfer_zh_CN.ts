@@ -30,6 +30,59 @@
         <source>Unsupported address</source>
         <translation>不支持的地址</translation>
     </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>VEMOMainWindow</name>
+    <message>
+        <source>A download task is already running!</source>
+        <translation>已有下载任务正在进行！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Parse json error while download course zip.</source>
+        <translation>下载课程包时课程数据解析错误。</translation>
+    </message>
+    <message>
+        <source>An error ocurred when download file!</source>
+        <translation>下载文件时出错！</translation>
+    </message>
+    <message>
+        <source>This download task already exists, and it's finished!</source>
+        <translation>该下载任务已存在，并且已经完成！</translation>
+    </message>
+    <message>
+        <source>Free space of disk is not enough,
+Please ensure that the hard disk has at least 500 MB of free space!</source>
+        <translation>磁盘剩余空间不足，
+请确保硬盘至少有500MB的剩余空间！</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>I Got It</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>Download finished!</source>
+        <translation>下载完成！</translation>
+    </message>
+    <message>
+        <source>Extract file finished</source>
+        <translation>解压完成</translation>
+    </message>
+    <message>
+        <source>An error ocurred when extract file!</source>
+        <translation>解压文件时出错！</translation>
+    </message>
 </context>
 <context>
     <name>ZipProgressDialog</name>
@@ -39,7 +92,7 @@
     </message>
     <message>
         <source>正在提取文件...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在提取文件...</translation>
     </message>
     <message>
         <source>Error</source>
@@ -52,6 +105,14 @@
     <message>
         <source>An error ocurred when extract file!%1</source>
         <translation>解压文件时出错！%1</translation>
+    </message>
+    <message>
+        <source>正在压缩...</source>
+        <translation>正在压缩...</translation>
+    </message>
+    <message>
+        <source>需要拷贝的文件不存在%1</source>
+        <translation>需要拷贝的文件不存在%1</translation>
     </message>
 </context>
 </TS>

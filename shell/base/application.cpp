@@ -5,6 +5,7 @@
 #include "shellglobals.h"
 #include "singleinstancechannel.h"
 #include "singleinstancerequesttype.h"
+#include "userdatalocation.h"
 #include "xmlsettings.h"
 
 #include <QDateTime>
@@ -254,12 +255,17 @@ QString Application::subDir(const QString &parent, const QString &name)
 
 QString Application::userDataDir()
 {
-    return subDir(programDir(), QStringLiteral("userdata"));
+    // The user's records and settings are theirs alone: owner-only folders, and the user's own
+    // data folder when the program's folder is shared with others.
+    const QString path = UserDataLocation::path();
+    if (!UserDataLocation::makePrivateFolder(path))
+        return QFileInfo(path).absolutePath();
+    return QDir(path).absolutePath();
 }
 
 QString Application::zipDownloadDir()
 {
-    return subDir(userDataDir(), QStringLiteral("zipdownload"));
+    return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("zipdownload"));
 }
 
 QString Application::downloadRecordFilePath()
@@ -269,17 +275,22 @@ QString Application::downloadRecordFilePath()
 
 QString Application::localCourseDir()
 {
-    return subDir(programDir(), QStringLiteral("local_course"));
+    // Courses installed beside the program. Where the folder cannot be made (a program folder
+    // of another user), there are none: the program's own folder is no course folder.
+    const QString path = QDir(programDir()).filePath(QStringLiteral("local_course"));
+    if (!QFileInfo(path).isDir())
+        QDir().mkdir(path);
+    return path;
 }
 
 QString Application::dayLogDir()
 {
-    return subDir(userDataDir(), QStringLiteral("logs"));
+    return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("logs"));
 }
 
 QString Application::settingsDir()
 {
-    return subDir(userDataDir(), QStringLiteral("settings"));
+    return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("settings"));
 }
 
 void Application::writeLogLine(const QString &logDirPath, const QString &text, int level)
@@ -296,6 +307,9 @@ void Application::writeLogLine(const QString &logDirPath, const QString &text, i
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
+    // What the program logs is the user's business: a new file is for its owner only.
+    if (file.size() == 0)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString line = QStringLiteral("%1 %2 - %3\n")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                                   word, text);

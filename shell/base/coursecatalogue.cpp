@@ -5,12 +5,19 @@
 #include "volumes.h"
 
 #include <QDebug>
+
+#include <cerrno>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct ProgramSubject
@@ -37,6 +44,49 @@ const ProgramSubject *programSubject(const QString &lowerFileName)
             return &row;
     }
     return nullptr;
+}
+
+// A course key is a dozen characters: anything much larger is no descriptor.
+constexpr qint64 maxDescriptorBytes = 4096;
+
+// The descriptor of a disk: read only when it is a regular file of the disk (not a link out
+// of it, a pipe or a device) and of a sane size.
+bool readDescriptor(const QString &root, const QString &path, QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (!info.isFile() || !isInsideFolder(path, root) || info.size() > maxDescriptorBytes) {
+        qDebug() << "not a course descriptor:" << path;
+        return false;
+    }
+    // Opened without blocking and checked again: what was looked at may have changed since.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        qDebug() << "cannot open" << path << ::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxDescriptorBytes) {
+        ::close(fd);
+        qDebug() << "not a course descriptor:" << path;
+        return false;
+    }
+    bytes.resize(int(maxDescriptorBytes) + 1);
+    qint64 total = 0;
+    while (total < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    ::close(fd);
+    if (total > maxDescriptorBytes)
+        return false;
+    bytes.resize(int(total));
+    return true;
 }
 
 // The code at position pos, length chars long; empty when the key is too short.
@@ -144,6 +194,9 @@ bool parseCourseKey(QList<CourseInfo> &list, const QString &key, const QString &
     for (const QFileInfo &file : files) {
         if (file.suffix().toLower() != QLatin1String("exe"))
             continue;
+        // A link that leads off the disk is not one of its programs.
+        if (file.isSymLink() && !isInsideFolder(file.absoluteFilePath(), driveRoot))
+            continue;
         const QString lowerName = file.fileName().toLower();
         const QString subject = subjectTextOfProgram(lowerName);
         if (subject.isEmpty())
@@ -176,14 +229,9 @@ void scanCourseDrives(QList<CourseInfo> &list)
         if (!volume.isRemovableOrOptical())
             continue;
         const QString descriptor = QDir(volume.rootPath).filePath(g_courseDiskDescriptorFileName);
-        if (!QFileInfo::exists(descriptor))
+        QByteArray bytes;
+        if (!readDescriptor(volume.rootPath, descriptor, bytes))
             continue;
-        QFile file(descriptor);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qDebug() << file.errorString();
-            continue;
-        }
-        QByteArray bytes = file.readAll();
         // Editors on Windows put a byte order mark in front of UTF-8 text.
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
@@ -198,6 +246,10 @@ void scanLocalCourses(QList<CourseInfo> &list, const QString &folder)
         return;
     const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &sub : folders) {
+        // A course folder that is a link out of the local course folder (to "/", say) would
+        // have every scan walk whatever it leads to.
+        if (sub.isSymLink() && !isInsideFolder(sub.absoluteFilePath(), folder))
+            continue;
         const QString name = sub.fileName();
         CourseInfo record;
         record.course_type = 1;

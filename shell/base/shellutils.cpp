@@ -15,24 +15,47 @@ QFileInfoList entriesOf(const QString &dirPath)
     return QDir(dirPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
-// Folders already entered, by real path: a link back up the tree must not recurse forever.
-bool enterOnce(const QFileInfo &folder, QSet<QString> &visited)
+// A walk stays inside the tree it was asked for: a link that leads out of it (to "/", say)
+// is not followed, a folder is entered once, and the depth is bounded.
+struct Walk
 {
-    const QString real = folder.canonicalFilePath();
-    if (real.isEmpty() || visited.contains(real))
+    QString root;            // canonical path of the scanned folder
+    QSet<QString> visited;   // folders entered, by canonical path
+};
+
+bool isInside(const QString &canonical, const QString &root)
+{
+    if (canonical.isEmpty() || root.isEmpty())
         return false;
-    visited.insert(real);
+    if (canonical == root || root == QLatin1String("/"))
+        return true;
+    return canonical.startsWith(root + QLatin1Char('/'));
+}
+
+bool mayEnter(const QFileInfo &folder, Walk &walk, int depth)
+{
+    if (depth >= maxScanDepth)
+        return false;
+    const QString real = folder.canonicalFilePath();
+    if (!isInside(real, walk.root) || walk.visited.contains(real))
+        return false;
+    walk.visited.insert(real);
     return true;
 }
 
-bool findFirst(const QString &dirPath, const QString &fileName, QString &foundPath, QSet<QString> &visited)
+bool isFileInside(const QFileInfo &file, const Walk &walk)
+{
+    return !file.isSymLink() || isInside(file.canonicalFilePath(), walk.root);
+}
+
+bool findFirst(const QString &dirPath, const QString &fileName, QString &foundPath, Walk &walk, int depth)
 {
     const QFileInfoList entries = entriesOf(dirPath);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir()) {
-            if (enterOnce(entry, visited) && findFirst(entry.filePath(), fileName, foundPath, visited))
+            if (mayEnter(entry, walk, depth + 1) && findFirst(entry.filePath(), fileName, foundPath, walk, depth + 1))
                 return true;
-        } else if (entry.fileName() == fileName) {
+        } else if (entry.fileName() == fileName && isFileInside(entry, walk)) {
             foundPath = entry.absoluteFilePath();
             return true;
         }
@@ -40,34 +63,49 @@ bool findFirst(const QString &dirPath, const QString &fileName, QString &foundPa
     return false;
 }
 
-void findAll(const QString &dirPath, const QString &fileName, bool &found, QStringList &paths, QSet<QString> &visited)
+void findAll(const QString &dirPath, const QString &fileName, bool &found, QStringList &paths, Walk &walk, int depth)
 {
     const QString prefix = dirPath.endsWith(QLatin1Char('/')) ? dirPath : dirPath + QLatin1Char('/');
     const QFileInfoList entries = entriesOf(dirPath);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir()) {
-            if (enterOnce(entry, visited))
-                findAll(prefix + entry.fileName(), fileName, found, paths, visited);
-        } else if (entry.fileName() == fileName) {
+            if (mayEnter(entry, walk, depth + 1))
+                findAll(prefix + entry.fileName(), fileName, found, paths, walk, depth + 1);
+        } else if (entry.fileName() == fileName && isFileInside(entry, walk)) {
             paths.append(prefix + entry.fileName());
             found = true;
         }
     }
 }
+
+Walk startWalk(const QString &dirPath)
+{
+    Walk walk;
+    walk.root = QFileInfo(dirPath).canonicalFilePath();
+    walk.visited.insert(walk.root);
+    return walk;
+}
 } // namespace
+
+bool isInsideFolder(const QString &path, const QString &folder)
+{
+    return isInside(QFileInfo(path).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+}
 
 bool findFileRecursively(const QString &dirPath, const QString &fileName, QString &foundPath)
 {
-    QSet<QString> visited;
-    visited.insert(QFileInfo(dirPath).canonicalFilePath());
-    return findFirst(dirPath, fileName, foundPath, visited);
+    Walk walk = startWalk(dirPath);
+    if (walk.root.isEmpty())
+        return false;
+    return findFirst(dirPath, fileName, foundPath, walk, 0);
 }
 
 void findFilesRecursively(const QString &dirPath, const QString &fileName, bool &found, QStringList &paths)
 {
-    QSet<QString> visited;
-    visited.insert(QFileInfo(dirPath).canonicalFilePath());
-    findAll(dirPath, fileName, found, paths, visited);
+    Walk walk = startWalk(dirPath);
+    if (walk.root.isEmpty())
+        return;
+    findAll(dirPath, fileName, found, paths, walk, 0);
 }
 
 bool getDriveSpace(char driveLetter, qint64 &totalBytes, qint64 &freeBytes)

@@ -7,6 +7,13 @@
 // together in case-insensitive name order, hidden entries left out, and enter each
 // folder where it is met.
 
+// The walks stay inside dirPath's tree: links that lead out of it are not followed, and
+// folders deeper than this below dirPath are not entered.
+constexpr int maxScanDepth = 16;
+
+// Whether path (links resolved) lies in folder or below it.
+bool isInsideFolder(const QString &path, const QString &folder);
+
 // Depth-first search for the first file named fileName below dirPath; foundPath gets its
 // absolute path. foundPath is untouched when nothing is found.
 bool findFileRecursively(const QString &dirPath, const QString &fileName, QString &foundPath);

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "servicesettings.h"
+#include "xmltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,11 +58,15 @@ bool XmlSettings::save(const QString &filePath)
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(m_rootName);
-    writer.writeTextElement(QStringLiteral("UserJsonStr"), m_userJsonStr);
-    writer.writeTextElement(QStringLiteral("CourseId"), m_courseId);
-    writer.writeTextElement(QStringLiteral("UserId"), m_userId);
-    writer.writeTextElement(QStringLiteral("HomePageUrl"), m_homePageUrl);
+    writer.writeTextElement(QStringLiteral("UserJsonStr"), XmlText::cleaned(m_userJsonStr));
+    writer.writeTextElement(QStringLiteral("CourseId"), XmlText::cleaned(m_courseId));
+    writer.writeTextElement(QStringLiteral("UserId"), XmlText::cleaned(m_userId));
+    writer.writeTextElement(QStringLiteral("HomePageUrl"), XmlText::cleaned(m_homePageUrl));
     writer.writeEndElement();
     writer.writeEndDocument();
-    return AtomicFile::writeBytes(filePath, bytes);
+    // A writer that failed half-way leaves a document nobody can read: keep the old file.
+    if (writer.hasError())
+        return false;
+    // The user record is personal: readable by its owner only.
+    return AtomicFile::writePrivateBytes(filePath, bytes);
 }

@@ -1,6 +1,8 @@
 #include "zipdownloadrecord.h"
 
 #include "atomicfile.h"
+#include "userdatalocation.h"
+#include "xmltext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,9 +49,7 @@ bool readRecords(const QString &filePath, QList<ZipDownloadRecord> &list, bool a
 
 QString zipDownloadRecordFilePathOfProgram()
 {
-    const QString programDir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(programDir).filePath(QStringLiteral("userdata/zipdownload/record.downloadrecord"));
+    return QDir(UserDataLocation::path()).filePath(QStringLiteral("zipdownload/record.downloadrecord"));
 }
 
 void loadZipDownloadRecordList(QList<ZipDownloadRecord> &list)
@@ -71,20 +71,22 @@ bool writeZipDownloadRecordFile(const QString &filePath, const QList<ZipDownload
     writer.writeStartElement(QStringLiteral("DownloadRecords"));
     for (const ZipDownloadRecord &r : list) {
         writer.writeEmptyElement(QStringLiteral("DownloadRecord"));
-        writer.writeAttribute(QStringLiteral("UserId"), r.userId);
-        writer.writeAttribute(QStringLiteral("DownloadUrl"), r.downloadUrl);
-        writer.writeAttribute(QStringLiteral("CourseId"), r.courseId);
-        writer.writeAttribute(QStringLiteral("CourseVersion"), r.courseVersion);
-        writer.writeAttribute(QStringLiteral("SaveFilePath"), r.saveFilePath);
+        writer.writeAttribute(QStringLiteral("UserId"), XmlText::cleaned(r.userId));
+        writer.writeAttribute(QStringLiteral("DownloadUrl"), XmlText::cleaned(r.downloadUrl));
+        writer.writeAttribute(QStringLiteral("CourseId"), XmlText::cleaned(r.courseId));
+        writer.writeAttribute(QStringLiteral("CourseVersion"), XmlText::cleaned(r.courseVersion));
+        writer.writeAttribute(QStringLiteral("SaveFilePath"), XmlText::cleaned(r.saveFilePath));
         writer.writeAttribute(QStringLiteral("TotalSize"), QString::number(r.totalSize));
         writer.writeAttribute(QStringLiteral("SavedSize"), QString::number(r.savedSize));
         writer.writeAttribute(QStringLiteral("Status"), QString::number(r.status));
-        writer.writeAttribute(QStringLiteral("RootDirPath"), r.rootDirPath);
+        writer.writeAttribute(QStringLiteral("RootDirPath"), XmlText::cleaned(r.rootDirPath));
         writer.writeAttribute(QStringLiteral("CourseType"), QString::number(r.courseType));
     }
     writer.writeEndElement();
     writer.writeEndDocument();
-    return AtomicFile::writeBytes(filePath, bytes);
+    if (writer.hasError())
+        return false;
+    return AtomicFile::writePrivateBytes(filePath, bytes);
 }
 
 void zipDownloadRecordToJsonObject(const ZipDownloadRecord &record, QJsonObject &obj)

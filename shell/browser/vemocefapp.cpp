@@ -127,10 +127,11 @@ void VEMOCefApp::onContextCreated(BrowserPageExtension &extension)
     extension.setGlobalValue(QStringLiteral("cppAppVersion"), appVersion());
     extension.setObject(QStringLiteral("VEMOObject"), objectPropertyNames());
 
-    // Only the platform's own pages and the local offline page get the bridge.
-    const QUrl homePage(ServiceSettings::instance().homePage());
-    if (homePage.isValid() && !homePage.host().isEmpty())
-        extension.allowOrigin(homePage);
+    // Only the platform's own pages (the configured origins, by default the home page's)
+    // and the local offline page get the bridge.
+    const QStringList origins = ServiceSettings::instance().bridgeOrigins();
+    for (const QString &origin : origins)
+        extension.allowOrigin(QUrl(origin));
     extension.allowLocalPage(QDir::current().absoluteFilePath(QStringLiteral("offline_edition/index.html")));
 
     // Values known without the main window; it refreshes the others as they change.

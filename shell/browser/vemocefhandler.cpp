@@ -1,5 +1,6 @@
 #include "vemocefhandler.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMenu>
 #include <QMutexLocker>
@@ -70,9 +71,19 @@ bool VEMOCefHandler::onBeforePopup(BrowserWindow *browser, const QUrl &targetUrl
 
 QString VEMOCefHandler::errorPageHtml(const QString &failedUrl, const QString &errorText, int errorCode)
 {
-    return QStringLiteral("<html><body bgcolor=\"white\"><h2>Failed to load URL ") + failedUrl.toHtmlEscaped()
-        + QStringLiteral(" with error ") + errorText.toHtmlEscaped() + QStringLiteral(" (")
-        + QString::number(errorCode) + QStringLiteral(").</h2></body></html>");
+    const QString text = QCoreApplication::translate("VEMOCefHandler", "Failed to load URL %1 with error %2 (%3).")
+                             .arg(failedUrl.toHtmlEscaped(), errorText.toHtmlEscaped(), QString::number(errorCode));
+    // The page has no encoding of its own: characters beyond ASCII (the Chinese text, an
+    // address with Chinese in it) travel as character references.
+    QString ascii;
+    const QVector<uint> codes = text.toUcs4();
+    for (const uint code : codes) {
+        if (code < 0x80)
+            ascii.append(QChar(code));
+        else
+            ascii.append(QStringLiteral("&#%1;").arg(code));
+    }
+    return QStringLiteral("<html><body bgcolor=\"white\"><h2>") + ascii + QStringLiteral("</h2></body></html>");
 }
 
 QUrl VEMOCefHandler::errorPageUrl(const QString &failedUrl, const QString &errorText, int errorCode)

@@ -23,6 +23,7 @@
 #include "windowgeometry.h"
 #include "windowshadow.h"
 #include "xmlsettings.h"
+#include "xmltext.h"
 #include "zipdownloadcontroller.h"
 #include "zipdownloadrecord.h"
 
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCodec>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -152,10 +155,11 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
 
     m_zipDownloads = new ZipDownloadController(Application::zipDownloadDir(), Application::downloadRecordFilePath(), this);
     m_zipDownloads->showMessage = [this](const QString &title, const QString &text, const QString &button) {
-        MsgBox::showMessage(this, title, text, {button});
+        runModal(QStringLiteral("download message"), [&]() { MsgBox::showMessage(this, title, text, {button}); });
     };
     m_zipDownloads->showInformation = [this](const QString &title, const QString &text) {
-        QMessageBox::information(this, title, text, QMessageBox::Ok);
+        runModal(QStringLiteral("download message"),
+                 [&]() { QMessageBox::information(this, title, text, QMessageBox::Ok); });
     };
     connect(m_zipDownloads, &ZipDownloadController::pageScript, this, &VEMOMainWindow::executePageScript);
     connect(m_zipDownloads, &ZipDownloadController::progressIndicatorShown, this,
@@ -164,12 +168,14 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
     connect(m_zipDownloads, &ZipDownloadController::progressIndicatorValue, m_roundProgressBar,
             &RoundProgressBar::setValue);
     connect(m_zipDownloads, &ZipDownloadController::recordsWritten, this, &VEMOMainWindow::refreshCachedCourseList);
+    connect(m_zipDownloads, &ZipDownloadController::extractionFinished, this, &VEMOMainWindow::updateCourseList);
     m_zipDownloads->readZipDownloadRecordFile();
     qDebug() << "m_zipDownloadRecordList.size()=" << m_zipDownloads->m_zipDownloadRecordList.size();
 
     setVolumeMonitor(new VolumeMonitor(this));
     refreshPageObjectProperties();
     updateCourseList();
+    watchLocalCourses();
 
     qDebug() << "registerSessionNotification() returns " << startAudioSessionThread(nullptr);
 }
@@ -258,6 +264,31 @@ void VEMOMainWindow::callPageFunctionBare(const QString &function, const QString
 void VEMOMainWindow::callPageFunction(const QString &function, qint64 first, qint64 second)
 {
     executePageScript(QStringLiteral("%1(%2, %3)").arg(function).arg(first).arg(second));
+}
+
+void VEMOMainWindow::callPageFunctionIfDefined(const QString &function, const QString &bareArgument)
+{
+    executePageScript(QStringLiteral("typeof %1 === 'function' && %1(%2)").arg(function, bareArgument));
+}
+
+bool VEMOMainWindow::runModal(const QString &kind, const std::function<void()> &show)
+{
+    if (m_openModals.contains(kind)) {
+        // One line for the first call dropped; the count follows when the box closes.
+        if (++m_droppedModalCalls[kind] == 1)
+            qWarning().noquote() << "page call dropped: a" << kind << "is already open";
+        return false;
+    }
+    m_openModals.insert(kind);
+    QPointer<VEMOMainWindow> self(this);
+    show();
+    if (!self)
+        return true;
+    m_openModals.remove(kind);
+    const int dropped = m_droppedModalCalls.take(kind);
+    if (dropped > 1)
+        qWarning().noquote() << dropped << "page calls dropped while a" << kind << "was open";
+    return true;
 }
 
 // --- title, size and placement ------------------------------------------------------------
@@ -351,10 +382,16 @@ void VEMOMainWindow::showYdjgWidget(int leftSideWidth, QString courseId, QString
 {
     if (!m_ydjgWidget)
         return;
+    // The ids reach the settings file: ids, not megabytes.
+    if (courseId.size() > maxIdLength || userId.size() > maxIdLength) {
+        qWarning() << "cppShowYdjgWidget: refused over-long ids";
+        return;
+    }
     const QScreen *s = screen();
     const QSize screenSize = s ? s->geometry().size() : QSize();
     if (screenSize.width() <= 1024 || screenSize.height() <= 768) {
-        QMessageBox::information(this, tr("Message"), lowResolutionMessage(), tr("Yes"));
+        runModal(QStringLiteral("resolution message"),
+                 [this]() { QMessageBox::information(this, tr("Message"), lowResolutionMessage(), tr("Yes")); });
         return;
     }
     if (Application *app = application()) {
@@ -410,8 +447,48 @@ void VEMOMainWindow::updateCourseList()
     scanLocalCourses(list, Application::localCourseDir());
     const QString json = courseListToJson(list);
     VEMOCefViewA::setObjectProperty(QStringLiteral("cppCourseList"), json);
-    callPageFunctionBare(QStringLiteral("jsSetCourseList"), json);
+    callPageFunctionIfDefined(QStringLiteral("jsSetCourseList"), json);
     qDebug().noquote() << json;
+}
+
+void VEMOMainWindow::watchLocalCourses()
+{
+    // Courses copied into (or removed from) the local course folder reach the page without a
+    // restart. The folder and the two levels below it are watched; changes settle first.
+    if (!m_localCourseWatcher) {
+        m_localCourseWatcher = new QFileSystemWatcher(this);
+        m_courseListTimer = new QTimer(this);
+        m_courseListTimer->setSingleShot(true);
+        m_courseListTimer->setInterval(300);
+        connect(m_localCourseWatcher, &QFileSystemWatcher::directoryChanged, m_courseListTimer,
+                QOverload<>::of(&QTimer::start));
+        connect(m_courseListTimer, &QTimer::timeout, this, [this]() {
+            updateCourseList();
+            watchLocalCourses();
+        });
+    }
+    const QString root = Application::localCourseDir();
+    QStringList folders{root};
+    QStringList level{root};
+    for (int depth = 0; depth < 2 && folders.size() < 256; ++depth) {
+        QStringList next;
+        for (const QString &folder : qAsConst(level)) {
+            const QFileInfoList subs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+            for (const QFileInfo &sub : subs)
+                next.append(sub.absoluteFilePath());
+        }
+        folders += next;
+        level = next;
+    }
+    const QStringList watched = m_localCourseWatcher->directories();
+    for (const QString &folder : watched) {
+        if (!folders.contains(folder))
+            m_localCourseWatcher->removePath(folder);
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        if (!watched.contains(folder))
+            m_localCourseWatcher->addPath(folder);
+    }
 }
 
 void VEMOMainWindow::refreshPageObjectProperties()
@@ -501,7 +578,13 @@ void VEMOMainWindow::onCefViewCallFunction(QString funName, QStringList argList)
         {"cppLoadUrlInNewWindow", 1, [](W *w, A a) { w->loadUrlInNewWindow(a.at(0)); }},
         {"cppSetBrowserZoomLevel", 1, [](W *w, A a) { w->m_cefView->setZoomLevel(a.at(0).toDouble()); }},
         {"cppPlayEncryptedVideo", 1, [](W *w, A a) { w->playEncryptedVideo(a.at(0)); }},
-        {"cppSetCurrentUser", 1, [](W *, A a) { currentUserJson = a.at(0); }},
+        {"cppSetCurrentUser", 1, [](W *, A a) {
+             if (a.at(0).size() > maxUserJsonLength) {
+                 qWarning() << "cppSetCurrentUser: refused a user record of" << a.at(0).size() << "characters";
+                 return;
+             }
+             currentUserJson = XmlText::cleaned(a.at(0));
+         }},
     };
     for (const PageCall &call : calls) {
         if (funName != QLatin1String(call.name))
@@ -514,11 +597,18 @@ void VEMOMainWindow::onCefViewCallFunction(QString funName, QStringList argList)
 
 // --- settings, addresses and browser dialogs ------------------------------------------------
 
-void VEMOMainWindow::setUser(const QString &userJson)
+void VEMOMainWindow::setUser(const QString &pageText)
 {
     Application *app = application();
     if (!app || !app->m_settings)
         return;
+    // The record is kept on disk and handed to every later page: bounded, and only text the
+    // settings file can hold.
+    if (pageText.size() > maxUserJsonLength) {
+        qWarning() << "cppSetUser: refused a user record of" << pageText.size() << "characters";
+        return;
+    }
+    const QString userJson = XmlText::cleaned(pageText);
     app->m_settings->m_userJsonStr = userJson;
     if (!app->m_settings->save())
         qWarning() << "cannot write the settings file" << app->m_settings->m_filePath;
@@ -528,36 +618,60 @@ void VEMOMainWindow::setUser(const QString &userJson)
 void VEMOMainWindow::openUrl(const QString &url)
 {
     // Page text must not reach the desktop's handlers of files and programs.
-    const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    QUrl address;
+    if (!isWebAddress(url, &address)) {
         qWarning() << "cppOpenUrl: refused address" << url;
         return;
     }
     QDesktopServices::openUrl(address);
 }
 
+bool VEMOMainWindow::isWebAddress(const QString &url, QUrl *address)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    if (address)
+        *address = parsed;
+    return true;
+}
+
 void VEMOMainWindow::loadUrlInNewWindow(const QString &url)
 {
-    QPointer<WebViewDialog> dialog = new WebViewDialog(url, this);
-    const QScreen *s = screen();
-    const QSize screenSize = s ? s->geometry().size() : QSize(1440, 960);
-    if (screenSize.width() > 1440 && screenSize.height() > 960)
-        dialog->resize(1440, 960);
-    else
-        dialog->resize(int(screenSize.width() * 0.9), int(screenSize.height() * 0.9));
-    dialog->exec();
-    delete dialog.data();
+    // A local page opened here could read the user's files: web pages only (local courses
+    // play through their own calls).
+    if (!isWebAddress(url)) {
+        qWarning() << "cppLoadUrlInNewWindow: refused address" << url;
+        return;
+    }
+    runModal(QStringLiteral("page dialog"), [this, url]() {
+        QPointer<WebViewDialog> dialog = new WebViewDialog(url, this);
+        const QScreen *s = screen();
+        const QSize screenSize = s ? s->geometry().size() : QSize(1440, 960);
+        if (screenSize.width() > 1440 && screenSize.height() > 960)
+            dialog->resize(1440, 960);
+        else
+            dialog->resize(int(screenSize.width() * 0.9), int(screenSize.height() * 0.9));
+        dialog->exec();
+        delete dialog.data();
+    });
 }
 
 void VEMOMainWindow::playVideo(const QString &url)
 {
-    setOwnAudioSessionsMute(false);
-    QPointer<WebViewDialog> dialog = new WebViewDialog(url, this);
-    dialog->startAudioUnmuteTimer();
-    dialog->exec();
-    delete dialog.data();
+    if (!isWebAddress(url)) {
+        qWarning() << "cppPlayVideo: refused address" << url;
+        return;
+    }
+    runModal(QStringLiteral("video dialog"), [this, url]() {
+        setOwnAudioSessionsMute(false);
+        QPointer<WebViewDialog> dialog = new WebViewDialog(url, this);
+        dialog->startAudioUnmuteTimer();
+        dialog->exec();
+        delete dialog.data();
+    });
 }
 
 void VEMOMainWindow::showWebViewDialog(QString url, QString title, int w, int h)
@@ -596,9 +710,11 @@ bool VEMOMainWindow::readCurrentUser(QJsonObject &user, bool reportError)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(currentUserJson.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        if (reportError)
-            MsgBox::showMessage(this, QStringLiteral("Error"), QStringLiteral("Parse Json Error!"),
-                                {QStringLiteral("Yes")});
+        if (reportError) {
+            runModal(QStringLiteral("user data message"), [this]() {
+                MsgBox::showMessage(this, tr("Error"), tr("Parse Json Error!"), {tr("Yes")});
+            });
+        }
         return false;
     }
     user = doc.object();
@@ -638,8 +754,9 @@ void VEMOMainWindow::playFlash(QString flashUrl, int userType)
         if (record.userId != uid)
             continue;
         const QString key = fileNameWithoutSuffix(QUrl(record.downloadUrl, QUrl::TolerantMode).fileName());
-        // A record without a file name in its address would match every movie.
-        if (key.isEmpty() || !flashUrl.contains(key))
+        // A record without a file name in its address would match every movie; one whose
+        // package is not ours points nowhere we look.
+        if (key.isEmpty() || !flashUrl.contains(key) || !m_zipDownloads->isPackagePath(record.saveFilePath))
             continue;
         hasDownloadRecord = true;
         courseInfoStr = key;
@@ -712,6 +829,14 @@ void VEMOMainWindow::playCourseSimple(QString exeFilePath)
         qWarning() << "playCourseSimple: not a program of the course catalogue:" << exeFilePath;
         return;
     }
+    if (!ProgramLauncher::canRun(exeFilePath)) {
+        qWarning() << "playCourseSimple: the program cannot run on this system:" << exeFilePath;
+        runModal(QStringLiteral("course program message"), [this]() {
+            MsgBox::showMessage(this, tr("Message"), tr("This course program cannot run on this computer!"),
+                                {tr("Yes")});
+        });
+        return;
+    }
     ProgramLauncher::instance()->startDetached(exeFilePath, {}, QFileInfo(exeFilePath).absolutePath());
 }
 
@@ -734,7 +859,9 @@ void VEMOMainWindow::playEncryptedVideo(QString videoId)
 {
     qDebug() << "playEncryptedVideo()" << videoId;
     // This build has no cloud video player: the page sees the player's error path.
-    MsgBox::showMessage(this, tr("Message"), tr("The video player is not available."), {tr("Yes")});
+    runModal(QStringLiteral("video player message"), [this]() {
+        MsgBox::showMessage(this, tr("Message"), tr("The video player is not available."), {tr("Yes")});
+    });
 }
 
 void VEMOMainWindow::onAliPlayerEndReached()
@@ -751,13 +878,15 @@ void VEMOMainWindow::upgradeApp(int, int)
                          && ProgramLauncher::instance()->startDetached(path, {}, QDir::currentPath());
     if (!started) {
         // Asked before quitting: a quit requested first would close this box at once.
-        QMessageBox box;
-        box.setIcon(QMessageBox::Information);
-        box.setWindowTitle(QStringLiteral("提示"));
-        box.setText(QStringLiteral("更新文件丢失，请重新安装软件"));
-        box.setStandardButtons(QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.exec();
+        runModal(QStringLiteral("update message"), []() {
+            QMessageBox box;
+            box.setIcon(QMessageBox::Information);
+            box.setWindowTitle(tr("提示"));
+            box.setText(tr("更新文件丢失，请重新安装软件"));
+            box.setStandardButtons(QMessageBox::Ok);
+            box.button(QMessageBox::Ok)->setText(tr("确定"));
+            box.exec();
+        });
     }
     QCoreApplication::quit();
 }
@@ -770,6 +899,24 @@ bool VEMOMainWindow::isCourseServerAddress(const QUrl &url)
     if (!host.isEmpty() && url.isValid() && url.host().compare(host, Qt::CaseInsensitive) == 0)
         return true;
     qWarning() << "refused an address outside the course server:" << url.toString();
+    callPageFunction(QStringLiteral("jsMessageBox"), tr("The address is not on the course server!"));
+    return false;
+}
+
+bool VEMOMainWindow::isCourseFileServerAddress(const QUrl &url)
+{
+    // Scheme, host and port of the configured HTTP file server: the account must not travel to
+    // another port of the same host, or over plain http where https is configured.
+    const QUrl server(ServiceSettings::instance().filesBase(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    const int serverDefaultPort = server.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    if (url.isValid() && server.isValid() && !server.host().isEmpty() && url.userInfo().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && scheme == server.scheme().toLower() && url.host().compare(server.host(), Qt::CaseInsensitive) == 0
+        && url.port(defaultPort) == server.port(serverDefaultPort))
+        return true;
+    qWarning() << "refused an address outside the course file server:" << url.toString(QUrl::RemoveUserInfo);
     callPageFunction(QStringLiteral("jsMessageBox"), tr("The address is not on the course server!"));
     return false;
 }
@@ -794,7 +941,11 @@ void VEMOMainWindow::downloadFile(QString url)
     const QString fileName = QFileInfo(path).fileName();
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot >= 0 ? fileName.mid(dot + 1) : QString();
-    const QString target = chooseSaveFileName(QStringLiteral("%1 File(*.%1)").arg(suffix), fileName);
+    QString target;
+    if (!runModal(QStringLiteral("file dialog"), [&]() {
+            target = chooseSaveFileName(QStringLiteral("%1 File(*.%1)").arg(suffix), fileName);
+        }))
+        return;
     if (target.isEmpty())
         return;
 
@@ -802,8 +953,10 @@ void VEMOMainWindow::downloadFile(QString url)
     auto *ftp = new FtpClient();
     auto *file = new QFile(target, ftp);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::information(this, QStringLiteral("Error"), file->errorString(), QMessageBox::Ok);
+        const QString reason = file->errorString();
         delete ftp;
+        runModal(QStringLiteral("file error message"),
+                 [this, reason]() { QMessageBox::information(this, tr("Error"), reason, QMessageBox::Ok); });
         return;
     }
     connect(ftp, &FtpClient::stateChanged, ftp, [](int state) { qDebug() << "QFtp::stateChanged" << "state=" << state; });
@@ -846,9 +999,13 @@ void VEMOMainWindow::downloadFile(QString url)
 
 void VEMOMainWindow::uploadProfilePhoto(const QString &folderUrl)
 {
-    if (!isCourseServerAddress(QUrl(folderUrl, QUrl::TolerantMode)))
+    if (!isCourseFileServerAddress(QUrl(folderUrl, QUrl::StrictMode)))
         return;
-    const QString localFile = chooseOpenFileName({QStringLiteral("JPG File(*.jpg)"), QStringLiteral("PNG File(*.png)")});
+    QString localFile;
+    if (!runModal(QStringLiteral("file dialog"), [&]() {
+            localFile = chooseOpenFileName({QStringLiteral("JPG File(*.jpg)"), QStringLiteral("PNG File(*.png)")});
+        }))
+        return;
     if (localFile.isEmpty())
         return;
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + QFileInfo(localFile).suffix();
@@ -865,9 +1022,13 @@ void VEMOMainWindow::uploadProfilePhoto(const QString &folderUrl)
         uploader->deleteLater();
         if (!self)
             return;
-        if (!succeed)
-            QMessageBox::information(self, tr("An error ocurred when upload head picture!"), errorMsg, QMessageBox::Ok);
-        else
+        if (!succeed) {
+            VEMOMainWindow *window = self.data();
+            window->runModal(QStringLiteral("upload message"), [window, errorMsg]() {
+                QMessageBox::information(window, tr("An error ocurred when upload head picture!"), errorMsg,
+                                         QMessageBox::Ok);
+            });
+        } else
             self->callPageFunction(QStringLiteral("jsSetUploadedProfilePhotoUrl"), remoteUrl);
     });
     uploader->upload();
@@ -921,7 +1082,7 @@ void VEMOMainWindow::resizeEvent(QResizeEvent *event)
 void VEMOMainWindow::reportWindowState()
 {
     const int state = isMaximized() ? 1 : 0;
-    callPageFunctionBare(QStringLiteral("jsSetWindowState"), QString::number(state));
+    callPageFunctionIfDefined(QStringLiteral("jsSetWindowState"), QString::number(state));
     m_cefView->sendProcessMessage(QStringLiteral("WindowStateChanged"), {state});
 }
 

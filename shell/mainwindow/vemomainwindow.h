@@ -2,15 +2,21 @@
 
 #include "dropshadowwindow.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CDzsWebPageDialog;
+class QFileSystemWatcher;
 class QJsonObject;
+class QTimer;
 class QUrl;
 class RoundProgressBar;
 class VEMOCefViewA;
@@ -53,6 +59,14 @@ public:
 
     // Editor container refusal text, shown on screens of 1024 x 768 or less.
     static QString lowResolutionMessage();
+
+    // The largest user record the page may store (cppSetUser, cppSetCurrentUser).
+    static constexpr int maxUserJsonLength = 64 * 1024;
+    // The longest course or user id the page may store for the editor's home.
+    static constexpr int maxIdLength = 256;
+
+    // Whether a box or dialog of this kind is open now (modal ones are one per kind).
+    bool isModalOpen(const QString &kind) const { return m_openModals.contains(kind); }
 
 public slots:
     void setWindowTitle(const QString &title);
@@ -112,6 +126,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Runs show() unless a box or dialog of this kind is already open: a page that calls
+    // faster than anyone closes them would otherwise stack modal loops until the stack ends.
+    // False (with a log line) when the call was dropped.
+    bool runModal(const QString &kind, const std::function<void()> &show);
+    // Page functions the page may not have defined yet (the window reports before it loads).
+    void callPageFunctionIfDefined(const QString &function, const QString &bareArgument);
+    void watchLocalCourses();
+
     void updateCourseList();
     void onNetworkOnlineChanged(bool online);
     void onNewAppInstanceRequested();
@@ -128,8 +150,12 @@ private:
     void startFlashPlayer(const QString &movie, int userType);
     bool readCurrentUser(QJsonObject &user, bool reportError);
     bool isInCourseCatalogue(const QString &exeFilePath) const;
-    // The course server account goes only to the configured course server.
+    // The course server account goes only to the configured course server: its FTP host for
+    // downloads, the scheme, host and port of its HTTP file server for uploads.
     bool isCourseServerAddress(const QUrl &url);
+    bool isCourseFileServerAddress(const QUrl &url);
+    // Web addresses only (http, https, with a host): local files and other schemes are refused.
+    static bool isWebAddress(const QString &url, QUrl *address = nullptr);
 
     Ui::VEMOMainWindow *ui;
     QVector<VEMOMainWindowMask *> m_windowMasks;
@@ -143,4 +169,8 @@ private:
     WebViewDialog *m_webViewDialog = nullptr;
     QString m_curFlashUrl;
     QPointer<VolumeMonitor> m_volumeMonitor;
+    QSet<QString> m_openModals;
+    QHash<QString, int> m_droppedModalCalls;
+    QFileSystemWatcher *m_localCourseWatcher = nullptr;
+    QTimer *m_courseListTimer = nullptr;
 };

@@ -48,7 +48,7 @@ void FileUploader::onReplyFinished()
     // A redirect or other answer outside 2xx stored nothing either.
     if (reply->error() != QNetworkReply::NoError || httpCode < 200 || httpCode >= 300) {
         qDebug() << reply->errorString();
-        emit uploadFinished(false, QStringLiteral("Network Error"));
+        emit uploadFinished(false, tr("Network Error"));
     } else {
         emit uploadFinished(true, QStringLiteral("No Error"));
     }

@@ -3,6 +3,7 @@
 #include "filedownloadera.h"
 #include "jsliteral.h"
 #include "shellutils.h"
+#include "xmltext.h"
 #include "zipextractdirthread.h"
 
 #include <QCoreApplication>
@@ -15,11 +16,6 @@
 #include <QUrl>
 
 namespace {
-QString trWindow(const char *text)
-{
-    return QCoreApplication::translate("VEMOMainWindow", text);
-}
-
 QString jsonText(const QJsonObject &obj, const char *key)
 {
     const QJsonValue v = obj.value(QLatin1String(key));
@@ -122,29 +118,123 @@ qint64 ZipDownloadController::availableBytes() const
     return free;
 }
 
+bool ZipDownloadController::isPackageFileName(const QString &name)
+{
+    if (name.size() <= 4 || name.size() > 200 || !name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    // The stem becomes the extraction folder: "." and ".." (from "..zip", "...zip") name
+    // the download folder and the user data folder themselves.
+    const QString stem = name.left(name.size() - 4);
+    bool onlyDotsAndBlanks = true;
+    for (const QChar c : stem) {
+        if (c != QLatin1Char('.') && !c.isSpace())
+            onlyDotsAndBlanks = false;
+    }
+    return !onlyDotsAndBlanks;
+}
+
+bool ZipDownloadController::isPackagePath(const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!isPackageFileName(info.fileName()))
+        return false;
+    const QString folder = QDir::cleanPath(QFileInfo(m_downloadDir).absoluteFilePath());
+    if (QDir::cleanPath(info.absolutePath()) != folder)
+        return false;
+    if (QDir::cleanPath(info.absoluteFilePath()) == QDir::cleanPath(QFileInfo(m_recordFilePath).absoluteFilePath()))
+        return false;
+    // What is there must be a plain file: a link would carry the writes somewhere else.
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        return false;
+    return true;
+}
+
+bool ZipDownloadController::makeRecord(const QString &url, const QString &userId, const QString &courseNo,
+                                       const QString &edition, ZipDownloadRecord &record) const
+{
+    if (url.size() > maxUrlLength || userId.size() > maxFieldLength || courseNo.size() > maxFieldLength
+        || edition.size() > maxFieldLength) {
+        qWarning() << "cppDownloadZip: refused an over-long course text";
+        return false;
+    }
+    const QString name = QUrl(url, QUrl::TolerantMode).fileName();
+    if (!isPackageFileName(name)) {
+        qWarning() << "cppDownloadZip: refused a package name that is not a plain \".zip\" file name:" << name;
+        return false;
+    }
+    record = ZipDownloadRecord();
+    record.userId = XmlText::cleaned(userId);
+    record.downloadUrl = XmlText::cleaned(url);
+    record.courseId = XmlText::cleaned(courseNo);
+    record.courseVersion = XmlText::cleaned(edition);
+    record.saveFilePath = QDir(m_downloadDir).filePath(name);
+    record.rootDirPath = QDir(m_downloadDir).filePath(fileNameWithoutSuffix(name));
+    record.status = ZipDownloadRecord::Running;
+    return isPackagePath(record.saveFilePath);
+}
+
+void ZipDownloadController::pruneUnfinishedRecords()
+{
+    int unfinished = 0;
+    for (const ZipDownloadRecord &r : qAsConst(m_zipDownloadRecordList)) {
+        if (r.status != ZipDownloadRecord::Finished)
+            ++unfinished;
+    }
+    // Oldest first; the running download (the current identity) stays.
+    for (int i = 0; i < m_zipDownloadRecordList.size() && unfinished > maxUnfinishedRecords - 1;) {
+        const ZipDownloadRecord &r = m_zipDownloadRecordList.at(i);
+        const bool current = m_isDownloadingZip && r.downloadUrl == m_curZipUrl && r.userId == m_curZipUserId
+                             && r.courseVersion == m_curZipEdition;
+        if (r.status == ZipDownloadRecord::Finished || current) {
+            ++i;
+            continue;
+        }
+        if (isPackagePath(r.saveFilePath))
+            QFile::remove(r.saveFilePath);
+        qDebug() << "download record expired:" << r.downloadUrl;
+        m_zipDownloadRecordList.removeAt(i);
+        --unfinished;
+    }
+}
+
 void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
 {
     if (m_isDownloadingZip) {
-        jsMessageBox(trWindow("A download task is already running!"));
+        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "A download task is already running!"));
         return;
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(courseJsonStr.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
+        const QString title = QCoreApplication::translate("VEMOMainWindow", "Error");
+        const QString text = QCoreApplication::translate("VEMOMainWindow", "Parse json error while download course zip.");
         if (showInformation)
-            showInformation(QStringLiteral("Error"), QStringLiteral("Parse json error while download course zip."));
+            showInformation(title, text);
         else
-            qWarning() << "Parse json error while download course zip.";
+            qWarning() << text;
         return;
     }
     const QJsonObject course = doc.object();
-    const QString url = jsonText(course, "Url");
-    const QString userId = jsonText(course, "UserID");
-    const QString courseNo = jsonText(course, "CourseNo");
-    const QString edition = jsonText(course, "Edition");
+    const QString url = XmlText::cleaned(jsonText(course, "Url"));
+    const QString userId = XmlText::cleaned(jsonText(course, "UserID"));
+    const QString courseNo = XmlText::cleaned(jsonText(course, "CourseNo"));
+    const QString edition = XmlText::cleaned(jsonText(course, "Edition"));
 
+    ZipDownloadRecord fresh;
+    const bool valid = makeRecord(url, userId, courseNo, edition, fresh);
     ZipDownloadRecord record;
     const bool haveRecord = findZipDownloadRecord(url, userId, edition, record);
+    if (!valid) {
+        // Nothing is fetched or written for an address that does not name a package.
+        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "An error ocurred when download file!"));
+        return;
+    }
     m_curZipUrl = url;
     m_curZipUserId = userId;
     m_curZipEdition = edition;
@@ -152,8 +242,19 @@ void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
     if (haveRecord) {
         qDebug() << "haveRecord";
         if (record.status == ZipDownloadRecord::Finished) {
-            jsMessageBox(trWindow("This download task already exists, and it's finished!"));
+            jsMessageBox(QCoreApplication::translate("VEMOMainWindow",
+                                                     "This download task already exists, and it's finished!"));
             qDebug() << "and it is download succeed";
+            return;
+        }
+        if (!isPackagePath(record.saveFilePath)) {
+            // A record whose file lies elsewhere was not written by us: its file is never
+            // resumed, extracted or deleted; the package starts over where it belongs.
+            qWarning() << "download record with a file outside the download folder:" << record.saveFilePath;
+            fresh.courseId = record.courseId;
+            record = fresh;
+            updateZipDownloadRecord(record);
+            startDownload(record);
             return;
         }
         // The file on disk says how far an earlier run got, whatever the record says.
@@ -170,27 +271,25 @@ void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
 
     const qint64 freeBytes = availableBytes();
     if (freeBytes < minimumFreeBytes) {
-        const QString text =
-            trWindow("Free space of disk is not enough,\nPlease ensure that the hard disk has at least 500 MB of free space!");
+        const QString text = QCoreApplication::translate(
+            "VEMOMainWindow",
+            "Free space of disk is not enough,\nPlease ensure that the hard disk has at least 500 MB of free space!");
         if (showMessage)
-            showMessage(trWindow("Message"), text, trWindow("I Got It"));
+            showMessage(QCoreApplication::translate("VEMOMainWindow", "Message"), text,
+                        QCoreApplication::translate("VEMOMainWindow", "I Got It"));
         else
             qWarning() << text;
         return;
     }
 
-    const QString name = QUrl(url, QUrl::TolerantMode).fileName();
-    record.userId = userId;
-    record.downloadUrl = url;
-    record.courseId = courseNo;
-    record.courseVersion = edition;
-    record.saveFilePath = QDir(m_downloadDir).filePath(name);
-    record.rootDirPath = QDir(m_downloadDir).filePath(fileNameWithoutSuffix(name));
-    record.status = ZipDownloadRecord::Running;
-    ZipDownloadRecord existing;
-    if (!findZipDownloadRecord(url, userId, edition, existing))
-        m_zipDownloadRecordList.append(record);
-    startDownload(record);
+    pruneUnfinishedRecords();
+    if (m_zipDownloadRecordList.size() >= maxRecords) {
+        qWarning() << "cppDownloadZip: no room for another download record";
+        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "An error ocurred when download file!"));
+        return;
+    }
+    m_zipDownloadRecordList.append(fresh);
+    startDownload(fresh);
 }
 
 void ZipDownloadController::startDownload(const ZipDownloadRecord &record)
@@ -268,7 +367,7 @@ void ZipDownloadController::onDownloadZipFinished(bool succeed, const QString &e
         record.status = ZipDownloadRecord::Cancelled;
     } else {
         record.status = ZipDownloadRecord::Failed;
-        jsMessageBox(trWindow("An error ocurred when download file!"));
+        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "An error ocurred when download file!"));
     }
     updateZipDownloadRecord(record);
     writeZipDownloadRecordFile();
@@ -279,19 +378,27 @@ void ZipDownloadController::finishDownloaded(ZipDownloadRecord record, const QSt
     record.status = ZipDownloadRecord::Finished;
     updateZipDownloadRecord(record);
     writeZipDownloadRecordFile();
-    jsMessageBox(trWindow("Download finished!"));
+    jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "Download finished!"));
     startExtraction(record, zipFilePath);
 }
 
 void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath)
 {
-    const QFileInfo zipInfo(zipFilePath);
-    const QString base = fileNameWithoutSuffix(zipInfo.fileName());
-    QDir dir = zipInfo.absoluteDir();
-    QString dest = dir.absolutePath();
-    if (dir.mkdir(base) || dir.exists(base)) {
-        if (dir.cd(base))
+    // Only our own packages, each into its own folder beside it: never into the download
+    // folder itself, where the records file lives.
+    QString dest;
+    if (isPackagePath(zipFilePath)) {
+        const QFileInfo zipInfo(zipFilePath);
+        const QString base = fileNameWithoutSuffix(zipInfo.fileName());
+        QDir dir = zipInfo.absoluteDir();
+        const QFileInfo folder(dir.filePath(base));
+        if (!folder.isSymLink() && (folder.isDir() || dir.mkdir(base)) && dir.cd(base))
             dest = dir.absolutePath();
+    }
+    if (dest.isEmpty()) {
+        qWarning() << "no extraction folder for" << zipFilePath;
+        extractionFailed(record);
+        return;
     }
     auto *thread = new ZipExtractDirThread(zipFilePath, dest);
     connect(thread, &QThread::started, this, &ZipDownloadController::onExtractZipStarted);
@@ -323,23 +430,30 @@ void ZipDownloadController::onExtractZipFinished()
 
 void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
 {
-    QFile::remove(thread->m_zipFilePath);
+    if (isPackagePath(thread->m_zipFilePath))
+        QFile::remove(thread->m_zipFilePath);
     const ZipDownloadRecord extracted = m_extractions.take(thread);
     if (thread->m_result != 0) {
-        // The package is gone and the course is not there: the next request downloads again.
-        ZipDownloadRecord record;
-        if (findZipDownloadRecord(extracted.downloadUrl, extracted.userId, extracted.courseVersion, record)) {
-            record.status = ZipDownloadRecord::Failed;
-            record.savedSize = 0;
-            updateZipDownloadRecord(record);
-            writeZipDownloadRecordFile();
-        }
-        const QString text = trWindow("An error ocurred when extract file!");
-        emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
-        jsMessageBox(text);
+        extractionFailed(extracted);
     } else {
-        const QString text = trWindow("Extract file finished");
+        const QString text = QCoreApplication::translate("VEMOMainWindow", "Extract file finished");
         emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
         jsMessageBox(text);
     }
+    emit extractionFinished();
+}
+
+void ZipDownloadController::extractionFailed(const ZipDownloadRecord &extracted)
+{
+    // The package is gone and the course is not there: the next request downloads again.
+    ZipDownloadRecord record;
+    if (findZipDownloadRecord(extracted.downloadUrl, extracted.userId, extracted.courseVersion, record)) {
+        record.status = ZipDownloadRecord::Failed;
+        record.savedSize = 0;
+        updateZipDownloadRecord(record);
+        writeZipDownloadRecordFile();
+    }
+    const QString text = QCoreApplication::translate("VEMOMainWindow", "An error ocurred when extract file!");
+    emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
+    jsMessageBox(text);
 }

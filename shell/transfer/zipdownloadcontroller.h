@@ -25,6 +25,19 @@ public:
     ~ZipDownloadController() override;
 
     static constexpr qint64 minimumFreeBytes = 524288000; // 500 MiB
+    // Bounds on what a page can make us keep: records that have not finished (failed,
+    // cancelled) beyond this many go, oldest first, with their partial packages.
+    static constexpr int maxUnfinishedRecords = 20;
+    static constexpr int maxRecords = 1000;
+    static constexpr int maxUrlLength = 4096;
+    static constexpr int maxFieldLength = 256;
+
+    // A package file name of the expected kind: a plain file name (no separators, no "..")
+    // ending in ".zip" with a stem that names a folder.
+    static bool isPackageFileName(const QString &name);
+    // path names a package file directly in the download folder: only such files are
+    // written, resumed, extracted or deleted for a record.
+    bool isPackagePath(const QString &path) const;
 
     QList<ZipDownloadRecord> m_zipDownloadRecordList;
     FileDownloaderA *m_zipDownloader = nullptr;
@@ -63,6 +76,7 @@ signals:
     void progressIndicatorHidden();
     void progressIndicatorValue(double value);
     void recordsWritten();                    // the records file now holds m_zipDownloadRecordList
+    void extractionFinished();                // a package has been extracted (or failed to)
 
 public slots:
     void downloadZipFile(const QString &courseJsonStr);
@@ -75,10 +89,16 @@ public slots:
 
 private:
     void jsMessageBox(const QString &text);
+    // A new record for the course of the page's call; false when the page's texts are not
+    // of the expected kind or there is no room for another record.
+    bool makeRecord(const QString &url, const QString &userId, const QString &courseNo, const QString &edition,
+                    ZipDownloadRecord &record) const;
+    void pruneUnfinishedRecords();
     void startDownload(const ZipDownloadRecord &record);
     void finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath);
     void startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath);
     void extractionEnded(ZipExtractDirThread *thread);   // thread has finished
+    void extractionFailed(const ZipDownloadRecord &record);
     qint64 availableBytes() const;
 
     QString m_downloadDir;

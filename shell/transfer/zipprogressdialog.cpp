@@ -25,7 +25,7 @@ ZipProgressDialog::~ZipProgressDialog()
 void ZipProgressDialog::startCompress(const QString &srcDirPath, const QString &zipFilePath)
 {
     qDebug() << "compressed4:";
-    ui->label->setText(QStringLiteral("正在压缩..."));
+    ui->label->setText(tr("正在压缩..."));
     auto *thread = new ZipCompressDirThread(srcDirPath, zipFilePath);
     connect(thread, &ZipCompressDirThread::compressProgress, this, &ZipProgressDialog::updateProgressBar);
     // started comes from the worker thread: queued, so the dialog turns modal on the GUI thread.
@@ -36,7 +36,7 @@ void ZipProgressDialog::startCompress(const QString &srcDirPath, const QString &
 
 void ZipProgressDialog::startExtract(const QString &zipFilePath, const QString &destDirPath)
 {
-    ui->label->setText(QStringLiteral("正在提取文件..."));
+    ui->label->setText(tr("正在提取文件..."));
     auto *thread = new ZipExtractDirThread(zipFilePath, destDirPath);
     connect(thread, &ZipExtractDirThread::extractProgress, this, &ZipProgressDialog::updateProgressBar);
     connect(thread, &QThread::started, this, &QDialog::exec);
@@ -56,8 +56,7 @@ void ZipProgressDialog::onZipCompressDirThreadFinished()
     const int result = thread ? thread->m_result : 3;
     if (result != 0) {
         if (result == 1) {
-            QMessageBox::critical(this, QStringLiteral("Error"),
-                                  QStringLiteral("需要拷贝的文件不存在%1").arg(thread->m_srcDirPath),
+            QMessageBox::critical(this, tr("Error"), tr("需要拷贝的文件不存在%1").arg(thread->m_srcDirPath),
                                   QMessageBox::Ok);
         } else {
             QMessageBox::critical(this, tr("Error"), tr("An error ocurred when compress file!"), QMessageBox::Ok);

@@ -1,5 +1,7 @@
 #include "windowgeometry.h"
 
+#include <QtGlobal>
+
 namespace WindowGeometry {
 
 double scaleFactor(double logicalDpi)
@@ -42,6 +44,10 @@ QSize screenPercentSize(const QSize &screen, double percent)
 
 QVector<QRect> maskRects(const QRect &view, int holeWidth, int holeHeight)
 {
+    // The hole comes from the page: no larger than the view and never negative, so the
+    // masks stay on the view and no sum below can overflow.
+    holeWidth = qBound(0, holeWidth, qMax(0, view.width()));
+    holeHeight = qBound(0, holeHeight, qMax(0, view.height()));
     const int c = (view.height() - holeHeight) / 2;
     const int s = (view.width() - holeWidth) / 2;
     return {QRect(view.x(), view.y() + c, s, holeHeight),
@@ -52,7 +58,9 @@ QVector<QRect> maskRects(const QRect &view, int holeWidth, int holeHeight)
 
 QRect editorContainerRect(const QRect &client, double scaleFactor, int leftSideWidth)
 {
-    const int c = int(scaleFactor * leftSideWidth);
+    // The left side comes from the page: the container stays within the client area.
+    const double scaled = scaleFactor * double(leftSideWidth);
+    const int c = scaled > 0 ? int(qMin(scaled, double(qMax(0, client.width())))) : 0;
     return QRect(client.x() + c, client.y(), client.width() - c, client.height());
 }
 

@@ -51,6 +51,8 @@ private slots:
     void reloadAndRawAccess();
     void defaultFileBesideProgram();
     void secretsNotLogged();
+    void bridgeOrigins_data();
+    void bridgeOrigins();
 
 private:
     void clearEnvironment();
@@ -62,8 +64,8 @@ private:
 void TestServiceSettings::clearEnvironment()
 {
     for (const char *group : kGroups) {
-        for (const char *key : {"API_BASE", "HOME_PAGE", "FILES_BASE", "UPDATE_API", "PROBE_HOST", "HOST", "PORT",
-                                "USER", "PASSWORD", "DATABASE"})
+        for (const char *key : {"API_BASE", "HOME_PAGE", "FILES_BASE", "UPDATE_API", "PROBE_HOST", "BRIDGE_ORIGINS", "HOST",
+                                "PORT", "USER", "PASSWORD", "DATABASE"})
             qunsetenv(QByteArray("VEMO_") + group + '_' + key);
     }
 }
@@ -241,6 +243,44 @@ void TestServiceSettings::secretsNotLogged()
             QVERIFY2(!message.contains(secret), qPrintable(message));   // ...without their values or passwords
     }
     QVERIFY(!all.isEmpty());
+}
+
+// The origins whose pages get the bridge: a list setting, by default the home page's origin.
+void TestServiceSettings::bridgeOrigins_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("origins");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("default: the home page's origin")
+        << QByteArray("[platform]\nhome_page=http://Platform.example:8080/home/index.html?a=1#b\n")
+        << QStringList{"http://platform.example:8080"} << false;
+    QTest::newRow("no home page, no origins") << QByteArray("[platform]\n") << QStringList() << false;
+    QTest::newRow("a list with commas and blanks")
+        << QByteArray("[platform]\nhome_page=http://p.example/\nbridge_origins=http://p.example, https://www.p.example  https://p.example:8443\n")
+        << QStringList{"http://p.example", "https://www.p.example", "https://p.example:8443"} << false;
+    QTest::newRow("no web origins are left out")
+        << QByteArray("[platform]\nbridge_origins=file:///etc ftp://p.example https://p.example\n")
+        << QStringList{"https://p.example"} << true;
+}
+
+void TestServiceSettings::bridgeOrigins()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, origins);
+    QFETCH(bool, warns);
+    const QString path = writeIni(ini);
+    QVERIFY(!path.isEmpty());
+    qputenv("VEMO_SERVICES_INI", path.toLocal8Bit());
+    ServiceSettings::instance().reload();
+    if (warns) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no web origin: file:")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no web origin: ftp:")));
+    }
+    QStringList got = ServiceSettings::instance().bridgeOrigins();
+    // Compared as the browser compares them.
+    for (QString &origin : got)
+        origin = QUrl(origin).toString(QUrl::RemovePath).toLower();
+    QCOMPARE(got, origins);
 }
 
 QTEST_GUILESS_MAIN(TestServiceSettings)

@@ -720,6 +720,10 @@ class ServicesIniTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertIn('cppDownloadZip', body.decode('utf-8') + self.home_script())
 
+    def test_only_the_owner_may_read_it(self):
+        # The file holds the accounts of every service.
+        self.assertEqual(os.stat(INI).st_mode & 0o077, 0)
+
     def home_script(self):
         return ''.join(get('/home/' + src)[2].decode('utf-8')
                        for src in re.findall(r'src="([^"/]+\.js)"', get('/home/index.html')[2].decode('utf-8')))

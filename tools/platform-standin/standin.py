@@ -766,8 +766,13 @@ def write_services_ini(st, args):
         lines.append('')
         lines.append('[%s]' % group)
         lines.extend('%s=%s' % (k, ini_value(v)) for k, v in keys)
+    # It holds the accounts: readable by its owner only, from the first byte on.
     tmp = os.path.join(st.dir, 'services.ini.tmp')
-    with open(tmp, 'w', encoding='utf-8') as f:
+    if os.path.lexists(tmp):
+        os.remove(tmp)
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+    os.fchmod(fd, 0o600)
+    with os.fdopen(fd, 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')
     os.replace(tmp, os.path.join(st.dir, 'services.ini'))
 

@@ -9,6 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestCourseCatalogue : public QObject
 {
     Q_OBJECT
@@ -147,6 +154,111 @@ private slots:
         QCOMPARE(list.at(2).subject, QStringLiteral("英语"));
         QCOMPARE(list.at(2).subject_str, QStringLiteral("3"));
         QCOMPARE(list.at(2).type_str, QStringLiteral("10"));
+    }
+
+    // Descriptors that are no plain file of the disk are not read: a pipe would block the
+    // scan for ever, a device or a huge file would exhaust the memory, a link off the disk
+    // would hand another file's text to the page.
+    void descriptorKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("plain file") << "file" << true;
+        QTest::newRow("link on the disk") << "inner link" << true;
+        QTest::newRow("pipe") << "fifo" << false;
+        QTest::newRow("link to a device") << "device" << false;
+        QTest::newRow("ten megabytes") << "large" << false;
+        QTest::newRow("link off the disk") << "outer link" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+
+    void descriptorKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, listed);
+        QTemporaryDir base;
+        const QString stick = base.filePath(QStringLiteral("stick"));
+        const QString descriptor = stick + QStringLiteral("/ActivationCourse.txt");
+        QVERIFY(writeFile(stick + QStringLiteral("/sorla.exe"), "MZ"));
+        const QByteArray key("c1203a-1-2");
+        if (kind == QLatin1String("file")) {
+            QVERIFY(writeFile(descriptor, key));
+        } else if (kind == QLatin1String("inner link")) {
+            QVERIFY(writeFile(stick + QStringLiteral("/keys/key.txt"), key));
+            QVERIFY(QFile::link(QStringLiteral("keys/key.txt"), descriptor));
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(descriptor).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), descriptor));
+        } else if (kind == QLatin1String("large")) {
+            QVERIFY(writeFile(descriptor, key + QByteArray(10 * 1024 * 1024, ' ')));
+        } else if (kind == QLatin1String("outer link")) {
+            QVERIFY(writeFile(base.filePath(QStringLiteral("private/notes.txt")), key));
+            QVERIFY(QFile::link(base.filePath(QStringLiteral("private/notes.txt")), descriptor));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(descriptor));
+        }
+
+        // Whoever opens the pipe for reading would wait for a writer: one comes if needed, and
+        // says so, so that the test ends either way.
+        std::atomic<bool> done{false};
+        std::atomic<bool> readerWaited{false};
+        std::thread writer([&]() {
+            const QByteArray path = QFile::encodeName(descriptor);
+            while (!done) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    readerWaited = true;
+                    ::close(fd);
+                }
+                ::usleep(20000);
+            }
+        });
+        if (kind != QLatin1String("fifo")) {
+            done = true;
+        }
+        const QList<VolumeInfo> volumes{volume(stick, true, false)};
+        Volumes::setVolumeListOverride([volumes]() { return volumes; });
+        QList<CourseInfo> list;
+        scanCourseDrives(list);
+        done = true;
+        writer.join();
+
+        QVERIFY(!readerWaited);
+        QCOMPARE(list.size(), listed ? 1 : 0);
+        if (listed)
+            QCOMPARE(list.first().original_key_str, QString::fromLatin1(key));
+    }
+
+    // The scan of the local course folder stays inside it.
+    void localCourseLinks_data()
+    {
+        QTest::addColumn<QString>("target");   // what the course folder link points to; %o = a folder outside
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("course folder linked from outside") << "%o/course" << false;
+        QTest::newRow("course folder linked to the root") << "/" << false;
+        QTest::newRow("course folder linked inside") << "%l/real" << true;
+    }
+
+    void localCourseLinks()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, listed);
+        QTemporaryDir base;
+        const QString local = base.filePath(QStringLiteral("local_course"));
+        const QString outside = base.filePath(QStringLiteral("outside"));
+        QVERIFY(writeFile(outside + QStringLiteral("/course/a/start.swf"), "FWS"));
+        QVERIFY(writeFile(local + QStringLiteral("/real/a/start.swf"), "FWS"));
+        target.replace(QStringLiteral("%o"), outside).replace(QStringLiteral("%l"), local);
+        QVERIFY(QFile::link(target, local + QStringLiteral("/6101b")));
+        QList<CourseInfo> list;
+        scanLocalCourses(list, local);
+        int linked = 0;
+        for (const CourseInfo &c : qAsConst(list)) {
+            if (c.subject_str == QLatin1String("6"))
+                ++linked;
+        }
+        QCOMPARE(linked, listed ? 1 : 0);
     }
 
     void localCourses()

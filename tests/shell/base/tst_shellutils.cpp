@@ -73,6 +73,58 @@ private slots:
         QVERIFY(!any);
     }
 
+    // A walk stays inside its tree: links out of it are not followed, and it goes no deeper
+    // than the bound.
+    void walksStayInside_data()
+    {
+        QTest::addColumn<QString>("link");       // "": none; %o = a folder outside the tree
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("depth");          // folders above the file inside the tree
+        QTest::addColumn<bool>("found");
+        QTest::newRow("file deep inside") << "" << "start.swf" << 10 << true;
+        QTest::newRow("file below the bound") << "" << "start.swf" << 40 << false;
+        QTest::newRow("link to a folder outside") << "%o" << "start.swf" << 0 << false;
+        QTest::newRow("link to the root") << "/" << "hostname" << 0 << false;
+        QTest::newRow("link inside the tree") << "%t/inner" << "start.swf" << 0 << true;
+    }
+
+    void walksStayInside()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, fileName);
+        QFETCH(int, depth);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        const QString tree = dir.filePath(QStringLiteral("tree"));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        QVERIFY(touch(outside + QStringLiteral("/start.swf")));
+        QVERIFY(touch(dir.filePath(QStringLiteral("inner/start.swf"))));
+        QVERIFY(QDir().mkpath(tree));
+        if (depth > 0) {
+            QString path = tree;
+            for (int i = 0; i < depth; ++i)
+                path += QStringLiteral("/d");
+            QVERIFY(touch(path + QLatin1Char('/') + fileName));
+        }
+        if (!link.isEmpty()) {
+            if (link.startsWith(QLatin1String("%t"))) {
+                QVERIFY(touch(tree + QStringLiteral("/inner/start.swf")));
+                QDir(dir.filePath(QStringLiteral("inner"))).removeRecursively();
+                link.replace(QStringLiteral("%t"), tree);
+            }
+            link.replace(QStringLiteral("%o"), outside);
+            QVERIFY(QFile::link(link, tree + QStringLiteral("/link")));
+        }
+        QString first;
+        QCOMPARE(findFileRecursively(tree, fileName, first), found);
+        bool any = false;
+        QStringList paths;
+        findFilesRecursively(tree, fileName, any, paths);
+        QCOMPARE(any, found);
+        for (const QString &path : qAsConst(paths))
+            QVERIFY2(isInsideFolder(path, tree), qPrintable(path));
+    }
+
     void withoutSuffix_data()
     {
         QTest::addColumn<QString>("text");

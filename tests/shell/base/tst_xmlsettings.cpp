@@ -112,6 +112,44 @@ private slots:
         QVERIFY(text.contains("<UserId>7</UserId>"));
     }
 
+    // Page texts that XML cannot hold as they are: the file stays readable, every other value
+    // survives, and the odd characters come back as U+FFFD.
+    void textsXmlCannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        const QString r(QChar(0xFFFD));
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) << r;
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << r;
+        QTest::newRow("pair the wrong way round") << QString(QChar(0xDE00)) + QChar(0xD83D) << r + r;
+        QTest::newRow("high surrogate at the end") << QStringLiteral("ab") + QChar(0xD800) << QStringLiteral("ab") + r;
+        QTest::newRow("control character") << QStringLiteral("a\x01" "b\x1b") << QStringLiteral("a") + r + QStringLiteral("b") + r;
+        QTest::newRow("nul") << QString(QChar(0)) << r;
+        QTest::newRow("non-character") << QString(QChar(0xFFFE)) + QChar(0xFFFF) << r + r;
+        QTest::newRow("a real pair stays") << QStringLiteral("\U0001F600 \U00020BB7") << QStringLiteral("\U0001F600 \U00020BB7");
+    }
+
+    void textsXmlCannotHold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("general_settings.xml"));
+        XmlSettings out;
+        out.m_userJsonStr = QStringLiteral("{\"Name\":\"%1\"}").arg(text);
+        out.m_courseId = QStringLiteral("c1");
+        out.m_userId = QStringLiteral("u1");
+        out.m_homePageUrl = QStringLiteral("http://host/");
+        QVERIFY(out.save(path));
+
+        XmlSettings in;
+        QVERIFY(in.load(path));
+        QCOMPARE(in.m_userJsonStr, QStringLiteral("{\"Name\":\"%1\"}").arg(readBack));
+        QCOMPARE(in.m_courseId, QStringLiteral("c1"));
+        QCOMPARE(in.m_userId, QStringLiteral("u1"));
+        QCOMPARE(in.m_homePageUrl, QStringLiteral("http://host/"));
+    }
+
     void missingFolderWritesNothing()
     {
         QTemporaryDir dir;

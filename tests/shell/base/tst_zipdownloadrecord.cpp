@@ -135,6 +135,42 @@ private slots:
         }
     }
 
+    // Texts of the page's call that XML cannot hold: the record keeps the rest, and every
+    // record after it is still there.
+    void textsXmlCannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        const QString r(QChar(0xFFFD));
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) << r;
+        QTest::newRow("lone low surrogate") << QStringLiteral("x") + QChar(0xDC00) << QStringLiteral("x") + r;
+        QTest::newRow("control character") << QStringLiteral("a\x02") << QStringLiteral("a") + r;
+        QTest::newRow("a real pair stays") << QStringLiteral("\U0001F600") << QStringLiteral("\U0001F600");
+    }
+
+    void textsXmlCannotHold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.downloadrecord"));
+        ZipDownloadRecord bad = sample(1);
+        bad.userId = text;
+        bad.downloadUrl = QStringLiteral("http://h/") + text + QStringLiteral(".zip");
+        bad.courseId = text;
+        bad.courseVersion = text;
+        QVERIFY(writeZipDownloadRecordFile(path, {sample(0), bad, sample(2)}));
+        QList<ZipDownloadRecord> back;
+        QVERIFY(readZipDownloadRecordFile(path, back));
+        QCOMPARE(back.size(), 3);
+        QVERIFY(same(back.at(0), sample(0)));
+        QVERIFY(same(back.at(2), sample(2)));
+        QCOMPARE(back.at(1).userId, readBack);
+        QCOMPARE(back.at(1).downloadUrl, QStringLiteral("http://h/") + readBack + QStringLiteral(".zip"));
+        QCOMPARE(back.at(1).courseVersion, readBack);
+        QCOMPARE(back.at(1).totalSize, bad.totalSize);
+    }
+
     void json()
     {
         const QString text = zipDownloadRecordListToJsonString({sample(1), sample(2)});
@@ -180,9 +216,8 @@ private slots:
     {
         const QString path = zipDownloadRecordFilePathOfProgram();
         QCOMPARE(path, QDir(QCoreApplication::applicationDirPath()).filePath("userdata/zipdownload/record.downloadrecord"));
-        const bool existed = QFileInfo::exists(path);
-        if (existed)
-            QSKIP("a records file of another run is in the program folder");
+        // The program folder is this test's own: a file there is left from an interrupted run.
+        QFile::remove(path);
         QList<ZipDownloadRecord> list;
         loadZipDownloadRecordList(list);
         QVERIFY(list.isEmpty());

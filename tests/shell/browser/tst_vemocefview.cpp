@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QtTest>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "vemocefapp.h"
 #include "vemocefhandler.h"
 #include "vemocefviewa.h"
+#include "webviewdialog.h"
 
 // The bridge end to end: a real page in an offscreen browser view.
 class TestVemoCefView : public QObject
@@ -40,9 +42,13 @@ private slots:
     void failedLoadShowsErrorPage();
     void platformPageAndItsFrameGetBridge();
     void stoppedLoadShowsNoErrorPage();
+    void localPagesCannotReadLocalFiles();
+    void configuredOriginsGetBridge();
+    void pageOutsideTheOriginsIsLogged();
 
 private:
     QVariant evaluate(const QString &script);
+    static QVariant evaluateOn(BrowserWindow *browser, const QString &script);
     bool loadAndWait(const QString &address);
     QString offlinePage() const;
 
@@ -58,7 +64,11 @@ QString TestVemoCefView::offlinePage() const
 
 QVariant TestVemoCefView::evaluate(const QString &script)
 {
-    BrowserWindow *browser = m_view->cefWindowHandle();
+    return evaluateOn(m_view->cefWindowHandle(), script);
+}
+
+QVariant TestVemoCefView::evaluateOn(BrowserWindow *browser, const QString &script)
+{
     if (!browser)
         return QVariant();
     // Shared with the callback, which may come after we gave up waiting.
@@ -112,6 +122,9 @@ void TestVemoCefView::initTestCase()
         }
     });
     qputenv("VEMO_PLATFORM_HOME_PAGE", QStringLiteral("http://127.0.0.1:%1/platform/index.html").arg(m_server.serverPort()).toLatin1());
+    // The platform answers under a second name too (a redirect to www, say).
+    qputenv("VEMO_PLATFORM_BRIDGE_ORIGINS",
+            QStringLiteral("http://127.0.0.1:%1, http://localhost:%1").arg(m_server.serverPort()).toLatin1());
     ServiceSettings::instance().reload();
     QVERIFY(initCef());
     // Remote debugging stays off without the developer setting; the switches reach the engine.
@@ -381,6 +394,45 @@ void TestVemoCefView::stoppedLoadShowsNoErrorPage()
     QTest::qWait(1000);
     QVERIFY(browser->url().scheme() != QLatin1String("data"));
     QVERIFY(!evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString().contains(QStringLiteral("Failed to load URL")));
+}
+
+// A local page (a downloaded package's HTML) cannot read the user's other files, in the main
+// view as in a browser dialog.
+void TestVemoCefView::localPagesCannotReadLocalFiles()
+{
+    const QString reader = QDir::current().absoluteFilePath(QStringLiteral("local/reader.html"));
+    QVERIFY(loadAndWait(reader));
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("window.result")).toString() != QLatin1String("pending"), 10000);
+    QCOMPARE(evaluate(QStringLiteral("window.result")).toString(), QStringLiteral("blocked"));
+
+    WebViewDialog dialog(reader, m_host);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.browserView()->cefWindowHandle() != nullptr, 10000);
+    BrowserWindow *browser = dialog.browserView()->cefWindowHandle();
+    QVERIFY(!browser->page()->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+    QTRY_VERIFY_WITH_TIMEOUT(evaluateOn(browser, QStringLiteral("window.result")).toString().size() > 0
+                                 && evaluateOn(browser, QStringLiteral("window.result")).toString() != QLatin1String("pending"),
+                             15000);
+    QCOMPARE(evaluateOn(browser, QStringLiteral("window.result")).toString(), QStringLiteral("blocked"));
+}
+
+// The origins of the setting get the bridge, not only the home page's.
+void TestVemoCefView::configuredOriginsGetBridge()
+{
+    QVERIFY(loadAndWait(QStringLiteral("http://localhost:%1/platform/index.html").arg(m_server.serverPort())));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("function"), 10000);
+    QCOMPARE(evaluate(QStringLiteral("VEMOObject.cppAppVersion")).toString(), QStringLiteral("2.3.0.2"));
+}
+
+// A page that gets no bridge is said in the log, once.
+void TestVemoCefView::pageOutsideTheOriginsIsLogged()
+{
+    const QString other = QDir::current().absoluteFilePath(QStringLiteral("platform/frame.html"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside the allowed origins gets no bridge: .*platform/frame\\.html")));
+    QVERIFY(loadAndWait(other));
+    QCOMPARE(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("undefined"));
+    QVERIFY(loadAndWait(offlinePage()));
+    QVERIFY(loadAndWait(other));   // already said: no second line
 }
 
 int main(int argc, char *argv[])

@@ -14,6 +14,9 @@
 #include "zipdownloadcontroller.h"
 #include "zipdownloadrecord.h"
 
+#include "msgbox.h"
+#include "servicesettings.h"
+
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,10 +28,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
+
+#include <climits>
 
 namespace {
 
@@ -37,6 +44,16 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool writeProgram(const QString &path, const QByteArray &bytes, bool executable)
+{
+    if (!writeFile(path, bytes))
+        return false;
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (executable)
+        p |= QFileDevice::ExeOwner;
+    return QFile::setPermissions(path, p);
 }
 
 QString playerPath()
@@ -89,6 +106,43 @@ private:
     QTimer m_timer;
 };
 
+// An HTTP server that asks for a password (401) unless one comes, and notes what it got.
+class AccountServer : public QTcpServer
+{
+public:
+    QList<QByteArray> requests;
+    int credentialsSeen = 0;
+
+    AccountServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+                    QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                    socket->setProperty("request", request);
+                    const int end = request.indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QByteArray head = request.left(end);
+                    const int lengthAt = head.toLower().indexOf("content-length:");
+                    const int length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15).split('\r').first().trimmed().toInt();
+                    if (request.size() < end + 4 + length)
+                        return;
+                    socket->setProperty("request", QByteArray());
+                    requests.append(head);
+                    const bool withAccount = head.toLower().contains("\r\nauthorization:");
+                    if (withAccount)
+                        ++credentialsSeen;
+                    socket->write(withAccount ? QByteArray("HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n")
+                                              : QByteArray("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"files\"\r\n"
+                                                           "Content-Length: 0\r\n\r\n"));
+                });
+            }
+        });
+    }
+};
+
 class UrlRecorder : public QObject
 {
     Q_OBJECT
@@ -106,6 +160,10 @@ class RecordingMainWindow : public VEMOMainWindow
 public:
     QStringList scripts;
     int fileDialogs = 0;
+    QStringList scriptsOf(const QString &function) const
+    {
+        return scripts.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(function) + "\\("));
+    }
 
 protected:
     void executePageScript(const QString &script) override { scripts.append(script); }
@@ -117,8 +175,11 @@ protected:
     QString chooseOpenFileName(const QStringList &) override
     {
         ++fileDialogs;
-        return QString();
+        return openFileAnswer;
     }
+
+public:
+    QString openFileAnswer;
 };
 
 class TestPageCalls : public QObject
@@ -145,11 +206,25 @@ private slots:
     void browserDialogs();
     void writtenRecordsReachThePage();
     void upgradeQuitsAfterUpdaterOrMessage();
+    void browserDialogsOnlyForWebAddresses_data();
+    void browserDialogsOnlyForWebAddresses();
+    void floodsOpenOneModalPerKind_data();
+    void floodsOpenOneModalPerKind();
+    void userRecordsStayReadable_data();
+    void userRecordsStayReadable();
+    void maskSizesAreClamped_data();
+    void maskSizesAreClamped();
+    void accountOnlyToTheCourseFileServer_data();
+    void accountOnlyToTheCourseFileServer();
+    void downloadZipOnlyForPackageNames_data();
+    void downloadZipOnlyForPackageNames();
 
 private:
     QTemporaryDir m_dir;
     QString m_diskRoot;       // a course disk with one program
     QString m_diskProgram;
+    QString m_windowsProgram;  // a Windows program on the same disk
+    QString m_plainFile;       // a program file we may not execute
     QString m_downloadFolder; // extracted package of the download tests (in the download folder)
     UrlRecorder m_urls;
 };
@@ -160,7 +235,11 @@ void TestPageCalls::initTestCase()
     m_diskRoot = m_dir.filePath(QStringLiteral("course disk"));
     m_diskProgram = QDir(m_diskRoot).filePath(QStringLiteral("sorla.exe"));
     QVERIFY(writeFile(QDir(m_diskRoot).filePath(g_courseDiskDescriptorFileName), "c1203a-1-2"));
-    QVERIFY(writeFile(m_diskProgram, "MZ"));
+    QVERIFY(writeProgram(m_diskProgram, "#!/bin/sh\n", true));
+    m_windowsProgram = QDir(m_diskRoot).filePath(QStringLiteral("mentu.exe"));
+    QVERIFY(writeProgram(m_windowsProgram, QByteArray("MZ\x90\0\3", 5), true));
+    m_plainFile = QDir(m_diskRoot).filePath(QStringLiteral("vandri.exe"));
+    QVERIFY(writeProgram(m_plainFile, "#!/bin/sh\n", false));
     const QString root = m_diskRoot;
     Volumes::setVolumeListOverride([root]() {
         VolumeInfo v;
@@ -407,28 +486,34 @@ void TestPageCalls::playCourse_data()
     QTest::addColumn<bool>("started");
     QTest::addColumn<QString>("program");    // %1 = the disk program, %2 = the player
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("message");       // "cannot run" shown
 
     const QString swf = QStringLiteral("/opt/courses/c1203a/start.swf");
     const QString flash = QStringLiteral("{\"course_type\":1,\"swf_file_path\":\"%1\"}").arg(swf);
     QTest::newRow("local course, member") << "cppPlayCourse" << flash << "{\"UserID\":1,\"Member\":3}" << true << "%2"
-                                          << QStringList{"-url", swf, "-user_type", "1"};
+                                          << QStringList{"-url", swf, "-user_type", "1"} << false;
     QTest::newRow("local course, no member") << "cppPlayCourse" << flash << "{\"UserID\":1,\"Member\":0}" << true << "%2"
-                                             << QStringList{"-url", swf, "-user_type", "0"};
+                                             << QStringList{"-url", swf, "-user_type", "0"} << false;
     QTest::newRow("local course, broken user") << "cppPlayCourse" << flash << "{" << true << "%2"
-                                               << QStringList{"-url", swf, "-user_type", "0"};
+                                               << QStringList{"-url", swf, "-user_type", "0"} << false;
     QTest::newRow("disk program") << "cppPlayCourse" << "{\"course_type\":0,\"exe_file_path\":\"%1\"}" << "" << true
-                                  << "%1" << QStringList();
+                                  << "%1" << QStringList() << false;
     QTest::newRow("program outside the catalogue")
-        << "cppPlayCourse" << "{\"course_type\":0,\"exe_file_path\":\"/usr/bin/xterm\"}" << "" << false << "" << QStringList();
-    QTest::newRow("no course type, no program") << "cppPlayCourse" << "{}" << "" << false << "" << QStringList();
-    QTest::newRow("not json") << "cppPlayCourse" << "/usr/bin/xterm" << "" << false << "" << QStringList();
+        << "cppPlayCourse" << "{\"course_type\":0,\"exe_file_path\":\"/usr/bin/xterm\"}" << "" << false << "" << QStringList() << false;
+    QTest::newRow("no course type, no program") << "cppPlayCourse" << "{}" << "" << false << "" << QStringList() << false;
+    QTest::newRow("not json") << "cppPlayCourse" << "/usr/bin/xterm" << "" << false << "" << QStringList() << false;
     QTest::newRow("other course type") << "cppPlayCourse" << "{\"course_type\":2,\"exe_file_path\":\"%1\"}" << "" << false
-                                       << "" << QStringList();
-    QTest::newRow("simple: disk program") << "cppPlayCourseSimple" << "%1" << "" << true << "%1" << QStringList();
+                                       << "" << QStringList() << false;
+    QTest::newRow("simple: disk program") << "cppPlayCourseSimple" << "%1" << "" << true << "%1" << QStringList() << false;
     QTest::newRow("simple: outside the catalogue") << "cppPlayCourseSimple" << "/bin/sh" << "" << false << ""
-                                                   << QStringList();
+                                                   << QStringList() << false;
+    QTest::newRow("windows program on the disk") << "cppPlayCourse" << "{\"course_type\":0,\"exe_file_path\":\"%3\"}"
+                                                 << "" << false << "" << QStringList() << true;
+    QTest::newRow("simple: windows program") << "cppPlayCourseSimple" << "%3" << "" << false << "" << QStringList() << true;
+    QTest::newRow("simple: program not executable") << "cppPlayCourseSimple" << "%4" << "" << false << "" << QStringList()
+                                                    << true;
     QTest::newRow("simple: sibling of a disk program") << "cppPlayCourseSimple" << "%1.bak" << "" << false << ""
-                                                       << QStringList();
+                                                       << QStringList() << false;
 }
 
 void TestPageCalls::playCourse()
@@ -439,12 +524,21 @@ void TestPageCalls::playCourse()
     QFETCH(bool, started);
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
+    QFETCH(bool, message);
 
     RecordingProgramLauncher launcher;
     RecordingMainWindow window;
+    ModalWatcher modals;
     currentUserJson = user;
-    window.onCefViewCallFunction(call, {argument.replace(QStringLiteral("%1"), m_diskProgram)});
+    window.onCefViewCallFunction(call, {argument.replace(QStringLiteral("%1"), m_diskProgram)
+                                            .replace(QStringLiteral("%3"), m_windowsProgram)
+                                            .replace(QStringLiteral("%4"), m_plainFile)});
     QCOMPARE(launcher.starts.size(), started ? 1 : 0);
+    QCOMPARE(modals.seen.size(), message ? 1 : 0);
+    if (message) {
+        QCOMPARE(modals.seen.first().title, QStringLiteral("Message"));
+        QCOMPARE(modals.seen.first().text, QStringLiteral("This course program cannot run on this computer!"));
+    }
     if (!started)
         return;
     const RecordingProgramLauncher::Start start = launcher.starts.first();
@@ -599,6 +693,289 @@ void TestPageCalls::upgradeQuitsAfterUpdaterOrMessage()
     QCOMPARE(launcher.starts.size(), 1);
     QCOMPARE(launcher.starts.first().program, updater);
     QVERIFY(launcher.starts.first().arguments.isEmpty());
+}
+
+// Page calls that open browser dialogs take web addresses only: a local page (a downloaded
+// package's HTML) could otherwise read the user's files.
+void TestPageCalls::browserDialogsOnlyForWebAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("http") << "http://h/page.html" << true;
+    QTest::newRow("https, upper case") << "HTTPS://h/page.html" << true;
+    QTest::newRow("file address") << "file:///etc/passwd" << false;
+    QTest::newRow("local path") << "/etc/passwd" << false;
+    QTest::newRow("relative path") << "userdata/zipdownload/c1/c1/index.html" << false;
+    QTest::newRow("data") << "data:text/html,<script>fetch('file:///etc/passwd')</script>" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("qrc") << "qrc:/browser/bridge.js" << false;
+    QTest::newRow("ftp") << "ftp://h/x.html" << false;
+    QTest::newRow("no host") << "http:///etc/passwd" << false;
+}
+
+void TestPageCalls::browserDialogsOnlyForWebAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, shown);
+    RecordingMainWindow window;
+    ModalWatcher modals;
+    for (const char *call : {"cppLoadUrlInNewWindow", "cppPlayVideo"})
+        window.onCefViewCallFunction(QLatin1String(call), {url});
+    QCOMPARE(modals.seen.size(), shown ? 2 : 0);
+    for (const ModalWatcher::Seen &seen : qAsConst(modals.seen))
+        QCOMPARE(seen.className, QStringLiteral("WebViewDialog"));
+}
+
+// A flood of calls that open a modal box: one box of each kind at a time, the others are
+// dropped (each nested box would run one more event loop on the stack).
+void TestPageCalls::floodsOpenOneModalPerKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("encrypted video") << "cppPlayEncryptedVideo" << QStringList{"v1"} << "" << "MsgBox";
+    QTest::newRow("video dialog") << "cppPlayVideo" << QStringList{"http://h/v.html"} << "" << "WebViewDialog";
+    QTest::newRow("new window") << "cppLoadUrlInNewWindow" << QStringList{"http://h/p.html"} << "" << "WebViewDialog";
+    QTest::newRow("broken user") << "cppPlayFlash" << QStringList{"http://h/a/start.swf", "1"} << "{" << "MsgBox";
+    QTest::newRow("broken course") << "cppDownloadZip" << QStringList{"{"} << "" << "QMessageBox";
+    QTest::newRow("windows program") << "cppPlayCourseSimple" << QStringList{"%3"} << "" << "MsgBox";
+}
+
+void TestPageCalls::floodsOpenOneModalPerKind()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+    QFETCH(QString, user);
+    QFETCH(QString, className);
+    const int calls = 10000;
+    args.replaceInStrings(QStringLiteral("%3"), m_windowsProgram);
+    RecordingProgramLauncher launcher;
+    RecordingMainWindow window;
+    currentUserJson = user;
+
+    // The calls arrive queued, as from the browser; the box of the first one runs its loop
+    // while the rest come in.
+    int modalsAtTheEnd = -1;
+    int boxesMade = 0;
+    bool marker = false;
+    for (int i = 0; i < calls; ++i)
+        QMetaObject::invokeMethod(&window, [&window, name, args]() { window.onCefViewCallFunction(name, args); },
+                                  Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&window, [&]() {
+        marker = true;
+        modalsAtTheEnd = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isModal() && QString::fromLatin1(w->metaObject()->className()) == className)
+                ++modalsAtTheEnd;
+        }
+    }, Qt::QueuedConnection);
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&]() {
+        if (!marker)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++boxesMade;
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(marker && !QApplication::activeModalWidget(), 60000);
+    QTest::qWait(50);
+    QCOMPARE(modalsAtTheEnd, 1);
+    QCOMPARE(boxesMade, 1);
+    QVERIFY(launcher.starts.isEmpty());
+    QVERIFY(!window.isModalOpen(QStringLiteral("video player message")));
+
+    // Once it is closed, the next call opens a box again.
+    closer.stop();
+    marker = false;
+    bool reopened = false;
+    QTimer::singleShot(0, &window, [&]() {
+        marker = true;
+        window.onCefViewCallFunction(name, args);
+    });
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&]() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            reopened = true;
+            dialog->reject();
+        }
+    });
+    watcher.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened, 10000);
+}
+
+// User records from the page: bounded, and only text the settings file can hold, so the
+// file stays readable with everything else in it.
+void TestPageCalls::userRecordsStayReadable_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("stored");
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("lone surrogate") << QStringLiteral("{\"UserName\":\"王") + QChar(0xD83D) + QStringLiteral("\"}") << true
+                                    << QStringLiteral("{\"UserName\":\"王") + r + QStringLiteral("\"}");
+    QTest::newRow("control character") << QStringLiteral("{\"UserName\":\"a\x01\"}") << true
+                                       << QStringLiteral("{\"UserName\":\"a") + r + QStringLiteral("\"}");
+    QTest::newRow("fifty megabytes") << QStringLiteral("{\"UserName\":\"%1\"}").arg(QString(50 * 1024 * 1024, QLatin1Char('x')))
+                                     << false << QString();
+    QTest::newRow("just below the bound") << QStringLiteral("{\"UserName\":\"%1\"}").arg(QString(60000, QLatin1Char('y')))
+                                          << true << QString();
+}
+
+void TestPageCalls::userRecordsStayReadable()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, kept);
+    QFETCH(QString, stored);
+    if (stored.isEmpty() && kept)
+        stored = user;
+    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    const QString keepPath = app->m_settings->m_filePath;
+    const QString keepUser = app->m_settings->m_userJsonStr;
+    app->m_settings->m_filePath = m_dir.filePath(QStringLiteral("readable/general_settings.xml"));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("readable"))));
+    app->m_settings->m_userJsonStr = QStringLiteral("{\"UserID\":1}");
+    app->m_settings->m_courseId = QStringLiteral("5001");
+    QVERIFY(app->m_settings->save());
+    VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), app->m_settings->m_userJsonStr);
+    currentUserJson.clear();
+
+    RecordingMainWindow window;
+    window.onCefViewCallFunction(QStringLiteral("cppSetUser"), {user});
+    window.onCefViewCallFunction(QStringLiteral("cppSetCurrentUser"), {user});
+
+    XmlSettings reread;
+    const bool loaded = reread.load(app->m_settings->m_filePath);
+    const QString inMemory = app->m_settings->m_userJsonStr;
+    app->m_settings->m_filePath = keepPath;
+    app->m_settings->m_userJsonStr = keepUser;
+    app->m_settings->m_courseId.clear();
+    QVERIFY(loaded);
+    QCOMPARE(reread.m_courseId, QStringLiteral("5001"));
+    const QString expected = kept ? stored : QStringLiteral("{\"UserID\":1}");
+    QCOMPARE(reread.m_userJsonStr, expected);
+    QCOMPARE(inMemory, expected);
+    QCOMPARE(BrowserLibrary::objectProperty(QStringLiteral("cppUser")).toString(), expected);
+    QCOMPARE(currentUserJson, kept ? stored : QString());
+
+    // The editor's ids go to the same file: bounded too.
+    ModalWatcher modals;
+    const QString keepCourse = app->m_settings->m_courseId;
+    window.onCefViewCallFunction(QStringLiteral("cppShowYdjgWidget"),
+                                 {QStringLiteral("200"), QString(1 << 20, QLatin1Char('7')), QStringLiteral("1001")});
+    QCOMPARE(app->m_settings->m_courseId, keepCourse);
+    QCOMPARE(modals.seen.size(), 0);
+}
+
+// Mask sizes from the page are clamped to the view: no mask larger than the view, none off it.
+void TestPageCalls::maskSizesAreClamped_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("huge") << QStringList{"100000", "100000"};
+    QTest::newRow("negative") << QStringList{"-100000", "-100000"};
+    QTest::newRow("most negative") << QStringList{QString::number(INT_MIN), QString::number(INT_MIN)};
+    QTest::newRow("largest and one") << QStringList{QString::number(INT_MAX), "1"};
+}
+
+void TestPageCalls::maskSizesAreClamped()
+{
+    QFETCH(QStringList, args);
+    RecordingMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.onCefViewCallFunction(QStringLiteral("cppShowWebViewMask"), args);
+    QVERIFY(window.isWindowMaskVisible());
+    const QRect view(window.cefView()->mapToGlobal(QPoint(0, 0)), window.cefView()->size());
+    for (VEMOMainWindowMask *mask : window.windowMasks()) {
+        const QRect r = mask->geometry();
+        QVERIFY2(r.width() <= view.width() && r.height() <= view.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(r.width()).arg(r.height())));
+        QVERIFY(r.width() <= 0 || r.height() <= 0 || view.contains(r));
+    }
+    window.onCefViewCallFunction(QStringLiteral("cppHideWebViewMask"), {});
+}
+
+// The course server account goes only to the configured scheme, host and port: never to
+// another port of the same host, nor over http where https is configured.
+void TestPageCalls::accountOnlyToTheCourseFileServer_data()
+{
+    QTest::addColumn<QString>("folder");   // %g = the configured server's port, %o = another port on the host
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("configured server") << "http://127.0.0.1:%g/files/photos" << true;
+    QTest::newRow("host name in capitals") << "http://127.0.0.1:%g/FILES" << true;
+    QTest::newRow("another port") << "http://127.0.0.1:%o/files/photos" << false;
+    QTest::newRow("another port, no path") << "http://127.0.0.1:%o" << false;
+    QTest::newRow("https on the port") << "https://127.0.0.1:%g/files/photos" << false;
+    QTest::newRow("another host") << "http://localhost:%g/files/photos" << false;
+    QTest::newRow("credentials of the page") << "http://x:y@127.0.0.1:%g/files/photos" << false;
+    QTest::newRow("ftp") << "ftp://127.0.0.1:%g/files" << false;
+}
+
+void TestPageCalls::accountOnlyToTheCourseFileServer()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, sent);
+    AccountServer good;
+    AccountServer other;
+    QVERIFY(good.listen(QHostAddress::LocalHost));
+    QVERIFY(other.listen(QHostAddress::LocalHost));
+    qputenv("VEMO_PLATFORM_FILES_BASE", QByteArray("http://127.0.0.1:") + QByteArray::number(good.serverPort()) + "/files");
+    qputenv("VEMO_FTP_HOST", "127.0.0.1");
+    ServiceSettings::instance().reload();
+    folder.replace(QStringLiteral("%g"), QString::number(good.serverPort()))
+        .replace(QStringLiteral("%o"), QString::number(other.serverPort()));
+    const QString picture = m_dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(writeFile(picture, "\x89PNG\r\n"));
+
+    RecordingMainWindow window;
+    ModalWatcher modals;
+    window.openFileAnswer = picture;
+    window.onCefViewCallFunction(QStringLiteral("cppUploadProfilePhoto"), {folder});
+    if (sent) {
+        QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty(), 10000);
+        QCOMPARE(good.credentialsSeen, 1);
+    } else {
+        QTest::qWait(1500);
+        QCOMPARE(window.fileDialogs, 0);
+        QVERIFY(window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty());
+        QCOMPARE(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1);
+    }
+    QCOMPARE(other.credentialsSeen, 0);
+    QVERIFY(other.requests.isEmpty());
+    if (!sent)
+        QCOMPARE(good.credentialsSeen, 0);
+    qunsetenv("VEMO_PLATFORM_FILES_BASE");
+    qunsetenv("VEMO_FTP_HOST");
+    ServiceSettings::instance().reload();
+}
+
+// Through the dispatcher: an address that does not name a package writes nothing.
+void TestPageCalls::downloadZipOnlyForPackageNames_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("the records file") << "http://127.0.0.1:9/x/record.downloadrecord";
+    QTest::newRow("three dots") << "http://127.0.0.1:9/x/...zip";
+    QTest::newRow("the settings") << "http://127.0.0.1:9/x/general_settings.xml";
+}
+
+void TestPageCalls::downloadZipOnlyForPackageNames()
+{
+    QFETCH(QString, url);
+    RecordingMainWindow window;
+    ZipDownloadController *downloads = window.zipDownloads();
+    const int records = downloads->m_zipDownloadRecordList.size();
+    const QString recordsFile = downloads->recordFilePath();
+    const QByteArray before = [&]() { QFile f(recordsFile); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+    window.onCefViewCallFunction(QStringLiteral("cppDownloadZip"),
+                                 {QStringLiteral("{\"Url\":\"%1\",\"UserID\":\"1\",\"CourseNo\":\"c\",\"Edition\":\"1\"}").arg(url)});
+    QVERIFY(!downloads->m_isDownloadingZip);
+    QCOMPARE(downloads->m_zipDownloadRecordList.size(), records);
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1);
+    const QByteArray after = [&]() { QFile f(recordsFile); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+    QCOMPARE(after, before);
 }
 
 int main(int argc, char *argv[])

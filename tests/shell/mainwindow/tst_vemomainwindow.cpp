@@ -10,9 +10,11 @@
 #include "volumes.h"
 #include "windowgeometry.h"
 #include "xmlsettings.h"
+#include "zipdownloadcontroller.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -29,9 +31,22 @@ class RecordingMainWindow : public VEMOMainWindow
 {
 public:
     QStringList scripts;
+    // The calls of function, without the guard of calls the page may not be ready for.
     QStringList scriptsOf(const QString &function) const
     {
-        return scripts.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(function) + "\\("));
+        const QString guard = QStringLiteral("typeof %1 === 'function' && ").arg(function);
+        QStringList calls;
+        for (QString script : scripts) {
+            if (script.startsWith(guard))
+                script.remove(0, guard.size());
+            if (script.startsWith(function + QLatin1Char('(')))
+                calls.append(script);
+        }
+        return calls;
+    }
+    QStringList rawScriptsOf(const QString &function) const
+    {
+        return scripts.filter(function + QLatin1Char('('));
     }
 
 protected:
@@ -54,6 +69,10 @@ private slots:
     void dispatcherNeedsEnoughArguments();
     void onlineChangeReloadsPage();
     void closeButtonQuitsApplication();
+    void callsBeforeThePageIsReady_data();
+    void callsBeforeThePageIsReady();
+    void localCourseChangesReachThePage();
+    void extractionSendsTheCourseList();
 
 private:
     QTemporaryDir m_dir;
@@ -286,6 +305,71 @@ void TestVEMOMainWindow::closeButtonQuitsApplication()
     QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });   // not quit: fail, do not hang
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!window.isVisible());
+}
+
+// The window reports its state and the course list while the page may still be loading:
+// a page without the function yet must not get a script error, one with it gets the call.
+void TestVEMOMainWindow::callsBeforeThePageIsReady_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::newRow("window state") << "jsSetWindowState";
+    QTest::newRow("course list") << "jsSetCourseList";
+}
+
+void TestVEMOMainWindow::callsBeforeThePageIsReady()
+{
+    QFETCH(QString, function);
+    RecordingMainWindow window;
+    window.resize(500, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMaximized();
+    emit window.zipDownloads()->extractionFinished();
+    QTRY_VERIFY(!window.rawScriptsOf(function).isEmpty());
+    const QString script = window.rawScriptsOf(function).last();
+
+    QJSEngine notReady;
+    const QJSValue result = notReady.evaluate(script);
+    QVERIFY2(!result.isError(), qPrintable(script.left(80) + QStringLiteral(" -> ") + result.toString()));
+
+    QJSEngine ready;
+    ready.evaluate(QStringLiteral("var got = []; function %1(v) { got.push(v); }").arg(function));
+    QVERIFY(!ready.evaluate(script).isError());
+    QCOMPARE(ready.evaluate(QStringLiteral("got.length")).toInt(), 1);
+}
+
+// A course copied into the local course folder reaches the page without a drive event.
+void TestVEMOMainWindow::localCourseChangesReachThePage()
+{
+    RecordingMainWindow window;
+    const QString folder = QDir(Application::localCourseDir()).filePath(QStringLiteral("6101b"));
+    QDir(folder).removeRecursively();
+    QTest::qWait(500);
+    window.scripts.clear();
+
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/flash")));
+    QFile swf(folder + QStringLiteral("/flash/start.swf"));
+    QVERIFY(swf.open(QIODevice::WriteOnly));
+    swf.write("FWS");
+    swf.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetCourseList")).isEmpty()
+                                 && window.scriptsOf(QStringLiteral("jsSetCourseList")).last().contains(QStringLiteral("6101b")),
+                             5000);
+    QVERIFY(BrowserLibrary::objectProperty(QStringLiteral("cppCourseList")).toString().contains(QStringLiteral("弟子规")));
+
+    window.scripts.clear();
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetCourseList")).isEmpty()
+                                 && !window.scriptsOf(QStringLiteral("jsSetCourseList")).last().contains(QStringLiteral("6101b")),
+                             5000);
+}
+
+void TestVEMOMainWindow::extractionSendsTheCourseList()
+{
+    RecordingMainWindow window;
+    window.scripts.clear();
+    emit window.zipDownloads()->extractionFinished();
+    QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 1);
 }
 
 int main(int argc, char *argv[])

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <quazip.h>
@@ -98,6 +99,14 @@ private slots:
     void destructionCancelsAndWrites();
     void destructionDuringExtraction_data();
     void destructionDuringExtraction();
+    void packageNamesFromAddresses_data();
+    void packageNamesFromAddresses();
+    void recordsActOnlyOnPackagesOfTheDownloadFolder_data();
+    void recordsActOnlyOnPackagesOfTheDownloadFolder();
+    void unfinishedRecordsExpire();
+    void overlongTextsAreRefused_data();
+    void overlongTextsAreRefused();
+    void pageTextsComeInChinese();
 
 private:
     std::unique_ptr<ZipDownloadController> makeController();
@@ -467,6 +476,177 @@ void TestZipDownloadController::destructionDuringExtraction()
     QCOMPARE(after.status, int(goodPackage ? ZipDownloadRecord::Finished : ZipDownloadRecord::Failed));
     if (goodPackage)
         QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
+}
+
+// Only a plain ".zip" file name taken from the address is a package: nothing else is fetched
+// or written, least of all the records file or the settings.
+void TestZipDownloadController::packageNamesFromAddresses_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("package") << "/course/c1.zip" << true;
+    QTest::newRow("upper-case suffix") << "/course/C1.ZIP" << true;
+    QTest::newRow("the records file") << "/course/record.downloadrecord" << false;
+    QTest::newRow("the settings file") << "/course/general_settings.xml" << false;
+    QTest::newRow("three dots") << "/course/...zip" << false;
+    QTest::newRow("two dots") << "/course/..zip" << false;
+    QTest::newRow("suffix alone") << "/course/.zip" << false;
+    QTest::newRow("no suffix") << "/course/c1" << false;
+    QTest::newRow("no name") << "/course/" << false;
+    QTest::newRow("backslashes") << "/course/..%5C..%5Cc1.zip" << false;
+    QTest::newRow("control character") << "/course/c1%0A.zip" << false;
+    QTest::newRow("blank stem") << "/course/%20.zip" << false;
+}
+
+void TestZipDownloadController::packageNamesFromAddresses()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, accepted);
+    m_server->setFile(QUrl(path).path(QUrl::FullyEncoded).toUtf8(), m_package);
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_server->url(path), QStringLiteral("1001")));
+    if (accepted) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+        QCOMPARE(recordsOnFile().size(), 1);
+        return;
+    }
+    QVERIFY(!c->m_isDownloadingZip);
+    QCOMPARE(m_scripts, QStringList{kDownloadFailed});
+    QVERIFY(c->m_zipDownloadRecordList.isEmpty());
+    QTest::qWait(50);
+    QVERIFY(m_server->requests.isEmpty());
+    // Nothing written: no package, no records file.
+    QVERIFY(!QFileInfo::exists(m_downloadDir) || QDir(m_downloadDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
+}
+
+// A record (crafted in the records file, or left by a page) whose file lies elsewhere is never
+// resumed into, extracted or deleted: the package starts over in the download folder.
+void TestZipDownloadController::recordsActOnlyOnPackagesOfTheDownloadFolder_data()
+{
+    QTest::addColumn<QString>("target");   // %d = download folder, %o = a folder outside it
+    QTest::newRow("file outside") << "%o/victim.zip";
+    QTest::newRow("way out through ..") << "%d/../victim.zip";
+    QTest::newRow("the records file") << "%d/record.downloadrecord";
+    QTest::newRow("folder below") << "%d/sub/victim.zip";
+    QTest::newRow("link in the download folder") << "%d/link.zip";
+    QTest::newRow("not a package name") << "%o/victim.txt";
+}
+
+void TestZipDownloadController::recordsActOnlyOnPackagesOfTheDownloadFolder()
+{
+    QFETCH(QString, target);
+    const QString outside = m_dir->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir().mkpath(m_downloadDir + QStringLiteral("/sub")));
+    const QString path = target.replace(QStringLiteral("%d"), m_downloadDir).replace(QStringLiteral("%o"), outside);
+    // The victim: as large as the package, so a resume would take it as complete.
+    const QByteArray victimBytes(m_package.size(), 'v');
+    QString victim = path;
+    if (path.endsWith(QLatin1String("link.zip"))) {
+        victim = outside + QStringLiteral("/linked.zip");
+        QVERIFY(QFile::link(victim, path));
+    }
+    const bool recordsFile = path.endsWith(QLatin1String("record.downloadrecord"));
+    ZipDownloadRecord r;
+    r.userId = QStringLiteral("1001");
+    r.downloadUrl = m_url;
+    r.courseId = QStringLiteral("c1");
+    r.courseVersion = QStringLiteral("1");
+    r.saveFilePath = path;
+    r.rootDirPath = outside;
+    r.status = ZipDownloadRecord::Running;
+    if (!recordsFile) {
+        QVERIFY(writeFile(victim, victimBytes));
+        r.totalSize = victimBytes.size();
+        r.savedSize = victimBytes.size();
+    }
+    const QString recordsPath = m_downloadDir + QStringLiteral("/record.downloadrecord");
+    QVERIFY(writeZipDownloadRecordFile(recordsPath, {r}));
+    if (recordsFile) {
+        r.totalSize = QFileInfo(recordsPath).size() + 1000;
+        r.savedSize = QFileInfo(recordsPath).size();
+        QVERIFY(writeZipDownloadRecordFile(recordsPath, {r}));
+    }
+
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted) || m_scripts.contains(kExtractFailed), 20000);
+    QVERIFY(m_scripts.contains(kExtracted));
+    if (!recordsFile)
+        QVERIFY(readAll(victim) == victimBytes);
+    QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
+    const QList<ZipDownloadRecord> records = recordsOnFile();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].saveFilePath, m_downloadDir + QStringLiteral("/c1.zip"));
+    QCOMPARE(records[0].status, int(ZipDownloadRecord::Finished));
+    QVERIFY(!m_server->requests.isEmpty());
+    QVERIFY(!m_server->requests[0].headers.contains("range"));
+}
+
+// A page that starts downloads which fail, thousands of times, does not grow the records
+// without end: unfinished records go, oldest first; finished ones stay.
+void TestZipDownloadController::unfinishedRecordsExpire()
+{
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    for (int i = 0; i < 300; ++i) {
+        c->downloadZipFile(courseJson(m_server->url(QStringLiteral("/missing/p%1.zip").arg(i)), QStringLiteral("1001")));
+        QTRY_VERIFY(!c->m_isDownloadingZip);
+    }
+    const QList<ZipDownloadRecord> records = recordsOnFile();
+    QVERIFY2(records.size() <= ZipDownloadController::maxUnfinishedRecords + 1, QByteArray::number(records.size()));
+    QCOMPARE(records.first().downloadUrl, m_url);
+    QCOMPARE(records.first().status, int(ZipDownloadRecord::Finished));
+    QCOMPARE(records.last().downloadUrl, m_server->url(QStringLiteral("/missing/p299.zip")));
+    QVERIFY(QFileInfo(m_downloadDir + QStringLiteral("/record.downloadrecord")).size() < 20000);
+}
+
+void TestZipDownloadController::overlongTextsAreRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("address") << "Url";
+    QTest::newRow("user") << "UserID";
+    QTest::newRow("course") << "CourseNo";
+    QTest::newRow("edition") << "Edition";
+}
+
+void TestZipDownloadController::overlongTextsAreRefused()
+{
+    QFETCH(QString, field);
+    QJsonObject o = QJsonDocument::fromJson(courseJson(m_url, QStringLiteral("1001")).toUtf8()).object();
+    const QString longText(1 << 20, QLatin1Char('x'));
+    o.insert(field, field == QLatin1String("Url") ? m_url + QStringLiteral("?") + longText + QStringLiteral("/c1.zip")
+                                                  : longText);
+    auto c = makeController();
+    c->downloadZipFile(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    QVERIFY(!c->m_isDownloadingZip);
+    QVERIFY(c->m_zipDownloadRecordList.isEmpty());
+    QCOMPARE(m_scripts, QStringList{kDownloadFailed});
+}
+
+// With the program's catalogue the texts the page gets are Chinese: none of them is hidden
+// from the translation tools.
+void TestZipDownloadController::pageTextsComeInChinese()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/resources/translations/vemo_zh_CN.qm")));
+    QCoreApplication::installTranslator(&translator);
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(QStringLiteral("jsSetExtractZipFinished('解压完成')")), 20000);
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    c->downloadZipFile(QStringLiteral("{"));
+    c->freeDiskBytes = [] { return qint64(0); };
+    c->downloadZipFile(courseJson(m_server->url(QStringLiteral("/course/c2.zip")), QStringLiteral("1001")));
+    c->downloadZipFile(courseJson(m_server->url(QStringLiteral("/course/c2")), QStringLiteral("1001")));
+    QCoreApplication::removeTranslator(&translator);
+
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('下载完成！')")));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('该下载任务已存在，并且已经完成！')")));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('下载文件时出错！')")));
+    QCOMPARE(m_messages, (QStringList{QStringLiteral("错误|下载课程包时课程数据解析错误。"),
+                                      QStringLiteral("提示|磁盘剩余空间不足，\n请确保硬盘至少有500MB的剩余空间！|我知道了")}));
 }
 
 QTEST_MAIN(TestZipDownloadController)

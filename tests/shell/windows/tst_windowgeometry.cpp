@@ -13,6 +13,8 @@ private slots:
     void suitableSize_data();
     void suitableSize();
     void maskRects();
+    void maskRectsOfPageSizes_data();
+    void maskRectsOfPageSizes();
     void editorContainerRect_data();
     void editorContainerRect();
     void progressIndicatorPosition();
@@ -115,6 +117,34 @@ void TestWindowGeometry::maskRects()
     QCOMPARE(none[0].width(), 400);
 }
 
+// Hole sizes from the page that no view can hold: the masks stay on the view, none is
+// larger than it, and the arithmetic never overflows.
+void TestWindowGeometry::maskRectsOfPageSizes_data()
+{
+    QTest::addColumn<int>("holeWidth");
+    QTest::addColumn<int>("holeHeight");
+    QTest::addColumn<QSize>("hole");   // as the view can hold it
+    QTest::newRow("huge") << 100000 << 100000 << QSize(800, 600);
+    QTest::newRow("negative") << -100000 << -100000 << QSize(0, 0);
+    QTest::newRow("most negative") << int(INT_MIN) << int(INT_MIN) << QSize(0, 0);
+    QTest::newRow("largest") << int(INT_MAX) << int(INT_MAX) << QSize(800, 600);
+    QTest::newRow("mixed") << int(INT_MIN) << 300 << QSize(0, 300);
+}
+
+void TestWindowGeometry::maskRectsOfPageSizes()
+{
+    QFETCH(int, holeWidth);
+    QFETCH(int, holeHeight);
+    QFETCH(QSize, hole);
+    const QRect view(10, 20, 800, 600);
+    const QVector<QRect> rects = WindowGeometry::maskRects(view, holeWidth, holeHeight);
+    QCOMPARE(rects, WindowGeometry::maskRects(view, hole.width(), hole.height()));
+    for (const QRect &r : rects) {
+        QVERIFY(r.width() >= 0 && r.height() >= 0);
+        QVERIFY2(r.isEmpty() || view.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
+}
+
 void TestWindowGeometry::editorContainerRect_data()
 {
     QTest::addColumn<double>("factor");
@@ -126,6 +156,10 @@ void TestWindowGeometry::editorContainerRect_data()
     QTest::newRow("96 dpi, 200") << 1.0 << 200 << QRect(200, 59, 1240, 901);
     QTest::newRow("120 dpi, 201 truncates") << 1.25 << 201 << QRect(251, 59, 1189, 901);
     QTest::newRow("zero") << 1.5 << 0 << QRect(0, 59, 1440, 901);
+    QTest::newRow("negative stays at the left edge") << 1.5 << -200 << QRect(0, 59, 1440, 901);
+    QTest::newRow("most negative") << 2.0 << int(INT_MIN) << QRect(0, 59, 1440, 901);
+    QTest::newRow("wider than the client") << 1.0 << 5000 << QRect(1440, 59, 0, 901);
+    QTest::newRow("largest at 200 %") << 2.0 << int(INT_MAX) << QRect(1440, 59, 0, 901);
 }
 
 void TestWindowGeometry::editorContainerRect()
