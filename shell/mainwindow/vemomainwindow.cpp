@@ -938,6 +938,16 @@ void VEMOMainWindow::downloadFile(QString url)
         return;
     const ServiceAccount account = ServiceSettings::instance().courseFtp();
     const QString path = address.path();
+    // The server takes names in GBK: each byte of the path travels as one Latin-1 character.
+    // A name GBK cannot carry would go out with "?" in it and could fetch another file.
+    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    const QByteArray gbkPath = gbk ? gbk->fromUnicode(path) : path.toLatin1();
+    if (!gbk || gbk->toUnicode(gbkPath) != path) {
+        qWarning() << "FTP download refused: the name cannot be sent in GBK";
+        callPageFunction(QStringLiteral("jsMessageBox"), tr("An error ocurred when download file!"));
+        return;
+    }
+    const QString remotePath = QString::fromLatin1(gbkPath);
     const QString fileName = QFileInfo(path).fileName();
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot >= 0 ? fileName.mid(dot + 1) : QString();
@@ -972,9 +982,6 @@ void VEMOMainWindow::downloadFile(QString url)
 
     ftp->connectToHost(account.host, account.port);
     ftp->login(account.user, account.password);
-    // The server takes names in GBK: each byte of the path travels as one Latin-1 character.
-    QTextCodec *gbk = QTextCodec::codecForName("GBK");
-    const QString remotePath = gbk ? QString::fromLatin1(gbk->fromUnicode(path)) : path;
     qDebug() << "remote file path" << remotePath;
     const int getId = ftp->get(remotePath, file, FtpClient::Binary);
 

@@ -147,11 +147,16 @@ void TestMainWindowStandin::downloadFile_data()
     QTest::addColumn<int>("size");         // -1: no such file on the server
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("decoy");    // another file on the server
     QTest::newRow("GBK name") << QStringLiteral("第三课 课件资料.doc") << 300000 << "doc File(*.doc)"
-                              << "Download file finished!";
-    QTest::newRow("empty file without suffix") << QStringLiteral("说明") << 0 << " File(*.)" << "Download file finished!";
+                              << "Download file finished!" << QString();
+    QTest::newRow("empty file without suffix") << QStringLiteral("说明") << 0 << " File(*.)" << "Download file finished!"
+                                               << QString();
     QTest::newRow("missing file") << QStringLiteral("没有的文件.ppt") << -1 << "ppt File(*.ppt)"
-                                  << "An error ocurred when download file!";
+                                  << "An error ocurred when download file!" << QString();
+    // Sent as "?" the name would fetch the decoy and call it done.
+    QTest::newRow("name GBK cannot carry") << QStringLiteral("课件\U0001F600.doc") << -1 << QString()
+                                           << "An error ocurred when download file!" << QStringLiteral("课件?.doc");
 }
 
 void TestMainWindowStandin::downloadFile()
@@ -160,7 +165,10 @@ void TestMainWindowStandin::downloadFile()
     QFETCH(int, size);
     QFETCH(QString, filter);
     QFETCH(QString, message);
+    QFETCH(QString, decoy);
 
+    if (!decoy.isEmpty())
+        QVERIFY(writeFile(m_ftpFolder + QLatin1Char('/') + decoy, randomBytes(100)));
     const QByteArray content = size >= 0 ? randomBytes(size) : QByteArray();
     if (size >= 0)
         QVERIFY(writeFile(m_ftpFolder + QLatin1Char('/') + remoteName, content));
@@ -170,9 +178,12 @@ void TestMainWindowStandin::downloadFile()
     const QString url = QStringLiteral("ftp://%1%2/%3")
                             .arg(ServiceSettings::instance().courseFtp().host, m_ftpPath, remoteName);
     window.onCefViewCallFunction(QStringLiteral("cppDownloadFile"), {url});
-    QCOMPARE(window.fileDialogs, 1);
-    QCOMPARE(window.offeredFilter, filter);
-    QCOMPARE(window.offeredName, remoteName);
+    // A name that cannot be sent is refused before asking where to save it.
+    QCOMPARE(window.fileDialogs, filter.isEmpty() ? 0 : 1);
+    if (!filter.isEmpty()) {
+        QCOMPARE(window.offeredFilter, filter);
+        QCOMPARE(window.offeredName, remoteName);
+    }
 
     QTRY_COMPARE_WITH_TIMEOUT(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1, 20000);
     QTest::qWait(500);   // and only once
@@ -181,6 +192,8 @@ void TestMainWindowStandin::downloadFile()
     QCOMPARE(pageArgument(messages.first()), message);
     if (size >= 0)
         QCOMPARE(readAll(window.saveTarget), content);
+    if (filter.isEmpty())
+        QVERIFY(!QFile::exists(window.saveTarget));
 }
 
 void TestMainWindowStandin::uploadProfilePhoto()
