@@ -900,7 +900,8 @@ void CDzsCourseLayoutDialog::startUnpack(void (CDzsCourseLayoutDialog::*done)())
     auto *unpacker = new ProjectUnpacker(this);
     m_unpacker = unpacker;
     connect(unpacker, &ProjectUnpacker::finished, this, done);
-    unpacker->start(m_strZipPath, m_strUnzipDir, m_strZipTopName);
+    unpacker->start(m_strZipPath, CoursePackagePaths::withoutLastPart(m_strUnzipDir), m_zipCourse.name,
+                    m_strZipTopName);
 }
 
 void CDzsCourseLayoutDialog::exportDoneStep()

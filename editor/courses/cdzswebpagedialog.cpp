@@ -496,10 +496,11 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
             m_dianZiShuMainDialog->initCurrentCourse();
         return;
     }
-    if (m_downloadTool || m_unpacker) {
+    if (m_bDownloadRunning) {
         qDebug() << "InitKeChengFileSlot: a download is under way";
         return;
     }
+    m_bDownloadRunning = true;
 
     bStopUpload = false;
     if (!m_uploadProcessDialog) {
@@ -579,7 +580,11 @@ void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
     qDebug() << "projectPath:" << m_strDownloadZipPath << projectDir;
     qDebug() << "bFileExist:" << QFileInfo::exists(m_strDownloadZipPath) << QFileInfo::exists(projectDir);
     // A template course's package becomes the new course's folder, strCurProjectPath.
-    m_strDownloadProjectDir = m_bDownloadTemplate ? strCurProjectPath : projectDir;
+    m_strDownloadProjectDir = m_bDownloadTemplate ? QDir::cleanPath(strCurProjectPath) : projectDir;
+    if (base.isEmpty() && !m_bDownloadTemplate) {
+        downloadFailed(QStringLiteral("no folder to hold the project"), tr("下载失败，请重试"));
+        return;
+    }
 
     showTips(tr("  正在准备解压  "));
     if (!ProjectUnpacker::openWithRetries(m_strDownloadZipPath)) {
@@ -598,7 +603,8 @@ void CDzsWebPageDialog::unpackDownloadedCourse()
     auto *unpacker = new ProjectUnpacker(this);
     m_unpacker = unpacker;
     connect(unpacker, &ProjectUnpacker::finished, this, &CDzsWebPageDialog::zipExtractDirFinishedSlot);
-    unpacker->start(m_strDownloadZipPath, m_strDownloadProjectDir, m_strDownloadTopName, m_bDownloadTemplate);
+    unpacker->start(m_strDownloadZipPath, CoursePackagePaths::withoutLastPart(m_strDownloadProjectDir),
+                    CoursePackagePaths::lastPart(m_strDownloadProjectDir), m_strDownloadTopName, m_bDownloadTemplate);
 }
 
 void CDzsWebPageDialog::zipExtractDirFinishedSlot()
@@ -609,6 +615,7 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
         m_unpacker->deleteLater();
         m_unpacker = nullptr;
     }
+    m_bDownloadRunning = false;
     if (g_zipSucceeded) {
         bOpenOrAdd = true;
         const QString folder = strCurProjectPath;
@@ -650,6 +657,7 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
 
 void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 {
+    m_bDownloadRunning = false;
     qDebug().noquote() << "download:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)

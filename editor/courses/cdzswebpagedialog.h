@@ -66,7 +66,7 @@ public:
     CUploadProcessDialog *uploadProcessDialog() const { return m_uploadProcessDialog; }
     const QList<QFtpTool *> &publishFtpTools() const { return m_publishFtpToolList; }
     bool isPublishPending() const { return m_bPublishPending; }
-    bool isDownloadRunning() const { return m_downloadTool || m_unpacker; }
+    bool isDownloadRunning() const { return m_bDownloadRunning; }
 
 signals:
     void lingQuKeChengSignal();
@@ -130,5 +130,6 @@ private:
     bool m_bDownloadTemplate = false;
     QString m_strDownloadTopName;
     QFtpTool *m_downloadTool = nullptr;
+    bool m_bDownloadRunning = false;
     QPointer<ProjectUnpacker> m_unpacker;
 };

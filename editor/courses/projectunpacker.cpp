@@ -59,6 +59,13 @@ bool ProjectUnpacker::replaceFolder(const QString &newFolder, const QString &tar
                                     QString *error)
 {
     QDir dir;
+    const QString cleanTarget = QDir::cleanPath(QDir(target).absolutePath());
+    const QString cleanNew = QDir::cleanPath(QDir(newFolder).absolutePath());
+    if (QDir(cleanTarget).isRoot() || cleanNew.startsWith(cleanTarget + QLatin1Char('/')) || cleanNew == cleanTarget) {
+        if (error)
+            *error = QStringLiteral("refusing to replace %1").arg(target);
+        return false;
+    }
     const QFileInfo old(target);
     if (!old.exists() && !old.isSymLink()) {
         if (dir.rename(newFolder, target))
@@ -117,23 +124,23 @@ bool ProjectUnpacker::openWithRetries(const QString &path, int attempts, int wai
     return false;
 }
 
-void ProjectUnpacker::start(const QString &zipPath, const QString &targetFolder, const QString &topName,
-                            bool keepTargetFiles)
+void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder, const QString &folderName,
+                            const QString &topName, bool keepTargetFiles)
 {
     m_zipPath = zipPath;
-    m_target = QDir::cleanPath(targetFolder);
     m_topName = topName;
     m_keep = keepTargetFiles;
     m_failureText.clear();
     m_unpackDir.clear();
+    m_target.clear();
 
-    const QFileInfo target(m_target);
-    if (!ProjectCourseRecord::isSafeCourseName(topName) || !ProjectCourseRecord::isSafeCourseName(target.fileName())
-        || target.isRelative()) {
-        fail(QStringLiteral("not a project folder: %1 (%2)").arg(m_target, topName));
+    const QString parent = parentFolder.isEmpty() ? QString() : QDir::cleanPath(parentFolder);
+    if (!ProjectCourseRecord::isSafeCourseName(topName) || !ProjectCourseRecord::isSafeCourseName(folderName)
+        || parent.isEmpty() || QDir::isRelativePath(parent) || QDir(parent).isRoot()) {
+        fail(QStringLiteral("not a project folder: %1 / %2 (%3)").arg(parentFolder, folderName, topName));
         return;
     }
-    const QString parent = target.absolutePath();
+    m_target = parent + QLatin1Char('/') + folderName;
     QDir().mkpath(parent);
     m_unpackDir = makeUnpackFolder(parent);
     if (m_unpackDir.isEmpty()) {

@@ -17,12 +17,14 @@ public:
     explicit ProjectUnpacker(QObject *parent = nullptr);
     ~ProjectUnpacker() override;
 
-    // Unpacks zipPath; its entries lie under topName, which becomes targetFolder. With
-    // keepTargetFiles the files of the old folder that the package does not hold stay
-    // (a new course's cover put there before its template arrives). Ends with finished();
-    // g_zipSucceeded is false then on every failure.
-    void start(const QString &zipPath, const QString &targetFolder, const QString &topName,
-               bool keepTargetFiles = false);
+    // Unpacks zipPath, whose entries lie under topName, and puts that folder in place of
+    // parentFolder/folderName. Both names must be single folder names and the parent an
+    // absolute folder other than a root, so only a folder inside parentFolder can be
+    // replaced. With keepTargetFiles the files of the old folder that the package does
+    // not hold stay (a new course's cover put there before its template arrives). Ends
+    // with finished(); g_zipSucceeded is false then on every failure.
+    void start(const QString &zipPath, const QString &parentFolder, const QString &folderName,
+               const QString &topName, bool keepTargetFiles = false);
 
     // What to tell the user about the last failure; "" when the unzip dialog has told it.
     QString failureText() const { return m_failureText; }
@@ -30,7 +32,8 @@ public:
     // A new empty folder inside parent for one unpack; "" when none can be made.
     static QString makeUnpackFolder(const QString &parent);
     // Puts newFolder in target's place; the old target is removed only once the new one
-    // is there. On failure target is as it was and error says why.
+    // is there. On failure target is as it was and error says why. A root folder, or a
+    // target that holds newFolder, is refused.
     static bool replaceFolder(const QString &newFolder, const QString &target, bool keepTargetFiles,
                               QString *error = nullptr);
     // Opens a package for reading, a bounded number of times, logging each failure.
