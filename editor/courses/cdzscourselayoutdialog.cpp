@@ -804,8 +804,10 @@ void CDzsCourseLayoutDialog::faBuProjectCourseSlot()
         m_faBuCourseDialog = new CFaBuCourseDialog();
     m_faBuCourseDialog->prepareDialog();
     const int result = m_faBuCourseDialog->exec();
-    if (result != 0 || !g_dialogConfirmed)
+    if (result != 0 || !g_dialogConfirmed) {
+        curSuccessLabel = nullptr;
         return;
+    }
     for (int i = 0; i < m_faBuProjectCourseList.size(); ++i)
         emit uploadFaBuCourseDirSignal();
 }
@@ -875,7 +877,9 @@ void CDzsCourseLayoutDialog::exportCopyStep()
         return;
     }
     qDebug() << "import copy path :" << m_strPackagePath << m_strCopyTarget;
-    const bool copied = QFile::copy(m_strPackagePath, m_strCopyTarget);
+    // Exported into the folder that holds the project, the package is already in place.
+    const bool copied = QFileInfo(m_strPackagePath) == QFileInfo(m_strCopyTarget)
+                        || QFile::copy(m_strPackagePath, m_strCopyTarget);
     qDebug() << "bCopyZip:" << copied;
     if (!copied) {
         endZipTransfer(false, tr("导出失败，请重试"));

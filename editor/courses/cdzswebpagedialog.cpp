@@ -459,7 +459,8 @@ void CDzsWebPageDialog::requestServerUnzip()
         // The course counts as published only once its row says so.
         if (!CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param).isEmpty()) {
             QLabel *label = m_courseLayoutDialog->curSuccessLabel;
-            if (label) {
+            // The mark of this course's card, while that card is still shown.
+            if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
                 qDebug() << "11111111111112";
                 label->setText(tr("已上架"));
                 label->show();

@@ -20,7 +20,6 @@ void CourseToast::show(CTipsDialog *&member, QObject *owner, const QString &text
     toast->setProperty(kGeneration, generation);
     toast->setText(text);
     toast->show();
-    toast->raise();
 
     QPointer<CTipsDialog> guard = toast;
     CTipsDialog **slot = &member;
