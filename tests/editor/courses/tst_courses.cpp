@@ -49,6 +49,7 @@ public:
         calls << "create:" + projectCourse.name;
         return createResult;
     }
+    void initCurrentCourse() override { calls << QStringLiteral("init:%1:").arg(bOpenOrAdd) + strCurProjectPath; }
 };
 
 FakeEditorPage *g_fake = nullptr;
@@ -124,6 +125,7 @@ private slots:
     void twoNewCoursesGetDistinctIds();
     void noContentPageShowsOnlyThePicture();
 
+    void editorSignalsReachPublishingAndDownload();
     void publishConfirmationAnswers_data();
     void publishConfirmationAnswers();
     void publishClickChecksQuotaAndFolder();
@@ -481,6 +483,32 @@ void TestCourses::noContentPageShowsOnlyThePicture()
     QVERIFY(!page.findChild<QPushButton *>("pushButton")->isVisible());
     QVERIFY(!page.findChild<QLabel *>("label_2")->isVisible());
     QVERIFY(page.findChild<QLabel *>("label")->isVisible());
+}
+
+void TestCourses::editorSignalsReachPublishingAndDownload()
+{
+    QTemporaryDir tmp;
+    CDzsWebPageDialog home;
+    home.createDianZiShuMainDialog();
+    FakeEditorPage *host = g_fake;
+    QVERIFY(host && home.dianZiShuMainDialog() == host);
+
+    // The editor's upload goes through the publishing quota.
+    projectCourse = course(61);
+    g_uploadCount = 5;
+    emit host->shangChuanKeChengSignal();
+    QCOMPARE(CourseToast::text(home.tipsDialog()),
+             QStringLiteral("  您上传的课件已超过上限，为不影响您的使用，\n  请前往我的创作中进行删减。  "));
+    g_uploadCount = 0;
+
+    // The editor's download of a course that is on this computer only opens it.
+    projectCourse.project_path = tmp.path();
+    QVERIFY(QDir().mkpath(tmp.filePath(projectCourse.name)));
+    strCurProjectPath = tmp.filePath(projectCourse.name);
+    bOpenOrAdd = false;
+    emit host->xiazaiKeChengSignal();
+    QCOMPARE(host->calls.last(), "init:1:" + tmp.filePath(projectCourse.name));
+    QVERIFY(!home.isDownloadRunning());
 }
 
 void TestCourses::publishConfirmationAnswers_data()
