@@ -51,7 +51,8 @@ now() { date +%s%N; }
 : > "$work/t_ours"; : > "$work/t_ours_nowait"; : > "$work/t_ref"; : > "$work/u_ours"; : > "$work/u_ref"
 for i in $(seq "$runs"); do
   ours=$((90000 + i)); ref=$((91000 + i))
-  line=$("$bench" "$work/src/$name" "$ours" 2>> "$work/bench.err")
+  # Its system log goes into the work folder.
+  line=$(cd "$work" && "$bench" "$work/src/$name" "$ours" 2>> "$work/bench.err")
   ms=$(sed 's/.*publish ms=\([0-9]*\).*/\1/' <<< "$line")
   echo "$ms" >> "$work/t_ours"; echo $((ms - 2000)) >> "$work/t_ours_nowait"
   sed 's/.*upload_done_ms=\([0-9]*\).*/\1/' <<< "$line" >> "$work/u_ours"
