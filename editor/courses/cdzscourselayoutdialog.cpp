@@ -3,14 +3,29 @@
 
 #include "caddkechengdialog.h"
 #include "cdatainterface.h"
+#include "cdownloadprojectdialog.h"
+#include "cfabucoursedialog.h"
 #include "cmethodjiexi.h"
+#include "coursepackagepaths.h"
+#include "coursesglobals.h"
+#include "coursetoast.h"
+#include "ctipsdialog.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
+#include "frmmessageboxdialog.h"
+#include "platformfileapi.h"
 #include "projectcourserecord.h"
+#include "projectunpacker.h"
 #include "qftptool.h"
 #include "servicesettings.h"
+#include "ui_cdownloadprojectdialog.h"
+#include "zipprogressdialog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,6 +79,25 @@ void takeWidgets(QLayout *layout)
     }
 }
 
+// The project folder of a course when it is one folder below a given folder: a name
+// that is no single folder name, or no folder to hold it, gives "".
+QString localProjectFolder(const struProjectCourse &course)
+{
+    if (course.project_path.isEmpty() || !ProjectCourseRecord::isSafeCourseName(course.name))
+        return QString();
+    return ProjectCourseRecord::projectFolder(course);
+}
+
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace
 
 CDzsCourseLayoutDialog::CDzsCourseLayoutDialog(QWidget *parent)
@@ -83,6 +117,9 @@ CDzsCourseLayoutDialog::CDzsCourseLayoutDialog(QWidget *parent)
 
 CDzsCourseLayoutDialog::~CDzsCourseLayoutDialog()
 {
+    delete m_faBuCourseDialog;
+    delete m_downloadProjectDialog;
+    delete m_tipsDialog;
     delete ui;
 }
 
@@ -481,16 +518,30 @@ bool CDzsCourseLayoutDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return false;
     const QString name = watched->objectName();
-    static const char *const cardActions[][2] = {
-        {"label_4_3_", "edit"},     {"label_4_7_", "delete"},        {"label_4_4_", "open"},
-        {"label_4_6_", "publish"},  {"label_4_import_", "import"},   {"label_4_export_", "export"},
-    };
-    for (const auto &action : cardActions) {
-        if (name.contains(QLatin1String(action[0]))) {
-            // The card actions come with the course card issue; the press is only noted.
-            qDebug() << "course card action not available yet:" << action[1] << numberAfterLastUnderscore(name);
-            return false;
-        }
+    if (name.contains(QLatin1String("label_4_3_"))) {
+        editCourse(name);
+        return false;
+    }
+    if (name.contains(QLatin1String("label_4_7_"))) {
+        deleteCourse(name);
+        return false;
+    }
+    if (name.contains(QLatin1String("label_4_4_"))) {
+        openCourse(name);
+        return false;
+    }
+    if (name.contains(QLatin1String("label_4_6_"))) {
+        if (auto *label = qobject_cast<QLabel *>(watched))
+            publishCourse(label);
+        return false;
+    }
+    if (name.contains(QLatin1String("label_4_import_"))) {
+        importCourseClicked(name);
+        return false;
+    }
+    if (name.contains(QLatin1String("label_4_export_"))) {
+        exportCourseClicked(name);
+        return false;
     }
     if (name.contains(QLatin1String("label_page_num_"))) {
         const int number = numberAfterLastUnderscore(name);
@@ -515,16 +566,6 @@ bool CDzsCourseLayoutDialog::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void CDzsCourseLayoutDialog::deleteProjectCourseSlot()
-{
-    qDebug() << "deleteProjectCourseSlot: deleting a course is not available yet";
-}
-
-void CDzsCourseLayoutDialog::faBuProjectCourseSlot()
-{
-    qDebug() << "faBuProjectCourseSlot: publishing is not available yet";
-}
-
 void CDzsCourseLayoutDialog::addKeChengSlot()
 {
     if (iMuBanIndex >= 0)
@@ -535,14 +576,466 @@ void CDzsCourseLayoutDialog::addKeChengSlot()
         replaceProjectInfoSlot();
 }
 
-void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
-{
-    qDebug() << "zipExtractDirFinishedSlot: zip import is not available yet";
-}
-
 void CDzsCourseLayoutDialog::onPushButtonSearchClicked()
 {
     m_iCurPage = 1;
     clearCourseLayout();
     setCourseLayout();
+}
+
+// ---------------------------------------------------------------------------------------
+// Card actions
+
+void CDzsCourseLayoutDialog::showTips(const QString &text, int ms)
+{
+    CourseToast::show(m_tipsDialog, this, text, ms);
+}
+
+void CDzsCourseLayoutDialog::selectCourseCard(const QString &objectName)
+{
+    const int id = numberAfterLastUnderscore(objectName);
+    int index = -1;
+    for (int i = 0; i < m_courseList.size(); ++i) {
+        if (m_courseList.at(i).project_id == id) {
+            projectCourse = m_courseList.at(i);
+            index = i;
+            break;
+        }
+    }
+    const QString folder = localProjectFolder(projectCourse);
+    if (isFolder(folder)) {
+        strCurProjectPath = folder;
+        g_curCourseIndex = index;
+    } else {
+        strCurProjectPath.clear();
+        g_curCourseIndex = -1;
+    }
+    iMuBanType = projectCourse.ziyuan_leixing;
+}
+
+QString CDzsCourseLayoutDialog::storedProjectPath(const struProjectCourse &course) const
+{
+    struSqlParam param;
+    param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
+    param.iParam2 = course.project_id;
+    struProjectPath stored;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYPROJECTPATH, param);
+    if (!reply.isEmpty())
+        CDataInterface::QueryProjectPathList(reply, stored);
+    return stored.project_path;
+}
+
+bool CDzsCourseLayoutDialog::runFolderChooser(const QString &hint, int mode)
+{
+    if (!m_downloadProjectDialog)
+        m_downloadProjectDialog = new CDownloadProjectDialog();
+    const QString title = mode == 1 ? tr("项目存放路径") : tr("选择项目路径");
+    m_downloadProjectDialog->InitDialog(title, hint, mode);
+    const int result = m_downloadProjectDialog->exec();
+    return result == 0 && g_dialogConfirmed;
+}
+
+void CDzsCourseLayoutDialog::editCourse(const QString &objectName)
+{
+    selectCourseCard(objectName);
+    bool found = isFolder(localProjectFolder(projectCourse));
+    if (!found) {
+        struProjectCourse stored = projectCourse;
+        stored.project_path = storedProjectPath(projectCourse);
+        found = isFolder(localProjectFolder(stored));
+    }
+    if (!found) {
+        showTips(tr("  本地文件不存在，不能修改。"));
+        return;
+    }
+    if (!m_addKeChengDialog)
+        return;
+    m_addKeChengDialog->InitKeChengDialog(0);
+    m_iKeChengOpenMode = 0;
+    execAddKeChengDialog();
+}
+
+void CDzsCourseLayoutDialog::deleteCourse(const QString &objectName)
+{
+    selectCourseCard(objectName);
+    g_messageBoxCode = MsgDeleteProjectCourse;
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(tr("删除后的资源无法恢复,\n是否删除该资源?"), 0);
+    connect(box, &FrmMessageBoxDialog::deleteProjectCourse, this, &CDzsCourseLayoutDialog::deleteProjectCourseSlot);
+    box->exec();
+    delete box;
+}
+
+void CDzsCourseLayoutDialog::deleteProjectCourseSlot()
+{
+    const struProjectCourse course = projectCourse;
+    const QString path = strCurProjectPath;
+    // Only the course's own project folder, one folder below its parent, is removed.
+    const QString folder = localProjectFolder(course);
+    bool removed = false;
+    if (!path.isEmpty() && !folder.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(folder)) {
+        const QFileInfo info(folder);
+        if (info.isSymLink())
+            removed = QFile::remove(folder);
+        else if (info.isDir())
+            removed = QDir(folder).removeRecursively();
+    } else if (!path.isEmpty()) {
+        qDebug() << "deleteProjectCourseSlot: not the course's project folder, kept:" << path;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name4:%1 %2").arg(path).arg(removed ? 1 : 0));
+
+    struSqlParam param;
+    param.iParam1 = 0;
+    param.iParam2 = 1;
+    param.iParam3 = course.project_id;
+    param.strParam1 = course.complete_time;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param);
+
+    const PlatformFileApi::Reply reply =
+        PlatformFileApi::deleteH5File(CoursePackagePaths::serverCourseFolder(course.project_id), 1);
+    if (reply.ok)
+        qDebug() << "strCode:" << reply.code;
+
+    const bool lastCardOfLastPage =
+        m_iCurPage > 1 && m_iCurPage == m_iPageCount && m_courseList.size() - (m_iCurPage - 1) * 3 == 1;
+    removeCourseCard();
+    if (lastCardOfLastPage)
+        --m_iCurPage;
+    clearCourseLayout();
+    setCourseLayout();
+}
+
+void CDzsCourseLayoutDialog::openCourse(const QString &objectName)
+{
+    curSuccessLabel = nullptr;
+    selectCourseCard(objectName);
+    bOpenOrAdd = true;
+    g_isNewCourse = 0;
+
+    const int id = numberAfterLastUnderscore(objectName);
+    int index = -1;
+    for (int i = 0; i < m_courseList.size() && index < 0; ++i) {
+        if (m_courseList.at(i).project_id == id)
+            index = i;
+    }
+    bool canOpen = false;
+    if (index >= 0) {
+        const struProjectCourse &listed = m_courseList.at(index);
+        strCurProjectPath = ProjectCourseRecord::projectFolder(listed);
+        g_curCourseIndex = index;
+        canOpen = isFolder(localProjectFolder(listed));
+        if (!canOpen) {
+            const QString stored = storedProjectPath(listed);
+            struProjectCourse course = projectCourse;
+            course.project_path = stored.isEmpty() ? QString() : ProjectCourseRecord::curProjectPath(stored);
+            const QString folder = localProjectFolder(course);
+            if (isFolder(folder)) {
+                projectCourse = course;
+                iMuBanType = course.ziyuan_leixing;
+                strCurProjectPath = folder;
+                canOpen = true;
+            }
+        }
+    }
+    if (canOpen) {
+        clearCourseLayout();
+        emit clickGaiShuWidgetSignal();
+        return;
+    }
+
+    // Not on this computer: does the course file server hold its package?
+    const PlatformFileApi::Reply reply = PlatformFileApi::deleteH5File(CoursePackagePaths::serverPackage(id), 2);
+    const bool present =
+        !reply.ok || reply.message == QStringLiteral("存在") || reply.message == QLatin1String("1");
+    if (!present) {
+        showTips(tr("  服务器和本地文件不存在，无法打开。"));
+        return;
+    }
+    if (!runFolderChooser(tr("推荐路径,如非必要,请勿修改"), 1))
+        return;
+    struProjectCourse course = projectCourse;
+    course.project_path = CoursePackagePaths::parentPart(strCurProjectPath);
+    projectCourse = course;
+    struSqlParam param;
+    param.strParam1 = course.project_path;
+    param.iParam1 = course.project_id;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTPATH, param);
+    emit clickAddKeChengSignal();
+}
+
+void CDzsCourseLayoutDialog::publishCourse(QLabel *label)
+{
+    selectCourseCard(label->objectName());
+    if (g_uploadCount >= 5 && projectCourse.shangJiaStatus != 1) {
+        showTips(tr("   您上传的课件已超过上限，为不影响您的使用，  \n请前往我的创作中进行删减。  "), 5000);
+        return;
+    }
+    curSuccessLabel = nullptr;
+    if (QWidget *row = label->parentWidget()) {
+        if (QWidget *card = row->parentWidget()) {
+            const QList<QLabel *> labels = card->findChildren<QLabel *>();
+            for (QLabel *candidate : labels) {
+                if (candidate->objectName().contains(QLatin1String("label_1_2_")))
+                    curSuccessLabel = candidate;
+            }
+        }
+    }
+    if (!m_faBuCourseDialog)
+        m_faBuCourseDialog = new CFaBuCourseDialog();
+    m_faBuProjectCourseList = {projectCourse};
+    faBuProjectCourseList = m_faBuProjectCourseList;
+    if (!projectCourse.project_path.isEmpty()) {
+        CMethodJieXi::removeFile(ProjectCourseRecord::curProjectPath(projectCourse.project_path)
+                                 + QString::number(projectCourse.project_id) + QStringLiteral(".zip"));
+    }
+    if (!isFolder(localProjectFolder(projectCourse))) {
+        FrmMessageBoxDialog box;
+        box.setMessage(tr("发布的文件夹不存在."), 1);
+        box.exec();
+        return;
+    }
+    faBuProjectCourseSlot();
+}
+
+void CDzsCourseLayoutDialog::faBuProjectCourseSlot()
+{
+    g_dialogConfirmed = false;
+    if (!m_faBuCourseDialog)
+        m_faBuCourseDialog = new CFaBuCourseDialog();
+    m_faBuCourseDialog->prepareDialog();
+    const int result = m_faBuCourseDialog->exec();
+    if (result != 0 || !g_dialogConfirmed) {
+        curSuccessLabel = nullptr;
+        return;
+    }
+    for (int i = 0; i < m_faBuProjectCourseList.size(); ++i)
+        emit uploadFaBuCourseDirSignal();
+}
+
+void CDzsCourseLayoutDialog::importCourseClicked(const QString &objectName)
+{
+    selectCourseCard(objectName);
+    if (!runFolderChooser(tr("选择导入项目的路径,如H:/一年级上册课件"), 2))
+        return;
+    const QString source = m_downloadProjectDialog->form()->lineEdit->text().trimmed();
+    importCourse(source, QDir::currentPath() + QLatin1Char('/') + QString::number(projectCourse.project_id)
+                             + QStringLiteral(".zip"));
+}
+
+void CDzsCourseLayoutDialog::exportCourseClicked(const QString &objectName)
+{
+    selectCourseCard(objectName);
+    if (!runFolderChooser(tr("选择导出项目的路径，如"), 2))
+        return;
+    const QString destination = m_downloadProjectDialog->form()->lineEdit->text().trimmed();
+    CMethodJieXi::removeFile(QDir::currentPath() + QLatin1Char('/') + QString::number(projectCourse.project_id)
+                             + QStringLiteral(".zip"));
+    exportCourse(ProjectCourseRecord::projectFolder(projectCourse), destination);
+}
+
+// ---------------------------------------------------------------------------------------
+// Zip export and import
+
+void CDzsCourseLayoutDialog::exportCourse(QString sourceDir, QString destDir)
+{
+    if (m_zipTransferRunning) {
+        qDebug() << "exportCourse: an export or import is under way";
+        return;
+    }
+    const struProjectCourse course = projectCourse;
+    const QString id = QString::number(course.project_id);
+    if (destDir.endsWith(QLatin1Char('/')) && destDir.size() > 1)
+        destDir.chop(1);
+    if (destDir.isEmpty() || !ProjectCourseRecord::isSafeCourseName(course.name)) {
+        showTips(tr("导出失败，请重试"));
+        emit zipTransferFinished(false);
+        return;
+    }
+    const QString exported = destDir + QLatin1Char('/') + id + QStringLiteral(".zip");
+    CMethodJieXi::removeFile(exported);
+    qDebug() << "strCompressDirPathTemp:" << sourceDir << id;
+    m_strPackagePath = CoursePackagePaths::parentPart(sourceDir) + id + QStringLiteral(".zip");
+    qDebug() << "strCompressDeatZipFilePath:" << m_strPackagePath;
+    m_zipCourse = course;
+    m_strCopyTarget = exported;
+    m_strZipTopName = course.name;
+    m_zipTransferRunning = true;
+
+    auto *dialog = new ZipProgressDialog();
+    g_zipSucceeded = true;
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsCourseLayoutDialog::exportCopyStep);
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
+    dialog->startCompress(sourceDir, m_strPackagePath);
+    qDebug() << "compressed1 import:";
+}
+
+void CDzsCourseLayoutDialog::exportCopyStep()
+{
+    // The zip dialog has told the user about a failed packing.
+    if (!g_zipSucceeded) {
+        endZipTransfer(false, QString());
+        return;
+    }
+    qDebug() << "import copy path :" << m_strPackagePath << m_strCopyTarget;
+    // Exported into the folder that holds the project, the package is already in place.
+    const bool copied = QFileInfo(m_strPackagePath) == QFileInfo(m_strCopyTarget)
+                        || QFile::copy(m_strPackagePath, m_strCopyTarget);
+    qDebug() << "bCopyZip:" << copied;
+    if (!copied) {
+        endZipTransfer(false, tr("导出失败，请重试"));
+        return;
+    }
+    m_strZipPath = m_strCopyTarget;
+    m_strUnzipDir = CoursePackagePaths::withoutLastPart(m_strCopyTarget) + QLatin1Char('/') + m_zipCourse.name;
+    qDebug() << "strPath1:" << m_strZipPath;
+    qDebug() << "strPath2:" << m_strUnzipDir;
+    showTips(tr("  正在准备解压  "));
+    if (!ProjectUnpacker::openWithRetries(m_strZipPath)) {
+        endZipTransfer(false, tr("课件包无法打开，请重试"));
+        return;
+    }
+    QTimer::singleShot(3000, this, [this]() { startUnpack(&CDzsCourseLayoutDialog::exportDoneStep); });
+}
+
+void CDzsCourseLayoutDialog::startUnpack(void (CDzsCourseLayoutDialog::*done)())
+{
+    if (m_tipsDialog)
+        m_tipsDialog->hide();
+    auto *unpacker = new ProjectUnpacker(this);
+    m_unpacker = unpacker;
+    connect(unpacker, &ProjectUnpacker::finished, this, done);
+    unpacker->start(m_strZipPath, CoursePackagePaths::withoutLastPart(m_strUnzipDir), m_zipCourse.name,
+                    m_strZipTopName);
+}
+
+void CDzsCourseLayoutDialog::exportDoneStep()
+{
+    QString failure;
+    if (m_unpacker) {
+        failure = m_unpacker->failureText();
+        m_unpacker->deleteLater();
+        m_unpacker = nullptr;
+    }
+    if (g_zipSucceeded)
+        endZipTransfer(true, tr("  导出成功  "));
+    else
+        endZipTransfer(false, failure);
+}
+
+void CDzsCourseLayoutDialog::importCourse(QString sourceDir, QString copyTarget)
+{
+    if (m_zipTransferRunning) {
+        qDebug() << "importCourse: an export or import is under way";
+        return;
+    }
+    const struProjectCourse course = projectCourse;
+    const QString name = CoursePackagePaths::lastPart(sourceDir);
+    qDebug() << "strImportName:" << name;
+    if (name != course.name) {
+        showTips(tr("导入错误，导入的文件名和当前的课件不匹配"));
+        emit zipTransferFinished(false);
+        return;
+    }
+    if (localProjectFolder(course).isEmpty()) {
+        qDebug() << "importCourse: no project folder for" << course.name << course.project_path;
+        showTips(tr("导入失败，请重试"));
+        emit zipTransferFinished(false);
+        return;
+    }
+    CMethodJieXi::removeFile(copyTarget);
+    const QString id = QString::number(course.project_id);
+    // The package is made in a folder of the import's own, beside the chosen one when
+    // that can be written, so that nothing the import did not make is removed.
+    QTemporaryDir beside(CoursePackagePaths::parentPart(sourceDir) + id + QStringLiteral("-XXXXXX"));
+    QTemporaryDir elsewhere(QDir::tempPath() + QStringLiteral("/vemo-import-XXXXXX"));
+    QTemporaryDir &packing = beside.isValid() ? beside : elsewhere;
+    if (!packing.isValid()) {
+        showTips(tr("导入失败，请重试"));
+        emit zipTransferFinished(false);
+        return;
+    }
+    packing.setAutoRemove(false);
+    m_strImportTempDir = packing.path();
+    m_importTempDirOwned = true;
+    qDebug() << "strCompressDirPathTemp:" << sourceDir << id;
+    m_strPackagePath = m_strImportTempDir + QLatin1Char('/') + id + QStringLiteral(".zip");
+    m_zipCourse = course;
+    m_strCopyTarget = copyTarget;
+    m_strZipTopName = course.name;
+    m_zipTransferRunning = true;
+
+    auto *dialog = new ZipProgressDialog();
+    g_zipSucceeded = true;
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsCourseLayoutDialog::importCopyStep);
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
+    dialog->startCompress(sourceDir, m_strPackagePath);
+    qDebug() << "compressed1 import:";
+}
+
+void CDzsCourseLayoutDialog::importCopyStep()
+{
+    if (!g_zipSucceeded) {
+        endZipTransfer(false, QString());
+        return;
+    }
+    qDebug() << "import copy path :" << m_strPackagePath << m_strCopyTarget;
+    const bool copied = QFile::copy(m_strPackagePath, m_strCopyTarget);
+    qDebug() << "bCopyZip:" << copied;
+    if (!copied) {
+        endZipTransfer(false, tr("导入失败，请重试"));
+        return;
+    }
+    m_strZipPath = m_strCopyTarget;
+    m_strUnzipDir = localProjectFolder(m_zipCourse);
+    qDebug() << "strPath1:" << m_strZipPath;
+    qDebug() << "strPath2:" << m_strUnzipDir;
+    showTips(tr("  正在准备解压  "));
+    if (!ProjectUnpacker::openWithRetries(m_strZipPath)) {
+        endZipTransfer(false, tr("课件包无法打开，请重试"));
+        return;
+    }
+    QTimer::singleShot(3000, this, [this]() {
+        removeImportTempDir();
+        // The course's folder stays as it is until the package has come out whole.
+        startUnpack(&CDzsCourseLayoutDialog::zipExtractDirFinishedSlot);
+    });
+}
+
+void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
+{
+    QString failure;
+    if (m_unpacker) {
+        failure = m_unpacker->failureText();
+        m_unpacker->deleteLater();
+        m_unpacker = nullptr;
+    }
+    if (!g_zipSucceeded) {
+        endZipTransfer(false, failure);
+        return;
+    }
+    // The course now lies in its project folder; that is the folder to record.
+    strCurProjectPath = m_strUnzipDir;
+    struSqlParam param;
+    param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
+    param.iParam2 = projectCourse.project_id;
+    param.strParam1 = CoursePackagePaths::withoutLastPart(strCurProjectPath);
+    param.strParam2 = nowText();
+    CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);
+    endZipTransfer(true, tr("  导入完成，请点击课程设计打开课件  "));
+}
+
+void CDzsCourseLayoutDialog::removeImportTempDir()
+{
+    if (m_importTempDirOwned && !m_strImportTempDir.isEmpty())
+        QDir(m_strImportTempDir).removeRecursively();
+    m_importTempDirOwned = false;
+}
+
+void CDzsCourseLayoutDialog::endZipTransfer(bool ok, const QString &text)
+{
+    m_zipTransferRunning = false;
+    removeImportTempDir();
+    if (!text.isEmpty())
+        showTips(text);
+    emit zipTransferFinished(ok);
 }

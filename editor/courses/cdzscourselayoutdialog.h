@@ -1,16 +1,19 @@
 #pragma once
 
 #include "courserecords.h"
+#include "projectunpacker.h"
 
 #include <QDialog>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 class CAddKeChengDialog;
 class CDownloadProjectDialog;
+class CFaBuCourseDialog;
 class CTipsDialog;
 class FlowLayout;
 class QFtpTool;
@@ -44,6 +47,15 @@ public:
     void refreshCoursePics();
     int execAddKeChengDialog();
 
+    // Card actions: makes the clicked card's course current.
+    void selectCourseCard(const QString &objectName);
+    // Zip export into destDir and import from sourceDir over the course's project folder.
+    void exportCourse(QString sourceDir, QString destDir);
+    void importCourse(QString sourceDir, QString copyTarget);
+    CTipsDialog *tipsDialog() const { return m_tipsDialog; }
+    // Whether an import or export is under way.
+    bool isZipTransferRunning() const { return m_zipTransferRunning; }
+
     // The page numbers the strip shows, left to right.
     QList<int> pageNumbers() const;
     Ui::CDzsCourseLayoutDialog *form() const { return ui; }
@@ -59,9 +71,10 @@ public:
     CAddKeChengDialog *m_addKeChengDialog = nullptr;
     int m_iKeChengOpenMode = -1;
     CTipsDialog *m_tipsDialog = nullptr;
-    QDialog *m_faBuCourseDialog = nullptr;
+    CFaBuCourseDialog *m_faBuCourseDialog = nullptr;
     CDownloadProjectDialog *m_downloadProjectDialog = nullptr;
-    QLabel *curSuccessLabel = nullptr;
+    // The published mark of the card being published; null once that card is gone.
+    QPointer<QLabel> curSuccessLabel;
     QString m_strZipPath;
     QString m_strUnzipDir;
     QString m_strImportTempDir;
@@ -71,6 +84,8 @@ signals:
     void clickGaiShuWidgetSignal();
     void uploadFaBuCourseDirSignal();
     void clickAddKeChengSignal();
+    // An export or import has ended (ok false on any failure).
+    void zipTransferFinished(bool ok);
 
 public slots:
     void deleteProjectCourseSlot();
@@ -83,9 +98,34 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showTips(const QString &text, int ms = 3000);
+    void editCourse(const QString &objectName);
+    void deleteCourse(const QString &objectName);
+    void openCourse(const QString &objectName);
+    void publishCourse(QLabel *label);
+    void importCourseClicked(const QString &objectName);
+    void exportCourseClicked(const QString &objectName);
+    bool runFolderChooser(const QString &hint, int mode);
+    QString storedProjectPath(const struProjectCourse &course) const;
+    void exportCopyStep();
+    void importCopyStep();
+    void startUnpack(void (CDzsCourseLayoutDialog::*done)());
+    void exportDoneStep();
+    void endZipTransfer(bool ok, const QString &text);
+    void removeImportTempDir();
     QString cachedCoverStyle(const struProjectCourse &course, const QString &prefix) const;
     static int numberAfterLastUnderscore(const QString &name);
 
     Ui::CDzsCourseLayoutDialog *ui;
     QStringList m_picFolderPairs;   // filled by the cover downloads, not read
+
+    // The export or import under way: its course, the packages it made, the folder the
+    // import packed in (made by the import itself, so it may remove it).
+    struProjectCourse m_zipCourse;
+    QString m_strPackagePath;
+    QString m_strCopyTarget;
+    QString m_strZipTopName;
+    bool m_importTempDirOwned = false;
+    bool m_zipTransferRunning = false;
+    QPointer<ProjectUnpacker> m_unpacker;
 };

@@ -10,3 +10,13 @@ QWidget *CDzsEditorPage::shengZiFrame() const
 {
     return nullptr;
 }
+
+QWidget *CDzsEditorPage::caoZuoFrame() const
+{
+    return nullptr;
+}
+
+void CDzsEditorPage::initCurrentCourse()
+{
+    openCurrentOpenFileInfoSlot();
+}

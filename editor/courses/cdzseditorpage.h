@@ -14,6 +14,8 @@ public:
 
     // The new-character strip, hidden while a course is opened; null when there is none.
     virtual QWidget *shengZiFrame() const;
+    // The page operations bar, hidden once a downloaded course is opened; null when there is none.
+    virtual QWidget *caoZuoFrame() const;
 
 public slots:
     // Opens the project folder strCurProjectPath; false (after telling the user) when the
@@ -22,6 +24,9 @@ public slots:
     // Makes the project folder of projectCourse from the installed course template and
     // opens it; false when that cannot be done.
     virtual bool createCourseFromTemplate() = 0;
+    // Loads the course at strCurProjectPath as bOpenOrAdd says (true: an existing
+    // project). Without an editor of its own the page opens the folder.
+    virtual void initCurrentCourse();
 
 signals:
     void dzsWebPageHomeSignal();

@@ -6,18 +6,27 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cmethodjiexi.h"
+#include "coursepackagepaths.h"
+#include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
 #include "ctipsdialog.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
+#include "platformfileapi.h"
 #include "projectcourserecord.h"
+#include "projectunpacker.h"
 #include "qftptool.h"
+#include "servicesettings.h"
 #include "webviewdialog.h"
+#include "zipprogressdialog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -51,6 +60,9 @@ CDzsWebPageDialog::~CDzsWebPageDialog()
     if (m_courseLayoutDialog)
         delete m_courseLayoutDialog->m_addKeChengDialog;
     delete m_tipsDialog;
+    delete m_uploadProcessDialog;
+    qDeleteAll(m_publishFtpToolList);
+    delete m_downloadTool;
     delete ui;
 }
 
@@ -245,22 +257,420 @@ void CDzsWebPageDialog::refreshHomeAfterPublish()
     // The listing has filled the signed-in user's record (id and limit) already.
 }
 
-void CDzsWebPageDialog::InitKeChengFileSlot()
+void CDzsWebPageDialog::showTips(const QString &text, int ms)
 {
-    qDebug() << "InitKeChengFileSlot: fetching or copying a course package is not available yet";
+    CourseToast::show(m_tipsDialog, this, text, ms);
 }
+
+// ---------------------------------------------------------------------------------------
+// Publishing
 
 void CDzsWebPageDialog::faBuCourseInfo()
 {
-    qDebug() << "faBuCourseInfo: publishing is not available yet";
-}
+    const struProjectCourse course = projectCourse;
+    if (g_uploadCount >= 5 && course.shangJiaStatus != 1) {
+        showTips(tr("  您上传的课件已超过上限，为不影响您的使用，\n  请前往我的创作中进行删减。  "), 5000);
+        return;
+    }
+    if (m_bPublishPending) {
+        qDebug() << "faBuCourseInfo: a publication is under way";
+        return;
+    }
+    // A trailing "/" would put the package inside the folder it packs.
+    const QString source = strCurProjectPath.isEmpty() ? QString() : QDir::cleanPath(strCurProjectPath);
+    const int id = course.project_id;
+    const QString base = CoursePackagePaths::parentPart(source);
+    qDebug() << "strCompressDirPathTemp:" << base << id;
+    if (base.isEmpty() || !QFileInfo(source).isDir()) {
+        qDebug() << "error upload file " << source;
+        CMethodJieXi::writeSystemLog(QStringLiteral("上传的本地文件不存在%1").arg(source));
+        showTips(tr("发布的文件夹不存在."));
+        return;
+    }
+    m_publishCourse = course;
+    m_publishSource = source;
 
-void CDzsWebPageDialog::zipExtractDirFinishedSlot()
-{
-    qDebug() << "zipExtractDirFinishedSlot: course package download is not available yet";
+    auto *dialog = new ZipProgressDialog();
+    g_zipSucceeded = true;
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsWebPageDialog::compressedFinishedSlot);
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
+    dialog->startCompress(source, CoursePackagePaths::publishZipPath(source, id));
+    qDebug() << "compressed1:";
 }
 
 void CDzsWebPageDialog::compressedFinishedSlot()
 {
-    qDebug() << "compressedFinishedSlot: publishing is not available yet";
+    // The zip dialog has told the user about a failed packing.
+    if (!g_zipSucceeded)
+        return;
+    qDebug() << "compressed2:";
+    if (!m_uploadProcessDialog) {
+        m_uploadProcessDialog = new CUploadProcessDialog();
+        m_uploadProcessDialog->setModal(true);
+    }
+    m_uploadProcessDialog->setProcessType(QStringLiteral("fabu"));
+    m_uploadProcessDialog->setProgressValue(0);
+    m_uploadProcessDialog->show();
+    qDebug() << "compressed3:";
+
+    bStopUpload = false;
+    m_publishFtpToolList.clear();
+    const int id = m_publishCourse.project_id;
+    const QString local = CoursePackagePaths::publishUploadDir(m_publishSource, id);
+    const QString remote = CoursePackagePaths::remoteUploadDir();
+    qDebug() << "shangChuanKeChengSlot:" << id << remote << m_publishSource;
+    qDebug() << "shangChuanKeChengSlot:" << local;
+    CMethodJieXi::writeSystemLog(QStringLiteral("strCompressDeatZipFilePath:%1").arg(local));
+    m_bPublishPending = true;
+    m_bPublishUploadFailed = false;
+    uploadCourseDir(local, remote);
+}
+
+void CDzsWebPageDialog::uploadCourseDir(QString localDir, QString remoteDir)
+{
+    if (!QFileInfo(localDir).isDir()) {
+        qDebug() << "error upload file " << localDir;
+        CMethodJieXi::writeSystemLog(QStringLiteral("上传的本地文件不存在%1").arg(localDir));
+        publishFailed(QStringLiteral("no local folder"));
+        return;
+    }
+    const ServiceAccount account = ServiceSettings::instance().courseFtp();
+    connect(this, &CDzsWebPageDialog::uploadDirFinished, this, &CDzsWebPageDialog::publishUploadFinishedSlot,
+            Qt::UniqueConnection);
+    const int result = startPublishUpload(account.host, account.port, account.user, account.password, localDir,
+                                          remoteDir);
+    qDebug() << QStringLiteral("完成任务下发uploadSignalFile-%1").arg(result);
+    m_iUploadPurpose = 3;
+    if (result != 0) {
+        // Nothing was started, so no end of a batch will come.
+        publishFailed(QStringLiteral("upload not started (%1)").arg(result));
+    }
+}
+
+int CDzsWebPageDialog::startPublishUpload(QString host, quint16 port, QString user, QString password,
+                                          QString localDir, QString remoteDir)
+{
+    if (host.isEmpty() || user.isEmpty() || password.isEmpty() || localDir.isEmpty() || remoteDir.isEmpty()
+        || port == 0)
+        return 1;
+    auto *tool = new QFtpTool(host, port, user, password);
+    m_publishFtpToolList.append(tool);
+    connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString message) {
+        // true means that the batch failed.
+        if (failed) {
+            m_bPublishUploadFailed = true;
+            qDebug().noquote() << "publish upload failed:" << message;
+            CMethodJieXi::writeSystemLog(QStringLiteral("上传失败%1").arg(message));
+        }
+        m_publishFtpToolList.removeAll(tool);
+        tool->deleteLater();
+        emit uploadDirFinished();
+    });
+    connect(tool, &QFtpTool::dataTransferProgress, this, &CDzsWebPageDialog::publishProgressSlot);
+    const int result = tool->UploadDirectory(localDir, remoteDir);
+    if (result != 0) {
+        m_publishFtpToolList.removeAll(tool);
+        tool->deleteLater();
+    }
+    return result;
+}
+
+void CDzsWebPageDialog::publishProgressSlot(qlonglong value, qlonglong total)
+{
+    const int percent = CoursePackagePaths::uploadPercent(value, total);
+    CMethodJieXi::writeSystemLog(QStringLiteral("m_iProgress:%1 %2").arg(percent).arg(0));
+    qDebug() << "m_iTotalCount2:" << value << total << percent;
+    qDebug() << " bStopUpload123：" << bStopUpload;
+    if (m_uploadProcessDialog && !m_uploadProcessDialog->isHidden())
+        m_uploadProcessDialog->setProgressValue(percent);
+}
+
+void CDzsWebPageDialog::publishUploadFinishedSlot()
+{
+    if (!m_uploadProcessDialog) {
+        qDebug() << "uploalodprocess return:";
+        return;
+    }
+    if (m_bPublishUploadFailed) {
+        // What reached the server is not unpacked, and the published course stays as it was.
+        if (m_bPublishPending)
+            publishFailed(QStringLiteral("upload failed"));
+        return;
+    }
+    m_uploadProcessDialog->setFinished();
+    if (m_iUploadPurpose != 0)
+        QTimer::singleShot(2000, this, &CDzsWebPageDialog::requestServerUnzip);
+    qDebug() << "上传目录完成1";
+}
+
+void CDzsWebPageDialog::publishFailed(const QString &why)
+{
+    qDebug().noquote() << "publishing failed:" << why;
+    m_bPublishPending = false;
+    m_iUploadPurpose = 0;
+    if (m_uploadProcessDialog)
+        m_uploadProcessDialog->hide();
+    showTips(tr("上架失败，请重试"));
+}
+
+void CDzsWebPageDialog::deleteServerCourseFolder()
+{
+    const struProjectCourse course = m_publishCourse;
+    // The name becomes a server path: one that is no single folder name deletes nothing.
+    if (!ProjectCourseRecord::isSafeCourseName(course.name)) {
+        qDebug() << "deleteServerCourseFolder: not a folder name:" << course.name;
+        return;
+    }
+    const PlatformFileApi::Reply reply =
+        PlatformFileApi::deleteH5File(CoursePackagePaths::publishedFolder(course.project_id, course.name), 1);
+    qDebug() << "strInfo:::" << reply.body;
+    qDebug() << "strCode:21" << reply.code;
+}
+
+void CDzsWebPageDialog::requestServerUnzip()
+{
+    if (!m_uploadProcessDialog || !m_bPublishPending)
+        return;
+    if (m_iUploadPurpose == 3) {
+        qDebug() << "InitDzsWebPage3:";
+        m_iUploadPurpose = 0;
+    }
+    m_bPublishPending = false;
+    if (m_bPublishUploadFailed) {
+        publishFailed(QStringLiteral("upload failed"));
+        return;
+    }
+
+    const int id = m_publishCourse.project_id;
+    deleteServerCourseFolder();
+    const PlatformFileApi::Reply reply =
+        PlatformFileApi::unZip(CoursePackagePaths::serverPackage(id), CoursePackagePaths::serverFolder(id));
+    qDebug() << "strInfo:::" << reply.body;
+    qDebug() << "strCode:1" << reply.code;
+    m_uploadProcessDialog->hide();
+
+    QString message = tr("上架失败，请重试");
+    if (reply.ok && reply.code == QLatin1String("0")) {
+        struSqlParam param;
+        param.iParam1 = 1;
+        param.iParam2 = 0;
+        param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        param.iParam3 = id;
+        // The course counts as published only once its row says so.
+        if (!CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param).isEmpty()) {
+            QLabel *label = m_courseLayoutDialog->curSuccessLabel;
+            // The mark of this course's card, while that card is still shown.
+            if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
+                qDebug() << "11111111111112";
+                label->setText(tr("已上架"));
+                label->show();
+                qDebug() << "curSuccessLabel1:" << label->text() << label->objectName();
+                m_courseLayoutDialog->curSuccessLabel = nullptr;
+                qDebug() << "11111111111113";
+            }
+            message = tr("上架成功");
+            refreshHomeAfterPublish();
+        } else {
+            qDebug() << "publishing: the course row was not marked published";
+        }
+    }
+    showTips(message);
+    qDebug() << "1111111111111";
+}
+
+// ---------------------------------------------------------------------------------------
+// Project download
+
+void CDzsWebPageDialog::InitKeChengFileSlot()
+{
+    QString local;
+    const int i = iMuBanIndex;
+    qDebug() << "iMuBanIndex: " << i;
+    const struProjectCourse course = projectCourse;
+    if (i < 0)
+        local = ProjectCourseRecord::projectFolder(course);
+    createDianZiShuMainDialog();
+    qDebug() << "strLocalPath1:" << local;
+    if (!local.isEmpty() && QFileInfo(local).isDir()) {
+        bOpenOrAdd = true;
+        if (m_dianZiShuMainDialog)
+            m_dianZiShuMainDialog->initCurrentCourse();
+        return;
+    }
+    if (m_bDownloadRunning) {
+        qDebug() << "InitKeChengFileSlot: a download is under way";
+        return;
+    }
+    m_bDownloadRunning = true;
+
+    bStopUpload = false;
+    if (!m_uploadProcessDialog) {
+        m_uploadProcessDialog = new CUploadProcessDialog();
+        m_uploadProcessDialog->setModal(true);
+    }
+    m_uploadProcessDialog->setProcessType(QStringLiteral("download"));
+    m_uploadProcessDialog->setProgressValue(0);
+    m_uploadProcessDialog->show();
+
+    m_downloadCourse = course;
+    m_bDownloadTemplate = i >= 0;
+    m_strDownloadTopName = m_bDownloadTemplate ? g_muBanCourse.name : course.name;
+    const int id = m_bDownloadTemplate ? g_muBanCourse.project_id : course.project_id;
+    const QString remote = CoursePackagePaths::remotePackage(id);
+    const QString localZip = CoursePackagePaths::downloadZipPath(strCurProjectPath, id);
+    qDebug() << (m_bDownloadTemplate ? "strLocalPath:11" : "strLocalPath:12") << remote << localZip;
+    if (CoursePackagePaths::parentPart(strCurProjectPath).isEmpty()) {
+        downloadFailed(QStringLiteral("no project folder"), tr("下载失败，请重试"));
+        return;
+    }
+    QDir().mkpath(CoursePackagePaths::parentPart(strCurProjectPath));
+    m_strDownloadZipPath = localZip;
+    const ServiceAccount account = ServiceSettings::instance().courseFtp();
+    startCourseDownload(account.host, account.port, account.user, account.password, remote, localZip,
+                        QStringLiteral("compressedDownload"));
+}
+
+int CDzsWebPageDialog::startCourseDownload(QString host, quint16 port, QString user, QString password,
+                                           QString remoteFile, QString localFile, QString tag)
+{
+    m_strDownloadTag = tag;
+    auto *tool = new QFtpTool(host, port, user, password);
+    qDebug() << "ssss1:" << remoteFile << localFile;
+    CMethodJieXi::removeFile(localFile);
+    connect(tool, &QFtpTool::dataTransferProgress, this, &CDzsWebPageDialog::downloadProgressSlot);
+    connect(tool, &QFtpTool::batchFinished, this, &CDzsWebPageDialog::downloadBatchFinishedSlot);
+    delete m_downloadTool;
+    m_downloadTool = tool;
+    return tool->DownloadFile(remoteFile, localFile);
+}
+
+void CDzsWebPageDialog::downloadProgressSlot(qlonglong value, qlonglong total)
+{
+    qDebug() << "m_strResourceMuBan1:" << m_strDownloadTag;
+    if (m_strDownloadTag == QLatin1String("compressedDownload")) {
+        const int percent = CoursePackagePaths::downloadPercent(value, total);
+        qDebug() << "iValue" << percent;
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->setProgressValue(percent);
+    }
+    qDebug() << QStringLiteral("dataTransferProgress: value(%1), total(%2)").arg(value).arg(total);
+}
+
+void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
+{
+    // The package is complete and closed only once the batch has ended well.
+    if (m_downloadTool) {
+        m_downloadTool->deleteLater();
+        m_downloadTool = nullptr;
+    }
+    if (failed) {
+        downloadFailed(QStringLiteral("download failed: ") + message, tr("下载失败，请重试"));
+        return;
+    }
+    if (m_strDownloadTag != QLatin1String("compressedDownload"))
+        return;
+    if (m_uploadProcessDialog)
+        m_uploadProcessDialog->setProgressValue(100);
+
+    const struProjectCourse course = m_downloadCourse;
+    qDebug() << "projectPath1:" << course.project_path << g_muBanCourse.project_path;
+    QString base = course.project_path;
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString projectDir = base + QLatin1Char('/') + course.name;
+    qDebug() << "projectPath:" << m_strDownloadZipPath << projectDir;
+    qDebug() << "bFileExist:" << QFileInfo::exists(m_strDownloadZipPath) << QFileInfo::exists(projectDir);
+    // A template course's package becomes the new course's folder, strCurProjectPath.
+    m_strDownloadProjectDir = m_bDownloadTemplate ? QDir::cleanPath(strCurProjectPath) : projectDir;
+    if (base.isEmpty() && !m_bDownloadTemplate) {
+        downloadFailed(QStringLiteral("no folder to hold the project"), tr("下载失败，请重试"));
+        return;
+    }
+
+    showTips(tr("  正在准备解压  "));
+    if (!ProjectUnpacker::openWithRetries(m_strDownloadZipPath)) {
+        downloadFailed(QStringLiteral("package does not open"), tr("课件包无法打开，请重新下载"));
+        return;
+    }
+    QTimer::singleShot(3000, this, &CDzsWebPageDialog::unpackDownloadedCourse);
+    qDebug() << "1111111111111111";
+}
+
+void CDzsWebPageDialog::unpackDownloadedCourse()
+{
+    if (m_tipsDialog)
+        m_tipsDialog->hide();
+    // The old local copy stays until the package has come out whole.
+    auto *unpacker = new ProjectUnpacker(this);
+    m_unpacker = unpacker;
+    connect(unpacker, &ProjectUnpacker::finished, this, &CDzsWebPageDialog::zipExtractDirFinishedSlot);
+    unpacker->start(m_strDownloadZipPath, CoursePackagePaths::withoutLastPart(m_strDownloadProjectDir),
+                    CoursePackagePaths::lastPart(m_strDownloadProjectDir), m_strDownloadTopName, m_bDownloadTemplate);
+}
+
+void CDzsWebPageDialog::zipExtractDirFinishedSlot()
+{
+    QString failure;
+    if (m_unpacker) {
+        failure = m_unpacker->failureText();
+        m_unpacker->deleteLater();
+        m_unpacker = nullptr;
+    }
+    m_bDownloadRunning = false;
+    if (g_zipSucceeded) {
+        bOpenOrAdd = true;
+        const QString folder = strCurProjectPath;
+        qDebug() << "strPath2:" << folder;
+        const QDir dir(folder);
+        if (dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)) {
+            bOpenOrAdd = false;
+            CMethodJieXi::writeSystemLog(QStringLiteral(" delete bInitKeCheng3"));
+            if (m_dianZiShuMainDialog)
+                m_dianZiShuMainDialog->createCourseFromTemplate();
+        } else {
+            if (iMuBanIndex >= 0) {
+                // The unpack has put the template's folder in the new course's place.
+                qDebug() << "strOpenFilePath:" << folder << m_strDownloadProjectDir;
+                iMuBanIndex = -1;
+            }
+            bOpenOrAdd = true;
+            if (m_dianZiShuMainDialog)
+                m_dianZiShuMainDialog->initCurrentCourse();
+
+            struSqlParam param;
+            param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
+            param.iParam2 = projectCourse.project_id;
+            param.strParam1 = CoursePackagePaths::withoutLastPart(folder);
+            param.strParam2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);
+
+            showDzsMainSlot();
+        }
+        if (m_dianZiShuMainDialog) {
+            if (QWidget *frame = m_dianZiShuMainDialog->caoZuoFrame())
+                frame->hide();
+        }
+    } else if (!failure.isEmpty()) {
+        showTips(failure);
+    }
+    hideUploadProcessLater();
+}
+
+void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
+{
+    m_bDownloadRunning = false;
+    qDebug().noquote() << "download:" << why;
+    CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
+    if (m_uploadProcessDialog)
+        m_uploadProcessDialog->hide();
+    showTips(text);
+}
+
+void CDzsWebPageDialog::hideUploadProcessLater()
+{
+    QPointer<CUploadProcessDialog> popup = m_uploadProcessDialog;
+    QTimer::singleShot(1000, this, [popup]() {
+        if (popup)
+            popup->hide();
+    });
 }

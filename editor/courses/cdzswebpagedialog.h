@@ -1,7 +1,11 @@
 #pragma once
 
+#include "courserecords.h"
+#include "projectunpacker.h"
+
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -39,6 +43,16 @@ public:
     void createDianZiShuMainDialog();
     void refreshHomeAfterPublish();
 
+    // Publishing: the upload of the package folder, one FTP upload, the server side.
+    void uploadCourseDir(QString localDir, QString remoteDir);
+    int startPublishUpload(QString host, quint16 port, QString user, QString password, QString localDir,
+                           QString remoteDir);
+    void requestServerUnzip();
+    void deleteServerCourseFolder();
+    // Project download: one FTP file download with progress.
+    int startCourseDownload(QString host, quint16 port, QString user, QString password, QString remoteFile,
+                            QString localFile, QString tag);
+
     // The list refresh of showDianZiShuLayoutSlot with the clock given (seconds since 1970).
     void showDianZiShuLayoutAt(uint nowSecs);
     // How many times the list was refreshed through showDianZiShuLayoutSlot.
@@ -48,6 +62,11 @@ public:
     CDzsEditorPage *dianZiShuMainDialog() const { return m_dianZiShuMainDialog; }
     bool isEditorShown() const;
     Ui::CDzsWebPageDialog *form() const { return ui; }
+    CTipsDialog *tipsDialog() const { return m_tipsDialog; }
+    CUploadProcessDialog *uploadProcessDialog() const { return m_uploadProcessDialog; }
+    const QList<QFtpTool *> &publishFtpTools() const { return m_publishFtpToolList; }
+    bool isPublishPending() const { return m_bPublishPending; }
+    bool isDownloadRunning() const { return m_bDownloadRunning; }
 
 signals:
     void lingQuKeChengSignal();
@@ -70,7 +89,19 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    void publishProgressSlot(qlonglong value, qlonglong total);
+    void publishUploadFinishedSlot();
+    void downloadProgressSlot(qlonglong value, qlonglong total);
+    void downloadBatchFinishedSlot(bool failed, QString message);
+    void unpackDownloadedCourse();
+
 private:
+    void showTips(const QString &text, int ms = 3000);
+    void publishFailed(const QString &why);
+    void downloadFailed(const QString &why, const QString &text);
+    void hideUploadProcessLater();
+
     QString m_strDownloadTag;
     WebViewDialog *m_previewDialog = nullptr;
     Ui::CDzsWebPageDialog *ui;
@@ -88,4 +119,17 @@ private:
     QString m_strDownloadProjectDir;
 
     int m_refreshCount = 0;
+
+    // The publication under way: the course and its project folder as it started.
+    struProjectCourse m_publishCourse;
+    QString m_publishSource;
+    bool m_bPublishUploadFailed = false;
+    // The download under way: its course, whether it brings a template course's package,
+    // the folder it becomes, the folder the package holds.
+    struProjectCourse m_downloadCourse;
+    bool m_bDownloadTemplate = false;
+    QString m_strDownloadTopName;
+    QFtpTool *m_downloadTool = nullptr;
+    bool m_bDownloadRunning = false;
+    QPointer<ProjectUnpacker> m_unpacker;
 };

@@ -193,6 +193,76 @@
         <source>  删除</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>项目存放路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择项目路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  本地文件不存在，不能修改。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除后的资源无法恢复,
+是否删除该资源?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  服务器和本地文件不存在，无法打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>推荐路径,如非必要,请勿修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   您上传的课件已超过上限，为不影响您的使用，  
+请前往我的创作中进行删减。  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发布的文件夹不存在.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择导入项目的路径,如H:/一年级上册课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择导出项目的路径，如</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出失败，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  正在准备解压  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课件包无法打开，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  导出成功  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入错误，导入的文件名和当前的课件不匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入失败，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  导入完成，请点击课程设计打开课件  </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDzsWebPageDialog</name>
@@ -202,6 +272,62 @@
     </message>
     <message>
         <source>搜索课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  您上传的课件已超过上限，为不影响您的使用，
+  请前往我的创作中进行删减。  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发布的文件夹不存在.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上架失败，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已上架</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上架成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载失败，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  正在准备解压  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课件包无法打开，请重新下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CFaBuCourseDialog</name>
+    <message>
+        <source>发布课程至平台资源中心</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>      发布课程至平台课件中心</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认是否上传至云盘，上传后可在其他电脑上登录查看课件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -220,6 +346,13 @@
 项目文件夹：%2
 
 课件编辑器尚未提供。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectUnpacker</name>
+    <message>
+        <source>解压失败，原有课件未改动</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -12,11 +12,17 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cdzswebpagedialog.h"
+#include "cfabucoursedialog.h"
 #include "cnocontentdialog.h"
+#include "coursesglobals.h"
+#include "coursetestkit.h"
+#include "coursetoast.h"
 #include "ctipsdialog.h"
 #include "editorglobals.h"
+#include "frmmessageboxdialog.h"
 #include "projectcourserecord.h"
 #include "ui_caddkechengdialog.h"
+#include "ui_cfabucoursedialog.h"
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
@@ -43,6 +49,7 @@ public:
         calls << "create:" + projectCourse.name;
         return createResult;
     }
+    void initCurrentCourse() override { calls << QStringLiteral("init:%1:").arg(bOpenOrAdd) + strCurProjectPath; }
 };
 
 FakeEditorPage *g_fake = nullptr;
@@ -117,6 +124,16 @@ private slots:
     void courseDialogRefusesBadNames();
     void twoNewCoursesGetDistinctIds();
     void noContentPageShowsOnlyThePicture();
+
+    void editorSignalsReachPublishingAndDownload();
+    void publishConfirmationAnswers_data();
+    void publishConfirmationAnswers();
+    void publishClickChecksQuotaAndFolder();
+    void editWithoutLocalFolderSaysSo();
+    void deleteRemovesOnlyTheCourseFolder_data();
+    void deleteRemovesOnlyTheCourseFolder();
+    void importRefusesAnotherFolderName_data();
+    void importRefusesAnotherFolderName();
 };
 
 void TestCourses::initTestCase()
@@ -466,6 +483,192 @@ void TestCourses::noContentPageShowsOnlyThePicture()
     QVERIFY(!page.findChild<QPushButton *>("pushButton")->isVisible());
     QVERIFY(!page.findChild<QLabel *>("label_2")->isVisible());
     QVERIFY(page.findChild<QLabel *>("label")->isVisible());
+}
+
+void TestCourses::editorSignalsReachPublishingAndDownload()
+{
+    QTemporaryDir tmp;
+    CDzsWebPageDialog home;
+    home.createDianZiShuMainDialog();
+    FakeEditorPage *host = g_fake;
+    QVERIFY(host && home.dianZiShuMainDialog() == host);
+
+    // The editor's upload goes through the publishing quota.
+    projectCourse = course(61);
+    g_uploadCount = 5;
+    emit host->shangChuanKeChengSignal();
+    QCOMPARE(CourseToast::text(home.tipsDialog()),
+             QStringLiteral("  您上传的课件已超过上限，为不影响您的使用，\n  请前往我的创作中进行删减。  "));
+    g_uploadCount = 0;
+
+    // The editor's download of a course that is on this computer only opens it.
+    projectCourse.project_path = tmp.path();
+    QVERIFY(QDir().mkpath(tmp.filePath(projectCourse.name)));
+    strCurProjectPath = tmp.filePath(projectCourse.name);
+    bOpenOrAdd = false;
+    emit host->xiazaiKeChengSignal();
+    QCOMPARE(host->calls.last(), "init:1:" + tmp.filePath(projectCourse.name));
+    QVERIFY(!home.isDownloadRunning());
+}
+
+void TestCourses::publishConfirmationAnswers_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirm") << "label_queren" << true;
+    QTest::newRow("cancel") << "label_quxiao" << false;
+    QTest::newRow("close") << "label_popup_close" << false;
+}
+
+void TestCourses::publishConfirmationAnswers()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, confirmed);
+    CDzsCourseLayoutDialog list;
+    list.m_faBuProjectCourseList = {course(1), course(2)};
+    QSignalSpy publish(&list, &CDzsCourseLayoutDialog::uploadFaBuCourseDirSignal);
+    g_dialogConfirmed = !confirmed;
+    QString title;
+    QString heading;
+    CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
+                             [&](QWidget *w) {
+                                 title = w->windowTitle();
+                                 heading = static_cast<CFaBuCourseDialog *>(w)->form()->label_title->text();
+                                 QTest::mousePress(w->findChild<QLabel *>(press), Qt::LeftButton);
+                             });
+    list.faBuProjectCourseSlot();
+    QCOMPARE(title, QStringLiteral("发布课程至平台资源中心"));
+    QCOMPARE(heading, QStringLiteral("      发布课程至平台课件中心"));
+    QCOMPARE(g_dialogConfirmed, confirmed);
+    // One publication per chosen course, and none without a confirmation.
+    QCOMPARE(publish.count(), confirmed ? 2 : 0);
+    QVERIFY(!list.m_faBuCourseDialog->isVisible());
+}
+
+void TestCourses::publishClickChecksQuotaAndFolder()
+{
+    QTemporaryDir tmp;
+    CDzsCourseLayoutDialog list;
+    struProjectCourse c = course(31, QStringLiteral("上传课"));
+    c.project_path = tmp.path();
+    list.m_courseList = {c};
+    list.addCourseCard(c, 0);
+    QSignalSpy publish(&list, &CDzsCourseLayoutDialog::uploadFaBuCourseDirSignal);
+    QLabel *upload = list.findChild<QLabel *>("label_4_6_31");
+
+    // Five published courses: an unpublished one is refused.
+    g_uploadCount = 5;
+    QTest::mousePress(upload, Qt::LeftButton);
+    QCOMPARE(CourseToast::text(list.tipsDialog()),
+             QStringLiteral("   您上传的课件已超过上限，为不影响您的使用，  \n请前往我的创作中进行删减。  "));
+    QVERIFY(!list.m_faBuCourseDialog);
+
+    // A published one may go again, but not without its folder.
+    list.m_courseList[0].shangJiaStatus = 1;
+    QString message;
+    CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
+                             [&](QWidget *w) {
+                                 message = w->findChild<QLabel *>("label_message")->text();
+                                 w->findChild<QPushButton *>("pushButton_ok")->click();
+                             });
+    QTest::mousePress(upload, Qt::LeftButton);
+    QCOMPARE(message, QStringLiteral("发布的文件夹不存在."));
+    QCOMPARE(publish.count(), 0);
+
+    // Four published courses and the folder there: the confirmation, and the card's mark
+    // is the one a successful publication shows.
+    g_uploadCount = 4;
+    list.m_courseList[0].shangJiaStatus = 0;
+    QVERIFY(QDir().mkpath(tmp.filePath(c.name)));
+    CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
+                             [](QWidget *w) {
+                                 QTest::mousePress(w->findChild<QLabel *>("label_queren"), Qt::LeftButton);
+                             });
+    QTest::mousePress(upload, Qt::LeftButton);
+    QCOMPARE(publish.count(), 1);
+    QCOMPARE(projectCourse.project_id, 31);
+    QCOMPARE(strCurProjectPath, tmp.filePath(c.name));
+    QCOMPARE(faBuProjectCourseList.size(), 1);
+    QVERIFY(list.curSuccessLabel);
+    QCOMPARE(list.curSuccessLabel->objectName(), QString("label_1_2_31"));
+    g_uploadCount = 0;
+}
+
+void TestCourses::editWithoutLocalFolderSaysSo()
+{
+    CDzsCourseLayoutDialog list;
+    struProjectCourse c = course(41);
+    c.project_path = QStringLiteral("/nonexistent-vemo-folder");
+    list.m_courseList = {c};
+    list.addCourseCard(c, 0);
+    QTest::mousePress(list.findChild<QLabel *>("label_4_3_41"), Qt::LeftButton);
+    QCOMPARE(CourseToast::text(list.tipsDialog()), QStringLiteral("  本地文件不存在，不能修改。"));
+}
+
+void TestCourses::deleteRemovesOnlyTheCourseFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("course folder") << QStringLiteral("语文课") << true;
+    QTest::newRow("empty name") << QString() << false;
+    QTest::newRow("parent name") << ".." << false;
+    QTest::newRow("two folders") << "a/b" << false;
+}
+
+void TestCourses::deleteRemovesOnlyTheCourseFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QTemporaryDir tmp;
+    const QString parent = tmp.filePath("courses");
+    QVERIFY(CourseTestKit::writeFile(parent + "/语文课/vemoyw/index.html", "page"));
+    QVERIFY(CourseTestKit::writeFile(parent + "/a/b/x.txt", "x"));
+    QVERIFY(CourseTestKit::writeFile(tmp.filePath("keep.txt"), "keep"));
+    const auto before = CourseTestKit::snapshot(tmp.path());
+
+    CDzsCourseLayoutDialog list;
+    struProjectCourse c = course(51, name);
+    c.name = name;
+    c.project_path = parent + "/";
+    list.m_courseList = {c};
+    list.selectCourseCard("label_4_7_51");
+    list.deleteProjectCourseSlot();
+    // Whatever the editor holds as its project folder, only the course's own is removed.
+    strCurProjectPath = parent;
+    list.deleteProjectCourseSlot();
+
+    auto after = before;
+    if (removed) {
+        for (const QString &key : before.keys()) {
+            if (key.startsWith(QStringLiteral("courses/语文课/")))
+                after.remove(key);
+        }
+    }
+    QCOMPARE(CourseTestKit::snapshot(tmp.path()), after);
+    QVERIFY(QFileInfo(parent).isDir());
+}
+
+void TestCourses::importRefusesAnotherFolderName_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("another name") << "H:/x/abd";
+    QTest::newRow("other letter case") << "H:/x/ABC";
+    QTest::newRow("trailing slash") << "H:/x/abc/";
+}
+
+void TestCourses::importRefusesAnotherFolderName()
+{
+    QFETCH(QString, source);
+    CDzsCourseLayoutDialog list;
+    projectCourse = course(7, "abc");
+    projectCourse.project_path = "H:/courses/";
+    QSignalSpy ended(&list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    list.importCourse(source, QDir::currentPath() + "/7.zip");
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().first().toBool(), false);
+    QVERIFY(!list.isZipTransferRunning());
+    QCOMPARE(CourseToast::text(list.tipsDialog()), QStringLiteral("导入错误，导入的文件名和当前的课件不匹配"));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 int main(int argc, char *argv[])

@@ -1,0 +1,52 @@
+#include "cfabucoursedialog.h"
+#include "ui_cfabucoursedialog.h"
+
+#include "coursesglobals.h"
+#include "editorglobals.h"
+#include "projectcourserecord.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QtDebug>
+
+CFaBuCourseDialog::CFaBuCourseDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CFaBuCourseDialog)
+{
+    initCoursesResources();
+    ui->setupUi(this);
+    // Room for the shadow.
+    ui->gridLayout->setContentsMargins(5, 5, 5, 5);
+    ui->label_popup_close->installEventFilter(this);
+    ui->label_queren->installEventFilter(this);
+    ui->label_quxiao->installEventFilter(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
+    shadow->setBlurRadius(10);
+    ui->widget_bg->setGraphicsEffect(shadow);
+}
+
+CFaBuCourseDialog::~CFaBuCourseDialog()
+{
+    delete ui;
+}
+
+void CFaBuCourseDialog::prepareDialog()
+{
+    qDebug() << "faBuProjectCourseList:" << faBuProjectCourseList.size();
+}
+
+bool CFaBuCourseDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    if (watched == ui->label_queren) {
+        g_dialogConfirmed = true;
+        reject();
+    } else if (watched == ui->label_quxiao || watched == ui->label_popup_close) {
+        g_dialogConfirmed = false;
+        reject();
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class CTipsDialog;
+class QObject;
+
+// The short toast of the course pages, kept in one member per window: made when the
+// member is null, reused while it is up, and hidden and deleted after its time. A later
+// toast in the same member keeps it up for its own full time.
+class CourseToast
+{
+public:
+    CourseToast() = delete;
+
+    // member: the window's toast pointer; owner: the window (the timer dies with it).
+    static void show(CTipsDialog *&member, QObject *owner, const QString &text, int ms = 3000);
+    // The text the member's toast shows; "" when there is none or it is hidden.
+    static QString text(const CTipsDialog *member);
+};

@@ -1,0 +1,93 @@
+#include "platformfileapi.h"
+
+#include "cdatainterface.h"
+#include "scriptdatareader.h"
+#include "servicesettings.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtDebug>
+
+namespace {
+
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
+QUrl PlatformFileApi::unZipUrl(const QString &apiBase, const QString &zipFile, const QString &folder)
+{
+    QUrl url(apiBase + QStringLiteral("/api/Platform/UnZipFn"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("fileToUnZip"), encoded(zipFile));
+    query.addQueryItem(QStringLiteral("zipedFolder"), encoded(folder));
+    url.setQuery(query);
+    return url;
+}
+
+QUrl PlatformFileApi::deleteH5FileUrl(const QString &apiBase, const QString &fileUrl, int type)
+{
+    QUrl url(apiBase + QStringLiteral("/api/Platform/deleteH5File"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("FileUrl"), encoded(fileUrl));
+    query.addQueryItem(QStringLiteral("Type"), QString::number(type));
+    url.setQuery(query);
+    return url;
+}
+
+void PlatformFileApi::readBody(Reply &reply)
+{
+    reply.code.clear();
+    reply.message.clear();
+    ScriptDataReader reader;
+    if (!reader.loadText(QString::fromUtf8(reply.body)))
+        return;
+    reply.code = ScriptDataReader::str(reader.value(), QStringLiteral("Code"));
+    reply.message = ScriptDataReader::str(reader.value(), QStringLiteral("Message"));
+}
+
+PlatformFileApi::Reply PlatformFileApi::get(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply *network = manager.get(request);
+
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(network, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, network, &QNetworkReply::abort);
+    limit.start(CDataInterface::requestTimeoutMs());
+    if (!network->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    limit.stop();
+
+    Reply reply;
+    if (network->error() != QNetworkReply::NoError) {
+        qDebug().noquote() << "PlatformFileApi:" << url.path() << "failed:" << network->errorString();
+        delete network;
+        return reply;
+    }
+    reply.ok = true;
+    reply.body = network->readAll();
+    delete network;
+    readBody(reply);
+    return reply;
+}
+
+PlatformFileApi::Reply PlatformFileApi::unZip(const QString &zipFile, const QString &folder)
+{
+    return get(unZipUrl(ServiceSettings::instance().apiBase(), zipFile, folder));
+}
+
+PlatformFileApi::Reply PlatformFileApi::deleteH5File(const QString &fileUrl, int type)
+{
+    return get(deleteH5FileUrl(ServiceSettings::instance().apiBase(), fileUrl, type));
+}

@@ -1,0 +1,196 @@
+#include "projectunpacker.h"
+
+#include "cmethodjiexi.h"
+#include "projectcourserecord.h"
+#include "zipprogressdialog.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtDebug>
+
+ProjectUnpacker::ProjectUnpacker(QObject *parent) : QObject(parent)
+{
+}
+
+ProjectUnpacker::~ProjectUnpacker()
+{
+    if (m_dialog)
+        m_dialog->deleteLater();
+}
+
+QString ProjectUnpacker::makeUnpackFolder(const QString &parent)
+{
+    QTemporaryDir folder(QDir(parent).filePath(QStringLiteral(".vemo-unpack-XXXXXX")));
+    if (!folder.isValid())
+        return QString();
+    folder.setAutoRemove(false);
+    return folder.path();
+}
+
+namespace {
+
+// Moves the files of from that to lacks into to (links are moved as they are).
+bool keepMissingFiles(const QString &from, const QString &to, QString *error)
+{
+    QDirIterator it(from, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir source(from);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(source.relativeFilePath(path));
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QDir().rename(path, target)) {
+            if (error)
+                *error = QStringLiteral("cannot keep %1").arg(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ProjectUnpacker::replaceFolder(const QString &newFolder, const QString &target, bool keepTargetFiles,
+                                    QString *error)
+{
+    QDir dir;
+    const QString cleanTarget = QDir::cleanPath(QDir(target).absolutePath());
+    const QString cleanNew = QDir::cleanPath(QDir(newFolder).absolutePath());
+    if (QDir(cleanTarget).isRoot() || cleanNew.startsWith(cleanTarget + QLatin1Char('/')) || cleanNew == cleanTarget) {
+        if (error)
+            *error = QStringLiteral("refusing to replace %1").arg(target);
+        return false;
+    }
+    const QFileInfo old(target);
+    if (!old.exists() && !old.isSymLink()) {
+        if (dir.rename(newFolder, target))
+            return true;
+        if (error)
+            *error = QStringLiteral("cannot move %1 to %2").arg(newFolder, target);
+        return false;
+    }
+    if (keepTargetFiles && old.isDir() && !old.isSymLink() && !keepMissingFiles(target, newFolder, error))
+        return false;
+    // The old folder steps aside under a free name and goes only once the new one is in place.
+    QString aside;
+    for (int n = 0;; ++n) {
+        aside = target + QStringLiteral(".old%1").arg(n);
+        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
+            break;
+    }
+    if (!dir.rename(target, aside)) {
+        if (error)
+            *error = QStringLiteral("cannot move %1 aside").arg(target);
+        return false;
+    }
+    if (!dir.rename(newFolder, target)) {
+        dir.rename(aside, target);
+        if (error)
+            *error = QStringLiteral("cannot move %1 to %2").arg(newFolder, target);
+        return false;
+    }
+    if (QFileInfo(aside).isSymLink())
+        QFile::remove(aside);
+    else
+        QDir(aside).removeRecursively();
+    return true;
+}
+
+bool ProjectUnpacker::openWithRetries(const QString &path, int attempts, int waitMs)
+{
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        QFile file(path);
+        const bool opened = file.open(QIODevice::ReadOnly);
+        if (opened) {
+            const bool flushed = file.flush();
+            qDebug() << "bFlush:" << flushed;
+            CMethodJieXi::writeSystemLog(QStringLiteral("bZip %1 %2").arg(int(flushed)).arg(int(opened)));
+            file.close();
+            return true;
+        }
+        CMethodJieXi::writeSystemLog(QStringLiteral("bZip:%1 %2/%3 %4")
+                                         .arg(path)
+                                         .arg(attempt)
+                                         .arg(attempts)
+                                         .arg(file.errorString()));
+        if (attempt < attempts)
+            QThread::msleep(ulong(waitMs));
+    }
+    return false;
+}
+
+void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder, const QString &folderName,
+                            const QString &topName, bool keepTargetFiles)
+{
+    m_zipPath = zipPath;
+    m_topName = topName;
+    m_keep = keepTargetFiles;
+    m_failureText.clear();
+    m_unpackDir.clear();
+    m_target.clear();
+
+    const QString parent = parentFolder.isEmpty() ? QString() : QDir::cleanPath(parentFolder);
+    if (!ProjectCourseRecord::isSafeCourseName(topName) || !ProjectCourseRecord::isSafeCourseName(folderName)
+        || parent.isEmpty() || QDir::isRelativePath(parent) || QDir(parent).isRoot()) {
+        fail(QStringLiteral("not a project folder: %1 / %2 (%3)").arg(parentFolder, folderName, topName));
+        return;
+    }
+    m_target = parent + QLatin1Char('/') + folderName;
+    QDir().mkpath(parent);
+    m_unpackDir = makeUnpackFolder(parent);
+    if (m_unpackDir.isEmpty()) {
+        fail(QStringLiteral("no unpack folder in %1").arg(parent));
+        return;
+    }
+    qDebug() << "strJieYaPath:1" << parent << m_unpackDir;
+    m_dialog = new ZipProgressDialog();
+    g_zipSucceeded = true;
+    connect(m_dialog, &ZipProgressDialog::zipExtractDirFinishedSignal, this, &ProjectUnpacker::onExtracted);
+    m_dialog->startExtract(zipPath, m_unpackDir);
+}
+
+void ProjectUnpacker::fail(const QString &why)
+{
+    qDebug().noquote() << "ProjectUnpacker:" << why;
+    CMethodJieXi::writeSystemLog(QStringLiteral("unpack failed: ") + why);
+    g_zipSucceeded = false;
+    m_failureText = tr("解压失败，原有课件未改动");
+    // Callers connect before they start, but expect the end after start() returned.
+    QMetaObject::invokeMethod(this, [this]() { emit finished(false); }, Qt::QueuedConnection);
+}
+
+void ProjectUnpacker::onExtracted()
+{
+    if (m_dialog) {
+        m_dialog->deleteLater();
+        m_dialog = nullptr;
+    }
+    bool ok = g_zipSucceeded;
+    QString why;
+    if (ok) {
+        const QString unpacked = QDir(m_unpackDir).filePath(m_topName);
+        const QFileInfo info(unpacked);
+        if (!info.isDir() || info.isSymLink()) {
+            ok = false;
+            why = QStringLiteral("the package holds no folder %1").arg(m_topName);
+        } else if (!replaceFolder(unpacked, m_target, m_keep, &why)) {
+            ok = false;
+        }
+    }
+    QDir(m_unpackDir).removeRecursively();
+    if (!ok) {
+        g_zipSucceeded = false;
+        // The unzip dialog has told the user about its own failures.
+        if (!why.isEmpty()) {
+            qDebug().noquote() << "ProjectUnpacker:" << why;
+            CMethodJieXi::writeSystemLog(QStringLiteral("unpack failed: ") + why);
+            m_failureText = tr("解压失败，原有课件未改动");
+        }
+    }
+    emit finished(ok);
+}

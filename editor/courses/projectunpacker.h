@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ZipProgressDialog;
+
+// Unpacks a course package so that a failure leaves the project folder as it was: the
+// package goes through the shell's unzip thread (its checks refuse unsafe entries) into a
+// fresh folder beside the project folder, and only when everything came out is the
+// package's folder put in the project folder's place. Nothing outside the folder that
+// holds the project folder is touched.
+class ProjectUnpacker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ProjectUnpacker(QObject *parent = nullptr);
+    ~ProjectUnpacker() override;
+
+    // Unpacks zipPath, whose entries lie under topName, and puts that folder in place of
+    // parentFolder/folderName. Both names must be single folder names and the parent an
+    // absolute folder other than a root, so only a folder inside parentFolder can be
+    // replaced. With keepTargetFiles the files of the old folder that the package does
+    // not hold stay (a new course's cover put there before its template arrives). Ends
+    // with finished(); g_zipSucceeded is false then on every failure.
+    void start(const QString &zipPath, const QString &parentFolder, const QString &folderName,
+               const QString &topName, bool keepTargetFiles = false);
+
+    // What to tell the user about the last failure; "" when the unzip dialog has told it.
+    QString failureText() const { return m_failureText; }
+
+    // A new empty folder inside parent for one unpack; "" when none can be made.
+    static QString makeUnpackFolder(const QString &parent);
+    // Puts newFolder in target's place; the old target is removed only once the new one
+    // is there. On failure target is as it was and error says why. A root folder, or a
+    // target that holds newFolder, is refused.
+    static bool replaceFolder(const QString &newFolder, const QString &target, bool keepTargetFiles,
+                              QString *error = nullptr);
+    // Opens a package for reading, a bounded number of times, logging each failure.
+    static bool openWithRetries(const QString &path, int attempts = 5, int waitMs = 200);
+
+signals:
+    void finished(bool ok);
+
+private slots:
+    void onExtracted();
+
+private:
+    void fail(const QString &why);
+
+    ZipProgressDialog *m_dialog = nullptr;
+    QString m_zipPath;
+    QString m_target;
+    QString m_topName;
+    QString m_unpackDir;
+    bool m_keep = false;
+    QString m_failureText;
+};

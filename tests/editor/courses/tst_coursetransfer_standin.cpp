@@ -1,0 +1,542 @@
+// Publishing, project download, zip export and import and deleting a course against the
+// local platform stand-in: what lands on the FTP server and in the rows, and that refused,
+// failed or foreign transfers change nothing they should not.
+
+#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrlQuery>
+
+#include "application.h"
+#include "cdatainterface.h"
+#include "cdownloadprojectdialog.h"
+#include "cdzscourselayoutdialog.h"
+#include "cdzswebpagedialog.h"
+#include "cfabucoursedialog.h"
+#include "coursesglobals.h"
+#include "coursetestkit.h"
+#include "coursetoast.h"
+#include "cplaceholdereditorpage.h"
+#include "cuploadprocessdialog.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "servicesettings.h"
+#include "ui_cdownloadprojectdialog.h"
+#include "ui_cdzscourselayoutdialog.h"
+#include "ui_cdzswebpagedialog.h"
+#include "ui_cfabucoursedialog.h"
+#include "xmlsettings.h"
+#include "zipprogressdialog.h"
+
+using Kit = CourseTestKit;
+
+namespace {
+
+const int kUser = 1077;
+
+QByteArray httpGet(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return reply->readAll();
+}
+
+QJsonArray queryRows(const QString &sql)
+{
+    QUrl url(ServiceSettings::instance().apiBase() + "/api/Platform/QueryList");
+    QUrlQuery q;
+    q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
+    q.addQueryItem("Library", "1");
+    url.setQuery(q);
+    const QJsonArray wrapped = QJsonDocument::fromJson("[" + httpGet(url) + "]").array();
+    return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object().value("Info").toArray();
+}
+
+// Requests to a web API path after the given sequence number, with their decoded query.
+QList<QUrlQuery> requestsTo(const QString &path, int afterSeq)
+{
+    QList<QUrlQuery> out;
+    const QJsonArray log =
+        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+    for (const QJsonValue &v : log) {
+        const QJsonObject e = v.toObject();
+        if (e.value("seq").toInt() > afterSeq && e.value("path").toString() == path)
+            out.append(QUrlQuery(e.value("query").toString()));
+    }
+    return out;
+}
+
+int lastSeq()
+{
+    const QJsonArray log =
+        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+    return log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
+}
+
+QString ftpRoot()
+{
+    return QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR")) + "/ftp";
+}
+
+void press(QWidget *w)
+{
+    QVERIFY(w);
+    QTest::mousePress(w, Qt::LeftButton);
+}
+
+// A generated project folder of the given pages: <parent>/<name>.
+QString makeCourse(const QString &parent, const QString &name, int pages)
+{
+    const QString folder = parent + "/" + name;
+    QProcess gen;
+    gen.start("/usr/bin/python3", {QStringLiteral(VEMO_SOURCE_DIR "/tools/coursegen/make_course.py"), folder,
+                                   QString::number(pages)});
+    if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
+        return QString();
+    return folder;
+}
+
+void saveShot(const QPixmap &pixmap, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        pixmap.save(dir + "/" + name + ".png");
+}
+
+} // namespace
+
+class TestCourseTransferStandin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void publishPutsThePackageOnTheServerAndMarksTheCourse();
+    void wrongFtpPasswordPublishesNothing();
+    void openFetchesThePackageIntoTheChosenFolder();
+    void downloadedPackageThatClimbsOutWritesNothing();
+    void templatePackageBecomesTheNewCourse();
+    void importOfAnotherCourseIsRefused();
+    void exportThenImportGivesTheSameFiles();
+    void deleteRemovesTheCourseAndOnlyItsFolder();
+
+private:
+    Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
+    void addCourse(int id, const QString &name, const QString &projectPath);
+    struProjectCourse listed(int id) const;
+    void search(const QString &text);
+    QString toast() const { return CourseToast::text(m_home->tipsDialog()); }
+    QString listToast() const { return CourseToast::text(m_home->courseLayoutDialog()->tipsDialog()); }
+    void chooseFolder(const QString &folder);
+
+    QTemporaryDir m_root;
+    QList<int> m_courses;
+    CDzsWebPageDialog *m_home = nullptr;
+};
+
+void TestCourseTransferStandin::initTestCase()
+{
+    ServiceSettings::instance().reload();
+    QVERIFY2(!ServiceSettings::instance().apiBase().isEmpty(),
+             qPrintable("no platform address in " + ServiceSettings::instance().filePath()));
+    QVERIFY(m_root.isValid());
+    QVERIFY(QDir().mkpath(m_root.filePath("cwd")));
+    QVERIFY(QDir::setCurrent(m_root.filePath("cwd")));
+}
+
+void TestCourseTransferStandin::cleanupTestCase()
+{
+    for (int id : qAsConst(m_courses)) {
+        struSqlParam gone;
+        gone.iParam2 = 1;
+        gone.iParam3 = id;
+        CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+    }
+}
+
+void TestCourseTransferStandin::init()
+{
+    app()->m_settings->m_userId = QString::number(kUser);
+    g_courseSearchText.clear();
+    iMuBanIndex = -1;
+    g_isNewCourse = 0;
+    m_home = new CDzsWebPageDialog();
+    m_home->resize(1400, 900);
+    m_home->showDianZiShuLayoutSlot();
+    m_home->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_home));
+}
+
+void TestCourseTransferStandin::cleanup()
+{
+    delete m_home;
+    m_home = nullptr;
+    qunsetenv("VEMO_FTP_PASSWORD");
+    ServiceSettings::instance().reload();
+}
+
+void TestCourseTransferStandin::addCourse(int id, const QString &name, const QString &projectPath)
+{
+    struSqlParam p;
+    p.iParam1 = id;
+    p.strParam1 = name;
+    p.strParam2 = QStringLiteral("测试课程");
+    p.strParam4 = p.strParam5 = QStringLiteral("2024-05-01 10:00:00");
+    p.strParam6 = projectPath;
+    p.iParam3 = p.iParam4 = kUser;
+    p.iParam5 = p.iParam6 = p.iParam7 = p.iParam8 = p.iParam9 = 1;
+    QVERIFY(!CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, p).isEmpty());
+    m_courses << id;
+}
+
+struProjectCourse TestCourseTransferStandin::listed(int id) const
+{
+    for (const struProjectCourse &c : m_home->courseLayoutDialog()->m_courseList) {
+        if (c.project_id == id)
+            return c;
+    }
+    return struProjectCourse();
+}
+
+void TestCourseTransferStandin::search(const QString &text)
+{
+    m_home->form()->lineEdit->setText(text);
+    QTest::mouseClick(m_home->form()->pushButton_search, Qt::LeftButton);
+}
+
+void TestCourseTransferStandin::chooseFolder(const QString &folder)
+{
+    Kit::whenModal([](QWidget *w) { return qobject_cast<CDownloadProjectDialog *>(w) != nullptr; },
+                   [folder](QWidget *w) {
+                       auto *chooser = static_cast<CDownloadProjectDialog *>(w);
+                       chooser->form()->lineEdit->setText(folder);
+                       QTest::mousePress(chooser->form()->label_queren, Qt::LeftButton);
+                   });
+}
+
+void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCourse()
+{
+    const QString name = QStringLiteral("发布测试课程");
+    const QString project = makeCourse(m_root.filePath("pub"), name, 12);
+    QVERIFY(!project.isEmpty());
+    addCourse(78301, name, m_root.filePath("pub") + "/");
+    search(name);
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QCOMPARE(list->m_courseList.size(), 1);
+    auto *mark = list->findChild<QLabel *>("label_1_2_78301");
+    QVERIFY(mark && !mark->isVisible());
+    const int seq = lastSeq();
+
+    QString question;
+    Kit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
+                   [&](QWidget *w) {
+                       auto *confirm = static_cast<CFaBuCourseDialog *>(w);
+                       question = confirm->form()->label->text();
+                       saveShot(confirm->grab(), "publish-confirmation");
+                       QTest::mousePress(confirm->form()->label_queren, Qt::LeftButton);
+                   });
+    press(list->findChild<QLabel *>("label_4_6_78301"));
+    QCOMPARE(question, QStringLiteral("确认是否上传至云盘，上传后可在其他电脑上登录查看课件"));
+    QCOMPARE(faBuProjectCourseList.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+
+    // The package went up under the course name and was unpacked beside itself.
+    const QString serverZip = ftpRoot() + "/work/user_course/78301/78301.zip";
+    const QStringList entries = Kit::zipEntryNames(serverZip);
+    QVERIFY(entries.size() > 12);
+    for (const QString &entry : entries)
+        QVERIFY2(entry.startsWith(name + "/"), qPrintable(entry));
+    QVERIFY(entries.contains(name + "/vemoyw/js/json.js"));
+    const auto local = Kit::snapshot(project);
+    QCOMPARE(Kit::snapshot(ftpRoot() + "/work/user_course/78301/" + name), local);
+    QVERIFY(QFileInfo::exists(m_root.filePath("pub/workTemp/user_course/78301/78301.zip")));
+
+    // The old published folder was asked away, then the unpack.
+    const QList<QUrlQuery> deletes = requestsTo("/api/Platform/deleteH5File", seq);
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes.first().queryItemValue("FileUrl", QUrl::FullyDecoded), "work/user_course/78301/" + name);
+    QCOMPARE(deletes.first().queryItemValue("Type"), QString("1"));
+    const QList<QUrlQuery> unzips = requestsTo("/api/Platform/UnZipFn", seq);
+    QCOMPARE(unzips.size(), 1);
+    QCOMPARE(unzips.first().queryItemValue("fileToUnZip", QUrl::FullyDecoded),
+             QString("work/user_course/78301/78301.zip"));
+    QCOMPARE(unzips.first().queryItemValue("zipedFolder", QUrl::FullyDecoded), QString("work/user_course/78301/"));
+
+    // Marked published on the server and on the refreshed card.
+    const QJsonArray rows = queryRows("SELECT status, course_status FROM js_course_t WHERE project_id = 78301");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).toObject().value("status").toInt(), 1);
+    QCOMPARE(rows.at(0).toObject().value("course_status").toInt(), 0);
+    QCOMPARE(g_uploadCount, 1);
+    QVERIFY(!m_home->isPublishPending());
+    QVERIFY(!m_home->uploadProcessDialog()->isVisible());
+    mark = list->findChild<QLabel *>("label_1_2_78301");
+    QVERIFY(mark && mark->isVisible());
+    QCOMPARE(mark->text(), QStringLiteral("已上架"));
+    saveShot(m_home->grab(), "course-list-after-publishing");
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        saveShot(screen->grabWindow(0), "screen-after-publishing");
+}
+
+void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
+{
+    const QString name = QStringLiteral("密码错误课程");
+    const QString project = makeCourse(m_root.filePath("wrong"), name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(78302, name, m_root.filePath("wrong") + "/");
+    search(name);
+    const struProjectCourse course = listed(78302);
+    QCOMPARE(course.name, name);
+
+    qputenv("VEMO_FTP_PASSWORD", "not-the-password");
+    ServiceSettings::instance().reload();
+    const int seq = lastSeq();
+    projectCourse = course;
+    strCurProjectPath = project;
+    m_home->faBuCourseInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+
+    QVERIFY(!m_home->isPublishPending());
+    QVERIFY(m_home->publishFtpTools().isEmpty());
+    QVERIFY(!m_home->uploadProcessDialog()->isVisible());
+    QVERIFY(!QFileInfo::exists(ftpRoot() + "/work/user_course/78302"));
+    QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+    QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
+    const QJsonArray rows = queryRows("SELECT status FROM js_course_t WHERE project_id = 78302");
+    QCOMPARE(rows.at(0).toObject().value("status").toInt(), 0);
+}
+
+void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
+{
+    // A course that is on the server only.
+    const QString name = QStringLiteral("下载课程");
+    const QString source = makeCourse(m_root.filePath("src"), name, 6);
+    QVERIFY(!source.isEmpty());
+    const auto files = Kit::snapshot(source);
+    Kit::Entries entries;
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+        entries.append({name + "/" + it.key(), it.value()});
+    QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78308/78308.zip", entries));
+    addCourse(78308, name, m_root.filePath("nowhere") + "/");
+    search(name);
+
+    chooseFolder(m_root.filePath("open"));
+    QVERIFY(QDir().mkpath(m_root.filePath("open")));
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>("label_4_4_78308"));
+    QCOMPARE(projectCourse.project_path, m_root.filePath("open") + "/");
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
+
+    QCOMPARE(Kit::snapshot(m_root.filePath("open/") + name), files);
+    QCOMPARE(strCurProjectPath, m_root.filePath("open/") + name);
+    auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
+    QVERIFY(placeholder && placeholder->shownText().contains(name));
+    QCOMPARE(queryRows("SELECT project_path FROM js_course_t WHERE project_id = 78308")
+                 .at(0).toObject().value("project_path").toString(),
+             m_root.filePath("open") + "/");
+    const QJsonArray paths = queryRows(
+        QStringLiteral("SELECT project_path FROM js_project_path WHERE UserID = %1 AND project_id = 78308").arg(kUser));
+    QCOMPARE(paths.size(), 1);
+    QCOMPARE(paths.at(0).toObject().value("project_path").toString(), m_root.filePath("open"));
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+}
+
+void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
+{
+    const QString name = QStringLiteral("越界课程");
+    QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78303/78303.zip",
+                          {{name + "/vemoyw/index.html", "<p>page</p>"},
+                           {"../evil.txt", "evil"},
+                           {name + "/../../evil2.txt", "evil"}}));
+    const QString parent = m_root.filePath("evil");
+    QVERIFY(QDir().mkpath(parent));
+    struProjectCourse course;
+    course.project_id = 78303;
+    course.name = name;
+    course.project_path = parent + "/";
+    projectCourse = course;
+    strCurProjectPath = parent + "/" + name;
+
+    Kit::BoxCloser closer;
+    m_home->InitKeChengFileSlot();
+    QVERIFY(m_home->isDownloadRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
+
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY(closer.seen.first().startsWith("Error|"));
+    QVERIFY(!g_zipSucceeded);
+    QVERIFY(!QFileInfo::exists(m_root.filePath("evil.txt")));
+    QVERIFY(!QFileInfo::exists(m_root.filePath("evil2.txt")));
+    // Only the downloaded package is there: no project folder, no unpack folder.
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"78303.zip"});
+    QVERIFY(!m_home->isEditorShown());
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+}
+
+void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
+{
+    // The new-course dialog has made the course folder with its cover already.
+    const QString name = QStringLiteral("模板新课程");
+    const QString folder = m_root.filePath("tpl/") + name;
+    QVERIFY(Kit::writeFile(folder + "/vemoyw/images/封面.png", "cover"));
+    struProjectCourse course;
+    course.project_id = 78304;
+    course.name = name;
+    course.project_path = m_root.filePath("tpl");
+    projectCourse = course;
+    strCurProjectPath = folder;
+    struProjectCourse muBan;
+    muBan.project_id = 5005;
+    muBan.name = QStringLiteral("模板课程：语文通用");
+    g_muBanCourse = muBan;
+    iMuBanIndex = 0;
+
+    m_home->InitKeChengFileSlot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
+    QCOMPARE(iMuBanIndex, -1);
+    QVERIFY(Kit::readFile(folder + "/vemoyw/index.html").contains("模板课程"));
+    QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
+    QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"5005.zip", name}));
+}
+
+void TestCourseTransferStandin::importOfAnotherCourseIsRefused()
+{
+    const QString nameA = QStringLiteral("导入课程甲");
+    const QString nameB = QStringLiteral("导入课程乙");
+    QVERIFY(!makeCourse(m_root.filePath("imp"), nameA, 5).isEmpty());
+    QVERIFY(!makeCourse(m_root.filePath("imp"), nameB, 5).isEmpty());
+    addCourse(78305, nameA, m_root.filePath("imp") + "/");
+    addCourse(78306, nameB, m_root.filePath("imp") + "/");
+    search(QStringLiteral("导入课程"));
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QCOMPARE(list->m_courseList.size(), 2);
+
+    // A's export gives a folder named A.
+    QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    chooseFolder(m_root.filePath("out"));
+    QVERIFY(QDir().mkpath(m_root.filePath("out")));
+    press(list->findChild<QLabel *>("label_4_export_78305"));
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.takeFirst().first().toBool(), true);
+    QCOMPARE(listToast(), QStringLiteral("  导出成功  "));
+
+    // Imported into B, it is refused and nothing anywhere changes.
+    const auto before = Kit::snapshot(m_root.path());
+    const int seq = lastSeq();
+    chooseFolder(m_root.filePath("out/") + nameA);
+    press(list->findChild<QLabel *>("label_4_import_78306"));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.takeFirst().first().toBool(), false);
+    QCOMPARE(listToast(), QStringLiteral("导入错误，导入的文件名和当前的课件不匹配"));
+    QVERIFY(!list->isZipTransferRunning());
+    QCOMPARE(Kit::snapshot(m_root.path()), before);
+    QVERIFY(requestsTo("/api/Platform/ChangeData", seq).isEmpty());
+}
+
+void TestCourseTransferStandin::exportThenImportGivesTheSameFiles()
+{
+    const QString name = QStringLiteral("导入课程甲");
+    const QString project = m_root.filePath("imp/") + name;
+    search(name);
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QCOMPARE(list->m_courseList.size(), 1);
+    const auto original = Kit::snapshot(project);
+    QVERIFY(original.size() > 5);
+
+    QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    const QString out = m_root.filePath("out2");
+    QVERIFY(QDir().mkpath(out));
+    // A folder of the teacher's beside the export, named like the course id.
+    QVERIFY(Kit::writeFile(out + "/78305/mine.txt", "mine"));
+    chooseFolder(out);
+    press(list->findChild<QLabel *>("label_4_export_78305"));
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.takeFirst().first().toBool(), true);
+    QCOMPARE(Kit::snapshot(out + "/" + name), original);
+    QVERIFY(QFileInfo::exists(out + "/78305.zip"));
+
+    // The local copy changes; the import brings the exported one back.
+    QVERIFY(Kit::writeFile(project + "/vemoyw/js/json.js", "changed"));
+    QVERIFY(QFile::remove(project + "/vemoyw/images/bg.png"));
+    QVERIFY(Kit::writeFile(project + "/extra.txt", "extra"));
+    const int seq = lastSeq();
+    chooseFolder(out + "/" + name);
+    press(list->findChild<QLabel *>("label_4_import_78305"));
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.takeFirst().first().toBool(), true);
+    QCOMPARE(listToast(), QStringLiteral("  导入完成，请点击课程设计打开课件  "));
+    QCOMPARE(Kit::snapshot(project), original);
+    QCOMPARE(strCurProjectPath, project);
+
+    // The import removed only the packing folder it made.
+    QCOMPARE(Kit::readFile(out + "/78305/mine.txt"), QByteArray("mine"));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"78305", "78305.zip", name}));
+    QCOMPARE(QDir(m_root.filePath("imp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"78305.zip", QStringLiteral("导入课程乙"), name}));
+    bool recorded = false;
+    for (const QUrlQuery &q : requestsTo("/api/Platform/ChangeData", seq)) {
+        const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
+        if (sql.contains("js_project_path") && sql.contains("78305"))
+            recorded = sql.contains("'" + m_root.filePath("imp") + "'");
+    }
+    QVERIFY(recorded);
+}
+
+void TestCourseTransferStandin::deleteRemovesTheCourseAndOnlyItsFolder()
+{
+    const QString name = QStringLiteral("删除课程");
+    const QString parent = m_root.filePath("del");
+    QVERIFY(Kit::writeFile(parent + "/" + name + "/vemoyw/index.html", "page"));
+    QVERIFY(Kit::writeFile(parent + "/其他/keep.txt", "keep"));
+    QVERIFY(Kit::writeFile(ftpRoot() + "/work/user_course/78307/78307.zip", "PK"));
+    addCourse(78307, name, parent + "/");
+    search(name);
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QCOMPARE(list->m_courseList.size(), 1);
+
+    QString question;
+    Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
+                   [&](QWidget *w) {
+                       auto *box = static_cast<FrmMessageBoxDialog *>(w);
+                       question = box->findChild<QLabel *>("label_message")->text();
+                       box->findChild<QPushButton *>("pushButton_ok")->click();
+                   });
+    press(list->findChild<QLabel *>("label_4_7_78307"));
+    QCOMPARE(question, QStringLiteral("删除后的资源无法恢复,\n是否删除该资源?"));
+    QVERIFY(!QFileInfo::exists(parent + "/" + name));
+    QCOMPARE(Kit::readFile(parent + "/其他/keep.txt"), QByteArray("keep"));
+    QVERIFY(!QFileInfo::exists(ftpRoot() + "/work/user_course/78307"));
+    QCOMPARE(queryRows("SELECT course_status FROM js_course_t WHERE project_id = 78307")
+                 .at(0).toObject().value("course_status").toInt(),
+             1);
+    QVERIFY(list->m_courseList.isEmpty());
+    QVERIFY(list->form()->widget_no_content->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TestCourseTransferStandin test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_coursetransfer_standin.moc"

@@ -1,0 +1,80 @@
+// Times the editor home's publishing of a course project folder against the services of
+// VEMO_SERVICES_INI (pack, FTP upload, the server's unpack and the course row):
+//   bench_publish PROJECT_FOLDER PROJECT_ID
+// Prints one line: "publish ms=<total> packed_ms=<package made> upload_done_ms=<packed and uploaded> fixed_wait_ms=2000
+// result=<toast> peak_rss_kb=<kB>".
+#include "cdzswebpagedialog.h"
+#include "coursetoast.h"
+#include "cuploadprocessdialog.h"
+#include "editorglobals.h"
+#include "servicesettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+qint64 peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: %s PROJECT_FOLDER PROJECT_ID\n", argv[0]);
+        return 2;
+    }
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    const QString folder = QDir::cleanPath(QDir(args[1]).absolutePath());
+    struProjectCourse course;
+    course.project_id = args[2].toInt();
+    course.name = QDir(folder).dirName();
+    course.project_path = QFileInfo(folder).absolutePath() + QLatin1Char('/');
+    course.shangJiaStatus = 1;
+    projectCourse = course;
+    strCurProjectPath = folder;
+
+    CDzsWebPageDialog home;
+    QElapsedTimer clock;
+    qint64 uploaded = -1;
+    QObject::connect(&home, &CDzsWebPageDialog::uploadDirFinished, &app, [&]() { uploaded = clock.elapsed(); });
+    QString result;
+    qint64 packed = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&]() {
+        // The progress popup comes up once the package is made.
+        if (packed < 0 && home.uploadProcessDialog() && home.uploadProcessDialog()->isVisible())
+            packed = clock.elapsed();
+        const QString text = CourseToast::text(home.tipsDialog());
+        if (!home.isPublishPending() && !text.isEmpty()) {
+            result = text;
+            app.quit();
+        }
+    });
+    clock.start();
+    home.faBuCourseInfo();
+    poll.start(5);
+    app.exec();
+    const qint64 total = clock.elapsed();
+    std::printf("publish ms=%lld packed_ms=%lld upload_done_ms=%lld fixed_wait_ms=2000 result=%s peak_rss_kb=%lld\n",
+                total, packed, uploaded, qPrintable(result), peakRssKb());
+    return result == QStringLiteral("上架成功") ? 0 : 1;
+}
