@@ -43,6 +43,42 @@ def port_open(port):
         return s.connect_ex(('127.0.0.1', port)) == 0
 
 
+def listeners(port):
+    """Pids of processes listening on a loopback TCP port (another test may take a freed port)."""
+    inodes = set()
+    for table in ('/proc/net/tcp', '/proc/net/tcp6'):
+        try:
+            with open(table) as f:
+                for line in f.readlines()[1:]:
+                    fields = line.split()
+                    if fields[3] == '0A' and int(fields[1].rsplit(':', 1)[1], 16) == port:
+                        inodes.add('socket:[%s]' % fields[9])
+        except OSError:
+            pass
+    pids = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            if any(os.readlink('/proc/%s/fd/%s' % (pid, fd)) in inodes for fd in os.listdir('/proc/%s/fd' % pid)):
+                pids.append(int(pid))
+        except OSError:
+            pass
+    return pids
+
+
+def held_by_instance(port):
+    """Whether a process of the stand-in under STATE (by command line or working folder) still listens on port."""
+    for pid in listeners(port):
+        try:
+            with open('/proc/%d/cmdline' % pid, 'rb') as f:
+                if STATE.encode() in f.read():
+                    return True
+            if os.readlink('/proc/%d/cwd' % pid).startswith(STATE):
+                return True
+        except OSError:
+            pass
+    return False
+
+
 class LifecycleTest(unittest.TestCase):
 
     @classmethod
@@ -102,7 +138,7 @@ class LifecycleTest(unittest.TestCase):
         self.assertFalse(os.path.exists(second['socketdir']))
         self.assertFalse(os.path.exists(os.path.join(STATE, 'ready.json')))
         for port in (second['http_port'], second['ftp_port'], second['mysql_port']):
-            self.assertFalse(port_open(port), port)
+            self.assertFalse(held_by_instance(port), port)
 
         rc, out, _ = run('stop.sh')
         self.assertEqual(rc, 0, out)
@@ -152,7 +188,7 @@ class LifecycleTest(unittest.TestCase):
             os.killpg(owner.pid, signal.SIGKILL)
             owner.wait()
             self.assertEqual(self.wait_until_gone(20), [])
-            self.assertFalse(port_open(inst['http_port']))
+            self.assertFalse(held_by_instance(inst['http_port']))
         finally:
             if owner.poll() is None:
                 os.killpg(owner.pid, signal.SIGKILL)
