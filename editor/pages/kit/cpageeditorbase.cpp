@@ -50,6 +50,11 @@ QList<QObject *> CPageEditorBase::mediaRequesters() const
     return {};
 }
 
+QTextEdit *CPageEditorBase::currentTextEdit() const
+{
+    return nullptr;
+}
+
 void CPageEditorBase::importFileSucceed(QString filePath, QString fileName)
 {
     Q_UNUSED(filePath);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextEdit;
+
 // What every page editor offers the editor window. An editor is made once (no parent) on
 // the first page of its keys and stacked in the window's page area; its object name is its
 // class name. Opening a page: the window saves the page being left, then calls load(); saving
@@ -42,6 +44,9 @@ public:
     virtual void setStripTexts(const QStringList &texts);
     // Pop-ups the editor owns that ask for media files themselves.
     virtual QList<QObject *> mediaRequesters() const;
+    // The text box the window's text tools work on (after the editor's own focus routine,
+    // which the window calls by name); null when there is none.
+    virtual QTextEdit *currentTextEdit() const;
 
 signals:
     // Asks the window for a media file: the target key, the media kind (1 picture, 2 video,
