@@ -32,6 +32,12 @@
 
 Q_LOGGING_CATEGORY(lcHost, "vemo.editor.host", QtInfoMsg)
 
+// The window's pictures live in this static library: referencing their initialiser links them in.
+static void initHostImages()
+{
+    Q_INIT_RESOURCE(hostimages);
+}
+
 namespace {
 
 // A page of its own words until course management's page takes its place.
@@ -61,6 +67,7 @@ CDianZiShuMainDialog::CDianZiShuMainDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::CDianZiShuMainDialog)
 {
+    initHostImages();
     ui->setupUi(this);
     buildWindow();
 }
@@ -245,6 +252,11 @@ void CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
 CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) const
 {
     return m_dispatch->editorForKey(pageKey);
+}
+
+QWidget *CDianZiShuMainDialog::shengZiFrame() const
+{
+    return ui->frame_shengzi;
 }
 
 QWidget *CDianZiShuMainDialog::currentPage() const

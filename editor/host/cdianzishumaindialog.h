@@ -91,6 +91,8 @@ public:
     CPageEditorBase *editorForKey(const QString &pageKey) const;
     QWidget *currentPage() const;
     QWidget *noContentPage() const { return m_noContentPage; }
+    // The character strip, which the editor home hides while it opens a course.
+    QWidget *shengZiFrame() const;
     QWidget *aboutUsPage() const { return m_aboutUsPage; }
     // The no-content and about-us pages of course management and the about-us editor replace
     // the plain ones this window starts with.
