@@ -97,6 +97,15 @@ void CDianZiShuMainDialog::buildWindow()
     m_strips = std::make_unique<HostStrips>(this);
     m_slots = std::make_unique<HostSlots>(this);
 
+    m_pMaskWidget = new QWidget(this);
+    m_pMaskWidget->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.3);}"));
+    m_pMaskWidgetDark = new QWidget(this);
+    m_pMaskWidgetDark->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.6);}"));
+    for (QWidget *mask : {m_pMaskWidget, m_pMaskWidgetDark}) {
+        mask->setGeometry(0, 0, 1, 1);
+        mask->hide();
+    }
+
     ui->label_danxuankuang->hide();
     ui->widget_shangchuan->hide();
     ui->label_2->hide();

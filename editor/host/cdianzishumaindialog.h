@@ -143,6 +143,9 @@ public:
     QMenu *m_pShengZiMenu = nullptr;
     CRenameItemDialog *m_pRenameItemDialog = nullptr;
     QPointer<WebViewDialog> m_webViewDialog;
+    // Translucent covers the window's dialogs lay over it (light and dark), hidden until then.
+    QWidget *m_pMaskWidget = nullptr;
+    QWidget *m_pMaskWidgetDark = nullptr;
 
 signals:
     void dzsWebPageHomeSignal();

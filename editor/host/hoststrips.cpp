@@ -6,6 +6,7 @@
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
+#include "pagelayouttools.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -57,13 +58,7 @@ QString HostStrips::neiRongSelectedStyle()
 
 void HostStrips::clearLayout(QLayout *layout)
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    PageLayoutTools::clearLayoutLater(layout);
 }
 
 QLabel *HostStrips::restyle(FlowLayout *layout, const QString &strObjName, const QString &selected,
