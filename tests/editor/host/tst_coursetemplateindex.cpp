@@ -52,8 +52,20 @@ private slots:
     void overviewListsTheCourse()
     {
         QFETCH(int, muBanType);
+        // The templates as the program finds them, in a working folder of the test's own.
+        const QString work = m_dir.path() + "/program";
+        for (const char *name : {"sorla", "ydsorla"}) {
+            const QString from = QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/") + name;
+            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                const QString target = work + "/" + name + file.mid(from.size());
+                QDir().mkpath(QFileInfo(target).absolutePath());
+                QFile::copy(file, target);
+            }
+        }
         const QString old = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(VEMO_SOURCE_DIR "/resources/templates"));
+        QVERIFY(QDir::setCurrent(work));
         iMuBanType = muBanType;
         projectCourse = struProjectCourse();
         projectCourse.name = QStringLiteral("春天的课");
