@@ -540,6 +540,70 @@ bool PageTextConverter::hasHanZiDigitOrSpace(QString text)
     return false;
 }
 
+QString PageTextConverter::danYuanName(int n)
+{
+    if (n < 1 || n > 20)
+        return QString();
+    static const QString digits = QStringLiteral("一二三四五六七八九");
+    QString numeral;
+    if (n < 10)
+        numeral = digits.at(n - 1);
+    else if (n == 10)
+        numeral = QStringLiteral("十");
+    else if (n < 20)
+        numeral = QStringLiteral("十") + digits.at(n - 11);
+    else
+        numeral = QStringLiteral("二十");
+    return QStringLiteral("第") + numeral + QStringLiteral("单元");
+}
+
+namespace {
+const QList<QPair<QString, QString>> &pinXiSections()
+{
+    static const QList<QPair<QString, QString>> table = {
+        {QStringLiteral("beisong"), QStringLiteral("背诵")},
+        {QStringLiteral("fandu"), QStringLiteral("范读")},
+        {QStringLiteral("ganzhi"), QStringLiteral("感知")},
+        {QStringLiteral("jiaoliu"), QStringLiteral("交流")},
+        {QStringLiteral("lianxi"), QStringLiteral("练习")},
+        {QStringLiteral("pinduan"), QStringLiteral("品段")},
+        {QStringLiteral("pinshi"), QStringLiteral("品诗")},
+        {QStringLiteral("shiyi"), QStringLiteral("诗意")},
+        {QStringLiteral("sikao"), QStringLiteral("思考")},
+        {QStringLiteral("yuce"), QStringLiteral("预测")},
+        {QStringLiteral("siweidaotu"), QStringLiteral("思维导图")},
+        {QStringLiteral("shuoyishuo"), QStringLiteral("说一说")},
+        {QStringLiteral("tuozhan"), QStringLiteral("拓展")},
+        {QStringLiteral("wenzhangticai"), QStringLiteral("文章体裁")},
+        {QStringLiteral("xiezuobeijing"), QStringLiteral("写作背景")},
+        {QStringLiteral("zongjieguina"), QStringLiteral("总结归纳")},
+        {QStringLiteral("zuozhejianjie"), QStringLiteral("作者简介")},
+        {QStringLiteral("pinju"), QStringLiteral("品句")},
+        {QStringLiteral("zici"), QStringLiteral("生字")},
+        {QStringLiteral("tishi"), QStringLiteral("提示")},
+    };
+    return table;
+}
+} // namespace
+
+QString PageTextConverter::getPinXiTitle(const QString &key)
+{
+    for (const auto &row : pinXiSections()) {
+        if (row.first == key)
+            return row.second;
+    }
+    return QString();
+}
+
+QString PageTextConverter::getPinXiKey(const QString &title)
+{
+    for (const auto &row : pinXiSections()) {
+        if (row.second == title)
+            return row.first;
+    }
+    return QString();
+}
+
 // ---- Word pages -----------------------------------------------------------------------
 
 QString PageTextConverter::haoCiTextToHtml(QString text, bool red)

@@ -66,6 +66,13 @@ public:
     static bool hasHanZiDigitOrSpace(QString text);
     static bool isHanZi(QChar c);
 
+    // "第一单元" to "第二十单元" for 1 to 20; "" for any other number.
+    static QString danYuanName(int n);
+    // Section keys of the text-appreciation page and their titles ("beisong" - "背诵");
+    // "" for a key or title not in the table (exact comparison).
+    static QString getPinXiTitle(const QString &key);
+    static QString getPinXiKey(const QString &title);
+
     // Word pages.
     static QString haoCiTextToHtml(QString text, bool red);
     // (analysis index, edit-form text)

@@ -619,9 +619,24 @@ int CDataInterface::requestTimeoutMs()
     return ok && ms > 0 ? ms : kDefaultTimeoutMs;
 }
 
+namespace {
+CDataInterface::ReplySource &replySource()
+{
+    static CDataInterface::ReplySource source;
+    return source;
+}
+} // namespace
+
+void CDataInterface::setReplySource(const ReplySource &source)
+{
+    replySource() = source;
+}
+
 QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &param)
 {
     qDebug() << "iType:" << code;
+    if (replySource())
+        return replySource()(code, param);
     const Statement statement = buildStatement(code, param);
     if (statement.sql.isEmpty()) {
         // An unknown code or a value that cannot be placed: nothing worth sending.

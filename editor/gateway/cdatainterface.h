@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 #include "gatewayrecords.h"
 #include "requestcode.h"
 #include "strusqlparam.h"
@@ -31,6 +33,11 @@ public:
     // HTTP error, no answer within the time limit, a reply not in the server's form, or a
     // code / value that builds no statement). Waits with user input held back.
     static QString executePlatformSql(const int &code, const struSqlParam &param);
+
+    // Test seam: while set, executePlatformSql hands every request to this function and
+    // returns its answer instead of asking the platform. An empty function clears it.
+    using ReplySource = std::function<QString(int code, const struSqlParam &param)>;
+    static void setReplySource(const ReplySource &source);
 
     // The statement of a code; an empty sql when the code is unknown or a value cannot be
     // placed safely.

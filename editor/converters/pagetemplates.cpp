@@ -1,0 +1,159 @@
+#include "pagetemplates.h"
+
+#include "cmethodjiexi.h"
+#include "coursefoldername.h"
+#include "courserecordupdater.h"
+#include "editorglobals.h"
+#include "pagekeytable.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTemplates, "vemo.editor.templates", QtInfoMsg)
+
+namespace {
+
+// The store starts as an empty object, so that what is set can be read back.
+QString &muBanTypeStore()
+{
+    static QString store = QStringLiteral("{}");
+    return store;
+}
+
+} // namespace
+
+QString PageTemplates::getCurProjectPath(const QString &path)
+{
+    const bool slash = path.endsWith(QLatin1Char('/'));
+    qCDebug(lcTemplates) << "CMethodJieXi::getCurProjectPath strProjectPath:" << path << slash;
+    const QString result = slash ? path : path + QLatin1Char('/');
+    qCDebug(lcTemplates) << "CMethodJieXi::strCurProjectPath:" << result;
+    return result;
+}
+
+QString PageTemplates::templateRoot(int muBanType)
+{
+    return QDir::currentPath() + (muBanType == 1 ? QStringLiteral("/sorla") : QStringLiteral("/ydsorla"));
+}
+
+QString PageTemplates::templatePageArea(int muBanType)
+{
+    return templateRoot(muBanType) + QStringLiteral("/vemoyw/html") + QStringLiteral("/1/page/flie");
+}
+
+int PageTemplates::copyTree(const QString &src, const QString &dst, bool skipHtml)
+{
+    int copied = 0;
+    CMethodJieXi::createDirPath(dst);
+    const QList<QFileInfo> files = CMethodJieXi::listFilesRecursive(src, dst, skipHtml);
+    for (const QFileInfo &file : files) {
+        QString target = file.absoluteFilePath();
+        const int at = target.indexOf(src);
+        if (at < 0)
+            continue;
+        target.replace(at, src.size(), dst);
+        // QFile::copy keeps a file that is already there.
+        if (QFile::copy(file.absoluteFilePath(), target))
+            ++copied;
+    }
+    return copied;
+}
+
+bool PageTemplates::copyNeiRongMuBanDir(const QString &subDir, const QString &htmlDir)
+{
+    if (!CourseFolderName::isPlainSubPath(subDir)
+        || (!htmlDir.isEmpty() && !CourseFolderName::isPlainName(htmlDir))) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("page folder refused: %1 %2").arg(htmlDir, subDir));
+        return false;
+    }
+    const QString html = strCurProjectPath + QStringLiteral("/vemoyw/html");
+    qCDebug(lcTemplates) << "m_strHtmlCurrentPath1:" << html;
+    if (!QFileInfo::exists(html))
+        CMethodJieXi::createDirPath(html);
+
+    const QString lesson = QString::number(iCurKeWenId);
+    const QString column = QString::number(iCurLanMuId);
+    QString page;
+    if (htmlDir.isEmpty()) {
+        page = html + QLatin1Char('/') + lesson + QLatin1Char('/') + column + subDir;
+    } else {
+        const QString parent = html + QLatin1Char('/') + lesson + QLatin1Char('/') + column + QLatin1Char('/') + htmlDir;
+        if (!QFileInfo::exists(parent))
+            CMethodJieXi::createDirPath(parent);
+        page = parent + subDir;
+    }
+    qCDebug(lcTemplates) << "m_strHtmlCurrentPath2:" << page;
+    if (QFileInfo::exists(page))
+        return true;
+
+    CMethodJieXi::createDirPath(page);
+    const QString source = templatePageArea(iMuBanType) + subDir;
+    qCDebug(lcTemplates) << "strDirPath：" << source;
+    if (!QFileInfo(source).isDir()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("源文件损坏，请重新安装。%1").arg(source));
+        return true;
+    }
+    copyTree(source, page, false);
+    return true;
+}
+
+bool PageTemplates::changeNeiRongMuBan(const QString &subDir, int variant)
+{
+    struKeWenNeiRongInfo info = curKeWenNeiRongInfo;
+    if (!copyNeiRongMuBanDir(subDir, info.strHtmlDir))
+        return false;
+    info.strHtmlSubDir = subDir;
+    info.iVariant = variant;
+    curKeWenNeiRongInfo = info;
+    CourseRecordUpdater::updateKeWenNeiRongInfo(info);
+    CourseRecordUpdater::updateCurNeiRongInfo(info);
+    return true;
+}
+
+QString PageTemplates::getJsonImgPath(const QString &fileName, const QString &kind, bool parentFolder,
+                                      const QString &subFolder)
+{
+    QString sub = curKeWenNeiRongInfo.strHtmlSubDir;
+    sub.chop(1);
+    if (parentFolder)
+        sub = sub.left(sub.lastIndexOf(QLatin1Char('/')));
+    const QString base = strCurProjectPath + QStringLiteral("/vemoyw/html") + QLatin1Char('/')
+                         + QString::number(iCurKeWenId) + QLatin1Char('/') + QString::number(iCurLanMuId)
+                         + QLatin1Char('/') + curKeWenNeiRongInfo.strHtmlDir + sub;
+    QString result;
+    if (kind == QLatin1String("img"))
+        result = base + QLatin1Char('/') + subFolder + QLatin1Char('/') + fileName;
+    else if (kind == QLatin1String("media"))
+        result = base + QStringLiteral("/media/") + fileName;
+    qCDebug(lcTemplates) << "jsonImg:" << result;
+    return result;
+}
+
+int PageTemplates::getMuBanType(const QString &key)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(muBanTypeStore().toUtf8());
+    if (!doc.isObject())
+        return 1;
+    const QJsonObject object = doc.object();
+    return object.contains(key) ? object.value(key).toInt() : 1;
+}
+
+void PageTemplates::setMuBanType(const QString &key, int type)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(muBanTypeStore().toUtf8());
+    if (!doc.isObject())
+        return;
+    QJsonObject object = doc.object();
+    object.insert(key, type);
+    muBanTypeStore() = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void PageTemplates::clearMuBanTypes()
+{
+    muBanTypeStore() = QStringLiteral("{}");
+}

@@ -1,0 +1,71 @@
+#include "coursefoldername.h"
+
+#include <QStringList>
+
+namespace {
+
+bool refusedInName(QChar c)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c);
+}
+
+} // namespace
+
+QString CourseFolderName::fromCourseName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(refusedInName(c) ? QLatin1Char('_') : c);
+
+    int start = 0;
+    while (start < safe.size() && (safe.at(start) == QLatin1Char('.') || safe.at(start).isSpace()))
+        ++start;
+    safe = safe.mid(start);
+
+    // Cut on a character boundary, never inside a surrogate pair.
+    int end = 0;
+    int bytes = 0;
+    while (end < safe.size()) {
+        const int width = safe.at(end).isHighSurrogate() && end + 1 < safe.size() ? 2 : 1;
+        const int size = safe.mid(end, width).toUtf8().size();
+        if (bytes + size > kMaxBytes)
+            break;
+        bytes += size;
+        end += width;
+    }
+    safe.truncate(end);
+
+    while (!safe.isEmpty() && (safe.endsWith(QLatin1Char('.')) || safe.at(safe.size() - 1).isSpace()))
+        safe.chop(1);
+    return safe;
+}
+
+bool CourseFolderName::isPlainName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
+            || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool CourseFolderName::isPlainSubPath(const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    int names = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        // Only the first and the last part may be empty (a leading or trailing "/").
+        if (part.isEmpty() && (i == 0 || i == parts.size() - 1))
+            continue;
+        if (!isPlainName(part))
+            return false;
+        ++names;
+    }
+    return names > 0;
+}

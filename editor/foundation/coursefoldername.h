@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Names that become folders. A course name comes from a teacher or a server row, and a page
+// folder part from a course file or a template row: each may hold anything, so it becomes a
+// folder only as plain names below a folder we chose.
+class CourseFolderName
+{
+public:
+    CourseFolderName() = delete;
+
+    // Longest folder name in UTF-8 bytes (file systems take 255).
+    static constexpr int kMaxBytes = 240;
+
+    // One safe path component for a course name: separators, characters Windows refuses and
+    // control characters become "_", leading dots and blanks and trailing blanks and dots go,
+    // and the name is cut to kMaxBytes on a character boundary. Empty when nothing is left.
+    static QString fromCourseName(const QString &name);
+
+    // A name that is one component as it stands: not empty, not "." or "..", without "/",
+    // "\", ":" or control characters.
+    static bool isPlainName(const QString &name);
+    // "/"-separated plain names, optionally with a leading and a trailing "/"; at least one.
+    static bool isPlainSubPath(const QString &path);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QMenu;
+class QPoint;
+class QString;
+
+// How the editor runs its modal boxes, dialogs and menus: exec() unless a test replaces it
+// (a test answers a box the way a teacher would, without an event loop of its own).
+class DialogRunner
+{
+public:
+    DialogRunner() = delete;
+
+    using Runner = std::function<int(QDialog *)>;
+    using MenuRunner = std::function<void(QMenu *, const QPoint &)>;
+
+    static int exec(QDialog *dialog);
+    // A notice box (type 1, OK only) with the text, run and deleted.
+    static void showNotice(const QString &text);
+    static void execMenu(QMenu *menu, const QPoint &globalPos);
+
+    // An empty runner puts exec() back.
+    static void setRunner(const Runner &runner);
+    static void setMenuRunner(const MenuRunner &runner);
+};

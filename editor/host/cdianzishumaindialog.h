@@ -1,0 +1,228 @@
+#pragma once
+
+#include "courserecords.h"
+#include "toolbarstate.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class CDianZiShuMainDialog;
+}
+
+class CourseSaver;
+class CourseTemplateCopy;
+class CPageEditorBase;
+class CRenameItemDialog;
+class FlowLayout;
+class HostSlots;
+class HostStrips;
+class PageDispatch;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QStackedLayout;
+class WebViewDialog;
+
+// The courseware editor's main window: tool bar, course tree, column strip, page strip,
+// character strip and the page area that stacks the page editors. Every button is a label
+// whose presses the window's one event filter dispatches by object name. The work is done by
+// helpers: HostStrips (column and page strips), PageDispatch (page key to editor),
+// ToolBarState (text tools), HostSlots (small slots, media and downloads), CourseSaver,
+// CourseTemplateCopy and CourseOpener.
+class CDianZiShuMainDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDianZiShuMainDialog(QWidget *parent = nullptr);
+    ~CDianZiShuMainDialog() override;
+
+    // ---- saving and opening
+    bool savePageContent(struKeWenNeiRongInfo page);
+    // Save all; force writes the navigation files even right after another save.
+    bool saveFunctionContent(bool force = false);
+    bool saveJsonFile();
+    bool saveFrameJson(const QString &path);
+    bool saveYdFrameJson(const QString &path);
+    bool saveMinFrameJson(const QString &path);
+    void initCurrentCourse();
+    void copyPageMuBanDir(const QString &subPath);
+    void makePageFolder(const QString &first, const QString &second);
+    QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir, const QString &strHtmlDir,
+                                 int iKeWenId, int iLanMuId) const;
+
+    // ---- pages and strips
+    void showPageEditor(const QString &strObjName);
+    void addNeiRongToWidget(struKeWenNeiRongInfo page, int index, bool showFirst);
+    void clearNeiRongLabels();
+    void clearLabelStrips(bool unused = false);
+    void setNeiRongBarHidden(bool hide);
+    void panDuanLanMuStatus();
+    void showDraggedNeiRong();
+    void setLanMuLabelStyle(const QString &strObjName);
+    void setNeiRongLabelStyle(const QString &strObjName);
+    void setShengZiLabelStyle();
+    void addShengZiLabel(const QString &text, const QString &id);
+
+    // ---- tool bar
+    void setToolBarState(bool b1, bool b2, bool b3, bool b4, bool b5, bool b6, bool b7, bool b8, bool b9, bool b10,
+                         bool b11, bool b12, bool b13, bool b14, bool b15, bool b16, bool b17, bool b18);
+    void setToolBarState(const ToolBarState::Flags &flags);
+    void initTuPianComboBox();
+    void addKongGeToEdit();
+    void addXiaHuaXianToEdit();
+    void toggleXiaHuaXianToEdit();
+    void addBlockTuPianToEdit(const QString &strResourceMuBan);
+    void setBackgroundLabel();
+    void startDownloadResource(const QString &host, int port, const QString &user, const QString &password,
+                               const QString &remoteFile, const QString &localFile, const QString &target);
+    void downloadProgressHandler(qlonglong value, qlonglong total);
+
+    // ---- what tests and the helpers reach
+    CPageEditorBase *editorForKey(const QString &pageKey) const;
+    QWidget *currentPage() const;
+    QWidget *noContentPage() const { return m_noContentPage; }
+    // The character strip, which the editor home hides while it opens a course.
+    QWidget *shengZiFrame() const;
+    QWidget *aboutUsPage() const { return m_aboutUsPage; }
+    // The no-content and about-us pages of course management and the about-us editor replace
+    // the plain ones this window starts with.
+    void setNoContentPage(QWidget *page);
+    void setAboutUsPage(QWidget *page);
+    void showNoContentPage();
+    FlowLayout *lanMuLayout() const { return m_lanMuLayout; }
+    FlowLayout *neiRongLayout() const { return m_neiRongLayout; }
+    QStackedLayout *pageLayout() const { return m_pageLayout; }
+    CourseSaver *courseSaver() const { return m_saver.get(); }
+    // Where a media file for a page comes from until the media library dialog is built: a file
+    // picked on the local disk ("" when none was picked).
+    using MediaChooser = std::function<QString(const QString &key, int mediaKind)>;
+    void setMediaChooser(const MediaChooser &chooser);
+    // How the preview shows the course; a WebViewDialog unless replaced.
+    using PreviewOpener = std::function<void(const QString &url)>;
+    void setPreviewOpener(const PreviewOpener &opener);
+
+    Ui::CDianZiShuMainDialog *ui;
+
+    // ---- window state the Parts share
+    QString strCurrentPath;
+    int lastSaveTime = 0;
+    QString m_strPreObjName;
+    QString m_strCurObjName;
+    QString m_strNeiRongObjName;
+    QString m_strHtmlCurrentPath;
+    QString m_strResourceMuBan;
+    QString m_strImportFilePath;
+    bool m_bShowFirst = false;
+    bool m_bResetShengZiIndex = false;
+    int m_iWeiZhiIndex = 0;
+    QList<struKeWenNeiRongInfo> m_neiRongInfoList;
+    QList<struKeWenNeiRongInfo> m_openedNeiRongList;
+    QList<struKeWenNeiRong> m_keWenNeiRongList;
+    QLabel *m_pressedLanMuLabel = nullptr;
+    QLabel *m_pressedNeiRongLabel = nullptr;
+    int m_iDragStartIndex = -1;
+    int m_iDropIndex = -1;
+    bool m_bDrag = false;
+    QPoint m_lastMousePos;
+    QString m_lastMouseObject;
+    int m_iTuPianShape = -1;
+    QMenu *m_pNeiRongMenu = nullptr;
+    QActionGroup *m_pActionGroup = nullptr;
+    QAction *m_pRenameAction = nullptr;
+    QAction *m_pDeleteAction = nullptr;
+    QMenu *m_pShengZiMenu = nullptr;
+    CRenameItemDialog *m_pRenameItemDialog = nullptr;
+    QPointer<WebViewDialog> m_webViewDialog;
+    // Translucent covers the window's dialogs lay over it (light and dark), hidden until then.
+    QWidget *m_pMaskWidget = nullptr;
+    QWidget *m_pMaskWidgetDark = nullptr;
+
+signals:
+    void dzsWebPageHomeSignal();
+    void mainWidgetPageHomeSignal();
+    void lingquKeChengSignal();
+    void tijiaoKeChengSignal();
+    void shangChuanKeChengSignal();
+    void xiazaiKeChengSignal();
+
+public slots:
+    bool openCurrentOpenFileInfoSlot();
+    bool createCourseFromTemplate();
+    void renameNeiRongTextSlot(QString strNeiRongText);
+    void renameLanMuTextSlot(QString strLanMuText);
+    void neiRongLabelRightClick(QPoint pos);
+    void lanMuLabelRightClick(QPoint pos);
+    void neiRongActionPressed(QAction *action);
+    void neiRongTopWidgetLayout();
+    void importShengZiInfoLayoutSlot(QString strDlgName);
+    void resetFormatTextEditValue(QString strMuBanName);
+    void downloadHtmlListSlot();
+    void uploadPorjectCourse();
+    void toNoContentPageSlot();
+    void setNoContentLabel();
+    void setTopItemIconPathSlot(QString path);
+    void setNeiRongLabelInfoSlot();
+    void showMuBanXuanZeDlg();
+    void weiZhiOnChanged(int iIndex);
+    void toAboutUsPageSlot();
+    void updateKeWenNeiRongInfoList(QString strFilePath, int iMuBan);
+    void showWebViewDialog(QString url, QString title, int w, int h);
+    void showWebViewDialog(QString url, QString title, int w);
+    void showWebViewDialog(QString url, QString title);
+    void showWebViewDialog(QString url);
+    void uploadLocalResourceSlot(QString strResourceMuBan, int iMediaType, int iType);
+    void uploadResourceFileSlot(QString strResourceMuBan, int iMediaType, int iType);
+    void clearFlowLayoutNeiRongSlot();
+    void changeFlowLayoutNeiRongSlot();
+    void addLanMuToWidgetSlot(struKeWenLanMu keWenLanMu, bool bDefault);
+    void defaultLastLanMu(QString strObj, bool bDefault);
+    void defaultLastNeiRong(QString strObj);
+    void deleteNeiRongSlot();
+    void deleteLanMuSlot();
+    void danYuanKeWenSlot();
+    void danYuanSaveNeiRongSlot();
+    void addShengDiaoToEdit(QString strShengDiao);
+    void clearFormatTextEdit();
+    void shengZiLabelRightClick(QPoint pos);
+    void shanChuActionPressed();
+    void deleteShengZiSlot();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void onLabelPressed(QObject *watched, QMouseEvent *event);
+    void saveToDisk();
+    void previewCourse();
+    void openProjectFolder();
+    void backToCourseList();
+    void assignTask();
+
+    FlowLayout *m_lanMuLayout = nullptr;
+    FlowLayout *m_neiRongLayout = nullptr;
+    QStackedLayout *m_pageLayout = nullptr;
+    QWidget *m_noContentPage = nullptr;
+    QWidget *m_aboutUsPage = nullptr;
+    std::unique_ptr<CourseSaver> m_saver;
+    std::unique_ptr<CourseTemplateCopy> m_templateCopy;
+    std::unique_ptr<PageDispatch> m_dispatch;
+    std::unique_ptr<HostStrips> m_strips;
+    std::unique_ptr<HostSlots> m_slots;
+    PreviewOpener m_previewOpener;
+    MediaChooser m_mediaChooser;
+
+    friend class HostSlots;
+    friend class HostStrips;
+    friend class PageDispatch;
+};

@@ -1,0 +1,80 @@
+#include "courseopener.h"
+
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "navigationfiles.h"
+#include "pageaddress.h"
+#include "pagekeytable.h"
+#include "pagetemplates.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCourse)
+{
+    const QString project = strCurProjectPath;
+    qDebug() << "openCurrentOpenFileInfoSlot strFilePath:" << project;
+    CMethodJieXi::writeSystemLog(QStringLiteral("strFilePath:") + project);
+
+    const QString treeFile = project + QStringLiteral("/vemoyw/") + QStringLiteral("js/json.js");
+    if (!QFileInfo(treeFile).isFile()) {
+        CMethodJieXi::writeSystemLog(treeFile + QStringLiteral("openCurrentOpenFileInfoSlot1"));
+        DialogRunner::showNotice(QCoreApplication::translate(
+                                     "CourseOpener", "打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载")
+                                     .arg(project));
+        return false;
+    }
+    if (initCourse)
+        initCourse();
+
+    if (!QFileInfo(NavigationFiles::frameFilePath(project)).isFile()) {
+        DialogRunner::showNotice(QCoreApplication::translate("CourseOpener", "打开文件错误frameJsPath,请确认。"));
+        return false;
+    }
+    return true;
+}
+
+QString CourseOpener::projectName(const QString &projectPath)
+{
+    return projectPath.mid(projectPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString CourseOpener::backgroundStyleSheet()
+{
+    return QStringLiteral("#label_ce_tupian{image: url(") + strCurProjectPath + QStringLiteral("/vemoyw/images/")
+           + PageKeyTable::backgroundImageName() + QStringLiteral(")}");
+}
+
+bool CourseOpener::signedInUserLeadsCourse()
+{
+    return strCurUserId.toInt() == projectCourse.leader_user_id;
+}
+
+QString CourseOpener::managerUploadStyleSheet(bool leader)
+{
+    if (leader)
+        return QStringLiteral("#label_manager_tijiao{image: url(:/main/resource/image/main/upload.png);image-position:left;}"
+                              "#label_manager_tijiao:hover{image: url(:/main/resource/image/main/upload.png);"
+                              "image-position:left;color:#38adff;}");
+    return QStringLiteral("#label_manager_tijiao{image: url(:/main/resource/image/main/upload.png);image-position:left;"
+                          "color: rgb(204, 204, 204);}");
+}
+
+void CourseOpener::recordMuBanTypes(const QList<struKeWenNeiRong> &course)
+{
+    PageTemplates::clearMuBanTypes();
+    for (const struKeWenNeiRong &keWen : course) {
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+            for (const struKeWenNeiRongInfo &page : lanMu.neiRongList) {
+                const QString url = PageAddress::withoutEntryPage(PageAddress::getFunctionUrlByName(
+                    page.strObjName, page.strHtmlSubDir, page.strHtmlDir, keWen.iKeWenId, lanMu.iLanMuId));
+                QList<PageAddress::TemplateType> recorded;
+                PageAddress::getUrlValue(url, QString(), PageAddress::TemplateNumber, &recorded);
+                for (const PageAddress::TemplateType &type : recorded)
+                    PageTemplates::setMuBanType(type.pageKey, type.number);
+            }
+        }
+    }
+}

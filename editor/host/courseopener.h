@@ -1,0 +1,33 @@
+#pragma once
+
+#include "courserecords.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Opening the project folder strCurProjectPath in the editor window: the checks before, and
+// what the window shows of the course afterwards (name, background, upload button).
+class CourseOpener
+{
+public:
+    CourseOpener() = delete;
+
+    // Checks the course tree file, lets initCourse load the course, then checks the frame
+    // file. Each missing file is told with its own notice and gives false.
+    static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
+
+    // The part of a project folder after its last "/" (empty when it ends with "/").
+    static QString projectName(const QString &projectPath);
+    // The side button's look: the course background of strCurProjectPath ("bg.png" when
+    // strBackgroundImg is empty).
+    static QString backgroundStyleSheet();
+    // Whether the signed-in user (strCurUserId) leads projectCourse.
+    static bool signedInUserLeadsCourse();
+    static QString managerUploadStyleSheet(bool leader);
+
+    // Remembers the template type every page of the course was made with, as its page
+    // address names it (a course that is opened replaces what was remembered).
+    static void recordMuBanTypes(const QList<struKeWenNeiRong> &course);
+};

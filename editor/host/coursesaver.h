@@ -1,0 +1,64 @@
+#pragma once
+
+#include "courseoutline.h"
+#include "courserecords.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CPageEditorBase;
+
+// Writes the open course to disk for the editor window: one page through its editor (after a
+// backup of its data file), the three navigation files, or all of them ("save all").
+//
+// A page is always written when it is saved: leaving a page never loses its edits. The time
+// guard (more than 5 s since the last save) only debounces the navigation files of a repeated
+// save all. Every save answers whether all it had to write was written; a failed write keeps
+// the old file.
+class CourseSaver
+{
+public:
+    struct Hooks
+    {
+        // Units and lessons of the course tree.
+        std::function<CourseOutline()> outline;
+        // The window's editor for a page key, or null when it has not made one.
+        std::function<CPageEditorBase *(const QString &pageKey)> editorForKey;
+        // Texts of the character strip, in strip order (new-character and pinyin-word pages).
+        std::function<QStringList()> stripTexts;
+        // Seconds since 1970 (the clock; replaced in tests).
+        std::function<qint64()> now;
+    };
+
+    // currentPath: the window's project folder for saving (strCurrentPath); lastSaveTime: its
+    // time of the last save. Both stay the window's.
+    CourseSaver(Hooks hooks, QString *currentPath, int *lastSaveTime);
+
+    // Saves one page of the selected lesson and column. True when it was written or there was
+    // nothing of it to write; false when its editor's write failed (the teacher is told).
+    bool savePageContent(struKeWenNeiRongInfo page);
+    // Save all: the navigation files (unless force is false and the last save was 5 s ago or
+    // less) and the open page. True when everything it wrote was written.
+    bool saveFunctionContent(bool force = false);
+    // The three navigation files now; true when all three were written.
+    bool saveJsonFile();
+
+    // The record of the page saved last.
+    struKeWenNeiRongInfo openPage() const { return m_openPage; }
+    // Whether the last save all skipped the navigation files.
+    bool lastSaveAllDebounced() const { return m_debounced; }
+
+    // The page data file of a page of the selected lesson and column.
+    static QString pageDataFile(const struKeWenNeiRongInfo &page);
+
+private:
+    qint64 now() const;
+
+    Hooks m_hooks;
+    QString *m_currentPath;
+    int *m_lastSaveTime;
+    struKeWenNeiRongInfo m_openPage;
+    bool m_debounced = false;
+};

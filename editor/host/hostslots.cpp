@@ -1,0 +1,314 @@
+#include "hostslots.h"
+
+#include "cdianzishumaindialog.h"
+#include "ui_cdianzishumaindialog.h"
+
+#include "cdatainterface.h"
+#include "cmethodjiexi.h"
+#include "courserecordupdater.h"
+#include "cpageeditorbase.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "pagemediacopy.h"
+#include "pagetextconverter.h"
+#include "qftptool.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDebug>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+Q_LOGGING_CATEGORY(lcSlots, "vemo.editor.slots", QtInfoMsg)
+
+namespace {
+
+const char *const kShapes[] = {":/shengziciyu/resource/image/shengziciyu/tuoyuan.png",
+                               ":/shengziciyu/resource/image/shengziciyu/xingxing.png",
+                               ":/shengziciyu/resource/image/shengziciyu/juxing.png"};
+
+QString mediaFilter(int kind)
+{
+    switch (kind) {
+    case 1: return QCoreApplication::translate("HostSlots", "图片 (*.png *.jpg *.jpeg *.bmp *.gif)");
+    case 2: return QCoreApplication::translate("HostSlots", "视频 (*.mp4 *.webm *.flv *.avi)");
+    case 3: return QCoreApplication::translate("HostSlots", "音频 (*.mp3 *.wav *.ogg)");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+HostSlots::HostSlots(CDianZiShuMainDialog *host)
+    : m_host(host)
+{
+}
+
+void HostSlots::panDuanLanMuStatus()
+{
+    CourseRecordUpdater::updateCurLanMuInfo();
+    struKeWenLanMu column = curKeWenLanMu;
+    struSqlParam param;
+    param.iParam1 = column.iLanMuId;
+    param.iParam2 = 0;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYTASKUSER, param);
+    struTaskUser taskUser;
+    if (!reply.isEmpty())
+        CDataInterface::QueryTaskUserList(reply, taskUser);
+    column.iTaskUserId = taskUser.user_id;
+    curKeWenLanMu = column;
+    m_host->ui->label_zhipai->hide();
+    m_host->ui->label_lingqu->hide();
+    m_host->ui->label_tijiao->hide();
+    qCDebug(lcSlots) << "panduan lanMu status____" << column.strLanMuText << column.iLanMuId << column.iStatus;
+}
+
+void HostSlots::uploadResourceFile(const QString &key, int mediaKind, int index, QObject *asker)
+{
+    m_host->m_strResourceMuBan = key;
+    QString source;
+    if (m_host->m_mediaChooser) {
+        source = m_host->m_mediaChooser(key, mediaKind);
+    } else {
+        source = QFileDialog::getOpenFileName(m_host, QCoreApplication::translate("HostSlots", "选择文件"),
+                                              CMethodJieXi::getLastOpenDir(), mediaFilter(mediaKind));
+        if (!source.isEmpty())
+            CMethodJieXi::setLastOpenDir(source);
+    }
+    if (source.isEmpty())
+        return;
+
+    const PageMediaCopy::Result copied = PageMediaCopy::copyInto(source, key, mediaKind, index);
+    qCDebug(lcSlots) << "media:" << key << mediaKind << index << copied.targetPath << copied.error;
+    if (key == QLatin1String("backgroundImg")) {
+        if (copied.ok) {
+            m_host->m_strImportFilePath = copied.targetPath;
+            strBackgroundImg = copied.fileName;
+            m_host->setBackgroundLabel();
+        }
+        m_host->strCurrentPath = strCurProjectPath;
+        m_host->saveFunctionContent(true);
+        return;
+    }
+    if (key == QLatin1String("blockTuPian") || key == QLatin1String("ydMuBiao")) {
+        if (copied.ok) {
+            m_host->m_strImportFilePath = copied.targetPath;
+            m_host->addBlockTuPianToEdit(key);
+        }
+        return;
+    }
+    if (!asker)
+        return;
+    if (copied.ok)
+        QMetaObject::invokeMethod(asker, "importFileSucceed", Q_ARG(QString, copied.targetPath),
+                                  Q_ARG(QString, copied.fileName));
+    else
+        QMetaObject::invokeMethod(asker, "importFileFailed", Q_ARG(QString, copied.error));
+}
+
+void HostSlots::startDownloadResource(const QString &host, int port, const QString &user, const QString &password,
+                                      const QString &remoteFile, const QString &localFile, const QString &target)
+{
+    m_host->m_strResourceMuBan = target;
+    auto *tool = new QFtpTool(host, quint16(port), user, password);
+    qCDebug(lcSlots) << "ssss:" << remoteFile << localFile;
+    QObject::connect(tool, &QFtpTool::dataTransferProgress, m_host,
+                     [this](qlonglong value, qlonglong total) { downloadProgressHandler(value, total); });
+    // The window keeps no pointer: the tool goes when its transfer is over.
+    QObject::connect(tool, &QFtpTool::batchFinished, tool, &QObject::deleteLater);
+    tool->DownloadFile(remoteFile, localFile);
+}
+
+void HostSlots::downloadProgressHandler(qlonglong value, qlonglong total)
+{
+    const QString target = m_host->m_strResourceMuBan;
+    qCDebug(lcSlots) << "m_strResourceMuBan:" << target;
+    CPageEditorBase *video = m_host->editorForKey(QStringLiteral("shipin"));
+    QProgressBar *bar = video ? video->findChild<QProgressBar *>() : nullptr;
+    if (target == QLatin1String("shipin") && bar && total > 0) {
+        const int percent = int(double(value) / double(total) * 100.0);
+        qCDebug(lcSlots) << "iValue" << percent;
+        bar->setValue(percent);
+        bar->show();
+    }
+    qCDebug(lcSlots) << QStringLiteral("dataTransferProgress: value(%1), total(%2)").arg(value).arg(total);
+    if (value == total && target == QLatin1String("shipin") && bar)
+        bar->hide();
+}
+
+void HostSlots::addShengZiLabel(const QString &text, const QString &id)
+{
+    auto *label = new QLabel();
+    const QString labelId = id.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) : id;
+    label->setObjectName(QStringLiteral("label_add_sz_") + labelId);
+    label->setFixedSize(36, 36);
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(text.isEmpty() ? QCoreApplication::translate("HostSlots", "生字") : text);
+    label->setContextMenuPolicy(Qt::CustomContextMenu);
+    label->installEventFilter(m_host);
+
+    delete m_host->m_pShengZiMenu;
+    m_host->m_pShengZiMenu = new QMenu(m_host);
+    QAction *remove = m_host->m_pShengZiMenu->addAction(QCoreApplication::translate("HostSlots", "删除"));
+    QObject::connect(remove, SIGNAL(triggered()), m_host, SLOT(shanChuActionPressed()));
+    QObject::connect(label, SIGNAL(customContextMenuRequested(QPoint)), m_host, SLOT(shengZiLabelRightClick(QPoint)));
+    m_host->ui->horizontalLayout_8->addWidget(label);
+    setShengZiLabelStyle();
+}
+
+void HostSlots::setShengZiLabelStyle()
+{
+    // The card and pinyin-word editors keep the current label; until they are built there is
+    // none, and every label keeps the plain look.
+    QWidget *page = m_host->currentPage();
+    if (!page || (page->objectName() != QLatin1String("CShengZiRenShiDialog")
+                  && page->objectName() != QLatin1String("CPinYinZiCiDialog")))
+        return;
+    QLayout *row = m_host->ui->horizontalLayout_8;
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto *label = qobject_cast<QLabel *>(row->itemAt(i)->widget()))
+            label->setStyleSheet(QStringLiteral("QLabel{border:1px solid #cdcdcd;border-radius:4px;color:#666666;}"
+                                                "QLabel:hover{border:1px solid #3394ff;border-radius:4px;color:#3394ff;}"));
+    }
+}
+
+void HostSlots::shengZiLabelRightClick(const QPoint &pos)
+{
+    Q_UNUSED(pos);
+    if (m_host->m_pShengZiMenu)
+        DialogRunner::execMenu(m_host->m_pShengZiMenu, QCursor::pos());
+}
+
+void HostSlots::shanChuActionPressed()
+{
+    const bool more = m_host->ui->horizontalLayout_8->count() > 1;
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(more ? QCoreApplication::translate("HostSlots", "是否删除该生字？")
+                         : QCoreApplication::translate("HostSlots", "仅剩一个生字，不能删除。"),
+                    more ? 0 : 1);
+    g_messageBoxCode = MsgDeleteShengZi;
+    QObject::connect(box, SIGNAL(deleteShengZi()), m_host, SLOT(deleteShengZiSlot()));
+    DialogRunner::exec(box);
+    delete box;
+}
+
+void HostSlots::showMuBanXuanZeDlg()
+{
+    qCDebug(lcSlots) << "template chooser: built with the template chooser; new column:" << bNewLanMu;
+}
+
+void HostSlots::initTuPianComboBox()
+{
+    QComboBox *combo = m_host->ui->comboBox_tupian;
+    auto *list = new QListWidget(m_host);
+    list->setObjectName(QStringLiteral("listWidget_0"));
+    list->setFocusPolicy(Qt::NoFocus);
+    combo->setEditable(true);
+    for (int n = 0; n < 3; ++n) {
+        auto *label = new QLabel();
+        label->setObjectName(QStringLiteral("label_comboBox_") + QString::number(n));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setMargin(10);
+        label->setStyleSheet(QStringLiteral("QLabel{image: url(%1);}QLabel:hover{background-color:#eeeeee;image: url(%2);}")
+                                 .arg(QLatin1String(kShapes[n]), QLatin1String(kShapes[n])));
+        label->installEventFilter(m_host);
+        auto *item = new QListWidgetItem(list);
+        list->setItemWidget(item, label);
+    }
+    combo->setModel(list->model());
+    combo->setView(list);
+    list->setFixedSize(60, 120);
+}
+
+void HostSlots::chooseTuPianShape(int shape)
+{
+    m_host->m_iTuPianShape = shape;
+    if (shape < 0 || shape > 2)
+        return;
+    if (QTextEdit *edit = currentTextEdit({QStringLiteral("CWenZhangDialog")}, QStringLiteral("editSelectionChanged"))) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        edit->setTextCursor(cursor);
+        edit->insertHtml(QStringLiteral("<img src='%1' />").arg(QLatin1String(kShapes[shape])));
+    }
+}
+
+QTextEdit *HostSlots::currentTextEdit(const QStringList &editors, const QString &focusRoutine)
+{
+    QWidget *page = m_host->currentPage();
+    if (!page || !editors.contains(page->objectName()))
+        return nullptr;
+    auto *editor = qobject_cast<CPageEditorBase *>(page);
+    if (!editor)
+        return nullptr;
+    if (!focusRoutine.isEmpty())
+        QMetaObject::invokeMethod(editor, focusRoutine.toLatin1().constData());
+    return editor->currentTextEdit();
+}
+
+void HostSlots::addKongGeToEdit()
+{
+    static const QStringList textFocus = {"CTeachTargetDialog", "CTianKongTwoDialog", "CJiHeDialog", "CShiPinDialog",
+                                          "CYdTeachTargetDialog", "CLessonPinXiDialog"};
+    QWidget *page = m_host->currentPage();
+    const QString shown = page ? page->objectName() : QString();
+    QTextEdit *edit = shown == QLatin1String("CWenZhangDialog")
+                          ? currentTextEdit({shown}, QStringLiteral("editSelectionChanged"))
+                          : currentTextEdit(textFocus, QStringLiteral("textEditFocusIn"));
+    if (!edit)
+        return;
+    const QString html = QStringLiteral("<img src = '%1' />").arg(QStringLiteral(":/main/resource/image/main/baocun.png"));
+    qCDebug(lcSlots) << "strHtml:" << html;
+    edit->textCursor().insertHtml(html);
+}
+
+void HostSlots::addXiaHuaXianToEdit()
+{
+    QTextEdit *edit = currentTextEdit({QStringLiteral("CWenZhangDialog")}, QStringLiteral("editSelectionChanged"));
+    if (!edit)
+        return;
+    const QString html = QStringLiteral("<img src = '%1' />").arg(QStringLiteral(":/main/resource/image/main/xiahuaxian.png"));
+    qCDebug(lcSlots) << "strHtml:" << html;
+    edit->textCursor().insertHtml(html);
+}
+
+void HostSlots::addFuXuanKuangToEdit()
+{
+    QTextEdit *edit = currentTextEdit({QStringLiteral("CWenZhangDialog"), QStringLiteral("CLessonPinXiDialog"),
+                                       QStringLiteral("CLianBiDialog")});
+    if (!edit)
+        return;
+    const QString html = QStringLiteral("<img src = '%1' />").arg(QStringLiteral(":/main/resource/image/main/fuxuankuang.png"));
+    qCDebug(lcSlots) << "strHtml:" << html;
+    edit->textCursor().insertHtml(html);
+}
+
+void HostSlots::greyPinYinText(bool grey)
+{
+    QTextEdit *edit = currentTextEdit({QStringLiteral("CTeachTargetDialog"), QStringLiteral("CYdTeachTargetDialog")},
+                                      QStringLiteral("textEditFocusIn"));
+    if (!edit)
+        return;
+    QTextCursor cursor = edit->textCursor();
+    const QString text = cursor.selectedText();
+    if (grey) {
+        const QString html = PageTextConverter::getGreySpanHtml(text.toHtmlEscaped(), cursor.selection().toHtml());
+        qCDebug(lcSlots) << "html setFontPinYin:" << html;
+        cursor.insertHtml(html);
+    } else {
+        qCDebug(lcSlots) << "html:" << text;
+        cursor.insertHtml(text.toHtmlEscaped());
+    }
+}

@@ -1,0 +1,454 @@
+#include "hoststrips.h"
+
+#include "cdianzishumaindialog.h"
+#include "ui_cdianzishumaindialog.h"
+
+#include "cmethodjiexi.h"
+#include "editorglobals.h"
+#include "flowlayout.h"
+#include "pagelayouttools.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+
+Q_LOGGING_CATEGORY(lcStrips, "vemo.editor.strips", QtInfoMsg)
+
+namespace {
+
+int idOf(const QString &objectName)
+{
+    return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1).toInt();
+}
+
+} // namespace
+
+HostStrips::HostStrips(CDianZiShuMainDialog *host)
+    : m_host(host)
+{
+}
+
+QString HostStrips::lanMuStyle()
+{
+    return QStringLiteral("QLabel{color:#555555;}QLabel:hover{background-color:#cee5ff;color:#555555;}");
+}
+
+QString HostStrips::lanMuSelectedStyle()
+{
+    return QStringLiteral("QLabel{background-color:#cee5ff;color:#555555;}");
+}
+
+QString HostStrips::neiRongStyle()
+{
+    return QStringLiteral("QLabel{color:#3394ff;border:1px solid #3394ff;background-color:#ffffff;border-radius:4px;}"
+                          "QLabel:hover{background-color:#3394ff;color:#ffffff;border:1px solid #3394ff;border-radius:4px;}");
+}
+
+QString HostStrips::neiRongPlainStyle()
+{
+    return QStringLiteral("QLabel{color:#3394ff;border:1px solid #3394ff;background-color:#ffffff;border-radius:4px;}");
+}
+
+QString HostStrips::neiRongSelectedStyle()
+{
+    return QStringLiteral("QLabel{background-color:#3394ff;color:#ffffff;border:1px solid #3394ff;border-radius:4px;}");
+}
+
+void HostStrips::clearLayout(QLayout *layout)
+{
+    PageLayoutTools::clearLayoutLater(layout);
+}
+
+QLabel *HostStrips::restyle(FlowLayout *layout, const QString &strObjName, const QString &selected,
+                            const QString &plain, const char *trace)
+{
+    QLabel *chosen = nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        auto *label = qobject_cast<QLabel *>(layout->itemAt(i)->widget());
+        if (!label)
+            continue;
+        qCDebug(lcStrips) << trace << label->objectName() << strObjName;
+        if (label->objectName() == strObjName) {
+            label->setStyleSheet(selected);
+            chosen = label;
+        } else {
+            label->setStyleSheet(plain);
+        }
+    }
+    return chosen;
+}
+
+QLabel *HostStrips::makeLanMuLabel(const struKeWenLanMu &lanMu)
+{
+    auto *label = new QLabel();
+    label->setObjectName(lanMu.strLanMuObjName);
+    label->setFixedSize(150, 50);
+    label->setText(lanMu.strLanMuText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(CMethodJieXi::getFont(14));
+    label->setStyleSheet(lanMuStyle());
+    label->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(label, SIGNAL(customContextMenuRequested(QPoint)), m_host, SLOT(lanMuLabelRightClick(QPoint)));
+    label->installEventFilter(m_host);
+    return label;
+}
+
+QLabel *HostStrips::makeNeiRongLabel(const struKeWenNeiRongInfo &page)
+{
+    auto *label = new QLabel();
+    label->setObjectName(page.strObjName);
+    label->setFixedSize(94, 35);
+    label->setText(page.strNeiRongText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(CMethodJieXi::getFont(14));
+    label->setStyleSheet(neiRongStyle());
+    label->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(label, SIGNAL(customContextMenuRequested(QPoint)), m_host, SLOT(neiRongLabelRightClick(QPoint)));
+    label->installEventFilter(m_host);
+    return label;
+}
+
+void HostStrips::changeFlowLayoutNeiRong()
+{
+    CDianZiShuMainDialog *h = m_host;
+    qCDebug(lcStrips) << "currentWiget:" << h->currentPage();
+    h->ui->label_zhipai->hide();
+    h->ui->frame_shengzi->hide();
+    h->clearFlowLayoutNeiRongSlot();
+    h->clearNeiRongLabels();
+    h->setNeiRongBarHidden(true);
+    h->setToolBarState(ToolBarState::allOff());
+    h->showNoContentPage();
+
+    h->strCurrentPath = strCurProjectPath;
+    qCDebug(lcStrips) << "iCurrentJieDian" << iCurKeWenId << keWenNeiRongList.size() << h->strCurrentPath;
+
+    bool columnsFound = false;
+    const QList<struKeWenNeiRong> course = keWenNeiRongList;
+    for (const struKeWenNeiRong &keWen : course) {
+        if (keWen.iKeWenId != iCurKeWenId)
+            continue;
+        if (!keWen.lanMuList.isEmpty())
+            columnsFound = true;
+        for (int i = 0; i < keWen.lanMuList.size(); ++i) {
+            const struKeWenLanMu &lanMu = keWen.lanMuList.at(i);
+            if (lanMu.neiRongList.isEmpty())
+                continue;
+            addLanMuToWidget(lanMu, false);
+            if (i == keWen.lanMuList.size() - 1)
+                defaultLastLanMu(lanMu.strLanMuObjName, true);
+        }
+    }
+    if (!columnsFound) {
+        h->ui->label_new->show();
+        h->showNoContentPage();
+    }
+}
+
+void HostStrips::addLanMuToWidget(const struKeWenLanMu &keWenLanMu, bool bDefault)
+{
+    CDianZiShuMainDialog *h = m_host;
+    FlowLayout *strip = h->lanMuLayout();
+    for (int i = strip->count() - 1; i >= 0; --i) {
+        QWidget *widget = strip->itemAt(i)->widget();
+        if (widget && (widget->objectName() == QLatin1String("label_no_content")
+                       || widget->objectName() == QLatin1String("label_add_content"))) {
+            delete strip->takeAt(i);
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+
+    QLabel *label = makeLanMuLabel(keWenLanMu);
+    strip->addWidget(label);
+    h->ui->label_new->show();
+    h->m_pressedLanMuLabel = label;
+    h->m_iDragStartIndex = strip->count() - 1;
+
+    if (!bDefault) {
+        iCurLanMuId = keWenLanMu.iLanMuId;
+        return;
+    }
+    // A new column: the page open so far is saved into its own column's folder first.
+    for (const struKeWenNeiRongInfo &info : qAsConst(h->m_neiRongInfoList)) {
+        if (info.strObjName == h->m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
+            h->savePageContent(info);
+            break;
+        }
+    }
+    iCurLanMuId = keWenLanMu.iLanMuId;
+    h->downloadHtmlListSlot();
+    defaultLastLanMu(keWenLanMu.strLanMuObjName, true);
+    h->saveJsonFile();
+}
+
+void HostStrips::defaultLastLanMu(const QString &strObj, bool bDefault)
+{
+    CDianZiShuMainDialog *h = m_host;
+    h->ui->frame_caozuo->show();
+    h->m_strCurObjName = strObj;
+    h->setToolBarState(ToolBarState::allOff());
+    h->setNeiRongBarHidden(false);
+    h->clearNeiRongLabels();
+    h->ui->label_add_neirong->show();
+    qCDebug(lcStrips) << "page strip items:" << h->neiRongLayout()->count();
+    h->showNoContentPage();
+    h->setLanMuLabelStyle(strObj);
+    fillNeiRongStrip(strObj, bDefault);
+    h->ui->label_muban->hide();
+}
+
+void HostStrips::fillNeiRongStrip(const QString &lanMuObjName, bool showFirst)
+{
+    CDianZiShuMainDialog *h = m_host;
+    h->m_neiRongInfoList.clear();
+    const int lanMuId = idOf(lanMuObjName);
+    const QList<struKeWenNeiRong> course = keWenNeiRongList;
+    for (const struKeWenNeiRong &keWen : course) {
+        if (keWen.iKeWenId != iCurKeWenId)
+            continue;
+        iCurLanMuId = lanMuId;
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+            if (lanMu.iLanMuId != lanMuId)
+                continue;
+            h->ui->widget_neirong_info->setFixedWidth(lanMu.neiRongList.size() * 110);
+            for (int k = 0; k < lanMu.neiRongList.size(); ++k) {
+                const struKeWenNeiRongInfo &page = lanMu.neiRongList.at(k);
+                qCDebug(lcStrips) << "strNeiRongText:" << page.strNeiRongText;
+                h->m_neiRongInfoList.append(page);
+                addNeiRongToWidget(page, k, showFirst);
+            }
+        }
+    }
+}
+
+void HostStrips::addNeiRongToWidget(const struKeWenNeiRongInfo &page, int index, bool showFirst)
+{
+    CDianZiShuMainDialog *h = m_host;
+    QLabel *label = makeNeiRongLabel(page);
+    qCDebug(lcStrips) << "m_strPreObjName:" << h->m_strPreObjName;
+    h->neiRongLayout()->addWidget(label);
+    h->m_pressedNeiRongLabel = label;
+    if (index != 0 || !showFirst)
+        return;
+    h->m_strCurObjName = page.strObjName;
+    h->m_strNeiRongObjName = page.strObjName;
+    qCDebug(lcStrips) << "m_bShowFirst:" << h->m_bShowFirst;
+    h->panDuanLanMuStatus();
+    h->setNeiRongLabelStyle(page.strObjName);
+    h->showPageEditor(page.strObjName);
+    h->m_strPreObjName = page.strObjName;
+    h->m_bShowFirst = true;
+}
+
+void HostStrips::defaultLastNeiRong(const QString &strObj)
+{
+    CDianZiShuMainDialog *h = m_host;
+    h->m_strNeiRongObjName = strObj;
+    h->panDuanLanMuStatus();
+    h->setNeiRongLabelStyle(strObj);
+    h->showPageEditor(strObj);
+    h->m_strPreObjName = strObj;
+}
+
+void HostStrips::setNeiRongLabelInfo()
+{
+    CDianZiShuMainDialog *h = m_host;
+    const QList<struKeWenNeiRongInfo> pages = g_muBanNeiRongInfoList;
+    for (int i = 0; i < pages.size(); ++i) {
+        const struKeWenNeiRongInfo &page = pages.at(i);
+        h->ui->widget_neirong_info->setFixedWidth(110 * h->neiRongLayout()->count() + 100);
+        qCDebug(lcStrips) << "neirongInfo:" << page.strNeiRongText << page.strObjName;
+        if (bNewLanMu)
+            h->m_strPreObjName.clear();
+        h->m_neiRongInfoList.append(page);
+        h->m_bShowFirst = false;
+        addNeiRongToWidget(page, h->m_neiRongInfoList.size() - 1, false);
+        if (i == pages.size() - 1) {
+            h->m_strNeiRongObjName = page.strObjName;
+            h->panDuanLanMuStatus();
+            h->setNeiRongLabelStyle(page.strObjName);
+            h->showPageEditor(page.strObjName);
+            h->m_strPreObjName = page.strObjName;
+        }
+    }
+}
+
+void HostStrips::deleteLanMu()
+{
+    CDianZiShuMainDialog *h = m_host;
+    h->ui->frame_shengzi->hide();
+    QLabel *label = h->m_pressedLanMuLabel;
+    if (!label)
+        return;
+    const int lanMuId = idOf(label->objectName());
+
+    h->m_keWenNeiRongList = keWenNeiRongList;
+    for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
+        if (keWen.iKeWenId != iCurKeWenId)
+            continue;
+        for (int i = 0; i < keWen.lanMuList.size(); ++i) {
+            if (keWen.lanMuList.at(i).iLanMuId == lanMuId) {
+                keWen.lanMuList.removeAt(i);
+                break;
+            }
+        }
+    }
+    keWenNeiRongList = h->m_keWenNeiRongList;
+
+    h->lanMuLayout()->removeWidget(label);
+    label->hide();
+    label->deleteLater();
+    h->m_pressedLanMuLabel = nullptr;
+    h->showNoContentPage();
+    h->ui->frame_caozuo->hide();
+    // The pages of a deleted column can no longer be opened or saved.
+    if (lanMuId == iCurLanMuId) {
+        h->clearNeiRongLabels();
+        h->m_neiRongInfoList.clear();
+        h->m_strPreObjName.clear();
+    }
+
+    if (!strCurProjectPath.isEmpty()) {
+        const QString folder = strCurProjectPath + QStringLiteral("/vemoyw/html/") + QString::number(iCurKeWenId)
+                               + QLatin1Char('/') + QString::number(lanMuId);
+        qCDebug(lcStrips) << "deleteLanMUPath:" << folder;
+        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name3:%1").arg(folder));
+        if (QFileInfo(folder).isDir())
+            CMethodJieXi::deleteDir(folder);
+    }
+    if (h->lanMuLayout()->count() == 0) {
+        h->ui->label_new->show();
+        h->showNoContentPage();
+    }
+}
+
+void HostStrips::deleteNeiRong()
+{
+    CDianZiShuMainDialog *h = m_host;
+    h->ui->frame_shengzi->hide();
+    QLabel *label = h->m_pressedNeiRongLabel;
+    if (!label)
+        return;
+    const int pageId = idOf(label->objectName());
+    qCDebug(lcStrips) << "iNeiRongIndex:" << pageId;
+
+    h->m_keWenNeiRongList = keWenNeiRongList;
+    for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
+        if (keWen.iKeWenId != iCurKeWenId)
+            continue;
+        for (struKeWenLanMu &lanMu : keWen.lanMuList) {
+            for (int i = 0; i < lanMu.neiRongList.size(); ++i) {
+                if (lanMu.neiRongList.at(i).iNeiRongId == pageId) {
+                    lanMu.neiRongList.removeAt(i);
+                    break;
+                }
+            }
+        }
+    }
+    keWenNeiRongList = h->m_keWenNeiRongList;
+
+    h->neiRongLayout()->removeWidget(label);
+    label->hide();
+    label->deleteLater();
+    h->m_pressedNeiRongLabel = nullptr;
+    for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
+        qCDebug(lcStrips) << "keWenIndex-=:" << keWen.iKeWenId;
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+            qCDebug(lcStrips) << "keWenLanMu-=:" << lanMu.iLanMuId << lanMu.iLanMuIndex << lanMu.strLanMuText;
+            for (const struKeWenNeiRongInfo &page : lanMu.neiRongList)
+                qCDebug(lcStrips) << "keWenNeiRong-=:" << page.iNeiRongId << page.strObjName << page.strNeiRongText;
+        }
+    }
+    h->showNoContentPage();
+    h->ui->widget_neirong_info->setFixedWidth(h->neiRongLayout()->count() * 110);
+}
+
+void HostStrips::danYuanSaveNeiRong()
+{
+    CDianZiShuMainDialog *h = m_host;
+    qCDebug(lcStrips) << "danYuanSaveNeiRongSlot:" << iCurKeWenId << "m_strPreObjName:" << h->m_strPreObjName;
+    for (const struKeWenNeiRongInfo &info : qAsConst(h->m_neiRongInfoList)) {
+        if (info.strObjName == h->m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
+            h->savePageContent(info);
+            h->m_bShowFirst = true;
+            h->m_strPreObjName.clear();
+            break;
+        }
+    }
+}
+
+void HostStrips::showDraggedNeiRong()
+{
+    CDianZiShuMainDialog *h = m_host;
+    FlowLayout *strip = h->neiRongLayout();
+    if (strip->count() == 0)
+        return;
+    for (int i = 0; i < strip->count(); ++i) {
+        auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget());
+        if (label && label->objectName() == h->m_strCurObjName && label->geometry().contains(h->m_lastMousePos)) {
+            h->m_pressedNeiRongLabel = label;
+            h->m_iDragStartIndex = i;
+        }
+    }
+    if (!h->m_pressedNeiRongLabel)
+        return;
+    const QString name = h->m_pressedNeiRongLabel->objectName();
+    qCDebug(lcStrips) << "labelName:" << name;
+    h->m_bShowFirst = false;
+    h->showPageEditor(name);
+    h->m_strPreObjName = name;
+}
+
+void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
+{
+    Q_UNUSED(pos);
+    if (!label)
+        return;
+    CDianZiShuMainDialog *h = m_host;
+    h->ui->frame_caozuo->show();
+    h->m_strCurObjName.clear();
+    h->setToolBarState(ToolBarState::allOff());
+    h->m_pressedLanMuLabel = label;
+    h->m_iDragStartIndex = h->lanMuLayout()->indexOf(label);
+
+    h->setNeiRongBarHidden(false);
+    h->strCurrentPath = strCurProjectPath;
+    h->saveFunctionContent();
+    h->clearNeiRongLabels();
+    h->ui->label_add_neirong->show();
+    h->showNoContentPage();
+    h->setLanMuLabelStyle(label->objectName());
+    fillNeiRongStrip(label->objectName(), false);
+    h->ui->label_muban->hide();
+    h->panDuanLanMuStatus();
+}
+
+void HostStrips::neiRongPressed(QLabel *label, const QPoint &pos)
+{
+    Q_UNUSED(pos);
+    if (!label)
+        return;
+    CDianZiShuMainDialog *h = m_host;
+    const QString name = label->objectName();
+    h->m_strCurObjName = name;
+    h->m_pressedNeiRongLabel = label;
+    h->m_iDragStartIndex = h->neiRongLayout()->indexOf(label);
+    qCDebug(lcStrips) << "labelName:" << name;
+    // The page already on screen is not read again.
+    if (name == h->m_strPreObjName && h->currentPage() != h->noContentPage()) {
+        qCDebug(lcStrips) << "same label";
+        return;
+    }
+    openPage(name);
+}
+
+void HostStrips::openPage(const QString &strObjName)
+{
+    CDianZiShuMainDialog *h = m_host;
+    h->m_bShowFirst = false;
+    h->showPageEditor(strObjName);
+    h->m_strPreObjName = strObjName;
+}

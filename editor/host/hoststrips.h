@@ -1,0 +1,58 @@
+#pragma once
+
+#include "courserecords.h"
+
+#include <QPoint>
+#include <QString>
+
+class CDianZiShuMainDialog;
+class FlowLayout;
+class QLabel;
+class QLayout;
+
+// The column strip and the page strip of the editor window: their labels, filling them when a
+// lesson or a column is chosen, opening pages, and deleting a column or a page.
+class HostStrips
+{
+public:
+    explicit HostStrips(CDianZiShuMainDialog *host);
+
+    // The strips' looks.
+    static QString lanMuStyle();
+    static QString lanMuSelectedStyle();
+    static QString neiRongStyle();
+    static QString neiRongPlainStyle();
+    static QString neiRongSelectedStyle();
+
+    // Takes every widget out of a layout at once and deletes it later (a label may be the one
+    // whose event is being handled).
+    static void clearLayout(QLayout *layout);
+    // Restyles the labels of a strip; the label named strObjName gets selected, the others
+    // plain. Returns the selected label, or null.
+    static QLabel *restyle(FlowLayout *layout, const QString &strObjName, const QString &selected,
+                           const QString &plain, const char *trace);
+
+    void changeFlowLayoutNeiRong();
+    void addLanMuToWidget(const struKeWenLanMu &keWenLanMu, bool bDefault);
+    void defaultLastLanMu(const QString &strObj, bool bDefault);
+    void addNeiRongToWidget(const struKeWenNeiRongInfo &page, int index, bool showFirst);
+    void defaultLastNeiRong(const QString &strObj);
+    void setNeiRongLabelInfo();
+    void deleteLanMu();
+    void deleteNeiRong();
+    void danYuanSaveNeiRong();
+    void showDraggedNeiRong();
+
+    // Presses on strip labels.
+    void lanMuPressed(QLabel *label, const QPoint &pos);
+    void neiRongPressed(QLabel *label, const QPoint &pos);
+
+private:
+    QLabel *makeLanMuLabel(const struKeWenLanMu &lanMu);
+    QLabel *makeNeiRongLabel(const struKeWenNeiRongInfo &page);
+    void makeLabelMenu(QLabel *label, bool lanMu);
+    void fillNeiRongStrip(const QString &lanMuObjName, bool showFirst);
+    void openPage(const QString &strObjName);
+
+    CDianZiShuMainDialog *m_host;
+};

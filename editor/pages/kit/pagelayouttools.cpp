@@ -1,0 +1,19 @@
+#include "pagelayouttools.h"
+
+#include <QLayout>
+#include <QWidget>
+
+void PageLayoutTools::clearLayoutLater(QLayout *layout)
+{
+    if (!layout)
+        return;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clearLayoutLater(inner);
+        }
+        delete item;
+    }
+}

@@ -1,0 +1,64 @@
+#include "pageeditortable.h"
+
+#include "cplaceholderpageeditor.h"
+#include "pagekeytable.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, PageEditorTable::Factory> &testFactories()
+{
+    static QHash<QString, PageEditorTable::Factory> factories;
+    return factories;
+}
+
+const QString &placeholderClass()
+{
+    static const QString name = QStringLiteral("CPlaceholderPageEditor");
+    return name;
+}
+} // namespace
+
+const QList<PageEditorTable::Row> &PageEditorTable::rows()
+{
+    // One row per built editor class, added with the editor.
+    static const QList<Row> table = {};
+    return table;
+}
+
+QString PageEditorTable::editorFor(const QString &pageKey)
+{
+    const QString editorClass = PageKeyTable::editorClass(pageKey);
+    return editorClass.isEmpty() ? placeholderClass() : editorClass;
+}
+
+bool PageEditorTable::isBuilt(const QString &editorClass)
+{
+    if (testFactories().contains(editorClass))
+        return true;
+    for (const Row &row : rows()) {
+        if (row.editorClass == editorClass)
+            return true;
+    }
+    return false;
+}
+
+CPageEditorBase *PageEditorTable::create(const QString &editorClass)
+{
+    const auto test = testFactories().constFind(editorClass);
+    if (test != testFactories().constEnd())
+        return (*test)();
+    for (const Row &row : rows()) {
+        if (row.editorClass == editorClass)
+            return row.factory();
+    }
+    return new CPlaceholderPageEditor();
+}
+
+void PageEditorTable::setTestFactory(const QString &editorClass, const Factory &factory)
+{
+    if (factory)
+        testFactories().insert(editorClass, factory);
+    else
+        testFactories().remove(editorClass);
+}

@@ -1,0 +1,1 @@
+imgShow_data = {}

@@ -1,0 +1,1 @@
+mlData = {option:"",bg:"bg.png",aboutUs:"",xx_data:[],fd_data:[],}

@@ -1,0 +1,1 @@
+frameHref={bg:"bg.png",href:[]}

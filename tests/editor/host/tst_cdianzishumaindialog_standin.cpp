@@ -1,0 +1,426 @@
+// The editor main window against the local platform stand-in: opening a course lists its
+// lessons, columns and pages; choosing a page saves the page left and loads the chosen one
+// through its editor; Save writes the page and the course files and sends request 6052; the
+// tool bar follows the page key; keys without an editor open the placeholder page.
+
+#include <QtTest>
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStackedLayout>
+#include <QTextEdit>
+
+#include "cdianzishumaindialog.h"
+#include "ctreewidget.h"
+#include "editorglobals.h"
+#include "editorwindowfixture.h"
+#include "flowlayout.h"
+#include "navigationfiles.h"
+#include "pageeditortable.h"
+#include "servicesettings.h"
+
+using namespace HostFixture;
+using EditorWindowFixture::FixturePage;
+
+namespace {
+
+// A page editor with one text box: the page's title.
+class TextPageEditor : public CPageEditorBase
+{
+    Q_OBJECT
+public:
+    explicit TextPageEditor(const QString &className)
+    {
+        setObjectName(className);
+        edit = new QTextEdit(this);
+    }
+    QTextEdit *edit;
+    QStringList loads;   // "key|file"
+    QStringList saves;
+    QStringList answers;
+    QTextEdit *currentTextEdit() const override { return edit; }
+
+public slots:
+    void editSelectionChanged() {}
+    void textEditFocusIn() {}
+    void importFileSucceed(QString filePath, QString fileName) override { answers << filePath + "|" + fileName; }
+
+protected:
+    void loadPage(const QString &pageKey, const QString &dataFile) override
+    {
+        loads << pageKey + "|" + dataFile;
+        edit->setPlainText(ScriptDataReader::str(readPageData(dataFile), "title"));
+    }
+    void savePage(const QString &pageKey, const QString &dataFile) override
+    {
+        saves << pageKey;
+        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey),
+                                                        "{title:\"" + edit->toPlainText() + "\"}"));
+    }
+};
+
+QByteArray httpGet(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return reply->readAll();
+}
+
+QStringList loggedStatements(const QString &containing)
+{
+    QStringList statements;
+    const QJsonArray log =
+        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+    for (const QJsonValue &v : log) {
+        const QString sql = v.toObject().value("sql").toString();
+        if (sql.contains(containing))
+            statements << sql;
+    }
+    return statements;
+}
+
+} // namespace
+
+class TstCDianZiShuMainDialogStandin : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    BoxAnswers m_boxes;
+    QString m_project;
+    CDianZiShuMainDialog *m_window = nullptr;
+    QStringList m_openedFolders;
+
+    QList<QLabel *> stripLabels(FlowLayout *strip) const
+    {
+        QList<QLabel *> labels;
+        for (int i = 0; i < strip->count(); ++i) {
+            if (auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget()))
+                labels << label;
+        }
+        return labels;
+    }
+    QLabel *pageLabel(const QString &key) const
+    {
+        for (QLabel *label : stripLabels(m_window->neiRongLayout())) {
+            if (label->objectName().startsWith("label_tupian_" + key + "_"))
+                return label;
+        }
+        return nullptr;
+    }
+    QLabel *columnLabel(int lanMuId) const
+    {
+        for (QLabel *label : stripLabels(m_window->lanMuLayout())) {
+            if (label->objectName().endsWith("_" + QString::number(lanMuId)))
+                return label;
+        }
+        return nullptr;
+    }
+    TextPageEditor *editor(const QString &key) const
+    {
+        return dynamic_cast<TextPageEditor *>(m_window->editorForKey(key));
+    }
+    QString dataFileOf(int index) const
+    {
+        return EditorWindowFixture::dataFile(m_project, EditorWindowFixture::pages().at(index));
+    }
+    QWidget *w(const char *name) const { return m_window->findChild<QWidget *>(QLatin1String(name)); }
+    QLabel *l(const char *name) const { return m_window->findChild<QLabel *>(QLatin1String(name)); }
+    CTreeWidget *tree() const { return m_window->findChild<CTreeWidget *>("treeWidget"); }
+    void press(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void openLesson(int index)
+    {
+        QTreeWidgetItem *lesson = tree()->topLevelItem(0)->child(index);
+        tree()->itemPressedSlot(lesson, 0);
+    }
+
+public slots:
+    void openFolder(const QUrl &url) { m_openedFolders << url.toLocalFile(); }
+
+private slots:
+    void initTestCase()
+    {
+        ServiceSettings::instance().reload();
+        QVERIFY(!ServiceSettings::instance().apiBase().isEmpty());
+        m_boxes.install();
+        for (const char *cls : {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"})
+            PageEditorTable::setTestFactory(cls, [cls] { return new TextPageEditor(cls); });
+        QDesktopServices::setUrlHandler("file", this, "openFolder");
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler("file");
+        DialogRunner::setRunner({});
+    }
+
+    void init()
+    {
+        m_boxes.messages.clear();
+        m_boxes.answerOk = false;
+        m_project = m_dir.path() + "/" + QTest::currentTestFunction();
+        QVERIFY(EditorWindowFixture::write(m_project));
+        strCurProjectPath = m_project;
+        iMuBanType = 1;
+        bOpenOrAdd = true;
+        projectCourse = struProjectCourse();
+        projectCourse.name = "测试课程";
+        projectCourse.project_id = 4242;
+        m_window = new CDianZiShuMainDialog();
+        m_window->resize(1230, 672);
+        m_window->show();
+        QVERIFY(m_window->openCurrentOpenFileInfoSlot());
+        // The window was built just now: saves go ahead at once.
+        m_window->lastSaveTime -= 10;
+    }
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+    }
+
+    void openingListsLessonsColumnsAndPages()
+    {
+        CTreeWidget *courseTree = tree();
+        QCOMPARE(courseTree->topLevelItem(0)->text(0), QStringLiteral("第一单元"));
+        QCOMPARE(courseTree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(courseTree->topLevelItem(0)->child(0)->text(0), QStringLiteral("古诗二首"));
+        QCOMPARE(l("label_ce_mingcheng")->text(), QStringLiteral("openingListsLessonsColumnsAndPages"));
+        QCOMPARE(m_window->currentPage(), m_window->noContentPage());
+
+        openLesson(0);
+        QCOMPARE(iCurKeWenId, 1001);
+        QStringList columns;
+        for (QLabel *label : stripLabels(m_window->lanMuLayout()))
+            columns << label->text();
+        QCOMPARE(columns, (QStringList{"课前预习", "课堂练习"}));
+        // The last column is selected and its first page opened.
+        QCOMPARE(iCurLanMuId, 2002);
+        QStringList pages;
+        for (QLabel *label : stripLabels(m_window->neiRongLayout()))
+            pages << label->text();
+        QCOMPARE(pages, (QStringList{"填空一", "填空二", "移动课文"}));
+        QCOMPARE(m_window->currentPage()->objectName(), QStringLiteral("CTianKongTwoDialog"));
+        QCOMPARE(editor("wNull1")->edit->toPlainText(), QStringLiteral("填空一"));
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("wNull1"));
+
+        // A lesson without columns offers a new column.
+        openLesson(1);
+        QVERIFY(stripLabels(m_window->lanMuLayout()).isEmpty());
+        QVERIFY(!w("label_new")->isHidden());
+        QCOMPARE(m_window->currentPage(), m_window->noContentPage());
+    }
+
+    void choosingAPageSavesTheOneLeft()
+    {
+        openLesson(0);
+        TextPageEditor *fillIn = editor("wNull1");
+        fillIn->edit->setPlainText("填空一改");
+        press(pageLabel("wNull2"));
+        // Both pages are shown by the one fill-in editor; the page left was written first.
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"填空一改\"}").toUtf8());
+        QCOMPARE(fillIn->loads.size(), 2);
+        QVERIFY(fillIn->loads.last().startsWith("wNull2|"));
+        QCOMPARE(fillIn->edit->toPlainText(), QStringLiteral("填空二"));
+
+        // Within the same second the next switch saves the wNull2 page too.
+        fillIn->edit->setPlainText("填空二改");
+        press(pageLabel("ydSpoken"));
+        QCOMPARE(readFile(dataFileOf(4)), QString("spokeData = {title:\"填空二改\"}").toUtf8());
+        QCOMPARE(fillIn->saves, (QStringList{"wNull1", "wNull2"}));
+        QCOMPARE(m_window->currentPage()->objectName(), QStringLiteral("CWenZhangDialog"));
+        QCOMPARE(m_window->m_strPreObjName, pageLabel("ydSpoken")->objectName());
+
+        // Pressing the page on screen does not read it again.
+        const int loads = editor("ydSpoken")->loads.size();
+        press(pageLabel("ydSpoken"));
+        QCOMPARE(editor("ydSpoken")->loads.size(), loads);
+    }
+
+    void saveWritesPageAndCourseAndTellsThePlatform()
+    {
+        openLesson(0);
+        editor("wNull1")->edit->setPlainText("保存了");
+        QFile::remove(NavigationFiles::frameFilePath(m_project));
+        press(w("label_baocun"));
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"保存了\"}").toUtf8());
+        for (const QString &file : {NavigationFiles::treeFilePath(m_project), NavigationFiles::frameFilePath(m_project),
+                                    NavigationFiles::minFrameFilePath(m_project)})
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        QCOMPARE(QString::fromUtf8(readFile(NavigationFiles::frameFilePath(m_project))),
+                 QStringLiteral("frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"课堂练习/2002\"]},"
+                                "{time:\"1002\",item:[]},]}"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        const QStringList updates = loggedStatements("update js_course_t set update_time");
+        QVERIFY(!updates.isEmpty());
+        QVERIFY(updates.last().contains("project_id = 4242"));
+
+        // A second press at once writes again: what the teacher asked for is on disk.
+        editor("wNull1")->edit->setPlainText("再保存");
+        press(w("label_baocun"));
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"再保存\"}").toUtf8());
+    }
+
+    void failedPageSaveIsToldInsteadOfSuccess()
+    {
+        openLesson(0);
+        editor("wNull1")->edit->setPlainText("改不了");
+        QFile::setPermissions(dataFileOf(3), QFile::ReadOwner | QFile::ReadGroup);
+        press(w("label_baocun"));
+        QFile::setPermissions(dataFileOf(3), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"填空一\"}").toUtf8());
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY(m_boxes.messages.first().startsWith("页面没有保存成功"));
+    }
+
+    void toolBarFollowsThePageKey()
+    {
+        openLesson(0);
+        press(columnLabel(2001));
+        QVERIFY(l("label_kongge")->styleSheet().contains("204"));
+        press(pageLabel("wenzhang"));
+        QCOMPARE(m_window->currentPage()->objectName(), QStringLiteral("CWenZhangDialog"));
+        for (const char *on : {"label_add_pinyin", "label_kongge", "label_fuxuankuang", "label_xiahuaxian_shuru"}) {
+            auto *tool = m_window->findChild<QLabel *>(on);
+            QVERIFY2(!tool->styleSheet().contains("204"), on);
+            QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QVERIFY(w("comboBox_weizhi")->isEnabled());
+        QVERIFY(l("label_font_pinyin")->styleSheet().contains("204"));
+
+        // The placeholder picture goes in at the article's cursor.
+        press(w("label_kongge"));
+        QVERIFY(editor("wenzhang")->edit->toHtml().contains(":/main/resource/image/main/baocun.png"));
+
+        press(columnLabel(2002));
+        press(pageLabel("ydSpoken"));
+        for (const char *off : {"label_fuxuankuang", "label_xiahuaxian_shuru"}) {
+            auto *tool = m_window->findChild<QLabel *>(off);
+            QVERIFY2(tool->styleSheet().contains("rgb(204, 204, 204)"), off);
+            QCOMPARE(tool->cursor().shape(), Qt::ArrowCursor);
+        }
+        QVERIFY(!l("label_kongge")->styleSheet().contains("204"));
+
+        // A switched-off tool ignores presses.
+        const QString before = editor("ydSpoken")->edit->toHtml();
+        press(w("label_xiahuaxian_shuru"));
+        QCOMPARE(editor("ydSpoken")->edit->toHtml(), before);
+    }
+
+    void labelMatchingNoRecordChangesNothing()
+    {
+        openLesson(0);
+        const struKeWenNeiRongInfo open = curKeWenNeiRongInfo;
+        QWidget *shown = m_window->currentPage();
+        const int opened = m_window->m_openedNeiRongList.size();
+        const QString tools = l("label_kongge")->styleSheet();
+        editor("wNull1")->edit->setPlainText("不该写");
+        m_window->m_bShowFirst = false;
+        m_window->showPageEditor("label_tupian_zici1_999");
+        QCOMPARE(curKeWenNeiRongInfo.strObjName, open.strObjName);
+        QCOMPARE(m_window->currentPage(), shown);
+        QCOMPARE(m_window->m_openedNeiRongList.size(), opened);
+        QCOMPARE(l("label_kongge")->styleSheet(), tools);
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"填空一\"}").toUtf8());
+    }
+
+    void keysWithoutAnEditorOpenThePlaceholder()
+    {
+        openLesson(0);
+        press(columnLabel(2001));
+        QCOMPARE(m_window->currentPage(), m_window->noContentPage());
+        press(pageLabel("lianyilian"));
+        editor("lianyilian")->edit->setPlainText("连线改");
+        press(pageLabel("donghua"));
+        // The page left is saved on the way to a page without an editor.
+        QCOMPARE(readFile(dataFileOf(0)), QString("lineData = {title:\"连线改\"}").toUtf8());
+        QCOMPARE(m_window->currentPage()->objectName(), QStringLiteral("CPlaceholderPageEditor"));
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("donghua"));
+        QVERIFY(l("label_add_pinyin")->styleSheet().contains("204"));
+    }
+
+    void columnPressSavesAndListsItsPages()
+    {
+        openLesson(0);
+        editor("wNull1")->edit->setPlainText("换栏目");
+        press(columnLabel(2001));
+        QCOMPARE(iCurLanMuId, 2001);
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"换栏目\"}").toUtf8());
+        QCOMPARE(stripLabels(m_window->neiRongLayout()).size(), 3);
+        QCOMPARE(m_window->currentPage(), m_window->noContentPage());
+        QCOMPARE(w("widget_neirong_info")->width(), 330);
+    }
+
+    void lessonChangeSavesTheOpenPage()
+    {
+        openLesson(0);
+        editor("wNull1")->edit->setPlainText("换课文");
+        tree()->setCurrentItem(tree()->topLevelItem(0)->child(1));
+        openLesson(1);
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"换课文\"}").toUtf8());
+        QVERIFY(m_window->m_strPreObjName.isEmpty());
+    }
+
+    void homeAsksToUploadAndLeaves_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+    void homeAsksToUploadAndLeaves()
+    {
+        QFETCH(bool, ok);
+        openLesson(0);
+        m_boxes.answerOk = ok;
+        QSignalSpy home(m_window, SIGNAL(dzsWebPageHomeSignal()));
+        QSignalSpy upload(m_window, SIGNAL(shangChuanKeChengSignal()));
+        editor("wNull1")->edit->setPlainText("回主页");
+        press(w("label_zhuye"));
+        QCOMPARE(m_boxes.messages, QStringList{"是否要上传课件？"});
+        QCOMPARE(home.count(), 1);
+        QCOMPARE(upload.count(), ok ? 1 : 0);
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"回主页\"}").toUtf8());
+        QVERIFY(stripLabels(m_window->lanMuLayout()).isEmpty());
+        QVERIFY(stripLabels(m_window->neiRongLayout()).isEmpty());
+        QVERIFY(!tree()->pCurrentItem);
+    }
+
+    void previewAndFolder()
+    {
+        QString previewed;
+        m_window->setPreviewOpener([&previewed](const QString &url) { previewed = url; });
+        press(w("label_yulan"));
+        QCOMPARE(QUrl(previewed).toLocalFile(), m_project + "/vemoyw/index.html");
+        m_openedFolders.clear();
+        press(w("label_dakai"));
+        QCOMPARE(m_openedFolders, QStringList{m_project + "/vemoyw/html/"});
+        openLesson(0);
+        press(w("label_dakai_pic"));
+        QCOMPARE(m_openedFolders.last(), m_project + "/vemoyw/html/1001/2002/wNull13004/wNull1/");
+    }
+
+    void mediaFileReachesTheAskingEditor()
+    {
+        openLesson(0);
+        const QString picture = m_dir.path() + "/a.png";
+        QVERIFY(writeFile(picture, "png"));
+        m_window->setMediaChooser([&picture](const QString &, int) { return picture; });
+        TextPageEditor *fillIn = editor("wNull1");
+        QMetaObject::invokeMethod(fillIn, "uploadResourceFileSignal", Q_ARG(QString, "wNull1"), Q_ARG(int, 1),
+                                  Q_ARG(int, 0));
+        const QString target = m_project + "/vemoyw/html/1001/2002/wNull13004/wNull/images/a.png";
+        QVERIFY(QFileInfo(target).isFile());
+        QCOMPARE(fillIn->answers, QStringList{target + "|a.png"});
+    }
+};
+
+QTEST_MAIN(TstCDianZiShuMainDialogStandin)
+#include "tst_cdianzishumaindialog_standin.moc"

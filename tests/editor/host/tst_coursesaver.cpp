@@ -1,0 +1,200 @@
+// Saving pages and the course: a page being left is always written, the time guard only
+// debounces the navigation files of a repeated save all, a failed write keeps the old file and
+// is told, and backups never replace one another.
+
+#include <QtTest>
+
+#include "coursesaver.h"
+#include "editorglobals.h"
+#include "hostfixture.h"
+#include "navigationfiles.h"
+
+using namespace HostFixture;
+
+namespace {
+
+struKeWenNeiRongInfo page(int id, const QString &key, const QString &dir, const QString &sub)
+{
+    struKeWenNeiRongInfo p;
+    p.iNeiRongId = id;
+    p.strObjName = QStringLiteral("label_tupian_%1_%2").arg(key).arg(id);
+    p.strHtmlDir = dir;
+    p.strHtmlSubDir = sub;
+    p.strNeiRongText = key;
+    return p;
+}
+
+} // namespace
+
+class TstCourseSaver : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    BoxAnswers m_boxes;
+    QString m_currentPath;
+    int m_lastSaveTime = 0;
+    qint64 m_now = 1000000;
+    TitleEditor *m_editor = nullptr;      // the editor of lianyilian pages
+    CourseSaver *m_saver = nullptr;
+
+    QString dataFile(const struKeWenNeiRongInfo &p) const { return CourseSaver::pageDataFile(p); }
+
+private slots:
+    void initTestCase() { m_boxes.install(); }
+    void cleanupTestCase() { DialogRunner::setRunner({}); }
+
+    void init()
+    {
+        m_boxes.messages.clear();
+        const QString project = m_dir.path() + QStringLiteral("/p%1").arg(QTest::currentTestFunction());
+        strCurProjectPath = project;
+        m_currentPath = project;
+        iCurKeWenId = 10;
+        iCurLanMuId = 20;
+        iMuBanType = 1;
+        keWenNeiRongList.clear();
+        curKeWenNeiRongInfo = struKeWenNeiRongInfo();
+        m_now = 1000000;
+        m_lastSaveTime = int(m_now);
+        m_editor = new TitleEditor(QStringLiteral("CLianYiLianDialog"));
+        CourseSaver::Hooks hooks;
+        hooks.outline = [] { return CourseOutline(); };
+        hooks.editorForKey = [this](const QString &key) -> CPageEditorBase * {
+            return key == QLatin1String("lianyilian") ? m_editor : nullptr;
+        };
+        hooks.now = [this] { return m_now; };
+        m_saver = new CourseSaver(hooks, &m_currentPath, &m_lastSaveTime);
+    }
+    void cleanup()
+    {
+        delete m_saver;
+        delete m_editor;
+    }
+
+    void twoSwitchesWithinFiveSecondsLoseNothing()
+    {
+        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line1", "/line/");
+        const struKeWenNeiRongInfo b = page(2, "lianyilian", "line2", "/line/");
+        const struKeWenNeiRongInfo c = page(3, "lianyilian", "line3", "/line/");
+        for (const auto &p : {a, b, c})
+            QVERIFY(writeFile(dataFile(p), "lineData = {title:\"old\"}"));
+
+        // a -> b, one second later b -> c: both pages left keep their edits.
+        m_editor->load("lianyilian", dataFile(a));
+        m_editor->title = "edit a";
+        m_now += 1;
+        QVERIFY(m_saver->savePageContent(a));
+        m_editor->load("lianyilian", dataFile(b));
+        m_editor->title = "edit b";
+        m_now += 1;
+        QVERIFY(m_saver->savePageContent(b));
+        m_editor->load("lianyilian", dataFile(c));
+
+        QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"edit a\"}"));
+        QCOMPARE(readFile(dataFile(b)), QByteArray("lineData = {title:\"edit b\"}"));
+        QCOMPARE(readFile(dataFile(c)), QByteArray("lineData = {title:\"old\"}"));
+        QVERIFY(m_boxes.messages.isEmpty());
+        // Each page save left one backup of what was there before.
+        const QDir backups(PageDataFile::backupFolder(dataFile(a)));
+        QCOMPARE(backups.entryList(QDir::Files).size(), 1);
+        QCOMPARE(m_lastSaveTime, int(m_now));
+    }
+
+    void readOnlyDataFileIsKeptAndTold()
+    {
+        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line1", "/line/");
+        QVERIFY(writeFile(dataFile(a), "lineData = {title:\"old\"}"));
+        m_editor->load("lianyilian", dataFile(a));
+        m_editor->title = "new";
+        QFile::setPermissions(dataFile(a), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(!m_saver->savePageContent(a));
+        QFile::setPermissions(dataFile(a), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"old\"}"));
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY(m_boxes.messages.first().startsWith("页面没有保存成功"));
+        QVERIFY(m_boxes.messages.first().contains(dataFile(a)));
+    }
+
+    void pagesWithoutContentWriteNothing_data()
+    {
+        QTest::addColumn<int>("lesson");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("dir");
+        QTest::newRow("no lesson selected") << 0 << "lianyilian" << "line1";
+        QTest::newRow("no folder part") << 10 << "lianyilian" << "";
+        QTest::newRow("editor never made") << 10 << "zici1" << "fight1";
+        QTest::newRow("folder outside the project") << 10 << "lianyilian" << "..";
+    }
+    void pagesWithoutContentWriteNothing()
+    {
+        QFETCH(int, lesson);
+        QFETCH(QString, key);
+        QFETCH(QString, dir);
+        iCurKeWenId = lesson;
+        const struKeWenNeiRongInfo p = page(1, key, dir, "/line/");
+        QVERIFY(m_saver->savePageContent(p));
+        QVERIFY(!QFileInfo::exists(strCurProjectPath + "/vemoyw/html/10/20/line1/line/js/json.js"));
+        QVERIFY(m_boxes.messages.isEmpty());
+    }
+
+    void editorHoldingAnotherPageWritesNothing()
+    {
+        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line1", "/line/");
+        const struKeWenNeiRongInfo b = page(2, "lianyilian", "line2", "/line/");
+        QVERIFY(writeFile(dataFile(a), "lineData = {title:\"a\"}"));
+        QVERIFY(writeFile(dataFile(b), "lineData = {title:\"b\"}"));
+        m_editor->load("lianyilian", dataFile(b));
+        QVERIFY(m_saver->savePageContent(a));
+        QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"a\"}"));
+    }
+
+    void guardDebouncesOnlyTheCourseFiles_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<bool>("filesWritten");
+        QTest::newRow("5 s") << 5 << false << false;
+        QTest::newRow("6 s") << 6 << false << true;
+        QTest::newRow("forced at once") << 0 << true << true;
+    }
+    void guardDebouncesOnlyTheCourseFiles()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, force);
+        QFETCH(bool, filesWritten);
+        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line1", "/line/");
+        QVERIFY(writeFile(dataFile(a), "lineData = {title:\"old\"}"));
+        curKeWenNeiRongInfo = a;
+        m_editor->load("lianyilian", dataFile(a));
+        m_editor->title = "saved";
+        m_now += seconds;
+
+        QCOMPARE(m_saver->saveFunctionContent(force), true);
+        QCOMPARE(m_saver->lastSaveAllDebounced(), !filesWritten);
+        const QString project = m_currentPath;
+        QCOMPARE(QFileInfo::exists(NavigationFiles::treeFilePath(project)), filesWritten);
+        QCOMPARE(QFileInfo::exists(NavigationFiles::frameFilePath(project)), filesWritten);
+        QCOMPARE(QFileInfo::exists(NavigationFiles::minFrameFilePath(project)), filesWritten);
+        // The open page is written whatever the guard says.
+        QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"saved\"}"));
+    }
+
+    void mobileCourseWritesTheMobileFrame()
+    {
+        iMuBanType = 2;
+        QVERIFY(m_saver->saveJsonFile());
+        QCOMPARE(readFile(NavigationFiles::frameFilePath(m_currentPath)), QByteArray("frameHref={bg:\"bg.png\",href:[]}"));
+    }
+
+    void navigationFileThatCannotBeWrittenIsTold()
+    {
+        QVERIFY(QDir().mkpath(NavigationFiles::treeFilePath(m_currentPath)));   // a folder in its place
+        QVERIFY(!m_saver->saveJsonFile());
+        QCOMPARE(m_boxes.messages.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstCourseSaver)
+#include "tst_coursesaver.moc"

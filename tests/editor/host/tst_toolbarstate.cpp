@@ -1,0 +1,88 @@
+// The text tools per page key, and the window as it is built: every governed tool grey and
+// deaf to presses until a page is opened.
+
+#include <QtTest>
+#include <QComboBox>
+#include <QLabel>
+
+#include "cdianzishumaindialog.h"
+#include "toolbarstate.h"
+
+class TstToolBarState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void flagsPerKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<int>>("on");   // empty list: all off; {-1}: left as it was
+        QTest::newRow("wenzhang") << "wenzhang" << QList<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18};
+        QTest::newRow("ydSpoken") << "ydSpoken" << QList<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13};
+        QTest::newRow("wNull2") << "wNull2" << QList<int>{3, 4, 6, 11, 12, 13};
+        QTest::newRow("tupian2 as tupian1") << "tupian2" << QList<int>{3, 12};
+        QTest::newRow("ydMubiao") << "ydMubiao" << QList<int>{9, 11, 13, 14, 15};
+        QTest::newRow("card") << "shengzi" << QList<int>{};
+        QTest::newRow("reading plan") << "yuedujihua" << QList<int>{};
+        QTest::newRow("donghua") << "donghua" << QList<int>{-1};
+        QTest::newRow("case matters") << "WenZhang" << QList<int>{-1};
+    }
+    void flagsPerKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QList<int>, on);
+        const std::optional<ToolBarState::Flags> flags = ToolBarState::flagsForKey(key);
+        if (on == QList<int>{-1}) {
+            QVERIFY(!flags);
+            return;
+        }
+        QVERIFY(flags);
+        for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag)
+            QCOMPARE((*flags)[size_t(flag - 1)], on.contains(flag));
+    }
+
+    void builtWindowHasEveryToolOff()
+    {
+        CDianZiShuMainDialog window;
+        QCOMPARE(window.objectName(), QStringLiteral("CDianZiShuMainDialog"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Dialog"));
+        for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
+            for (const QString &name : ToolBarState::widgetNames(flag)) {
+                QWidget *tool = window.findChild<QWidget *>(name);
+                QVERIFY2(tool, qPrintable(name));
+                QCOMPARE(tool->cursor().shape(), Qt::ArrowCursor);
+                if (auto *combo = qobject_cast<QComboBox *>(tool))
+                    QVERIFY(!combo->isEnabled());
+                else
+                    QVERIFY2(tool->styleSheet().contains("rgb(204, 204, 204)") || flag == 1, qPrintable(name));
+            }
+        }
+        // The paragraph icon list: three shapes the window listens to.
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_comboBox_%1").arg(n)));
+        QVERIFY(window.findChild<QLabel *>("label_add_neirong")->styleSheet().contains(":hover{background-color:#3394ff;color:#ffffff;}"));
+        // Texts and tool tips a teacher sees.
+        QCOMPARE(window.findChild<QLabel *>("label_baocun")->toolTip(), QStringLiteral("保存到本地"));
+        QCOMPARE(window.findChild<QLabel *>("label_manager_tijiao")->text(), QStringLiteral("       上传"));
+        QCOMPARE(window.findChild<QLabel *>("label_xiahuaxian_shuru")->text(), QStringLiteral("        下划线可输入"));
+    }
+
+    void switchingOnAndOff()
+    {
+        CDianZiShuMainDialog window;
+        window.setToolBarState(*ToolBarState::flagsForKey("wenzhang"));
+        auto *kongge = window.findChild<QLabel *>("label_kongge");
+        QCOMPARE(kongge->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(kongge->styleSheet().startsWith("#label_kongge{image: url(:/tools/resource/image/tools/zhanweifu.png)"));
+        QCOMPARE(window.findChild<QLabel *>("label_add_red")->styleSheet(),
+                 QStringLiteral("image: url(:/mubanpic/resource/image/mubanpic/miaoohong_n.png);"));
+        window.setToolBarState(false, false, false, false, false, false, false, false, false, false, false, false,
+                               false, false, false, false, false, false);
+        QCOMPARE(kongge->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(window.findChild<QLabel *>("label_add_red")->styleSheet(),
+                 QStringLiteral("image: url(:/mubanpic/resource/image/mubanpic/miaoohong.png);"));
+    }
+};
+
+QTEST_MAIN(TstToolBarState)
+#include "tst_toolbarstate.moc"

@@ -1,0 +1,239 @@
+// The page-editor kit: data files read as data and written whole with unique backups, the
+// contract base that writes only the page it holds, media copy by target key, and the
+// placeholder page that keeps a data file as it is.
+
+#include <QtTest>
+#include <QLabel>
+
+#include "cplaceholderpageeditor.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "pagedatafile.h"
+#include "pagemediacopy.h"
+#include "scriptdatareader.h"
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An editor of one text field: what a page editor does with the kit.
+class TitleEditor : public CPageEditorBase
+{
+public:
+    QString title;
+    int loads = 0;
+
+protected:
+    void resetPage() override { title.clear(); }
+    void loadPage(const QString &, const QString &dataFile) override
+    {
+        ++loads;
+        title = ScriptDataReader::str(readPageData(dataFile), "title");
+    }
+    void savePage(const QString &pageKey, const QString &dataFile) override
+    {
+        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey), "{title:\"" + title + "\"}"));
+    }
+};
+
+} // namespace
+
+class TstPageKit : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_notices;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        DialogRunner::setRunner([this](QDialog *box) {
+            if (auto *label = box->findChild<QLabel *>("label_message"))
+                m_notices << label->text();
+            return 0;
+        });
+    }
+    void init() { m_notices.clear(); }
+
+    void readsDataWithoutRunningIt()
+    {
+        const QString path = m_dir.path() + "/read/js/json.js";
+        writeFile(path, "lineData = {title:'连一连',items:[1,2,],}");
+        const PageDataFile::Content c = PageDataFile::read(path);
+        QVERIFY(c.opened);
+        QVERIFY(c.parsed);
+        QCOMPARE(ScriptDataReader::str(c.value, "title"), QStringLiteral("连一连"));
+
+        writeFile(path, "lineData = (function(){ return {} })()");
+        const PageDataFile::Content script = PageDataFile::read(path);
+        QVERIFY(script.opened);
+        QVERIFY(!script.parsed);
+
+        QVERIFY(!PageDataFile::read(m_dir.path() + "/none.js").opened);
+    }
+
+    void backupsNeverReplaceOneAnother()
+    {
+        const QString path = m_dir.path() + "/backup/js/json.js";
+        const QDateTime now(QDate(2026, 12, 12), QTime(10, 11, 12, 345));
+        QCOMPARE(PageDataFile::backUp(path, now), QString());   // no data file yet
+        QVERIFY(QFileInfo(PageDataFile::backupFolder(path)).isDir());
+
+        writeFile(path, "first");
+        const QString a = PageDataFile::backUp(path, now);
+        writeFile(path, "second");
+        const QString b = PageDataFile::backUp(path, now);
+        QCOMPARE(QFileInfo(a).fileName(), QStringLiteral("20261212101112345.js"));
+        QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("20261212101112345-1.js"));
+        QCOMPARE(QFileInfo(a).absolutePath(), m_dir.path() + "/backup/js/backUp");
+        QCOMPARE(readFile(a), QByteArray("first"));
+        QCOMPARE(readFile(b), QByteArray("second"));
+    }
+
+    void editorWritesOnlyThePageItHolds()
+    {
+        const QString one = m_dir.path() + "/pages/one/js/json.js";
+        const QString two = m_dir.path() + "/pages/two/js/json.js";
+        writeFile(one, "lineData = {title:\"一\"}");
+        writeFile(two, "lineData = {title:\"二\"}");
+
+        TitleEditor editor;
+        editor.load("lianyilian", one);
+        QCOMPARE(editor.title, QStringLiteral("一"));
+        editor.title = "一改";
+        // Another page's path: the editor holds nothing of it.
+        QVERIFY(editor.save("lianyilian", two));
+        QCOMPARE(readFile(two), QByteArray("lineData = {title:\"二\"}"));
+        QVERIFY(editor.save("lianyilian", one));
+        QCOMPARE(readFile(one), QString("lineData = {title:\"一改\"}").toUtf8());
+    }
+
+    void readOnlyDataFileKeepsItsContent()
+    {
+        const QString path = m_dir.path() + "/readonly/js/json.js";
+        writeFile(path, "lineData = {title:\"旧\"}");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        editor.title = "新";
+        QVERIFY(!editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"旧\"}").toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void missingFileIsToldAndReadsEmpty()
+    {
+        TitleEditor editor;
+        editor.load("lianyilian", m_dir.path() + "/missing/js/json.js");
+        QCOMPARE(editor.title, QString());
+        QCOMPARE(m_notices, QStringList{"导入文件出错"});
+    }
+
+    void placeholderKeepsTheFileAsItIs()
+    {
+        const QString path = m_dir.path() + "/placeholder/js/json.js";
+        const QByteArray original = "spokeData = {title:\"课文\",\n content:[{a:1}] } // kept\r\n";
+        writeFile(path, original);
+        CPlaceholderPageEditor page;
+        QCOMPARE(page.objectName(), QStringLiteral("CPlaceholderPageEditor"));
+        page.load("wenzhang", path);
+        QVERIFY(page.shownText().contains("wenzhang"));
+        QVERIFY(page.shownText().contains("CWenZhangDialog"));
+        QVERIFY(page.shownText().contains("spokeData"));
+        writeFile(path, "changed meanwhile");
+        QVERIFY(page.save("wenzhang", path));
+        QCOMPARE(readFile(path), original);
+
+        // A page without a data file writes none.
+        const QString none = m_dir.path() + "/placeholder2/js/json.js";
+        page.load("donghua", none);
+        QVERIFY(page.shownText().contains("donghua"));
+        QVERIFY(page.save("donghua", none));
+        QVERIFY(!QFile::exists(none));
+    }
+
+    void mediaFolders_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("muBanType");
+        QTest::addColumn<QString>("tail");   // after <project>/vemoyw/html/10/20/
+        QTest::newRow("article picture") << "wenzhang" << 1 << 1 << "spoken30/spoken/images/";
+        QTest::newRow("pop-up pc") << "wenzhangTanKuang" << 1 << 1 << "spoken30/spoken/images/";
+        QTest::newRow("pop-up mobile") << "wenzhangTanKuang" << 1 << 2 << "spoken30/ydSpoken/images/";
+        QTest::newRow("word audio") << "zici1" << 3 << 1 << "spoken30/spoken/songs/";
+        QTest::newRow("word video none") << "zici1" << 2 << 1 << "";
+        QTest::newRow("trimmed") << "lianyilian" << 1 << 1 << "spoken30/spoken/kewen/images/";
+        QTest::newRow("video") << "shipin" << 2 << 1 << "spoken30/spoken/kewen/media/";
+        QTest::newRow("dictation mobile") << "tingxie" << 3 << 2 << "spoken30/ydTingxie/songs/";
+        QTest::newRow("dictation other") << "tingxie" << 3 << 0 << "spoken30/shengZi/tingxie/songs/";
+        QTest::newRow("pinyin card") << "ydPinyinKa" << 1 << 2 << "spoken30/ydPinyinka/images/";
+        QTest::newRow("fill-in") << "wNull1" << 1 << 1 << "spoken30/wNull/images/";
+        QTest::newRow("card has its own") << "shengzi" << 1 << 1 << "";
+        QTest::newRow("unknown") << "nothing" << 1 << 1 << "";
+    }
+    void mediaFolders()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(int, muBanType);
+        QFETCH(QString, tail);
+        strCurProjectPath = "/p";
+        iCurKeWenId = 10;
+        iCurLanMuId = 20;
+        iMuBanType = muBanType;
+        curKeWenNeiRongInfo.strHtmlDir = "spoken30";
+        curKeWenNeiRongInfo.strHtmlSubDir = "/spoken/kewen/";
+        QCOMPARE(PageMediaCopy::targetFolder(key, kind), tail.isEmpty() ? QString() : "/p/vemoyw/html/10/20/" + tail);
+    }
+
+    void mediaCopyRenamesClashes()
+    {
+        strCurProjectPath = m_dir.path() + "/media";
+        iCurKeWenId = 10;
+        iCurLanMuId = 20;
+        iMuBanType = 1;
+        curKeWenNeiRongInfo.strHtmlDir = "spoken30";
+        curKeWenNeiRongInfo.strHtmlSubDir = "/spoken/kewen/";
+        const QString source = m_dir.path() + "/a.png";
+        writeFile(source, "picture");
+        const QDateTime now(QDate(2021, 3, 7), QTime(14, 5, 9));
+
+        const PageMediaCopy::Result first = PageMediaCopy::copyInto(source, "wenzhang", 1, 0, now);
+        QVERIFY(first.ok);
+        QCOMPARE(first.fileName, QStringLiteral("a.png"));
+        const PageMediaCopy::Result second = PageMediaCopy::copyInto(source, "wenzhang", 1, 1, now);
+        QVERIFY(second.ok);
+        QCOMPARE(second.fileName, QStringLiteral("2107140510.png"));
+        QCOMPARE(readFile(second.targetPath), QByteArray("picture"));
+
+        // The background keeps the name: the file already there is the answer.
+        writeFile(strCurProjectPath + "/vemoyw/images/a.png", "old");
+        const PageMediaCopy::Result bg = PageMediaCopy::copyInto(source, "backgroundImg", 1, 0, now);
+        QVERIFY(bg.ok);
+        QCOMPARE(readFile(bg.targetPath), QByteArray("old"));
+
+        QCOMPARE(PageMediaCopy::stampName("readme", 2, now), QStringLiteral("2107140511readme"));
+
+        curKeWenNeiRongInfo.strHtmlDir = "..";
+        QVERIFY(!PageMediaCopy::copyInto(source, "wenzhang", 1, 0, now).ok);
+    }
+};
+
+QTEST_MAIN(TstPageKit)
+#include "tst_pagekit.moc"
