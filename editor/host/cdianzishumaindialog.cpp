@@ -1,4 +1,7 @@
 #include "cdianzishumaindialog.h"
+#include "cnocontentdialog.h"
+#include "ctaskdetaildialog.h"
+#include "ctaskzhipaidialog.h"
 #include "ui_cdianzishumaindialog.h"
 
 #include "cmethodjiexi.h"
@@ -64,7 +67,7 @@ const char *const kFilteredLabels[] = {
 } // namespace
 
 CDianZiShuMainDialog::CDianZiShuMainDialog(QWidget *parent)
-    : QDialog(parent)
+    : CDzsEditorPage(parent)
     , ui(new Ui::CDianZiShuMainDialog)
 {
     initHostImages();
@@ -111,7 +114,8 @@ void CDianZiShuMainDialog::buildWindow()
     ui->label_2->hide();
 
     m_pageLayout = new QStackedLayout(ui->scrollAreaWidgetContents);
-    m_noContentPage = plainPage(QStringLiteral("noContentPage"), tr("请在左侧选择课程目录，或新建栏目"));
+    // Made without a parent: the layout adopts it as a page, not as a window of its own.
+    m_noContentPage = new CNoContentDialog();
     m_aboutUsPage = plainPage(QStringLiteral("aboutUsPage"), tr("关于我们"));
     m_pageLayout->addWidget(m_noContentPage);
     m_pageLayout->addWidget(m_aboutUsPage);
@@ -266,6 +270,11 @@ CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) cons
 QWidget *CDianZiShuMainDialog::shengZiFrame() const
 {
     return ui->frame_shengzi;
+}
+
+QWidget *CDianZiShuMainDialog::caoZuoFrame() const
+{
+    return ui->frame_caozuo;
 }
 
 QWidget *CDianZiShuMainDialog::currentPage() const
@@ -706,9 +715,20 @@ void CDianZiShuMainDialog::assignTask()
 {
     strCurrentPath = strCurProjectPath;
     saveFunctionContent(true);
+    if (!m_taskZhiPaiDialog)
+        m_taskZhiPaiDialog = new CTaskZhiPaiDialog(this);
     ui->treeWidget->updateDanYuanInfoList();
-    qCDebug(lcHost) << "task assignment dialog: built with team tasks";
+    m_taskZhiPaiDialog->addDanYuanInfo();
+    DialogRunner::exec(m_taskZhiPaiDialog);
     panDuanLanMuStatus();
+}
+
+void CDianZiShuMainDialog::showTaskDetails()
+{
+    if (!m_taskDetailDialog)
+        m_taskDetailDialog = new CTaskDetailDialog(this);
+    m_taskDetailDialog->InitDialog();
+    DialogRunner::exec(m_taskDetailDialog);
 }
 
 // ---- presses
@@ -778,7 +798,7 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
     } else if (is("label_zhuye") || is("label_zhuye_pic")) {
         backToCourseList();
     } else if (is("label_xiangqing")) {
-        qCDebug(lcHost) << "task details: built with team tasks";
+        showTaskDetails();
     } else if (is("label_manager_tijiao")) {
         strCurrentPath = strCurProjectPath;
         saveFunctionContent(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cdzseditorpage.h"
 #include "courserecords.h"
 #include "toolbarstate.h"
 
@@ -20,6 +21,8 @@ class CourseSaver;
 class CourseTemplateCopy;
 class CPageEditorBase;
 class CRenameItemDialog;
+class CTaskDetailDialog;
+class CTaskZhiPaiDialog;
 class FlowLayout;
 class HostSlots;
 class HostStrips;
@@ -38,7 +41,7 @@ class WebViewDialog;
 // helpers: HostStrips (column and page strips), PageDispatch (page key to editor),
 // ToolBarState (text tools), HostSlots (small slots, media and downloads), CourseSaver,
 // CourseTemplateCopy and CourseOpener.
-class CDianZiShuMainDialog : public QDialog
+class CDianZiShuMainDialog : public CDzsEditorPage
 {
     Q_OBJECT
 
@@ -54,7 +57,7 @@ public:
     bool saveFrameJson(const QString &path);
     bool saveYdFrameJson(const QString &path);
     bool saveMinFrameJson(const QString &path);
-    void initCurrentCourse();
+    void initCurrentCourse() override;
     void copyPageMuBanDir(const QString &subPath);
     void makePageFolder(const QString &first, const QString &second);
     QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir, const QString &strHtmlDir,
@@ -92,7 +95,8 @@ public:
     QWidget *currentPage() const;
     QWidget *noContentPage() const { return m_noContentPage; }
     // The character strip, which the editor home hides while it opens a course.
-    QWidget *shengZiFrame() const;
+    QWidget *shengZiFrame() const override;
+    QWidget *caoZuoFrame() const override;
     QWidget *aboutUsPage() const { return m_aboutUsPage; }
     // The no-content and about-us pages of course management and the about-us editor replace
     // the plain ones this window starts with.
@@ -142,22 +146,17 @@ public:
     QAction *m_pDeleteAction = nullptr;
     QMenu *m_pShengZiMenu = nullptr;
     CRenameItemDialog *m_pRenameItemDialog = nullptr;
+    // Team-task dialogs, made on their first use and kept.
+    CTaskZhiPaiDialog *m_taskZhiPaiDialog = nullptr;
+    CTaskDetailDialog *m_taskDetailDialog = nullptr;
     QPointer<WebViewDialog> m_webViewDialog;
     // Translucent covers the window's dialogs lay over it (light and dark), hidden until then.
     QWidget *m_pMaskWidget = nullptr;
     QWidget *m_pMaskWidgetDark = nullptr;
 
-signals:
-    void dzsWebPageHomeSignal();
-    void mainWidgetPageHomeSignal();
-    void lingquKeChengSignal();
-    void tijiaoKeChengSignal();
-    void shangChuanKeChengSignal();
-    void xiazaiKeChengSignal();
-
 public slots:
-    bool openCurrentOpenFileInfoSlot();
-    bool createCourseFromTemplate();
+    bool openCurrentOpenFileInfoSlot() override;
+    bool createCourseFromTemplate() override;
     void renameNeiRongTextSlot(QString strNeiRongText);
     void renameLanMuTextSlot(QString strLanMuText);
     void neiRongLabelRightClick(QPoint pos);
@@ -208,6 +207,7 @@ private:
     void openProjectFolder();
     void backToCourseList();
     void assignTask();
+    void showTaskDetails();
 
     FlowLayout *m_lanMuLayout = nullptr;
     FlowLayout *m_neiRongLayout = nullptr;

@@ -1,4 +1,5 @@
 #include "vemomainwindow.h"
+#include "cdianzishumaindialog.h"
 #include "ui_vemomainwindow.h"
 
 #include "application.h"
@@ -123,6 +124,8 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
             showMaximized();
     });
 
+    // The editor home stacks the editor window beside its course list.
+    CDzsWebPageDialog::setEditorPageFactory([]() { return new CDianZiShuMainDialog(); });
     m_ydjgWidget = new CDzsWebPageDialog(this);
     m_ydjgWidget->setWindowFlags(m_ydjgWidget->windowFlags() & ~Qt::Dialog);
     m_ydjgWidget->hide();
