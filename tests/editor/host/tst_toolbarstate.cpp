@@ -65,6 +65,10 @@ private slots:
         QCOMPARE(window.findChild<QLabel *>("label_baocun")->toolTip(), QStringLiteral("保存到本地"));
         QCOMPARE(window.findChild<QLabel *>("label_manager_tijiao")->text(), QStringLiteral("       上传"));
         QCOMPARE(window.findChild<QLabel *>("label_xiahuaxian_shuru")->text(), QStringLiteral("        下划线可输入"));
+        // The pages of the page area are pages of the window, not windows of their own.
+        QVERIFY(window.noContentPage()->inherits("CNoContentDialog"));
+        QVERIFY(!window.noContentPage()->isWindow());
+        QVERIFY(!window.aboutUsPage()->isWindow());
     }
 
     void switchingOnAndOff()
