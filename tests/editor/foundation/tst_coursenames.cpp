@@ -1,0 +1,37 @@
+#include "coursenames.h"
+
+#include <QtTest>
+
+class TestCourseNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("Chinese") << QStringLiteral("课前预习") << true;
+        QTest::newRow("apostrophe and blank") << QStringLiteral("O'Brien 课") << true;
+        QTest::newRow("script-like text") << QStringLiteral("x';alert(1);'") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("blanks only") << QStringLiteral("  ") << false;
+        QTest::newRow("double quote") << QStringLiteral("a\"b") << false;
+        QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false;
+        QTest::newRow("comma") << QStringLiteral("a,b") << false;
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << false;
+        QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << false;
+    }
+
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, allowed);
+        QCOMPARE(CourseNames::problem(name).isEmpty(), allowed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCourseNames)
+#include "tst_coursenames.moc"
