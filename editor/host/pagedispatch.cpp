@@ -100,6 +100,10 @@ void PageDispatch::showPageEditor(const QString &strObjName)
 
     const QString editorClass = PageEditorTable::editorFor(pageKey);
     if (editorClass == QLatin1String("CNoBianJiDialog")) {
+        // The notice has nothing to save, but the page being left has: its edits would be
+        // lost otherwise, since the notice becomes the page that is left next.
+        if (hasPrevious && !host->m_bShowFirst)
+            host->savePageContent(previous);
         showNoBianJi(pageKey, strObjName);
     } else {
         CPageEditorBase *editor = obtainEditor(editorClass);

@@ -62,12 +62,6 @@ void callRoutine(QObject *editor, const char *routine)
         QMetaObject::invokeMethod(editor, routine);
 }
 
-// A file path as the value of a single-quoted HTML attribute.
-QString attributeText(const QString &text)
-{
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
-}
-
 } // namespace
 
 TextTools::TextTools(CDianZiShuMainDialog *host)
@@ -233,11 +227,13 @@ void TextTools::toggleXiaHuaXianToEdit()
     if (!edit)
         return;
     QTextCursor cursor = edit->textCursor();
-    QTextCharFormat format = cursor.charFormat();
-    format.setFontUnderline(!format.fontUnderline());
-    cursor.mergeCharFormat(format);
-    qCDebug(lcTextTools) << "fontUnderline:" << format.fontUnderline();
-    edit->setCurrentCharFormat(format);
+    // Only the underline changes: the selection keeps its other formats, and typing goes on
+    // in the new underline.
+    QTextCharFormat underline;
+    underline.setFontUnderline(!cursor.charFormat().fontUnderline());
+    cursor.mergeCharFormat(underline);
+    qCDebug(lcTextTools) << "fontUnderline:" << underline.fontUnderline();
+    edit->mergeCurrentCharFormat(underline);
 }
 
 void TextTools::addTanChuangToEdit()
@@ -264,11 +260,16 @@ void TextTools::addBlockTuPianToEdit(const QString &targetKey)
     }
     if (!edit)
         return;
-    // The picture stands in a paragraph of its own, between two new empty ones.
+    // The picture stands in a paragraph of its own, between two new empty ones. It goes in as
+    // an image of 50 x 50 named by its path (what <img height='50' width='50' src='...' />
+    // gives), so a quote in the path cannot end the name.
     QTextCursor cursor = edit->textCursor();
     cursor.insertBlock();
-    cursor.insertHtml(QStringLiteral("<img height='50' width='50' src='") + attributeText(m_host->m_strImportFilePath)
-                      + QStringLiteral("' />"));
+    QTextImageFormat image;
+    image.setName(m_host->m_strImportFilePath);
+    image.setWidth(50);
+    image.setHeight(50);
+    cursor.insertImage(image);
     cursor.insertBlock();
     edit->setTextCursor(cursor);
 }
