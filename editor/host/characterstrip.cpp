@@ -24,11 +24,6 @@ Q_LOGGING_CATEGORY(lcCharStrip, "vemo.editor.characterstrip", QtInfoMsg)
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CharacterStrip", text);
-}
-
 QString idOf(const QString &objectName)
 {
     return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1);
@@ -121,7 +116,7 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
 
     auto *label = new QLabel(h);
     label->setObjectName(QStringLiteral("label_add_sz_") + (id.isEmpty() ? newLabelId() : id));
-    label->setText(text.isEmpty() ? tr("生字") : text);
+    label->setText(text.isEmpty() ? QCoreApplication::translate("CharacterStrip", "生字") : text);
     label->setFixedSize(36, 36);
     label->setFont(CMethodJieXi::getFont(14));
     label->setAlignment(Qt::AlignCenter);
@@ -136,7 +131,7 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
     // right press on a label has just made the pressed one.
     if (!h->m_pShengZiMenu) {
         h->m_pShengZiMenu = new QMenu(h);
-        QAction *remove = h->m_pShengZiMenu->addAction(tr("删除"));
+        QAction *remove = h->m_pShengZiMenu->addAction(QCoreApplication::translate("CharacterStrip", "删除"));
         QObject::connect(remove, SIGNAL(triggered()), h, SLOT(shanChuActionPressed()));
     }
     label->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -261,7 +256,9 @@ void CharacterStrip::shanChuActionPressed()
 {
     const bool more = labels().size() > 1;
     auto *box = new FrmMessageBoxDialog();
-    box->setMessage(more ? tr("是否删除该生字？") : tr("仅剩一个生字，不能删除。"), more ? 0 : 1);
+    box->setMessage(more ? QCoreApplication::translate("CharacterStrip", "是否删除该生字？")
+                         : QCoreApplication::translate("CharacterStrip", "仅剩一个生字，不能删除。"),
+                    more ? 0 : 1);
     g_messageBoxCode = MsgDeleteShengZi;
     QObject::connect(box, SIGNAL(deleteShengZi()), m_host, SLOT(deleteShengZiSlot()));
     DialogRunner::exec(box);

@@ -27,11 +27,6 @@ Q_LOGGING_CATEGORY(lcStripEdit, "vemo.editor.stripediting", QtInfoMsg)
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("StripEditing", text);
-}
-
 int idOf(const QString &objectName)
 {
     return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1).toInt();
@@ -80,9 +75,9 @@ QMenu *StripEditing::makeMenu(const QString &kind)
     if (!m_host->m_pActionGroup)
         m_host->m_pActionGroup = new QActionGroup(m_host);
     m_host->m_pActionGroup->setExclusive(false);
-    QAction *rename = menu->addAction(tr("重命名"));
+    QAction *rename = menu->addAction(QCoreApplication::translate("StripEditing", "重命名"));
     rename->setData(kind + QStringLiteral("-rename"));
-    QAction *remove = menu->addAction(tr("删除"));
+    QAction *remove = menu->addAction(QCoreApplication::translate("StripEditing", "删除"));
     remove->setData(kind + QStringLiteral("-delete"));
     m_host->m_pActionGroup->addAction(rename);
     m_host->m_pActionGroup->addAction(remove);
@@ -282,8 +277,8 @@ void StripEditing::neiRongActionPressed(QAction *action)
         }
     } else if (what == QLatin1String("lanmu-delete")) {
         if (QLabel *label = h->m_pressedLanMuLabel)
-            confirm(tr("是否删除该栏目？%1").arg(label->text()), MsgDeleteLanMu, SIGNAL(deleteLanMu()),
-                    SLOT(deleteLanMuSlot()));
+            confirm(QCoreApplication::translate("StripEditing", "是否删除该栏目？%1").arg(label->text()),
+                    MsgDeleteLanMu, SIGNAL(deleteLanMu()), SLOT(deleteLanMuSlot()));
     } else if (what == QLatin1String("neirong-rename")) {
         if (QLabel *label = h->m_pressedNeiRongLabel) {
             h->m_pRenameItemDialog->setRenameItemText(label->text(), CRenameItemDialog::NeiRongLabel);
@@ -291,7 +286,8 @@ void StripEditing::neiRongActionPressed(QAction *action)
         }
     } else if (what == QLatin1String("neirong-delete")) {
         if (h->m_pressedNeiRongLabel)
-            confirm(tr("是否删除该内容？"), MsgDeleteNeiRong, SIGNAL(deleteNeiRong()), SLOT(deleteNeiRongSlot()));
+            confirm(QCoreApplication::translate("StripEditing", "是否删除该内容？"), MsgDeleteNeiRong,
+                    SIGNAL(deleteNeiRong()), SLOT(deleteNeiRongSlot()));
     }
 }
 
