@@ -142,6 +142,8 @@ void StripEditing::releaseOnLanMu(QLabel *label, const QPoint &pos)
     int from = start;
     int to = place;
     strip->moveItem(from, to);
+    // The labels take their new places now (the page under the pointer is found by them).
+    strip->invalidate();
     strip->activate();
     h->m_iDragStartIndex = place;
 
@@ -213,6 +215,8 @@ void StripEditing::releaseOnNeiRong(QLabel *label, const QPoint &pos)
     int from = start;
     int to = place;
     strip->moveItem(from, to);
+    // The labels take their new places now (the page under the pointer is found by them).
+    strip->invalidate();
     strip->activate();
     h->m_iDragStartIndex = place;
 

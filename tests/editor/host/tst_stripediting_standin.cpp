@@ -60,6 +60,9 @@ private slots:
 
         drag(labels.at(2), f.child("widget_neirong"), labels.at(0)->geometry().center());
         QCOMPARE(WindowFixture::textsOf(f.columnLabels()), (QStringList{"阅读", "预习", "生字"}));
+        // The labels stand in their new places at once.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.columnLabels().at(i)->geometry().top(), 50 * i);
         QCOMPARE(WindowFixture::columnsOf(1001), (QStringList{"阅读/2003", "预习/2001", "生字/2002"}));
         QVERIFY(!f.window->m_bDrag);
 
@@ -110,6 +113,8 @@ private slots:
 
         drag(labels.at(2), f.child("widget_neirong_info"), labels.at(0)->geometry().center());
         QCOMPARE(WindowFixture::textsOf(f.pageLabels()), (QStringList{"连线", "课文", "填空"}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.pageLabels().at(i)->geometry().left(), 104 * i);
         QCOMPARE(WindowFixture::pagesOf(1001, 2001), (QStringList{"连线", "课文", "填空"}));
         QCOMPARE(f.window->m_neiRongInfoList.first().strObjName, line);
         // The page dropped under the pointer is open.
