@@ -9,6 +9,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "stripediting.h"
 #include "subpagestripeditor.h"
 
 #include <QAction>
@@ -131,6 +132,7 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
     // right press on a label has just made the pressed one.
     if (!h->m_pShengZiMenu) {
         h->m_pShengZiMenu = new QMenu(h);
+        h->m_pShengZiMenu->setStyleSheet(StripEditing::menuStyle());
         QAction *remove = h->m_pShengZiMenu->addAction(QCoreApplication::translate("CharacterStrip", "删除"));
         QObject::connect(remove, SIGNAL(triggered()), h, SLOT(shanChuActionPressed()));
     }

@@ -69,9 +69,17 @@ StripEditing::StripEditing(CDianZiShuMainDialog *host)
 
 StripEditing::~StripEditing() = default;
 
+QString StripEditing::menuStyle()
+{
+    return QStringLiteral("QMenu{background-color:#ffffff;border:1px solid #dcdcdc;padding:4px 0px;}"
+                          "QMenu::item{padding:6px 24px;color:#555555;}"
+                          "QMenu::item:selected{background-color:#cee5ff;color:#3394ff;}");
+}
+
 QMenu *StripEditing::makeMenu(const QString &kind)
 {
     auto *menu = new QMenu(m_host);
+    menu->setStyleSheet(menuStyle());
     if (!m_host->m_pActionGroup)
         m_host->m_pActionGroup = new QActionGroup(m_host);
     m_host->m_pActionGroup->setExclusive(false);

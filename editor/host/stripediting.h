@@ -36,6 +36,9 @@ public:
     QMenu *lanMuMenu() const { return m_lanMuMenu; }
     QMenu *neiRongMenu() const { return m_neiRongMenu; }
 
+    // The look of the strips' menus (the window's own style sheet would leave them bare).
+    static QString menuStyle();
+
     // Strip position of a release: its coordinate along the strip (in the strip widget)
     // divided by the label pitch (label size and spacing); -1 before the start.
     static int dropIndex(int coordinate, int pitch);
