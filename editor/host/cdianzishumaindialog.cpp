@@ -4,6 +4,7 @@
 #include "ctaskzhipaidialog.h"
 #include "ui_cdianzishumaindialog.h"
 
+#include "characterstrip.h"
 #include "cmethodjiexi.h"
 #include "cdatainterface.h"
 #include "courseopener.h"
@@ -12,6 +13,7 @@
 #include "cpageeditorbase.h"
 #include "crenameitemdialog.h"
 #include "dialogrunner.h"
+#include "dictionarylookup.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
@@ -21,6 +23,8 @@
 #include "pageaddress.h"
 #include "pagedispatch.h"
 #include "pagekeytable.h"
+#include "stripediting.h"
+#include "texttools.h"
 #include "webviewdialog.h"
 
 #include <QDateTime>
@@ -99,6 +103,11 @@ void CDianZiShuMainDialog::buildWindow()
     m_dispatch = std::make_unique<PageDispatch>(this);
     m_strips = std::make_unique<HostStrips>(this);
     m_slots = std::make_unique<HostSlots>(this);
+    m_charStrip = std::make_unique<CharacterStrip>(this);
+    m_stripEditing = std::make_unique<StripEditing>(this);
+    m_textTools = std::make_unique<TextTools>(this);
+    // The pinyin tool looks the readings up in the platform's dictionary.
+    DictionaryLookup::install();
 
     m_pMaskWidget = new QWidget(this);
     m_pMaskWidget->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.3);}"));
@@ -360,12 +369,22 @@ void CDianZiShuMainDialog::setNeiRongLabelStyle(const QString &strObjName)
 
 void CDianZiShuMainDialog::setShengZiLabelStyle()
 {
-    m_slots->setShengZiLabelStyle();
+    m_charStrip->setShengZiLabelStyle();
 }
 
 void CDianZiShuMainDialog::addShengZiLabel(const QString &text, const QString &id)
 {
-    m_slots->addShengZiLabel(text, id);
+    m_charStrip->addShengZiLabel(text, id);
+}
+
+void CDianZiShuMainDialog::addShengZiPage()
+{
+    m_charStrip->addShengZiPage();
+}
+
+void CDianZiShuMainDialog::addPinYinZiCiPage()
+{
+    m_charStrip->addPinYinZiCiPage();
 }
 
 void CDianZiShuMainDialog::clearFlowLayoutNeiRongSlot()
@@ -454,12 +473,42 @@ void CDianZiShuMainDialog::addXiaHuaXianToEdit()
 
 void CDianZiShuMainDialog::toggleXiaHuaXianToEdit()
 {
-    qCDebug(lcHost) << "underline tool: built with the text tools";
+    m_textTools->toggleXiaHuaXianToEdit();
+}
+
+void CDianZiShuMainDialog::insertShengDiaoText(const QString &toolKey)
+{
+    m_textTools->insertShengDiaoText(toolKey);
+}
+
+void CDianZiShuMainDialog::addPinYinToEdit()
+{
+    m_textTools->addPinYinToEdit();
+}
+
+void CDianZiShuMainDialog::addYuanDianToEdit()
+{
+    m_textTools->addYuanDianToEdit();
+}
+
+void CDianZiShuMainDialog::addRedToEdit()
+{
+    m_textTools->addRedToEdit();
+}
+
+void CDianZiShuMainDialog::deleteRedToEdit()
+{
+    m_textTools->deleteRedToEdit();
+}
+
+void CDianZiShuMainDialog::addTanChuangToEdit()
+{
+    m_textTools->addTanChuangToEdit();
 }
 
 void CDianZiShuMainDialog::addBlockTuPianToEdit(const QString &strResourceMuBan)
 {
-    qCDebug(lcHost) << "picture block: built with the text tools" << strResourceMuBan << m_strImportFilePath;
+    m_textTools->addBlockTuPianToEdit(strResourceMuBan);
 }
 
 void CDianZiShuMainDialog::setBackgroundLabel()
@@ -591,70 +640,72 @@ void CDianZiShuMainDialog::uploadLocalResourceSlot(QString strResourceMuBan, int
 
 void CDianZiShuMainDialog::shengZiLabelRightClick(QPoint pos)
 {
-    m_slots->shengZiLabelRightClick(pos);
+    m_charStrip->shengZiLabelRightClick(pos);
 }
 
 void CDianZiShuMainDialog::shanChuActionPressed()
 {
-    m_slots->shanChuActionPressed();
+    m_charStrip->shanChuActionPressed();
 }
 
-// Parts built with strip editing, the text tools and the link picker: declared here so that
-// their signals can be connected now.
 void CDianZiShuMainDialog::renameNeiRongTextSlot(QString strNeiRongText)
 {
-    qCDebug(lcHost) << "renameNeiRongTextSlot: built with strip editing" << strNeiRongText;
+    m_stripEditing->renameNeiRongText(strNeiRongText);
 }
 
 void CDianZiShuMainDialog::renameLanMuTextSlot(QString strLanMuText)
 {
-    qCDebug(lcHost) << "renameLanMuTextSlot: built with strip editing" << strLanMuText;
+    m_stripEditing->renameLanMuText(strLanMuText);
 }
 
 void CDianZiShuMainDialog::neiRongLabelRightClick(QPoint pos)
 {
-    qCDebug(lcHost) << "neiRongLabelRightClick: built with strip editing" << pos;
+    m_stripEditing->neiRongLabelRightClick(pos);
 }
 
 void CDianZiShuMainDialog::lanMuLabelRightClick(QPoint pos)
 {
-    qCDebug(lcHost) << "lanMuLabelRightClick: built with strip editing" << pos;
+    m_stripEditing->lanMuLabelRightClick(pos);
 }
 
 void CDianZiShuMainDialog::neiRongActionPressed(QAction *action)
 {
-    qCDebug(lcHost) << "neiRongActionPressed: built with strip editing" << action;
+    m_stripEditing->neiRongActionPressed(action);
 }
 
 void CDianZiShuMainDialog::importShengZiInfoLayoutSlot(QString strDlgName)
 {
-    qCDebug(lcHost) << "importShengZiInfoLayoutSlot: built with the character strip" << strDlgName;
+    m_charStrip->importShengZiInfoLayout(strDlgName);
 }
 
 void CDianZiShuMainDialog::resetFormatTextEditValue(QString strMuBanName)
 {
-    qCDebug(lcHost) << "resetFormatTextEditValue: built with the text tools" << strMuBanName;
+    m_textTools->resetFormatTextEditValue(strMuBanName);
 }
 
 void CDianZiShuMainDialog::danYuanKeWenSlot()
 {
     ui->treeWidget->updateDanYuanInfoList();
-    qCDebug(lcHost) << "danYuanKeWenSlot: the link picker comes with the character table";
+    // The character table fills its link picker's unit column from the new list.
+    if (CPageEditorBase *table = editorForKey(QStringLiteral("shizibiao"))) {
+        if (table->metaObject()->indexOfMethod("refreshDaKaiLianJie()") >= 0)
+            QMetaObject::invokeMethod(table, "refreshDaKaiLianJie");
+    }
 }
 
 void CDianZiShuMainDialog::addShengDiaoToEdit(QString strShengDiao)
 {
-    qCDebug(lcHost) << "addShengDiaoToEdit: built with the text tools" << strShengDiao;
+    m_textTools->addShengDiaoToEdit(strShengDiao);
 }
 
 void CDianZiShuMainDialog::clearFormatTextEdit()
 {
-    qCDebug(lcHost) << "clearFormatTextEdit: built with the text tools";
+    m_textTools->clearFormatTextEdit();
 }
 
 void CDianZiShuMainDialog::deleteShengZiSlot()
 {
-    qCDebug(lcHost) << "deleteShengZiSlot: built with the character strip";
+    m_charStrip->deleteShengZi();
 }
 
 // ---- tool bar actions
@@ -741,10 +792,14 @@ bool CDianZiShuMainDialog::eventFilter(QObject *watched, QEvent *event)
         onLabelPressed(watched, static_cast<QMouseEvent *>(event));
         break;
     case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        // Drags in the strips come with strip editing; the position is kept for them.
         m_lastMousePos = static_cast<QMouseEvent *>(event)->pos();
         m_lastMouseObject = watched->objectName();
+        m_stripEditing->mouseMoved(watched);
+        break;
+    case QEvent::MouseButtonRelease:
+        m_lastMousePos = static_cast<QMouseEvent *>(event)->pos();
+        m_lastMouseObject = watched->objectName();
+        m_stripEditing->mouseReleased(watched, static_cast<QMouseEvent *>(event));
         break;
     default:
         break;
@@ -784,8 +839,10 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
         showMuBanXuanZeDlg();
     } else if (has("label_comboBox_")) {
         m_slots->chooseTuPianShape(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt());
-    } else if (is("label_import_data") || is("label_clear_geshi")) {
+    } else if (is("label_import_data")) {
         qCDebug(lcHost) << name << ": built with media import";
+    } else if (is("label_clear_geshi")) {
+        m_textTools->pasteWithoutFormat();
     } else if (is("label_add_shengdiao")) {
         addShengDiaoToEdit(QString());
     } else if (is("label_muban")) {
@@ -816,8 +873,10 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
         saveFunctionContent(true);
         bStopUpload = false;
         emit tijiaoKeChengSignal();
-    } else if (is("label_add_sz") || has("label_add_sz_")) {
-        qCDebug(lcHost) << name << ": built with the character strip";
+    } else if (is("label_add_sz")) {
+        m_charStrip->addSubPage();
+    } else if (has("label_add_sz_")) {
+        m_charStrip->shengZiPressed(qobject_cast<QLabel *>(watched));
     } else if (is("label_font_pinyin")) {
         m_slots->greyPinYinText(true);
     } else if (is("label_cancel_font_pinyin")) {
@@ -829,16 +888,24 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
     } else if (is("label_fuxuankuang")) {
         m_slots->addFuXuanKuangToEdit();
     } else if (is("label_add_shengzi")) {
-    } else if (is("label_add_pinyin") || is("label_add_yuandian") || is("label_tanchuang_wenzhang")) {
-        qCDebug(lcHost) << name << ": built with the text tools";
+    } else if (is("label_add_pinyin")) {
+        addPinYinToEdit();
+    } else if (is("label_add_yuandian")) {
+        addYuanDianToEdit();
+    } else if (is("label_tanchuang_wenzhang")) {
+        addTanChuangToEdit();
     } else if (is("label_block_tupian")) {
         if (shown == QLatin1String("CWenZhangDialog"))
             uploadResourceFileSlot(QStringLiteral("blockTuPian"), 1, 0);
         else if (shown == QLatin1String("CYdTeachTargetDialog"))
             uploadResourceFileSlot(QStringLiteral("ydMuBiao"), 1, 0);
     } else if (has("label_add_shengzi_") || is("label_add_delete_shengzi")) {
-    } else if (has("label_add_red") || has("label_delete_red") || is("label_xiahuaxian")) {
-        qCDebug(lcHost) << name << ": built with the text tools";
+    } else if (has("label_add_red")) {
+        addRedToEdit();
+    } else if (has("label_delete_red")) {
+        deleteRedToEdit();
+    } else if (is("label_xiahuaxian")) {
+        toggleXiaHuaXianToEdit();
     } else if (is("label_add_neirong")) {
         bNewLanMu = false;
         showMuBanXuanZeDlg();

@@ -17,6 +17,8 @@ namespace Ui {
 class CDianZiShuMainDialog;
 }
 
+class CharacterStrip;
+class CNoBianJiDialog;
 class CourseSaver;
 class CourseTemplateCopy;
 class CPageEditorBase;
@@ -33,14 +35,17 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QStackedLayout;
+class StripEditing;
+class TextTools;
 class WebViewDialog;
 
 // The courseware editor's main window: tool bar, course tree, column strip, page strip,
 // character strip and the page area that stacks the page editors. Every button is a label
 // whose presses the window's one event filter dispatches by object name. The work is done by
-// helpers: HostStrips (column and page strips), PageDispatch (page key to editor),
-// ToolBarState (text tools), HostSlots (small slots, media and downloads), CourseSaver,
-// CourseTemplateCopy and CourseOpener.
+// helpers: HostStrips (column and page strips), StripEditing (drags, menus, renaming),
+// CharacterStrip (the character strip), PageDispatch (page key to editor), ToolBarState
+// (which tools are on), TextTools (what the text tools do), HostSlots (small slots, media and
+// downloads), CourseSaver, CourseTemplateCopy and CourseOpener.
 class CDianZiShuMainDialog : public CDzsEditorPage
 {
     Q_OBJECT
@@ -75,6 +80,8 @@ public:
     void setNeiRongLabelStyle(const QString &strObjName);
     void setShengZiLabelStyle();
     void addShengZiLabel(const QString &text, const QString &id);
+    void addShengZiPage();
+    void addPinYinZiCiPage();
 
     // ---- tool bar
     void setToolBarState(bool b1, bool b2, bool b3, bool b4, bool b5, bool b6, bool b7, bool b8, bool b9, bool b10,
@@ -84,6 +91,12 @@ public:
     void addKongGeToEdit();
     void addXiaHuaXianToEdit();
     void toggleXiaHuaXianToEdit();
+    void insertShengDiaoText(const QString &toolKey);
+    void addPinYinToEdit();
+    void addYuanDianToEdit();
+    void addRedToEdit();
+    void deleteRedToEdit();
+    void addTanChuangToEdit();
     void addBlockTuPianToEdit(const QString &strResourceMuBan);
     void setBackgroundLabel();
     void startDownloadResource(const QString &host, int port, const QString &user, const QString &password,
@@ -107,6 +120,11 @@ public:
     FlowLayout *neiRongLayout() const { return m_neiRongLayout; }
     QStackedLayout *pageLayout() const { return m_pageLayout; }
     CourseSaver *courseSaver() const { return m_saver.get(); }
+    CharacterStrip *characterStrip() const { return m_charStrip.get(); }
+    StripEditing *stripEditing() const { return m_stripEditing.get(); }
+    TextTools *textTools() const { return m_textTools.get(); }
+    // The notice of the pages without an editor; null until the first such page opened.
+    CNoBianJiDialog *noBianJiDialog() const { return m_noBianJiDialog; }
     // Where a media file for a page comes from until the media library dialog is built: a file
     // picked on the local disk ("" when none was picked).
     using MediaChooser = std::function<QString(const QString &key, int mediaKind)>;
@@ -219,10 +237,17 @@ private:
     std::unique_ptr<PageDispatch> m_dispatch;
     std::unique_ptr<HostStrips> m_strips;
     std::unique_ptr<HostSlots> m_slots;
+    std::unique_ptr<CharacterStrip> m_charStrip;
+    std::unique_ptr<StripEditing> m_stripEditing;
+    std::unique_ptr<TextTools> m_textTools;
+    CNoBianJiDialog *m_noBianJiDialog = nullptr;
     PreviewOpener m_previewOpener;
     MediaChooser m_mediaChooser;
 
+    friend class CharacterStrip;
     friend class HostSlots;
     friend class HostStrips;
     friend class PageDispatch;
+    friend class StripEditing;
+    friend class TextTools;
 };

@@ -5,6 +5,7 @@
 
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
+#include "coursenames.h"
 #include "courserecordupdater.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
@@ -14,17 +15,14 @@
 #include "pagetextconverter.h"
 #include "qftptool.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
-#include <QMenu>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QTextCursor>
@@ -89,6 +87,14 @@ void HostSlots::uploadResourceFile(const QString &key, int mediaKind, int index,
     }
     if (source.isEmpty())
         return;
+    // The background's file name is written into the course files.
+    if (key == QLatin1String("backgroundImg")) {
+        const QString problem = CourseNames::problem(QFileInfo(source).fileName());
+        if (!problem.isEmpty()) {
+            DialogRunner::showNotice(problem);
+            return;
+        }
+    }
 
     const PageMediaCopy::Result copied = PageMediaCopy::copyInto(source, key, mediaKind, index);
     qCDebug(lcSlots) << "media:" << key << mediaKind << index << copied.targetPath << copied.error;
@@ -146,62 +152,6 @@ void HostSlots::downloadProgressHandler(qlonglong value, qlonglong total)
     qCDebug(lcSlots) << QStringLiteral("dataTransferProgress: value(%1), total(%2)").arg(value).arg(total);
     if (value == total && target == QLatin1String("shipin") && bar)
         bar->hide();
-}
-
-void HostSlots::addShengZiLabel(const QString &text, const QString &id)
-{
-    auto *label = new QLabel();
-    const QString labelId = id.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) : id;
-    label->setObjectName(QStringLiteral("label_add_sz_") + labelId);
-    label->setFixedSize(36, 36);
-    label->setAlignment(Qt::AlignCenter);
-    label->setText(text.isEmpty() ? QCoreApplication::translate("HostSlots", "生字") : text);
-    label->setContextMenuPolicy(Qt::CustomContextMenu);
-    label->installEventFilter(m_host);
-
-    delete m_host->m_pShengZiMenu;
-    m_host->m_pShengZiMenu = new QMenu(m_host);
-    QAction *remove = m_host->m_pShengZiMenu->addAction(QCoreApplication::translate("HostSlots", "删除"));
-    QObject::connect(remove, SIGNAL(triggered()), m_host, SLOT(shanChuActionPressed()));
-    QObject::connect(label, SIGNAL(customContextMenuRequested(QPoint)), m_host, SLOT(shengZiLabelRightClick(QPoint)));
-    m_host->ui->horizontalLayout_8->addWidget(label);
-    setShengZiLabelStyle();
-}
-
-void HostSlots::setShengZiLabelStyle()
-{
-    // The card and pinyin-word editors keep the current label; until they are built there is
-    // none, and every label keeps the plain look.
-    QWidget *page = m_host->currentPage();
-    if (!page || (page->objectName() != QLatin1String("CShengZiRenShiDialog")
-                  && page->objectName() != QLatin1String("CPinYinZiCiDialog")))
-        return;
-    QLayout *row = m_host->ui->horizontalLayout_8;
-    for (int i = 0; i < row->count(); ++i) {
-        if (auto *label = qobject_cast<QLabel *>(row->itemAt(i)->widget()))
-            label->setStyleSheet(QStringLiteral("QLabel{border:1px solid #cdcdcd;border-radius:4px;color:#666666;}"
-                                                "QLabel:hover{border:1px solid #3394ff;border-radius:4px;color:#3394ff;}"));
-    }
-}
-
-void HostSlots::shengZiLabelRightClick(const QPoint &pos)
-{
-    Q_UNUSED(pos);
-    if (m_host->m_pShengZiMenu)
-        DialogRunner::execMenu(m_host->m_pShengZiMenu, QCursor::pos());
-}
-
-void HostSlots::shanChuActionPressed()
-{
-    const bool more = m_host->ui->horizontalLayout_8->count() > 1;
-    auto *box = new FrmMessageBoxDialog();
-    box->setMessage(more ? QCoreApplication::translate("HostSlots", "是否删除该生字？")
-                         : QCoreApplication::translate("HostSlots", "仅剩一个生字，不能删除。"),
-                    more ? 0 : 1);
-    g_messageBoxCode = MsgDeleteShengZi;
-    QObject::connect(box, SIGNAL(deleteShengZi()), m_host, SLOT(deleteShengZiSlot()));
-    DialogRunner::exec(box);
-    delete box;
 }
 
 void HostSlots::showMuBanXuanZeDlg()

@@ -8,8 +8,8 @@ class QObject;
 class QTextEdit;
 
 // The editor window's smaller services: the column's task state, media files for the page
-// editors, resource downloads with their progress, the character strip's labels, the template
-// button and the text tools that insert a picture at the cursor of the open editor.
+// editors, resource downloads with their progress, the template button and the text tools
+// that insert a picture at the cursor of the open editor.
 class HostSlots
 {
 public:
@@ -23,11 +23,6 @@ public:
     void startDownloadResource(const QString &host, int port, const QString &user, const QString &password,
                                const QString &remoteFile, const QString &localFile, const QString &target);
     void downloadProgressHandler(qlonglong value, qlonglong total);
-
-    void addShengZiLabel(const QString &text, const QString &id);
-    void setShengZiLabelStyle();
-    void shengZiLabelRightClick(const QPoint &pos);
-    void shanChuActionPressed();
 
     void showMuBanXuanZeDlg();
     void initTuPianComboBox();

@@ -323,6 +323,11 @@ void HostStrips::deleteLanMu()
         h->ui->label_new->show();
         h->showNoContentPage();
     }
+    // The course files must not keep naming a column whose folder is gone.
+    if (!strCurProjectPath.isEmpty()) {
+        h->strCurrentPath = strCurProjectPath;
+        h->saveJsonFile();
+    }
 }
 
 void HostStrips::deleteNeiRong()

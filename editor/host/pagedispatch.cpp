@@ -3,13 +3,17 @@
 #include "cdianzishumaindialog.h"
 #include "ui_cdianzishumaindialog.h"
 
+#include "characterstrip.h"
 #include "cmethodjiexi.h"
+#include "cnobianjidialog.h"
 #include "coursesaver.h"
 #include "cpageeditorbase.h"
 #include "editorglobals.h"
 #include "pageeditortable.h"
+#include "subpagestripeditor.h"
 
 #include <QDebug>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QStackedLayout>
 
@@ -33,6 +37,9 @@ CPageEditorBase *PageDispatch::obtainEditor(const QString &editorClass)
     m_editors.insert(editorClass, editor);
     // The page area takes the editor as a child; it lives as long as the window.
     m_host->pageLayout()->addWidget(editor);
+    // Editors of sub-pages build their labels into the window's character strip.
+    if (auto *subPages = dynamic_cast<SubPageStripEditor *>(editor))
+        subPages->setStripLayout(m_host->ui->widget_sz, m_host->ui->horizontalLayout_8);
     wire(editor);
     return editor;
 }
@@ -91,18 +98,92 @@ void PageDispatch::showPageEditor(const QString &strObjName)
     curKeWenNeiRongInfo = record;
     host->ui->frame_shengzi->hide();
 
-    CPageEditorBase *editor = obtainEditor(PageEditorTable::editorFor(pageKey));
-    host->ui->label_muban->hide();
-    host->m_pageLayout->setCurrentWidget(editor);
-    host->setNeiRongLabelStyle(strObjName);
-    // The page being left first, while its editor still holds it.
-    if (hasPrevious && !host->m_bShowFirst)
-        host->savePageContent(previous);
-    editor->load(pageKey, dataFile);
-    host->setToolBarState(ToolBarState::flagsForKey(pageKey).value_or(ToolBarState::allOff()));
-    if (pageKey == QLatin1String("wenzhang"))
-        host->ui->comboBox_weizhi->setCurrentIndex(iWeiZhiIndex);
+    const QString editorClass = PageEditorTable::editorFor(pageKey);
+    if (editorClass == QLatin1String("CNoBianJiDialog")) {
+        // The notice has nothing to save, but the page being left has: its edits would be
+        // lost otherwise, since the notice becomes the page that is left next.
+        if (hasPrevious && !host->m_bShowFirst)
+            host->savePageContent(previous);
+        showNoBianJi(pageKey, strObjName);
+    } else {
+        CPageEditorBase *editor = obtainEditor(editorClass);
+        auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
+        const bool hasSubPages = subPages
+                                 && (editor->objectName() == CharacterStrip::cardEditorClass()
+                                     || editor->objectName() == CharacterStrip::wordsEditorClass());
+        const bool savePrevious = hasPrevious && !host->m_bShowFirst;
+        if (hasSubPages) {
+            showSubPages(editor, subPages, pageKey, strObjName, dataFile, savePrevious ? &previous : nullptr);
+        } else {
+            host->ui->label_muban->hide();
+            host->m_pageLayout->setCurrentWidget(editor);
+            host->setNeiRongLabelStyle(strObjName);
+            // The page being left first, while its editor still holds it.
+            if (savePrevious)
+                host->savePageContent(previous);
+            editor->load(pageKey, dataFile);
+            host->setToolBarState(ToolBarState::flagsForKey(pageKey).value_or(ToolBarState::allOff()));
+            if (pageKey == QLatin1String("wenzhang"))
+                host->ui->comboBox_weizhi->setCurrentIndex(iWeiZhiIndex);
+        }
+    }
 
     host->m_openedNeiRongList.append(record);
     curNeiRongList = host->m_openedNeiRongList;
+}
+
+void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
+                                const QString &strObjName, const QString &dataFile,
+                                const struKeWenNeiRongInfo *previous)
+{
+    CDianZiShuMainDialog *host = m_host;
+    const bool card = editor->objectName() == CharacterStrip::cardEditorClass();
+    host->setToolBarState(ToolBarState::allOff());
+    host->ui->label_muban->hide();
+
+    // The sub-page being edited goes back into the editor's records, then the page being
+    // left is saved while the strip still lists its sub-pages (the save takes their order
+    // from the strip); only then is the strip emptied for the new page.
+    if (QLabel *current = subPages->currentStripLabel()) {
+        if (!card)
+            qCDebug(lcDispatch) << "m_dlgPinYinZiCi->m_currentZiCiLabel:----------------------";
+        const QString name = current->objectName();
+        subPages->storeSubPage(card ? current->text() : name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
+        subPages->setCurrentStripLabel(nullptr);
+    }
+    if (previous)
+        host->savePageContent(*previous);
+    host->m_bResetShengZiIndex = subPages->clearStripLayout();
+
+    host->m_pageLayout->setCurrentWidget(editor);
+    if (card) {
+        host->ui->frame_shengzi->show();
+        if (editor->metaObject()->indexOfMethod("setMediaPath(bool)") >= 0)
+            QMetaObject::invokeMethod(editor, "setMediaPath", Q_ARG(bool, false));
+        host->addShengZiLabel(QString(), QString());
+        host->setNeiRongLabelStyle(strObjName);
+    } else {
+        host->setNeiRongLabelStyle(strObjName);
+        qCDebug(lcDispatch) << "addShengZiLabel1:";
+        host->addShengZiLabel(QString(), QString());
+        host->ui->frame_shengzi->show();
+        subPages->clearSubPageForm();
+    }
+    editor->load(pageKey, dataFile);
+}
+
+void PageDispatch::showNoBianJi(const QString &pageKey, const QString &strObjName)
+{
+    CDianZiShuMainDialog *host = m_host;
+    host->setToolBarState(ToolBarState::allOff());
+    if (!host->m_noBianJiDialog) {
+        // Made without a parent: the page area adopts it as a page.
+        host->m_noBianJiDialog = new CNoBianJiDialog();
+        host->m_pageLayout->addWidget(host->m_noBianJiDialog);
+    }
+    host->m_noBianJiDialog->setNoBianJiLabel(pageKey == QLatin1String("yuedujihua") ? QStringLiteral("ydjh")
+                                                                                    : QStringLiteral("dsjl"));
+    host->ui->label_muban->hide();
+    host->m_pageLayout->setCurrentWidget(host->m_noBianJiDialog);
+    host->setNeiRongLabelStyle(strObjName);
 }

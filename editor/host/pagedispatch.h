@@ -1,15 +1,19 @@
 #pragma once
 
+#include "courserecords.h"
+
 #include <QHash>
 #include <QString>
 
 class CDianZiShuMainDialog;
 class CPageEditorBase;
+class SubPageStripEditor;
 
 // Opens a page of the selected column in its editor: saves the page being left, finds the
 // editor of the page key in the page editor table (made once, stacked in the page area and
 // wired to the window), loads the page's data file and switches the text tools. Load and save
-// of a page go by the same page key.
+// of a page go by the same page key. Pages with sub-pages also fill the character strip; the
+// reading plan and reading record pages show a notice instead of an editor.
 class PageDispatch
 {
 public:
@@ -23,6 +27,9 @@ public:
 private:
     CPageEditorBase *obtainEditor(const QString &editorClass);
     void wire(CPageEditorBase *editor);
+    void showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
+                      const QString &strObjName, const QString &dataFile, const struKeWenNeiRongInfo *previous);
+    void showNoBianJi(const QString &pageKey, const QString &strObjName);
 
     CDianZiShuMainDialog *m_host;
     QHash<QString, CPageEditorBase *> m_editors;   // by editor class name

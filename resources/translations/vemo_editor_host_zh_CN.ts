@@ -247,10 +247,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>请在左侧选择课程目录，或新建栏目</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>关于我们</source>
         <translation type="unfinished"></translation>
     </message>
@@ -314,6 +310,25 @@
     </message>
 </context>
 <context>
+    <name>CharacterStrip</name>
+    <message>
+        <source>生字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否删除该生字？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅剩一个生字，不能删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ColumnTaskAssignment</name>
     <message>
         <source>%1任务已经被领取,不能重新分配</source>
@@ -372,8 +387,11 @@
         <source>选择文件</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>StripEditing</name>
     <message>
-        <source>生字</source>
+        <source>重命名</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -381,11 +399,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>是否删除该生字？</source>
+        <source>是否删除该栏目？%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>仅剩一个生字，不能删除。</source>
+        <source>是否删除该内容？</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

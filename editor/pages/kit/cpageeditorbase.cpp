@@ -55,6 +55,11 @@ QTextEdit *CPageEditorBase::currentTextEdit() const
     return nullptr;
 }
 
+QString CPageEditorBase::selectedText() const
+{
+    return QString();
+}
+
 void CPageEditorBase::importFileSucceed(QString filePath, QString fileName)
 {
     Q_UNUSED(filePath);

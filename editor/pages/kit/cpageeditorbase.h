@@ -45,8 +45,11 @@ public:
     // Pop-ups the editor owns that ask for media files themselves.
     virtual QList<QObject *> mediaRequesters() const;
     // The text box the window's text tools work on (after the editor's own focus routine,
-    // which the window calls by name); null when there is none.
+    // which the window calls by name; an editor with two such routines answers with the box
+    // the routine called last chose); null when there is none.
     virtual QTextEdit *currentTextEdit() const;
+    // The selection the editor remembered in that box (the red tool marks it); "" by default.
+    virtual QString selectedText() const;
 
 signals:
     // Asks the window for a media file: the target key, the media kind (1 picture, 2 video,

@@ -12,6 +12,12 @@ QHash<QString, PageEditorTable::Factory> &testFactories()
     return factories;
 }
 
+QHash<QString, PageEditorTable::DialogFactory> &testDialogFactories()
+{
+    static QHash<QString, PageEditorTable::DialogFactory> factories;
+    return factories;
+}
+
 const QString &placeholderClass()
 {
     static const QString name = QStringLiteral("CPlaceholderPageEditor");
@@ -61,4 +67,31 @@ void PageEditorTable::setTestFactory(const QString &editorClass, const Factory &
         testFactories().insert(editorClass, factory);
     else
         testFactories().remove(editorClass);
+}
+
+const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
+{
+    // One row per built dialog, added with its family.
+    static const QList<DialogRow> table = {};
+    return table;
+}
+
+QDialog *PageEditorTable::createDialog(const QString &dialogClass)
+{
+    const auto test = testDialogFactories().constFind(dialogClass);
+    if (test != testDialogFactories().constEnd())
+        return (*test)();
+    for (const DialogRow &row : dialogRows()) {
+        if (row.dialogClass == dialogClass)
+            return row.factory();
+    }
+    return nullptr;
+}
+
+void PageEditorTable::setTestDialogFactory(const QString &dialogClass, const DialogFactory &factory)
+{
+    if (factory)
+        testDialogFactories().insert(dialogClass, factory);
+    else
+        testDialogFactories().remove(dialogClass);
 }

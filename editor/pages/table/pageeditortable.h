@@ -6,6 +6,7 @@
 #include <functional>
 
 class CPageEditorBase;
+class QDialog;
 
 // The one place where page editors are registered. A page key names its editor class
 // (PageKeyTable); this table says how that class is made. A class not in the table yet, and
@@ -39,4 +40,18 @@ public:
     // Test seam: a factory that stands in for a class (an editor that is not built yet);
     // an empty factory removes it.
     static void setTestFactory(const QString &editorClass, const Factory &factory);
+
+    // The small dialogs the editor window runs for the page editors' families (the tone
+    // chooser "CShengDiaoChooseDialog", paste without format "CClearformatDialog"), made by
+    // class name. Null for a dialog whose family is not built yet: the window's tool then
+    // does nothing. A family registers its dialog with a row in dialogRows().
+    using DialogFactory = std::function<QDialog *()>;
+    struct DialogRow
+    {
+        QString dialogClass;
+        DialogFactory factory;
+    };
+    static const QList<DialogRow> &dialogRows();
+    static QDialog *createDialog(const QString &dialogClass);
+    static void setTestDialogFactory(const QString &dialogClass, const DialogFactory &factory);
 };

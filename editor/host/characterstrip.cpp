@@ -1,0 +1,346 @@
+#include "characterstrip.h"
+
+#include "cdianzishumaindialog.h"
+#include "ui_cdianzishumaindialog.h"
+
+#include "cmethodjiexi.h"
+#include "courseidsource.h"
+#include "cpageeditorbase.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "stripediting.h"
+#include "subpagestripeditor.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcCharStrip, "vemo.editor.characterstrip", QtInfoMsg)
+
+namespace {
+
+QString idOf(const QString &objectName)
+{
+    return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1);
+}
+
+const QString &currentStyle()
+{
+    static const QString style = QStringLiteral("QLabel{border:1px solid #3394ff;border-radius:4px;color:#3394ff;}");
+    return style;
+}
+
+const QString &plainStyle()
+{
+    static const QString style = QStringLiteral("QLabel{border:1px solid #cdcdcd;border-radius:4px;color:#666666;}"
+                                                "QLabel:hover{border:1px solid #3394ff;border-radius:4px;color:#3394ff;}");
+    return style;
+}
+
+} // namespace
+
+CharacterStrip::CharacterStrip(CDianZiShuMainDialog *host)
+    : m_host(host)
+{
+}
+
+QString CharacterStrip::cardEditorClass()
+{
+    return QStringLiteral("CShengZiRenShiDialog");
+}
+
+QString CharacterStrip::wordsEditorClass()
+{
+    return QStringLiteral("CPinYinZiCiDialog");
+}
+
+SubPageStripEditor *CharacterStrip::openEditor(QString *className) const
+{
+    QWidget *page = m_host->currentPage();
+    if (!page)
+        return nullptr;
+    const QString name = page->objectName();
+    if (name != cardEditorClass() && name != wordsEditorClass())
+        return nullptr;
+    auto *editor = dynamic_cast<SubPageStripEditor *>(page);
+    if (editor && className)
+        *className = name;
+    return editor;
+}
+
+SubPageStripEditor *CharacterStrip::editorOf(const QString &className) const
+{
+    const QString key = className == cardEditorClass() ? QStringLiteral("shengzi") : QStringLiteral("ydPinYinZiCi");
+    CPageEditorBase *editor = m_host->editorForKey(key);
+    if (!editor || editor->objectName() != className)
+        return nullptr;
+    return dynamic_cast<SubPageStripEditor *>(editor);
+}
+
+QList<QLabel *> CharacterStrip::labels() const
+{
+    QList<QLabel *> list;
+    QLayout *row = m_host->ui->horizontalLayout_8;
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto *label = qobject_cast<QLabel *>(row->itemAt(i)->widget()))
+            list << label;
+    }
+    return list;
+}
+
+QString CharacterStrip::newLabelId() const
+{
+    // Labels added within one second must not share a name (the words page keys its
+    // sub-pages by it), so the id comes from the course's id source.
+    QSet<int> taken;
+    for (QLabel *label : labels()) {
+        bool numeric = false;
+        const int id = idOf(label->objectName()).toInt(&numeric);
+        if (numeric)
+            taken.insert(id);
+    }
+    return QString::number(CourseIdSource::nextId(taken));
+}
+
+void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
+{
+    CDianZiShuMainDialog *h = m_host;
+    QLayout *row = h->ui->horizontalLayout_8;
+    int count = row->count();
+    qCDebug(lcCharStrip) << "addShengZiLabel count" << count;
+
+    auto *label = new QLabel(h);
+    label->setObjectName(QStringLiteral("label_add_sz_") + (id.isEmpty() ? newLabelId() : id));
+    label->setText(text.isEmpty() ? QCoreApplication::translate("CharacterStrip", "生字") : text);
+    label->setFixedSize(36, 36);
+    label->setFont(CMethodJieXi::getFont(14));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(currentStyle());
+    if (text.isEmpty() && h->m_bResetShengZiIndex) {
+        // The editor emptied the strip just now; its labels may still be waiting for deletion.
+        h->m_bResetShengZiIndex = false;
+        count = 0;
+    }
+
+    // One menu serves every label: its action deletes the sub-page being edited, which a
+    // right press on a label has just made the pressed one.
+    if (!h->m_pShengZiMenu) {
+        h->m_pShengZiMenu = new QMenu(h);
+        h->m_pShengZiMenu->setStyleSheet(StripEditing::menuStyle());
+        QAction *remove = h->m_pShengZiMenu->addAction(QCoreApplication::translate("CharacterStrip", "删除"));
+        QObject::connect(remove, SIGNAL(triggered()), h, SLOT(shanChuActionPressed()));
+    }
+    label->setContextMenuPolicy(Qt::CustomContextMenu);
+    h->ui->horizontalLayout_8->addWidget(label);
+    label->installEventFilter(h);
+
+    // The new label is the sub-page being edited; its index is its place in the strip.
+    QString shown;
+    if (SubPageStripEditor *editor = openEditor(&shown)) {
+        editor->setCurrentStripLabel(label);
+        editor->setCurrentStripIndex(count);
+        const QString other = shown == cardEditorClass() ? wordsEditorClass() : cardEditorClass();
+        if (SubPageStripEditor *otherEditor = editorOf(other)) {
+            otherEditor->setCurrentStripLabel(nullptr);
+            otherEditor->setCurrentStripIndex(-1);
+        }
+    }
+    QObject::connect(label, SIGNAL(customContextMenuRequested(QPoint)), h, SLOT(shengZiLabelRightClick(QPoint)));
+    setShengZiLabelStyle();
+}
+
+void CharacterStrip::setShengZiLabelStyle()
+{
+    SubPageStripEditor *editor = openEditor();
+    if (!editor)
+        return;
+    QLabel *current = editor->currentStripLabel();
+    for (QLabel *label : labels())
+        label->setStyleSheet(label == current ? currentStyle() : plainStyle());
+    if (current)
+        qCDebug(lcCharStrip) << "current:" << current->text() << editor->currentStripIndex();
+}
+
+void CharacterStrip::addSubPage()
+{
+    QString shown;
+    if (!openEditor(&shown))
+        return;
+    if (shown == cardEditorClass())
+        addShengZiPage();
+    else
+        addPinYinZiCiPage();
+}
+
+void CharacterStrip::addShengZiPage()
+{
+    SubPageStripEditor *card = editorOf(cardEditorClass());
+    if (!card)
+        return;
+    if (QLabel *current = card->currentStripLabel()) {
+        qCDebug(lcCharStrip) << "currentSzLabel:::" << current->text();
+        card->storeSubPage(current->text());
+    }
+    addShengZiLabel(QString(), QString());
+    card->clearSubPageForm();
+    card->addEmptyRows();
+}
+
+void CharacterStrip::addPinYinZiCiPage()
+{
+    SubPageStripEditor *words = editorOf(wordsEditorClass());
+    if (!words)
+        return;
+    if (QLabel *current = words->currentStripLabel())
+        words->storeSubPage(idOf(current->objectName()));
+    qCDebug(lcCharStrip) << "addShengZiLabel2:";
+    addShengZiLabel(QString(), QString());
+    words->clearSubPageForm();
+}
+
+void CharacterStrip::shengZiPressed(QLabel *pressed)
+{
+    QString shown;
+    SubPageStripEditor *editor = openEditor(&shown);
+    if (!editor || !pressed)
+        return;
+    QLabel *current = editor->currentStripLabel();
+    const bool card = shown == cardEditorClass();
+    // Cards are found by their character, word pages by the id in the label's name.
+    auto keyOf = [card](QLabel *label) { return card ? label->text() : idOf(label->objectName()); };
+
+    if (card) {
+        if (!current)
+            return;
+        if (current != pressed) {
+            qCDebug(lcCharStrip) << "000:" << current->text() << pressed->text();
+            editor->storeSubPage(current->text());
+            editor->setChangeLabel(true);
+            editor->clearSubPageForm();
+            editor->setCurrentStripLabel(pressed);
+            setShengZiLabelStyle();
+            if (!pressed->text().isEmpty())
+                editor->showSubPage(pressed->text());
+            else
+                editor->addEmptyRows();
+        }
+    } else if (!current || current != pressed) {
+        if (current) {
+            qCDebug(lcCharStrip) << "000:" << current->text() << pressed->text();
+            editor->storeSubPage(keyOf(current));
+            editor->clearSubPageForm();
+        }
+        editor->setCurrentStripLabel(pressed);
+        if (!pressed->text().isEmpty()) {
+            qCDebug(lcCharStrip) << "strObjName::::::" << pressed->objectName();
+            editor->showSubPage(keyOf(pressed));
+        }
+        setShengZiLabelStyle();
+    }
+    // The index of a sub-page is its place in the strip.
+    editor->setCurrentStripIndex(labels().indexOf(pressed));
+}
+
+void CharacterStrip::shengZiLabelRightClick(const QPoint &pos)
+{
+    Q_UNUSED(pos);
+    if (m_host->m_pShengZiMenu)
+        DialogRunner::execMenu(m_host->m_pShengZiMenu, QCursor::pos());
+}
+
+void CharacterStrip::shanChuActionPressed()
+{
+    const bool more = labels().size() > 1;
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(more ? QCoreApplication::translate("CharacterStrip", "是否删除该生字？")
+                         : QCoreApplication::translate("CharacterStrip", "仅剩一个生字，不能删除。"),
+                    more ? 0 : 1);
+    g_messageBoxCode = MsgDeleteShengZi;
+    QObject::connect(box, SIGNAL(deleteShengZi()), m_host, SLOT(deleteShengZiSlot()));
+    DialogRunner::exec(box);
+    delete box;
+}
+
+void CharacterStrip::deleteShengZi()
+{
+    QString shown;
+    SubPageStripEditor *editor = openEditor(&shown);
+    if (!editor)
+        return;
+    QLabel *label = editor->currentStripLabel();
+    // No sub-page is being edited: nothing to delete.
+    if (!label)
+        return;
+    const bool card = shown == cardEditorClass();
+    const int index = editor->currentStripIndex();
+    const QString key = card ? label->text() : idOf(label->objectName());
+    editor->removeSubPage(key);
+
+    m_host->ui->horizontalLayout_8->removeWidget(label);
+    label->hide();
+    label->deleteLater();
+    editor->setCurrentStripLabel(nullptr);
+    const QList<QLabel *> left = labels();
+    qCDebug(lcCharStrip) << "iCount:" << index << left.size();
+    if (left.isEmpty() || index < 0 || index - 1 >= left.size()) {
+        setShengZiLabelStyle();
+        return;
+    }
+    const int at = qMax(index - 1, 0);
+    QLabel *neighbour = left.at(at);
+    if (card) {
+        editor->setChangeLabel(true);
+        editor->setCurrentStripLabel(neighbour);
+        editor->setCurrentStripIndex(at);
+        editor->clearSubPageForm();
+        editor->showSubPage(neighbour->text());
+    } else {
+        editor->setCurrentStripLabel(neighbour);
+        editor->setCurrentStripIndex(at);
+        editor->showSubPage(idOf(neighbour->objectName()));
+    }
+    setShengZiLabelStyle();
+}
+
+void CharacterStrip::importShengZiInfoLayout(const QString &strDlgName)
+{
+    m_host->ui->frame_shengzi->show();
+    const bool words = strDlgName == QLatin1String("pinyinzici");
+    if (!words && strDlgName != QLatin1String("shengzirenshi"))
+        return;
+    SubPageStripEditor *editor = editorOf(words ? wordsEditorClass() : cardEditorClass());
+    if (!editor)
+        return;
+    const QList<SubPageStripEditor::SubPage> pages = editor->subPages();
+    if (pages.isEmpty()) {
+        if (!words)
+            editor->addEmptyRows();
+        return;
+    }
+    // The fresh label the page was opened with gives way to the page's own sub-pages.
+    if (QLabel *fresh = editor->currentStripLabel()) {
+        m_host->ui->horizontalLayout_8->removeWidget(fresh);
+        fresh->hide();
+        fresh->deleteLater();
+        editor->setCurrentStripLabel(nullptr);
+    }
+    QString lastKey;
+    for (const SubPageStripEditor::SubPage &page : pages) {
+        if (page.text.isEmpty())
+            continue;
+        if (words)
+            addShengZiLabel(page.text, page.key);
+        else
+            addShengZiLabel(page.text, QString());
+        lastKey = words ? page.key : page.text;
+        qCDebug(lcCharStrip) << "addShengZiLabel:" << page.key << page.text;
+    }
+    if (!lastKey.isNull())
+        editor->showSubPage(lastKey);
+}

@@ -1,0 +1,17 @@
+#include "subpagestripeditor.h"
+
+SubPageStripEditor::~SubPageStripEditor() = default;
+
+void SubPageStripEditor::addEmptyRows()
+{
+}
+
+void SubPageStripEditor::setChangeLabel(bool change)
+{
+    Q_UNUSED(change);
+}
+
+QLineEdit *SubPageStripEditor::readingLineEdit() const
+{
+    return nullptr;
+}
