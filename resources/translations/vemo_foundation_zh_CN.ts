@@ -16,6 +16,17 @@
     </message>
 </context>
 <context>
+    <name>CourseNames</name>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能包含 &quot; \ / , 或控制字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FrmMessageBoxDialog</name>
     <message>
         <source>温馨提示</source>
