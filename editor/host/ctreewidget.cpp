@@ -379,6 +379,9 @@ void CTreeWidget::itemActionPressed(QAction *action)
     pCurrentItem = currentItem();
     if (!pCurrentItem || !action)
         return;
+    // The page on screen belongs to the lesson current so far, and pages are saved into the
+    // current lesson's folder: it is saved before another lesson becomes current.
+    emit danYuanSaveNeiRongSignal();
     iCurKeWenId = pCurrentItem->data(0, Qt::UserRole).toInt();
     qCDebug(lcTree) << "itemActionPressed:" << action->text() << pCurrentItem->text(0);
 

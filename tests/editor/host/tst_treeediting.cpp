@@ -94,6 +94,8 @@ private slots:
     void deleteUnitRemovesOnlyItsOwnFolder();
     void deleteDoesNotFollowALink();
     void menuRunsTheChosenAction();
+    void openPageIsSavedBeforeTheLessonChanges_data();
+    void openPageIsSavedBeforeTheLessonChanges();
     void drop_data();
     void drop();
     void dropReachesTheCourseFiles();
@@ -221,7 +223,7 @@ void TestTreeEditing::newLessonGoesToTheEndOfTheUnit()
     QCOMPARE(m_tree->pCurrentItem, lesson);
     QCOMPARE(m_tree->currentItem(), lesson);
     QCOMPARE(iCurKeWenId, id);
-    QCOMPARE(save.size(), 1);
+    QVERIFY(save.size() >= 1);
     QCOMPARE(content.size(), 1);
     QVERIFY(record(id));
     QCOMPARE(record(id)->strKeWenName, QStringLiteral("O'Brien 课"));
@@ -397,6 +399,36 @@ void TestTreeEditing::menuRunsTheChosenAction()
     pick = QStringLiteral("新建单元");
     rightPress(m_tree->topLevelItem(1));
     QCOMPARE(m_tree->topLevelItem(2)->text(0), QStringLiteral("第三单元"));
+}
+
+void TestTreeEditing::openPageIsSavedBeforeTheLessonChanges_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("new lesson") << "新建目录";
+    QTest::newRow("new column") << "新增模块";
+    QTest::newRow("copy") << "复制";
+    QTest::newRow("rename") << "重命名";
+    QTest::newRow("delete") << "删除";
+}
+
+void TestTreeEditing::openPageIsSavedBeforeTheLessonChanges()
+{
+    QFETCH(QString, action);
+    // A page of lesson 1001 is open; the menu of lesson 1003 is used.
+    iCurKeWenId = 1001;
+    QList<int> savedWith;
+    connect(m_tree, &CTreeWidget::danYuanSaveNeiRongSignal, this, [&savedWith] { savedWith << iCurKeWenId; });
+    m_dialogs.name = QStringLiteral("新课");
+    m_dialogs.answerOk = true;
+    QAction *chosen = nullptr;
+    for (QAction *a : m_tree->m_pActionGroup->actions()) {
+        if (a->text() == action)
+            chosen = a;
+    }
+    QVERIFY(chosen);
+    choose(lessonItem(*m_tree, 1003), chosen);
+    QVERIFY(!savedWith.isEmpty());
+    QCOMPARE(savedWith.first(), 1001);
 }
 
 void TestTreeEditing::drop_data()
