@@ -423,6 +423,12 @@ void CDianZiShuMainDialog::danYuanSaveNeiRongSlot()
 void CDianZiShuMainDialog::setNeiRongLabelInfoSlot()
 {
     m_strips->setNeiRongLabelInfo();
+    // The new pages' folders are made already: the course files list them at once, as they do
+    // a new column.
+    if (!g_muBanNeiRongInfoList.isEmpty()) {
+        strCurrentPath = strCurProjectPath;
+        saveJsonFile();
+    }
 }
 
 void CDianZiShuMainDialog::neiRongTopWidgetLayout()

@@ -191,6 +191,8 @@ void CMuBanXuanZeDialog::setLineEditStatus()
     ui->lineEdit->clear();
     ui->lineEdit->setVisible(bNewLanMu);
     ui->label->setVisible(bNewLanMu);
+    // The row goes with them, so that no empty band is left.
+    ui->widget_2->setVisible(bNewLanMu);
 }
 
 void CMuBanXuanZeDialog::resetMuBanSelection()

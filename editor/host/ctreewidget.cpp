@@ -325,8 +325,12 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
     }
 
     // After a delete chosen in the menu the pressed item is gone: the item the tree made
-    // current in its place stands in for it.
-    QTreeWidgetItem *pressed = m_bItemDeleted ? pCurrentItem : item;
+    // current in its place stands in for it. A lesson made in the menu (new or copied) is the
+    // current one now: the press goes on with it, so that its columns are the ones shown.
+    QTreeWidgetItem *pressed = item;
+    if (m_bItemDeleted || (type == KeWenItem && pCurrentItem && pCurrentItem != item
+                           && pCurrentItem->type() == KeWenItem))
+        pressed = pCurrentItem;
     if (aboutUs) {
         pCurrentItem = m_aboutUsItem;
         emit toAboutUsPage();
@@ -338,7 +342,7 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
         if (!m_bRightPressed && m_bItemChanged)
             emit danYuanSaveNeiRongSignal();
         if (!m_bItemDeleted)
-            iCurKeWenId = item->data(0, Qt::UserRole).toInt();
+            iCurKeWenId = pressed->data(0, Qt::UserRole).toInt();
         if (pressed && pressed->parent())
             iCurDanYuanNo = indexOfTopLevelItem(pressed->parent()) + 1;
         emit changeFlowLayoutNeiRong();

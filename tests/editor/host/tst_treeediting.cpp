@@ -399,6 +399,17 @@ void TestTreeEditing::menuRunsTheChosenAction()
     pick = QStringLiteral("新建单元");
     rightPress(m_tree->topLevelItem(1));
     QCOMPARE(m_tree->topLevelItem(2)->text(0), QStringLiteral("第三单元"));
+
+    // A copy made from the menu is the lesson whose columns the press shows.
+    pick = QStringLiteral("复制");
+    QSignalSpy change(m_tree, &CTreeWidget::changeFlowLayoutNeiRong);
+    rightPress(lessonItem(*m_tree, 1003));
+    QTreeWidgetItem *copy = m_tree->topLevelItem(1)->child(1);
+    QCOMPARE(copy->text(0), QStringLiteral("小蝌蚪-复制"));
+    QCOMPARE(m_tree->pCurrentItem, copy);
+    QCOMPARE(iCurKeWenId, copy->data(0, Qt::UserRole).toInt());
+    QCOMPARE(iCurDanYuanNo, 2);
+    QCOMPARE(change.size(), 1);
 }
 
 void TestTreeEditing::openPageIsSavedBeforeTheLessonChanges_data()

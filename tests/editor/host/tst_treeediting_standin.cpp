@@ -364,6 +364,11 @@ private slots:
                           + "js/json.js")
                     .isFile());
         QCOMPARE(curKeWenNeiRongInfo.iNeiRongId, added.iNeiRongId);
+        // The course files list it at once.
+        QVERIFY(QString::fromUtf8(HostFixture::readFile(NavigationFiles::minFrameFilePath(m_project)))
+                    .contains(QString("../html/1002/%1/%2%3index.html")
+                                  .arg(column.iLanMuId)
+                                  .arg(added.strHtmlDir, added.strHtmlSubDir)));
     }
 
     void treeEditsReachTheCourseFiles()
