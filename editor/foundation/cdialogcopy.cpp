@@ -8,6 +8,9 @@
 CDialogCopy::CDialogCopy(QWidget *parent)
     : QWidget(parent)
 {
+    // The forms give the background its colour by style sheet, which a QWidget subclass
+    // paints only when asked to; otherwise the translucent dialog shows through.
+    setAttribute(Qt::WA_StyledBackground, true);
 }
 
 void CDialogCopy::setPressed(bool pressed)

@@ -1,5 +1,8 @@
 #include "cdianzishumaindialog.h"
+#include "caddkewendialog.h"
+#include "cmubanxuanzedialog.h"
 #include "cnocontentdialog.h"
+#include "ctreewidget.h"
 #include "ctaskdetaildialog.h"
 #include "ctaskzhipaidialog.h"
 #include "ui_cdianzishumaindialog.h"
@@ -81,6 +84,7 @@ CDianZiShuMainDialog::CDianZiShuMainDialog(QWidget *parent)
 
 CDianZiShuMainDialog::~CDianZiShuMainDialog()
 {
+    delete m_pMuBanXuanZeDialog;
     delete m_pRenameItemDialog;
     delete ui;
 }
@@ -150,6 +154,11 @@ void CDianZiShuMainDialog::buildWindow()
     connect(ui->treeWidget, SIGNAL(toNoContentPage()), this, SLOT(toNoContentPageSlot()));
     connect(ui->treeWidget, SIGNAL(danYuanSaveNeiRongSignal()), this, SLOT(danYuanSaveNeiRongSlot()));
     connect(ui->treeWidget, SIGNAL(toAboutUsPage()), this, SLOT(toAboutUsPageSlot()));
+    // A deleted unit or lesson has lost its folder already: the course files follow at once.
+    connect(ui->treeWidget, &CTreeWidget::treeItemDeleted, this, [this] {
+        strCurrentPath = strCurProjectPath;
+        saveJsonFile();
+    });
     connect(ui->comboBox_weizhi, SIGNAL(currentIndexChanged(int)), this, SLOT(weiZhiOnChanged(int)));
 
     CourseSaver::Hooks hooks;
@@ -433,6 +442,12 @@ void CDianZiShuMainDialog::danYuanSaveNeiRongSlot()
 void CDianZiShuMainDialog::setNeiRongLabelInfoSlot()
 {
     m_strips->setNeiRongLabelInfo();
+    // The new pages' folders are made already: the course files list them at once, as they do
+    // a new column.
+    if (!g_muBanNeiRongInfoList.isEmpty()) {
+        strCurrentPath = strCurProjectPath;
+        saveJsonFile();
+    }
 }
 
 void CDianZiShuMainDialog::neiRongTopWidgetLayout()
@@ -823,17 +838,19 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
         uploadResourceFileSlot(QStringLiteral("backgroundImg"), 1, 0);
     } else if (is("label_ce_danyuan")) {
         if (treeItemChosen()) {
-            qCDebug(lcHost) << "new unit: built with tree editing";
+            ui->treeWidget->addDanYuanItem();
             ui->frame_caozuo->hide();
         } else {
             DialogRunner::showNotice(tr("请选择单元或者目录"));
         }
     } else if (is("label_ce_kewen")) {
         ui->frame_caozuo->hide();
-        if (treeItemChosen())
-            qCDebug(lcHost) << "new lesson: built with tree editing";
-        else
+        if (treeItemChosen()) {
+            ui->treeWidget->m_pAddKeWenDialog->resetAddKeWenDialog();
+            DialogRunner::exec(ui->treeWidget->m_pAddKeWenDialog);
+        } else {
             DialogRunner::showNotice(tr("请选择单元或者目录"));
+        }
     } else if (has("label_new") || has("label_add_content")) {
         bNewLanMu = true;
         showMuBanXuanZeDlg();

@@ -21,6 +21,7 @@ class CharacterStrip;
 class CNoBianJiDialog;
 class CourseSaver;
 class CourseTemplateCopy;
+class CMuBanXuanZeDialog;
 class CPageEditorBase;
 class CRenameItemDialog;
 class CTaskDetailDialog;
@@ -164,6 +165,8 @@ public:
     QAction *m_pDeleteAction = nullptr;
     QMenu *m_pShengZiMenu = nullptr;
     CRenameItemDialog *m_pRenameItemDialog = nullptr;
+    // The template chooser, made on its first showing and kept.
+    CMuBanXuanZeDialog *m_pMuBanXuanZeDialog = nullptr;
     // Team-task dialogs, made on their first use and kept.
     CTaskZhiPaiDialog *m_taskZhiPaiDialog = nullptr;
     CTaskDetailDialog *m_taskDetailDialog = nullptr;

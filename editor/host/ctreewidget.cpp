@@ -2,22 +2,35 @@
 
 #include "caddkewendialog.h"
 #include "cdatainterface.h"
+#include "cmethodjiexi.h"
 #include "courseidsource.h"
+#include "coursenames.h"
+#include "courserowrequests.h"
 #include "coursetreefile.h"
+#include "coursetreefolders.h"
 #include "crenameitemdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "lessoncopy.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
+#include "pagetextconverter.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
 #include <QDebug>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMimeData>
 #include <QTreeWidgetItemIterator>
 
 Q_LOGGING_CATEGORY(lcTree, "vemo.editor.tree", QtInfoMsg)
@@ -25,6 +38,7 @@ Q_LOGGING_CATEGORY(lcTree, "vemo.editor.tree", QtInfoMsg)
 namespace {
 
 const char kAboutUsIcon[] = ":/kecheng/resource/image/kecheng/About Us_1.png";
+const char kDragMimeType[] = "application/x-qabstractitemmodeldatalist";
 
 // The about-us item is known by its text, also after a rename.
 QString aboutUsText()
@@ -66,7 +80,9 @@ CTreeWidget::CTreeWidget(QWidget *parent)
 
     // Made once and kept; a name confirmed in them reaches the tree by their signals.
     m_pAddKeWenDialog = new CAddKeWenDialog();
+    connect(m_pAddKeWenDialog, &CAddKeWenDialog::addKeWenNameItemSignal, this, &CTreeWidget::addKeWenNameItemSlot);
     m_pRenameItemDialog = new CRenameItemDialog();
+    connect(m_pRenameItemDialog, &CRenameItemDialog::renameItemTextSignal, this, &CTreeWidget::renameItemTextSlot);
 }
 
 CTreeWidget::~CTreeWidget()
@@ -101,6 +117,7 @@ void CTreeWidget::loadCourseJson(bool readFiles)
     m_pNextCurrentItem = nullptr;
     m_pDragTopItem = nullptr;
     m_pDropTopItem = nullptr;
+    endDrag();
     m_keWenNeiRongList.clear();
     m_minFrameLanMuList.clear();
     setKeWenNeiRongList({});
@@ -266,6 +283,7 @@ void CTreeWidget::buildItemMenu()
     for (QAction *action : {m_pNewDanYuanAction, m_pNewKeWenAction, m_pRenameAction, m_pDeleteAction,
                             m_pAddLanMuAction, m_pCopyAction})
         m_pActionGroup->addAction(action);
+    connect(m_pActionGroup, &QActionGroup::triggered, this, &CTreeWidget::itemActionPressed);
 }
 
 // ---- presses
@@ -307,8 +325,12 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
     }
 
     // After a delete chosen in the menu the pressed item is gone: the item the tree made
-    // current in its place stands in for it.
-    QTreeWidgetItem *pressed = m_bItemDeleted ? pCurrentItem : item;
+    // current in its place stands in for it. A lesson made in the menu (new or copied) is the
+    // current one now: the press goes on with it, so that its columns are the ones shown.
+    QTreeWidgetItem *pressed = item;
+    if (m_bItemDeleted || (type == KeWenItem && pCurrentItem && pCurrentItem != item
+                           && pCurrentItem->type() == KeWenItem))
+        pressed = pCurrentItem;
     if (aboutUs) {
         pCurrentItem = m_aboutUsItem;
         emit toAboutUsPage();
@@ -320,7 +342,7 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
         if (!m_bRightPressed && m_bItemChanged)
             emit danYuanSaveNeiRongSignal();
         if (!m_bItemDeleted)
-            iCurKeWenId = item->data(0, Qt::UserRole).toInt();
+            iCurKeWenId = pressed->data(0, Qt::UserRole).toInt();
         if (pressed && pressed->parent())
             iCurDanYuanNo = indexOfTopLevelItem(pressed->parent()) + 1;
         emit changeFlowLayoutNeiRong();
@@ -346,4 +368,379 @@ void CTreeWidget::currentItemChangedSlot(QTreeWidgetItem *current, QTreeWidgetIt
 void CTreeWidget::changeFlowLayoutNeiRongSlot()
 {
     emit changeFlowLayoutNeiRong();
+}
+
+// ---- editing
+
+int CTreeWidget::newUnitIndex() const
+{
+    const int aboutUs = m_aboutUsItem ? indexOfTopLevelItem(m_aboutUsItem) : -1;
+    return aboutUs >= 0 ? aboutUs : topLevelItemCount();
+}
+
+void CTreeWidget::itemActionPressed(QAction *action)
+{
+    pCurrentItem = currentItem();
+    if (!pCurrentItem || !action)
+        return;
+    // The page on screen belongs to the lesson current so far, and pages are saved into the
+    // current lesson's folder: it is saved before another lesson becomes current.
+    emit danYuanSaveNeiRongSignal();
+    iCurKeWenId = pCurrentItem->data(0, Qt::UserRole).toInt();
+    qCDebug(lcTree) << "itemActionPressed:" << action->text() << pCurrentItem->text(0);
+
+    if (action == m_pNewDanYuanAction) {
+        addDanYuanItem();
+    } else if (action == m_pNewKeWenAction) {
+        m_pAddKeWenDialog->resetAddKeWenDialog();
+        DialogRunner::exec(m_pAddKeWenDialog);
+    } else if (action == m_pRenameAction) {
+        m_pRenameItemDialog->setRenameItemText(pCurrentItem->text(0), CRenameItemDialog::TreeItem);
+        DialogRunner::exec(m_pRenameItemDialog);
+    } else if (action == m_pDeleteAction) {
+        askDeleteItem();
+    } else if (action == m_pAddLanMuAction) {
+        bNewLanMu = true;
+        emit showMuBanXuanZeDlg();
+    } else if (action == m_pCopyAction) {
+        if (pCurrentItem == m_aboutUsItem)
+            return;
+        if (pCurrentItem->type() == DanYuanItem)
+            copyDanYuanItem(pCurrentItem);
+        else
+            copyKeWenItem(pCurrentItem);
+    }
+}
+
+void CTreeWidget::addDanYuanItem()
+{
+    const QString id = CourseIdSource::nextIdText();
+    qCDebug(lcTree) << "strDateTime2:" << id;
+    const int index = newUnitIndex();
+    // Named for its place among the units; from the twenty-first on the name stays empty.
+    auto *unit = new QTreeWidgetItem(DanYuanItem);
+    unit->setText(0, PageTextConverter::danYuanName(index + 1));
+    unit->setData(0, Qt::UserRole, id);
+    insertTopLevelItem(index, unit);
+
+    if (pCurrentItem)
+        pCurrentItem->setSelected(false);
+    qCDebug(lcTree) << "new unit:" << unit->text(0);
+    pCurrentItem = unit;
+    setCurrentItem(unit);
+    unit->setSelected(true);
+    emit clearFlowLayoutNeiRong();
+    emit toNoContentPage();
+}
+
+void CTreeWidget::addKeWenNameItemSlot(QString keWenItemText)
+{
+    const QString problem = CourseNames::problem(keWenItemText);
+    if (!problem.isEmpty()) {
+        DialogRunner::showNotice(problem);
+        return;
+    }
+    emit danYuanSaveNeiRongSignal();
+    m_bRightPressed = true;
+    if (!pCurrentItem || pCurrentItem == m_aboutUsItem)
+        return;
+    qCDebug(lcTree) << "pCurrentItem->type()" << pCurrentItem->type() << pCurrentItem->text(0);
+    QTreeWidgetItem *unit = pCurrentItem->type() == DanYuanItem ? pCurrentItem : pCurrentItem->parent();
+    if (!unit)
+        return;
+
+    auto *lesson = new QTreeWidgetItem(KeWenItem);
+    lesson->setText(0, keWenItemText);
+    lesson->setToolTip(0, keWenItemText);
+    const int id = CourseIdSource::nextId();
+    lesson->setData(0, Qt::UserRole, QString::number(id));
+    unit->addChild(lesson);
+    unit->setExpanded(true);
+
+    pCurrentItem->setSelected(false);
+    pCurrentItem = lesson;
+    setCurrentItem(lesson);
+    lesson->setSelected(true);
+    emit clearFlowLayoutNeiRong();
+    emit deleteNeiRongLayoutSignal();
+
+    iCurKeWenId = id;
+    m_keWenNeiRongList = keWenNeiRongList;
+    struKeWenNeiRong record;
+    record.iKeWenId = id;
+    record.strKeWenName = keWenItemText;
+    m_keWenNeiRongList.append(record);
+    setKeWenNeiRongList(m_keWenNeiRongList);
+
+    CourseRowRequests::insertLesson(id, keWenItemText, CourseRowRequests::now());
+}
+
+void CTreeWidget::renameItemTextSlot(QString renameItemText)
+{
+    if (!pCurrentItem)
+        return;
+    QString problem = CourseNames::problem(renameItemText);
+    // A unit of that name would be taken for the about-us item and left out of the course files.
+    if (problem.isEmpty() && pCurrentItem->type() == DanYuanItem && pCurrentItem != m_aboutUsItem
+        && renameItemText == aboutUsText())
+        problem = tr("单元不能命名为“关于我们”");
+    if (!problem.isEmpty()) {
+        DialogRunner::showNotice(problem);
+        return;
+    }
+    pCurrentItem->setText(0, renameItemText);
+    pCurrentItem->setToolTip(0, renameItemText);
+}
+
+void CTreeWidget::askDeleteItem()
+{
+    if (!pCurrentItem || pCurrentItem == m_aboutUsItem)
+        return;
+    const QString message = pCurrentItem->type() == DanYuanItem
+                                ? tr("删除单元将会删除单元内的全部内容，\n是否删除？")
+                                : tr("删除课文将会删除课文内的全部内容，\n是否删除？");
+    m_bDeleteArmed = true;
+    CMethodJieXi::writeSystemLog(QStringLiteral("%1 deleteTreeItem:").arg(message));
+
+    m_pDeleteMessageBox = new FrmMessageBoxDialog();
+    m_pDeleteMessageBox->setMessage(message, 0);
+    g_messageBoxCode = MsgDeleteTreeItem;
+    connect(m_pDeleteMessageBox, &FrmMessageBoxDialog::deleteTreeItem, this, &CTreeWidget::deleteTreeItem);
+    DialogRunner::exec(m_pDeleteMessageBox);
+    delete m_pDeleteMessageBox;
+    m_pDeleteMessageBox = nullptr;
+    // A cancelled delete records no later change of the current item.
+    m_bDeleteArmed = false;
+}
+
+void CTreeWidget::deleteTreeItem()
+{
+    if (m_pDeleteMessageBox)
+        m_pDeleteMessageBox->reject();
+    QTreeWidgetItem *item = pCurrentItem;
+    if (!item || item == m_aboutUsItem)
+        return;
+    qCDebug(lcTree) << "deleteTreeItem type:" << item->type();
+
+    const QString idText = item->data(0, Qt::UserRole).toString();
+    // A unit's own folder only: the folders of its lessons stay, and so does the folder of a
+    // lesson that happens to carry the same number.
+    bool lessonFolder = item->type() == KeWenItem;
+    if (!lessonFolder) {
+        for (QTreeWidgetItemIterator it(this); *it; ++it) {
+            if ((*it)->type() == KeWenItem && (*it)->data(0, Qt::UserRole).toString() == idText)
+                lessonFolder = true;
+        }
+    }
+    const QString folder = CourseTreeFolders::itemFolder(strCurProjectPath, idText);
+    if (!folder.isEmpty() && (item->type() == KeWenItem || !lessonFolder)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name1:%1").arg(folder));
+        if (!CourseTreeFolders::removeItemFolder(strCurProjectPath, idText))
+            CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed:%1").arg(folder));
+    }
+    emit clearFlowLayoutNeiRong();
+    emit toNoContentPage();
+
+    if (m_pDraggedItem == item)
+        endDrag();
+    m_bItemDeleted = true;
+    if (item->type() == DanYuanItem) {
+        qCDebug(lcTree) << "delete unit at row:" << indexOfTopLevelItem(item);
+        delete takeTopLevelItem(indexOfTopLevelItem(item));
+        pCurrentItem = currentItem();
+    } else {
+        const int lessonId = item->data(0, Qt::UserRole).toInt();
+        const QString name = item->text(0);
+        if (QTreeWidgetItem *unit = item->parent())
+            unit->removeChild(item);
+        delete item;
+        qCDebug(lcTree) << "delete empty name2221122:deleteTreeItem" << lessonId;
+        CourseRowRequests::retireLesson(lessonId, name);
+        // The item the view made current in place of the deleted one.
+        pCurrentItem = currentItem();
+        m_iNextCurrentJieDian = pCurrentItem ? pCurrentItem->data(0, Qt::UserRole).toInt() : 0;
+        qCDebug(lcTree) << "m_iNextCurrentJieDian:" << m_iNextCurrentJieDian;
+        iCurKeWenId = m_iNextCurrentJieDian;
+    }
+    m_pNextCurrentItem = pCurrentItem;
+    m_bDeleteArmed = false;
+    emit treeItemDeleted();
+}
+
+void CTreeWidget::copyDanYuanItem(QTreeWidgetItem *unit)
+{
+    m_keWenNeiRongList = keWenNeiRongList;
+    const QString unitId = CourseIdSource::nextIdText();
+    qCDebug(lcTree) << "strDateTime2:" << unitId;
+    auto *newUnit = new QTreeWidgetItem(DanYuanItem);
+    const QString unitText = unit->text(0) + tr("-复制");
+    newUnit->setText(0, unitText);
+    newUnit->setToolTip(0, unitText);
+    newUnit->setData(0, Qt::UserRole, unitId);
+    insertTopLevelItem(newUnitIndex(), newUnit);
+
+    for (int i = 0; i < unit->childCount(); ++i) {
+        const QTreeWidgetItem *lesson = unit->child(i);
+        const int oldId = lesson->data(0, Qt::UserRole).toInt();
+        const QString text = lesson->text(0) + tr("-复制");
+        const int newId = CourseIdSource::nextId();
+        auto *newLesson = new QTreeWidgetItem(KeWenItem);
+        newLesson->setText(0, text);
+        newLesson->setToolTip(0, text);
+        newLesson->setData(0, Qt::UserRole, QString::number(newId));
+        newUnit->addChild(newLesson);
+        newUnit->setExpanded(true);
+
+        struKeWenNeiRong record;
+        record.iKeWenId = newId;
+        record.strKeWenName = text;
+        copyTreeKeWenInfo(oldId, record);
+    }
+}
+
+void CTreeWidget::copyKeWenItem(QTreeWidgetItem *lesson)
+{
+    QTreeWidgetItem *unit = lesson->parent();
+    if (!unit)
+        return;
+    const int oldId = lesson->data(0, Qt::UserRole).toInt();
+    const QString text = lesson->text(0) + tr("-复制");
+    auto *newLesson = new QTreeWidgetItem(KeWenItem);
+    newLesson->setText(0, text);
+    newLesson->setToolTip(0, text);
+    unit->addChild(newLesson);
+    unit->setExpanded(true);
+    if (pCurrentItem)
+        pCurrentItem->setSelected(false);
+    pCurrentItem = newLesson;
+    setCurrentItem(newLesson);
+    newLesson->setSelected(true);
+
+    const int newId = CourseIdSource::nextId();
+    newLesson->setData(0, Qt::UserRole, QString::number(newId));
+    iCurKeWenId = newId;
+    emit clearFlowLayoutNeiRong();
+    emit deleteNeiRongLayoutSignal();
+
+    m_keWenNeiRongList = keWenNeiRongList;
+    struKeWenNeiRong record;
+    record.iKeWenId = newId;
+    record.strKeWenName = text;
+    copyTreeKeWenInfo(oldId, record);
+}
+
+void CTreeWidget::copyTreeKeWenInfo(int iPreKeWenIndex, struKeWenNeiRong newKeWenNeiRong)
+{
+    QStringList problems;
+    const struKeWenNeiRong copied =
+        LessonCopy::copy(iPreKeWenIndex, newKeWenNeiRong, m_keWenNeiRongList, strCurProjectPath, &problems);
+    m_keWenNeiRongList.append(copied);
+    setKeWenNeiRongList(m_keWenNeiRongList);
+    if (!problems.isEmpty()) {
+        problems.removeDuplicates();
+        DialogRunner::showNotice(problems.join(QLatin1Char('\n')));
+    }
+}
+
+// ---- drag and drop
+
+QMimeData *CTreeWidget::dragMimeData(QTreeWidgetItem *item)
+{
+    m_pDraggedItem = item;
+    m_dragPayload = QByteArray::number(quintptr(this)) + ':' + QByteArray::number(++m_dragSerial);
+    qCDebug(lcTree) << "pValue:" << m_dragPayload;
+    auto *mime = new QMimeData();
+    mime->setData(QLatin1String(kDragMimeType), m_dragPayload);
+    return mime;
+}
+
+QTreeWidgetItem *CTreeWidget::draggedItem(const QMimeData *mime) const
+{
+    if (!mime || !m_pDraggedItem || m_dragPayload.isEmpty() || !mime->hasFormat(QLatin1String(kDragMimeType)))
+        return nullptr;
+    return mime->data(QLatin1String(kDragMimeType)) == m_dragPayload ? m_pDraggedItem : nullptr;
+}
+
+void CTreeWidget::endDrag()
+{
+    m_pDraggedItem = nullptr;
+    m_dragPayload.clear();
+}
+
+void CTreeWidget::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions);
+    qCDebug(lcTree) << "startDrag";
+    QTreeWidgetItem *item = currentItem();
+    if (!item)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragMimeData(item));
+    drag->exec(Qt::MoveAction);
+    endDrag();
+}
+
+void CTreeWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kDragMimeType))) {
+        qCDebug(lcTree) << "accept";
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CTreeWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QLatin1String(kDragMimeType))) {
+        event->ignore();
+        return;
+    }
+    if (itemAt(event->pos())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+}
+
+void CTreeWidget::dropEvent(QDropEvent *event)
+{
+    QTreeWidgetItem *source = draggedItem(event->mimeData());
+    // A drop ends the drag, whatever becomes of it.
+    endDrag();
+    QTreeWidgetItem *target = itemAt(event->pos());
+    if (!source || !target || target == source) {
+        event->ignore();
+        return;
+    }
+    m_pDragTopItem = source->parent() ? source->parent() : source;
+    m_pDropTopItem = target->parent() ? target->parent() : target;
+    qCDebug(lcTree) << "pItem:" << target->text(0) << "item-current:" << source->text(0);
+    // A unit does not move; a lesson dropped on its own unit stays where it is; the about-us
+    // item takes no lessons (they would be left out of the course files).
+    if (target == source->parent()) {
+        qCDebug(lcTree) << "pTopItem--";
+        event->ignore();
+        return;
+    }
+    if (source->type() != KeWenItem || m_pDropTopItem == m_aboutUsItem) {
+        event->ignore();
+        return;
+    }
+
+    const bool wasCurrent = currentItem() == source;
+    if (QTreeWidgetItem *from = source->parent())
+        from->takeChild(from->indexOfChild(source));
+    if (target->type() == KeWenItem) {
+        const int at = m_pDropTopItem->indexOfChild(target);
+        qCDebug(lcTree) << "iExist:" << at;
+        m_pDropTopItem->insertChild(at, source);
+    } else {
+        m_pDropTopItem->addChild(source);
+    }
+    qCDebug(lcTree) << "count:" << m_pDropTopItem->childCount();
+    m_pDropTopItem->setExpanded(true);
+    if (wasCurrent)
+        setCurrentItem(source);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
 }

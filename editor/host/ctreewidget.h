@@ -16,11 +16,13 @@ class FrmMessageBoxDialog;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QMimeData;
 
 // The course tree on the left of the editor: units (item type 0) with their lessons (type 1)
 // and a last item "关于我们". Every item keeps its id as decimal text under Qt::UserRole. The
 // tree reads the course's navigation files into itself and into the course model, writes the
-// course tree file, and tells the editor which lesson is current.
+// course tree file, and tells the editor which lesson is current. Its context menus add,
+// rename, delete and copy units and lessons; lessons move between units by drag and drop.
 class CTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -50,6 +52,11 @@ public:
     QString getUrlValue(const QString &strUrl, const QString &strId, int iType) const;
     // Makes the context-menu actions afresh.
     void buildItemMenu();
+    // A new unit before "关于我们", made current.
+    void addDanYuanItem();
+    // What a drag of the item carries. Only this tree's drop accepts it, and only while that
+    // drag lasts (startDrag makes it; tests make it to drop without a real drag).
+    QMimeData *dragMimeData(QTreeWidgetItem *item);
 
     // Where the frame readers get a column's platform status; the remote-data gateway
     // (request 6039) unless replaced.
@@ -92,16 +99,40 @@ signals:
     void showMuBanXuanZeDlg();
     void danYuanSaveNeiRongSignal();
     void setTopItemIconPath(const QString &path);
+    // A unit or lesson was deleted with its folder: the course files should follow at once.
+    void treeItemDeleted();
 
 public slots:
     void itemPressedSlot(QTreeWidgetItem *item, int column);
     void currentItemChangedSlot(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void changeFlowLayoutNeiRongSlot();
+    void itemActionPressed(QAction *action);
+    void addKeWenNameItemSlot(QString keWenItemText);
+    void renameItemTextSlot(QString renameItemText);
+    void deleteTreeItem();
+    void copyTreeKeWenInfo(int iPreKeWenIndex, struKeWenNeiRong newKeWenNeiRong);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     static bool isAboutUsText(const QTreeWidgetItem *item);
     void addAboutUsItem();
+    void askDeleteItem();
+    void copyDanYuanItem(QTreeWidgetItem *unit);
+    void copyKeWenItem(QTreeWidgetItem *lesson);
+    // Index at which new units go: just before "关于我们".
+    int newUnitIndex() const;
+    // The dragged item a payload names, or null when it is not this tree's drag in progress.
+    QTreeWidgetItem *draggedItem(const QMimeData *mime) const;
+    void endDrag();
 
     FrameFile::ColumnStatus m_columnStatus;
     std::function<void(QMenu *, const QPoint &)> m_menuRunner;
+    QTreeWidgetItem *m_pDraggedItem = nullptr;
+    QByteArray m_dragPayload;
+    quint64 m_dragSerial = 0;
 };

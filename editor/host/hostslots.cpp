@@ -6,6 +6,7 @@
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
 #include "coursenames.h"
+#include "cmubanxuanzedialog.h"
 #include "courserecordupdater.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
@@ -156,7 +157,23 @@ void HostSlots::downloadProgressHandler(qlonglong value, qlonglong total)
 
 void HostSlots::showMuBanXuanZeDlg()
 {
-    qCDebug(lcSlots) << "template chooser: built with the template chooser; new column:" << bNewLanMu;
+    qCDebug(lcSlots) << "template chooser; new column:" << bNewLanMu;
+    CMuBanXuanZeDialog *&chooser = m_host->m_pMuBanXuanZeDialog;
+    if (!chooser) {
+        // Made on first use: its templates come from the platform, not at the window's start.
+        chooser = new CMuBanXuanZeDialog();
+        QObject::connect(chooser, &CMuBanXuanZeDialog::setLanMuLabelInfo, m_host,
+                         &CDianZiShuMainDialog::addLanMuToWidgetSlot);
+        QObject::connect(chooser, &CMuBanXuanZeDialog::setNeiRongLabelInfoSignal, m_host,
+                         &CDianZiShuMainDialog::setNeiRongLabelInfoSlot);
+        QObject::connect(chooser, &CMuBanXuanZeDialog::downloadHtmlListSignal, m_host,
+                         &CDianZiShuMainDialog::downloadHtmlListSlot);
+    } else {
+        chooser->reloadIfEmpty();
+    }
+    chooser->filterMuBanWidgets();
+    chooser->setLineEditStatus();
+    DialogRunner::exec(chooser);
 }
 
 void HostSlots::initTuPianComboBox()

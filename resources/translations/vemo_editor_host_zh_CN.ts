@@ -264,6 +264,85 @@
     </message>
 </context>
 <context>
+    <name>CMuBanXuanZeDialog</name>
+    <message>
+        <source>课文内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建课文内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 栏目名称：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入栏目名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图文排版</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>练习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>表单</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>汉语拼音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字词</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建栏目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择课文</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择栏目</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRenameItemDialog</name>
     <message>
         <source>重命名</source>
@@ -308,31 +387,30 @@
         <source>复制</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>单元不能命名为“关于我们”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除单元将会删除单元内的全部内容，
+是否删除？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除课文将会删除课文内的全部内容，
+是否删除？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-复制</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
-    <name>CharacterStrip</name>
+    <name>CYuLanPictureDialog</name>
     <message>
-        <source>生字</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>是否删除该生字？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>仅剩一个生字，不能删除。</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ColumnTaskAssignment</name>
-    <message>
-        <source>%1任务已经被领取,不能重新分配</source>
-        <translation type="unfinished"></translation>
+        <source>Dialog</source>
+        <translation>模板预览</translation>
     </message>
 </context>
 <context>
@@ -404,6 +482,21 @@
     </message>
     <message>
         <source>是否删除该内容？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TemplatePageMaker</name>
+    <message>
+        <source>模板“%1”的文件夹名称无效：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板“%1”的页面地址无效：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到页面模板：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

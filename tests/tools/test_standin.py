@@ -317,7 +317,7 @@ class WebApiTest(unittest.TestCase):
         sql = ("SELECT id,muban_type, muban_leixing_id, muban_leixing, muban_mingcheng, muban_tupian,muban_url_1, "
                "muban_url_2, muban_url_3, muban_dir from muban_xuanze where `status` = 0  and muban_leixing_id = 2 ")
         got = rows(query_list(sql, '2')[2])
-        self.assertEqual({r['muban_tupian'] for r in got}, {'shipin', 'ydShipin'})
+        self.assertEqual({r['muban_tupian'] for r in got}, {'shipin', 'donghua', 'ydShipin'})
         got = rows(query_list("SELECT id, shengzi, duyin, jieshi, jinyizi, fanyizi, bianyongzi, tongyinzi, bihua, "
                               "bushou, jiegou, jifa, shuxietishi,zuci,zaoju FROM shengzi_sum  where FIND_IN_SET "
                               "( shengzi, '天,地,' )", '2')[2])

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "accountitem.h"
+#include "cdatainterface.h"
 #include "ctaskdetaildialog.h"
 #include "ctaskzhipaidialog.h"
 #include "editorglobals.h"
@@ -161,6 +162,9 @@ private slots:
     void styleUrlKeepsThePathWhole();
     void takenColumn_data();
     void takenColumn();
+    void assignmentRequests_data();
+    void assignmentRequests();
+    void takenColumnSendsNoWrite();
 
     void openingShowsCurrentUnitLessonAndColumn();
     void selectAllTicksAndClears();
@@ -335,6 +339,59 @@ void TestTasks::takenColumn()
     curKeWenLanMu = column(1, 9, QStringLiteral("当前"), 2);
     curKeWenLanMu.iTaskUserId = newest == leader ? 4242 : leader;
     QCOMPARE(TaskAssignment::isTakenByOthers(column(1, 5, QStringLiteral("栏目"), status), newest), taken);
+}
+
+void TestTasks::assignmentRequests_data()
+{
+    QTest::addColumn<bool>("assignedBefore");
+    QTest::addColumn<bool>("claim");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("new, claimed") << false << true << QList<int>{6042, 6040, 6038} << 2;
+    QTest::newRow("new, given") << false << false << QList<int>{6042, 6040, 6038} << 1;
+    QTest::newRow("moved to the user") << true << false << QList<int>{6042, 6041, 6038} << 0;
+}
+
+void TestTasks::assignmentRequests()
+{
+    QFETCH(bool, assignedBefore);
+    QFETCH(bool, claim);
+    QFETCH(int, status);
+    QList<int> codes;
+    QList<struSqlParam> params;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &param) {
+        codes << code;
+        params << param;
+        if (code == KEY_SQL_QUERYTASKUSER)
+            return assignedBefore ? QStringLiteral("{\"Info\":[{\"user_id\":1003,\"module_id\":2011}]}") : QString();
+        return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    QCOMPARE(TaskAssignment::assignColumn(column(201, 2011, QStringLiteral("朗读")), 3, 1002, claim),
+             TaskAssignment::Assigned);
+    CDataInterface::setReplySource({});
+    QTEST(codes, "codes");
+    QCOMPARE(params[1].iParam1, 1002);
+    QCOMPARE(params[1].iParam2, 2011);
+    if (!assignedBefore)
+        QCOMPARE(params[1].iParam3, 1001);   // the leader made the assignment
+    QCOMPARE(params[2].iParam2, 3);
+    QCOMPARE(params[2].iParam3, 2011);
+    QCOMPARE(keWenNeiRongList[1].lanMuList[0].iStatus, status);
+}
+
+void TestTasks::takenColumnSendsNoWrite()
+{
+    QList<int> codes;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        codes << code;
+        return code == KEY_SQL_QUERYTASKUSER ? QStringLiteral("{\"Info\":[{\"user_id\":1003,\"module_id\":2011}]}")
+                                             : QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    QCOMPARE(TaskAssignment::assignColumn(column(201, 2011, QStringLiteral("朗读"), 2), 1, 1002, false),
+             TaskAssignment::Refused);
+    CDataInterface::setReplySource({});
+    QCOMPARE(codes, QList<int>{6042});
+    QCOMPARE(keWenNeiRongList[1].lanMuList[0].iStatus, 0);
 }
 
 void TestTasks::openingShowsCurrentUnitLessonAndColumn()

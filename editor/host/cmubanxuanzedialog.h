@@ -1,0 +1,81 @@
+#pragma once
+
+#include "courserecords.h"
+#include "gatewayrecords.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+namespace Ui {
+class CMuBanXuanZeDialog;
+}
+
+class CYuLanPictureDialog;
+class FlowLayout;
+class QLabel;
+
+// The template chooser: the platform's page templates as a grid of picture tiles, filtered by
+// the course variant (iMuBanType) and a type tab. Confirming turns the selected templates
+// into pages: with bNewLanMu set into a new column of the selected lesson (registered on the
+// platform as the signed-in user's task), otherwise into pages added to the selected column.
+// The chooser writes no file: the editor window makes the page folders when told.
+class CMuBanXuanZeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CMuBanXuanZeDialog(QWidget *parent = nullptr);
+    ~CMuBanXuanZeDialog() override;
+
+    // Shows the tiles of the course variant and the selected type tab, hides the others.
+    void filterMuBanWidgets();
+    // Asks the platform for the templates again when the last time brought none.
+    void reloadIfEmpty();
+
+    const QList<struMuBanInfo> &muBanRows() const { return m_muBanLeiXingList; }
+    const QStringList &selectedPictures() const { return m_xuanZhongMuBanList; }
+    // The pages the last confirmation made.
+    const QList<struKeWenNeiRongInfo> &madePages() const { return m_keWenNeiRongList; }
+
+signals:
+    void setLanMuLabelInfo(struKeWenLanMu keWenLanMu, bool bDefault);
+    void setNeiRongLabelInfoSignal();
+    void downloadHtmlListSignal();
+
+public slots:
+    void onPushButtonQueDingSlot();
+    void onPushButtonQuXiaoSlot();
+    // Empties the name field; shows it only when a column is to be made.
+    void setLineEditStatus();
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void initMuBanLayout();
+    void addMuBanWidget(const struMuBanInfo &info, int row);
+    void resetLeiXingLabels();
+    void resetMuBanSelection();
+    void setMuBanNameFromTile();
+    void pressTab(QLabel *tab);
+    void toggleTile(const QString &pictureName);
+    void showPreview(const QString &buttonName);
+    // Pages of the selection for the lesson and column; the messages of templates that
+    // could not be used go to problems.
+    QList<struKeWenNeiRongInfo> makePages(int lessonId, int columnId, QSet<int> &taken, QStringList &problems,
+                                          QString &lastKey);
+
+    Ui::CMuBanXuanZeDialog *ui;
+    int m_iMuBanLeiXing = 0;
+    QList<struMuBanInfo> m_muBanLeiXingList;
+    QStringList m_xuanZhongMuBanList;
+    QList<struKeWenNeiRongInfo> m_keWenNeiRongList;
+    QString m_strSelectedSuffix;
+    FlowLayout *m_pFlowLayout = nullptr;
+    CYuLanPictureDialog *m_pYuLanDialog = nullptr;
+    QFont m_font;
+};
