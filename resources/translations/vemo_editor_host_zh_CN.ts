@@ -414,6 +414,25 @@
     </message>
 </context>
 <context>
+    <name>CharacterStrip</name>
+    <message>
+        <source>生字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否删除该生字？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅剩一个生字，不能删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CourseOpener</name>
     <message>
         <source>打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载</source>

@@ -54,7 +54,7 @@
         <translation>下载文件时出错！</translation>
     </message>
     <message>
-        <source>This download task already exists, and it's finished!</source>
+        <source>This download task already exists, and it&apos;s finished!</source>
         <translation>该下载任务已存在，并且已经完成！</translation>
     </message>
     <message>
