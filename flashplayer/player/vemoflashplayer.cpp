@@ -428,22 +428,7 @@ void VEMOFlashPlayer::onFlashCallPurchaseCourses()
         qDebug() << "VEMOFlashPlayer: the main program does not run:" << socket.errorString();
         return;
     }
-    QJsonObject request;
-    request.insert(QStringLiteral("request_type"), int(BuyFlashCourse));
-    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
-    socket.flush();
-
-    // Until the main program answers; not for ever when it does not.
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    timeout.start(purchaseReplyTimeoutMs);
-    if (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
-        loop.exec();
-    socket.disconnectFromServer();
+    sendSingleInstanceRequest(socket, BuyFlashCourse, purchaseReplyTimeoutMs);
     QCoreApplication::quit();
 }
 

@@ -135,23 +135,8 @@ bool Application::isFirstInstance()
     if (locked)
         lock.unlock();
 
-    QJsonObject request;
-    request.insert(QStringLiteral("request_type"), int(NewAppInstance));
-    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
-    socket.flush();
-
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    timeout.start(replyTimeoutMs);
-    if (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (socket.bytesAvailable() == 0)
+    if (!sendSingleInstanceRequest(socket, NewAppInstance, replyTimeoutMs))
         qDebug() << "Application: the running instance did not answer";
-    socket.disconnectFromServer();
     return false;
 }
 

@@ -1,6 +1,11 @@
 #include "singleinstancechannel.h"
 
 #include <QByteArray>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 
@@ -18,4 +23,26 @@ QString singleInstanceChannelName()
             return QDir(runtimeDir).filePath(id);
     }
     return QDir(QDir::tempPath()).filePath(id + QLatin1Char('-') + QString::number(::getuid()));
+}
+
+bool sendSingleInstanceRequest(QLocalSocket &socket, int requestType, int timeoutMs)
+{
+    QJsonObject request;
+    request.insert(QStringLiteral("request_type"), requestType);
+    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    socket.flush();
+
+    // Until the running program answers; not for ever when it does not.
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    if (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool answered = socket.bytesAvailable() > 0;
+    socket.disconnectFromServer();
+    return answered;
 }
