@@ -1,4 +1,5 @@
 #include "cdownloadprojectdialog.h"
+#include "popuplook.h"
 #include "ui_cdownloadprojectdialog.h"
 
 #include "coursefiledialogs.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QStandardPaths>
 
 CDownloadProjectDialog::CDownloadProjectDialog(QWidget *parent)
@@ -15,13 +15,7 @@ CDownloadProjectDialog::CDownloadProjectDialog(QWidget *parent)
 {
     initCoursesResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
     ui->label_popup_close->installEventFilter(this);
     ui->label->installEventFilter(this);
     ui->label_queren->installEventFilter(this);

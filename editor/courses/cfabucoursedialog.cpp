@@ -1,4 +1,5 @@
 #include "cfabucoursedialog.h"
+#include "popuplook.h"
 #include "ui_cfabucoursedialog.h"
 
 #include "coursesglobals.h"
@@ -6,7 +7,6 @@
 #include "projectcourserecord.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QtDebug>
 
 CFaBuCourseDialog::CFaBuCourseDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CFaBuCourseDialog)
@@ -18,13 +18,7 @@ CFaBuCourseDialog::CFaBuCourseDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->label_popup_close->installEventFilter(this);
     ui->label_queren->installEventFilter(this);
     ui->label_quxiao->installEventFilter(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
 }
 
 CFaBuCourseDialog::~CFaBuCourseDialog()

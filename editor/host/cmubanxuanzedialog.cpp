@@ -1,4 +1,5 @@
 #include "cmubanxuanzedialog.h"
+#include "popuplook.h"
 #include "ui_cmubanxuanzedialog.h"
 
 #include "cdatainterface.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -66,13 +66,7 @@ CMuBanXuanZeDialog::CMuBanXuanZeDialog(QWidget *parent)
     , ui(new Ui::CMuBanXuanZeDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
 
     m_pFlowLayout = new FlowLayout(ui->scrollAreaWidgetContents, 0, 0, 0);

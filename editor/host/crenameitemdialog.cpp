@@ -1,21 +1,15 @@
 #include "crenameitemdialog.h"
+#include "popuplook.h"
 #include "ui_crenameitemdialog.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 
 CRenameItemDialog::CRenameItemDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::CRenameItemDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
     ui->label_popup_close->installEventFilter(this);
     connect(ui->pushButton_queren, &QPushButton::clicked, this, &CRenameItemDialog::onPushButtonQueRenSlot);

@@ -1,11 +1,11 @@
 #include "cdakailianjiedialog.h"
+#include "popuplook.h"
 #include "ui_cdakailianjiedialog.h"
 
 #include "editorglobals.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,13 +26,7 @@ CDaKaiLianJieDialog::CDaKaiLianJieDialog(QWidget *parent)
     ui->label_popup_close->installEventFilter(this);
     ui->label_quxiao->installEventFilter(this);
     ui->label_queren->installEventFilter(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
     m_font.setFamily(QStringLiteral("微软雅黑"));
 }

@@ -1,4 +1,5 @@
 #include "ctaskdetaildialog.h"
+#include "popuplook.h"
 #include "ui_ctaskdetaildialog.h"
 
 #include "cmethodjiexi.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,13 +57,7 @@ CTaskDetailDialog::CTaskDetailDialog(QWidget *parent) : QDialog(parent), ui(new 
 {
     initTasksResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
     ui->verticalLayout_main->setContentsMargins(3, 0, 3, 3);
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarStyle));
 

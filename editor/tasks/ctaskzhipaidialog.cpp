@@ -1,4 +1,5 @@
 #include "ctaskzhipaidialog.h"
+#include "popuplook.h"
 #include "ui_ctaskzhipaidialog.h"
 
 #include "accountitem.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -40,13 +40,7 @@ CTaskZhiPaiDialog::CTaskZhiPaiDialog(QWidget *parent) : QDialog(parent), ui(new 
 {
     initTasksResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg);
     ui->verticalLayout->setContentsMargins(3, 0, 3, 3);
 
     // The stage picker stays hidden: a confirm uses the first stage the server lists.
