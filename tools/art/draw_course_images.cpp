@@ -1,6 +1,8 @@
 // Draws the pictures of the course pages (editor/courses/resources/images). Run by hand:
 //   g++ -std=c++17 -fPIC draw_course_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
+#include "artkit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtMath>
@@ -14,29 +16,10 @@
 
 namespace {
 
-QString g_out;
-
-QImage canvas(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-void save(const QImage &image, const QString &path)
-{
-    const QString file = g_out + QLatin1Char('/') + path;
-    QDir().mkpath(QFileInfo(file).path());
-    image.save(file, "PNG");
-}
-
-QPen pen(const QColor &c, qreal w)
-{
-    QPen p(c, w);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    return p;
-}
+using artkit::canvas;
+using artkit::font;
+using artkit::pen;
+using artkit::save;
 
 void arrow(const QString &path, bool left)
 {
@@ -130,7 +113,7 @@ void book(QPainter &p, const QRectF &r, const QColor &cover, const QColor &accen
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    artkit::outputFolder() = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QColor blue("#4F92EB");
     const QColor white("#FEFEFF");
 

@@ -6,6 +6,8 @@
 //   QT_QPA_PLATFORM=offscreen ./draw editor/host/resource/image
 // The keys, captions and types are those of the stand-in's template rows
 // (tools/platform-standin/sql/30-demo-data.sql).
+#include "artkit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,7 +17,10 @@
 
 namespace {
 
-QString g_out;
+using artkit::canvas;
+using artkit::font;
+using artkit::pen;
+using artkit::save;
 
 struct Template
 {
@@ -54,28 +59,6 @@ const QColor kTypeColours[] = {QColor("#8BD558"), QColor("#4FA3F7"), QColor("#FF
 QColor typeColour(int type)
 {
     return kTypeColours[(type - 1 + 8) % 8];
-}
-
-QImage canvas(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-void save(const QImage &image, const QString &path)
-{
-    const QString file = g_out + QLatin1Char('/') + path;
-    QDir().mkpath(QFileInfo(file).path());
-    image.save(file, "PNG");
-}
-
-QFont font(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 
 void textLines(QPainter &p, const QRectF &r, int lines, const QColor &c)
@@ -313,7 +296,7 @@ QImage closeButton()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("image");
+    artkit::outputFolder() = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("image");
     for (const Template &t : kPc)
         save(tile(t, false), QStringLiteral("mubanpic/%1.png").arg(QLatin1String(t.key)));
     for (const Template &t : kMobile)

@@ -2,6 +2,8 @@
 // mubanpic/ydjh.png for the reading plan, dsjl.png for the reading record). Run by hand:
 //   g++ -std=c++17 -fPIC draw_notice_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
+#include "artkit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -12,17 +14,14 @@
 
 namespace {
 
+using artkit::canvas;
+using artkit::font;
+using artkit::pen;
+using artkit::save;
+
 const QColor kBlue(56, 173, 255);
 const QColor kText(85, 85, 85);
 const QColor kSoft(238, 246, 255);
-
-QFont font(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // An open book: two pages with a few lines.
 void book(QPainter &p, const QRectF &r)

@@ -1,6 +1,8 @@
 // Draws the pictures of the task dialogs (editor/tasks/resources/images). Run by hand:
 //   g++ -std=c++17 -fPIC draw_task_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
+#include "artkit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -10,29 +12,10 @@
 
 namespace {
 
-QString g_out;
-
-QImage canvas(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-void save(const QImage &image, const QString &path)
-{
-    const QString file = g_out + QLatin1Char('/') + path;
-    QDir().mkpath(QFileInfo(file).path());
-    image.save(file, "PNG");
-}
-
-QPen pen(const QColor &c, qreal w)
-{
-    QPen p(c, w);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    return p;
-}
+using artkit::canvas;
+using artkit::font;
+using artkit::pen;
+using artkit::save;
 
 // Round badge with a cross: the remove mark on a pending picture.
 void removeBadge(const QString &path, const QColor &fill)
@@ -54,7 +37,7 @@ void removeBadge(const QString &path, const QColor &fill)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("images");
+    artkit::outputFolder() = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("images");
 
     {   // close cross of the dialogs' title strip
         QImage img = canvas(12, 12);
