@@ -47,8 +47,9 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 
 bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 {
+    // Only a plain file is opened: opening a pipe would wait for a writer for ever.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         qWarning() << "failed to open file to import founds, function return." << path;
         return false;
     }

@@ -188,10 +188,21 @@ void CTreeWidget::importTreeJson()
         first->setText(0, tr("第一单元"));
         addTopLevelItem(first);
     }
+    // A unit's id names the folder its delete removes: it avoids every lesson id of the three
+    // files, which the course model does not hold yet while the units are made.
+    QSet<int> taken = CourseIdSource::idsOf(m_keWenNeiRongList);
+    for (const struKeWenLanMu &lanMu : qAsConst(m_minFrameLanMuList))
+        taken.insert(lanMu.iKeWenId);
+    for (const CourseTreeFile::Unit &unit : content.units) {
+        for (const CourseTreeFile::Lesson &lesson : unit.lessons)
+            taken.insert(lesson.id);
+    }
     for (const CourseTreeFile::Unit &unit : content.units) {
         auto *unitItem = new QTreeWidgetItem(DanYuanItem);
         unitItem->setText(0, unit.title);
-        unitItem->setData(0, Qt::UserRole, CourseIdSource::nextIdText());
+        const int unitId = CourseIdSource::nextId(taken);
+        taken.insert(unitId);
+        unitItem->setData(0, Qt::UserRole, QString::number(unitId));
         addTopLevelItem(unitItem);
         for (const CourseTreeFile::Lesson &lesson : unit.lessons) {
             auto *lessonItem = new QTreeWidgetItem(KeWenItem);

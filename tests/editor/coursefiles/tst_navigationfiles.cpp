@@ -15,8 +15,13 @@
 #include "navigationfiles.h"
 #include "pageaddress.h"
 
+#include <QThread>
+
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +112,7 @@ private slots:
     void mergeGivesColumnsTheirPages();
     void brokenFilesReadAsEmpty_data();
     void brokenFilesReadAsEmpty();
+    void pipeInPlaceOfAFileReadsAsEmpty();
     void backups();
     void saveFunctionsWriteFromTheOpenCourse();
     void failedWriteKeepsTheOldFile();
@@ -519,6 +525,27 @@ void TestNavigationFiles::brokenFilesReadAsEmpty()
     QCOMPARE(FrameFile::readFile(FrameFile::Pc, path, [](int) { return 0; }).size(), 0);
     QCOMPARE(FrameFile::readFile(FrameFile::Mobile, path, [](int) { return 0; }).size(), 0);
     QCOMPARE(MinFrameFile::readFile(path, countingIds()).size(), 0);
+}
+
+void TestNavigationFiles::pipeInPlaceOfAFileReadsAsEmpty()
+{
+    // Opening a pipe waits for a writer: the reading must not open what is not a file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("json.js");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    int units = -1;
+    QScopedPointer<QThread> reading(QThread::create([&] { units = CourseTreeFile::readFile(path).units.size(); }));
+    reading->start();
+    const bool returned = reading->wait(10000);
+    if (!returned) {
+        // Release the waiting open, so that the test ends either way.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        reading->wait();
+    }
+    QVERIFY2(returned, "reading a pipe waited for a writer");
+    QCOMPARE(units, 0);
 }
 
 void TestNavigationFiles::backups()

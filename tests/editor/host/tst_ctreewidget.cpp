@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "../coursefiles/coursefixture.h"
+#include "courseidsource.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "navigationfiles.h"
@@ -70,6 +71,8 @@ private slots:
     void readThenWriteGivesTheSameBytes();
     void aboutUsShownForPcCoursesOnly();
     void newCourseIsOneUnit();
+    void unitIdsMeetNoLessonId_data();
+    void unitIdsMeetNoLessonId();
     void brokenProjectOpensAsEmptyTree_data();
     void brokenProjectOpensAsEmptyTree();
     void everyLessonOfTheTreeHasARecord();
@@ -233,6 +236,47 @@ void TestCTreeWidget::newCourseIsOneUnit()
     QVERIFY(tree.m_keWenNeiRongList.isEmpty());
     QCOMPARE(tree.m_itemMenuActions.size(), 5);
     QCOMPARE(QDir(m_project + "/vemoyw/js/backup").entryList(QDir::Files).size(), 1);
+}
+
+void TestCTreeWidget::unitIdsMeetNoLessonId_data()
+{
+    QTest::addColumn<bool>("inFrame");
+    QTest::newRow("lessons of the frame and tree files") << true;
+    QTest::newRow("lessons of the tree file only") << false;
+}
+
+void TestCTreeWidget::unitIdsMeetNoLessonId()
+{
+    // A unit's id names the folder its delete removes: it must never be a lesson's id, also
+    // not of a lesson whose id lies just ahead of the ids the editor hands out.
+    QFETCH(bool, inFrame);
+    const int next = CourseIdSource::nextId() + 1;
+    QStringList lessons;
+    QStringList entries;
+    QSet<int> lessonIds;
+    for (int i = 0; i < 60; ++i) {
+        lessons << QStringLiteral("'课%1/%2'").arg(i).arg(next + i);
+        entries << QStringLiteral("{time:\"%1\",item:[]},").arg(next + i);
+        lessonIds.insert(next + i);
+    }
+    QVERIFY(writeAll(NavigationFiles::treeFilePath(m_project),
+                     QStringLiteral("mlData = {option:\"课\",bg:\"bg.png\",aboutUs:\"\",xx_data:[{title:'第一单元',"
+                                    "content:[%1]},{title:'第二单元',content:[]},],fd_data:[],}")
+                         .arg(lessons.join(QLatin1Char(',')))
+                         .toUtf8()));
+    if (inFrame)
+        QVERIFY(writeAll(NavigationFiles::frameFilePath(m_project),
+                         QStringLiteral("frameHref={bg:\"bg.png\",href:[%1]}").arg(entries.join(QString())).toUtf8()));
+
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    tree.loadCourseJson(true);
+    QCOMPARE(tree.topLevelItem(0)->childCount(), 60);
+    for (int i = 0; i < 2; ++i) {
+        const int unitId = tree.topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        QVERIFY(unitId > 0);
+        QVERIFY2(!lessonIds.contains(unitId), qPrintable(QStringLiteral("unit id %1 is a lesson's").arg(unitId)));
+    }
 }
 
 void TestCTreeWidget::brokenProjectOpensAsEmptyTree_data()
