@@ -369,6 +369,18 @@ private slots:
         QVERIFY(m_window->m_strPreObjName.isEmpty());
     }
 
+    // The page left behind in the other lesson is not saved into this one's folders.
+    void saveAfterLessonChangeMakesNoFolder()
+    {
+        openLesson(0);
+        tree()->setCurrentItem(tree()->topLevelItem(0)->child(1));
+        openLesson(1);
+        QCOMPARE(iCurKeWenId, 1002);
+        press(w("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QVERIFY(!QFileInfo::exists(m_project + "/vemoyw/html/1002"));
+    }
+
     void homeAsksToUploadAndLeaves_data()
     {
         QTest::addColumn<bool>("ok");
