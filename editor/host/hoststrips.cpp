@@ -304,11 +304,13 @@ void HostStrips::deleteLanMu()
     h->m_pressedLanMuLabel = nullptr;
     h->showNoContentPage();
     h->ui->frame_caozuo->hide();
-    // The pages of a deleted column can no longer be opened or saved.
+    // The pages of a deleted column can no longer be opened or saved: no page is open any
+    // more, or the next save would write it back into the folder deleted below.
     if (lanMuId == iCurLanMuId) {
         h->clearNeiRongLabels();
         h->m_neiRongInfoList.clear();
         h->m_strPreObjName.clear();
+        curKeWenNeiRongInfo = struKeWenNeiRongInfo();
     }
 
     if (!strCurProjectPath.isEmpty()) {

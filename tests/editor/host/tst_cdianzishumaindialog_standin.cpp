@@ -381,6 +381,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_project + "/vemoyw/html/1002"));
     }
 
+    // The open page's column is deleted: its folder stays gone through the next saves.
+    void deletedColumnOfTheOpenPageStaysDeleted()
+    {
+        openLesson(0);
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("wNull1"));
+        editor("wNull1")->edit->setPlainText("删掉的栏目");
+        press(columnLabel(2002));
+        m_window->deleteLanMuSlot();
+        const QString column = m_project + "/vemoyw/html/1001/2002";
+        QVERIFY(!QFileInfo::exists(column));
+        press(w("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QVERIFY2(!QFileInfo::exists(column), qPrintable(column));
+        m_window->setPreviewOpener([](const QString &) {});
+        press(w("label_yulan_pic"));
+        QVERIFY2(!QFileInfo::exists(column), qPrintable(column));
+    }
+
     void homeAsksToUploadAndLeaves_data()
     {
         QTest::addColumn<bool>("ok");
