@@ -399,6 +399,20 @@ private slots:
         QVERIFY2(!QFileInfo::exists(column), qPrintable(column));
     }
 
+    // A course read anew (a task downloaded over it, or opened again from the list) shows no
+    // page: what an editor still holds of the page open before must not replace its file.
+    void courseReadAnewKeepsItsPages()
+    {
+        openLesson(0);
+        editor("wNull1")->edit->setPlainText("旧内容");
+        QVERIFY(writeFile(dataFileOf(3), "spokeData = {title:\"下载的\"}"));
+        QVERIFY(m_window->openCurrentOpenFileInfoSlot());
+        QCOMPARE(m_window->currentPage(), m_window->noContentPage());
+        press(w("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"下载的\"}").toUtf8());
+    }
+
     void homeAsksToUploadAndLeaves_data()
     {
         QTest::addColumn<bool>("ok");
