@@ -114,6 +114,9 @@ void HostStrips::changeFlowLayoutNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "currentWiget:" << h->currentPage();
+    // The lesson shown may be pressed again (the tree then saves nothing): the page being
+    // edited is written before the strips are built anew and another page is read.
+    danYuanSaveNeiRong();
     h->ui->label_zhipai->hide();
     h->ui->frame_shengzi->hide();
     h->clearFlowLayoutNeiRongSlot();

@@ -413,6 +413,33 @@ private slots:
         QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"下载的\"}").toUtf8());
     }
 
+    // Pressing the lesson that is shown again rebuilds its strips: the page being edited is
+    // written first, wherever in the lesson it is.
+    void pressingTheShownLessonAgainSavesTheOpenPage_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("page opened with the lesson") << 0 << "wNull1" << 3;
+        QTest::newRow("page of another column") << 2001 << "lianyilian" << 0;
+    }
+    void pressingTheShownLessonAgainSavesTheOpenPage()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, key);
+        QFETCH(int, page);
+        openLesson(0);
+        if (column) {
+            press(columnLabel(column));
+            press(pageLabel(key));
+        }
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, key);
+        editor(key)->edit->setPlainText("再按课文");
+        openLesson(0);
+        const QString variable = EditorWindowFixture::pages().at(page).variable;
+        QCOMPARE(readFile(dataFileOf(page)), QString("%1 = {title:\"再按课文\"}").arg(variable).toUtf8());
+    }
+
     void homeAsksToUploadAndLeaves_data()
     {
         QTest::addColumn<bool>("ok");
