@@ -234,10 +234,12 @@ void CDianZiShuMainDialog::initCurrentCourse()
 
     ui->treeWidget->loadCourseJson(bOpenOrAdd);
     CourseOpener::recordMuBanTypes(keWenNeiRongList);
-    // Pages of the course shown before are no longer there to be saved.
+    // Pages of the course shown before are no longer there to be saved, and no page is open:
+    // an editor's copy of a page read before would replace the file now on disk.
     m_neiRongInfoList.clear();
     m_strPreObjName.clear();
     m_bShowFirst = false;
+    curKeWenNeiRongInfo = struKeWenNeiRongInfo();
 
     ui->label_ce_tupian->setStyleSheet(CourseOpener::backgroundStyleSheet());
     const bool leader = CourseOpener::signedInUserLeadsCourse();

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 
 CourseSaver::CourseSaver(Hooks hooks, QString *currentPath, int *lastSaveTime)
     : m_hooks(std::move(hooks))
@@ -42,9 +41,6 @@ bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
     }
 
     const QString dataFile = pageDataFile(page);
-    const QString backupFolder = PageDataFile::backupFolder(dataFile);
-    if (!QFileInfo(backupFolder).isDir())
-        CMethodJieXi::createDirPath(backupFolder);
     m_openPage = page;
     const QString pageKey = CMethodJieXi::getPageKey(page.strObjName);
     CMethodJieXi::writeSystemLog(QStringLiteral("strPath:%1 %2").arg(dataFile, pageKey));
@@ -54,6 +50,8 @@ bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
     if (!editor) {
         CMethodJieXi::writeSystemLog(QStringLiteral("null:%1").arg(pageKey));
     } else if (editor->loadedDataFile() == dataFile) {
+        // Only the page on screen gets its backup folder (backUp makes it): a page of another
+        // lesson or column would get a folder where it does not belong.
         PageDataFile::backUp(dataFile);
         if (m_hooks.stripTexts)
             editor->setStripTexts(m_hooks.stripTexts());

@@ -114,6 +114,9 @@ void HostStrips::changeFlowLayoutNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "currentWiget:" << h->currentPage();
+    // The lesson shown may be pressed again (the tree then saves nothing): the page being
+    // edited is written before the strips are built anew and another page is read.
+    danYuanSaveNeiRong();
     h->ui->label_zhipai->hide();
     h->ui->frame_shengzi->hide();
     h->clearFlowLayoutNeiRongSlot();
@@ -304,11 +307,13 @@ void HostStrips::deleteLanMu()
     h->m_pressedLanMuLabel = nullptr;
     h->showNoContentPage();
     h->ui->frame_caozuo->hide();
-    // The pages of a deleted column can no longer be opened or saved.
+    // The pages of a deleted column can no longer be opened or saved: no page is open any
+    // more, or the next save would write it back into the folder deleted below.
     if (lanMuId == iCurLanMuId) {
         h->clearNeiRongLabels();
         h->m_neiRongInfoList.clear();
         h->m_strPreObjName.clear();
+        curKeWenNeiRongInfo = struKeWenNeiRongInfo();
     }
 
     if (!strCurProjectPath.isEmpty()) {

@@ -369,6 +369,77 @@ private slots:
         QVERIFY(m_window->m_strPreObjName.isEmpty());
     }
 
+    // The page left behind in the other lesson is not saved into this one's folders.
+    void saveAfterLessonChangeMakesNoFolder()
+    {
+        openLesson(0);
+        tree()->setCurrentItem(tree()->topLevelItem(0)->child(1));
+        openLesson(1);
+        QCOMPARE(iCurKeWenId, 1002);
+        press(w("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QVERIFY(!QFileInfo::exists(m_project + "/vemoyw/html/1002"));
+    }
+
+    // The open page's column is deleted: its folder stays gone through the next saves.
+    void deletedColumnOfTheOpenPageStaysDeleted()
+    {
+        openLesson(0);
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("wNull1"));
+        editor("wNull1")->edit->setPlainText("删掉的栏目");
+        press(columnLabel(2002));
+        m_window->deleteLanMuSlot();
+        const QString column = m_project + "/vemoyw/html/1001/2002";
+        QVERIFY(!QFileInfo::exists(column));
+        press(w("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QVERIFY2(!QFileInfo::exists(column), qPrintable(column));
+        m_window->setPreviewOpener([](const QString &) {});
+        press(w("label_yulan_pic"));
+        QVERIFY2(!QFileInfo::exists(column), qPrintable(column));
+    }
+
+    // A course read anew (a task downloaded over it, or opened again from the list) shows no
+    // page: what an editor still holds of the page open before must not replace its file.
+    void courseReadAnewKeepsItsPages()
+    {
+        openLesson(0);
+        editor("wNull1")->edit->setPlainText("旧内容");
+        QVERIFY(writeFile(dataFileOf(3), "spokeData = {title:\"下载的\"}"));
+        QVERIFY(m_window->openCurrentOpenFileInfoSlot());
+        QCOMPARE(m_window->currentPage(), m_window->noContentPage());
+        press(w("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"下载的\"}").toUtf8());
+    }
+
+    // Pressing the lesson that is shown again rebuilds its strips: the page being edited is
+    // written first, wherever in the lesson it is.
+    void pressingTheShownLessonAgainSavesTheOpenPage_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("page opened with the lesson") << 0 << "wNull1" << 3;
+        QTest::newRow("page of another column") << 2001 << "lianyilian" << 0;
+    }
+    void pressingTheShownLessonAgainSavesTheOpenPage()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, key);
+        QFETCH(int, page);
+        openLesson(0);
+        if (column) {
+            press(columnLabel(column));
+            press(pageLabel(key));
+        }
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, key);
+        editor(key)->edit->setPlainText("再按课文");
+        openLesson(0);
+        const QString variable = EditorWindowFixture::pages().at(page).variable;
+        QCOMPARE(readFile(dataFileOf(page)), QString("%1 = {title:\"再按课文\"}").arg(variable).toUtf8());
+    }
+
     void homeAsksToUploadAndLeaves_data()
     {
         QTest::addColumn<bool>("ok");

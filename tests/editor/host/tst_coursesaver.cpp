@@ -150,6 +150,31 @@ private slots:
         QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"a\"}"));
     }
 
+    // A page that is not on screen has nothing to write, and its folder is not made either:
+    // with another lesson or column selected that folder would lie where the page is not.
+    void pageNotOnScreenMakesNoFolder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("editorHoldsAnother");
+        QTest::newRow("editor holds another page") << "lianyilian" << true;
+        QTest::newRow("editor has no page") << "lianyilian" << false;
+        QTest::newRow("editor never made") << "zici1" << false;
+    }
+    void pageNotOnScreenMakesNoFolder()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, editorHoldsAnother);
+        const struKeWenNeiRongInfo a = page(1, key, "line1", "/line/");
+        const struKeWenNeiRongInfo b = page(2, "lianyilian", "line2", "/line/");
+        if (editorHoldsAnother) {
+            QVERIFY(writeFile(dataFile(b), "lineData = {title:\"b\"}"));
+            m_editor->load("lianyilian", dataFile(b));
+        }
+        QVERIFY(m_saver->savePageContent(a));
+        const QString folder = strCurProjectPath + "/vemoyw/html/10/20/line1";
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    }
+
     void guardDebouncesOnlyTheCourseFiles_data()
     {
         QTest::addColumn<int>("seconds");
