@@ -317,6 +317,10 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
     if (QGuiApplication::mouseButtons() == Qt::RightButton) {
         m_bRightPressed = true;
         pCurrentItem = item;
+        // The pressed lesson becomes the shown one even when the menu closes without a choice:
+        // the page on screen is saved while its own lesson is still current.
+        if (m_bItemChanged && type == KeWenItem)
+            emit danYuanSaveNeiRongSignal();
         qCDebug(lcTree) << "right press:" << type << item->text(0) << item->data(0, Qt::UserRole).toString();
         if (m_pItemMenu)
             m_pItemMenu->deleteLater();

@@ -473,7 +473,8 @@ void TestCTreeWidget::rightPresses()
     QCOMPARE(menus, 1);
     QCOMPARE(shown, (QStringList{"新建单元", "新建目录", "复制", "重命名", "删除"}));
 
-    // A lesson: its menu, then it becomes current as with a left press but saves nothing.
+    // A lesson: its menu, then it becomes current as with a left press; the open page of the
+    // lesson shown so far is saved once, before that.
     QTreeWidgetItem *lesson = tree.topLevelItem(0)->child(1);
     rightPress(lesson);
     QCOMPARE(menus, 2);
@@ -482,7 +483,7 @@ void TestCTreeWidget::rightPresses()
     QCOMPARE(tree.pCurrentItem, lesson);
     QCOMPARE(iCurKeWenId, 1002);
     QCOMPARE(change.size(), 1);
-    QCOMPARE(save.size(), 0);
+    QCOMPARE(save.size(), 1);
 }
 
 void TestCTreeWidget::deleteChosenInTheMenuLeavesNoDanglingItem()

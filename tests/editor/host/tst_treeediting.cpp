@@ -96,6 +96,7 @@ private slots:
     void menuRunsTheChosenAction();
     void openPageIsSavedBeforeTheLessonChanges_data();
     void openPageIsSavedBeforeTheLessonChanges();
+    void menuClosedWithoutChoiceSavesBeforeTheLessonChanges();
     void drop_data();
     void drop();
     void dropReachesTheCourseFiles();
@@ -440,6 +441,22 @@ void TestTreeEditing::openPageIsSavedBeforeTheLessonChanges()
     choose(lessonItem(*m_tree, 1003), chosen);
     QVERIFY(!savedWith.isEmpty());
     QCOMPARE(savedWith.first(), 1001);
+}
+
+void TestTreeEditing::menuClosedWithoutChoiceSavesBeforeTheLessonChanges()
+{
+    // A page of lesson 1001 is open; the menu of lesson 1003 is closed without a choice, yet
+    // lesson 1003 becomes the shown one: the open page must be saved while 1001 is current.
+    iCurKeWenId = 1001;
+    QList<int> savedWith;
+    connect(m_tree, &CTreeWidget::danYuanSaveNeiRongSignal, this, [&savedWith] { savedWith << iCurKeWenId; });
+    m_tree->setMenuRunner([](QMenu *, const QPoint &) {});
+    QTreeWidgetItem *item = lessonItem(*m_tree, 1003);
+    const QPoint at = m_tree->visualItemRect(item).center();
+    QTest::mousePress(m_tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(m_tree->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(iCurKeWenId, 1003);
+    QCOMPARE(savedWith, QList<int>{1001});
 }
 
 void TestTreeEditing::drop_data()
