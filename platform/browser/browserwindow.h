@@ -66,4 +66,6 @@ private:
     bool m_closed = false;
     quint64 m_loadSerial = 0;
     QSet<QString> m_refusedOrigins;   // said once each
+    int m_pendingPopups = 0;          // hidden views still waiting for their popup's address
+    bool m_popupRefusalSaid = false;
 };

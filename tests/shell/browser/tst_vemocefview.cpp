@@ -45,6 +45,7 @@ private slots:
     void localPagesCannotReadLocalFiles();
     void configuredOriginsGetBridge();
     void pageOutsideTheOriginsIsLogged();
+    void popupFloodIsBounded();
 
 private:
     QVariant evaluate(const QString &script);
@@ -433,6 +434,24 @@ void TestVemoCefView::pageOutsideTheOriginsIsLogged()
     QCOMPARE(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("undefined"));
     QVERIFY(loadAndWait(offlinePage()));
     QVERIFY(loadAndWait(other));   // already said: no second line
+}
+
+// Each popup of a page costs a hidden view until its address is known: a page that opens
+// windows in a loop must not pile them up until memory runs out.
+void TestVemoCefView::popupFloodIsBounded()
+{
+    QVERIFY(loadAndWait(QStringLiteral("http://127.0.0.1:%1/platform/index.html").arg(m_server.serverPort())));
+    const auto catchers = []() {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<QWebEngineView *>(w) && !qobject_cast<BrowserWindow *>(w) ? 1 : 0;
+        return count;
+    };
+    const int before = catchers();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("popup refused")));
+    evaluate(QStringLiteral("for (var i = 0; i < 300; ++i) window.open(''); 'done'"));
+    QTest::qWait(500);
+    QVERIFY2(catchers() - before <= 8, qPrintable(QString::number(catchers() - before)));
 }
 
 int main(int argc, char *argv[])
