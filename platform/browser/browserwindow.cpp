@@ -48,6 +48,9 @@ BrowserWindow::BrowserWindow(const std::shared_ptr<BrowserClient> &client, QWidg
 
 BrowserWindow::~BrowserWindow()
 {
+    // Catchers still waiting go now, while the engine is whole.
+    for (const QPointer<QWebEngineView> &catcher : qAsConst(m_popupCatchers))
+        delete catcher.data();
     BrowserLibrary::unregisterBrowser(this);
     if (!m_closed) {
         m_closed = true;
@@ -268,11 +271,23 @@ void BrowserWindow::contextMenuEvent(QContextMenuEvent *event)
 QWebEngineView *BrowserWindow::createWindow(QWebEnginePage::WebWindowType type)
 {
     Q_UNUSED(type)
+    // Each catcher is a whole hidden view: a page that opens windows in a loop gets a few,
+    // not as many as it asks for.
+    constexpr int maxPendingPopups = 8;
+    m_popupCatchers.removeAll(nullptr);
+    if (m_popupCatchers.size() >= maxPendingPopups) {
+        if (!m_popupRefusalSaid)
+            qWarning() << "BrowserWindow: popup refused, too many still waiting for their address";
+        m_popupRefusalSaid = true;
+        return nullptr;
+    }
     // A hidden catcher learns the address of the new window; the client decides what happens,
     // and no popup window is ever shown.
     auto *catcher = new QWebEngineView;
     catcher->setAttribute(Qt::WA_DontShowOnScreen, true);
     QPointer<BrowserWindow> self(this);
+    m_popupCatchers.append(catcher);
+    connect(catcher, &QObject::destroyed, this, [this]() { m_popupRefusalSaid = false; });
     connect(catcher->page(), &QWebEnginePage::urlChanged, catcher, [self, catcher](const QUrl &url) {
         if (url.isEmpty() || url.toString() == QLatin1String("about:blank"))
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QVariant>
@@ -66,4 +68,6 @@ private:
     bool m_closed = false;
     quint64 m_loadSerial = 0;
     QSet<QString> m_refusedOrigins;   // said once each
+    QList<QPointer<QWebEngineView>> m_popupCatchers;   // hidden views still waiting for their popup's address
+    bool m_popupRefusalSaid = false;
 };

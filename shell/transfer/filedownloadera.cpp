@@ -184,6 +184,16 @@ bool FileDownloaderA::checkAnswer()
         }
         m_answer = AnswerAccepted;
         m_totalKnown = true;
+    } else if (httpCode == 416) {
+        // Nothing from the saved size on exists any more: the file on the server is now
+        // shorter than the saved part, so that part is of no use either.
+        m_answer = AnswerRejected;
+        if (m_file.resize(0)) {
+            m_savedSize = 0;
+            m_totalSize = 0;
+        }
+        stopWithFailure(NetworkError, tr("The file on the server has changed."));
+        return false;
     } else if (httpCode == 200) {
         // The whole resource instead of the rest: start the file over.
         m_answer = AnswerAccepted;

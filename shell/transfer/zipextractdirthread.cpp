@@ -222,7 +222,7 @@ void ZipExtractDirThread::commit()
 {
     for (const auto &aside : qAsConst(m_setAside))
         removePath(aside.second);
-    // Last, so that a folder the package makes read-only has received its files.
+    // Last, once every file is in.
     for (int i = m_folderPermissions.size() - 1; i >= 0; --i)
         QFile::setPermissions(m_folderPermissions.at(i).first, m_folderPermissions.at(i).second);
 }
@@ -240,12 +240,18 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     if (!in.getFileInfo(&info))
         return false;
     // A link entry is written as a plain file holding its target text, never as a link.
-    const QFile::Permissions perms = ownerOnly(info.getPermissions());
+    // Whatever modes the package carries (a read-only copy, a packer's odd bits), the user
+    // keeps reading the course and entering and changing its folders: otherwise it could not
+    // be played, and no later package of the same name could replace it.
+    QFile::Permissions perms = ownerOnly(info.getPermissions());
     if (isFolder) {
         if (perms)
-            m_folderPermissions.append({QDir::cleanPath(targetPath), perms});
+            m_folderPermissions.append(
+                {QDir::cleanPath(targetPath), perms | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner});
         return true;
     }
+    if (perms)
+        perms |= QFile::ReadOwner;
 
     if (!setAside(targetPath))
         return false;

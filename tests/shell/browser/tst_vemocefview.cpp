@@ -45,6 +45,7 @@ private slots:
     void localPagesCannotReadLocalFiles();
     void configuredOriginsGetBridge();
     void pageOutsideTheOriginsIsLogged();
+    void popupFloodIsBounded();
 
 private:
     QVariant evaluate(const QString &script);
@@ -433,6 +434,33 @@ void TestVemoCefView::pageOutsideTheOriginsIsLogged()
     QCOMPARE(evaluate(QStringLiteral("typeof cppPlayFlash")).toString(), QStringLiteral("undefined"));
     QVERIFY(loadAndWait(offlinePage()));
     QVERIFY(loadAndWait(other));   // already said: no second line
+}
+
+// Each popup of a page costs a hidden view until its address is known: a page that opens
+// windows in a loop must not pile them up until memory runs out, and a view that goes takes
+// the ones still waiting with it (left to the engine's shutdown, they crashed the program).
+void TestVemoCefView::popupFloodIsBounded()
+{
+    const auto catchers = []() {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<QWebEngineView *>(w) && !qobject_cast<BrowserWindow *>(w) ? 1 : 0;
+        return count;
+    };
+    const int before = catchers();
+    auto *view = new VEMOCefViewA(QStringLiteral("http://127.0.0.1:%1/platform/index.html").arg(m_server.serverPort()),
+                                  m_host);
+    QTRY_VERIFY_WITH_TIMEOUT(view->cefWindowHandle() != nullptr, 10000);
+    BrowserWindow *browser = view->cefWindowHandle();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluateOn(browser, QStringLiteral("location.protocol + document.readyState")).toString(),
+                              QStringLiteral("http:complete"), 15000);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("popup refused")));
+    evaluateOn(browser, QStringLiteral("for (var i = 0; i < 300; ++i) window.open(''); 'done'"));
+    QTest::qWait(500);
+    QVERIFY2(catchers() - before <= 8, qPrintable(QString::number(catchers() - before)));
+    QVERIFY(catchers() > before);
+    delete view;
+    QCOMPARE(catchers(), before);
 }
 
 int main(int argc, char *argv[])

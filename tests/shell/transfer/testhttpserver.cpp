@@ -97,7 +97,7 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
         socket->write(head(302, "Found", body.size(), "Location: /elsewhere\r\n") + body);
         return;
     }
-    const QByteArray file = m_files.value(request.path);
+    const QByteArray file = mode == Shrunk ? m_files.value(request.path).left(500) : m_files.value(request.path);
     const QByteArray range = request.headers.value("range");
     if (!range.isEmpty() && mode != IgnoreRange && range.startsWith("bytes=")) {
         const QList<QByteArray> span = range.mid(6).split('-');

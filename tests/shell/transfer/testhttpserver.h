@@ -27,7 +27,8 @@ public:
         RangePastTotal,    // 206 ending 1000 bytes past the total it names
         RangeNoTotal,      // 206 whose Content-Range has "*" for the total
         RangeShortBody,    // 206 with the asked range, but a body 1000 bytes short of it
-        NoLength           // 200 without Content-Length, the body ends with the connection
+        NoLength,          // 200 without Content-Length, the body ends with the connection
+        Shrunk             // the file is now 500 bytes long: 416 for any range past that
     };
 
     struct Request {

@@ -119,6 +119,8 @@ void TestFileDownloader::resume_data()
     QTest::newRow("206 body short of its range") << int(TestHttpServer::RangeShortBody) << int(FileDownloaderA::NetworkError) << true;
     QTest::newRow("206 of another total") << int(TestHttpServer::RangeOtherTotal) << int(FileDownloaderA::NetworkError) << false;
     QTest::newRow("206 longer than asked") << int(TestHttpServer::RangeLonger) << int(FileDownloaderA::NetworkError) << false;
+    // The file on the server is now shorter than the part saved: no range of it can follow.
+    QTest::newRow("416, file now shorter") << int(TestHttpServer::Shrunk) << int(FileDownloaderA::NetworkError) << false;
 }
 
 void TestFileDownloader::resume()

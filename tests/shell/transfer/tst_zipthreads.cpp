@@ -169,6 +169,8 @@ private slots:
     void replacesExistingFiles();
     void failureKeepsOldCourse();
     void linksAndPermissions();
+    void permissionsKeepTheCourseUsable_data();
+    void permissionsKeepTheCourseUsable();
     void corruptEntryRollsBack_data();
     void corruptEntryRollsBack();
 };
@@ -515,6 +517,38 @@ void TestZipThreads::linksAndPermissions()
         const QFile::Permissions p = QFileInfo(tmp.filePath(rel)).permissions();
         QVERIFY2(!(p & others), qPrintable(rel));
         QVERIFY(p & QFile::ExeOwner);
+    }
+}
+
+void TestZipThreads::permissionsKeepTheCourseUsable_data()
+{
+    QTest::addColumn<quint32>("folderMode");
+    QTest::addColumn<quint32>("fileMode");
+    QTest::newRow("read-only copy") << quint32(040555) << quint32(0100444);
+    QTest::newRow("folder that cannot be entered") << quint32(040644) << quint32(0100644);
+    QTest::newRow("file that cannot be read") << quint32(040755) << quint32(0100200);
+}
+
+void TestZipThreads::permissionsKeepTheCourseUsable()
+{
+    // Modes from the package never leave a course that the user cannot read, or that a later
+    // package (a newer edition of the same name) cannot replace.
+    QFETCH(quint32, folderMode);
+    QFETCH(quint32, fileMode);
+    QTemporaryDir tmp;
+    for (const QByteArray &content : {QByteArray("first edition"), QByteArray("second edition")}) {
+        const QString zipPath = tmp.filePath("p.zip");
+        QVERIFY(writeZip(zipPath, {{"pkg/", {}, folderMode}, {"pkg/sub/", {}, folderMode},
+                                   {"pkg/sub/start.swf", content, fileMode}}));
+        ZipExtractDirThread thread(zipPath, tmp.filePath("out"));
+        thread.start();
+        QVERIFY(thread.wait(30000));
+        QCOMPARE(thread.m_result, 0);
+        QCOMPARE(readAll(tmp.filePath("out/pkg/sub/start.swf")), content);
+        const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        for (const QString &rel : {QStringLiteral("out/pkg"), QStringLiteral("out/pkg/sub")})
+            QCOMPARE(QFileInfo(tmp.filePath(rel)).permissions() & folder, folder);
+        QVERIFY(QFileInfo(tmp.filePath("out/pkg/sub/start.swf")).permissions() & QFile::ReadOwner);
     }
 }
 
