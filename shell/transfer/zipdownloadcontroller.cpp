@@ -203,6 +203,32 @@ void ZipDownloadController::pruneUnfinishedRecords()
     }
 }
 
+void ZipDownloadController::makeRoomForRecord()
+{
+    // A full list never stops downloads: the oldest finished records go, those whose course
+    // folder is gone first.
+    for (const bool folderGoneOnly : {true, false}) {
+        for (int i = 0; i < m_zipDownloadRecordList.size() && m_zipDownloadRecordList.size() >= maxRecords;) {
+            const ZipDownloadRecord &r = m_zipDownloadRecordList.at(i);
+            if (r.status != ZipDownloadRecord::Finished || (folderGoneOnly && QFileInfo(r.rootDirPath).isDir())) {
+                ++i;
+                continue;
+            }
+            qDebug() << "download record dropped to make room:" << r.downloadUrl;
+            m_zipDownloadRecordList.removeAt(i);
+        }
+    }
+}
+
+bool ZipDownloadController::isBeingExtracted(const QString &zipFilePath) const
+{
+    for (const ZipDownloadRecord &r : m_extractions) {
+        if (r.saveFilePath == zipFilePath)
+            return true;
+    }
+    return false;
+}
+
 void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
 {
     if (m_isDownloadingZip) {
@@ -233,6 +259,11 @@ void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
     if (!valid) {
         // Nothing is fetched or written for an address that does not name a package.
         jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "An error ocurred when download file!"));
+        return;
+    }
+    if (isBeingExtracted(fresh.saveFilePath)) {
+        // The package file is still being read: a new download into it would cut it short.
+        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "A download task is already running!"));
         return;
     }
     m_curZipUrl = url;
@@ -283,11 +314,7 @@ void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
     }
 
     pruneUnfinishedRecords();
-    if (m_zipDownloadRecordList.size() >= maxRecords) {
-        qWarning() << "cppDownloadZip: no room for another download record";
-        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "An error ocurred when download file!"));
-        return;
-    }
+    makeRoomForRecord();
     m_zipDownloadRecordList.append(fresh);
     startDownload(fresh);
 }

@@ -94,6 +94,8 @@ private:
     bool makeRecord(const QString &url, const QString &userId, const QString &courseNo, const QString &edition,
                     ZipDownloadRecord &record) const;
     void pruneUnfinishedRecords();
+    void makeRoomForRecord();
+    bool isBeingExtracted(const QString &zipFilePath) const;
     void startDownload(const ZipDownloadRecord &record);
     void finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath);
     void startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath);

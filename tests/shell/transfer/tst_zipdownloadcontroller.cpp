@@ -104,6 +104,8 @@ private slots:
     void recordsActOnlyOnPackagesOfTheDownloadFolder_data();
     void recordsActOnlyOnPackagesOfTheDownloadFolder();
     void unfinishedRecordsExpire();
+    void fullRecordListMakesRoom();
+    void samePackageWhileItIsExtracted();
     void overlongTextsAreRefused_data();
     void overlongTextsAreRefused();
     void pageTextsComeInChinese();
@@ -600,6 +602,52 @@ void TestZipDownloadController::unfinishedRecordsExpire()
     QCOMPARE(records.first().status, int(ZipDownloadRecord::Finished));
     QCOMPARE(records.last().downloadUrl, m_server->url(QStringLiteral("/missing/p299.zip")));
     QVERIFY(QFileInfo(m_downloadDir + QStringLiteral("/record.downloadrecord")).size() < 20000);
+}
+
+// A list full of finished records still takes a new download: the oldest finished ones go,
+// those whose course folder is gone first.
+void TestZipDownloadController::fullRecordListMakesRoom()
+{
+    auto c = makeController();
+    for (int i = 0; i < ZipDownloadController::maxRecords; ++i) {
+        ZipDownloadRecord r;
+        r.downloadUrl = m_server->url(QStringLiteral("/old/p%1.zip").arg(i));
+        r.userId = QStringLiteral("1001");
+        r.courseVersion = QStringLiteral("1");
+        r.saveFilePath = m_downloadDir + QStringLiteral("/p%1.zip").arg(i);
+        r.rootDirPath = m_downloadDir + QStringLiteral("/p%1").arg(i);
+        r.status = ZipDownloadRecord::Finished;
+        c->m_zipDownloadRecordList.append(r);
+    }
+    QVERIFY(QDir().mkpath(m_downloadDir + QStringLiteral("/p0")));   // the oldest course is still there
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    QVERIFY(!m_scripts.contains(kDownloadFailed));
+    QCOMPARE(c->m_zipDownloadRecordList.size(), ZipDownloadController::maxRecords);
+    QCOMPARE(c->m_zipDownloadRecordList.first().downloadUrl, m_server->url(QStringLiteral("/old/p0.zip")));
+    QCOMPARE(c->m_zipDownloadRecordList.at(1).downloadUrl, m_server->url(QStringLiteral("/old/p2.zip")));
+    QCOMPARE(c->m_zipDownloadRecordList.last().downloadUrl, m_url);
+}
+
+// Asking for the same package again (another edition) while it is being extracted would
+// write into the file the extraction reads: it is refused, and the extraction ends well.
+void TestZipDownloadController::samePackageWhileItIsExtracted()
+{
+    auto c = makeController();
+    bool askedAgain = false;
+    connect(c.get(), &ZipDownloadController::pageScript, this, [&](const QString &script) {
+        if (!askedAgain && script.startsWith(QLatin1String("jsSetExtractZipProgress"))) {
+            askedAgain = true;
+            c->downloadZipFile(courseJson(m_url, QStringLiteral("1001"), QStringLiteral("c1"), QStringLiteral("2")));
+        }
+    });
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted) || m_scripts.contains(kExtractFailed), 20000);
+    QVERIFY(askedAgain);
+    QVERIFY(m_scripts.contains(kExtracted));
+    QVERIFY(m_scripts.contains(QStringLiteral("jsMessageBox('A download task is already running!')")));
+    QVERIFY(!c->m_isDownloadingZip);
+    QCOMPARE(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")), m_big);
 }
 
 void TestZipDownloadController::overlongTextsAreRefused_data()
