@@ -441,6 +441,9 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (name == QLatin1String("label_quxiao") || name == QLatin1String("label_popup_close")) {
         clearKeChengMuBanLayout();
         m_iOpenMode = 1;
+        // A template chosen in a dialog that was not confirmed is no one's template.
+        m_iDefaultMuBan = -1;
+        iMuBanIndex = -1;
         reject();
     } else if (name == QLatin1String("label_upload_image")) {
         const QString file = CourseFileDialogs::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),

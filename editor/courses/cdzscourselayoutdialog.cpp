@@ -711,6 +711,8 @@ void CDzsCourseLayoutDialog::openCourse(const QString &objectName)
     selectCourseCard(objectName);
     bOpenOrAdd = true;
     g_isNewCourse = 0;
+    // An opened course is fetched as itself, whatever template an earlier dialog left chosen.
+    iMuBanIndex = -1;
 
     const int id = numberAfterLastUnderscore(objectName);
     int index = -1;

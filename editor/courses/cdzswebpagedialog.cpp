@@ -653,12 +653,15 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
     } else if (!failure.isEmpty()) {
         showTips(failure);
     }
+    // The template's package has been used or has failed: later downloads are the courses' own.
+    iMuBanIndex = -1;
     hideUploadProcessLater();
 }
 
 void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 {
     m_bDownloadRunning = false;
+    iMuBanIndex = -1;
     qDebug().noquote() << "download:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)

@@ -114,6 +114,7 @@ private slots:
     void emptyCourseNameSendsNothing();
     void newCourseWithCoverIsStoredAndOpened();
     void templateRowOfTheChosenGrade();
+    void cancelForgetsTheChosenTemplate();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -385,6 +386,22 @@ void TestCoursesStandin::templateRowOfTheChosenGrade()
     QVERIFY(dialog->findChild<QLabel *>("label_no_muban"));
     press(dialog->form()->label_quxiao);
     QVERIFY(!dialog->isVisible());
+}
+
+void TestCoursesStandin::cancelForgetsTheChosenTemplate()
+{
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    for (const char *closer : {"label_quxiao", "label_popup_close"}) {
+        dialog->InitKeChengDialog(-1);
+        dialog->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        press(dialog->findChild<QLabel *>("label_muban_1"));
+        QCOMPARE(iMuBanIndex, 0);
+        press(dialog->findChild<QLabel *>(closer));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(iMuBanIndex, -1);
+        QCOMPARE(dialog->defaultMuBan(), -1);
+    }
 }
 
 int main(int argc, char *argv[])

@@ -133,6 +133,7 @@ private slots:
     void openFetchesThePackageIntoTheChosenFolder();
     void downloadedPackageThatClimbsOutWritesNothing();
     void templatePackageBecomesTheNewCourse();
+    void templateNotUsedLeavesLaterDownloadsAlone();
     void importOfAnotherCourseIsRefused();
     void exportThenImportGivesTheSameFiles();
     void deleteRemovesTheCourseAndOnlyItsFolder();
@@ -415,6 +416,47 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
     QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"5005.zip", name}));
+}
+
+void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
+{
+    // A template whose package is not on the server: the download fails and is over.
+    struProjectCourse course;
+    course.project_id = 78310;
+    course.name = QStringLiteral("模板失败课程");
+    course.project_path = m_root.filePath("tplfail");
+    projectCourse = course;
+    strCurProjectPath = m_root.filePath("tplfail/") + course.name;
+    struProjectCourse missing;
+    missing.project_id = 78399;
+    missing.name = QStringLiteral("不存在的模板");
+    g_muBanCourse = missing;
+    iMuBanIndex = 0;
+    m_home->InitKeChengFileSlot();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
+    QCOMPARE(toast(), QStringLiteral("下载失败，请重试"));
+    QCOMPARE(iMuBanIndex, -1);
+
+    // A template left chosen (a course dialog cancelled after a card was picked): a course
+    // opened from the server still arrives as itself, not as the template.
+    const QString name = QStringLiteral("自己的课程");
+    QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78309/78309.zip",
+                          {{name + "/vemoyw/index.html", "own course"}}));
+    addCourse(78309, name, m_root.filePath("nowhere") + "/");
+    search(name);
+    struProjectCourse muBan;
+    muBan.project_id = 5005;
+    muBan.name = QStringLiteral("模板课程：语文通用");
+    g_muBanCourse = muBan;
+    iMuBanIndex = 0;
+    QVERIFY(QDir().mkpath(m_root.filePath("open2")));
+    chooseFolder(m_root.filePath("open2"));
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>("label_4_4_78309"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
+    QCOMPARE(strCurProjectPath, m_root.filePath("open2/") + name);
+    QCOMPARE(Kit::snapshot(strCurProjectPath), (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
+    QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"78309.zip", name}));
 }
 
 void TestCourseTransferStandin::importOfAnotherCourseIsRefused()
