@@ -370,6 +370,9 @@ void CAddKeChengDialog::confirmKeCheng()
         g_isNewCourse = 1;
     }
 
+    // A template is where a new course starts: an edited course keeps its own files.
+    if (m_iOpenMode >= 0)
+        iMuBanIndex = -1;
     m_iDefaultMuBan = iMuBanIndex;
     if (m_iDefaultMuBan >= 0 && m_iDefaultMuBan < m_muBanCourseList.size()) {
         qDebug() << "m_iDefaultMuBan:" << m_iDefaultMuBan;
