@@ -313,6 +313,12 @@ void CAddKeChengDialog::confirmKeCheng()
         showToast(tr("课程路径为必填项"));
         return;
     }
+    // A new course's folder would be laid over whatever already has its place.
+    const QString projectFolder = ProjectCourseRecord::curProjectPath(path) + name;
+    if (m_iOpenMode < 0 && (QFileInfo::exists(projectFolder) || QFileInfo(projectFolder).isSymLink())) {
+        showToast(tr("该保存路径下已有同名文件夹，请更换课程名称或保存路径"));
+        return;
+    }
 
     // A picked picture whose name could not stand in a path or a style sheet is stored
     // under a plain name of the same kind.
