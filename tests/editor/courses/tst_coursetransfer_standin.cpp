@@ -413,6 +413,9 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(iMuBanIndex, -1);
     QVERIFY(Kit::readFile(folder + "/vemoyw/index.html").contains("模板课程"));
+    // The template is a course the editor can open: its three navigation files came along.
+    for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
+        QVERIFY2(!Kit::readFile(folder + file).isEmpty(), file);
     QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
     QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"5005.zip", name}));
