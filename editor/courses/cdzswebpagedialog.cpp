@@ -618,6 +618,11 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
     }
     m_bDownloadRunning = false;
     if (g_zipSucceeded) {
+        // The course the package was fetched for is the one opened and recorded, even when
+        // another card was picked while it was on its way.
+        projectCourse = m_downloadCourse;
+        strCurProjectPath = m_strDownloadProjectDir;
+        iMuBanType = m_downloadCourse.ziyuan_leixing;
         bOpenOrAdd = true;
         const QString folder = strCurProjectPath;
         qDebug() << "strPath2:" << folder;

@@ -134,6 +134,7 @@ private slots:
     void downloadedPackageThatClimbsOutWritesNothing();
     void templatePackageBecomesTheNewCourse();
     void templateNotUsedLeavesLaterDownloadsAlone();
+    void downloadEndsWithTheCourseItFetched();
     void importOfAnotherCourseIsRefused();
     void exportThenImportGivesTheSameFiles();
     void deleteRemovesTheCourseAndOnlyItsFolder();
@@ -460,6 +461,43 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     QCOMPARE(Kit::snapshot(strCurProjectPath), (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
     QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"78309.zip", name}));
+}
+
+void TestCourseTransferStandin::downloadEndsWithTheCourseItFetched()
+{
+    const QString name = QStringLiteral("下载中切换课程");
+    QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78312/78312.zip",
+                          {{name + "/vemoyw/index.html", "fetched"}}));
+    addCourse(78312, name, m_root.filePath("nowhere") + "/");
+    search(name);
+    const QString parent = m_root.filePath("open3");
+    QVERIFY(QDir().mkpath(parent));
+    chooseFolder(parent);
+    const int seq = lastSeq();
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>("label_4_4_78312"));
+    QVERIFY(m_home->isDownloadRunning());
+
+    // The progress popup closed, another card is picked while the package is on its way.
+    struProjectCourse other;
+    other.project_id = 78313;
+    other.name = QStringLiteral("另一门课");
+    other.project_path = m_root.filePath("elsewhere") + "/";
+    projectCourse = other;
+    strCurProjectPath = m_root.filePath("elsewhere/") + other.name;
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
+    QCOMPARE(strCurProjectPath, parent + "/" + name);
+    QCOMPARE(projectCourse.project_id, 78312);
+    auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
+    QVERIFY(placeholder && placeholder->shownText().contains(name));
+    bool recorded = false;
+    for (const QUrlQuery &q : requestsTo("/api/Platform/ChangeData", seq)) {
+        const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
+        QVERIFY2(!sql.contains("78313"), qPrintable(sql));
+        if (sql.contains("js_project_path") && sql.contains("78312"))
+            recorded = sql.contains("'" + parent + "'");
+    }
+    QVERIFY(recorded);
 }
 
 void TestCourseTransferStandin::importOfAnotherCourseIsRefused()
