@@ -1019,7 +1019,8 @@ void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
     strCurProjectPath = m_strUnzipDir;
     struSqlParam param;
     param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
-    param.iParam2 = projectCourse.project_id;
+    // The imported course, whichever card was picked while it was unpacked.
+    param.iParam2 = m_zipCourse.project_id;
     param.strParam1 = CoursePackagePaths::withoutLastPart(strCurProjectPath);
     param.strParam2 = nowText();
     CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);

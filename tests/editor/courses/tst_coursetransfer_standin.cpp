@@ -137,6 +137,7 @@ private slots:
     void downloadEndsWithTheCourseItFetched();
     void importOfAnotherCourseIsRefused();
     void exportThenImportGivesTheSameFiles();
+    void importRecordsTheCourseItImported();
     void deleteRemovesTheCourseAndOnlyItsFolder();
 
 private:
@@ -580,6 +581,40 @@ void TestCourseTransferStandin::exportThenImportGivesTheSameFiles()
         const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
         if (sql.contains("js_project_path") && sql.contains("78305"))
             recorded = sql.contains("'" + m_root.filePath("imp") + "'");
+    }
+    QVERIFY(recorded);
+}
+
+void TestCourseTransferStandin::importRecordsTheCourseItImported()
+{
+    const QString name = QStringLiteral("导入中切换课程");
+    const QString project = makeCourse(m_root.filePath("imp3"), name, 3);
+    const QString source = makeCourse(m_root.filePath("src3"), name, 4);
+    QVERIFY(!project.isEmpty() && !source.isEmpty());
+    addCourse(78314, name, m_root.filePath("imp3") + "/");
+    search(name);
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    const int seq = lastSeq();
+    chooseFolder(source);
+    press(list->findChild<QLabel *>("label_4_import_78314"));
+
+    // Another card is picked while the package waits to be unpacked.
+    struProjectCourse other;
+    other.project_id = 78315;
+    other.name = QStringLiteral("另一门课");
+    other.project_path = m_root.filePath("elsewhere") + "/";
+    projectCourse = other;
+
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.takeFirst().first().toBool(), true);
+    QCOMPARE(Kit::snapshot(project), Kit::snapshot(source));
+    bool recorded = false;
+    for (const QUrlQuery &q : requestsTo("/api/Platform/ChangeData", seq)) {
+        const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
+        QVERIFY2(!sql.contains("78315"), qPrintable(sql));
+        if (sql.contains("js_project_path") && sql.contains("78314"))
+            recorded = sql.contains("'" + m_root.filePath("imp3") + "'");
     }
     QVERIFY(recorded);
 }
