@@ -48,7 +48,7 @@ DEFAULT_WEBSHELL_FTP = ('Tarqo_ftp', '20936457730@Kvd')
 BIG_PACKAGE_SIZE = 3 * 1024 * 1024
 MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
 
-FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows')
+FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed')
 
 
 class State:
@@ -279,6 +279,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send(200, b'', head=head)
         elif kind == 'no_rows':
             self.send(200, wrapped_reply({'Code': 0, 'Info': []}), head=head)
+        elif kind == 'failed':
+            self.send(200, wrapped_reply({'Code': 1, 'Message': 'statement failed', 'Info': []}), head=head)
         else:
             return False
         return True

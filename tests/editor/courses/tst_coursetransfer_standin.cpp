@@ -130,6 +130,7 @@ private slots:
 
     void publishPutsThePackageOnTheServerAndMarksTheCourse();
     void wrongFtpPasswordPublishesNothing();
+    void refusedStatusUpdateIsNoSuccess();
     void openFetchesThePackageIntoTheChosenFolder();
     void downloadedPackageThatClimbsOutWritesNothing();
     void templatePackageBecomesTheNewCourse();
@@ -324,6 +325,34 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
     const QJsonArray rows = queryRows("SELECT status FROM js_course_t WHERE project_id = 78302");
     QCOMPARE(rows.at(0).toObject().value("status").toInt(), 0);
+}
+
+void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
+{
+    const QString name = QStringLiteral("标记失败课程");
+    const QString project = makeCourse(m_root.filePath("mark"), name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(78316, name, m_root.filePath("mark") + "/");
+    search(name);
+    // The database refuses the statement that marks the course published.
+    QUrl control(ServiceSettings::instance().apiBase() + "/_control");
+    QUrlQuery q;
+    q.addQueryItem("path", "/api/Platform/ChangeData");
+    q.addQueryItem("fault", "failed");
+    q.addQueryItem("match", "where project_id = 78316");
+    q.addQueryItem("times", "1");
+    control.setQuery(q);
+    QVERIFY(httpGet(control).contains("failed"));
+
+    projectCourse = listed(78316);
+    strCurProjectPath = project;
+    m_home->faBuCourseInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QVERIFY(!m_home->isPublishPending());
+    QCOMPARE(queryRows("SELECT status FROM js_course_t WHERE project_id = 78316").at(0).toObject().value("status").toInt(),
+             0);
+    auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>("label_1_2_78316");
+    QVERIFY(mark && !mark->isVisible());
 }
 
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
