@@ -313,10 +313,14 @@ void CAddKeChengDialog::confirmKeCheng()
         showToast(tr("课程路径为必填项"));
         return;
     }
-    // A new course's folder would be laid over whatever already has its place.
+    // A new course's files would be laid over a course that already has its place (what a
+    // new course that did not come about left there, its cover, is no course).
     const QString projectFolder = ProjectCourseRecord::curProjectPath(path) + name;
-    if (m_iOpenMode < 0 && (QFileInfo::exists(projectFolder) || QFileInfo(projectFolder).isSymLink())) {
-        showToast(tr("该保存路径下已有同名文件夹，请更换课程名称或保存路径"));
+    bool courseThere = QFileInfo(projectFolder).isSymLink();
+    for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
+        courseThere = courseThere || QFileInfo::exists(projectFolder + QLatin1String(file));
+    if (m_iOpenMode < 0 && courseThere) {
+        showToast(tr("该保存路径下已有同名课件，请更换课程名称或保存路径"));
         return;
     }
 

@@ -108,7 +108,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>该保存路径下已有同名文件夹，请更换课程名称或保存路径</source>
+        <source>该保存路径下已有同名课件，请更换课程名称或保存路径</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -467,18 +467,24 @@ void TestCourses::newCourseRefusesAFolderThatIsThere()
     dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级语文"));
     dialog.form()->lineEdit_lujing->setText(folder.path() + "/");
     QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
-    QCOMPARE(toastText(dialog), QStringLiteral("该保存路径下已有同名文件夹，请更换课程名称或保存路径"));
+    QCOMPARE(toastText(dialog), QStringLiteral("该保存路径下已有同名课件，请更换课程名称或保存路径"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(done.count(), 0);
     QCOMPARE(projectCourse.name, QString());
     QCOMPARE(CourseTestKit::snapshot(folder.path()), before);
 
-    // Another name in the same folder goes through.
+    // Another name in the same folder goes through, and so does a folder that holds only the
+    // cover of a new course that did not come about.
     dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级数学"));
     QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
     QCOMPARE(done.count(), 1);
     QCOMPARE(projectCourse.name, QStringLiteral("一年级数学"));
     QCOMPARE(CourseTestKit::readFile(other), QByteArray("another course's units"));
+    dialog.InitKeChengDialog(-1);
+    dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级数学"));
+    dialog.form()->lineEdit_lujing->setText(folder.path());
+    dialog.confirmKeCheng();
+    QCOMPARE(done.count(), 2);
 }
 
 void TestCourses::twoNewCoursesGetDistinctIds()
