@@ -313,6 +313,16 @@ void CAddKeChengDialog::confirmKeCheng()
         showToast(tr("课程路径为必填项"));
         return;
     }
+    // A new course's files would be laid over a course that already has its place (what a
+    // new course that did not come about left there, its cover, is no course).
+    const QString projectFolder = ProjectCourseRecord::curProjectPath(path) + name;
+    bool courseThere = QFileInfo(projectFolder).isSymLink();
+    for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
+        courseThere = courseThere || QFileInfo::exists(projectFolder + QLatin1String(file));
+    if (m_iOpenMode < 0 && courseThere) {
+        showToast(tr("该保存路径下已有同名课件，请更换课程名称或保存路径"));
+        return;
+    }
 
     // A picked picture whose name could not stand in a path or a style sheet is stored
     // under a plain name of the same kind.
@@ -370,6 +380,9 @@ void CAddKeChengDialog::confirmKeCheng()
         g_isNewCourse = 1;
     }
 
+    // A template is where a new course starts: an edited course keeps its own files.
+    if (m_iOpenMode >= 0)
+        iMuBanIndex = -1;
     m_iDefaultMuBan = iMuBanIndex;
     if (m_iDefaultMuBan >= 0 && m_iDefaultMuBan < m_muBanCourseList.size()) {
         qDebug() << "m_iDefaultMuBan:" << m_iDefaultMuBan;
@@ -441,6 +454,9 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (name == QLatin1String("label_quxiao") || name == QLatin1String("label_popup_close")) {
         clearKeChengMuBanLayout();
         m_iOpenMode = 1;
+        // A template chosen in a dialog that was not confirmed is no one's template.
+        m_iDefaultMuBan = -1;
+        iMuBanIndex = -1;
         reject();
     } else if (name == QLatin1String("label_upload_image")) {
         const QString file = CourseFileDialogs::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),

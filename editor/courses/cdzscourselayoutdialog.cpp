@@ -711,6 +711,8 @@ void CDzsCourseLayoutDialog::openCourse(const QString &objectName)
     selectCourseCard(objectName);
     bOpenOrAdd = true;
     g_isNewCourse = 0;
+    // An opened course is fetched as itself, whatever template an earlier dialog left chosen.
+    iMuBanIndex = -1;
 
     const int id = numberAfterLastUnderscore(objectName);
     int index = -1;
@@ -1017,7 +1019,8 @@ void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
     strCurProjectPath = m_strUnzipDir;
     struSqlParam param;
     param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
-    param.iParam2 = projectCourse.project_id;
+    // The imported course, whichever card was picked while it was unpacked.
+    param.iParam2 = m_zipCourse.project_id;
     param.strParam1 = CoursePackagePaths::withoutLastPart(strCurProjectPath);
     param.strParam2 = nowText();
     CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);

@@ -16,6 +16,7 @@
 #include "projectcourserecord.h"
 #include "projectunpacker.h"
 #include "qftptool.h"
+#include "scriptdatareader.h"
 #include "servicesettings.h"
 #include "webviewdialog.h"
 #include "zipprogressdialog.h"
@@ -30,6 +31,17 @@
 #include <QtDebug>
 
 namespace {
+
+// A change the platform ran: a reply whose Code, when it has one, is 0.
+bool changeSucceeded(const QString &reply)
+{
+    if (reply.isEmpty())
+        return false;
+    ScriptDataReader reader;
+    if (!reader.loadText(reply))
+        return false;
+    return ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
+}
 
 CDzsWebPageDialog::EditorPageFactory &editorPageFactory()
 {
@@ -457,7 +469,7 @@ void CDzsWebPageDialog::requestServerUnzip()
         param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         param.iParam3 = id;
         // The course counts as published only once its row says so.
-        if (!CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param).isEmpty()) {
+        if (changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param))) {
             QLabel *label = m_courseLayoutDialog->curSuccessLabel;
             // The mark of this course's card, while that card is still shown.
             if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
@@ -618,6 +630,11 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
     }
     m_bDownloadRunning = false;
     if (g_zipSucceeded) {
+        // The course the package was fetched for is the one opened and recorded, even when
+        // another card was picked while it was on its way.
+        projectCourse = m_downloadCourse;
+        strCurProjectPath = m_strDownloadProjectDir;
+        iMuBanType = m_downloadCourse.ziyuan_leixing;
         bOpenOrAdd = true;
         const QString folder = strCurProjectPath;
         qDebug() << "strPath2:" << folder;
@@ -653,12 +670,15 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
     } else if (!failure.isEmpty()) {
         showTips(failure);
     }
+    // The template's package has been used or has failed: later downloads are the courses' own.
+    iMuBanIndex = -1;
     hideUploadProcessLater();
 }
 
 void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 {
     m_bDownloadRunning = false;
+    iMuBanIndex = -1;
     qDebug().noquote() << "download:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)

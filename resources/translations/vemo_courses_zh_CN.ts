@@ -107,6 +107,10 @@
         <source>请选择课程文件夹</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>该保存路径下已有同名课件，请更换课程名称或保存路径</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDownloadProjectDialog</name>

@@ -17,6 +17,7 @@ import struct
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -47,7 +48,7 @@ DEFAULT_WEBSHELL_FTP = ('Tarqo_ftp', '20936457730@Kvd')
 BIG_PACKAGE_SIZE = 3 * 1024 * 1024
 MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
 
-FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows')
+FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed')
 
 
 class State:
@@ -278,6 +279,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send(200, b'', head=head)
         elif kind == 'no_rows':
             self.send(200, wrapped_reply({'Code': 0, 'Info': []}), head=head)
+        elif kind == 'failed':
+            self.send(200, wrapped_reply({'Code': 1, 'Message': 'statement failed', 'Info': []}), head=head)
         else:
             return False
         return True
@@ -705,9 +708,23 @@ def make_demo_files(st):
                     (project + '/vemoyw/js/json.js', ('courseData = {"name":"%s"}\n' % project).encode('utf-8'))]
     write_zip(os.path.join(work, 'user_course', '5001', '5001.zip'), proj_entries)
     safe_extract(os.path.join(work, 'user_course', '5001', '5001.zip'), os.path.join(work, 'user_course', '5001'))
+    # The template course is a whole project that the editor opens: navigation files, pages
+    # and its overview page; unpacked beside its package too, for the template preview.
     tpl = '模板课程：语文通用'
-    write_zip(os.path.join(work, 'user_course', '5005', '5005.zip'),
-              [(tpl + '/vemoyw/index.html', (index % (tpl, tpl)).encode('utf-8'))])
+    tpl_entries = [(tpl + '/vemoyw/index.html', (index % (tpl, tpl)).encode('utf-8'))]
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(tmp, 'template')
+        subprocess.run([sys.executable, os.path.join(HERE, '..', 'coursegen', 'make_course.py'), folder, '10',
+                        '--name', tpl], check=True, stdout=subprocess.DEVNULL)
+        for root, dirs, files in os.walk(folder):
+            dirs.sort()
+            for name in sorted(files):
+                path = os.path.join(root, name)
+                with open(path, 'rb') as f:
+                    tpl_entries.append((tpl + '/' + os.path.relpath(path, folder).replace(os.sep, '/'), f.read()))
+    tpl_zip = os.path.join(work, 'user_course', '5005', '5005.zip')
+    write_zip(tpl_zip, tpl_entries)
+    safe_extract(tpl_zip, os.path.join(work, 'user_course', '5005'))
     png = base64.b64decode('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5E'
                            'rkJggg==')
     for rel in ('project_detail/1903010904/a1.png', 'project_detail/1903010904/a2.png'):

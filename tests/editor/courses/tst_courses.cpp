@@ -122,6 +122,7 @@ private slots:
 
     void folderChooserOpenings();
     void courseDialogRefusesBadNames();
+    void newCourseRefusesAFolderThatIsThere();
     void twoNewCoursesGetDistinctIds();
     void noContentPageShowsOnlyThePicture();
 
@@ -449,6 +450,41 @@ void TestCourses::courseDialogRefusesBadNames()
     QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
     QCOMPARE(toastText(dialog), QStringLiteral("课程路径为必填项"));
     QVERIFY(dialog.isVisible());
+}
+
+void TestCourses::newCourseRefusesAFolderThatIsThere()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString other = folder.filePath(QStringLiteral("一年级语文/vemoyw/js/json.js"));
+    QVERIFY(CourseTestKit::writeFile(other, "another course's units"));
+    const auto before = CourseTestKit::snapshot(folder.path());
+
+    CAddKeChengDialog dialog;
+    QSignalSpy done(&dialog, &CAddKeChengDialog::addKechengSignal);
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级语文"));
+    dialog.form()->lineEdit_lujing->setText(folder.path() + "/");
+    QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
+    QCOMPARE(toastText(dialog), QStringLiteral("该保存路径下已有同名课件，请更换课程名称或保存路径"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(projectCourse.name, QString());
+    QCOMPARE(CourseTestKit::snapshot(folder.path()), before);
+
+    // Another name in the same folder goes through, and so does a folder that holds only the
+    // cover of a new course that did not come about.
+    dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级数学"));
+    QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(projectCourse.name, QStringLiteral("一年级数学"));
+    QCOMPARE(CourseTestKit::readFile(other), QByteArray("another course's units"));
+    dialog.InitKeChengDialog(-1);
+    dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级数学"));
+    dialog.form()->lineEdit_lujing->setText(folder.path());
+    dialog.confirmKeCheng();
+    QCOMPARE(done.count(), 2);
 }
 
 void TestCourses::twoNewCoursesGetDistinctIds()

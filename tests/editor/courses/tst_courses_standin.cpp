@@ -114,6 +114,8 @@ private slots:
     void emptyCourseNameSendsNothing();
     void newCourseWithCoverIsStoredAndOpened();
     void templateRowOfTheChosenGrade();
+    void cancelForgetsTheChosenTemplate();
+    void editingNeverAppliesATemplate();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -385,6 +387,62 @@ void TestCoursesStandin::templateRowOfTheChosenGrade()
     QVERIFY(dialog->findChild<QLabel *>("label_no_muban"));
     press(dialog->form()->label_quxiao);
     QVERIFY(!dialog->isVisible());
+}
+
+void TestCoursesStandin::cancelForgetsTheChosenTemplate()
+{
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    for (const char *closer : {"label_quxiao", "label_popup_close"}) {
+        dialog->InitKeChengDialog(-1);
+        dialog->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        press(dialog->findChild<QLabel *>("label_muban_1"));
+        QCOMPARE(iMuBanIndex, 0);
+        press(dialog->findChild<QLabel *>(closer));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(iMuBanIndex, -1);
+        QCOMPARE(dialog->defaultMuBan(), -1);
+    }
+}
+
+void TestCoursesStandin::editingNeverAppliesATemplate()
+{
+    QTemporaryDir projects;
+    QVERIFY(projects.isValid());
+    const QString name = QStringLiteral("编辑中的课程");
+    const QString tree = projects.filePath(name + "/vemoyw/js/json.js");
+    QVERIFY(QDir().mkpath(QFileInfo(tree).path()));
+    QFile file(tree);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the teacher's own units");
+    file.close();
+    struProjectCourse course;
+    course.project_id = 78411;
+    course.name = name;
+    course.project_path = projects.path();
+    course.nianji_id = course.xueqi_id = course.kemu_id = 1;
+    course.pic = QStringLiteral("sorla_dafult.png");
+    projectCourse = course;
+
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QSignalSpy fetch(list, &CDzsCourseLayoutDialog::clickAddKeChengSignal);
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->m_iKeChengOpenMode = 0;
+    dialog->InitKeChengDialog(0);
+    dialog->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The template row is there in an edit too; a card picked in it changes nothing.
+    QLabel *picture = dialog->findChild<QLabel *>("label_muban_1");
+    QVERIFY(picture);
+    press(picture);
+    press(dialog->form()->label_queren);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(g_isNewCourse, 0);
+    QCOMPARE(fetch.count(), 0);
+    QCOMPARE(iMuBanIndex, -1);
+    QVERIFY(!m_home->isDownloadRunning());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the teacher's own units"));
 }
 
 int main(int argc, char *argv[])

@@ -130,11 +130,15 @@ private slots:
 
     void publishPutsThePackageOnTheServerAndMarksTheCourse();
     void wrongFtpPasswordPublishesNothing();
+    void refusedStatusUpdateIsNoSuccess();
     void openFetchesThePackageIntoTheChosenFolder();
     void downloadedPackageThatClimbsOutWritesNothing();
     void templatePackageBecomesTheNewCourse();
+    void templateNotUsedLeavesLaterDownloadsAlone();
+    void downloadEndsWithTheCourseItFetched();
     void importOfAnotherCourseIsRefused();
     void exportThenImportGivesTheSameFiles();
+    void importRecordsTheCourseItImported();
     void deleteRemovesTheCourseAndOnlyItsFolder();
 
 private:
@@ -323,6 +327,34 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     QCOMPARE(rows.at(0).toObject().value("status").toInt(), 0);
 }
 
+void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
+{
+    const QString name = QStringLiteral("标记失败课程");
+    const QString project = makeCourse(m_root.filePath("mark"), name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(78316, name, m_root.filePath("mark") + "/");
+    search(name);
+    // The database refuses the statement that marks the course published.
+    QUrl control(ServiceSettings::instance().apiBase() + "/_control");
+    QUrlQuery q;
+    q.addQueryItem("path", "/api/Platform/ChangeData");
+    q.addQueryItem("fault", "failed");
+    q.addQueryItem("match", "where project_id = 78316");
+    q.addQueryItem("times", "1");
+    control.setQuery(q);
+    QVERIFY(httpGet(control).contains("failed"));
+
+    projectCourse = listed(78316);
+    strCurProjectPath = project;
+    m_home->faBuCourseInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QVERIFY(!m_home->isPublishPending());
+    QCOMPARE(queryRows("SELECT status FROM js_course_t WHERE project_id = 78316").at(0).toObject().value("status").toInt(),
+             0);
+    auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>("label_1_2_78316");
+    QVERIFY(mark && !mark->isVisible());
+}
+
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
 {
     // A course that is on the server only.
@@ -412,9 +444,90 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(iMuBanIndex, -1);
     QVERIFY(Kit::readFile(folder + "/vemoyw/index.html").contains("模板课程"));
+    // The template is a course the editor can open: its three navigation files came along.
+    for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
+        QVERIFY2(!Kit::readFile(folder + file).isEmpty(), file);
     QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
     QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"5005.zip", name}));
+}
+
+void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
+{
+    // A template whose package is not on the server: the download fails and is over.
+    struProjectCourse course;
+    course.project_id = 78310;
+    course.name = QStringLiteral("模板失败课程");
+    course.project_path = m_root.filePath("tplfail");
+    projectCourse = course;
+    strCurProjectPath = m_root.filePath("tplfail/") + course.name;
+    struProjectCourse missing;
+    missing.project_id = 78399;
+    missing.name = QStringLiteral("不存在的模板");
+    g_muBanCourse = missing;
+    iMuBanIndex = 0;
+    m_home->InitKeChengFileSlot();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
+    QCOMPARE(toast(), QStringLiteral("下载失败，请重试"));
+    QCOMPARE(iMuBanIndex, -1);
+
+    // A template left chosen (a course dialog cancelled after a card was picked): a course
+    // opened from the server still arrives as itself, not as the template.
+    const QString name = QStringLiteral("自己的课程");
+    QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78309/78309.zip",
+                          {{name + "/vemoyw/index.html", "own course"}}));
+    addCourse(78309, name, m_root.filePath("nowhere") + "/");
+    search(name);
+    struProjectCourse muBan;
+    muBan.project_id = 5005;
+    muBan.name = QStringLiteral("模板课程：语文通用");
+    g_muBanCourse = muBan;
+    iMuBanIndex = 0;
+    QVERIFY(QDir().mkpath(m_root.filePath("open2")));
+    chooseFolder(m_root.filePath("open2"));
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>("label_4_4_78309"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
+    QCOMPARE(strCurProjectPath, m_root.filePath("open2/") + name);
+    QCOMPARE(Kit::snapshot(strCurProjectPath), (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
+    QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"78309.zip", name}));
+}
+
+void TestCourseTransferStandin::downloadEndsWithTheCourseItFetched()
+{
+    const QString name = QStringLiteral("下载中切换课程");
+    QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78312/78312.zip",
+                          {{name + "/vemoyw/index.html", "fetched"}}));
+    addCourse(78312, name, m_root.filePath("nowhere") + "/");
+    search(name);
+    const QString parent = m_root.filePath("open3");
+    QVERIFY(QDir().mkpath(parent));
+    chooseFolder(parent);
+    const int seq = lastSeq();
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>("label_4_4_78312"));
+    QVERIFY(m_home->isDownloadRunning());
+
+    // The progress popup closed, another card is picked while the package is on its way.
+    struProjectCourse other;
+    other.project_id = 78313;
+    other.name = QStringLiteral("另一门课");
+    other.project_path = m_root.filePath("elsewhere") + "/";
+    projectCourse = other;
+    strCurProjectPath = m_root.filePath("elsewhere/") + other.name;
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
+    QCOMPARE(strCurProjectPath, parent + "/" + name);
+    QCOMPARE(projectCourse.project_id, 78312);
+    auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
+    QVERIFY(placeholder && placeholder->shownText().contains(name));
+    bool recorded = false;
+    for (const QUrlQuery &q : requestsTo("/api/Platform/ChangeData", seq)) {
+        const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
+        QVERIFY2(!sql.contains("78313"), qPrintable(sql));
+        if (sql.contains("js_project_path") && sql.contains("78312"))
+            recorded = sql.contains("'" + parent + "'");
+    }
+    QVERIFY(recorded);
 }
 
 void TestCourseTransferStandin::importOfAnotherCourseIsRefused()
@@ -497,6 +610,40 @@ void TestCourseTransferStandin::exportThenImportGivesTheSameFiles()
         const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
         if (sql.contains("js_project_path") && sql.contains("78305"))
             recorded = sql.contains("'" + m_root.filePath("imp") + "'");
+    }
+    QVERIFY(recorded);
+}
+
+void TestCourseTransferStandin::importRecordsTheCourseItImported()
+{
+    const QString name = QStringLiteral("导入中切换课程");
+    const QString project = makeCourse(m_root.filePath("imp3"), name, 3);
+    const QString source = makeCourse(m_root.filePath("src3"), name, 4);
+    QVERIFY(!project.isEmpty() && !source.isEmpty());
+    addCourse(78314, name, m_root.filePath("imp3") + "/");
+    search(name);
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    const int seq = lastSeq();
+    chooseFolder(source);
+    press(list->findChild<QLabel *>("label_4_import_78314"));
+
+    // Another card is picked while the package waits to be unpacked.
+    struProjectCourse other;
+    other.project_id = 78315;
+    other.name = QStringLiteral("另一门课");
+    other.project_path = m_root.filePath("elsewhere") + "/";
+    projectCourse = other;
+
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.takeFirst().first().toBool(), true);
+    QCOMPARE(Kit::snapshot(project), Kit::snapshot(source));
+    bool recorded = false;
+    for (const QUrlQuery &q : requestsTo("/api/Platform/ChangeData", seq)) {
+        const QString sql = q.queryItemValue("Sql", QUrl::FullyDecoded);
+        QVERIFY2(!sql.contains("78315"), qPrintable(sql));
+        if (sql.contains("js_project_path") && sql.contains("78314"))
+            recorded = sql.contains("'" + m_root.filePath("imp3") + "'");
     }
     QVERIFY(recorded);
 }
