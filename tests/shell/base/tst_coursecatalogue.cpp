@@ -201,7 +201,8 @@ private slots:
 
         // Whoever opens the pipe for reading would wait for a writer: one comes if needed, and
         // says so, so that the test ends either way.
-        std::atomic<bool> done{false};
+        // Only a pipe gets the writer: opening any other kind for writing would count as a wait.
+        std::atomic<bool> done{kind != QLatin1String("fifo")};
         std::atomic<bool> readerWaited{false};
         std::thread writer([&]() {
             const QByteArray path = QFile::encodeName(descriptor);
@@ -214,9 +215,6 @@ private slots:
                 ::usleep(20000);
             }
         });
-        if (kind != QLatin1String("fifo")) {
-            done = true;
-        }
         const QList<VolumeInfo> volumes{volume(stick, true, false)};
         Volumes::setVolumeListOverride([volumes]() { return volumes; });
         QList<CourseInfo> list;
