@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -275,9 +276,20 @@ unsigned long audioSessionThread(void *)
     return 0;
 }
 
+namespace {
+std::atomic<bool> g_watcherRunning{false};
+}
+
 bool startAudioSessionThread(void *)
 {
-    std::thread(audioSessionThread, nullptr).detach();
+    // One watcher at a time: the start-up and the main window both ask for it.
+    bool expected = false;
+    if (!g_watcherRunning.compare_exchange_strong(expected, true))
+        return true;
+    std::thread([]() {
+        audioSessionThread(nullptr);
+        g_watcherRunning = false;
+    }).detach();
     return true;
 }
 

@@ -154,6 +154,36 @@ private slots:
         QVERIFY2(!text.contains("set-sink-input-mute 6"), text.constData());
     }
 
+    // The start-up and the main window both ask for the watcher: one runs at a time.
+    void oneWatcherAtATime()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        const QString script = dir.filePath(QStringLiteral("pactl"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                                  "[ \"$1\" = subscribe ] && sleep 2\nexit 0\n")
+                       .arg(log)
+                       .toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(startAudioSessionThread(nullptr));
+        auto subscribes = [&log]() {
+            QFile calls(log);
+            return calls.open(QIODevice::ReadOnly) ? calls.readAll().count("subscribe") : 0;
+        };
+        QTRY_COMPARE(subscribes(), 1);
+        QTest::qWait(300);
+        qputenv("PATH", oldPath);
+        QCOMPARE(subscribes(), 1);
+        QTest::qWait(2500);   // the watcher ends with its pactl, so that later tests start their own
+    }
+
     // Against a real PulseAudio server (when installed): a stream of ours muted in the
     // mixer is unmuted on demand, and a new stream that the server restores muted is
     // unmuted by the watcher thread.
