@@ -779,8 +779,10 @@ void VEMOMainWindow::playFlash(QString flashUrl, int userType)
             findFilesRecursively(downloadDir.filePath(uuidDirName), QStringLiteral("start.swf"),
                                  isLocalFileFound, files);
         }
+        // The disc is named inside the package, not by the folders around it.
+        const QDir packageDir(downloadDir.filePath(uuidDirName));
         for (const QString &file : qAsConst(files)) {
-            if (discSegment.isEmpty() || file.contains(discSegment, Qt::CaseInsensitive)) {
+            if (discSegment.isEmpty() || packageDir.relativeFilePath(file).contains(discSegment, Qt::CaseInsensitive)) {
                 localMovie = file;
                 break;
             }

@@ -407,18 +407,23 @@ void TestPageCalls::playFlashPrefersDownloadedCopy_data()
     QTest::addColumn<bool>("extracted");
     QTest::addColumn<QString>("expectedFile");   // relative to the extracted folder; "" = the address
     QTest::addColumn<int>("expectedType");
+    QTest::addColumn<QString>("folderPrefix");   // of the package's folder in the download folder
 
     const QString base = QStringLiteral("http://files.example/course/c2101a/");
     const QString user = QStringLiteral("{\"UserID\":1001,\"Member\":3}");
-    QTest::newRow("disc segment picks its copy") << user << base + "CD2/start.swf" << true << "c2101a/cd2/start.swf" << 3;
-    QTest::newRow("no disc segment: first copy") << user << base + "start.swf" << true << "c2101a/cd1/start.swf" << 3;
+    QTest::newRow("disc segment picks its copy") << user << base + "CD2/start.swf" << true << "c2101a/cd2/start.swf" << 3
+                                                 << "k-";
+    QTest::newRow("no disc segment: first copy") << user << base + "start.swf" << true << "c2101a/cd1/start.swf" << 3
+                                                 << "k-";
     QTest::newRow("another user") << QStringLiteral("{\"UserID\":1002,\"Member\":3}") << base + "CD2/start.swf" << true
-                                  << "" << 7;
-    QTest::newRow("no current user") << QString() << base + "CD2/start.swf" << true << "" << 7;
-    QTest::newRow("copy not extracted") << user << base + "CD2/start.swf" << false << "" << 7;
+                                  << "" << 7 << "k-";
+    QTest::newRow("no current user") << QString() << base + "CD2/start.swf" << true << "" << 7 << "k-";
+    QTest::newRow("copy not extracted") << user << base + "CD2/start.swf" << false << "" << 7 << "k-";
     QTest::newRow("another course") << user << QStringLiteral("http://files.example/course/c1101a/start.swf") << true
-                                    << "" << 7;
-    QTest::newRow("disc without a copy") << user << base + "CD3/start.swf" << true << "" << 7;
+                                    << "" << 7 << "k-";
+    QTest::newRow("disc without a copy") << user << base + "CD3/start.swf" << true << "" << 7 << "k-";
+    // The folders around the package are not the disc's name.
+    QTest::newRow("package folder named like a disc") << user << base + "CD3/start.swf" << true << "" << 7 << "kcd3-";
 }
 
 void TestPageCalls::playFlashPrefersDownloadedCopy()
@@ -428,6 +433,7 @@ void TestPageCalls::playFlashPrefersDownloadedCopy()
     QFETCH(bool, extracted);
     QFETCH(QString, expectedFile);
     QFETCH(int, expectedType);
+    QFETCH(QString, folderPrefix);
 
     RecordingProgramLauncher launcher;
     RecordingMainWindow window;
@@ -435,7 +441,7 @@ void TestPageCalls::playFlashPrefersDownloadedCopy()
     const QList<ZipDownloadRecord> keep = downloads->m_zipDownloadRecordList;
 
     // A package downloaded and extracted earlier, named uniquely in the shared download folder.
-    const QString folderName = QStringLiteral("k-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString folderName = folderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_downloadFolder = QDir(downloads->downloadDir()).filePath(folderName);
     if (extracted) {
         QVERIFY(writeFile(m_downloadFolder + QStringLiteral("/c2101a/cd1/start.swf"), "FWS"));
