@@ -136,7 +136,7 @@ public:
 
     Ui::CDianZiShuMainDialog *ui;
 
-    // ---- window state the Parts share
+    // ---- window state the helpers share
     QString strCurrentPath;
     int lastSaveTime = 0;
     QString m_strPreObjName;
