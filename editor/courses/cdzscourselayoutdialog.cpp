@@ -858,17 +858,24 @@ void CDzsCourseLayoutDialog::exportCourse(QString sourceDir, QString destDir)
     qDebug() << "strCompressDirPathTemp:" << sourceDir << id;
     m_strPackagePath = CoursePackagePaths::parentPart(sourceDir) + id + QStringLiteral(".zip");
     qDebug() << "strCompressDeatZipFilePath:" << m_strPackagePath;
+    packCourse(sourceDir, course, exported, &CDzsCourseLayoutDialog::exportCopyStep);
+    qDebug() << "compressed1 import:";
+}
+
+// Packs the course folder into m_strPackagePath; the next step copies it to copyTarget.
+void CDzsCourseLayoutDialog::packCourse(const QString &sourceDir, const struProjectCourse &course,
+                                        const QString &copyTarget, void (CDzsCourseLayoutDialog::*nextStep)())
+{
     m_zipCourse = course;
-    m_strCopyTarget = exported;
+    m_strCopyTarget = copyTarget;
     m_strZipTopName = course.name;
     m_zipTransferRunning = true;
 
     auto *dialog = new ZipProgressDialog();
     g_zipSucceeded = true;
-    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsCourseLayoutDialog::exportCopyStep);
+    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, nextStep);
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
     dialog->startCompress(sourceDir, m_strPackagePath);
-    qDebug() << "compressed1 import:";
 }
 
 void CDzsCourseLayoutDialog::exportCopyStep()
@@ -961,16 +968,7 @@ void CDzsCourseLayoutDialog::importCourse(QString sourceDir, QString copyTarget)
     m_importTempDirOwned = true;
     qDebug() << "strCompressDirPathTemp:" << sourceDir << id;
     m_strPackagePath = m_strImportTempDir + QLatin1Char('/') + id + QStringLiteral(".zip");
-    m_zipCourse = course;
-    m_strCopyTarget = copyTarget;
-    m_strZipTopName = course.name;
-    m_zipTransferRunning = true;
-
-    auto *dialog = new ZipProgressDialog();
-    g_zipSucceeded = true;
-    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsCourseLayoutDialog::importCopyStep);
-    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
-    dialog->startCompress(sourceDir, m_strPackagePath);
+    packCourse(sourceDir, course, copyTarget, &CDzsCourseLayoutDialog::importCopyStep);
     qDebug() << "compressed1 import:";
 }
 

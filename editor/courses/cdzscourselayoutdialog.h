@@ -107,6 +107,8 @@ private:
     void exportCourseClicked(const QString &objectName);
     bool runFolderChooser(const QString &hint, int mode);
     QString storedProjectPath(const struProjectCourse &course) const;
+    void packCourse(const QString &sourceDir, const struProjectCourse &course, const QString &copyTarget,
+                    void (CDzsCourseLayoutDialog::*nextStep)());
     void exportCopyStep();
     void importCopyStep();
     void startUnpack(void (CDzsCourseLayoutDialog::*done)());

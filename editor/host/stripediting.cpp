@@ -35,6 +35,17 @@ int idOf(const QString &objectName)
 // The place a drop lands on: the dragged label goes there, the ones between move up one.
 // A drop just past the last label is the last place; further out, or before the start,
 // nothing moves.
+// Moves a strip label from start to place; the labels take their new places at once (the
+// label under the pointer is found by them).
+void moveStripLabel(FlowLayout *strip, int start, int place)
+{
+    int from = start;
+    int to = place;
+    strip->moveItem(from, to);
+    strip->invalidate();
+    strip->activate();
+}
+
 bool dropPlace(int drop, int count, int *place)
 {
     if (drop < 0 || drop > count || count == 0)
@@ -147,12 +158,7 @@ void StripEditing::releaseOnLanMu(QLabel *label, const QPoint &pos)
     QWidget *atPlace = strip->itemAt(place)->widget();
     const int draggedId = idOf(strip->itemAt(start)->widget()->objectName());
     const int targetId = idOf(atPlace->objectName());
-    int from = start;
-    int to = place;
-    strip->moveItem(from, to);
-    // The labels take their new places now (the page under the pointer is found by them).
-    strip->invalidate();
-    strip->activate();
+    moveStripLabel(strip, start, place);
     h->m_iDragStartIndex = place;
 
     h->m_keWenNeiRongList = keWenNeiRongList;
@@ -220,12 +226,7 @@ void StripEditing::releaseOnNeiRong(QLabel *label, const QPoint &pos)
     const QString targetName = strip->itemAt(place)->widget()->objectName();
     const int draggedId = idOf(draggedName);
     const int targetId = idOf(targetName);
-    int from = start;
-    int to = place;
-    strip->moveItem(from, to);
-    // The labels take their new places now (the page under the pointer is found by them).
-    strip->invalidate();
-    strip->activate();
+    moveStripLabel(strip, start, place);
     h->m_iDragStartIndex = place;
 
     h->m_keWenNeiRongList = keWenNeiRongList;
