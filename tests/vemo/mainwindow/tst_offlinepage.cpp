@@ -92,7 +92,7 @@ void TestOfflinePage::initTestCase()
     // Laid out as beside the program, found relative to the current folder.
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("offline_edition")));
-    QVERIFY(QFile::copy(QStringLiteral(VEMO_SOURCE_DIR "/shell/mainwindow/offline_edition/index.html"),
+    QVERIFY(QFile::copy(QStringLiteral(VEMO_SOURCE_DIR "/vemo/mainwindow/offline_edition/index.html"),
                         m_dir.filePath(QStringLiteral("offline_edition/index.html"))));
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QVERIFY(initCef());
