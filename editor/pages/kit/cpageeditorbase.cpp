@@ -5,6 +5,7 @@
 #include "editorglobals.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
+#include "pageliteralwriter.h"
 
 #include <QDebug>
 
@@ -90,6 +91,15 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
         return DataValue();
     }
     return content.value;
+}
+
+bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail)
+{
+    if (!literal.ok()) {
+        recordWrite(false, QStringLiteral("%1: %2").arg(dataFile, literal.error()));
+        return false;
+    }
+    return writePageData(dataFile, literal.text(tail));
 }
 
 bool CPageEditorBase::writePageData(const QString &dataFile, const QString &text)

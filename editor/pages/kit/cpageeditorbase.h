@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class PageLiteralWriter;
 class QTextEdit;
 
 // What every page editor offers the editor window. An editor is made once (no parent) on
@@ -73,7 +74,11 @@ protected:
     // the log line "文件无法打开<path>"; a text that is no data literal a log line; both read
     // as an empty value, so a missing key reads "" or an empty list.
     DataValue readPageData(const QString &dataFile);
-    // Replaces the data file with text in one step; a failure is recorded for save().
+    // Replaces the data file with the literal the writer built (followed by tail, ";" for the
+    // formats that end so) in one step. A writer that is not ok() writes nothing; a failure
+    // is recorded for save() and the old file stays.
+    bool writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail = QString());
+    // The same for a text built otherwise; an editor writes its data file through the writer.
     bool writePageData(const QString &dataFile, const QString &text);
     bool writePageBytes(const QString &dataFile, const QByteArray &bytes);
 

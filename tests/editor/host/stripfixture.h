@@ -14,6 +14,7 @@
 
 #include "cdakailianjiedialog.h"
 #include "pagelayouttools.h"
+#include "pageliteralwriter.h"
 #include "subpagestripeditor.h"
 
 #include <QApplication>
@@ -158,8 +159,9 @@ protected:
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
         saves << pageKey;
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey),
-                                                        "{title:\"" + edit->toPlainText() + "\"}"));
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", edit->toPlainText()).endObject();
+        writePageData(dataFile, w);
     }
 };
 
@@ -286,14 +288,16 @@ protected:
         // The card on screen first, then every card in strip order.
         if (current)
             storeSubPage(current->text());
-        QStringList out;
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().key("cards").beginArray();
         for (const QString &text : stripTexts) {
             for (const Entry &e : entries) {
                 if (e.key == text)
-                    out << "{c:\"" + e.key + "\",note:\"" + e.note + "\"}";
+                    w.beginObject().member("c", e.key).member("note", e.note).endObject();
             }
         }
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey), "{cards:[" + out.join(",") + "]}"));
+        w.endArray().endObject();
+        writePageData(dataFile, w);
     }
 };
 
@@ -323,14 +327,16 @@ protected:
     {
         if (current)
             storeSubPage(current->objectName().section('_', -1));
-        QStringList out;
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().key("list").beginArray();
         for (const QString &text : stripTexts) {
             for (const Entry &e : entries) {
                 if (e.text == text)
-                    out << "{biaozhi:\"" + e.key + "\",word:\"" + e.text + "\",note:\"" + e.note + "\"}";
+                    w.beginObject().member("biaozhi", e.key).member("word", e.text).member("note", e.note).endObject();
             }
         }
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey), "{list:[" + out.join(",") + "]}"));
+        w.endArray().endObject();
+        writePageData(dataFile, w);
     }
 };
 

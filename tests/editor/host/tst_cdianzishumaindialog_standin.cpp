@@ -57,8 +57,9 @@ protected:
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
         saves << pageKey;
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey),
-                                                        "{title:\"" + edit->toPlainText() + "\"}"));
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", edit->toPlainText()).endObject();
+        writePageData(dataFile, w);
     }
 };
 
