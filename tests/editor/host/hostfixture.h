@@ -62,6 +62,7 @@ public:
     QString title;
     QStringList loadedKeys;
     QStringList savedKeys;
+    TextTools textTools() const override { return {}; }
 
 protected:
     void resetPage() override { title.clear(); }

@@ -42,10 +42,12 @@ public:
     QStringList saves;
     QStringList answers;
     QTextEdit *currentTextEdit() const override { return edit; }
+    TextTools textTools() const override
+    {
+        return objectName() == "CWenZhangDialog" ? PlaceholderTool | UnderlineBlankTool | CheckBoxTool : TextTools();
+    }
 
 public slots:
-    void editSelectionChanged() {}
-    void textEditFocusIn() {}
     void importFileSucceed(QString filePath, QString fileName) override { answers << filePath + "|" + fileName; }
 
 protected:

@@ -35,6 +35,7 @@ class TitleEditor : public CPageEditorBase
 public:
     QString title;
     int loads = 0;
+    TextTools textTools() const override { return {}; }
 
 protected:
     void resetPage() override { title.clear(); }

@@ -22,6 +22,7 @@ class OneFieldEditor : public CPageEditorBase
 public:
     Build build;
     bool lastWrite = true;
+    TextTools textTools() const override { return {}; }
 
 protected:
     void loadPage(const QString &, const QString &) override {}
