@@ -95,6 +95,23 @@ void MsgBox::setButtons(const QStringList &texts)
     }
 }
 
+MsgBox *MsgBox::openMessage(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
+{
+    auto *box = new MsgBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(title);
+    box->ui->label_windowTitle->setText(title);
+    box->ui->label_msg->setText(text);
+    box->setButtons(buttons);
+    box->open();
+    return box;
+}
+
+QString MsgBox::message() const
+{
+    return ui->label_msg->text();
+}
+
 QString MsgBox::showMessage(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
 {
     MsgBox box(parent);

@@ -26,6 +26,11 @@ public:
     // Shows the box modally; the clicked button's text, or "" when it was closed otherwise.
     static QString showMessage(QWidget *parent, const QString &title, const QString &text,
                                const QStringList &buttons);
+    // The same box shown window-modal without waiting; it deletes itself when closed.
+    static MsgBox *openMessage(QWidget *parent, const QString &title, const QString &text,
+                               const QStringList &buttons);
+
+    QString message() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -32,6 +32,8 @@ from pyftpdlib.filesystems import AbstractedFS
 # The demo courses' movies are written by the project's own SWF writer.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'swf'))
 import make_movies  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import statements  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -346,6 +348,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, plain_reply(st.read_log()))
         if path == '/_status':
             return self.send(200, plain_reply({'Code': 0, 'faults': st.faults}))
+        if path == '/_sql':
+            return self.test_sql(params)
 
         fault = st.take_fault(path, self.request_text(path, query))
         entry = dict(method=self.command, path=path, query=query)
@@ -434,25 +438,17 @@ class Handler(BaseHTTPRequestHandler):
             if not sql.strip():
                 entry['result'] = 'empty statement'
                 return 200, wrapped_reply({'Code': 1, 'Message': 'empty statement', 'Info': []})
-            try:
-                conn = st.connect(database)
-                try:
-                    with conn.cursor() as cur:
-                        affected = cur.execute(sql)
-                        cols = [d[0] for d in cur.description] if cur.description else []
-                        rows = [{c: json_value(v) for c, v in zip(cols, row)} for row in cur.fetchall()] \
-                            if cols else []
-                finally:
-                    conn.close()
-            except pymysql.MySQLError as e:
-                entry['result'] = 'error %s' % (e.args[0] if e.args else '')
-                entry['error'] = str(e)
-                return 200, wrapped_reply({'Code': 1, 'Message': str(e), 'Info': []})
-            entry['result'] = 'ok'
-            entry['rows'] = len(rows) if not write else affected
-            if write:
-                return 200, wrapped_reply({'Code': 0, 'Message': 'OK', 'Count': affected, 'Info': []})
-            return 200, wrapped_reply({'Code': 0, 'Info': rows})
+            code = statements.request_code_of(sql, library, params.get('Type', '') if write else '')
+            if code is None:
+                entry['result'] = 'unknown statement'
+                return 200, wrapped_reply({'Code': 1, 'Message': 'statement of no known request shape',
+                                           'Info': []})
+            entry['code'] = code
+            reply, result, count = self.run_statement(database, sql, write)
+            entry['result'] = result
+            if count is not None:
+                entry['rows'] = count
+            return 200, wrapped_reply(reply)
 
         if path == '/api/Platform/UnZipFn':
             src, folder = params.get('fileToUnZip', ''), params.get('zipedFolder', '')
@@ -515,6 +511,33 @@ class Handler(BaseHTTPRequestHandler):
 
         entry['result'] = 'unknown path'
         return 404, plain_reply({'Code': 404, 'Message': 'unknown path'})
+
+    def run_statement(self, database, sql, write):
+        """Runs one statement: (reply object, log result, rows read or changed)."""
+        try:
+            conn = self.state.connect(database)
+            try:
+                with conn.cursor() as cur:
+                    affected = cur.execute(sql)
+                    cols = [d[0] for d in cur.description] if cur.description else []
+                    rows = [{c: json_value(v) for c, v in zip(cols, row)} for row in cur.fetchall()] \
+                        if cols else []
+            finally:
+                conn.close()
+        except pymysql.MySQLError as e:
+            return {'Code': 1, 'Message': str(e), 'Info': []}, 'error %s' % (e.args[0] if e.args else ''), None
+        if write:
+            return {'Code': 0, 'Message': 'OK', 'Count': affected, 'Info': []}, 'ok', affected
+        return {'Code': 0, 'Info': rows}, 'ok', len(rows)
+
+    def test_sql(self, params):
+        """/_sql: any statement, for tests that look into the database (not logged, no shape check)."""
+        database = LIBRARIES.get(params.get('Library', '1'))
+        sql = params.get('Sql', '')
+        if database is None or not sql.strip():
+            return self.send(200, wrapped_reply({'Code': 1, 'Message': 'Library and Sql needed', 'Info': []}))
+        reply, _, _ = self.run_statement(database, sql, bool(params.get('Type')))
+        self.send(200, wrapped_reply(reply))
 
     def query_all(self, database, sql, args):
         conn = self.state.connect(database)

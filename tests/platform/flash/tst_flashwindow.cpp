@@ -257,7 +257,7 @@ private slots:
 
         Played *played = play(QSize(320, 240));
         FlashWindow *window = played->window;
-        window->setAllowedOrigins({QUrl(allowed.base())});
+        window->setAllowedBases({QUrl(allowed.base())});
         QVERIFY(window->loadMovie(0, dir.filePath(QStringLiteral("course/start.swf"))));
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(window, QStringLiteral("!!window.flashHost && flashHost.isLoaded()")).toBool(), 20000);
 
