@@ -712,6 +712,35 @@ class FtpTest(unittest.TestCase):
 
 
 @unittest.skipUnless(SETTINGS, 'the stand-in is not running (no services.ini)')
+class DemoProjectTest(unittest.TestCase):
+    """The demo teacher's courses open in the editor: each package on the course file server holds a
+    whole project named as the course row (tree, frame and minFrame files, pages of several kinds)."""
+
+    def test_demo_courses_are_whole_projects(self):
+        # (project id, pages, page folders the kinds start with)
+        cases = [(5001, 12, {'imgslide', 'sz', 'lianxi', 'fill', 'line', 'spoken'}),
+                 (5002, 8, {'imgslide', 'sz', 'lianxi', 'fill', 'line', 'spoken'}),
+                 (5003, 10, {'ydMubiao', 'ydTingxie', 'ydSpoken', 'ydPinyinKa', 'ydShizibiao'}),
+                 (5005, 10, {'imgslide', 'sz', 'lianxi', 'fill', 'line', 'spoken'})]
+        for project_id, pages, kinds in cases:
+            with self.subTest(project_id=project_id):
+                name = rows(test_sql('SELECT `name` from js_course_t where project_id = %d' % project_id)[2])[0]['name']
+                package = os.path.join(STATE, 'ftp', 'work', 'user_course', str(project_id), '%d.zip' % project_id)
+                with zipfile.ZipFile(package) as z:
+                    names = z.namelist()
+                    for nav in ('js/json.js', 'frame/js/json.js', 'minFrame/js/json.js'):
+                        self.assertIn('%s/vemoyw/%s' % (name, nav), names)
+                    page_data = [n for n in names if re.match(re.escape(name) + r'/vemoyw/html/\d+/\d+/.+/js/json\.js$', n)]
+                    self.assertEqual(len(page_data), pages)
+                    folders = {n.split('/')[5] for n in page_data}
+                    self.assertEqual({k for k in kinds if any(f.startswith(k) for f in folders)}, kinds)
+                    # Every page the frame file names has its folder in the package.
+                    frame = z.read('%s/vemoyw/frame/js/json.js' % name).decode('utf-8')
+                    for page_id in re.findall(r'3\d{6}', frame):
+                        self.assertTrue(any(page_id in f for f in folders), page_id)
+
+
+@unittest.skipUnless(SETTINGS, 'the stand-in is not running (no services.ini)')
 class DatabaseAccountTest(unittest.TestCase):
 
     def connect(self, group):

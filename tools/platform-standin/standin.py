@@ -699,6 +699,33 @@ def cover_png(colour):
     return png_bytes(106, 136, pixel)
 
 
+# (project id, course name as in the demo rows, pages, mobile)
+DEMO_PROJECTS = [
+    (5001, '一年级语文上册第一单元', 12, False),
+    (5002, '二年级语文上册《小蝌蚪找妈妈》', 8, False),
+    (5003, '三年级语文下册《花的学校》', 10, True),
+    (5005, '模板课程：语文通用', 10, False),
+]
+
+
+def demo_project_entries(name, pages, mobile):
+    """The zip entries of a course project written by tools/coursegen, below a folder named after it."""
+    index = '<!DOCTYPE html><meta charset="utf-8"><title>%s</title><p>%s</p>\n' % (name, name)
+    entries = [(name + '/vemoyw/index.html', index.encode('utf-8'))]
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(tmp, 'project')
+        command = [sys.executable, os.path.join(HERE, '..', 'coursegen', 'make_course.py'), folder, str(pages),
+                   '--name', name] + (['--mobile'] if mobile else [])
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        for root, dirs, files in os.walk(folder):
+            dirs.sort()
+            for file_name in sorted(files):
+                path = os.path.join(root, file_name)
+                with open(path, 'rb') as f:
+                    entries.append((name + '/' + os.path.relpath(path, folder).replace(os.sep, '/'), f.read()))
+    return entries
+
+
 def make_demo_files(st):
     for d in (st.files_dir, st.ftp_dir):
         shutil.rmtree(d, ignore_errors=True)
@@ -725,29 +752,13 @@ def make_demo_files(st):
 
     # Course file server: project packages, published courses, pictures, older shell's course folders.
     work = os.path.join(st.ftp_dir, 'work')
-    project = '一年级语文上册第一单元'
-    index = '<!DOCTYPE html><meta charset="utf-8"><title>%s</title><p>%s</p>\n'
-    proj_entries = [(project + '/vemoyw/index.html', (index % (project, project)).encode('utf-8')),
-                    (project + '/vemoyw/js/json.js', ('courseData = {"name":"%s"}\n' % project).encode('utf-8'))]
-    write_zip(os.path.join(work, 'user_course', '5001', '5001.zip'), proj_entries)
-    safe_extract(os.path.join(work, 'user_course', '5001', '5001.zip'), os.path.join(work, 'user_course', '5001'))
-    # The template course is a whole project that the editor opens: navigation files, pages
-    # and its overview page; unpacked beside its package too, for the template preview.
-    tpl = '模板课程：语文通用'
-    tpl_entries = [(tpl + '/vemoyw/index.html', (index % (tpl, tpl)).encode('utf-8'))]
-    with tempfile.TemporaryDirectory() as tmp:
-        folder = os.path.join(tmp, 'template')
-        subprocess.run([sys.executable, os.path.join(HERE, '..', 'coursegen', 'make_course.py'), folder, '10',
-                        '--name', tpl], check=True, stdout=subprocess.DEVNULL)
-        for root, dirs, files in os.walk(folder):
-            dirs.sort()
-            for name in sorted(files):
-                path = os.path.join(root, name)
-                with open(path, 'rb') as f:
-                    tpl_entries.append((tpl + '/' + os.path.relpath(path, folder).replace(os.sep, '/'), f.read()))
-    tpl_zip = os.path.join(work, 'user_course', '5005', '5005.zip')
-    write_zip(tpl_zip, tpl_entries)
-    safe_extract(tpl_zip, os.path.join(work, 'user_course', '5005'))
+    # The demo teacher's newest courses and the template course are whole projects that the editor
+    # downloads and opens (navigation files, frame and minFrame files, pages of several kinds),
+    # each also unpacked beside its package, as a published course is for its preview.
+    for project_id, name, pages, mobile in DEMO_PROJECTS:
+        package = os.path.join(work, 'user_course', str(project_id), '%d.zip' % project_id)
+        write_zip(package, demo_project_entries(name, pages, mobile))
+        safe_extract(package, os.path.join(work, 'user_course', str(project_id)))
     png = base64.b64decode('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5E'
                            'rkJggg==')
     for rel in ('project_detail/1903010904/a1.png', 'project_detail/1903010904/a2.png'):
