@@ -457,7 +457,7 @@ void VEMOMainWindow::updateCourseList()
 void VEMOMainWindow::watchLocalCourses()
 {
     // Courses copied into (or removed from) the local course folder reach the page without a
-    // restart. The folder and the two levels below it are watched; changes settle first.
+    // restart; changes settle first, then the folders to watch are chosen again.
     if (!m_localCourseWatcher) {
         m_localCourseWatcher = new QFileSystemWatcher(this);
         m_courseListTimer = new QTimer(this);
@@ -470,19 +470,7 @@ void VEMOMainWindow::watchLocalCourses()
             watchLocalCourses();
         });
     }
-    const QString root = Application::localCourseDir();
-    QStringList folders{root};
-    QStringList level{root};
-    for (int depth = 0; depth < 2 && folders.size() < 256; ++depth) {
-        QStringList next;
-        for (const QString &folder : qAsConst(level)) {
-            const QFileInfoList subs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-            for (const QFileInfo &sub : subs)
-                next.append(sub.absoluteFilePath());
-        }
-        folders += next;
-        level = next;
-    }
+    const QStringList folders = localCourseFoldersToWatch(Application::localCourseDir());
     const QStringList watched = m_localCourseWatcher->directories();
     for (const QString &folder : watched) {
         if (!folders.contains(folder))
@@ -492,6 +480,49 @@ void VEMOMainWindow::watchLocalCourses()
         if (!watched.contains(folder))
             m_localCourseWatcher->addPath(folder);
     }
+}
+
+QStringList VEMOMainWindow::localCourseFoldersToWatch(const QString &root)
+{
+    // A copy makes a course's folders first and its movie last, at whatever depth the package
+    // keeps it: a course without its movie yet is watched in every folder; a listed one along
+    // the path to its movie, so that its removal shows too. Links are not followed.
+    constexpr int maxWatchedFolders = 4096;
+    QStringList folders{root};
+    const QFileInfoList courses = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &course : courses) {
+        const QString coursePath = course.absoluteFilePath();
+        QString movie;
+        if (findFileRecursively(coursePath, QStringLiteral("start.swf"), movie)) {
+            QStringList path;
+            for (QString dir = QFileInfo(movie).absolutePath(); dir.startsWith(coursePath); dir = QFileInfo(dir).path()) {
+                path.prepend(dir);
+                if (dir == coursePath)
+                    break;
+            }
+            folders += path;
+            continue;
+        }
+        QStringList level{coursePath};
+        for (int depth = 0; depth < maxScanDepth && !level.isEmpty(); ++depth) {
+            folders += level;
+            QStringList next;
+            for (const QString &folder : qAsConst(level)) {
+                const QFileInfoList subs =
+                    QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+                for (const QFileInfo &sub : subs)
+                    next.append(sub.absoluteFilePath());
+            }
+            level = next;
+            if (folders.size() + level.size() > maxWatchedFolders)
+                break;
+        }
+        if (folders.size() >= maxWatchedFolders) {
+            qWarning() << "local course folder: watching the first" << folders.size() << "folders only";
+            break;
+        }
+    }
+    return folders;
 }
 
 void VEMOMainWindow::refreshPageObjectProperties()

@@ -133,6 +133,8 @@ private:
     // Page functions the page may not have defined yet (the window reports before it loads).
     void callPageFunctionIfDefined(const QString &function, const QString &bareArgument);
     void watchLocalCourses();
+    // The folders below the local course folder whose changes can change the course list.
+    static QStringList localCourseFoldersToWatch(const QString &root);
 
     void updateCourseList();
     void onNetworkOnlineChanged(bool online);
