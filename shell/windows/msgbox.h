@@ -32,6 +32,13 @@ public:
 
     QString message() const;
 
+    // Room around the box for its shadow where one is drawn.
+    static constexpr int shadowMargin = 12;
+    // Where translucent windows are composed the box draws its own soft shadow (the window
+    // manager gives a frameless window none); elsewhere a plain border outlines it.
+    void applyShadow(bool composited);
+    bool drawsShadow() const { return m_drawsShadow; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -41,5 +48,6 @@ private:
     QHBoxLayout *m_buttonLayout = nullptr;
     QString m_clickedText;
     bool m_dragging = false;
+    bool m_drawsShadow = false;
     QPoint m_dragOffset;
 };
