@@ -989,7 +989,7 @@ void VEMOMainWindow::downloadFile(QString url)
     const QString suffix = dot >= 0 ? fileName.mid(dot + 1) : QString();
     QString target;
     if (!runModal(QStringLiteral("file dialog"), [&]() {
-            target = chooseSaveFileName(QStringLiteral("%1 File(*.%1)").arg(suffix), fileName);
+            target = chooseSaveFileName(tr("%1 File(*.%1)").arg(suffix), fileName);
         }))
         return;
     if (target.isEmpty())
@@ -1046,7 +1046,7 @@ void VEMOMainWindow::uploadProfilePhoto(const QString &folderUrl)
         return;
     QString localFile;
     if (!runModal(QStringLiteral("file dialog"), [&]() {
-            localFile = chooseOpenFileName({QStringLiteral("JPG File(*.jpg)"), QStringLiteral("PNG File(*.png)")});
+            localFile = chooseOpenFileName({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
         }))
         return;
     if (localFile.isEmpty())
