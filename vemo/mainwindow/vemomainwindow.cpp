@@ -1009,11 +1009,15 @@ void VEMOMainWindow::downloadFile(QString url)
     connect(ftp, &FtpClient::dataTransferProgress, ftp, [](qint64 done, qint64 total) {
         qDebug() << "QFtp::dataTransferProgress" << done << total;
     });
-    connect(ftp, &FtpClient::done, ftp, [ftp](bool error) {
+    QPointer<VEMOMainWindow> window(this);
+    connect(ftp, &FtpClient::done, ftp, [ftp, window](bool error) {
         qDebug() << "QFtp::done" << "ok=" << !error;
         // The queue ends with the QUIT sent after the file's own end.
-        if (ftp->property("vemoTransferEnded").toBool())
+        if (ftp->property("vemoTransferEnded").toBool()) {
             ftp->deleteLater();
+            if (window)
+                emit window->fileDownloadEnded();
+        }
     });
 
     ftp->connectToHost(account.host, account.port);

@@ -68,6 +68,10 @@ public:
     // Whether a box or dialog of this kind is open now (modal ones are one per kind).
     bool isModalOpen(const QString &kind) const { return m_openModals.contains(kind); }
 
+signals:
+    // A file download of the page has ended (its connection closed), whatever its outcome.
+    void fileDownloadEnded();
+
 public slots:
     void setWindowTitle(const QString &title);
     void setWindowIcon(const QIcon &icon);
