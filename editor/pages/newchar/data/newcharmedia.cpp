@@ -1,0 +1,68 @@
+#include "newcharmedia.h"
+
+#include "coursefoldername.h"
+#include "editorglobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool NewCharMedia::isBare(const QString &name)
+{
+    return CourseFolderName::isPlainName(name);
+}
+
+QString NewCharMedia::bareOrEmpty(const QString &name)
+{
+    return isBare(name) ? name : QString();
+}
+
+QString NewCharMedia::Folders::ofKind(int mediaKind) const
+{
+    switch (mediaKind) {
+    case 1: return picture;
+    case 2: return video;
+    case 3: return audio;
+    default: return QString();
+    }
+}
+
+NewCharMedia::Folders NewCharMedia::cardFolders(bool fontSource, int keWenId, int lanMuId, const QString &part1,
+                                                int muBanType)
+{
+    Folders f;
+    if (fontSource) {
+        f.picture = QStringLiteral("/font_src/images/");
+        f.video = QStringLiteral("/font_src/media/");
+        f.audio = QStringLiteral("/font_src/songs/");
+        return f;
+    }
+    if (!CourseFolderName::isPlainName(part1))
+        return f;
+    const QString base = QLatin1Char('/') + QString::number(keWenId) + QLatin1Char('/') + QString::number(lanMuId)
+                         + QLatin1Char('/') + part1
+                         + (muBanType == 1 ? QStringLiteral("/keWen/shiZi/") : QStringLiteral("/xiezi/"));
+    f.picture = base + QStringLiteral("imgData/");
+    f.video = base + QStringLiteral("media/");
+    f.audio = base + QStringLiteral("songs/");
+    return f;
+}
+
+QString NewCharMedia::htmlRoot()
+{
+    return strCurProjectPath + QStringLiteral("/vemoyw/html");
+}
+
+bool NewCharMedia::removeInside(const QString &folder, const QString &name, const QString &root)
+{
+    if (!isBare(name) || folder.isEmpty() || root.isEmpty())
+        return false;
+    const QFileInfo file(QDir(folder).filePath(name));
+    if (!file.exists() || !file.isFile())
+        return false;
+    const QString real = file.canonicalFilePath();
+    const QString top = QFileInfo(root).canonicalFilePath();
+    if (real.isEmpty() || top.isEmpty() || !real.startsWith(top + QLatin1Char('/')))
+        return false;
+    return QFile::remove(file.absoluteFilePath());
+}
