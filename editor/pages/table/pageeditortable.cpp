@@ -1,6 +1,9 @@
 #include "pageeditortable.h"
 
 #include "cplaceholderpageeditor.h"
+#include "cshengzirenshidialog.h"
+#include "cshengzishizibiaodialog.h"
+#include "czicirenzidialog.h"
 #include "pagekeytable.h"
 
 #include <QHash>
@@ -40,7 +43,11 @@ const QString &placeholderClass()
 const QList<PageEditorTable::Row> &PageEditorTable::rows()
 {
     // One row per built editor class, added with the editor.
-    static const QList<Row> table = {};
+    static const QList<Row> table = {
+        {QStringLiteral("CShengZiRenShiDialog"), [] { return new CShengZiRenShiDialog(); }},
+        {QStringLiteral("CZiCiRenZiDialog"), [] { return new CZiCiRenZiDialog(); }},
+        {QStringLiteral("CShengZiShiZiBiaoDialog"), [] { return new CShengZiShiZiBiaoDialog(); }},
+    };
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "coursefoldername.h"
 #include "editorglobals.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,4 +66,48 @@ bool NewCharMedia::removeInside(const QString &folder, const QString &name, cons
     if (real.isEmpty() || top.isEmpty() || !real.startsWith(top + QLatin1Char('/')))
         return false;
     return QFile::remove(file.absoluteFilePath());
+}
+
+QString NewCharMedia::freeName(const QString &folder, const QString &fileName, int index)
+{
+    const QDir dir(folder);
+    if (!dir.exists(fileName))
+        return fileName;
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? fileName : fileName.mid(dot);
+    qint64 number = QDateTime::currentDateTime().toString(QStringLiteral("yyddHHmmss")).toLongLong() + index;
+    for (;; ++number) {
+        const QString name = QString::number(number) + extension;
+        if (!dir.exists(name))
+            return name;
+    }
+}
+
+QString NewCharMedia::copyInto(const QString &source, const QString &folder)
+{
+    const QString name = QFileInfo(source).fileName();
+    if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !QDir().mkpath(folder))
+        return QString();
+    const QString target = freeName(folder, name);
+    const QString path = QDir(folder).filePath(target);
+    if (!QFile::copy(source, path)) {
+        QFile::remove(path);
+        return QString();
+    }
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return target;
+}
+
+QString NewCharMedia::moveInto(const QString &folder, const QString &name, const QString &targetFolder)
+{
+    if (!isBare(name) || folder.isEmpty() || targetFolder.isEmpty())
+        return QString();
+    const QString source = QDir(folder).filePath(name);
+    if (!QFileInfo(source).isFile() || !QDir().mkpath(targetFolder))
+        return QString();
+    const QString target = freeName(targetFolder, name);
+    if (QFile::rename(source, QDir(targetFolder).filePath(target)))
+        return target;
+    return QString();
 }

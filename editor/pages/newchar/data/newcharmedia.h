@@ -30,6 +30,16 @@ public:
     // The page's media root of the open course: strCurProjectPath + "/vemoyw/html".
     static QString htmlRoot();
 
+    // A name for fileName that is free in folder: fileName itself, else "yyddHHmmss" of now
+    // read as a number plus index (and further numbers while taken), with fileName's extension.
+    static QString freeName(const QString &folder, const QString &fileName, int index = 0);
+    // Copies source into folder (made when missing) under a free name; the name used, or ""
+    // when the copy failed (nothing is left at the target then).
+    static QString copyInto(const QString &source, const QString &folder);
+    // Moves folder/name into target folder (made when missing) under a free name; the name
+    // used, or "" when nothing was moved.
+    static QString moveInto(const QString &folder, const QString &name, const QString &targetFolder);
+
     // Removes folder + name when name is bare and the file really lies inside root (links
     // followed); false when nothing was removed.
     static bool removeInside(const QString &folder, const QString &name, const QString &root);
