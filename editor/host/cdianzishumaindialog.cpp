@@ -22,6 +22,7 @@
 #include "frmmessageboxdialog.h"
 #include "hostslots.h"
 #include "hoststrips.h"
+#include "mediaimport.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagedispatch.h"
@@ -110,6 +111,7 @@ void CDianZiShuMainDialog::buildWindow()
     m_charStrip = std::make_unique<CharacterStrip>(this);
     m_stripEditing = std::make_unique<StripEditing>(this);
     m_textTools = std::make_unique<TextTools>(this);
+    m_media = std::make_unique<MediaImport>(this);
     // The pinyin tool looks the readings up in the platform's dictionary.
     DictionaryLookup::install();
 
@@ -544,18 +546,14 @@ void CDianZiShuMainDialog::startDownloadResource(const QString &host, int port, 
                                                  const QString &password, const QString &remoteFile,
                                                  const QString &localFile, const QString &target)
 {
-    m_slots->startDownloadResource(host, port, user, password, remoteFile, localFile, target);
+    m_media->startDownload(host, port, user, password, remoteFile, localFile, target);
 }
 
 void CDianZiShuMainDialog::downloadProgressHandler(qlonglong value, qlonglong total)
 {
-    m_slots->downloadProgressHandler(value, total);
+    m_media->downloadProgress(m_strResourceMuBan, value, total);
 }
 
-void CDianZiShuMainDialog::setMediaChooser(const MediaChooser &chooser)
-{
-    m_mediaChooser = chooser;
-}
 
 void CDianZiShuMainDialog::setPreviewOpener(const PreviewOpener &opener)
 {
@@ -652,12 +650,12 @@ void CDianZiShuMainDialog::showWebViewDialog(QString url)
 
 void CDianZiShuMainDialog::uploadResourceFileSlot(QString strResourceMuBan, int iMediaType, int iType)
 {
-    m_slots->uploadResourceFile(strResourceMuBan, iMediaType, iType, sender());
+    m_media->uploadResourceFile(strResourceMuBan, iMediaType, iType);
 }
 
 void CDianZiShuMainDialog::uploadLocalResourceSlot(QString strResourceMuBan, int iMediaType, int iType)
 {
-    m_slots->uploadResourceFile(strResourceMuBan, iMediaType, iType, sender());
+    m_media->uploadLocalResource(strResourceMuBan, iMediaType, iType);
 }
 
 void CDianZiShuMainDialog::shengZiLabelRightClick(QPoint pos)

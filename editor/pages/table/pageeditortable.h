@@ -42,11 +42,15 @@ public:
     static void setTestFactory(const QString &editorClass, const Factory &factory);
 
     // The dialogs the editor window runs for the page editors' families, made by class name:
-    // the tone chooser "CShengDiaoChooseDialog", paste without format "CClearformatDialog" and
-    // the lesson text import "CImportDataDialog". Null for a dialog whose family is not built
-    // yet: the window's tool then does nothing. A family registers its dialog with a row in
-    // dialogRows(): the class, how it is made, and how it is prepared before each run (its
-    // InitDialog or setShengDiaoLayout; nothing for a dialog that needs no preparing).
+    // the tone chooser "CShengDiaoChooseDialog", paste without format "CClearformatDialog",
+    // the lesson text import "CImportDataDialog" (it leaves its choice in g_importDataInfo)
+    // and the media library "CImportResourceDialog" (it derives from QDialog and from
+    // MediaLibraryDialog, medialibrarydialog.h, and needs no prepare: the window calls its
+    // InitDialog with the request). Null for a dialog whose family is not built yet: the
+    // window's tool then does nothing (the media library: the window offers files of the
+    // local disk instead). A family registers its dialog with a row in dialogRows(): the
+    // class, how it is made, and how it is prepared before each run (its InitDialog or
+    // setShengDiaoLayout; nothing for a dialog that needs no preparing).
     using DialogFactory = std::function<QDialog *()>;
     using DialogPrepare = std::function<void(QDialog *)>;
     struct DialogRow
