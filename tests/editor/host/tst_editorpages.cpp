@@ -7,6 +7,7 @@
 #include "mediafilecopy.h"
 #include "medialibrarydialog.h"
 #include "mediatargettable.h"
+#include "pagetemplates.h"
 #include "texttools.h"
 
 #include <QImage>
@@ -571,6 +572,62 @@ private slots:
         // Nothing was written beside the course or the mirror.
         QVERIFY(!QFileInfo::exists(f.dir.path() + "/evil.png"));
         QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/evil.png"));
+    }
+
+    // ---- a page that moves to another template folder (a variant of its template)
+
+    void pageMovedToAnotherFolderIsSavedThere_data()
+    {
+        QTest::addColumn<QString>("moveTo");
+        QTest::addColumn<bool>("editorMakesFolder");   // the editor switched the template itself
+        QTest::addColumn<QString>("then");             // "save" (the save tool) or "switch" (another page)
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("save, folder made by the window") << "/line/line2/" << false << "save" << true;
+        QTest::newRow("save, folder made by the editor") << "/line/line2/" << true << "save" << true;
+        QTest::newRow("page switch") << "/line/line3/" << false << "switch" << true;
+        QTest::newRow("page switch, folder made by the editor") << "/line/line3/" << true << "switch" << true;
+        QTest::newRow("a folder climbing out is refused") << "/../../../out/" << false << "save" << false;
+    }
+    void pageMovedToAnotherFolderIsSavedThere()
+    {
+        QFETCH(QString, moveTo);
+        QFETCH(bool, editorMakesFolder);
+        QFETCH(QString, then);
+        QFETCH(bool, moves);
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        const QString oldFile = f.dataFile(0);
+        const QByteArray oldBytes = HostFixture::readFile(oldFile);
+        editor->edit->setPlainText("换了模板");
+        if (editorMakesFolder)
+            QVERIFY(PageTemplates::changeNeiRongMuBan(moveTo, 2));
+        QMetaObject::invokeMethod(editor, "updateKeWenNeiRongInfoListSignal", Q_ARG(QString, moveTo), Q_ARG(int, 2));
+        if (then == "save")
+            Window::press(f.child("label_baocun"));
+        else
+            Window::press(f.pageLabel("wenzhang"));
+
+        const QString column = f.project + "/vemoyw/html/1001/2001/";
+        const QString newFile = column + "line3001" + moveTo + "js/json.js";
+        if (!moves) {
+            QCOMPARE(HostFixture::readFile(oldFile), QByteArray("lineData = {title:\"换了模板\"}"));
+            QVERIFY(!QFileInfo::exists(f.dir.path() + "/out"));
+            QVERIFY(!QFileInfo::exists(column + "out"));
+            return;
+        }
+        QCOMPARE(HostFixture::readFile(newFile), QByteArray("lineData = {title:\"换了模板\"}"));
+        // The old variant's folder keeps what it had.
+        QCOMPARE(HostFixture::readFile(oldFile), oldBytes);
+        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, then == "save" ? moveTo : QString("/spoken/kewen/"));
+        // The course files name the page's new folder.
+        f.window->saveFunctionContent(true);
+        QVERIFY(HostFixture::readFile(f.project + "/vemoyw/minFrame/js/json.js")
+                    .contains(("../html/1001/2001/line3001" + moveTo + "index.html").toUtf8()));
+        // Opened again, the page is read from there.
+        Window::press(f.pageLabel(then == "save" ? "wenzhang" : "lianyilian"));
+        Window::press(f.pageLabel("lianyilian"));
+        QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("换了模板"));
+        QVERIFY(f.editor("lianyilian")->loads.last().endsWith(newFile));
     }
 };
 
