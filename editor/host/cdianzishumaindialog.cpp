@@ -28,6 +28,7 @@
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagedispatch.h"
+#include "pageeditortable.h"
 #include "pagekeytable.h"
 #include "pagetemplates.h"
 #include "stripediting.h"
@@ -134,7 +135,10 @@ void CDianZiShuMainDialog::buildWindow()
     m_pageLayout = new QStackedLayout(ui->scrollAreaWidgetContents);
     // Made without a parent: the layout adopts it as a page, not as a window of its own.
     m_noContentPage = new CNoContentDialog();
-    m_aboutUsPage = plainPage(QStringLiteral("aboutUsPage"), tr("关于我们"));
+    // The about-us editor of its family's dialog row; a plain page until it is built.
+    m_aboutUsPage = PageEditorTable::createDialog(QStringLiteral("CAboutUsInfoDialog"));
+    if (!m_aboutUsPage)
+        m_aboutUsPage = plainPage(QStringLiteral("aboutUsPage"), tr("关于我们"));
     m_pageLayout->addWidget(m_noContentPage);
     m_pageLayout->addWidget(m_aboutUsPage);
     m_pageLayout->setCurrentWidget(m_noContentPage);
@@ -584,7 +588,11 @@ void CDianZiShuMainDialog::toNoContentPageSlot()
 void CDianZiShuMainDialog::toAboutUsPageSlot()
 {
     ui->frame_shengzi->hide();
+    // Its row's preparation (if any) runs each time the page is shown.
+    if (auto *editor = qobject_cast<QDialog *>(m_aboutUsPage))
+        PageEditorTable::prepareDialog(QStringLiteral("CAboutUsInfoDialog"), editor);
     m_pageLayout->setCurrentWidget(m_aboutUsPage);
+    setToolBarState(ToolBarState::allOff());
     ui->frame_caozuo->hide();
     clearFlowLayoutNeiRongSlot();
 }

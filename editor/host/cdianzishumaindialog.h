@@ -115,8 +115,9 @@ public:
     QWidget *shengZiFrame() const override;
     QWidget *caoZuoFrame() const override;
     QWidget *aboutUsPage() const { return m_aboutUsPage; }
-    // The no-content and about-us pages of course management and the about-us editor replace
-    // the plain ones this window starts with.
+    // The about-us page is the about-us editor of its family's dialog row in the page table
+    // ("CAboutUsInfoDialog", made with the window), a plain page until it is built; course
+    // management's no-content page replaces the plain one this window starts with.
     void setNoContentPage(QWidget *page);
     void setAboutUsPage(QWidget *page);
     void showNoContentPage();

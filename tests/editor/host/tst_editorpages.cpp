@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedLayout>
 
 using namespace PageWindowFixture;
 
@@ -106,7 +107,11 @@ private slots:
             g_dialogConfirmed = m_confirm;
         };
     }
-    void cleanup() { f.close(); }
+    void cleanup()
+    {
+        f.close();
+        PageEditorTable::setTestDialogFactory("CAboutUsInfoDialog", {});
+    }
 
     // A tool acts on the editor that names it, whatever its class; an editor that does not
     // name it is left alone, even with the class name the tool once knew.
@@ -628,6 +633,45 @@ private slots:
         Window::press(f.pageLabel("lianyilian"));
         QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("换了模板"));
         QVERIFY(f.editor("lianyilian")->loads.last().endsWith(newFile));
+    }
+
+    // ---- the about-us page
+
+    // The about-us editor registers with a dialog row and nothing else: the window makes it,
+    // stacks it as a page of its own and shows it for the tree's about-us entry; without the
+    // row a plain page stands there.
+    void aboutUsEditorRegistersWithARow_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("registered") << true;
+        QTest::newRow("not built yet") << false;
+    }
+    void aboutUsEditorRegistersWithARow()
+    {
+        QFETCH(bool, registered);
+        int prepared = 0;
+        if (registered) {
+            PageEditorTable::setTestDialogFactory(
+                "CAboutUsInfoDialog",
+                [] {
+                    auto *page = new QDialog();
+                    page->setObjectName("CAboutUsInfoDialog");
+                    return page;
+                },
+                [&prepared](QDialog *) { ++prepared; });
+        }
+        QVERIFY(f.open(QString("aboutUs_%1").arg(registered)));
+        QWidget *page = f.window->aboutUsPage();
+        QCOMPARE(page->objectName(), registered ? QString("CAboutUsInfoDialog") : QString("aboutUsPage"));
+        QVERIFY(!page->isWindow());
+        QVERIFY(f.window->pageLayout()->indexOf(page) >= 0);
+
+        f.openPage("wenzhang");
+        f.tree()->itemPressedSlot(f.tree()->m_aboutUsItem, 0);
+        QCOMPARE(f.window->currentPage(), page);
+        QCOMPARE(prepared, registered ? 1 : 0);
+        // No text tool acts on it.
+        QVERIFY(f.child("label_add_pinyin")->styleSheet().contains("204"));
     }
 };
 
