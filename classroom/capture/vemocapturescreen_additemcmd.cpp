@@ -10,18 +10,18 @@ VEMOCaptureScreen_AddItemCmd::VEMOCaptureScreen_AddItemCmd(VEMOCaptureScreenScen
 
 VEMOCaptureScreen_AddItemCmd::~VEMOCaptureScreen_AddItemCmd()
 {
-    if (!m_added && m_item && !m_item->scene())
+    if (m_removed && m_item && !m_item->scene())
         delete m_item;
 }
 
 void VEMOCaptureScreen_AddItemCmd::undo()
 {
     m_scene->removeItem(m_item);
-    m_added = false;
+    m_removed = true;
 }
 
 void VEMOCaptureScreen_AddItemCmd::redo()
 {
     m_scene->addItem(m_item);
-    m_added = true;
+    m_removed = false;
 }

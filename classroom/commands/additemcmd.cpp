@@ -10,7 +10,7 @@ AddItemCmd::AddItemCmd(QGraphicsScene *scene, QGraphicsItem *item, QUndoCommand 
 
 AddItemCmd::~AddItemCmd()
 {
-    if (!m_added && m_item && !m_item->scene())
+    if (m_removed && m_item && !m_item->scene())
         delete m_item;
 }
 
@@ -18,7 +18,7 @@ void AddItemCmd::undo()
 {
     if (m_scene && m_item) {
         m_scene->removeItem(m_item);
-        m_added = false;
+        m_removed = true;
     }
 }
 
@@ -26,6 +26,6 @@ void AddItemCmd::redo()
 {
     if (m_scene && m_item) {
         m_scene->addItem(m_item);
-        m_added = true;
+        m_removed = false;
     }
 }

@@ -24,5 +24,5 @@ public:
 private:
     QGraphicsScene *m_scene;
     QGraphicsItem *m_item;
-    bool m_added = false;
+    bool m_removed = false;   // taken out of the scene by undo: the command holds it now
 };
