@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -19,11 +20,15 @@ VEMOCaptureScreen_ColorPanel::VEMOCaptureScreen_ColorPanel(QWidget *parent)
         m_group->addButton(swatch);
         connect(swatch, &QToolButton::clicked, this, [this, swatch]() { setSelectedColor(swatch->color()); });
     }
-    m_moreButton->setIcon(QIcon(QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/btn_more.png")));
+    const QString more = QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/btn_more.png");
+    if (QFile::exists(more))
+        m_moreButton->setIcon(QIcon(more));
+    else
+        m_moreButton->setText(QStringLiteral("..."));
     m_moreButton->setIconSize(QSize(32, 32));
     m_moreButton->setFixedSize(32, 32);
     m_moreButton->setStyleSheet(
-        QStringLiteral("QToolButton{background:transparent;border:none;}QToolButton::hover{background:#3e3e3e;}"));
+        QStringLiteral("QToolButton{background:transparent;border:none;color:#ffffff;}QToolButton::hover{background:#3e3e3e;}"));
     layout->addWidget(m_moreButton);
     connect(m_moreButton, &QToolButton::clicked, this, [this]() {
         const QColor chosen = chooseColor();

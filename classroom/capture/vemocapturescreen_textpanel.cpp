@@ -1,6 +1,7 @@
 #include "vemocapturescreen_textpanel.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -8,22 +9,26 @@
 
 namespace {
 
-QToolButton *fontButton(QWidget *parent, const char *picture)
+QToolButton *fontButton(QWidget *parent, const char *picture, const char *fallback)
 {
     auto *button = new QToolButton(parent);
     button->setCheckable(true);
     button->setFixedSize(32, 32);
     button->setIconSize(QSize(32, 32));
-    button->setIcon(QIcon(QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/") + QLatin1String(picture)));
+    const QString path = QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/") + QLatin1String(picture);
+    if (QFile::exists(path))
+        button->setIcon(QIcon(path));
+    else
+        button->setText(QLatin1String(fallback));
     return button;
 }
 
 } // namespace
 
 VEMOCaptureScreen_TextPanel::VEMOCaptureScreen_TextPanel(QWidget *parent)
-    : QWidget(parent), m_bold(fontButton(this, "btn_font_bold_1.png")),
-      m_italic(fontButton(this, "btn_font_italic_1.png")),
-      m_underline(fontButton(this, "btn_font_underline_1.png")), m_familyBox(new QFontComboBox(this)),
+    : QWidget(parent), m_bold(fontButton(this, "btn_font_bold_1.png", "B")),
+      m_italic(fontButton(this, "btn_font_italic_1.png", "I")),
+      m_underline(fontButton(this, "btn_font_underline_1.png", "U")), m_familyBox(new QFontComboBox(this)),
       m_sizeBox(new QComboBox(this))
 {
     auto *layout = new QHBoxLayout(this);
@@ -40,7 +45,7 @@ VEMOCaptureScreen_TextPanel::VEMOCaptureScreen_TextPanel(QWidget *parent)
     layout->addWidget(m_italic);
     layout->addWidget(m_underline);
     setStyleSheet(QStringLiteral(
-        ".QToolButton{background:transparent;border:none;}.QToolButton::hover{background:#3e3e3e;}"
+        ".QToolButton{background:transparent;border:none;color:#ffffff;}.QToolButton::hover{background:#3e3e3e;}"
         ".QToolButton::checked{background:#5e5e5e;}"
         ".QComboBox,QFontComboBox{background:transparent;color:#ffffff;border:1px solid #3e3e3e;}"));
 

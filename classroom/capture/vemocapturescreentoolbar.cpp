@@ -1,6 +1,7 @@
 #include "vemocapturescreentoolbar.h"
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -81,7 +82,7 @@ VEMOCaptureScreenToolBar::VEMOCaptureScreenToolBar(QWidget *parent)
 
     setStyleSheet(QStringLiteral(
         ".QToolButton{background:transparent;border-radius:5px;}.QToolButton::hover{background:#5b5b5b;}"
-        ".QToolButton::checked{background:#5b5b5b;}#line, #line_2{border:none;background:#ffffff;max-width:1px;}"));
+        ".QToolButton::checked{background:#5b5b5b;}.QToolButton{color:#ffffff;}#line, #line_2{border:none;background:#ffffff;max-width:1px;}"));
     resize(560, 56);
 }
 
@@ -93,9 +94,10 @@ QToolButton *VEMOCaptureScreenToolBar::addButton(const QString &objectName, cons
     button->setText(text);
     button->setIconSize(QSize(32, 32));
     button->setCheckable(checkable);
-    if (picture)
-        button->setIcon(QIcon(QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/")
-                              + QLatin1String(picture)));
+    // The pictures come with the whiteboard's resource package; without it the text shows.
+    const QString path = QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/") + QLatin1String(picture);
+    if (picture && QFile::exists(path))
+        button->setIcon(QIcon(path));
     m_row->layout()->addWidget(button);
     return button;
 }

@@ -32,7 +32,7 @@ void screenshot(QWidget *w, const char *name)
 {
     const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
     if (!dir.isEmpty())
-        w->screen()->grabWindow(0).save(dir + QLatin1Char('/') + QLatin1String(name));
+        w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace
