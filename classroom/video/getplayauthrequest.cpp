@@ -27,9 +27,8 @@ QUrl GetPlayAuthRequest::requestUrl() const
 {
     // Encoded here, not inserted as it stands: an id holding "&", "=", "#" or "+" would
     // otherwise change the query.
-    const QString query = QStringLiteral("VideoId=%1&AuthInfoTimeout=%2")
-                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(m_videoId)))
-                              .arg(m_authInfoTimeout);
+    const QString query = QStringLiteral("VideoId=") + QString::fromLatin1(QUrl::toPercentEncoding(m_videoId))
+                          + QStringLiteral("&AuthInfoTimeout=") + QString::number(m_authInfoTimeout);
     QUrl url(voucherBase() + QStringLiteral("/api/Platform/GetVoucher"));
     url.setQuery(query, QUrl::StrictMode);
     return url;
