@@ -128,7 +128,7 @@ void PlayerEngine::initOnThread()
     connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
             [this](QMediaPlayer::Error e) {
                 if (e != QMediaPlayer::NoError)
-                    error(AVPErrorMedia, text("The video cannot be played: %1").arg(m_player->errorString()));
+                    error(AVPErrorMedia, text(QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_player->errorString()));
             });
 }
 
@@ -191,7 +191,7 @@ void PlayerEngine::prepare()
         if (!m_player)
             return;
         if (!m_hasSource) {
-            error(AVPErrorNoSource, text("No video was given to the player."));
+            error(AVPErrorNoSource, text(QT_TRANSLATE_NOOP("AliPlayer", "No video was given to the player.")));
             return;
         }
         PlayVoucher voucher;
@@ -208,13 +208,13 @@ void PlayerEngine::prepare()
         case PlayVoucher::Ok:
             break;
         case PlayVoucher::Unreadable:
-            error(AVPErrorVoucherInvalid, text("The play voucher of this video is missing or cannot be read."));
+            error(AVPErrorVoucherInvalid, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher of this video is missing or cannot be read.")));
             return;
         case PlayVoucher::OtherVideo:
-            error(AVPErrorVoucherOtherVideo, text("The play voucher belongs to another video."));
+            error(AVPErrorVoucherOtherVideo, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher belongs to another video.")));
             return;
         case PlayVoucher::Expired:
-            error(AVPErrorVoucherExpired, text("The play voucher has expired."));
+            error(AVPErrorVoucherExpired, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher has expired.")));
             return;
         }
         trace("prepare");
@@ -250,7 +250,7 @@ void PlayerEngine::onMediaStatus(QMediaPlayer::MediaStatus status)
         setStatus(AVPStatusCompletion);
         break;
     case QMediaPlayer::InvalidMedia:
-        error(AVPErrorMedia, text("The video cannot be played: %1").arg(m_player->errorString()));
+        error(AVPErrorMedia, text(QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_player->errorString()));
         break;
     default:
         break;

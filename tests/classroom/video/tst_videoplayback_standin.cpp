@@ -152,7 +152,8 @@ void TestVideoPlaybackStandin::playsFromTheHomePage()
         QTest::qWait(2);
     firstFrameAt = clock.elapsed();
     QVERIFY(hasFrame(dialog));
-    QVERIFY(startedAt >= 0);
+    // The first frame may come with the preparation, before playback starts.
+    QTRY_VERIFY_WITH_TIMEOUT(startedAt >= 0, 10000);
     qInfo("first frame after %lld ms (voucher %lld ms, prepared %lld ms, started %lld ms)", firstFrameAt, voucherAt,
           preparedAt, startedAt);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("小蝌蚪找妈妈（动画）"));
