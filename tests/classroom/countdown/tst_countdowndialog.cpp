@@ -136,6 +136,11 @@ void TestCountDownDialog::form()
     QVERIFY(d.hourDisplay()->isReadOnly());
     QCOMPARE(d.secondEntry()->inputMask(), QStringLiteral("99"));
     d.show();
+    enter(d, QStringLiteral("00"), QStringLiteral("05"), QStringLiteral("00"));
+    fire(d);
+    const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        d.grab().save(dir + QStringLiteral("/countdown.png"));
     d.closeButton()->click();
     QVERIFY(!d.isVisible());
 }

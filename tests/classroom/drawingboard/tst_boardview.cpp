@@ -121,6 +121,15 @@ void TestBoardView::undoRedoButtons()
 
 void TestBoardView::penSettingsAndClean()
 {
+    {
+        // The board as a teacher sees it, with its pen settings open (for the note).
+        Fixture shown;
+        shown.stroke();
+        shown.bar()->penButton()->click();
+        const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            shown.view.grab().save(dir + QStringLiteral("/board.png"));
+    }
     Fixture f;
     f.view.penSettingsBar()->widthButtons().at(1)->click();
     QCOMPARE(f.scene.toolPen().width(), 15);
