@@ -231,6 +231,12 @@ void CShengZiRenShiDialog::setMediaPath(bool bFontSrc)
     m_strWavePath = folders.audio;
 }
 
+QList<MediaTarget> CShengZiRenShiDialog::mediaTargets() const
+{
+    auto *self = const_cast<CShengZiRenShiDialog *>(this);
+    return {{QStringLiteral("shengzi"), self}, {QStringLiteral("ydShengzi"), self}};
+}
+
 QString CShengZiRenShiDialog::mediaFolder(int mediaKind) const
 {
     switch (mediaKind) {

@@ -62,9 +62,11 @@ public:
     // ---- the page editor
     TextTools textTools() const override { return {}; }
     void setStripTexts(const QStringList &texts) override { m_shengZiOrderList = texts; }
+    // The card asks with "shengzi" (both page keys) and answers itself.
+    QList<MediaTarget> mediaTargets() const override;
     // The card's folder of a media kind (1 picture, 2 video, 3 audio), below the project's
     // "/vemoyw/html" folder, as setMediaPath set it.
-    QString mediaFolder(int mediaKind) const;
+    QString mediaFolder(int mediaKind) const override;
 
     // ---- rows (word, memory aid, look-alike)
     void addZuCiWidget(const QString &word, const QString &audio, int height);
@@ -103,7 +105,7 @@ public slots:
     void selectionLineEditChanged();
     void zuCiEditingFinished();
     void zaoJuEditingFinished();
-    void importFileSucceed(QString strImage);
+    void importFileSucceed(QString strImage) override;
     void setShengZiRenShiValue(QString strJsonDir);
     void importShengZiRenShiValue(QString strJsonDir);
     void importYdShengZiRenShiValue(QString strJsonDir);
@@ -126,7 +128,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    using CPageEditorBase::importFileSucceed;
+    using MediaAnswer::importFileSucceed;
 
     void showMedia(QLabel *label, QLabel *deleteLabel, const QString &name, const QString &filledStyle);
     void emptyMedia(QLabel *label);

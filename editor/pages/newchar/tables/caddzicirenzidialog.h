@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mediaanswer.h"
 #include "newcharrecords.h"
 
 #include <QDialog>
@@ -12,7 +13,7 @@ class CAddZiCiRenZiDialog;
 // The recognition entry dialog: one entry of the recognition table as typed (characters, each
 // optionally followed by "(pinyin)"), its audio, analysis and picture. The pinyin look-up fills
 // in the dictionary's readings; confirming sends the entry to the table.
-class CAddZiCiRenZiDialog : public QDialog
+class CAddZiCiRenZiDialog : public QDialog, public MediaAnswer
 {
     Q_OBJECT
 
@@ -37,11 +38,12 @@ signals:
 
 public slots:
     void onPushButtonQueRen();
-    void importFileSucceed(QString strFilePath, QString strFileName);
-    void importFileFailed(QString reason);
+    void importFileSucceed(QString strFilePath, QString strFileName) override;
+    void importFileFailed(QString reason) override;
     void bianJiTableZiCiRenZi(struShengZiZiCi ziciInfo);
 
 protected:
+    using MediaAnswer::importFileSucceed;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -94,9 +94,9 @@ CZiCiRenZiDialog::~CZiCiRenZiDialog()
     delete ui;
 }
 
-QList<QObject *> CZiCiRenZiDialog::mediaRequesters() const
+QList<MediaTarget> CZiCiRenZiDialog::mediaTargets() const
 {
-    return {m_addDialog};
+    return {{QStringLiteral("renzi"), m_addDialog}};
 }
 
 QTableWidget *CZiCiRenZiDialog::table() const

@@ -22,7 +22,8 @@ public:
     ~CZiCiRenZiDialog() override;
 
     TextTools textTools() const override { return {}; }
-    QList<QObject *> mediaRequesters() const override;
+    // The entry dialog asks for the page's media ("renzi") and answers it.
+    QList<MediaTarget> mediaTargets() const override;
 
     CAddZiCiRenZiDialog *entryDialog() const { return m_addDialog; }
     QTableWidget *table() const;
