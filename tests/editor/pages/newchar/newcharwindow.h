@@ -179,8 +179,15 @@ public:
     }
     void openPage(int lanMuId, const QString &key)
     {
-        QTest::mouseClick(columnLabel(lanMuId), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(pageLabel(key), Qt::LeftButton, {}, QPoint(5, 5));
+        QLabel *column = columnLabel(lanMuId);
+        QVERIFY2(column, qPrintable(QString("no column %1").arg(lanMuId)));
+        QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(5, 5));
+        QLabel *page = pageLabel(key);
+        QStringList names;
+        for (QLabel *label : labelsOf(window->neiRongLayout()))
+            names << label->objectName();
+        QVERIFY2(page, qPrintable("no page " + key + " among " + names.join(",")));
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::processEvents();
     }
     QList<QLabel *> characterLabels() const { return window->characterStrip()->labels(); }
