@@ -69,6 +69,9 @@ QString convertParagraph(QString p, int *number)
     }
     p.remove(QStringLiteral("</p>"));
     p.remove(QStringLiteral("</span>"));
+    // An empty paragraph of a field holds a line break only: it writes as empty.
+    if (p == QLatin1String("<br />"))
+        return QString();
     if (p.contains(marker) && !p.startsWith(marker))
         p.replace(marker, QString(kMark));
     p = removeTags(p, QStringLiteral("<span"));

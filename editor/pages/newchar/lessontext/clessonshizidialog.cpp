@@ -319,9 +319,12 @@ void CLessonShiZiDialog::importKeWenShiZiValue(QString strJsonDir)
     ui->textEdit_dabiaoti->setHtml(title);
     ui->textEdit_fubiaoti->setHtml(LessonTextFile::pageToEdit(content.caption));
     ui->textEdit_zuozhe->setHtml(LessonTextFile::pageToEdit(content.author));
-    QString body;
+    // Paragraphs one to a line; no line break after the last, which would become a blank at
+    // its end (and one more with each save).
+    QStringList paragraphs;
     for (const QString &paragraph : content.paragraphs)
-        body += QStringLiteral("<p>") + LessonTextFile::pageToEdit(paragraph) + QStringLiteral("</p>\n");
+        paragraphs << QStringLiteral("<p>") + LessonTextFile::pageToEdit(paragraph) + QStringLiteral("</p>");
+    const QString body = paragraphs.join(QLatin1Char('\n'));
     qDebug() << "strZhengHtml:" << body.left(200);
     ui->textEdit_zhengwen->setHtml(body);
 }

@@ -45,9 +45,6 @@ public:
     CDaKaiLianJieDialog *linkPicker() const { return m_pDaKaiLianJieDialog; }
     FlowLayout *groupLayout() const { return m_fenZuLayout; }
 
-signals:
-    void danYuanKeWenSignal();
-
 public slots:
     void editSelectionChanged();
     void daKaiLianJieSlot();

@@ -44,6 +44,8 @@ struct Page
     void open(const QString &part1, const QString &part2, int muBanType = 1)
     {
         project = dir.path() + QStringLiteral("/course");
+        // Every test starts from an empty project.
+        QDir(project).removeRecursively();
         QDir().mkpath(project + QStringLiteral("/vemoyw/html"));
         strCurProjectPath = project;
         iCurKeWenId = 1001;

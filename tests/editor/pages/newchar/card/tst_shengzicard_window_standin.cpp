@@ -6,7 +6,9 @@
 #include "../cardpages.h"
 #include "../newcharwindow.h"
 
+#include "clessonshizidialog.h"
 #include "cshengzirenshidialog.h"
+#include "cshizishengzidialog.h"
 #include "mediaimport.h"
 #include "pageeditortable.h"
 #include "scriptdatareader.h"
@@ -14,6 +16,7 @@
 #include "shengzicardfile.h"
 
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QPushButton>
 
 using namespace NewCharWindow;
@@ -183,6 +186,69 @@ private slots:
         f.openPage(2002, "shengzi");
         press(card()->findChild<QLabel *>("label_delete_wave_duyin"));
         QVERIFY(!QFile::exists(placed));
+    }
+
+    void theEntryDialogHandsItsCharactersToThePage()
+    {
+        const QString audio = f.dir.path() + "/hao.mp3";
+        QVERIFY(writeFile(audio, "ID3"));
+        CShiZiShengZiDialog::setFileChooser([&audio](QWidget *, const QString &, const QString &, const QString &) {
+            return audio;
+        });
+        f.otherDialog = [this](QDialog *dialog) {
+            auto *entry = qobject_cast<CShiZiShengZiDialog *>(dialog);
+            if (!entry)
+                return;
+            entry->findChild<QLineEdit *>("lineEdit_word")->setText("好");
+            entry->findChild<QLineEdit *>("lineEdit_pinyin")->setText("hǎo");
+            press(entry->findChild<QLabel *>("label_add_wave_duyin"));
+            entry->findChild<QPushButton *>("pushButton_next")->click();
+            entry->findChild<QLineEdit *>("lineEdit_word")->setText("地");
+            entry->findChild<QLineEdit *>("lineEdit_shiyi")->setText("新的释义");
+            entry->findChild<QPushButton *>("pushButton_wancheng")->click();
+        };
+        field("lineEdit_shiyi")->setText("人的释义");
+        card()->findChild<QPushButton *>("pushButton_luru")->click();
+        CShiZiShengZiDialog::setFileChooser({});
+        QCoreApplication::processEvents();
+        // The page's characters, the new one after them; one entered again replaces its card.
+        QCOMPARE(f.stripTexts(), (QStringList{"天", "地", "人", "好"}));
+        QCOMPARE(field("lineEdit_word")->text(), QStringLiteral("好"));
+        QCOMPARE(card()->findChild<QLabel *>("label_add_wave_duyin")->text(), QStringLiteral("hao.mp3"));
+        // Its audio moved from the dialog's folder into the card's.
+        QCOMPARE(readFile(f.project + "/vemoyw/html/1001/2002/shiZi3201/keWen/shiZi/songs/hao.mp3"), QByteArray("ID3"));
+        QVERIFY(!QFile::exists(f.project + "/vemoyw/html/1001/2002/shiZi3201/keWen/shengZi/songs/hao.mp3"));
+        press(f.characterLabel("地"));
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("新的释义"));
+        press(f.characterLabel("人"));
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("人的释义"));
+        f.openPage(2002, "shizibiao");
+        QCOMPARE(savedCharacters(), (QStringList{"天", "地", "人", "好"}));
+    }
+
+    void theLessonTextOpensBesideThePage()
+    {
+        f.otherDialog = [this](QDialog *dialog) {
+            auto *text = qobject_cast<CLessonShiZiDialog *>(dialog);
+            if (!text)
+                return;
+            QTextEdit *body = text->field("zhengwen");
+            body->setPlainText("天地人");
+            QTextCursor c = body->textCursor();
+            c.setPosition(0);
+            c.setPosition(1, QTextCursor::KeepAnchor);
+            body->setTextCursor(c);
+            press(text->findChild<QLabel *>("label_zici"));
+            text->findChild<QPushButton *>("pushButton_save")->click();
+        };
+        card()->findChild<QPushButton *>("pushButton_kewen")->click();
+        const QString file = f.pageFolder("shiZi3201") + "js/kewenshizi.js";
+        QCOMPARE(card()->lessonTextFile(), file);
+        QCOMPARE(readFile(file),
+                 QByteArray("szData = {title:\"\",caption:\"\",author:\"\",szTxt: [\"<a href=\\'javascript:;\\' "
+                            "class=\\'font_py\\' data_index=\\'0\\'>天</a>地人\"],data_arr:[]}"));
+        // The page's own data file is another.
+        QCOMPARE(readFile(f.dataFile("shiZi3201")), QByteArray(CardPages::threeCharacters()));
     }
 };
 

@@ -56,6 +56,7 @@ private slots:
         QTest::newRow("typed marker word stays text") << "shengzi天M" << "shengzi" + a(0, "天");
         QTest::newRow("unclosed reading after the mark") << "山M(shān" << a(0, "山") + "(shān";
         QTest::newRow("close without open before the mark") << "山)M" << "山" + a(0, ")");
+        QTest::newRow("empty paragraph") << "" << "";
         QTest::newRow("markup typed stays escaped") << "<b>天</b>M" << "&lt;b&gt;天&lt;/b" + a(0, "&gt;");
     }
     void editToPage()
