@@ -179,22 +179,19 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
     for (const QString &c : server.commands())
         if (c.startsWith("MKD") || c.startsWith("STOR"))
             sent << c;
+    // Each folder is made once, before what goes into it.
     const QStringList expected{
         "MKD /work/user_course/12/",
         "MKD /work/user_course/12/课程",
         "MKD /work/user_course/12/课程/a",
-        "MKD /work/user_course/12/",
-        "MKD /work/user_course/12/课程/a",
         "STOR /work/user_course/12/课程/a/x.txt",
-        "MKD /work/user_course/12/课程/图片",
-        "MKD /work/user_course/12/",
         "MKD /work/user_course/12/课程/图片",
         "STOR /work/user_course/12/课程/图片/第一张.png",
         "STOR /work/user_course/12/课程/b.txt"};
     QCOMPARE(sent, expected);
-    // Whatever the server answers to the repeated MKDs, a folder that is there counts as made.
+    // Whatever the server answers to the MKD of a folder that is there, it counts as made.
     QCOMPARE(w.count(FtpMkdirError), 0);
-    QCOMPARE(w.count(FtpPutSuccess), 11);   // 305 is shared by MKD and STOR
+    QCOMPARE(w.count(FtpPutSuccess), 7);   // 305 is shared by MKD and STOR
 
     QMap<QString, QByteArray> original = tree(local);
     original.remove(QStringLiteral(".hidden"));
@@ -793,6 +790,14 @@ void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession()
     QCOMPARE(tree(server.root() + QStringLiteral("/课程包")), tree(local));
     QCOMPARE(logins, 1);
     QCOMPARE(connections, 2);   // the greeting check of the connect step, then the session
+    // Each folder made once: the base "/", the top folder and every folder below it.
+    QStringList mkds;
+    for (const QString &c : server.commands())
+        if (c.startsWith(QLatin1String("MKD ")))
+            mkds << c;
+    // The listed folders, the ten lesson folders and their "页面" folders, the base and the top.
+    QCOMPARE(mkds.size(), folders.size() + 10 + 10 + 2);
+    QCOMPARE(QSet<QString>(mkds.begin(), mkds.end()).size(), mkds.size());
 }
 
 QTEST_GUILESS_MAIN(TstQFtpTool)
