@@ -476,6 +476,7 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
     m_uploading = true;
     m_uploadTotal = qMax<qint64>(0, size);
     m_lastUploaded = -1;
+    m_progressClock.invalidate();
     m_sent = 0;
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
@@ -511,6 +512,8 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
     }
     if (size >= 0 && m_lastUploaded != size)
         emit uploadProgress(size, size);
+    else if (size < 0 && sent > 0 && m_lastUploaded != sent)
+        emit uploadProgress(sent, 0);
     return {};
 }
 
@@ -753,7 +756,12 @@ int FtpWorker::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_o
     auto *w = static_cast<FtpWorker *>(self);
     if (w->aborted())
         return 1;
-    if (w->m_uploading && ulNow > 0 && ulNow != w->m_lastUploaded) {
+    // Each report wakes the caller's thread: a few a second are enough, and the last one
+    // follows the transfer.
+    if (w->m_uploading && ulNow > 0 && ulNow != w->m_lastUploaded
+            && (w->m_uploadTotal == 0 || ulNow < w->m_uploadTotal)
+            && (!w->m_progressClock.isValid() || w->m_progressClock.elapsed() >= 50)) {
+        w->m_progressClock.start();
         w->m_lastUploaded = ulNow;
         emit w->uploadProgress(ulNow, w->m_uploadTotal);
     }

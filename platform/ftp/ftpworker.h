@@ -3,6 +3,7 @@
 #include "ftprequest.h"
 #include "ftpurlinfo.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <curl/curl.h>
@@ -120,4 +121,5 @@ private:
     qint64 m_received = 0;            // bytes of the running get
     qint64 m_uploadTotal = 0;
     qint64 m_lastUploaded = -1;
+    QElapsedTimer m_progressClock;    // since the last upload progress report
 };
