@@ -238,16 +238,23 @@ void TstQFtpTool::downloadFileSignalOrder()
 void TstQFtpTool::failedDownloadIsReportedAsFailed_data()
 {
     QTest::addColumn<QString>("remote");
-    QTest::newRow("missing file") << QStringLiteral("/nothing-here.bin");
-    QTest::newRow("broken off") << QStringLiteral("/broken.bin");
+    QTest::addColumn<QString>("sizeReply");
+    QTest::newRow("missing file") << QStringLiteral("/nothing-here.bin") << QStringLiteral("ok");
+    QTest::newRow("broken off") << QStringLiteral("/broken.bin") << QStringLiteral("ok");
+    // Half the file, then "226": the listing tells what should have come.
+    QTest::newRow("ended early, SIZE refused (vsftpd)") << QStringLiteral("/short.bin") << QStringLiteral("vsftpd");
+    QTest::newRow("ended early, SIZE unknown") << QStringLiteral("/short.bin") << QStringLiteral("unknown");
+    QTest::newRow("ended early, SIZE answered") << QStringLiteral("/short.bin") << QStringLiteral("ok");
 }
 
 void TstQFtpTool::failedDownloadIsReportedAsFailed()
 {
     QFETCH(QString, remote);
+    QFETCH(QString, sizeReply);
     TestFtpServer server;
-    QVERIFY(server.start());
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
     writeFile(server.root() + QStringLiteral("/broken.bin"), QByteArray(200000, 'b'));
+    writeFile(server.root() + QStringLiteral("/short.bin"), QByteArray(200000, 's'));
     QTemporaryDir tmp;
     const QString local = tmp.filePath(QStringLiteral("out.bin"));
 
@@ -260,7 +267,7 @@ void TstQFtpTool::failedDownloadIsReportedAsFailed()
     QVERIFY(w.messages.last().startsWith(QLatin1String("Get: error(")));
     QCOMPARE(w.batches, QList<bool>{true});
     for (const auto &p : w.progress)
-        QVERIFY(p.first < p.second);
+        QVERIFY(p.second == 0 || p.first < p.second);   // 0: no size known
     QVERIFY(!QFile::exists(local));   // no partial file left looking complete
 }
 
