@@ -752,8 +752,11 @@ void TestCourses::importOfWhatCannotBePackedDoesNotFinish()
     QSignalSpy ended(&list, &CDzsCourseLayoutDialog::zipTransferFinished);
     QString told;
     CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
-                             [&told](QWidget *w) {
+                             [&told, kind](QWidget *w) {
                                  told = static_cast<QMessageBox *>(w)->text();
+                                 const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+                                 if (!shots.isEmpty())
+                                     w->grab().save(shots + "/import-cannot-pack-" + kind + ".png");
                                  static_cast<QMessageBox *>(w)->accept();
                              });
     list.importCourse(chosen + "/abc", tmp.filePath("7.zip"));
