@@ -50,7 +50,8 @@ DEFAULT_WEBSHELL_FTP = ('Tarqo_ftp', '20936457730@Kvd')
 BIG_PACKAGE_SIZE = 3 * 1024 * 1024
 MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
 
-FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed')
+FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed',
+          'cut_upload', 'no_size')
 
 
 class State:
@@ -597,8 +598,45 @@ class HttpServer(ThreadingHTTPServer):
 
 # --- FTP with GBK names on the wire
 
+class CutUpload:
+    """Takes a whole upload and keeps only its first half (the server still answers 226)."""
+
+    def __init__(self, f):
+        self._f = f
+        self.name = f.name
+        self.closed = False
+
+    def write(self, data):
+        return self._f.write(data)
+
+    def close(self):
+        self.closed = True
+        self._f.truncate(self._f.tell() // 2)
+        self._f.close()
+
+
+def ftp_fault(handler, command, ftp_path):
+    """The FTP fault switch for a command on a path: its path is "/ftp" + the FTP path, its match
+    text "COMMAND path"."""
+    st = getattr(handler, 'state', None)
+    if st is None:
+        return None
+    fault = st.take_fault('/ftp' + ftp_path, '%s %s' % (command, ftp_path))
+    if fault:
+        st.log(dict(method='FTP', path='/ftp' + ftp_path, query=command, fault=fault['fault']))
+    return fault
+
+
 class GbkFS(AbstractedFS):
     """Listings carry names in GBK; names on disk stay UTF-8."""
+
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        if 'w' in mode or 'a' in mode:
+            fault = ftp_fault(self.cmd_channel, 'STOR', self.fs2ftp(filename))
+            if fault and fault['fault'] == 'cut_upload':
+                return CutUpload(f)
+        return f
 
     def format_list(self, basedir, listing, ignore_err=True):
         for line in super().format_list(basedir, listing, ignore_err):
@@ -623,6 +661,14 @@ class GbkFTPHandler(FTPHandler):
         if cmd == 'NLST' and isinstance(data, bytes):
             data = data.decode('utf-8').encode('gbk', 'replace')
         return super().push_dtp_data(data, isproducer, file, cmd)
+
+    def pre_process_command(self, line, cmd, arg):
+        if cmd == 'SIZE' and arg:
+            fault = ftp_fault(self, 'SIZE', self.fs.ftpnorm(arg))
+            if fault and fault['fault'] == 'no_size':
+                self.respond('550 Could not get file size.')
+                return None
+        return super().pre_process_command(line, cmd, arg)
 
     def ftp_MKD(self, path):
         # Course uploads make every folder again and rely on this exact reply for existing ones.
@@ -919,6 +965,7 @@ def main():
         authorizer.add_user(st.webshell_account[0], st.webshell_account[1], st.ftp_dir, perm='elr')
     GbkFTPHandler.authorizer = authorizer
     GbkFTPHandler.passive_ports = None
+    GbkFTPHandler.state = st
     ftpd = FTPServer(('127.0.0.1', 0), GbkFTPHandler)
     st.ftp_port = ftpd.socket.getsockname()[1]
 
