@@ -78,6 +78,12 @@ int run(const QString &statement, const Binder &bind, const RowReader &readRow =
     return SqlSucceed;
 }
 
+// A text is bound as text: an empty one as "", never as NULL.
+QVariant textValue(const QString &value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
 QString text(QSqlQuery &query, int column)
 {
     return query.value(column).toString();
@@ -135,18 +141,18 @@ int updateCourseInfo(struProjectCourse course)
                               "pic= ?, create_time= ?, update_time= ?, created_user_id= ?, leader_user_id= ?, "
                               "leader_time= ?, project_path = ? where project_id = ? "),
                [&](QSqlQuery &q) {
-                   q.addBindValue(course.name);
-                   q.addBindValue(course.summary);
-                   q.addBindValue(course.complete_time);
+                   q.addBindValue(textValue(course.name));
+                   q.addBindValue(textValue(course.summary));
+                   q.addBindValue(textValue(course.complete_time));
                    q.addBindValue(course.plan_time);
                    q.addBindValue(course.status);
-                   q.addBindValue(course.pic);
-                   q.addBindValue(course.create_time);
-                   q.addBindValue(course.update_time);
+                   q.addBindValue(textValue(course.pic));
+                   q.addBindValue(textValue(course.create_time));
+                   q.addBindValue(textValue(course.update_time));
                    q.addBindValue(course.created_user_id);
                    q.addBindValue(course.leader_user_id);
-                   q.addBindValue(course.leader_time);
-                   q.addBindValue(course.project_path);
+                   q.addBindValue(textValue(course.leader_time));
+                   q.addBindValue(textValue(course.project_path));
                    q.addBindValue(course.project_id);
                });
 }
@@ -154,7 +160,7 @@ int updateCourseInfo(struProjectCourse course)
 int updateCourseProjectPath(QString projectPath, int projectId)
 {
     return run(QStringLiteral("update course_t set project_path = ? where project_id = ? "), [&](QSqlQuery &q) {
-        q.addBindValue(projectPath);
+        q.addBindValue(textValue(projectPath));
         q.addBindValue(projectId);
     });
 }
@@ -187,7 +193,7 @@ int selectKeWenTitleList(QString grade, QString word, int type, QStringList &lis
         [&](QSqlQuery &q) {
             q.addBindValue(QLatin1Char('%') + word + QLatin1Char('%'));
             if (!grade.isEmpty())
-                q.addBindValue(grade);
+                q.addBindValue(textValue(grade));
         },
         [&](QSqlQuery &q) { rows.append(text(q, type == 1 ? 3 : 2)); });
     if (code == SqlSucceed)
@@ -233,7 +239,7 @@ int selectMuBanByTuPian(QString picture, struMuBanInfo &record)
     const int code = run(
         QStringLiteral("SELECT id, muban_leixing_id, muban_leixing, muban_mingcheng, muban_tupian, muban_url_1, "
                        "muban_url_2, muban_url_3, muban_dir from muban_xuanze where muban_tupian = ? "),
-        [&](QSqlQuery &q) { q.addBindValue(picture); },
+        [&](QSqlQuery &q) { q.addBindValue(textValue(picture)); },
         [&](QSqlQuery &q) {
             any = true;
             last.id = number(q, 0);
@@ -269,7 +275,7 @@ int selectShengZiInfo(QString characters, QList<struShengZiInfo> &list)
         "shuxietishi,zuci,zaoju FROM shengzi_sum  where FIND_IN_SET ( shengzi, ? )");
     QList<struShengZiInfo> rows;
     const int code = run(
-        statement, [&](QSqlQuery &q) { q.addBindValue(characters); },
+        statement, [&](QSqlQuery &q) { q.addBindValue(textValue(characters)); },
         [&](QSqlQuery &q) {
             struShengZiInfo info;
             info.id = number(q, 0);
@@ -307,7 +313,7 @@ int selectYinBiaoInfo(QString symbol, QList<struYinBiaoInfo> &list)
         statement,
         [&](QSqlQuery &q) {
             if (!symbol.isEmpty())
-                q.addBindValue(symbol);
+                q.addBindValue(textValue(symbol));
         },
         [&](QSqlQuery &q) { rows.append({number(q, 0), text(q, 1), text(q, 2)}); });
     if (code == SqlSucceed)
@@ -322,9 +328,9 @@ int insertModuleInfo(int userId, struModuleRecord unit)
                [&](QSqlQuery &q) {
                    q.addBindValue(unit.project_id);
                    q.addBindValue(unit.course_id);
-                   q.addBindValue(unit.name);
-                   q.addBindValue(unit.remarks);
-                   q.addBindValue(unit.create_time);
+                   q.addBindValue(textValue(unit.name));
+                   q.addBindValue(textValue(unit.remarks));
+                   q.addBindValue(textValue(unit.create_time));
                    q.addBindValue(userId);
                    q.addBindValue(1);
                });
@@ -337,10 +343,10 @@ int insertPageInfo(int userId, struPageRecord page)
                [&](QSqlQuery &q) {
                    q.addBindValue(page.course_id);
                    q.addBindValue(page.module_id);
-                   q.addBindValue(page.name);
+                   q.addBindValue(textValue(page.name));
                    q.addBindValue(page.status);
-                   q.addBindValue(page.remarks);
-                   q.addBindValue(page.create_time);
+                   q.addBindValue(textValue(page.remarks));
+                   q.addBindValue(textValue(page.create_time));
                    q.addBindValue(userId);
                    q.addBindValue(page.stage_id);
                });
@@ -354,10 +360,10 @@ int insertTaskDetail(struTaskDetail detail)
                    q.addBindValue(detail.module_id);
                    q.addBindValue(detail.user_id);
                    q.addBindValue(detail.to_user_id);
-                   q.addBindValue(detail.remarks);
-                   q.addBindValue(detail.pic_name);
+                   q.addBindValue(textValue(detail.remarks));
+                   q.addBindValue(textValue(detail.pic_name));
                    q.addBindValue(detail.status);
-                   q.addBindValue(detail.create_time);
+                   q.addBindValue(textValue(detail.create_time));
                    q.addBindValue(detail.detail_type);
                });
 }
@@ -370,8 +376,8 @@ int insertTaskStage(struTaskStageRecord stage, int *newId)
     QSqlQuery query(g_database);
     if (!prepareSql(&query, QStringLiteral("insert into task_stage_t( stage_name, create_time  ) values( ?,? )")))
         return SqlPrepareFailed;
-    query.addBindValue(stage.stage_name);
-    query.addBindValue(stage.create_time);
+    query.addBindValue(textValue(stage.stage_name));
+    query.addBindValue(textValue(stage.create_time));
     if (!execSql(&query))
         return SqlExecFailed;
     if (!prepareSql(&query, QStringLiteral("select LAST_INSERT_ID() as id")))
@@ -388,7 +394,7 @@ int insertTaskStage(struTaskStageRecord stage, int *newId)
 int updateModuleInfo(QString name, int status, int courseId)
 {
     return run(QStringLiteral("update module_t set `name` = ?, `status` = ? where course_id = ? "), [&](QSqlQuery &q) {
-        q.addBindValue(name);
+        q.addBindValue(textValue(name));
         q.addBindValue(status);
         q.addBindValue(courseId);
     });
