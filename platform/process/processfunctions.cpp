@@ -78,13 +78,16 @@ bool findProcessByNameIn(const QString &folder, const char *exeName, ProcessId *
 {
     if (!exeName || !*exeName || !pid)
         return false;
-    const QString name = ProgramFiles::executableName(QString::fromLocal8Bit(exeName));
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+    const QString given = QString::fromLocal8Bit(exeName);
+    const QString name = ProgramFiles::executableName(given);
+    if (name.isEmpty() || given.contains(QLatin1Char('/')))
         return false;
     const QString wantedFolder = cleanFolder(folder);
     if (wantedFolder.isEmpty())
         return false;
+    // Our programs carry the platform's names; a course disk's program keeps its own ("x.exe").
     const QString wantedName = asciiLower(name);
+    const QString wantedGiven = asciiLower(given);
     const ProcessId self = ProcessId(::getpid());
     for (ProcessId id : processIds()) {
         if (id == self)
@@ -93,7 +96,8 @@ bool findProcessByNameIn(const QString &folder, const char *exeName, ProcessId *
         if (exe.isEmpty())
             continue;
         const QFileInfo info(exe);
-        if (asciiLower(info.fileName()) != wantedName)
+        const QString fileName = asciiLower(info.fileName());
+        if (fileName != wantedName && fileName != wantedGiven)
             continue;
         if (cleanFolder(info.absolutePath()) != wantedFolder)
             continue;

@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // Running programs of this system, looked up by their executable's file name and ended by
-// their process id. Names are given as the programs are named on Windows ("vemoUpdate.exe");
-// on other systems the name of the program built from it is meant ("vemoUpdate").
+// their process id. Names are given as the programs are named on Windows ("vemoUpdate.exe"); on
+// other systems that name matches the program built from it ("vemoUpdate") and a file that
+// carries the name itself (a course disk's "tovrak.exe").
 //
 // Only programs of one folder count: a process matches when its executable is exactly
 // <folder>/<name> (the name compared without regard to ASCII case), so a program of the same

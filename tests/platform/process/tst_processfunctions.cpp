@@ -67,6 +67,7 @@ void TestProcessFunctions::lookUp_data()
     QTest::newRow("windows name of the program") << "vemoUpdate" << "vemoUpdate.exe" << true << true;
     QTest::newRow("case ignored") << "VEMO" << "vemo.exe" << true << true;
     QTest::newRow("plain name") << "vemo" << "vemo" << true << true;
+    QTest::newRow("a program that keeps its windows name") << "tovrak.exe" << "TOVRAK.EXE" << true << true;
     QTest::newRow("another name") << "vemo" << "vemoUpdate.exe" << true << false;
     QTest::newRow("a longer name") << "vemo_web" << "vemo.exe" << true << false;
     QTest::newRow("same name in another folder") << "vemo" << "vemo.exe" << false << false;
