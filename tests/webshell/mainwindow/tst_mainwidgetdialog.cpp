@@ -77,6 +77,8 @@ private slots:
     void courseDisksReachThePage();
     void backOfficeOpensOnce();
     void closingRemovesThePartlyDownloadedCourse();
+    void remoteDebugging_data();
+    void remoteDebugging();
 
 private:
     CMainWidgetDialog *makeWindow();
@@ -444,6 +446,38 @@ void TestMainWidgetDialog::closingRemovesThePartlyDownloadedCourse()
     window->close();
     QVERIFY(!QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
     QVERIFY(QFileInfo::exists(QStringLiteral("work/Course/keep.txt")));
+}
+
+// The engine's remote debugging only when the settings ask for it, and on loopback only.
+void TestMainWidgetDialog::remoteDebugging_data()
+{
+    QTest::addColumn<QByteArray>("setting");   // "" for none
+    QTest::addColumn<QByteArray>("inherited");
+    QTest::addColumn<QByteArray>("variable");  // what the engine is given, "" for nothing
+    QTest::newRow("not asked") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("not asked, a port in the environment") << QByteArray() << QByteArray("5566") << QByteArray();
+    QTest::newRow("asked") << QByteArray("5566") << QByteArray() << QByteArray("127.0.0.1:5566");
+    QTest::newRow("asked, another address inherited") << QByteArray("9222") << QByteArray("0.0.0.0:5566")
+                                                      << QByteArray("127.0.0.1:9222");
+    QTest::newRow("not a port") << QByteArray("99999") << QByteArray() << QByteArray();
+}
+
+void TestMainWidgetDialog::remoteDebugging()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(QByteArray, inherited);
+    QFETCH(QByteArray, variable);
+    if (!setting.isEmpty())
+        qputenv("VEMO_WEBSHELL_REMOTE_DEBUGGING_PORT", setting);
+    if (!inherited.isEmpty())
+        qputenv("QTWEBENGINE_REMOTE_DEBUGGING", inherited);
+    ServiceSettings::instance().reload();
+    QScopedPointer<CMainWidgetDialog> window(makeWindow());
+    const QByteArray got = qgetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    qunsetenv("VEMO_WEBSHELL_REMOTE_DEBUGGING_PORT");
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    ServiceSettings::instance().reload();
+    QCOMPARE(got, variable);
 }
 
 int main(int argc, char *argv[])
