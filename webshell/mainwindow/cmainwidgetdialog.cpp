@@ -545,7 +545,8 @@ void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
         m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
         return;
     }
-    if (!QDir(local).exists()) {
+    m_bFolderMadeByDownload = !QDir(local).exists();
+    if (m_bFolderMadeByDownload) {
         downloadCourseSlot();
         return;
     }
@@ -575,8 +576,17 @@ void CMainWidgetDialog::downloadCourseSlot()
     if (accountUsable(account) && !m_strFtpPath.isEmpty())
         iRevt = scanDirectory(m_strFtpPath);
     qDebug() << "iRevt:" << iRevt;
-    if (iRevt != 0)
+    if (iRevt != 0) {
         m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
+        g_strCurFtpPath.clear();   // nothing in hand: closing must not remove a course there was
+    }
+}
+
+void CMainWidgetDialog::removeFolderMadeByDownload()
+{
+    // A half course would pass for a downloaded one; a course that was there before stays.
+    if (m_bFolderMadeByDownload)
+        CourseFolders::removeFolderOfDownload();
 }
 
 int CMainWidgetDialog::scanDirectory(const QString &directory)
@@ -637,6 +647,7 @@ void CMainWidgetDialog::downloadFileSlot(QString strFtpPath)
     qDebug() << QStringLiteral("完成任务下发%1").arg(result);
     CMethodJieXi::writeSystemLog(QStringLiteral("完成任务下发%1").arg(result));
     if (result != 0) {
+        removeFolderMadeByDownload();
         m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
         g_strCurFtpPath.clear();
     }
@@ -695,6 +706,7 @@ void CMainWidgetDialog::onDownloadDirFinished()
         CourseFolders::removeFolderOfDownload();
         m_pMainWebPage->sendToPage(resultText("downloadCancel"), PageDownloadResult);
     } else if (m_bDownloadFailed) {
+        removeFolderMadeByDownload();
         m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
     } else {
         if (m_iLastPercent != 100)

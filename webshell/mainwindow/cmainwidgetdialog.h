@@ -112,6 +112,7 @@ private:
     void onTransferProgress(qlonglong value, qlonglong total);
     void onDownloadDirFinished();
     void clearDownloadTools();
+    void removeFolderMadeByDownload();
 
     Ui::CMainWidgetDialog *ui;
     bool m_bWindowZoom = true;
@@ -130,6 +131,7 @@ private:
     QList<QFtpTool *> m_listScanFtp;
     QStringList m_listScanDir;
     bool m_bDownloadFailed = false;
+    bool m_bFolderMadeByDownload = false;   // the course's folder was not there before
     QTimer *m_pTimerShowHtml = nullptr;
     QString m_strCurrentHtml;
     QString m_strInternet = QStringLiteral("0");

@@ -1,6 +1,7 @@
 #include "webshellstartup.h"
 
 #include "cmainwidgetdialog.h"
+#include "cmethodjiexi.h"
 #include "flashcontrol.h"
 #include "namedmutex.h"
 #include "processfunctions.h"
@@ -44,6 +45,8 @@ int run(int argc, char **argv)
     QCoreApplication::addLibraryPath(QStringLiteral("./"));
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
+    // The system log of this program says nothing when it cannot be written.
+    CMethodJieXi::setSystemLogReportsFailure(false);
 
     if (isAlreadyRunning()) {
         // A second start ends the instance that runs (the first of its name) and goes on.

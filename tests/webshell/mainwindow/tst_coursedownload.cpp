@@ -38,6 +38,7 @@ private slots:
     void cancelledWhileCounting();
     void failures_data();
     void failures();
+    void failedDownloadKeepsAnEarlierCopy();
     void versionQuery_data();
     void versionQuery();
     void folderOutsideTheCourseFolder();   // last: the page's close releases the window's web view
@@ -233,6 +234,28 @@ void TestCourseDownload::failures()
     qunsetenv("VEMO_WEBSHELL_FTP_PASSWORD");
     ServiceSettings::instance().reload();
     QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    // Nothing half downloaded stays behind to pass for a downloaded course.
+    QCOMPARE(QDir(m_cwd + QStringLiteral("/work/Course")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestCourseDownload::failedDownloadKeepsAnEarlierCopy()
+{
+    QFile earlier(m_cwd + QStringLiteral("/work/Course/c1101a/start.swf"));
+    QVERIFY(QDir().mkpath(m_cwd + QStringLiteral("/work/Course/c1101a")));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier copy");
+    earlier.close();
+    DialogRunner::setRunner([](QDialog *box) {
+        box->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();   // download again
+        return 0;
+    });
+    qputenv("VEMO_WEBSHELL_FTP_PASSWORD", "wrong password");
+    ServiceSettings::instance().reload();
+    const QString result = download(QStringLiteral("/work/Course/c1101a/"));
+    qunsetenv("VEMO_WEBSHELL_FTP_PASSWORD");
+    ServiceSettings::instance().reload();
+    QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    QVERIFY(earlier.exists());
 }
 
 // The version query asks the stand-in's update API (only while online) and tells the page.
