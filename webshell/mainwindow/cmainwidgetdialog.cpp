@@ -511,9 +511,20 @@ void CMainWidgetDialog::uDiskCourseConnectJsSlot()
 
 // --- course download ------------------------------------------------------------------------
 
-QString CMainWidgetDialog::resultText(const char *kind)
+QString CMainWidgetDialog::resultText(const char *kind, const QString &previous)
 {
-    return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(QRandomGenerator::global()->bounded(9));
+    // The page hears of a result only when the text changes: never the text it has already.
+    QString text;
+    do {
+        text = QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(QRandomGenerator::global()->bounded(9));
+    } while (text == previous);
+    return text;
+}
+
+void CMainWidgetDialog::sendDownloadResult(const char *kind)
+{
+    const QString previous = m_pMainWebPage->connectObject()->strDownloadResult();
+    m_pMainWebPage->sendToPage(resultText(kind, previous), PageDownloadResult);
 }
 
 int CMainWidgetDialog::progressPercent(int finished, int total)
@@ -542,7 +553,7 @@ void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
     if (local.isEmpty()) {
         // A folder outside the course folder: nothing is made, nothing is fetched.
         qDebug() << "not a course folder:" << strFtpPath;
-        m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
+        sendDownloadResult("downloadFailed");
         return;
     }
     m_bFolderMadeByDownload = !QDir(local).exists();
@@ -559,7 +570,7 @@ void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
     qDebug() << "bQueDing:" << g_dialogConfirmed;
     if (!g_dialogConfirmed) {
         g_bDownloadCancel = true;
-        m_pMainWebPage->sendToPage(resultText("downloadCancel"), PageDownloadResult);
+        sendDownloadResult("downloadCancel");
     }
     delete box;
 }
@@ -577,7 +588,7 @@ void CMainWidgetDialog::downloadCourseSlot()
         iRevt = scanDirectory(m_strFtpPath);
     qDebug() << "iRevt:" << iRevt;
     if (iRevt != 0) {
-        m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
+        sendDownloadResult("downloadFailed");
         g_strCurFtpPath.clear();   // nothing in hand: closing must not remove a course there was
     }
 }
@@ -648,7 +659,7 @@ void CMainWidgetDialog::downloadFileSlot(QString strFtpPath)
     CMethodJieXi::writeSystemLog(QStringLiteral("完成任务下发%1").arg(result));
     if (result != 0) {
         removeFolderMadeByDownload();
-        m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
+        sendDownloadResult("downloadFailed");
         g_strCurFtpPath.clear();
     }
 }
@@ -704,14 +715,14 @@ void CMainWidgetDialog::onDownloadDirFinished()
     if (g_bDownloadCancel) {
         // The tools may have written again after the cancel removed the folder.
         CourseFolders::removeFolderOfDownload();
-        m_pMainWebPage->sendToPage(resultText("downloadCancel"), PageDownloadResult);
+        sendDownloadResult("downloadCancel");
     } else if (m_bDownloadFailed) {
         removeFolderMadeByDownload();
-        m_pMainWebPage->sendToPage(resultText("downloadFailed"), PageDownloadResult);
+        sendDownloadResult("downloadFailed");
     } else {
         if (m_iLastPercent != 100)
             m_pMainWebPage->sendToPage(QStringLiteral("100"), PageFinishFileCount);
-        m_pMainWebPage->sendToPage(resultText("downloadSucceed"), PageDownloadResult);
+        sendDownloadResult("downloadSucceed");
     }
     g_strCurFtpPath.clear();
     qDebug() << "下载目录完成";

@@ -49,8 +49,9 @@ public:
     // The normal size on a screen: 1440 x 900 from 1920 pixels wide, else 98 % by 90 % of it,
     // each side truncated.
     static QSize normalSize(const QSize &screen);
-    // The download result texts: "downloadSucceed_%1" and the others, %1 a digit 0 to 8.
-    static QString resultText(const char *kind);
+    // The download result texts: "downloadSucceed_%1" and the others, %1 a digit 0 to 8, never
+    // the text the page has already (it would not hear of it).
+    static QString resultText(const char *kind, const QString &previous = QString());
     // Percentage of finished files, 100 when nothing is to be fetched.
     static int progressPercent(int finished, int total);
     // The page's course folder as a local path: Windows separators become "/".
@@ -112,6 +113,7 @@ private:
     void onTransferProgress(qlonglong value, qlonglong total);
     void onDownloadDirFinished();
     void clearDownloadTools();
+    void sendDownloadResult(const char *kind);
     void removeFolderMadeByDownload();
 
     Ui::CMainWidgetDialog *ui;

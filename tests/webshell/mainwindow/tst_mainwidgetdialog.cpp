@@ -77,6 +77,7 @@ private slots:
     void courseDisksReachThePage();
     void backOfficeOpensOnce();
     void closingRemovesThePartlyDownloadedCourse();
+    void resultTextsAlwaysChange();
     void remoteDebugging_data();
     void remoteDebugging();
 
@@ -446,6 +447,19 @@ void TestMainWidgetDialog::closingRemovesThePartlyDownloadedCourse()
     window->close();
     QVERIFY(!QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
     QVERIFY(QFileInfo::exists(QStringLiteral("work/Course/keep.txt")));
+}
+
+// The page hears of a result only through a change of the text: the same kind twice in a row
+// still comes out as another text.
+void TestMainWidgetDialog::resultTextsAlwaysChange()
+{
+    QString previous = QStringLiteral("downloadFailed_3");
+    for (int i = 0; i < 200; ++i) {
+        const QString text = CMainWidgetDialog::resultText("downloadFailed", previous);
+        QVERIFY(QRegularExpression(QStringLiteral("^downloadFailed_[0-8]$")).match(text).hasMatch());
+        QVERIFY(text != previous);
+        previous = text;
+    }
 }
 
 // The engine's remote debugging only when the settings ask for it, and on loopback only.
