@@ -177,11 +177,11 @@ void TestWebShellEndToEnd::playsItsMovie()
     m_main.evaluate(QStringLiteral("document.querySelector('#courses button.play').click(); true"));
     const QJsonObject flash = waitForPage(QStringLiteral("vemoflash:"));
     QVERIFY2(!flash.isEmpty(), "no Flash window");
-    QVERIFY(flash.value(QStringLiteral("url")).toString().contains(QLatin1String("start.swf"))
-            || !flash.value(QStringLiteral("url")).toString().isEmpty());
     DevToolsPage movie;
     QVERIFY(movie.open(flash.value(QStringLiteral("webSocketDebuggerUrl")).toString()));
     QVERIFY(waitFor(movie, QStringLiteral("flashHost.isLoaded()")));
+    // The movie of the downloaded copy, read from the course's own folder.
+    QVERIFY(waitFor(movie, QStringLiteral("document.querySelector('#player') !== null")));
     QImage image;
     int sky = 0;
     for (int i = 0; i < 100 && sky < 1920 * 1080 / 4; ++i) {
