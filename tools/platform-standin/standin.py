@@ -34,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import make_movies  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import statements  # noqa: E402
+import webshell_standin  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -373,6 +374,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, plain_reply(demo_package_list(st)), fault=fault, head=head)
         if path.startswith('/home/'):
             return self.static(WWW_DIR, path[len('/home/'):], fault, head)
+        if webshell_standin.route(self, path, params, fault, head):
+            return None
         if path.startswith('/files/'):
             return self.static(st.files_dir, path[len('/files/'):], fault, head)
         if path.startswith('/user_course/'):
@@ -382,6 +385,9 @@ class Handler(BaseHTTPRequestHandler):
 
     def control(self, params):
         st = self.state
+        answer = webshell_standin.control(params)
+        if answer is not None:
+            return self.send(answer[0], plain_reply(answer[1]))
         if params.get('reset'):
             st.clear_faults()
             return self.send(200, plain_reply({'Code': 0, 'faults': []}))
@@ -500,7 +506,8 @@ class Handler(BaseHTTPRequestHandler):
 
         if path == '/api/PlatformApi/NewEdition':
             row = self.query_one('tarqo_pt', 'SELECT MAX(version_num) FROM js_software_version', ())
-            return 200, plain_reply({'Code': 0, 'Info': int(row[0] or 0) if row else 0})
+            latest = webshell_standin.latest_version(int(row[0] or 0) if row else 0)
+            return 200, plain_reply({'Code': 0, 'Info': latest})
 
         if path == '/api/PlatformApi/Package':
             installed = params.get('version_num', '0')
@@ -855,12 +862,7 @@ def make_demo_files(st):
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, 'wb') as f:
             f.write(cover_png(COVER_COLOURS[n % len(COVER_COLOURS)]))
-    course = os.path.join(st.ftp_dir, 'course', 'c1101a')
-    os.makedirs(os.path.join(course, '课件'), exist_ok=True)
-    with open(os.path.join(course, 'start.swf'), 'wb') as f:
-        f.write(demo_movie('c1101a'))
-    with open(os.path.join(course, '课件', '第一课.txt'), 'w', encoding='utf-8') as f:
-        f.write('天地人\n')
+    webshell_standin.make_course_tree(st, demo_movie)
 
 
 def demo_package_list(st):
@@ -884,7 +886,8 @@ def ini_value(v):
 def write_services_ini(st, args):
     groups = [
         ('platform', [('api_base', st.base), ('home_page', st.base + '/home/index.html'),
-                      ('files_base', st.files_base), ('update_api', st.base), ('probe_host', 'localhost')]),
+                      ('files_base', st.files_base), ('update_api', st.base), ('probe_host', 'localhost')]
+                     + webshell_standin.settings(st)),
         ('ftp', [('host', '127.0.0.1'), ('port', st.ftp_port), ('user', st.ftp_account[0]),
                  ('password', st.ftp_account[1])]),
         ('webshell_ftp', [('host', '127.0.0.1'), ('port', st.ftp_port), ('user', st.webshell_account[0]),
