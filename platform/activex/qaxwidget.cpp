@@ -80,7 +80,7 @@ bool QAxWidget::setControl(const QString &classId)
     if (!control)
         return false;
     m_window = control->createWindow(this, rect());
-    m_window->setAllowedOrigins(m_allowedOrigins);
+    m_window->setAllowedBases(m_allowedBases);
     m_window->setBackgroundColor(QStringLiteral("000000"));
     connect(m_window, &FlashWindow::notify, this, &QAxWidget::onNotify);
     m_classId = classId;
@@ -94,11 +94,11 @@ void QAxWidget::clear()
     m_classId.clear();
 }
 
-void QAxWidget::setAllowedOrigins(const QList<QUrl> &origins)
+void QAxWidget::setAllowedBases(const QList<QUrl> &origins)
 {
-    m_allowedOrigins = origins;
+    m_allowedBases = origins;
     if (m_window)
-        m_window->setAllowedOrigins(origins);
+        m_window->setAllowedBases(origins);
 }
 
 QVariant QAxWidget::dynamicCall(const char *function, const QVariant &var1, const QVariant &var2)

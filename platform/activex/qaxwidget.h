@@ -37,8 +37,9 @@ public:
     // control does nothing and gives an invalid value.
     QVariant dynamicCall(const char *function, const QVariant &var1 = QVariant(), const QVariant &var2 = QVariant());
 
-    // Origins besides the movie's own folder that movies may read from.
-    void setAllowedOrigins(const QList<QUrl> &origins);
+    // Base addresses besides the movie's own folder below which movies may read (the course file
+    // server's); nothing else of their servers is reachable.
+    void setAllowedBases(const QList<QUrl> &bases);
     // Where the control's code lies ("ruffle/ruffle.js" beside the program unless set).
     static void setControlCodePath(const QString &path);
 
@@ -56,5 +57,5 @@ private:
 
     QString m_classId;
     QPointer<FlashWindow> m_window;
-    QList<QUrl> m_allowedOrigins;
+    QList<QUrl> m_allowedBases;
 };

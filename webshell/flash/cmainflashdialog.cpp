@@ -36,16 +36,14 @@ const char kExitStyle[] = "QPushButton{border-image: url(:/flash/resource/image/
                           "QPushButton:hover{border-image: url(:/flash/resource/image/flash/playExitEnter.png);}";
 
 // The origins a movie may read from besides its own folder: the platform's.
-QList<QUrl> platformOrigins()
+// A movie reads its own course folder and the course file server only: never the web API or the
+// start page, which share their host with it on a small installation.
+QList<QUrl> movieBases()
 {
-    const ServiceSettings &settings = ServiceSettings::instance();
-    QList<QUrl> origins;
-    for (const QString &address : {settings.apiBase(), settings.filesBase(), WebShellStartPage::address()}) {
-        const QUrl url(address);
-        if (url.isValid() && !url.host().isEmpty())
-            origins.append(url);
-    }
-    return origins;
+    const QUrl files(ServiceSettings::instance().filesBase(), QUrl::StrictMode);
+    if (files.isValid() && !files.host().isEmpty())
+        return {files};
+    return {};
 }
 
 } // namespace
@@ -118,7 +116,7 @@ void CMainFlashDialog::playMovie(const QString &strUrl)
     }
     if (!m_pAxWidget) {
         m_pAxWidget = new QAxWidget(this);
-        m_pAxWidget->setAllowedOrigins(platformOrigins());
+        m_pAxWidget->setAllowedBases(movieBases());
         createButtonBar(width);
     }
     m_pMainLayout->addWidget(m_pAxWidget);
