@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFlags>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -51,8 +52,17 @@ public:
     // Clears what the previous page left, then reads the page.
     void load(const QString &pageKey, const QString &dataFile);
     // Writes the page on screen to its data file. A path of another page writes nothing (the
-    // editor holds no content of it). False when the write failed; the old file then stays.
+    // editor holds no content of it). The page is built first (savePage) and written only
+    // where it differs from the file, after a backup of the file (the newest 20 backups of a
+    // page are kept); a page whose file the reader refused is written only once the teacher
+    // changed it. False when a write failed; the old file then stays.
     bool save(const QString &pageKey, const QString &dataFile);
+    // Whether save() would write anything now.
+    bool pageChanged(const QString &pageKey, const QString &dataFile);
+    // The data file of the page on screen is there but the reader refused it (not data, or too
+    // large): the page shows empty, the teacher was told, and the file is kept until the
+    // teacher changes the page.
+    bool pageDataDamaged() const { return m_dataDamaged; }
     QString lastSaveError() const { return m_lastSaveError; }
 
     // The variable a page key's data file assigns.
@@ -137,12 +147,15 @@ protected:
     virtual void savePage(const QString &pageKey, const QString &dataFile) = 0;
 
     // The data file's literal. A file that cannot be opened gives the box "导入文件出错" and
-    // the log line "文件无法打开<path>"; a file that is there but is no data literal gives a
-    // log line; both read as an empty value, so a missing key reads "" or an empty list.
+    // the log line "文件无法打开<path>"; a file that is there but is no data literal (or too
+    // large to read) gives a notice saying what is wrong and marks the page damaged
+    // (pageDataDamaged); both read as an empty value, so a missing key reads "" or an empty
+    // list.
     DataValue readPageData(const QString &dataFile);
-    // Replaces the data file with the literal the writer built (followed by tail, ";" for the
-    // formats that end so) in one step. A writer that is not ok() writes nothing; a failure
-    // is recorded for save() and the old file stays.
+    // The data file's text: the literal the writer built (followed by tail, ";" for the
+    // formats that end so). Called from savePage(): save() writes it in one step where it
+    // differs from the file. A writer that is not ok() writes nothing; a failure is recorded
+    // for save() and the old file stays.
     bool writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail = QString());
     // The same for a text built otherwise; an editor writes its data file through the writer.
     bool writePageData(const QString &dataFile, const QString &text);
@@ -157,12 +170,18 @@ protected:
 
 private:
     void recordWrite(bool ok, const QString &error);
+    // What savePage() writes, by file, without writing it.
+    QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile);
 
     QString m_loadedDataFile;
     QString m_loadedPageKey;
     bool m_lastSaveOk = true;
     QString m_lastSaveError;
     QStringList m_missedRoutines;
+    bool m_dataDamaged = false;
+    QMap<QString, QByteArray> m_loadedRender;
+    bool m_capturing = false;
+    QMap<QString, QByteArray> m_captured;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CPageEditorBase::TextTools)
