@@ -66,8 +66,12 @@
         <translation>数据文件太大（%1 字节），没有读取。</translation>
     </message>
     <message>
-        <source>数据文件的内容不是可读的数据（%1）。</source>
-        <translation>数据文件的内容不是可读的数据（%1）。</translation>
+        <source>数据文件的内容不是可读的数据（第 %1 行第 %2 列）。</source>
+        <translation>数据文件的内容不是可读的数据（第 %1 行第 %2 列）。</translation>
+    </message>
+    <message>
+        <source>数据文件的内容不是可读的数据。</source>
+        <translation>数据文件的内容不是可读的数据。</translation>
     </message>
 </context>
 </TS>

@@ -45,22 +45,6 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
     return std::exchange(m_captured, {});
 }
 
-bool CPageEditorBase::pageChanged(const QString &pageKey, const QString &dataFile)
-{
-    if (dataFile.isEmpty() || dataFile != m_loadedDataFile)
-        return false;
-    m_lastSaveOk = true;
-    const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
-    if (m_dataDamaged && pieces == m_loadedRender)
-        return false;
-    for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
-        QFile file(it.key());
-        if (!QFileInfo(it.key()).isFile() || !file.open(QIODevice::ReadOnly) || file.readAll() != it.value())
-            return true;
-    }
-    return false;
-}
-
 bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
 {
     if (dataFile.isEmpty() || dataFile != m_loadedDataFile) {

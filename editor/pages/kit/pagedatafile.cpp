@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 PageDataFile::Content PageDataFile::read(const QString &path)
 {
@@ -40,7 +41,12 @@ QString PageDataFile::damageText(const Content &content)
 {
     if (content.tooLarge)
         return QCoreApplication::translate("PageDataFile", "数据文件太大（%1 字节），没有读取。").arg(content.size);
-    return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据（%1）。").arg(content.error);
+    // The reader says where it stopped: the teacher gets the place, the log the whole reason.
+    const QRegularExpressionMatch at = QRegularExpression(QStringLiteral("line (\\d+), column (\\d+)")).match(content.error);
+    if (at.hasMatch())
+        return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据（第 %1 行第 %2 列）。")
+            .arg(at.captured(1), at.captured(2));
+    return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据。");
 }
 
 bool PageDataFile::isReadOnly(const QString &path)
@@ -159,9 +165,4 @@ QStringList PageDataFile::backups(const QString &dataFile)
     for (const Entry &e : entries)
         paths << e.path;
     return paths;
-}
-
-QString PageDataFile::statement(const QString &variable, const QString &literal)
-{
-    return variable + QStringLiteral(" = ") + literal;
 }

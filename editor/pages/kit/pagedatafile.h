@@ -48,7 +48,4 @@ public:
     static constexpr int kKeptBackups = 20;
     // The backups of a data file, oldest first.
     static QStringList backups(const QString &dataFile);
-
-    // "variable = literal", the statement a page editor writes.
-    static QString statement(const QString &variable, const QString &literal);
 };
