@@ -1,7 +1,8 @@
 // Times the loading of a project's navigation files by the course tree, and their writing:
-//   bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--gateway]
+//   bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--warmup N] [--gateway]
 // Without --gateway the column statuses are not asked for (no request is sent; their count is
-// reported), so the files alone are timed. Prints one line:
+// reported), so the files alone are timed. --warmup loads the course that many times untimed
+// first. Prints one line:
 // "pages=<n> columns=<n> lessons=<n> bytes=<n> load_ms=<best>/<median> write_ms=<best>/<median>
 //  status_requests=<n> roundtrip=<identical|DIFFERS:files>".
 #include "coursetreefile.h"
@@ -43,14 +44,18 @@ int main(int argc, char **argv)
     args.removeFirst();
     const bool mobile = args.removeAll(QStringLiteral("--mobile")) > 0;
     const bool gateway = args.removeAll(QStringLiteral("--gateway")) > 0;
-    int runs = 5;
-    const int runsAt = args.indexOf(QStringLiteral("--runs"));
-    if (runsAt >= 0 && runsAt + 1 < args.size()) {
-        runs = qMax(1, args.at(runsAt + 1).toInt());
-        args.erase(args.begin() + runsAt, args.begin() + runsAt + 2);
-    }
+    auto takeNumber = [&args](const QString &name, int fallback) {
+        const int at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size())
+            return fallback;
+        const int value = args.at(at + 1).toInt();
+        args.erase(args.begin() + at, args.begin() + at + 2);
+        return value;
+    };
+    const int runs = qMax(1, takeNumber(QStringLiteral("--runs"), 5));
+    const int warmup = qMax(0, takeNumber(QStringLiteral("--warmup"), 0));
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--gateway]\n");
+        std::fprintf(stderr, "usage: bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--warmup N] [--gateway]\n");
         return 2;
     }
     const QString project = QFileInfo(args.first()).absoluteFilePath();
@@ -68,6 +73,8 @@ int main(int argc, char **argv)
         });
     }
 
+    for (int i = 0; i < warmup; ++i)
+        tree.loadCourseJson(true);
     QList<double> loadMs;
     for (int i = 0; i < runs; ++i) {
         requests = 0;
