@@ -256,6 +256,9 @@ void TestTreeEditing::namesThatBreakTheFilesAreRefused_data()
     QTest::newRow("tab") << "春\t夏";
     QTest::newRow("line separator") << QString("春") + QChar(0x2028) + "夏";
     QTest::newRow("empty") << "   ";
+    QTest::newRow("lone high surrogate") << QString("春") + QChar(0xD83D) + "夏";
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) + "春";
+    QTest::newRow("surrogates the wrong way round") << QString("春") + QChar(0xDE00) + QChar(0xD83D);
 }
 
 void TestTreeEditing::namesThatBreakTheFilesAreRefused()
@@ -273,6 +276,15 @@ void TestTreeEditing::namesThatBreakTheFilesAreRefused()
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 2);
     QVERIFY(!m_dialogs.messages.first().isEmpty());
+
+    // Typed into the naming dialogs: refused alike.
+    m_dialogs.name = name;
+    choose(lessonItem(*m_tree, 1002), m_tree->m_pNewKeWenAction);
+    choose(lessonItem(*m_tree, 1002), m_tree->m_pRenameAction);
+    QCOMPARE(shape(*m_tree), before);
+    QCOMPARE(lessonItem(*m_tree, 1002)->text(0), QStringLiteral("找春天"));
+    QVERIFY(m_platform.codes.isEmpty());
+    QCOMPARE(m_dialogs.messages.size(), 4);
 }
 
 void TestTreeEditing::renameChangesOnlyTheItem()
