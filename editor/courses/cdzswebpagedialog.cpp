@@ -88,6 +88,13 @@ bool CDzsWebPageDialog::isEditorShown() const
     return m_dianZiShuMainDialog && m_stackedLayout->currentWidget() == m_dianZiShuMainDialog;
 }
 
+bool CDzsWebPageDialog::saveOpenCourse()
+{
+    if (!isEditorShown())
+        return true;
+    return m_dianZiShuMainDialog->saveOpenCourse();
+}
+
 void CDzsWebPageDialog::createCourseLayoutDialog()
 {
     if (m_courseLayoutDialog)
