@@ -5,6 +5,7 @@
 #include "cmethodjiexi.h"
 #include "courseidsource.h"
 #include "coursefiledialogs.h"
+#include "coursefolderchoice.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
 #include "editorglobals.h"
@@ -20,7 +21,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
@@ -140,7 +140,7 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
         ui->lineEdit_kecheng->setEnabled(true);
         ui->label_upload_image->setStyleSheet(QLatin1String(kDefaultCoverStyle));
         ui->label_delete_image->hide();
-        ui->lineEdit_lujing->setText(QDir::currentPath());
+        ui->lineEdit_lujing->setText(CourseFolderChoice::proposed());
         ui->label_liulan->installEventFilter(this);
         if (ui->comboBox_nianji->count() > 0) {
             if (ui->comboBox_nianji->currentIndex() == 0)
@@ -378,6 +378,8 @@ void CAddKeChengDialog::confirmKeCheng()
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;
+        // Where this course went is where the next one is proposed.
+        CourseFolderChoice::remember(path);
     }
 
     // A template is where a new course starts: an edited course keeps its own files.
@@ -468,10 +470,13 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
             setUploadImage();
         }
     } else if (name == QLatin1String("label_liulan")) {
-        const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString typed = ui->lineEdit_lujing->text().trimmed();
+        const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : CourseFolderChoice::proposed();
         const QString folder = CourseFileDialogs::getExistingDirectory(this, tr("请选择课程文件夹"), start);
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             ui->lineEdit_lujing->setText(folder);
+            CourseFolderChoice::remember(folder);
+        }
     } else if (name.contains(QLatin1String("label_yulan_muban_"))) {
         const int n = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
         qDebug() << "strIndex:" << n;
