@@ -8,9 +8,11 @@
 #include "coursefolderchoice.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "projectcourserecord.h"
 #include "qftptool.h"
+#include "scriptdatareader.h"
 #include "servicesettings.h"
 
 #include <QDateTime>
@@ -21,6 +23,9 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
@@ -45,6 +50,15 @@ int idAt(const QList<struIdName> &list, int position)
     return position >= 0 && position < list.size() ? list.at(position).id : 0;
 }
 
+// A change the platform ran: a reply whose Code, when it has one, is 0.
+bool changeSucceeded(const QString &reply)
+{
+    if (reply.isEmpty())
+        return false;
+    ScriptDataReader reader;
+    return reader.loadText(reply) && ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
+}
+
 QList<struIdName> loadIdNames(int code)
 {
     QList<struIdName> list;
@@ -67,6 +81,7 @@ CAddKeChengDialog::CAddKeChengDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->label_liulan->installEventFilter(this);
     connect(ui->comboBox_nianji, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CAddKeChengDialog::currnetIndexChangedSlot);
+    connect(ui->textEdit_gaishu, &QTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -136,7 +151,10 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
         setWindowTitle(tr("新建课件"));
         ui->label->setText(tr("新建课件"));
         ui->lineEdit_kecheng->clear();
-        ui->textEdit_gaishu->clear();
+        {
+            const QSignalBlocker quiet(ui->textEdit_gaishu);
+            ui->textEdit_gaishu->clear();
+        }
         ui->lineEdit_kecheng->setEnabled(true);
         ui->label_upload_image->setStyleSheet(QLatin1String(kDefaultCoverStyle));
         ui->label_delete_image->hide();
@@ -157,7 +175,11 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
     if (course.name.isEmpty())
         return;
     ui->lineEdit_kecheng->setText(course.name);
-    ui->textEdit_gaishu->setPlainText(course.summary);
+    {
+        // The course's own description, however long, is shown whole: only typing is bounded.
+        const QSignalBlocker quiet(ui->textEdit_gaishu);
+        ui->textEdit_gaishu->setPlainText(course.summary);
+    }
     ui->lineEdit_kecheng->setEnabled(false);
     if (course.nianji_id > 0) {
         const int index = course.nianji_id - 1;
@@ -270,6 +292,31 @@ void CAddKeChengDialog::setUploadImage()
     ui->label_upload_image->setStyleSheet(QStringLiteral("image: ") + ProjectCourseRecord::styleUrl(m_strFilePath));
 }
 
+void CAddKeChengDialog::boundSummary()
+{
+    QTextDocument *document = ui->textEdit_gaishu->document();
+    const int length = document->characterCount() - 1;   // without the closing paragraph mark
+    const int excess = length - kMaxSummaryLength;
+    if (excess <= 0)
+        return;
+    // What was just typed or pasted ends at the cursor: its surplus goes, as a line edit's
+    // maximum length would have it, never half of a surrogate pair.
+    QTextCursor cursor = ui->textEdit_gaishu->textCursor();
+    int end = cursor.position();
+    int start = end - excess;
+    if (start < 0) {
+        start = kMaxSummaryLength;
+        end = length;
+    }
+    const QString text = ui->textEdit_gaishu->toPlainText();
+    if (start > 0 && start < text.size() && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+        --start;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    ui->textEdit_gaishu->setTextCursor(cursor);
+}
+
 QString CAddKeChengDialog::coverName() const
 {
     if (!m_strFileName.isEmpty())
@@ -374,7 +421,10 @@ void CAddKeChengDialog::confirmKeCheng()
         param.iParam6 = 0;
         param.iParam7 = record.project_id;
         qDebug() << "update info: nianjiID" << record.nianji_id << "strpicName:" << record.pic;
-        CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param);
+        if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param))) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course row not updated: %1").arg(record.project_id));
+            DialogRunner::showNotice(tr("课程信息未能保存到平台，请检查网络后再修改一次。"));
+        }
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;

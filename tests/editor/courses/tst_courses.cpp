@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QScrollBar>
 
 #include "caddkechengdialog.h"
@@ -20,8 +22,10 @@
 #include "coursefiledialogs.h"
 #include "coursefolderchoice.h"
 #include "coursetestkit.h"
+#include "cdatainterface.h"
 #include "coursetoast.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "projectcourserecord.h"
@@ -132,6 +136,10 @@ private slots:
     void twoNewCoursesGetDistinctIds();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
+    void summaryIsBoundedWhereItIsTyped_data();
+    void summaryIsBoundedWhereItIsTyped();
+    void failedCourseRowsAreReported_data();
+    void failedCourseRowsAreReported();
     void noContentPageShowsOnlyThePicture();
 
     void editorSignalsReachPublishingAndDownload();
@@ -643,6 +651,123 @@ void TestCourses::newCourseFolderProposed()
         qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(dialog.form()->lineEdit_lujing->text(), proposed == "chosen" ? chosen : documents);
     QVERIFY(dialog.form()->lineEdit_lujing->text() != QDir::currentPath());
+}
+
+// The description is bounded where it is typed or pasted, so that the course row request
+// never grows past what the platform takes; what was there before stays, and no surrogate
+// pair is cut in half.
+void TestCourses::summaryIsBoundedWhereItIsTyped_data()
+{
+    const int max = CAddKeChengDialog::kMaxSummaryLength;
+    const QString emoji = QString(QChar(0xD83D)) + QChar(0xDE00);
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("at");          // cursor position for the paste, -1 the end
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("long paste") << QString() << -1 << QString(20000, QChar(0x8BFE)) << QString(max, QChar(0x8BFE));
+    QTest::newRow("paste after text") << QString(1500, 'a') << -1 << QString(1000, 'b')
+                                      << QString(1500, 'a') + QString(max - 1500, 'b');
+    QTest::newRow("paste into full text") << QString(max, 'a') << 10 << QStringLiteral("xyz") << QString(max, 'a');
+    QTest::newRow("quotes and backslashes") << QString() << -1 << QString("'\\\"%").repeated(3000)
+                                            << QString("'\\\"%").repeated(3000).left(max);
+    QTest::newRow("pairs across the bound") << QString(max - 1, 'a') << -1 << emoji.repeated(3)
+                                            << QString(max - 1, 'a');
+    QTest::newRow("pair just fits") << QString(max - 2, 'a') << -1 << emoji.repeated(3) << QString(max - 2, 'a') + emoji;
+    QTest::newRow("short") << QStringLiteral("概述") << -1 << QStringLiteral("很短") << QStringLiteral("概述很短");
+}
+
+void TestCourses::summaryIsBoundedWhereItIsTyped()
+{
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, pasted);
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    QTextEdit *edit = dialog.form()->textEdit_gaishu;
+    edit->setPlainText(before);
+    QTextCursor cursor = edit->textCursor();
+    if (at < 0)
+        cursor.movePosition(QTextCursor::End);
+    else
+        cursor.setPosition(at);
+    edit->setTextCursor(cursor);
+    edit->insertPlainText(pasted);
+    QTEST(edit->toPlainText(), "after");
+
+    // Typed at the bound: refused.
+    if (edit->toPlainText().size() == CAddKeChengDialog::kMaxSummaryLength) {
+        const QString full = edit->toPlainText();
+        QTest::keyClicks(edit, "z");
+        QCOMPARE(edit->toPlainText(), full);
+    }
+    // The course's own description is shown whole when it is edited.
+    projectCourse = course(5, QStringLiteral("课程"));
+    projectCourse.summary = QString(5000, 'x');
+    dialog.InitKeChengDialog(0);
+    QCOMPARE(edit->toPlainText().size(), 5000);
+}
+
+// A course row the platform did not write is reported: the new course's row (6023, sent when
+// the new course opens) and an edit's update (6024).
+void TestCourses::failedCourseRowsAreReported_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false;
+    QTest::newRow("no answer") << "" << true;
+    QTest::newRow("refused") << "{\"Code\":1,\"Message\":\"Data too long for column 'summary'\",\"Info\":[]}" << true;
+}
+
+void TestCourses::failedCourseRowsAreReported()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, reported);
+    QList<int> codes;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        codes << code;
+        return code == KEY_SQL_INSERTPROJECTCOURSE || code == KEY_SQL_UPDATEPROJECTCOURSE ? reply : QString();
+    });
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        if (auto *label = box->findChild<QLabel *>("label_message"))
+            notices << label->text();
+        return 0;
+    });
+    QTemporaryDir folder;
+
+    // A new course.
+    {
+        CDzsWebPageDialog home;
+        home.show();
+        projectCourse = course(654);
+        projectCourse.project_path = folder.path();
+        bOpenOrAdd = false;
+        g_isNewCourse = 1;
+        emit home.courseLayoutDialog()->showDzsMainSignal();
+        QVERIFY(home.isEditorShown());
+    }
+    QVERIFY(codes.contains(KEY_SQL_INSERTPROJECTCOURSE));
+    QCOMPARE(notices.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(notices.first().contains(QStringLiteral("未能登记到平台")));
+
+    // An edit of a course.
+    notices.clear();
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("课程654"))));
+    CAddKeChengDialog dialog;
+    projectCourse = course(654);
+    projectCourse.project_path = folder.path();
+    dialog.InitKeChengDialog(0);
+    dialog.form()->textEdit_gaishu->setPlainText(QStringLiteral("新的概述"));
+    dialog.confirmKeCheng();
+    QVERIFY(codes.contains(KEY_SQL_UPDATEPROJECTCOURSE));
+    QCOMPARE(notices.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(notices.first().contains(QStringLiteral("未能保存到平台")));
+    CDataInterface::setReplySource({});
+    DialogRunner::setRunner({});
 }
 
 void TestCourses::noContentPageShowsOnlyThePicture()
