@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
+#include <QVector>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcFrameFile, "vemo.coursefiles.frame", QtInfoMsg)
@@ -130,7 +131,8 @@ QList<struKeWenNeiRong> FrameFile::read(Variant variant, const DataValue &root, 
     QList<struKeWenNeiRong> lessons;
     // Entries of one lesson id make one record: a lesson that the tree file lists twice is
     // written twice, and reading both as records of their own would double its columns on
-    // every save. A later entry adds only the columns and kept entries the record lacks.
+    // every save. A later entry adds only the columns and kept entries the record lacks, and
+    // a column id comes once to a lesson (files an earlier editor doubled are mended).
     QHash<int, int> recordOf;
     QHash<int, QSet<int>> columnIdsOf;
     const DataValue href = ScriptDataReader::prop(root, QStringLiteral("href"));
@@ -177,32 +179,34 @@ QList<struKeWenNeiRong> FrameFile::read(Variant variant, const DataValue &root, 
         if (!present)
             continue;
 
-        const auto earlier = recordOf.constFind(keWen.iKeWenId);
-        if (earlier == recordOf.constEnd()) {
-            QSet<int> &ids = columnIdsOf[keWen.iKeWenId];
-            for (struKeWenLanMu &lanMu : keWen.lanMuList) {
-                ids.insert(lanMu.iLanMuId);
-                lanMu.iStatus = status ? status(lanMu.iLanMuId) : 0;
-            }
+        if (!recordOf.contains(keWen.iKeWenId)) {
             recordOf.insert(keWen.iKeWenId, lessons.size());
-            lessons.append(keWen);
-            continue;
+            struKeWenNeiRong record = keWen;
+            record.lanMuList.clear();
+            record.keptItems.clear();
+            lessons.append(record);
         }
-        struKeWenNeiRong &record = lessons[earlier.value()];
+        struKeWenNeiRong &record = lessons[recordOf.value(keWen.iKeWenId)];
         QSet<int> &ids = columnIdsOf[keWen.iKeWenId];
-        for (struKeWenLanMu lanMu : qAsConst(keWen.lanMuList)) {
+        // Where each place of this entry lands in the record, for the kept entries.
+        QVector<int> placeInRecord(keWen.lanMuList.size() + 1);
+        for (int c = 0; c < keWen.lanMuList.size(); ++c) {
+            placeInRecord[c] = record.lanMuList.size();
+            struKeWenLanMu lanMu = keWen.lanMuList.at(c);
             if (ids.contains(lanMu.iLanMuId))
                 continue;
             ids.insert(lanMu.iLanMuId);
             lanMu.iStatus = status ? status(lanMu.iLanMuId) : 0;
             record.lanMuList.append(lanMu);
         }
+        placeInRecord[keWen.lanMuList.size()] = record.lanMuList.size();
+        const bool firstEntry = record.keptItems.isEmpty();
         for (const struKeptEntry &kept : qAsConst(keWen.keptItems)) {
             bool there = false;
-            for (const struKeptEntry &k : qAsConst(record.keptItems))
-                there = there || k.strLiteral == kept.strLiteral;
+            for (int k = 0; !firstEntry && !there && k < record.keptItems.size(); ++k)
+                there = record.keptItems.at(k).strLiteral == kept.strLiteral;
             if (!there)
-                record.keptItems.append({int(record.lanMuList.size()), kept.strLiteral});
+                record.keptItems.append({placeInRecord.at(kept.iBefore), kept.strLiteral});
         }
     }
     qCDebug(lcFrameFile) << "m_keWenNeiRongList" << lessons.size();

@@ -235,6 +235,12 @@ void TestCTreeWidget::handMadeCoursesKeepTheirFiles_data()
         << 1 << twice
         << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\"]},{time:\"1001\",item:[\"课堂练习/2002\"]},]}"
         << twice << pcTwice << fixtureColumns;
+    // What the editor made of such a course before: every column many times over.
+    const QString doubled = "[\"课前预习/2001\",\"课堂练习/2002\",\"课前预习/2001\",\"课堂练习/2002\",\"课前预习/2001\",\"课堂练习/2002\"]";
+    QTest::newRow("one id twice, columns doubled by earlier saves")
+        << 1 << twice
+        << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + doubled + "},{time:\"1001\",item:" + doubled + "},]}"
+        << twice << pcTwice << fixtureColumns;
     QTest::newRow("one id twice, mobile")
         << 2 << twice << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + ydColumns + "},]}" << twice
         << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + ydColumns + "},{time:\"1001\",item:" + ydColumns + "},]}"
@@ -254,6 +260,13 @@ void TestCTreeWidget::handMadeCoursesKeepTheirFiles_data()
     const QString keptFrame = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\","
                               "\"x/\",\"y/-3\"]},]}";
     QTest::newRow("entries that name no id") << 1 << keptTree << keptFrame << keptTree << keptFrame << fixtureColumns;
+    const QString keptTwice = head + "{title:'一',content:['古诗二首/1001']},{title:'二',content:['复习/1001']}," + tail;
+    const QString keptFrameTwice = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课前预习/2001\",\"课堂练习/2002\"]},"
+                                   "{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\",\"x/\"]},]}";
+    const QString keptSavedTwice = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\",\"x/\"]},"
+                                   "{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\",\"x/\"]},]}";
+    QTest::newRow("entries that name no id, one id twice") << 1 << keptTwice << keptFrameTwice << keptTwice
+                                                           << keptSavedTwice << fixtureColumns;
     const QString keptYd = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[{img:\"images/a.png\",txt:\"坏\"},"
                            "{img:\"images/yuxi.png\",txt:\"课前预习/2001\"},{img:\"images/lianxi.png\",txt:\"课堂练习/2002\"},"
                            "{txt:\"没有图\"}]},]}";
