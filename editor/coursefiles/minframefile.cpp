@@ -25,7 +25,8 @@ QString quoted(const QString &text)
 // One page object of the file as read: its address taken apart once.
 struct ItemRead
 {
-    QString rawUrl;
+    bool hasUrl = false;
+    bool refused = false;        // its folder is not below the column's
     QString url;                 // without its entry page
     PageAddress::PathParts parts;
     QString txt;
@@ -34,7 +35,7 @@ struct ItemRead
 struct EntryRead
 {
     QString time;
-    QList<ItemRead> items;
+    QVector<ItemRead> items;
 };
 
 } // namespace
@@ -86,12 +87,24 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
         for (int j = 0; j < itemCount; ++j) {
             const DataValue item = ScriptDataReader::at(items, j);
             ItemRead itemRead;
-            itemRead.rawUrl = ScriptDataReader::str(item, QStringLiteral("url"));
-            itemRead.url = PageAddress::withoutEntryPage(itemRead.rawUrl);
+            const QString rawUrl = ScriptDataReader::str(item, QStringLiteral("url"));
+            itemRead.hasUrl = !rawUrl.isEmpty();
+            itemRead.url = PageAddress::withoutEntryPage(rawUrl);
             itemRead.parts = PageAddress::pathParts(itemRead.url);
             itemRead.txt = ScriptDataReader::str(item, QStringLiteral("txt"));
             taken.insert(itemRead.parts.lessonId.toInt());
             taken.insert(itemRead.parts.columnId.toInt());
+            if (itemRead.hasUrl) {
+                qCDebug(lcMinFrameFile) << "strUrl:" << rawUrl;
+                itemRead.refused = !PageAddress::isPlainFolder(itemRead.parts.folderPart1, itemRead.parts.folderPart2);
+                if (itemRead.refused) {
+                    const QString line = QStringLiteral("page address refused, its folder is not below the "
+                                                        "column folder: %1")
+                                             .arg(rawUrl);
+                    qWarning().noquote() << line;
+                    CMethodJieXi::writeSystemLog(line);
+                }
+            }
             read.items.append(itemRead);
         }
     }
@@ -112,17 +125,12 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
         // address takes the address-derived fields of the page before it.
         struKeWenNeiRongInfo page;
         bool pageUsable = true;
+        bool named = false;      // an address gave the column its lesson (the last one wins)
         int pageIndex = 0;
         for (const ItemRead &item : entry.items) {
-            const bool hasUrl = !item.rawUrl.isEmpty();
+            const bool hasUrl = item.hasUrl;
             if (hasUrl) {
-                qCDebug(lcMinFrameFile) << "strUrl:" << item.rawUrl;
-                if (!PageAddress::isPlainFolder(item.parts.folderPart1, item.parts.folderPart2)) {
-                    const QString line = QStringLiteral("page address refused, its folder is not below the "
-                                                        "column folder: %1")
-                                             .arg(item.rawUrl);
-                    qWarning().noquote() << line;
-                    CMethodJieXi::writeSystemLog(line);
+                if (item.refused) {
                     page = struKeWenNeiRongInfo();
                     pageUsable = false;
                     continue;
@@ -143,7 +151,7 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
                 page.iNeiRongIndex = pageIndex++;
                 pageUsable = true;
                 lanMu.iKeWenId = page.iKeWenId;
-                lanMu.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(page.iKeWenId).arg(entry.time);
+                named = true;
             }
             // A page with an address is kept even without a text, so that it survives a reload.
             if (pageUsable && (!item.txt.isEmpty() || hasUrl)) {
@@ -152,8 +160,10 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
                 lanMu.neiRongList.append(page);
             }
         }
-        if (!lanMu.strLanMuObjName.isEmpty())
+        if (named) {
+            lanMu.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(lanMu.iKeWenId).arg(entry.time);
             columns.append(lanMu);
+        }
     }
     if (lcMinFrameFile().isDebugEnabled()) {
         for (const struKeWenLanMu &lanMu : qAsConst(columns)) {

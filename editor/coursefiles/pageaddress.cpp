@@ -205,27 +205,33 @@ QString PageAddress::getUrlValue(const QString &strUrl, const QString &strId, in
 QString PageAddress::KindCache::shape(const QString &url)
 {
     QString shaped;
-    shaped.reserve(url.size());
+    shape(url, shaped);
+    return shaped;
+}
+
+void PageAddress::KindCache::shape(const QString &url, QString &into)
+{
+    into.resize(0);   // keeps the room it had
+    into.reserve(url.size());
     int run = 0;
     for (const QChar c : url) {
         run = c >= QLatin1Char('0') && c <= QLatin1Char('9') ? run + 1 : 0;
         if (run == 2)
-            shaped += QChar(0xFDD0);   // a noncharacter, in no word looked for, stands for the rest
+            into += QChar(0xFDD0);   // a noncharacter, in no word looked for, stands for the rest
         else if (run < 2)
-            shaped += c;
+            into += c;
     }
-    return shaped;
 }
 
 const PageAddress::KindCache::Kind &PageAddress::KindCache::of(const QString &url)
 {
-    const QString key = shape(url);
-    auto found = m_kinds.constFind(key);
+    shape(url, m_shape);
+    auto found = m_kinds.constFind(m_shape);
     if (found == m_kinds.constEnd()) {
         Kind kind;
         kind.pageKey = PageKeyTable::pageKeyFromUrl(url);
         kind.templateNumber = templateNumber(url, &kind.recorded);
-        found = m_kinds.insert(key, kind);
+        found = m_kinds.insert(QString(m_shape.constData(), m_shape.size()), kind);
     }
     return found.value();
 }

@@ -64,9 +64,11 @@ public:
         const Kind &of(const QString &url);
         // The address with every run of digits after its first digit replaced by one mark.
         static QString shape(const QString &url);
+        static void shape(const QString &url, QString &into);
 
     private:
         QHash<QString, Kind> m_kinds;
+        QString m_shape;   // reused for every address looked up
     };
 
     // The address of a page: the page key is read from the label name.

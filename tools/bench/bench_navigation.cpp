@@ -3,8 +3,9 @@
 // Without --gateway the column statuses are not asked for (no request is sent; their count is
 // reported), so the files alone are timed. --warmup loads the course that many times untimed
 // first. Prints one line:
-// "pages=<n> columns=<n> lessons=<n> bytes=<n> load_ms=<best>/<median> write_ms=<best>/<median>
-//  status_requests=<n> roundtrip=<identical|DIFFERS:files>".
+// "pages=<n> columns=<n> lessons=<n> bytes=<n> load_ms=<best>/<median> load_cpu_ms=<best>/<median>
+//  write_ms=<best>/<median> status_requests=<n> roundtrip=<identical|DIFFERS:files>"; load_cpu_ms is
+// the processor time of the loads, which a busy machine disturbs less than the clock.
 #include "coursetreefile.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -25,6 +27,13 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 QString bestAndMedian(QList<double> ms)
@@ -76,12 +85,15 @@ int main(int argc, char **argv)
     for (int i = 0; i < warmup; ++i)
         tree.loadCourseJson(true);
     QList<double> loadMs;
+    QList<double> loadCpuMs;
     for (int i = 0; i < runs; ++i) {
         requests = 0;
         QElapsedTimer timer;
+        const double cpu = cpuMs();
         timer.start();
         tree.loadCourseJson(true);
         loadMs << timer.nsecsElapsed() / 1e6;
+        loadCpuMs << cpuMs() - cpu;
     }
 
     int pages = 0;
@@ -118,9 +130,10 @@ int main(int argc, char **argv)
     }
     const bool same = differing.isEmpty();
 
-    std::printf("pages=%d columns=%d lessons=%d bytes=%lld load_ms=%s write_ms=%s status_requests=%d roundtrip=%s\n",
+    std::printf("pages=%d columns=%d lessons=%d bytes=%lld load_ms=%s load_cpu_ms=%s write_ms=%s status_requests=%d "
+                "roundtrip=%s\n",
                 pages, columns, int(keWenNeiRongList.size()), bytes, qPrintable(bestAndMedian(loadMs)),
-                qPrintable(bestAndMedian(writeMs)), gateway ? columns : requests,
+                qPrintable(bestAndMedian(loadCpuMs)), qPrintable(bestAndMedian(writeMs)), gateway ? columns : requests,
                 same ? "identical" : qPrintable(QStringLiteral("DIFFERS:") + differing.join(QLatin1Char(','))));
     return same ? 0 : 1;
 }
