@@ -257,6 +257,13 @@ void CDianZiShuMainDialog::initCurrentCourse()
     qCDebug(lcHost) << "iMuBanType:" << iMuBanType;
 }
 
+bool CDianZiShuMainDialog::saveOpenCourse()
+{
+    // The save of leaving the editor (backToCourseList), without its question and its way home.
+    strCurrentPath = strCurProjectPath;
+    return saveFunctionContent(true);
+}
+
 bool CDianZiShuMainDialog::createCourseFromTemplate()
 {
     ui->frame_shengzi->hide();
@@ -286,9 +293,9 @@ QString CDianZiShuMainDialog::getFunctionUrlByName(const QString &strObjName, co
 
 // ---- pages and strips
 
-void CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
+bool CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
 {
-    m_dispatch->showPageEditor(strObjName);
+    return m_dispatch->showPageEditor(strObjName);
 }
 
 CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) const
@@ -338,6 +345,8 @@ void CDianZiShuMainDialog::setAboutUsPage(QWidget *page)
 void CDianZiShuMainDialog::showNoContentPage()
 {
     m_pageLayout->setCurrentWidget(m_noContentPage);
+    // No editor on screen: no text tool acts.
+    setToolBarState(ToolBarState::allOff());
 }
 
 void CDianZiShuMainDialog::addNeiRongToWidget(struKeWenNeiRongInfo page, int index, bool showFirst)

@@ -65,13 +65,16 @@ public:
     bool saveYdFrameJson(const QString &path);
     bool saveMinFrameJson(const QString &path);
     void initCurrentCourse() override;
+    bool saveOpenCourse() override;
     void copyPageMuBanDir(const QString &subPath);
     void makePageFolder(const QString &first, const QString &second);
     QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir, const QString &strHtmlDir,
                                  int iKeWenId, int iLanMuId) const;
 
     // ---- pages and strips
-    void showPageEditor(const QString &strObjName);
+    // Opens a page of the page strip; false when the page on screen could not be written (it
+    // stays on screen).
+    bool showPageEditor(const QString &strObjName);
     void addNeiRongToWidget(struKeWenNeiRongInfo page, int index, bool showFirst);
     void clearNeiRongLabels();
     void clearLabelStrips(bool unused = false);
