@@ -4,7 +4,6 @@
 #include "clessonshizidialog.h"
 #include "cshengzichoosebushoudialog.h"
 #include "cshizishengzidialog.h"
-#include "damagedpage.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "newchardictionary.h"
@@ -165,9 +164,12 @@ bool CShengZiRenShiDialog::clearShengZiRenShiLayout()
 
 QList<SubPageStripEditor::SubPage> CShengZiRenShiDialog::subPages() const
 {
+    // Cards without a character (a fresh card stored) have no label.
     QList<SubPage> pages;
-    for (const struShengZiInfo &r : m_shengZiInfoList)
-        pages << SubPage{r.shengzi, r.shengzi};
+    for (const struShengZiInfo &r : m_shengZiInfoList) {
+        if (!r.shengzi.isEmpty())
+            pages << SubPage{r.shengzi, r.shengzi};
+    }
     return pages;
 }
 
@@ -262,7 +264,6 @@ QCompleter *CShengZiRenShiDialog::completer() const
 void CShengZiRenShiDialog::loadPage(const QString &pageKey, const QString &dataFile)
 {
     Q_UNUSED(pageKey);
-    m_pageDamaged = DamagedPage::check(dataFile);
     importShengZiRenShiValue(dataFile);
 }
 
@@ -288,9 +289,6 @@ void CShengZiRenShiDialog::setShengZiRenShiValue(QString strJsonDir)
     if (ui->lineEdit_word->text().trimmed().isEmpty())
         return;
     const QList<struShengZiInfo> records = ShengZiCardFile::inStripOrder(m_shengZiInfoList, m_shengZiOrderList);
-    if (m_pageDamaged && records.isEmpty())
-        return;
-    m_pageDamaged = false;
     writePageData(strJsonDir, ShengZiCardFile::writer(records, iMuBanType));
 }
 

@@ -179,7 +179,6 @@ private:
     QString m_strPicPath;
     QString m_strVideoPath;
     QString m_strWavePath;
-    bool m_pageDamaged = false;
 
     // look-ups
     struShengZiInfo m_lookupShengZiInfo;

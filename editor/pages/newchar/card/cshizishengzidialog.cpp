@@ -108,6 +108,9 @@ CShiZiShengZiDialog::CShiZiShengZiDialog(QWidget *parent)
 {
     ui->setupUi(this);
     PopupLook::apply(this, ui->widget_bg);
+    // The form takes the height; the list of characters keeps its own.
+    ui->verticalLayout_bg->setStretch(1, 1);
+    ui->widget_characters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_rowFont = QFont(QStringLiteral("微软雅黑"));
     m_rowFont.setPointSize(12);
     ui->label_zaoju_error->hide();

@@ -5,6 +5,7 @@
 #include "pagedatafile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 bool DamagedPage::check(const QString &dataFile)
 {
@@ -12,6 +13,8 @@ bool DamagedPage::check(const QString &dataFile)
     if (!content.opened || content.parsed)
         return false;
     CMethodJieXi::writeSystemLog(QStringLiteral("page data damaged, kept as it is: %1").arg(dataFile));
-    DialogRunner::showNotice(QCoreApplication::translate("DamagedPage", "页面数据无法读取，本页以空白打开；修改之前不会保存。"));
+    DialogRunner::showNotice(
+        QCoreApplication::translate("DamagedPage", "页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
+            .arg(QDir::toNativeSeparators(dataFile), PageDataFile::damageText(content)));
     return true;
 }

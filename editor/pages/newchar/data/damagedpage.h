@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// A page whose data file is there but cannot be read as data: it opens empty, the teacher is
-// told, and it is not written back while it would only write the empty page (the window's save
-// of the page left must not turn a damaged file into an empty page).
+// A data file that is there but cannot be read as data, for the dialogs that read a file of
+// their own (the lesson text): the teacher is told as the page editors tell it.
 class DamagedPage
 {
 public:

@@ -2,7 +2,6 @@
 #include "ui_cshengzishizibiaodialog.h"
 
 #include "cdakailianjiedialog.h"
-#include "damagedpage.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
@@ -272,20 +271,16 @@ bool CShengZiShiZiBiaoDialog::eventFilter(QObject *watched, QEvent *event)
     const QString name = watched->objectName();
     auto *widget = qobject_cast<QWidget *>(watched);
     if (name == QLatin1String("label_add_fenzu")) {
-        m_pageDamaged = false;
         addShiZiFenZu(struShiZiFenZu(), false);
     } else if (name.contains(QLatin1String("label_add_fenzu_sz_"))) {
-        m_pageDamaged = false;
         m_strClickedGroup = name.mid(19);
         m_clickedFrame = qobject_cast<QFrame *>(widget->parentWidget());
         selectFenZuLayout();
         addShiZiHang(struShiZiHang(), false);
     } else if (name.contains(QLatin1String("label_delete_sz_"))) {
-        m_pageDamaged = false;
         m_currentRowContainer = widget->parentWidget();
         deleteCurrentWidget();
     } else if (name.contains(QLatin1String("label_del_fenzu_"))) {
-        m_pageDamaged = false;
         m_currentRowContainer = widget->parentWidget();
         deleteCurrentWidget();
     } else if (name.contains(QLatin1String("label_lianjie_"))) {
@@ -306,7 +301,6 @@ bool CShengZiShiZiBiaoDialog::eventFilter(QObject *watched, QEvent *event)
             m_pDaKaiLianJieDialog->clearNeiRongLayout();
         }
     } else if (name.contains(QLatin1String("label_del_lianjie_"))) {
-        m_pageDamaged = false;
         widget->hide();
         widget->removeEventFilter(this);
         const QString key = QStringLiteral("label_lianjie_") + name.mid(18);
@@ -369,7 +363,6 @@ void CShengZiShiZiBiaoDialog::setKeWenLianJieSlot(struKeWenNeiRongInfo keWenNeiR
     // Confirming without a page picked changes nothing.
     if (!m_clickedLinkLabel || keWenNeiRongInfo.strObjName.isEmpty())
         return;
-    m_pageDamaged = false;
     m_clickedLinkLabel->setText(keWenNeiRongInfo.strNeiRongText);
     m_clickedLinkLabel->setStyleSheet(kLinkOn);
     showDeleteLianJie();
@@ -451,7 +444,6 @@ void CShengZiShiZiBiaoDialog::collectShiZiBiaoValue()
 void CShengZiShiZiBiaoDialog::loadPage(const QString &pageKey, const QString &dataFile)
 {
     Q_UNUSED(pageKey);
-    m_pageDamaged = DamagedPage::check(dataFile);
     importShengZiShiZiBiaoValue(dataFile);
 }
 
@@ -474,7 +466,5 @@ void CShengZiShiZiBiaoDialog::setShengZiShiZiBiaoValue(QString strJsonDir)
 {
     collectShiZiBiaoValue();
     qDebug() << "strJsonDir:" << strJsonDir;
-    if (m_pageDamaged && m_fenZuList.isEmpty())
-        return;
     writePageData(strJsonDir, ShiZiBiaoFile::writer(m_fenZuList));
 }

@@ -82,5 +82,4 @@ private:
     QFont m_font;
     int m_groupCounter = 0;
     int m_rowCounter = 0;
-    bool m_pageDamaged = false;
 };

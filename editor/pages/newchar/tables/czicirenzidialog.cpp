@@ -2,7 +2,6 @@
 #include "ui_czicirenzidialog.h"
 
 #include "caddzicirenzidialog.h"
-#include "damagedpage.h"
 #include "dialogrunner.h"
 #include "newcharmedia.h"
 #include "newchartext.h"
@@ -259,7 +258,6 @@ void CZiCiRenZiDialog::on_pushButton_add_zici_clicked()
 
 void CZiCiRenZiDialog::insertTabelZiCiRenZi(struShengZiZiCi shengZiZiCi)
 {
-    m_pageDamaged = false;
     QTableWidget *t = ui->tableWidget;
     if (shengZiZiCi.strOperate == QLatin1String("insert")) {
         if (t->rowCount() > 0)
@@ -317,7 +315,6 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
             const int row = rowOfName(name);
             if (row < 0 || row >= t->rowCount())
                 break;
-            m_pageDamaged = false;
             t->removeRow(row);
             if (t->rowCount() > 0)
                 t->selectRow(0);
@@ -354,7 +351,6 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
             m_bDragging = false;
             if (!dragged || m_iTargetRow == m_iStartRow || m_iTargetRow < 0 || m_iStartRow < 0)
                 break;
-            m_pageDamaged = false;
             m_iMoveFrom = m_iStartRow;
             m_iMoveTo = m_iTargetRow;
             if (m_iTargetRow < m_iStartRow) {
@@ -439,7 +435,6 @@ void CZiCiRenZiDialog::LinkButtonRes(int row, int iColumn)
 void CZiCiRenZiDialog::loadPage(const QString &pageKey, const QString &dataFile)
 {
     Q_UNUSED(pageKey);
-    m_pageDamaged = DamagedPage::check(dataFile);
     importShengZiZiCiValue(dataFile);
 }
 
@@ -479,8 +474,5 @@ void CZiCiRenZiDialog::setShengZiZiCiValue(QString strJsonDir)
         }
         rows << row;
     }
-    // A damaged page is not turned into an empty one.
-    if (m_pageDamaged && rows.isEmpty())
-        return;
     writePageData(strJsonDir, RenZiTableFile::writer(rows), QStringLiteral(";"));
 }

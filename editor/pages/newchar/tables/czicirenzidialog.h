@@ -65,5 +65,4 @@ private:
     bool m_bDragging = false;
     int m_iMoveFrom = -1;
     int m_iMoveTo = -1;
-    bool m_pageDamaged = false;
 };

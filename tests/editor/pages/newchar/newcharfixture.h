@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPixmap>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +99,17 @@ inline void press(QObject *target, Qt::MouseButton button = Qt::LeftButton)
     QApplication::sendEvent(target, &down);
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &up);
+}
+
+// Saves what a widget shows as <VEMO_SCREENSHOT_DIR>/<name>.png when that folder is set.
+inline void shoot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !widget)
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace NewCharFixture

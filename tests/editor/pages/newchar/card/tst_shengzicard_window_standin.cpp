@@ -13,6 +13,7 @@
 #include "pageeditortable.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
+#include "tamberlin_res.h"
 #include "shengzicardfile.h"
 
 #include <QLineEdit>
@@ -50,6 +51,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The forms' pictures are in the resource library, as in vemo.
+        QVERIFY(Tamberlin_res::getResPath_HomePageLabel());
         ServiceSettings::instance().reload();
         f.installRunners();
     }
@@ -86,6 +89,8 @@ private slots:
         press(f.characterLabel("天"));
         QCOMPARE(field("lineEdit_word")->text(), QStringLiteral("天"));
         QCOMPARE(field("lineEdit_pinyin")->text(), QStringLiteral("tiān"));
+        NewCharFixture::shoot(f.window, "card-in-window");
+        NewCharFixture::shoot(card(), "card");
         field("lineEdit_shiyi")->setText("天上");
         press(f.characterLabel("地"));
         QCOMPARE(field("lineEdit_word")->text(), QStringLiteral("地"));
@@ -140,7 +145,7 @@ private slots:
         f.messages.clear();
         f.openPage(2002, "shengzi");
         QCOMPARE(f.stripTexts(), QStringList{"生字"});
-        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.size() == 1, qPrintable(f.messages.join(" | ")));
         f.openPage(2002, "shizibiao");
         QCOMPARE(readFile(f.dataFile("shiZi3201")), QByteArray(CardPages::truncated()));
     }
@@ -202,6 +207,9 @@ private slots:
             entry->findChild<QLineEdit *>("lineEdit_word")->setText("好");
             entry->findChild<QLineEdit *>("lineEdit_pinyin")->setText("hǎo");
             press(entry->findChild<QLabel *>("label_add_wave_duyin"));
+            entry->findChild<QLineEdit *>("lineEdit_add_zuci_0")->setText("好(hǎo)人");
+            entry->findChild<QLineEdit *>("lineEdit_shiyi")->setText("优点多的；使人满意的。");
+            NewCharFixture::shoot(entry, "entry-dialog");
             entry->findChild<QPushButton *>("pushButton_next")->click();
             entry->findChild<QLineEdit *>("lineEdit_word")->setText("地");
             entry->findChild<QLineEdit *>("lineEdit_shiyi")->setText("新的释义");
@@ -239,6 +247,9 @@ private slots:
             c.setPosition(1, QTextCursor::KeepAnchor);
             body->setTextCursor(c);
             press(text->findChild<QLabel *>("label_zici"));
+            text->field("dabiaoti")->setPlainText("天地人");
+            NewCharFixture::shoot(text, "lesson-text");
+            text->field("dabiaoti")->clear();
             text->findChild<QPushButton *>("pushButton_save")->click();
         };
         card()->findChild<QPushButton *>("pushButton_kewen")->click();

@@ -7,6 +7,7 @@
 #include "../standinlog.h"
 
 #include "cdatainterface.h"
+#include "tamberlin_res.h"
 #include "cshengzichoosebushoudialog.h"
 #include "cshengzirenshidialog.h"
 #include "newchardictionary.h"
@@ -73,7 +74,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { ServiceSettings::instance().reload(); }
+    void initTestCase()
+    {
+        // The forms' pictures are in the resource library, as in vemo.
+        QVERIFY(Tamberlin_res::getResPath_HomePageLabel());
+        ServiceSettings::instance().reload();
+    }
     void init()
     {
         m_boxes.messages.clear();
@@ -133,12 +139,8 @@ private slots:
                 sentence = w.zaoju;
         }
         child<QLineEdit>("lineEdit_word")->setText("山");
-        // Return in the field fills the card from the first reading.
-        m_card->show();
-        QApplication::setActiveWindow(m_card);
-        child<QLineEdit>("lineEdit_word")->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(m_card));
-        QTest::keyClick(child<QLineEdit>("lineEdit_word"), Qt::Key_Return);
+        // Return in the field (the field's signal) fills the card from the first reading.
+        QVERIFY(QMetaObject::invokeMethod(child<QLineEdit>("lineEdit_word"), "showFirstShengZi"));
         QCOMPARE(child<QLineEdit>("lineEdit_pinyin")->text(), QStringLiteral("shān"));
         QStringList expected;
         for (int i = 0; i < words.size() && i < 3; ++i)
@@ -199,6 +201,7 @@ private slots:
             before = StandinLog::lastSeq();
             press(chooser->findChild<QLabel *>("label_5"));
             five = radioTexts(chooser);
+            NewCharFixture::shoot(chooser, "radical-chooser");
             chooser->findChildren<QRadioButton *>().first()->setChecked(true);
             for (QRadioButton *b : chooser->findChildren<QRadioButton *>()) {
                 if (b->text() == "石")

@@ -63,6 +63,8 @@ private slots:
         m_boxes.install();
         m_page.open(QStringLiteral("shiZi3201"), QStringLiteral("/keWen/shiZi/szTab1/"));
         PageTemplates::setMuBanType("kewenshizi", 1);
+        // The card's page is there, with its data folder.
+        QDir().mkpath(m_page.folder() + "js");
         m_dialog = new CLessonShiZiDialog();
         m_dialog->openFile(file());
     }

@@ -11,6 +11,7 @@
 #include "czicirenzidialog.h"
 #include "mediaimport.h"
 #include "servicesettings.h"
+#include "tamberlin_res.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The forms' pictures are in the resource library, as in vemo.
+        QVERIFY(Tamberlin_res::getResPath_HomePageLabel());
         ServiceSettings::instance().reload();
         f.installRunners();
     }
@@ -92,12 +95,16 @@ private slots:
             text->setText("山水");
             press(entry->findChild<QLabel *>("label_shibiepinyin"));
             press(entry->findChild<QLabel *>("label_add_wave"));
+            entry->findChild<QTextEdit *>("textEdit_jiexi")->setPlainText("山和水。\n山水画");
+            NewCharFixture::shoot(entry, "recognition-entry-dialog");
+            entry->findChild<QTextEdit *>("textEdit_jiexi")->clear();
             entry->findChild<QPushButton *>("pushButton_queren")->click();
         };
         recognition()->findChild<QPushButton *>("pushButton_add_zici")->click();
         QCOMPARE(looked, (QStringList{"山(shān)水(shuǐ)", "山水(shuǐ)", "龘()a1"}));
         QCOMPARE(column(1), QStringList{"山水"});
         QCOMPARE(column(4), QStringList{"山水.mp3"});
+
         QCOMPARE(readFile(f.project + "/vemoyw/html/1001/2002/rendu3202/shengZi/rendu/songs/山水.mp3"), QByteArray("ID3"));
         f.openPage(2002, "shizibiao");
         QCOMPARE(readFile(f.dataFile("rendu3202")),
@@ -106,6 +113,17 @@ private slots:
                      .toUtf8());
         f.openPage(2002, "renzi");
         QCOMPARE(column(11), QStringList{"山(shān)水(shuǐ)"});
+        // More entries, for the picture of the table.
+        for (const char *typed : {"天(tiān)", "大(dà)家"}) {
+            f.otherDialog = [&](QDialog *) {
+                entry->findChild<QLineEdit *>("lineEdit_zici")->setText(QString::fromUtf8(typed));
+                entry->findChild<QTextEdit *>("textEdit_jiexi")->setPlainText("第一行\n第二行很长很长的解析");
+                entry->findChild<QPushButton *>("pushButton_queren")->click();
+            };
+            recognition()->findChild<QPushButton *>("pushButton_add_zici")->click();
+        }
+        QCOMPARE(column(1), (QStringList{"山水", "天", "大家"}));
+        NewCharFixture::shoot(f.window, "recognition-table");
     }
 
     void characterTableLinks_data()
@@ -161,6 +179,8 @@ private slots:
         QCOMPARE(seen, QStringList{"第一单元"});
         QCOMPARE(rowChild(0, "label_lianjie_")->text(), QStringLiteral("填空"));
         QVERIFY(rowChild(0, "label_del_lianjie_"));
+        if (muBanType == 1)
+            NewCharFixture::shoot(f.window, "character-table");
         f.openPage(2002, "renzi");
         const QString url = "../../../../../html/1001/2001/wNull13102/wNull1/" + ending;
         QCOMPARE(readFile(f.dataFile("shiZi3203")),
