@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Files of the open page that the exercise family's editors remove.
+class ExerciseFiles
+{
+public:
+    ExerciseFiles() = delete;
+
+    // Removes folder/name only when name is a bare file name and the file really lies inside
+    // folder (a link leading elsewhere is left alone). True when a file was removed.
+    static bool removeInside(const QString &folder, const QString &name);
+};
