@@ -228,6 +228,8 @@ void CTianYiTianDialog::setTianKongXiang()
     QTextEdit *focused = m_focusedField.data();
     if (!focused)
         return;
+    // Removing the selection below changes the selection again: the text is taken first.
+    const QString selected = m_selectedText;
     const QString key = focused->objectName().mid(16);
     const QString wanted = QStringLiteral("textEdit_xuanxiang_") + key;
     for (int i = 0; i < m_cardLayout->count() && !m_optionsField; ++i) {
@@ -235,11 +237,11 @@ void CTianYiTianDialog::setTianKongXiang()
             m_optionsField = card->findChild<QTextEdit *>(wanted);
     }
     if (QTextEdit *options = m_optionsField.data())
-        options->setPlainText(options->toPlainText() + m_selectedText);
+        options->setPlainText(options->toPlainText() + selected);
     // The selection is text: its "<" and "&" stay characters in the blue blank.
     QTextCursor cursor = focused->textCursor();
     cursor.removeSelectedText();
-    cursor.insertHtml(kBlueOpen + m_selectedText.toHtmlEscaped() + QStringLiteral("</span>"));
+    cursor.insertHtml(kBlueOpen + selected.toHtmlEscaped() + QStringLiteral("</span>"));
 }
 
 void CTianYiTianDialog::setTianYiTianValue(QString strJsonDir)

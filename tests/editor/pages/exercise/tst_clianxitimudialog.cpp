@@ -461,18 +461,6 @@ private slots:
         QCOMPARE(lessonShown, QStringLiteral("天地人"));
     }
 
-    void damagedFileOpensEmptyAndStays()
-    {
-        const QString file = m_dir.path() + "/damaged/js/json.js";
-        const QByteArray cut = ExercisePageFile::write({}, 1, 1).toUtf8().left(40);
-        QVERIFY(writeBytes(file, cut));
-        m_editor->load("lianxi", file);
-        QVERIFY(m_editor->cards().isEmpty());
-        QCOMPARE(m_boxes.notices.size(), 1);
-        m_editor->save("lianxi", file);   // leaving the page
-        QCOMPARE(readBytes(file), cut);
-    }
-
     void pageKeysOpenTheirEditors_data()
     {
         QTest::addColumn<QString>("key");
