@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -75,6 +76,7 @@ CAddTiMuInfoDialog::CAddTiMuInfoDialog(QWidget *parent)
         {ui->comboBox_kaodian, kaoDianListWidget}};
     for (const auto &pair : pairs) {
         pair.first->setEditable(true);
+        pair.first->lineEdit()->setFont(m_comboFont);
         pair.first->setModel(pair.second->model());
         pair.first->setView(pair.second);
     }

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,33 @@ inline QString openPage(const QString &root, const QString &folderPart, const QS
     const QString folder = root + QStringLiteral("/vemoyw/html/11/22/") + folderPart + subPath;
     QDir().mkpath(folder + QStringLiteral("js"));
     return folder;
+}
+
+// A small picture (a sun over a meadow) as a PNG file.
+inline bool writePicture(const QString &path)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor(200, 230, 255));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(120, 200, 90));
+    p.setPen(Qt::NoPen);
+    p.drawRect(0, 80, 160, 40);
+    p.setBrush(QColor(255, 200, 40));
+    p.drawEllipse(QPointF(120, 35), 18, 18);
+    p.end();
+    return image.save(path, "PNG");
+}
+
+// Saves what the widget shows as <name>.png when VEMO_SCREENSHOT_DIR names a folder.
+inline void shoot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Runs modal dialogs by a script instead of an event loop; notices are recorded.

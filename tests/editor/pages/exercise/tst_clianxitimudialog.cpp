@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -411,6 +412,36 @@ private slots:
             QCOMPARE(g_lianXiTiMuList.first().strTiMu, QStringLiteral("x_y"));
             QCOMPARE(g_lianXiTiMuList.first().strDaAn, QStringLiteral("a/b,c"));
         }
+    }
+
+    // One card of each type in the page: each shows its type, text and classification.
+    void oneCardOfEachType()
+    {
+        PageTemplates::setMuBanType(QStringLiteral("xuanzeti"), 2);
+        add({kPanDuan, "地球绕着太阳转。", {}, {}, true});
+        add({kDanXuan, "“春眠不觉晓”的下一句是（）", {"处处闻啼鸟", "夜来风雨声", "花落知多少"}, {"1"}});
+        add({kDuoXuan, "下面会飞的动物有（）", {"燕子", "金鱼", "蜻蜓", "小狗"}, {"1", "3"}});
+        add({kTianKong, "春天来了，小草_了，桃花_了。", {}, {"绿,红"}});
+        add({kXuanZeTianKong, "选词填空", {"（）的天空", "（）的草地"}, {"蓝蓝", "绿绿"}});
+        QCOMPARE(m_editor->cards().size(), 5);
+        const QStringList titles = {"【判断题】地球绕着太阳转。", "【单选题】“春眠不觉晓”的下一句是（）",
+                                    "【多选题】下面会飞的动物有（）", "【填空题】春天来了，小草_了，桃花_了。",
+                                    "【选择填空题】选词填空"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(cardTitle(i), titles.at(i));
+            QCOMPARE(m_editor->cards().at(i)->findChildren<QLabel *>(QRegularExpression("^label_kewen_")).value(0)->text(),
+                     QStringLiteral("天地人"));
+        }
+        // Two columns of options: the third option stands in the second row.
+        auto *grid = m_editor->cards().at(1)->findChildren<QGridLayout *>(QRegularExpression("^gridLayoutTiMu_")).value(0);
+        int row = -1, column = -1, span = 0;
+        grid->getItemPosition(grid->indexOf(m_editor->cards().at(1)->findChildren<QLabel *>(QRegularExpression("^label_daan_\\d+_3$")).value(0)),
+                              &row, &column, &span, &span);
+        QCOMPARE(row, 2);
+        QCOMPARE(column, 0);
+        m_editor->resize(1150, 900);
+        m_editor->show();
+        shoot(m_editor, "exercise-page");
     }
 
     void emptyPageIsSavedInTheEmptyForm()

@@ -169,13 +169,19 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first(), (QList<QVariant>{"lianyilian", 1, 0}));
         QCOMPARE(g_currentUploadTag, QStringLiteral("addPicBuChong"));
-        writeBytes(m_pictures + "p.png", "png");
+        QVERIFY(writePicture(m_pictures + "p.png"));
         m_editor->importFileSucceed(m_pictures + "p.png", "p.png");
         child<QTextEdit>(m_editor, "textEdit")->setPlainText("\nb");
         QCOMPARE(saved(), QStringLiteral("lineData = {sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},"
                                          "bc:{title:\"\",txt:[\"b\"],img:\"p.png\"},result:[]}"));
         CLianYiLianDialog again;
         again.load("lianyilian", m_file);
+        again.addLianYiLianWidget("春天", "桃花开", QString());
+        again.addLianYiLianWidget("夏天", "荷花开", QString());
+        again.addLianYiLianWidget("秋天", "菊花开", QString());
+        again.resize(900, 560);
+        again.show();
+        shoot(&again, "matching-page");
         QCOMPARE(again.pictureName(), QStringLiteral("p.png"));
         QVERIFY(child<QLabel>(&again, "label_upload_tupian")->styleSheet().contains(m_pictures + "p.png"));
         QVERIFY(!child<QLabel>(&again, "label_delete_upload_tupian")->isHidden());

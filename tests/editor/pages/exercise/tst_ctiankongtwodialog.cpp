@@ -298,8 +298,18 @@ private slots:
                     + QStringLiteral("和") + QString(markHtml(3)).replace("data-index='0'", "data-index='1'");
         b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
         QVERIFY(writeBytes(m_file, FillInPageFile::write({a, b}).toUtf8()));
+        QVERIFY(writePicture(m_pictures + "a.png"));
         m_editor->load("wNull1", m_file);
         QCOMPARE(m_editor->textEdit()->document()->blockCount(), 2);
+        m_editor->resize(760, 520);
+        m_editor->show();
+        shoot(m_editor, "fillin-page");
+        inPopup(1, [](CTianKongTwoTanKuangDialog *p) {
+            QCOMPARE(p->pictureName(), QStringLiteral("a.png"));
+            p->show();
+            shoot(p, "fillin-popup");
+            p->hide();
+        });
         QVERIFY(m_editor->save("wNull1", m_file));
         const QByteArray once = readBytes(m_file);
         ScriptDataReader reader;

@@ -105,6 +105,12 @@ private slots:
         press(child<QLabel>(m_editor, "label_tiankongxiang"));
         QCOMPARE(field(0, "^textEdit_xuanxiang_")->toPlainText(), QStringLiteral("地雨"));
         QCOMPARE(saved().toUtf8(), kExample);
+        press(child<QLabel>(m_editor, "label_add_ciyu"));
+        field(1, "^textEdit_ciyu_1_")->setPlainText("春风");
+        select(field(1, "^textEdit_ciyu_1_"), 1, 2);
+        press(child<QLabel>(m_editor, "label_tiankongxiang"));
+        m_editor->resize(700, 560);
+        shoot(m_editor, "fill-one-fill-page");
     }
 
     void pinYinGridReadsBackJoined()

@@ -69,6 +69,10 @@ private slots:
         row("label_comboBox_nianji_1");
         QCOMPARE(box("comboBox_nianji"), QStringLiteral("二年级"));
         QCOMPARE(info()->keWenNames(), (QStringList{"小蝌蚪找妈妈", "我是什么"}));
+        row("label_comboBox_nandu_4");
+        QCOMPARE(box("comboBox_nandu"), QStringLiteral("简单"));
+        m_wizard->show();
+        shoot(m_wizard, "wizard-classification");
     }
 
     void gradeWithoutLessonsShowsNoLesson()
@@ -97,6 +101,8 @@ private slots:
         QCOMPARE(message->text(), QStringLiteral("题目内容中的“_”与题目答案的数量不匹配，请重新输入"));
         QCOMPARE(child<QTextEdit>(step, "textEdit_timu")->toPlainText(), QStringLiteral("春天_，秋天_"));
         QCOMPARE(child<QTextEdit>(step, "textEdit_xuanxiang")->toPlainText(), QStringLiteral("绿"));
+        m_wizard->show();
+        shoot(m_wizard, "wizard-fillin");
     }
 
     void choiceWithoutAnswerPlaceIsRefused()
@@ -110,6 +116,10 @@ private slots:
         QLabel *message = child<QLabel>(step, "label_error_msg");
         QVERIFY(!message->isHidden());
         QCOMPARE(message->text(), QStringLiteral("答案输入区域必须是\"（）\""));
+        press(child<QLabel>(step, "label_add_xuanxiang"));
+        step->findChildren<QLineEdit *>(QRegularExpression("^lineEdit_xuanxiang_")).last()->setText("乙");
+        m_wizard->show();
+        shoot(m_wizard, "wizard-choice");
         // Hidden again after a while.
         QTRY_VERIFY_WITH_TIMEOUT(message->isHidden(), 5000);
     }
