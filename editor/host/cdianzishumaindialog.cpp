@@ -287,6 +287,11 @@ CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) cons
     return m_dispatch->editorForKey(pageKey);
 }
 
+QList<CPageEditorBase *> CDianZiShuMainDialog::madeEditors() const
+{
+    return m_dispatch->madeEditors();
+}
+
 QWidget *CDianZiShuMainDialog::shengZiFrame() const
 {
     return ui->frame_shengzi;
@@ -703,11 +708,9 @@ void CDianZiShuMainDialog::resetFormatTextEditValue(QString strMuBanName)
 void CDianZiShuMainDialog::danYuanKeWenSlot()
 {
     ui->treeWidget->updateDanYuanInfoList();
-    // The character table fills its link picker's unit column from the new list.
-    if (CPageEditorBase *table = editorForKey(QStringLiteral("shizibiao"))) {
-        if (table->metaObject()->indexOfMethod("refreshDaKaiLianJie()") >= 0)
-            QMetaObject::invokeMethod(table, "refreshDaKaiLianJie");
-    }
+    // The editor that asked (the character table) fills its link picker from the new list.
+    if (auto *asker = qobject_cast<CPageEditorBase *>(sender()))
+        asker->unitsChanged();
 }
 
 void CDianZiShuMainDialog::addShengDiaoToEdit(QString strShengDiao)
@@ -831,7 +834,6 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
     const QString name = watched->objectName();
     auto is = [&name](const char *n) { return name == QLatin1String(n); };
     auto has = [&name](const char *n) { return name.contains(QLatin1String(n)); };
-    const QString shown = currentPage() ? currentPage()->objectName() : QString();
     auto treeItemChosen = [this] {
         return ui->treeWidget->pCurrentItem && ui->treeWidget->pCurrentItem != ui->treeWidget->m_aboutUsItem;
     };
@@ -859,7 +861,7 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
     } else if (has("label_comboBox_")) {
         m_slots->chooseTuPianShape(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt());
     } else if (is("label_import_data")) {
-        qCDebug(lcHost) << name << ": built with media import";
+        m_textTools->importData();
     } else if (is("label_clear_geshi")) {
         m_textTools->pasteWithoutFormat();
     } else if (is("label_add_shengdiao")) {
@@ -914,10 +916,12 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
     } else if (is("label_tanchuang_wenzhang")) {
         addTanChuangToEdit();
     } else if (is("label_block_tupian")) {
-        if (shown == QLatin1String("CWenZhangDialog"))
-            uploadResourceFileSlot(QStringLiteral("blockTuPian"), 1, 0);
-        else if (shown == QLatin1String("CYdTeachTargetDialog"))
-            uploadResourceFileSlot(QStringLiteral("ydMuBiao"), 1, 0);
+        // The editor names the target key of its picture block ("blockTuPian", "ydMuBiao").
+        if (CPageEditorBase *editor = m_textTools->shownEditorWith(CPageEditorBase::PictureBlockTool)) {
+            const QString key = editor->textToolKey(CPageEditorBase::PictureBlockTool);
+            if (!key.isEmpty())
+                uploadResourceFileSlot(key, 1, 0);
+        }
     } else if (has("label_add_shengzi_") || is("label_add_delete_shengzi")) {
     } else if (has("label_add_red")) {
         addRedToEdit();

@@ -106,6 +106,8 @@ public:
 
     // ---- what tests and the helpers reach
     CPageEditorBase *editorForKey(const QString &pageKey) const;
+    // Every page editor the window made.
+    QList<CPageEditorBase *> madeEditors() const;
     QWidget *currentPage() const;
     QWidget *noContentPage() const { return m_noContentPage; }
     // The character strip, which the editor home hides while it opens a course.

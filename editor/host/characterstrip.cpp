@@ -50,37 +50,22 @@ CharacterStrip::CharacterStrip(CDianZiShuMainDialog *host)
 {
 }
 
-QString CharacterStrip::cardEditorClass()
+SubPageStripEditor *CharacterStrip::openEditor(int *kind) const
 {
-    return QStringLiteral("CShengZiRenShiDialog");
-}
-
-QString CharacterStrip::wordsEditorClass()
-{
-    return QStringLiteral("CPinYinZiCiDialog");
-}
-
-SubPageStripEditor *CharacterStrip::openEditor(QString *className) const
-{
-    QWidget *page = m_host->currentPage();
-    if (!page)
-        return nullptr;
-    const QString name = page->objectName();
-    if (name != cardEditorClass() && name != wordsEditorClass())
-        return nullptr;
-    auto *editor = dynamic_cast<SubPageStripEditor *>(page);
-    if (editor && className)
-        *className = name;
+    auto *editor = dynamic_cast<SubPageStripEditor *>(m_host->currentPage());
+    if (editor && kind)
+        *kind = editor->stripKind();
     return editor;
 }
 
-SubPageStripEditor *CharacterStrip::editorOf(const QString &className) const
+SubPageStripEditor *CharacterStrip::editorOf(int kind) const
 {
-    const QString key = className == cardEditorClass() ? QStringLiteral("shengzi") : QStringLiteral("ydPinYinZiCi");
-    CPageEditorBase *editor = m_host->editorForKey(key);
-    if (!editor || editor->objectName() != className)
-        return nullptr;
-    return dynamic_cast<SubPageStripEditor *>(editor);
+    for (CPageEditorBase *made : m_host->madeEditors()) {
+        auto *editor = dynamic_cast<SubPageStripEditor *>(made);
+        if (editor && editor->stripKind() == kind)
+            return editor;
+    }
+    return nullptr;
 }
 
 QList<QLabel *> CharacterStrip::labels() const
@@ -141,11 +126,12 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
     label->installEventFilter(h);
 
     // The new label is the sub-page being edited; its index is its place in the strip.
-    QString shown;
+    int shown = -1;
     if (SubPageStripEditor *editor = openEditor(&shown)) {
         editor->setCurrentStripLabel(label);
         editor->setCurrentStripIndex(count);
-        const QString other = shown == cardEditorClass() ? wordsEditorClass() : cardEditorClass();
+        const int other = shown == SubPageStripEditor::CharacterCards ? SubPageStripEditor::WordPages
+                                                                       : SubPageStripEditor::CharacterCards;
         if (SubPageStripEditor *otherEditor = editorOf(other)) {
             otherEditor->setCurrentStripLabel(nullptr);
             otherEditor->setCurrentStripIndex(-1);
@@ -169,10 +155,10 @@ void CharacterStrip::setShengZiLabelStyle()
 
 void CharacterStrip::addSubPage()
 {
-    QString shown;
+    int shown = -1;
     if (!openEditor(&shown))
         return;
-    if (shown == cardEditorClass())
+    if (shown == SubPageStripEditor::CharacterCards)
         addShengZiPage();
     else
         addPinYinZiCiPage();
@@ -180,7 +166,7 @@ void CharacterStrip::addSubPage()
 
 void CharacterStrip::addShengZiPage()
 {
-    SubPageStripEditor *card = editorOf(cardEditorClass());
+    SubPageStripEditor *card = editorOf(SubPageStripEditor::CharacterCards);
     if (!card)
         return;
     if (QLabel *current = card->currentStripLabel()) {
@@ -194,7 +180,7 @@ void CharacterStrip::addShengZiPage()
 
 void CharacterStrip::addPinYinZiCiPage()
 {
-    SubPageStripEditor *words = editorOf(wordsEditorClass());
+    SubPageStripEditor *words = editorOf(SubPageStripEditor::WordPages);
     if (!words)
         return;
     if (QLabel *current = words->currentStripLabel())
@@ -206,12 +192,12 @@ void CharacterStrip::addPinYinZiCiPage()
 
 void CharacterStrip::shengZiPressed(QLabel *pressed)
 {
-    QString shown;
+    int shown = -1;
     SubPageStripEditor *editor = openEditor(&shown);
     if (!editor || !pressed)
         return;
     QLabel *current = editor->currentStripLabel();
-    const bool card = shown == cardEditorClass();
+    const bool card = shown == SubPageStripEditor::CharacterCards;
     // Cards are found by their character, word pages by the id in the label's name.
     auto keyOf = [card](QLabel *label) { return card ? label->text() : idOf(label->objectName()); };
 
@@ -269,7 +255,7 @@ void CharacterStrip::shanChuActionPressed()
 
 void CharacterStrip::deleteShengZi()
 {
-    QString shown;
+    int shown = -1;
     SubPageStripEditor *editor = openEditor(&shown);
     if (!editor)
         return;
@@ -277,7 +263,7 @@ void CharacterStrip::deleteShengZi()
     // No sub-page is being edited: nothing to delete.
     if (!label)
         return;
-    const bool card = shown == cardEditorClass();
+    const bool card = shown == SubPageStripEditor::CharacterCards;
     const int index = editor->currentStripIndex();
     const QString key = card ? label->text() : idOf(label->objectName());
     editor->removeSubPage(key);
@@ -314,7 +300,7 @@ void CharacterStrip::importShengZiInfoLayout(const QString &strDlgName)
     const bool words = strDlgName == QLatin1String("pinyinzici");
     if (!words && strDlgName != QLatin1String("shengzirenshi"))
         return;
-    SubPageStripEditor *editor = editorOf(words ? wordsEditorClass() : cardEditorClass());
+    SubPageStripEditor *editor = editorOf(words ? SubPageStripEditor::WordPages : SubPageStripEditor::CharacterCards);
     if (!editor)
         return;
     const QList<SubPageStripEditor::SubPage> pages = editor->subPages();

@@ -17,14 +17,11 @@ class CharacterStrip
 public:
     explicit CharacterStrip(CDianZiShuMainDialog *host);
 
-    // The two editors whose pages have sub-pages, by the class name they carry.
-    static QString cardEditorClass();    // "CShengZiRenShiDialog"
-    static QString wordsEditorClass();   // "CPinYinZiCiDialog"
-
-    // The editor on screen when it is one of the two (className tells which); null otherwise.
-    SubPageStripEditor *openEditor(QString *className = nullptr) const;
-    // The window's editor of that class, on screen or not; null when none was made.
-    SubPageStripEditor *editorOf(const QString &className) const;
+    // The editor on screen when it has sub-pages (kind tells which kind); null otherwise.
+    SubPageStripEditor *openEditor(int *kind = nullptr) const;
+    // The window's editor of sub-pages of that kind (SubPageStripEditor::StripKind), on screen
+    // or not; null when none was made.
+    SubPageStripEditor *editorOf(int kind) const;
 
     // A new strip label; an empty text shows "生字", an empty id takes a new one that no label
     // of the strip and no record of the course carries.

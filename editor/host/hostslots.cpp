@@ -15,6 +15,7 @@
 #include "pagemediacopy.h"
 #include "pagetextconverter.h"
 #include "qftptool.h"
+#include "texttools.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -204,7 +205,13 @@ void HostSlots::chooseTuPianShape(int shape)
     m_host->m_iTuPianShape = shape;
     if (shape < 0 || shape > 2)
         return;
-    if (QTextEdit *edit = currentTextEdit({QStringLiteral("CWenZhangDialog")}, QStringLiteral("editSelectionChanged"))) {
+    // The editor that takes shape marks, on screen or not, when it has a current box.
+    CPageEditorBase *editor = nullptr;
+    for (CPageEditorBase *made : m_host->madeEditors()) {
+        if (made->textTools().testFlag(CPageEditorBase::ShapeMarkTool))
+            editor = made;
+    }
+    if (QTextEdit *edit = editor ? editor->toolTextEdit(CPageEditorBase::ShapeMarkTool) : nullptr) {
         QTextCursor cursor = edit->textCursor();
         cursor.movePosition(QTextCursor::StartOfBlock);
         edit->setTextCursor(cursor);
@@ -212,28 +219,9 @@ void HostSlots::chooseTuPianShape(int shape)
     }
 }
 
-QTextEdit *HostSlots::currentTextEdit(const QStringList &editors, const QString &focusRoutine)
-{
-    QWidget *page = m_host->currentPage();
-    if (!page || !editors.contains(page->objectName()))
-        return nullptr;
-    auto *editor = qobject_cast<CPageEditorBase *>(page);
-    if (!editor)
-        return nullptr;
-    if (!focusRoutine.isEmpty())
-        QMetaObject::invokeMethod(editor, focusRoutine.toLatin1().constData());
-    return editor->currentTextEdit();
-}
-
 void HostSlots::addKongGeToEdit()
 {
-    static const QStringList textFocus = {"CTeachTargetDialog", "CTianKongTwoDialog", "CJiHeDialog", "CShiPinDialog",
-                                          "CYdTeachTargetDialog", "CLessonPinXiDialog"};
-    QWidget *page = m_host->currentPage();
-    const QString shown = page ? page->objectName() : QString();
-    QTextEdit *edit = shown == QLatin1String("CWenZhangDialog")
-                          ? currentTextEdit({shown}, QStringLiteral("editSelectionChanged"))
-                          : currentTextEdit(textFocus, QStringLiteral("textEditFocusIn"));
+    QTextEdit *edit = m_host->textTools()->shownBox(CPageEditorBase::PlaceholderTool);
     if (!edit)
         return;
     const QString html = QStringLiteral("<img src = '%1' />").arg(QStringLiteral(":/main/resource/image/main/baocun.png"));
@@ -243,7 +231,7 @@ void HostSlots::addKongGeToEdit()
 
 void HostSlots::addXiaHuaXianToEdit()
 {
-    QTextEdit *edit = currentTextEdit({QStringLiteral("CWenZhangDialog")}, QStringLiteral("editSelectionChanged"));
+    QTextEdit *edit = m_host->textTools()->shownBox(CPageEditorBase::UnderlineBlankTool);
     if (!edit)
         return;
     const QString html = QStringLiteral("<img src = '%1' />").arg(QStringLiteral(":/main/resource/image/main/xiahuaxian.png"));
@@ -253,8 +241,7 @@ void HostSlots::addXiaHuaXianToEdit()
 
 void HostSlots::addFuXuanKuangToEdit()
 {
-    QTextEdit *edit = currentTextEdit({QStringLiteral("CWenZhangDialog"), QStringLiteral("CLessonPinXiDialog"),
-                                       QStringLiteral("CLianBiDialog")});
+    QTextEdit *edit = m_host->textTools()->shownBox(CPageEditorBase::CheckBoxTool);
     if (!edit)
         return;
     const QString html = QStringLiteral("<img src = '%1' />").arg(QStringLiteral(":/main/resource/image/main/fuxuankuang.png"));
@@ -264,8 +251,7 @@ void HostSlots::addFuXuanKuangToEdit()
 
 void HostSlots::greyPinYinText(bool grey)
 {
-    QTextEdit *edit = currentTextEdit({QStringLiteral("CTeachTargetDialog"), QStringLiteral("CYdTeachTargetDialog")},
-                                      QStringLiteral("textEditFocusIn"));
+    QTextEdit *edit = m_host->textTools()->shownBox(CPageEditorBase::GreyPinYinTools);
     if (!edit)
         return;
     QTextCursor cursor = edit->textCursor();

@@ -33,9 +33,5 @@ public:
     void greyPinYinText(bool grey);
 
 private:
-    // The text box of the open editor after its own focus routine, when the editor is one of
-    // the given classes; null otherwise.
-    QTextEdit *currentTextEdit(const QStringList &editors, const QString &focusRoutine = QString());
-
     CDianZiShuMainDialog *m_host;
 };

@@ -53,15 +53,10 @@ void PageDispatch::wire(CPageEditorBase *editor)
     for (QObject *popup : editor->mediaRequesters())
         QObject::connect(popup, SIGNAL(uploadResourceFileSignal(QString, int, int)), m_host,
                          SLOT(uploadResourceFileSlot(QString, int, int)));
-    // Signals only some editors have.
-    const QMetaObject *meta = editor->metaObject();
-    if (meta->indexOfSignal("setShengDiaoSignal(QString)") >= 0)
-        QObject::connect(editor, SIGNAL(setShengDiaoSignal(QString)), m_host, SLOT(addShengDiaoToEdit(QString)));
-    if (meta->indexOfSignal("importShengZiInfoLayoutSignal(QString)") >= 0)
-        QObject::connect(editor, SIGNAL(importShengZiInfoLayoutSignal(QString)), m_host,
-                         SLOT(importShengZiInfoLayoutSlot(QString)));
-    if (meta->indexOfSignal("danYuanKeWenSignal()") >= 0)
-        QObject::connect(editor, SIGNAL(danYuanKeWenSignal()), m_host, SLOT(danYuanKeWenSlot()));
+    QObject::connect(editor, &CPageEditorBase::setShengDiaoSignal, m_host, &CDianZiShuMainDialog::addShengDiaoToEdit);
+    QObject::connect(editor, &CPageEditorBase::importShengZiInfoLayoutSignal, m_host,
+                     &CDianZiShuMainDialog::importShengZiInfoLayoutSlot);
+    QObject::connect(editor, &CPageEditorBase::danYuanKeWenSignal, m_host, &CDianZiShuMainDialog::danYuanKeWenSlot);
 }
 
 void PageDispatch::showPageEditor(const QString &strObjName)
@@ -108,11 +103,8 @@ void PageDispatch::showPageEditor(const QString &strObjName)
     } else {
         CPageEditorBase *editor = obtainEditor(editorClass);
         auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
-        const bool hasSubPages = subPages
-                                 && (editor->objectName() == CharacterStrip::cardEditorClass()
-                                     || editor->objectName() == CharacterStrip::wordsEditorClass());
         const bool savePrevious = hasPrevious && !host->m_bShowFirst;
-        if (hasSubPages) {
+        if (subPages) {
             showSubPages(editor, subPages, pageKey, strObjName, dataFile, savePrevious ? &previous : nullptr);
         } else {
             host->ui->label_muban->hide();
@@ -137,7 +129,7 @@ void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *sub
                                 const struKeWenNeiRongInfo *previous)
 {
     CDianZiShuMainDialog *host = m_host;
-    const bool card = editor->objectName() == CharacterStrip::cardEditorClass();
+    const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
     host->setToolBarState(ToolBarState::allOff());
     host->ui->label_muban->hide();
 
@@ -158,8 +150,7 @@ void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *sub
     host->m_pageLayout->setCurrentWidget(editor);
     if (card) {
         host->ui->frame_shengzi->show();
-        if (editor->metaObject()->indexOfMethod("setMediaPath(bool)") >= 0)
-            QMetaObject::invokeMethod(editor, "setMediaPath", Q_ARG(bool, false));
+        subPages->setMediaPath(false);
         host->addShengZiLabel(QString(), QString());
         host->setNeiRongLabelStyle(strObjName);
     } else {

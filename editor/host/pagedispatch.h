@@ -23,6 +23,8 @@ public:
 
     // The editor the window made for a page key's class; null when none was made yet.
     CPageEditorBase *editorForKey(const QString &pageKey) const;
+    // Every editor the window made, in no particular order.
+    QList<CPageEditorBase *> madeEditors() const { return m_editors.values(); }
 
 private:
     CPageEditorBase *obtainEditor(const QString &editorClass);

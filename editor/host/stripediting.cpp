@@ -178,8 +178,7 @@ void StripEditing::releaseOnLanMu(QLabel *label, const QPoint &pos)
 void StripEditing::releaseOnShengZi(QLabel *label, const QPoint &pos)
 {
     CDianZiShuMainDialog *h = m_host;
-    QString shown;
-    SubPageStripEditor *editor = h->m_charStrip->openEditor(&shown);
+    SubPageStripEditor *editor = h->m_charStrip->openEditor();
     if (!editor) {
         h->m_bDrag = false;
         return;

@@ -6,13 +6,11 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pageeditortable.h"
-#include "pagekeytable.h"
 #include "pagetextconverter.h"
 #include "subpagestripeditor.h"
 
 #include <QDebug>
 #include <QDialog>
-#include <QHash>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
@@ -23,47 +21,6 @@
 
 Q_LOGGING_CATEGORY(lcTextTools, "vemo.editor.texttools", QtInfoMsg)
 
-namespace {
-
-const QString kWenZhang = QStringLiteral("CWenZhangDialog");
-const QString kTianKongTwo = QStringLiteral("CTianKongTwoDialog");
-
-// The tone tool's key per editor class; each key is also a page key of that class.
-const QHash<QString, QString> &toneKeys()
-{
-    static const QHash<QString, QString> keys = {
-        {"CShengZiCiYuOneDialog", "zici1"},   {"CShengZiCiYuTwoDialog", "zici2"},
-        {"CShengZiCiYuThreeDialog", "zici3"}, {"CShengZiCiYuFourDialog", "zici4"},
-        {"CShengZiShiZiBiaoDialog", "shizibiao"}, {"CTianYiTianDialog", "tianyitian"},
-        {"CTianKongTwoDialog", "wNull1"},     {"CTuPianDialog", "tupian1"},
-        {"CWenZhangDialog", "wenzhang"},      {"CHaoCiDialog", "nice"},
-        {"CLessonPinXiDialog", "pinxi"},      {"CZhiShiJiLeiDialog", "ydSpokenTwo"},
-    };
-    return keys;
-}
-
-// Paste without format: the name the window gives each editor, and a page key of its class.
-struct PasteTarget
-{
-    const char *editorClass;
-    const char *name;
-    const char *pageKey;
-};
-const PasteTarget kPasteTargets[] = {
-    {"CWenZhangDialog", "wenzhang", "wenzhang"},      {"CLessonPinXiDialog", "pinxi", "pinxi"},
-    {"CTianKongTwoDialog", "tiankongtwo", "wNull1"},  {"CTeachTargetDialog", "target", "mubiao"},
-    {"CLianBiDialog", "lianbi", "lianbi"},            {"CYdTeachTargetDialog", "ydTarget", "ydMubiao"},
-};
-
-void callRoutine(QObject *editor, const char *routine)
-{
-    if (editor && editor->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
-                      (QByteArray(routine) + "()").constData())) >= 0)
-        QMetaObject::invokeMethod(editor, routine);
-}
-
-} // namespace
-
 TextTools::TextTools(CDianZiShuMainDialog *host)
     : m_host(host)
 {
@@ -73,28 +30,48 @@ TextTools::~TextTools()
 {
     delete m_toneChooser;
     delete m_clearFormatDialog;
+    delete m_importDataDialog;
 }
 
-QString TextTools::toneKeyForEditor(const QString &editorClass)
+CPageEditorBase *TextTools::shownEditorWith(CPageEditorBase::TextTool tool) const
 {
-    return toneKeys().value(editorClass);
+    auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    return editor && editor->textTools().testFlag(tool) ? editor : nullptr;
 }
 
-QString TextTools::shownEditorClass() const
+QTextEdit *TextTools::shownBox(CPageEditorBase::TextTool tool) const
 {
-    QWidget *page = m_host->currentPage();
-    return page ? page->objectName() : QString();
+    CPageEditorBase *editor = shownEditorWith(tool);
+    return editor ? editor->toolTextEdit(tool) : nullptr;
 }
 
-CPageEditorBase *TextTools::shownEditor() const
+CPageEditorBase *TextTools::editorWithKey(CPageEditorBase::TextTool tool, const QString &key) const
 {
-    return qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    if (key.isEmpty())
+        return nullptr;
+    // The editor on screen first: two editors may answer the same key.
+    if (CPageEditorBase *shown = shownEditorWith(tool)) {
+        if (shown->textToolKey(tool) == key)
+            return shown;
+    }
+    for (CPageEditorBase *editor : m_host->madeEditors()) {
+        if (editor->textTools().testFlag(tool) && editor->textToolKey(tool) == key)
+            return editor;
+    }
+    return nullptr;
 }
 
-CPageEditorBase *TextTools::editorFor(const QString &pageKey, const QString &editorClass) const
+QDialog *TextTools::toolDialog(QDialog *&kept, const QString &dialogClass)
 {
-    CPageEditorBase *editor = m_host->editorForKey(pageKey);
-    return editor && editor->objectName() == editorClass ? editor : nullptr;
+    if (!kept) {
+        kept = PageEditorTable::createDialog(dialogClass);
+        if (!kept) {
+            qCDebug(lcTextTools) << dialogClass << "not available";
+            return nullptr;
+        }
+    }
+    PageEditorTable::prepareDialog(dialogClass, kept);
+    return kept;
 }
 
 void TextTools::replaceSelection(QTextEdit *edit,
@@ -111,23 +88,19 @@ void TextTools::replaceSelection(QTextEdit *edit,
 void TextTools::addShengDiaoToEdit(const QString &strType)
 {
     g_dialogConfirmed = false;
-    if (!m_toneChooser) {
-        m_toneChooser = PageEditorTable::createDialog(QStringLiteral("CShengDiaoChooseDialog"));
-        if (!m_toneChooser) {
-            qCDebug(lcTextTools) << "tone chooser not available";
-            return;
-        }
-    }
-    callRoutine(m_toneChooser, "setShengDiaoLayout");
-    const int result = DialogRunner::exec(m_toneChooser);
+    QDialog *chooser = toolDialog(m_toneChooser, QStringLiteral("CShengDiaoChooseDialog"));
+    if (!chooser)
+        return;
+    const int result = DialogRunner::exec(chooser);
     if (result != 0 || !g_dialogConfirmed || !m_host->currentPage())
         return;
 
     QString key;
-    if (strType == QLatin1String("shengzi") || strType == QLatin1String("ydShengzi"))
+    if (strType == QLatin1String("shengzi") || strType == QLatin1String("ydShengzi")) {
         key = QStringLiteral("shengzi");
-    else
-        key = toneKeyForEditor(shownEditorClass());
+    } else if (CPageEditorBase *shown = shownEditorWith(CPageEditorBase::ToneTool)) {
+        key = shown->textToolKey(CPageEditorBase::ToneTool);
+    }
     if (key.isEmpty())
         return;
     insertShengDiaoText(key);
@@ -137,34 +110,21 @@ void TextTools::insertShengDiaoText(const QString &toolKey)
 {
     const QString text = g_shengDiaoText;
     if (toolKey == QLatin1String("shengzi")) {
-        auto *card = dynamic_cast<SubPageStripEditor *>(
-            editorFor(QStringLiteral("shengzi"), QStringLiteral("CShengZiRenShiDialog")));
+        // The card's reading line edit.
+        auto *card = dynamic_cast<SubPageStripEditor *>(m_host->editorForKey(QStringLiteral("shengzi")));
         if (QLineEdit *reading = card ? card->readingLineEdit() : nullptr)
             reading->insert(text);
         return;
     }
-    CPageEditorBase *editor = editorFor(toolKey, PageKeyTable::editorClass(toolKey));
-    if (!editor)
-        return;
-    if (toolKey == QLatin1String("pinxi"))
-        callRoutine(editor, "textEditFocusIn");
-    else if (toolKey == QLatin1String("ydSpokenTwo"))
-        callRoutine(editor, "editSelectionChanged");
-    QTextEdit *edit = editor->currentTextEdit();
+    CPageEditorBase *editor = editorWithKey(CPageEditorBase::ToneTool, toolKey);
+    QTextEdit *edit = editor ? editor->toolTextEdit(CPageEditorBase::ToneTool) : nullptr;
     if (edit && !text.isEmpty())
         edit->textCursor().insertText(text);
 }
 
 void TextTools::addPinYinToEdit()
 {
-    static const QStringList editors = {"CShengZiCiYuOneDialog", "CShengZiCiYuTwoDialog", "CShengZiCiYuThreeDialog",
-                                        "CShengZiCiYuFourDialog", "CShengZiShiZiBiaoDialog", "CTianYiTianDialog",
-                                        "CTuPianDialog", "CWenZhangDialog", "CHaoCiDialog", "CTianKongTwoDialog",
-                                        "CLessonPinXiDialog", "CZhiShiJiLeiDialog"};
-    CPageEditorBase *editor = shownEditor();
-    if (!editor || !editors.contains(editor->objectName()))
-        return;
-    if (QTextEdit *edit = editor->currentTextEdit()) {
+    if (QTextEdit *edit = shownBox(CPageEditorBase::PinYinTool)) {
         replaceSelection(edit, [](const QString &text, const QString &html) {
             return PageTextConverter::addPinYinToFragment(text, html);
         });
@@ -173,14 +133,11 @@ void TextTools::addPinYinToEdit()
 
 void TextTools::addYuanDianToEdit()
 {
-    static const QHash<QString, QString> keys = {{"CShengZiCiYuThreeDialog", "yuanDianThree"},
-                                                 {"CWenZhangDialog", "yuanDianWenZhang"},
-                                                 {"CTianKongTwoDialog", "yuanDianTianKongTwo"}};
-    CPageEditorBase *editor = shownEditor();
-    if (!editor || !keys.contains(editor->objectName()))
+    CPageEditorBase *editor = shownEditorWith(CPageEditorBase::DotTool);
+    if (!editor)
         return;
-    m_strToolMuBan = keys.value(editor->objectName());
-    QTextEdit *edit = editor->currentTextEdit();
+    m_strToolMuBan = editor->textToolKey(CPageEditorBase::DotTool);
+    QTextEdit *edit = editor->toolTextEdit(CPageEditorBase::DotTool);
     if (!edit || edit->textCursor().isNull())
         return;
     replaceSelection(edit, [](const QString &text, const QString &html) {
@@ -190,12 +147,11 @@ void TextTools::addYuanDianToEdit()
 
 void TextTools::addRedToEdit()
 {
-    CPageEditorBase *editor = shownEditor();
-    const QString shown = editor ? editor->objectName() : QString();
-    if (shown != kWenZhang && shown != kTianKongTwo)
+    CPageEditorBase *editor = shownEditorWith(CPageEditorBase::RedTools);
+    if (!editor)
         return;
-    m_strToolMuBan = shown == kWenZhang ? QStringLiteral("wenzhang") : QStringLiteral("tiankongtwo");
-    if (QTextEdit *edit = editor->currentTextEdit()) {
+    m_strToolMuBan = editor->textToolKey(CPageEditorBase::RedTools);
+    if (QTextEdit *edit = editor->toolTextEdit(CPageEditorBase::RedTools)) {
         // The remembered selection is text: its "<" and "&" stay characters.
         edit->textCursor().insertHtml(QStringLiteral("<font color=\"red\">") + editor->selectedText().toHtmlEscaped()
                                       + QStringLiteral("</font>"));
@@ -204,12 +160,11 @@ void TextTools::addRedToEdit()
 
 void TextTools::deleteRedToEdit()
 {
-    CPageEditorBase *editor = shownEditor();
-    const QString shown = editor ? editor->objectName() : QString();
-    if (shown != kWenZhang && shown != kTianKongTwo)
+    CPageEditorBase *editor = shownEditorWith(CPageEditorBase::RedTools);
+    if (!editor)
         return;
-    m_strToolMuBan = shown == kWenZhang ? QStringLiteral("wenzhang") : QStringLiteral("tiankongtwo");
-    if (QTextEdit *edit = editor->currentTextEdit()) {
+    m_strToolMuBan = editor->textToolKey(CPageEditorBase::RedTools);
+    if (QTextEdit *edit = editor->toolTextEdit(CPageEditorBase::RedTools)) {
         replaceSelection(edit, [](const QString &, const QString &html) {
             return PageTextConverter::replaceFragmentColor(html, QStringLiteral("#ff0000"));
         });
@@ -218,12 +173,11 @@ void TextTools::deleteRedToEdit()
 
 void TextTools::toggleXiaHuaXianToEdit()
 {
-    CPageEditorBase *editor = shownEditor();
-    const QString shown = editor ? editor->objectName() : QString();
-    if (shown != kWenZhang && shown != kTianKongTwo)
+    CPageEditorBase *editor = shownEditorWith(CPageEditorBase::UnderlineTool);
+    if (!editor)
         return;
-    m_strToolMuBan = shown == kWenZhang ? QStringLiteral("wenzhang") : QStringLiteral("tiankongtwo");
-    QTextEdit *edit = editor->currentTextEdit();
+    m_strToolMuBan = editor->textToolKey(CPageEditorBase::UnderlineTool);
+    QTextEdit *edit = editor->toolTextEdit(CPageEditorBase::UnderlineTool);
     if (!edit)
         return;
     QTextCursor cursor = edit->textCursor();
@@ -238,26 +192,14 @@ void TextTools::toggleXiaHuaXianToEdit()
 
 void TextTools::addTanChuangToEdit()
 {
-    const QString shown = shownEditorClass();
-    if (shown == kWenZhang)
-        callRoutine(m_host->currentPage(), "addTanKuangWenZhang");
-    else if (shown == kTianKongTwo)
-        callRoutine(m_host->currentPage(), "tianKongJieShiSlot");
+    if (CPageEditorBase *editor = shownEditorWith(CPageEditorBase::PopUpTool))
+        editor->insertPopUpMark();
 }
 
 void TextTools::addBlockTuPianToEdit(const QString &targetKey)
 {
-    QTextEdit *edit = nullptr;
-    if (targetKey == QLatin1String("blockTuPian")) {
-        if (CPageEditorBase *article = editorFor(QStringLiteral("wenzhang"), kWenZhang))
-            edit = article->currentTextEdit();
-    } else if (targetKey == QLatin1String("ydMuBiao")) {
-        CPageEditorBase *goals = editorFor(QStringLiteral("ydMubiao"), QStringLiteral("CYdTeachTargetDialog"));
-        if (goals && goals->currentTextEdit()) {
-            callRoutine(goals, "textEditFocusIn");
-            edit = goals->currentTextEdit();
-        }
-    }
+    CPageEditorBase *editor = editorWithKey(CPageEditorBase::PictureBlockTool, targetKey);
+    QTextEdit *edit = editor ? editor->toolTextEdit(CPageEditorBase::PictureBlockTool) : nullptr;
     if (!edit)
         return;
     // The picture stands in a paragraph of its own, between two new empty ones. It goes in as
@@ -276,45 +218,42 @@ void TextTools::addBlockTuPianToEdit(const QString &targetKey)
 
 void TextTools::pasteWithoutFormat()
 {
-    if (!m_clearFormatDialog) {
-        m_clearFormatDialog = PageEditorTable::createDialog(QStringLiteral("CClearformatDialog"));
-        if (!m_clearFormatDialog) {
-            qCDebug(lcTextTools) << "paste without format not available";
-            return;
-        }
-    }
-    callRoutine(m_clearFormatDialog, "InitDialog");
-    const int result = DialogRunner::exec(m_clearFormatDialog);
+    QDialog *dialog = toolDialog(m_clearFormatDialog, QStringLiteral("CClearformatDialog"));
+    if (!dialog)
+        return;
+    const int result = DialogRunner::exec(dialog);
     if (result == 0 && g_dialogConfirmed)
         clearFormatTextEdit();
 }
 
 void TextTools::clearFormatTextEdit()
 {
-    const QString shown = shownEditorClass();
-    for (const PasteTarget &target : kPasteTargets) {
-        if (shown == QLatin1String(target.editorClass)) {
-            callRoutine(m_host->currentPage(), "textEditFocusIn");
-            resetFormatTextEditValue(QLatin1String(target.name));
-            return;
-        }
-    }
+    if (CPageEditorBase *editor = shownEditorWith(CPageEditorBase::PasteTool))
+        resetFormatTextEditValue(editor->textToolKey(CPageEditorBase::PasteTool));
 }
 
 void TextTools::resetFormatTextEditValue(const QString &strMuBanName)
 {
-    QTextEdit *edit = nullptr;
-    for (const PasteTarget &target : kPasteTargets) {
-        if (strMuBanName == QLatin1String(target.name)) {
-            if (CPageEditorBase *editor = editorFor(QLatin1String(target.pageKey), QLatin1String(target.editorClass)))
-                edit = editor->currentTextEdit();
-            break;
-        }
-    }
+    CPageEditorBase *editor = editorWithKey(CPageEditorBase::PasteTool, strMuBanName);
+    QTextEdit *edit = editor ? editor->toolTextEdit(CPageEditorBase::PasteTool) : nullptr;
     if (!edit || !m_clearFormatDialog)
         return;
     // The dialog's paste box: its one plain-text edit.
-    auto *pasteBox = m_clearFormatDialog->findChild<QPlainTextEdit *>();
-    if (pasteBox)
+    if (auto *pasteBox = m_clearFormatDialog->findChild<QPlainTextEdit *>())
         edit->textCursor().insertText(pasteBox->toPlainText());
+}
+
+void TextTools::importData()
+{
+    // A text of an earlier run must not fill the page when this one is cancelled.
+    g_dialogConfirmed = false;
+    g_importDataInfo = struKeWenZiLiao();
+    QDialog *dialog = toolDialog(m_importDataDialog, QStringLiteral("CImportDataDialog"));
+    if (!dialog)
+        return;
+    const int result = DialogRunner::exec(dialog);
+    if (result != 0 || !g_dialogConfirmed || g_importDataInfo.Content.isEmpty())
+        return;
+    if (CPageEditorBase *editor = shownEditorWith(CPageEditorBase::ImportTextTool))
+        editor->importText(g_importDataInfo);
 }

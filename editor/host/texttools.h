@@ -1,20 +1,21 @@
 #pragma once
 
+#include "cpageeditorbase.h"
+
 #include <QString>
 
 #include <functional>
 
 class CDianZiShuMainDialog;
-class CPageEditorBase;
 class QDialog;
 class QTextEdit;
 
 // The text tools of the editor window's tool bar that work on the rich-text field of the page
 // editor on screen: tone marks, pinyin, dots, red marking and its removal, underline, pop-up
-// marks, the picture block and paste without format. Each tool acts only on the editor
-// classes it is made for (recognised by the class name the editor carries) and only when that
-// editor reports a current text field (CPageEditorBase::currentTextEdit); otherwise it does
-// nothing and tells nothing.
+// marks, the picture block, paste without format and the import of a lesson text. A tool acts
+// on an editor only when the editor names it (CPageEditorBase::textTools) and gives it a text
+// box (CPageEditorBase::toolTextEdit); otherwise it does nothing and tells nothing. The window
+// knows no editor class: what a tool needs of an editor is the editor's answer.
 class TextTools
 {
 public:
@@ -34,18 +35,24 @@ public:
     void pasteWithoutFormat();
     void clearFormatTextEdit();
     void resetFormatTextEditValue(const QString &strMuBanName);
+    // "label_import_data": runs the lesson text import dialog and hands a confirmed, non-empty
+    // text to the editor on screen.
+    void importData();
 
     // The tool key the red, red-removal, underline and dot tools acted for last.
     QString toolMuBan() const { return m_strToolMuBan; }
 
-    // The tone key for an editor class ("zici1" ... "ydSpokenTwo"); "" for other classes.
-    static QString toneKeyForEditor(const QString &editorClass);
+    // The editor on screen when it names the tool; null otherwise.
+    CPageEditorBase *shownEditorWith(CPageEditorBase::TextTool tool) const;
+    // Its text box for the tool; null when it names no such tool or has no box.
+    QTextEdit *shownBox(CPageEditorBase::TextTool tool) const;
+    // A made editor (on screen or not) that names the tool with the key; null when none.
+    CPageEditorBase *editorWithKey(CPageEditorBase::TextTool tool, const QString &key) const;
 
 private:
-    QString shownEditorClass() const;
-    CPageEditorBase *shownEditor() const;
-    // The window's editor for a page key, when it is the real class (not a placeholder).
-    CPageEditorBase *editorFor(const QString &pageKey, const QString &editorClass) const;
+    // The dialog of a class made once from the page table's dialog rows and prepared for a
+    // run; null when its family is not built.
+    QDialog *toolDialog(QDialog *&kept, const QString &dialogClass);
     // Replaces the field's selection by what convert makes of its plain text and HTML export.
     static void replaceSelection(QTextEdit *edit, const std::function<QString(const QString &, const QString &)> &convert);
 
@@ -53,4 +60,5 @@ private:
     QString m_strToolMuBan;
     QDialog *m_toneChooser = nullptr;
     QDialog *m_clearFormatDialog = nullptr;
+    QDialog *m_importDataDialog = nullptr;
 };

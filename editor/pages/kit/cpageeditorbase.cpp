@@ -5,6 +5,7 @@
 #include "editorglobals.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
+#include "pageliteralwriter.h"
 
 #include <QDebug>
 
@@ -50,6 +51,18 @@ QList<QObject *> CPageEditorBase::mediaRequesters() const
     return {};
 }
 
+QString CPageEditorBase::textToolKey(TextTool tool) const
+{
+    Q_UNUSED(tool);
+    return QString();
+}
+
+QTextEdit *CPageEditorBase::toolTextEdit(TextTool tool)
+{
+    Q_UNUSED(tool);
+    return currentTextEdit();
+}
+
 QTextEdit *CPageEditorBase::currentTextEdit() const
 {
     return nullptr;
@@ -58,6 +71,33 @@ QTextEdit *CPageEditorBase::currentTextEdit() const
 QString CPageEditorBase::selectedText() const
 {
     return QString();
+}
+
+void CPageEditorBase::insertPopUpMark()
+{
+    missedRoutine(QStringLiteral("insertPopUpMark"));
+}
+
+void CPageEditorBase::importText(const struKeWenZiLiao &text)
+{
+    Q_UNUSED(text);
+    missedRoutine(QStringLiteral("importText"));
+}
+
+void CPageEditorBase::unitsChanged()
+{
+}
+
+void CPageEditorBase::missedRoutine(const QString &routine)
+{
+    qWarning() << objectName() << "was asked for" << routine << "but does not implement it";
+    if (!m_missedRoutines.contains(routine))
+        m_missedRoutines << routine;
+}
+
+void CPageEditorBase::pageFolderMoved(const QString &dataFile)
+{
+    m_loadedDataFile = dataFile;
 }
 
 void CPageEditorBase::importFileSucceed(QString filePath, QString fileName)
@@ -90,6 +130,15 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
         return DataValue();
     }
     return content.value;
+}
+
+bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail)
+{
+    if (!literal.ok()) {
+        recordWrite(false, QStringLiteral("%1: %2").arg(dataFile, literal.error()));
+        return false;
+    }
+    return writePageData(dataFile, literal.text(tail));
 }
 
 bool CPageEditorBase::writePageData(const QString &dataFile, const QString &text)

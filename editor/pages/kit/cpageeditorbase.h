@@ -1,12 +1,15 @@
 #pragma once
 
+#include "courserecords.h"
 #include "datavalue.h"
 
 #include <QDialog>
+#include <QFlags>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class PageLiteralWriter;
 class QTextEdit;
 
 // What every page editor offers the editor window. An editor is made once (no parent) on
@@ -14,9 +17,21 @@ class QTextEdit;
 // class name. Opening a page: the window saves the page being left, then calls load(); saving
 // a page: the window backs the data file up, then calls save() with the same path.
 //
-// An editor implements loadPage() and savePage() by calling its own load and save slots
-// (importXValue, setXValue) for the page key, so one page is always read and written in the
-// same shape. It reads through readPageData() and writes through writePageData().
+// Writing an editor (one library per family in editor/pages/<family>/):
+//  - derive from CPageEditorBase; set the object name to the class name in the constructor;
+//  - implement loadPage() and savePage() by calling the editor's own load and save slots
+//    (importXValue, setXValue) for the page key, so one page is always read and written in
+//    the same shape; resetPage() is the clearing the window calls before every load;
+//  - read with readPageData() (the reader's values, never a script engine); a missing key
+//    reads "" or an empty list;
+//  - write with writePageData(dataFile, PageLiteralWriter): build the literal with the writer
+//    in the order and spacing of the page's format, never by joining strings;
+//  - answer textTools() (which of the window's text tools act on the editor; {} for none) and,
+//    for the tools it names, the virtuals below that the tools use;
+//  - register: one row in PageEditorTable::rows() (editor/pages/table), and the family's
+//    library in that folder's CMakeLists.txt; media answers: mediaTargets() (mediaanswer.h).
+// PageEditorContract::problems() (pageeditorcontract.h) lists what an editor forgot; every
+// editor's test calls it.
 class CPageEditorBase : public QDialog
 {
     Q_OBJECT
@@ -28,6 +43,9 @@ public:
     // The page data file of the page on screen ("" before the first load).
     QString loadedDataFile() const { return m_loadedDataFile; }
     QString loadedPageKey() const { return m_loadedPageKey; }
+    // The page on screen moved to another folder (another template variant): its next save
+    // goes to dataFile. The window calls it; an editor never needs to.
+    void pageFolderMoved(const QString &dataFile);
 
     // Clears what the previous page left, then reads the page.
     void load(const QString &pageKey, const QString &dataFile);
@@ -44,20 +62,69 @@ public:
     virtual void setStripTexts(const QStringList &texts);
     // Pop-ups the editor owns that ask for media files themselves.
     virtual QList<QObject *> mediaRequesters() const;
-    // The text box the window's text tools work on (after the editor's own focus routine,
-    // which the window calls by name; an editor with two such routines answers with the box
-    // the routine called last chose); null when there is none.
+
+    // ---- the window's text tools
+    enum TextTool {
+        ToneTool = 0x1,            // "label_add_shengdiao": the chosen tone text at the cursor
+        PinYinTool = 0x2,          // "label_add_pinyin": pinyin after the selected characters, or off
+        DotTool = 0x4,             // "label_add_yuandian": dot marks on the selection, or off
+        RedTools = 0x8,            // "label_add_red" (selectedText() in red), "label_delete_red"
+        UnderlineTool = 0x10,      // "label_xiahuaxian": underline on the selection and the typing
+        PlaceholderTool = 0x20,    // "label_kongge": the space placeholder picture
+        UnderlineBlankTool = 0x40, // "label_xiahuaxian_shuru": the underline-input picture
+        CheckBoxTool = 0x80,       // "label_fuxuankuang": the check-box picture
+        GreyPinYinTools = 0x100,   // "label_font_pinyin", "label_cancel_font_pinyin"
+        PasteTool = 0x200,         // "label_clear_geshi": paste without format at the cursor
+        PopUpTool = 0x400,         // "label_tanchuang_wenzhang": insertPopUpMark()
+        PictureBlockTool = 0x800,  // "label_block_tupian": a picture asked with textToolKey() as target key
+        ShapeMarkTool = 0x1000,    // "label_comboBox_<n>": a shape at the start of the paragraph
+        ImportTextTool = 0x2000,   // "label_import_data": importText()
+    };
+    Q_DECLARE_FLAGS(TextTools, TextTool)
+
+    // Which tools act on the page on screen; {} for an editor without text. The tool bar
+    // switches tools per page key; a tool not named here does nothing on this editor.
+    virtual TextTools textTools() const = 0;
+    // The key the window records for a tool (its m_strToolMuBan): ToneTool a page key of this
+    // editor ("zici1", "wNull1", ...); DotTool "yuanDian..."; RedTools and UnderlineTool the
+    // red key ("wenzhang", "tiankongtwo"); PasteTool the paste name ("wenzhang", "pinxi",
+    // "tiankongtwo", "target", "lianbi", "ydTarget"); PictureBlockTool the media target key
+    // ("blockTuPian", "ydMuBiao"). "" for other tools. Required for the tools named here.
+    virtual QString textToolKey(TextTool tool) const;
+    // The text box a tool works on: the editor runs its own focus routine first where its
+    // page says so (textEditFocusIn, editSelectionChanged) and answers its current box; null
+    // when there is none (the tool then does nothing). By default currentTextEdit().
+    virtual QTextEdit *toolTextEdit(TextTool tool);
+    // The box the editor's focus or selection routine chose last; null when there is none.
     virtual QTextEdit *currentTextEdit() const;
     // The selection the editor remembered in that box (the red tool marks it); "" by default.
     virtual QString selectedText() const;
+    // PopUpTool: a new pop-up mark at the cursor (addTanKuangWenZhang, tianKongJieShiSlot).
+    virtual void insertPopUpMark();
+    // ImportTextTool: a lesson text or material the teacher imported (non-empty Content):
+    // the editor puts title (or kw_name) and Content into its fields as plain text.
+    virtual void importText(const struKeWenZiLiao &text);
+    // The course's units and lessons changed (danYuanInfoList is rebuilt): pickers refresh.
+    virtual void unitsChanged();
+
+    // Tools or routines the window asked for that the editor does not implement (the base's
+    // defaults record them); PageEditorContract reports them.
+    QStringList missedRoutines() const { return m_missedRoutines; }
 
 signals:
     // Asks the window for a media file: the target key, the media kind (1 picture, 2 video,
-    // 3 audio) and the item index. The answer comes back through importFileSucceed() or
-    // importFileFailed() before the emit returns.
+    // 3 audio) and the item index. The answer comes back through the media answer of the
+    // key (mediaanswer.h) before the emit returns.
     void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
-    // The page moves to another template sub-folder.
+    // The page moves to another template sub-folder (page folder part 2, variant number).
     void updateKeWenNeiRongInfoListSignal(QString strFilePath, int iMuBan);
+    // The new-character card asks for a tone for its reading (strType "shengzi").
+    void setShengDiaoSignal(QString strType);
+    // An editor of sub-pages read its page: the window rebuilds the character strip
+    // ("shengzirenshi", "pinyinzici").
+    void importShengZiInfoLayoutSignal(QString strDlgName);
+    // The character table's link picker wants the course's units (unitsChanged() follows).
+    void danYuanKeWenSignal();
 
 public slots:
     virtual void importFileSucceed(QString filePath, QString fileName);
@@ -70,16 +137,23 @@ protected:
     virtual void savePage(const QString &pageKey, const QString &dataFile) = 0;
 
     // The data file's literal. A file that cannot be opened gives the box "导入文件出错" and
-    // the log line "文件无法打开<path>"; a text that is no data literal a log line; both read
-    // as an empty value, so a missing key reads "" or an empty list.
+    // the log line "文件无法打开<path>"; a file that is there but is no data literal gives a
+    // log line; both read as an empty value, so a missing key reads "" or an empty list.
     DataValue readPageData(const QString &dataFile);
-    // Replaces the data file with text in one step; a failure is recorded for save().
+    // Replaces the data file with the literal the writer built (followed by tail, ";" for the
+    // formats that end so) in one step. A writer that is not ok() writes nothing; a failure
+    // is recorded for save() and the old file stays.
+    bool writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail = QString());
+    // The same for a text built otherwise; an editor writes its data file through the writer.
     bool writePageData(const QString &dataFile, const QString &text);
     bool writePageBytes(const QString &dataFile, const QByteArray &bytes);
 
     // A click on a media label: remembers the asking widget in g_currentUploadTag and asks
     // the window for the file.
     void requestMediaFile(const QString &uploadTag, const QString &targetKey, int mediaKind, int index);
+
+    // For the base's defaults: the window asked for a routine the editor lacks.
+    void missedRoutine(const QString &routine);
 
 private:
     void recordWrite(bool ok, const QString &error);
@@ -88,4 +162,7 @@ private:
     QString m_loadedPageKey;
     bool m_lastSaveOk = true;
     QString m_lastSaveError;
+    QStringList m_missedRoutines;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(CPageEditorBase::TextTools)

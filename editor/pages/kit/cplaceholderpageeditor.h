@@ -16,6 +16,7 @@ public:
     explicit CPlaceholderPageEditor(QWidget *parent = nullptr);
 
     QString shownText() const;
+    TextTools textTools() const override { return {}; }
 
 protected:
     void resetPage() override;

@@ -15,3 +15,8 @@ QLineEdit *SubPageStripEditor::readingLineEdit() const
 {
     return nullptr;
 }
+
+void SubPageStripEditor::setMediaPath(bool fontSource)
+{
+    Q_UNUSED(fontSource);
+}

@@ -9,10 +9,10 @@ class QLineEdit;
 class QWidget;
 
 // What the editor window's character strip asks of a page editor whose page holds several
-// sub-pages: the new-character cards (CShengZiRenShiDialog, one card per character) and the
-// pinyin words (CPinYinZiCiDialog, one word-and-sentence page each). The window shows one
-// strip label per sub-page and tells the editor which one is being edited; the sub-page data
-// stay in the editor. Such an editor derives from CPageEditorBase and from this interface.
+// sub-pages: the new-character cards (one card per character) and the pinyin words (one
+// word-and-sentence page each). The window shows one strip label per sub-page and tells the
+// editor which one is being edited; the sub-page data stay in the editor. Such an editor
+// derives from CPageEditorBase and from this interface, and says which of the two it is.
 //
 // A sub-page is found by its key: the card's character, or the words page's sub-page id (the
 // text after the last "_" of its strip label's name). The editor's save writes its sub-pages
@@ -28,6 +28,11 @@ public:
         QString key;    // the character (cards) or the sub-page id (words)
         QString text;   // what the strip label shows: the character, or the word
     };
+
+    // Cards are keyed by their character (the strip label's text) and opened with their media
+    // folders set; word pages by the id in the label's name.
+    enum StripKind { CharacterCards, WordPages };
+    virtual StripKind stripKind() const = 0;
 
     // The window's strip: the editor builds into it and clears it (given once, at creation).
     virtual void setStripLayout(QWidget *stripWidget, QHBoxLayout *stripLayout) = 0;
@@ -57,4 +62,7 @@ public:
     virtual void setChangeLabel(bool change);
     // Cards only: the reading line edit, where the tone tool inserts.
     virtual QLineEdit *readingLineEdit() const;
+    // Cards only: sets the card's picture, video and audio folders for the page being opened
+    // (false: the lesson's own folders); called before the page is read.
+    virtual void setMediaPath(bool fontSource);
 };

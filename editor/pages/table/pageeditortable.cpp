@@ -16,10 +16,22 @@ QHash<QString, PageEditorTable::Factory> &testFactories()
     return factories;
 }
 
-QHash<QString, PageEditorTable::DialogFactory> &testDialogFactories()
+QHash<QString, PageEditorTable::DialogRow> &testDialogRows()
 {
-    static QHash<QString, PageEditorTable::DialogFactory> factories;
-    return factories;
+    static QHash<QString, PageEditorTable::DialogRow> rows;
+    return rows;
+}
+
+const PageEditorTable::DialogRow *dialogRow(const QString &dialogClass)
+{
+    const auto test = testDialogRows().constFind(dialogClass);
+    if (test != testDialogRows().constEnd())
+        return &*test;
+    for (const PageEditorTable::DialogRow &row : PageEditorTable::dialogRows()) {
+        if (row.dialogClass == dialogClass)
+            return &row;
+    }
+    return nullptr;
 }
 
 const QString &placeholderClass()
@@ -87,20 +99,22 @@ const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
 
 QDialog *PageEditorTable::createDialog(const QString &dialogClass)
 {
-    const auto test = testDialogFactories().constFind(dialogClass);
-    if (test != testDialogFactories().constEnd())
-        return (*test)();
-    for (const DialogRow &row : dialogRows()) {
-        if (row.dialogClass == dialogClass)
-            return row.factory();
-    }
-    return nullptr;
+    const DialogRow *row = dialogRow(dialogClass);
+    return row && row->factory ? row->factory() : nullptr;
 }
 
-void PageEditorTable::setTestDialogFactory(const QString &dialogClass, const DialogFactory &factory)
+void PageEditorTable::prepareDialog(const QString &dialogClass, QDialog *dialog)
+{
+    const DialogRow *row = dialogRow(dialogClass);
+    if (row && row->prepare && dialog)
+        row->prepare(dialog);
+}
+
+void PageEditorTable::setTestDialogFactory(const QString &dialogClass, const DialogFactory &factory,
+                                           const DialogPrepare &prepare)
 {
     if (factory)
-        testDialogFactories().insert(dialogClass, factory);
+        testDialogRows().insert(dialogClass, DialogRow{dialogClass, factory, prepare});
     else
-        testDialogFactories().remove(dialogClass);
+        testDialogRows().remove(dialogClass);
 }

@@ -41,17 +41,24 @@ public:
     // an empty factory removes it.
     static void setTestFactory(const QString &editorClass, const Factory &factory);
 
-    // The small dialogs the editor window runs for the page editors' families (the tone
-    // chooser "CShengDiaoChooseDialog", paste without format "CClearformatDialog"), made by
-    // class name. Null for a dialog whose family is not built yet: the window's tool then
-    // does nothing. A family registers its dialog with a row in dialogRows().
+    // The dialogs the editor window runs for the page editors' families, made by class name:
+    // the tone chooser "CShengDiaoChooseDialog", paste without format "CClearformatDialog" and
+    // the lesson text import "CImportDataDialog". Null for a dialog whose family is not built
+    // yet: the window's tool then does nothing. A family registers its dialog with a row in
+    // dialogRows(): the class, how it is made, and how it is prepared before each run (its
+    // InitDialog or setShengDiaoLayout; nothing for a dialog that needs no preparing).
     using DialogFactory = std::function<QDialog *()>;
+    using DialogPrepare = std::function<void(QDialog *)>;
     struct DialogRow
     {
         QString dialogClass;
         DialogFactory factory;
+        DialogPrepare prepare;
     };
     static const QList<DialogRow> &dialogRows();
     static QDialog *createDialog(const QString &dialogClass);
-    static void setTestDialogFactory(const QString &dialogClass, const DialogFactory &factory);
+    // Runs the row's preparation on a dialog the row made.
+    static void prepareDialog(const QString &dialogClass, QDialog *dialog);
+    static void setTestDialogFactory(const QString &dialogClass, const DialogFactory &factory,
+                                     const DialogPrepare &prepare = DialogPrepare());
 };

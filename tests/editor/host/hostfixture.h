@@ -6,6 +6,7 @@
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "pagedatafile.h"
+#include "pageliteralwriter.h"
 #include "scriptdatareader.h"
 
 #include <QDialog>
@@ -61,6 +62,7 @@ public:
     QString title;
     QStringList loadedKeys;
     QStringList savedKeys;
+    TextTools textTools() const override { return {}; }
 
 protected:
     void resetPage() override { title.clear(); }
@@ -72,8 +74,9 @@ protected:
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
         savedKeys << pageKey;
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey),
-                                                        QStringLiteral("{title:\"") + title + QStringLiteral("\"}")));
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member(QStringLiteral("title"), title).endObject();
+        writePageData(dataFile, w);
     }
 };
 

@@ -14,9 +14,11 @@
 
 #include "cdakailianjiedialog.h"
 #include "pagelayouttools.h"
+#include "pageliteralwriter.h"
 #include "subpagestripeditor.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,13 +124,55 @@ inline void drag(QLabel *label, QWidget *strip, const QPoint &dropInStrip)
 
 // ---- editors
 
-// An editor of one text box whose class name is given: the title of the page. It reports the
-// box as its current field and remembers a selection for the red tool.
+// Which text tools act on the editor classes the tests stand in for, with their keys and the
+// focus routine each class runs before a tool takes its box (as the editors' pages say).
+struct ClassTools
+{
+    CPageEditorBase::TextTools tools;
+    QHash<int, QString> keys;
+    QString focusRoutine;                       // before most tools
+    CPageEditorBase::TextTools selectionTools;  // tools preceded by editSelectionChanged instead
+    QString popUpRoutine;
+};
+
+inline ClassTools classTools(const QString &className)
+{
+    using E = CPageEditorBase;
+    if (className == "CWenZhangDialog")
+        return {E::ToneTool | E::PinYinTool | E::DotTool | E::RedTools | E::UnderlineTool | E::PlaceholderTool
+                    | E::UnderlineBlankTool | E::CheckBoxTool | E::PasteTool | E::PopUpTool | E::PictureBlockTool
+                    | E::ShapeMarkTool | E::ImportTextTool,
+                {{E::ToneTool, "wenzhang"}, {E::DotTool, "yuanDianWenZhang"}, {E::RedTools, "wenzhang"},
+                 {E::UnderlineTool, "wenzhang"}, {E::PasteTool, "wenzhang"}, {E::PictureBlockTool, "blockTuPian"}},
+                "textEditFocusIn",
+                E::PlaceholderTool | E::UnderlineBlankTool | E::CheckBoxTool | E::ShapeMarkTool,
+                "addTanKuangWenZhang"};
+    if (className == "CTianKongTwoDialog")
+        return {E::ToneTool | E::PinYinTool | E::DotTool | E::RedTools | E::UnderlineTool | E::PlaceholderTool
+                    | E::PasteTool | E::PopUpTool,
+                {{E::ToneTool, "wNull1"}, {E::DotTool, "yuanDianTianKongTwo"}, {E::RedTools, "tiankongtwo"},
+                 {E::UnderlineTool, "tiankongtwo"}, {E::PasteTool, "tiankongtwo"}},
+                "textEditFocusIn", {}, "tianKongJieShiSlot"};
+    if (className == "CYdTeachTargetDialog")
+        return {E::PlaceholderTool | E::GreyPinYinTools | E::PasteTool | E::PictureBlockTool,
+                {{E::PasteTool, "ydTarget"}, {E::PictureBlockTool, "ydMuBiao"}},
+                "textEditFocusIn", {}, ""};
+    if (className == "CShengZiCiYuTwoDialog")
+        return {E::ToneTool | E::PinYinTool, {{E::ToneTool, "zici2"}}, "", {}, ""};
+    if (className == "CShengZiCiYuThreeDialog")
+        return {E::ToneTool | E::PinYinTool | E::DotTool, {{E::ToneTool, "zici3"}, {E::DotTool, "yuanDianThree"}}, "",
+                {}, ""};
+    return {};
+}
+
+// An editor of one text box whose class name is given: the title of the page. The text tools
+// of its class act on the box; it remembers a selection for the red tool.
 class TextEditor : public CPageEditorBase
 {
     Q_OBJECT
 public:
     explicit TextEditor(const QString &className)
+        : m_tools(classTools(className))
     {
         setObjectName(className);
         edit = new QTextEdit(this);
@@ -140,14 +184,28 @@ public:
     QStringList calls;
     QStringList loads;
     QStringList saves;
+    struKeWenZiLiao imported;
+    TextTools textTools() const override { return m_tools.tools; }
+    QString textToolKey(TextTool tool) const override { return m_tools.keys.value(tool); }
+    QTextEdit *toolTextEdit(TextTool tool) override
+    {
+        if (m_tools.selectionTools.testFlag(tool))
+            calls << "editSelectionChanged";
+        else if (!m_tools.focusRoutine.isEmpty())
+            calls << m_tools.focusRoutine;
+        return currentTextEdit();
+    }
     QTextEdit *currentTextEdit() const override { return hasField ? edit : nullptr; }
     QString selectedText() const override { return remembered; }
+    void insertPopUpMark() override { calls << m_tools.popUpRoutine; }
+    void importText(const struKeWenZiLiao &text) override
+    {
+        imported = text;
+        edit->setPlainText((text.title.isEmpty() ? text.kw_name : text.title) + "\n" + text.Content);
+    }
 
-public slots:
-    void textEditFocusIn() { calls << "textEditFocusIn"; }
-    void editSelectionChanged() { calls << "editSelectionChanged"; }
-    void addTanKuangWenZhang() { calls << "addTanKuangWenZhang"; }
-    void tianKongJieShiSlot() { calls << "tianKongJieShiSlot"; }
+private:
+    ClassTools m_tools;
 
 protected:
     void loadPage(const QString &pageKey, const QString &dataFile) override
@@ -158,8 +216,9 @@ protected:
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
         saves << pageKey;
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey),
-                                                        "{title:\"" + edit->toPlainText() + "\"}"));
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", edit->toPlainText()).endObject();
+        writePageData(dataFile, w);
     }
 };
 
@@ -253,10 +312,7 @@ public:
     void setChangeLabel(bool change) override { changeLabel = change; }
     QLineEdit *readingLineEdit() const override { return reading; }
     void setStripTexts(const QStringList &texts) override { stripTexts = texts; }
-
-signals:
-    void importShengZiInfoLayoutSignal(QString strDlgName);
-    void setShengDiaoSignal(QString strType);
+    TextTools textTools() const override { return {}; }
 };
 
 // The new-character cards: one card per character, keyed by it; data {cards:[{c,note}]}.
@@ -268,6 +324,9 @@ public:
         : SubPageEditor("CShengZiRenShiDialog")
     {
     }
+    StripKind stripKind() const override { return CharacterCards; }
+    QStringList mediaPaths;
+    void setMediaPath(bool fontSource) override { mediaPaths << (fontSource ? "font_src" : "lesson"); }
 
 protected:
     void loadPage(const QString &, const QString &dataFile) override
@@ -286,14 +345,16 @@ protected:
         // The card on screen first, then every card in strip order.
         if (current)
             storeSubPage(current->text());
-        QStringList out;
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().key("cards").beginArray();
         for (const QString &text : stripTexts) {
             for (const Entry &e : entries) {
                 if (e.key == text)
-                    out << "{c:\"" + e.key + "\",note:\"" + e.note + "\"}";
+                    w.beginObject().member("c", e.key).member("note", e.note).endObject();
             }
         }
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey), "{cards:[" + out.join(",") + "]}"));
+        w.endArray().endObject();
+        writePageData(dataFile, w);
     }
 };
 
@@ -306,6 +367,7 @@ public:
         : SubPageEditor("CPinYinZiCiDialog")
     {
     }
+    StripKind stripKind() const override { return WordPages; }
 
 protected:
     void loadPage(const QString &, const QString &dataFile) override
@@ -323,14 +385,16 @@ protected:
     {
         if (current)
             storeSubPage(current->objectName().section('_', -1));
-        QStringList out;
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().key("list").beginArray();
         for (const QString &text : stripTexts) {
             for (const Entry &e : entries) {
                 if (e.text == text)
-                    out << "{biaozhi:\"" + e.key + "\",word:\"" + e.text + "\",note:\"" + e.note + "\"}";
+                    w.beginObject().member("biaozhi", e.key).member("word", e.text).member("note", e.note).endObject();
             }
         }
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey), "{list:[" + out.join(",") + "]}"));
+        w.endArray().endObject();
+        writePageData(dataFile, w);
     }
 };
 
@@ -349,9 +413,8 @@ public:
     QLabel *link;
     CDaKaiLianJieDialog *picker = nullptr;
     struKeWenNeiRongInfo target;
-
-signals:
-    void danYuanKeWenSignal();
+    TextTools textTools() const override { return {}; }
+    void unitsChanged() override { picker->addDanYuanInfo(); }
 
 public slots:
     void daKaiLianJieSlot() { emit danYuanKeWenSignal(); }
@@ -361,7 +424,6 @@ public slots:
         m_pressedLink->setStyleSheet("border:1px solid #d1d1d1;color:#646464;");
         target = info;
     }
-    void refreshDaKaiLianJie() { picker->addDanYuanInfo(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

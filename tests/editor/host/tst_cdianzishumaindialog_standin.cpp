@@ -42,10 +42,12 @@ public:
     QStringList saves;
     QStringList answers;
     QTextEdit *currentTextEdit() const override { return edit; }
+    TextTools textTools() const override
+    {
+        return objectName() == "CWenZhangDialog" ? PlaceholderTool | UnderlineBlankTool | CheckBoxTool : TextTools();
+    }
 
 public slots:
-    void editSelectionChanged() {}
-    void textEditFocusIn() {}
     void importFileSucceed(QString filePath, QString fileName) override { answers << filePath + "|" + fileName; }
 
 protected:
@@ -57,8 +59,9 @@ protected:
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
         saves << pageKey;
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey),
-                                                        "{title:\"" + edit->toPlainText() + "\"}"));
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", edit->toPlainText()).endObject();
+        writePageData(dataFile, w);
     }
 };
 

@@ -91,9 +91,12 @@ private slots:
         ServiceSettings::instance().reload();
         QVERIFY(!ServiceSettings::instance().apiBase().isEmpty());
         WindowFixture::registerEditors();
-        PageEditorTable::setTestDialogFactory("CShengDiaoChooseDialog",
-                                              [] { return new ChooserDialog("CShengDiaoChooseDialog"); });
-        PageEditorTable::setTestDialogFactory("CClearformatDialog", [] { return new ChooserDialog("CClearformatDialog"); });
+        PageEditorTable::setTestDialogFactory(
+            "CShengDiaoChooseDialog", [] { return new ChooserDialog("CShengDiaoChooseDialog"); },
+            [](QDialog *d) { static_cast<ChooserDialog *>(d)->setShengDiaoLayout(); });
+        PageEditorTable::setTestDialogFactory(
+            "CClearformatDialog", [] { return new ChooserDialog("CClearformatDialog"); },
+            [](QDialog *d) { static_cast<ChooserDialog *>(d)->InitDialog(); });
         f.installRunners();
         f.otherDialog = [this](QDialog *dialog) {
             if (auto *picker = qobject_cast<CDaKaiLianJieDialog *>(dialog)) {

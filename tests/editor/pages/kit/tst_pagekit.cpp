@@ -9,6 +9,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pagedatafile.h"
+#include "pageliteralwriter.h"
 #include "pagemediacopy.h"
 #include "scriptdatareader.h"
 
@@ -34,6 +35,7 @@ class TitleEditor : public CPageEditorBase
 public:
     QString title;
     int loads = 0;
+    TextTools textTools() const override { return {}; }
 
 protected:
     void resetPage() override { title.clear(); }
@@ -44,7 +46,9 @@ protected:
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
-        writePageData(dataFile, PageDataFile::statement(dataVariable(pageKey), "{title:\"" + title + "\"}"));
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", title).endObject();
+        writePageData(dataFile, w);
     }
 };
 
@@ -121,6 +125,13 @@ private slots:
         QCOMPARE(readFile(two), QByteArray("lineData = {title:\"二\"}"));
         QVERIFY(editor.save("lianyilian", one));
         QCOMPARE(readFile(one), QString("lineData = {title:\"一改\"}").toUtf8());
+
+        // A title that would end the string is written so that it reads back as typed.
+        editor.title = "他说\"好\"\\\n</script>";
+        QVERIFY(editor.save("lianyilian", one));
+        const QString typed = editor.title;
+        editor.load("lianyilian", one);
+        QCOMPARE(editor.title, typed);
     }
 
     void readOnlyDataFileKeepsItsContent()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class CPageEditorBase;
+
+// What an editor forgot of the contract the editor window relies on, for the editor's own
+// test: QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), ...). Call it on an editor
+// that has loaded a page of its key (the tools it names act on that page).
+//
+// It checks that the object name is the class name, that every text tool the editor names
+// has its key where the window records one, that a text box of the editor which takes the
+// focus (or whose selection changes) is the box the tools get, and it runs the routines the
+// named tools call (pop-up mark, text import): a routine the editor left to the base's
+// default is a problem.
+class PageEditorContract
+{
+public:
+    PageEditorContract() = delete;
+
+    static QStringList problems(CPageEditorBase *editor);
+};
