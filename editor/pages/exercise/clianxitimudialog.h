@@ -35,6 +35,9 @@ public:
     // Deletes the card and the question named by the id after the last "_" of strObjName.
     void deleteLianXiTiMu(const QString &strObjName);
 
+    // The window's text tools are all off on the exercise page.
+    TextTools textTools() const override { return {}; }
+
     CAddTiMuStackDialog *wizard() const { return m_wizard; }
     QString headerText() const;
     // The card frames in order.

@@ -31,6 +31,9 @@ public:
     // The rows as they stand, in layout order.
     QList<MatchingPageFile::Row> rows() const;
 
+    // The window's text tools are all off on the matching page.
+    TextTools textTools() const override { return {}; }
+
     int columnIndex() const { return m_iComboIndex; }
     int orderIndex() const { return m_iShunXuComboIndex; }
     QStringList columnNames() const { return m_columnNames; }

@@ -62,6 +62,7 @@ CTianKongTwoDialog::CTianKongTwoDialog(QWidget *parent)
     ui->label_clear_geshi->installEventFilter(this);
     ui->label_upload->installEventFilter(this);
     ui->label_daan->installEventFilter(this);
+    ui->textEdit_zhengwen->installEventFilter(this);
     ui->label_delete_upload->hide();
     m_tanKuangDialog = new CTianKongTwoTanKuangDialog();
     // The background strip and the form's own clear-format label are switched off.
@@ -74,6 +75,34 @@ CTianKongTwoDialog::~CTianKongTwoDialog()
 {
     delete m_tanKuangDialog;
     delete ui;
+}
+
+CPageEditorBase::TextTools CTianKongTwoDialog::textTools() const
+{
+    return PinYinTool | DotTool | ToneTool | PlaceholderTool | PasteTool | PopUpTool;
+}
+
+QString CTianKongTwoDialog::textToolKey(TextTool tool) const
+{
+    switch (tool) {
+    case ToneTool: return QStringLiteral("wNull1");
+    case DotTool: return QStringLiteral("yuanDianTianKongTwo");
+    case PasteTool: return QStringLiteral("tiankongtwo");
+    default: return QString();
+    }
+}
+
+QTextEdit *CTianKongTwoDialog::toolTextEdit(TextTool tool)
+{
+    // The space placeholder and paste run the focus routine first.
+    if (tool == PlaceholderTool || tool == PasteTool)
+        textEditFocusIn();
+    return currentTextEdit();
+}
+
+void CTianKongTwoDialog::insertPopUpMark()
+{
+    tianKongJieShiSlot();
 }
 
 QTextEdit *CTianKongTwoDialog::currentTextEdit() const
@@ -106,6 +135,8 @@ void CTianKongTwoDialog::savePage(const QString &pageKey, const QString &dataFil
 void CTianKongTwoDialog::textEditFocusIn()
 {
     QWidget *focus = focusWidget();
+    if (!focus)
+        focus = m_focusBox.data();
     m_currentTextEdit = focus && focus->objectName().contains(QLatin1String("textEdit_"))
                             ? qobject_cast<QTextEdit *>(focus)
                             : nullptr;
@@ -115,6 +146,8 @@ void CTianKongTwoDialog::editSelectionChanged()
 {
     m_currentTextEdit = nullptr;
     QWidget *focus = focusWidget();
+    if (!focus)
+        focus = m_focusBox.data();
     if (focus && focus->objectName().contains(QLatin1String("textEdit"))) {
         if (auto *edit = qobject_cast<QTextEdit *>(focus)) {
             m_currentTextEdit = edit;
@@ -305,6 +338,8 @@ void CTianKongTwoDialog::clearTextFormat()
 
 bool CTianKongTwoDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && watched == ui->textEdit_zhengwen)
+        m_focusBox = ui->textEdit_zhengwen;
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == ui->label_daan)
             insertDaAnMark();

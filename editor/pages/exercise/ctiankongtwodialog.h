@@ -27,8 +27,13 @@ public:
     explicit CTianKongTwoDialog(QWidget *parent = nullptr);
     ~CTianKongTwoDialog() override;
 
+    // pinyin, dot, tone, space placeholder, paste without format and pop-up marks.
+    TextTools textTools() const override;
+    QString textToolKey(TextTool tool) const override;
+    QTextEdit *toolTextEdit(TextTool tool) override;
     QTextEdit *currentTextEdit() const override;
     QString selectedText() const override;
+    void insertPopUpMark() override;
 
     CTianKongTwoTanKuangDialog *tanKuangDialog() const { return m_tanKuangDialog; }
     QTextEdit *textEdit() const;
@@ -60,6 +65,7 @@ private:
     Ui::CTianKongTwoDialog *ui;
     QFont textFont;
     QPointer<QTextEdit> m_currentTextEdit;
+    QPointer<QTextEdit> m_focusBox;   // the text box that took the focus last
     bool bInserting = false;
     QString strSelectedText;
     QTextCursor workCursor;

@@ -55,6 +55,11 @@ int CTianYiTianDialog::cardCount() const
     return m_cardLayout->count();
 }
 
+QString CTianYiTianDialog::textToolKey(TextTool tool) const
+{
+    return tool == ToneTool ? QStringLiteral("tianyitian") : QString();
+}
+
 QTextEdit *CTianYiTianDialog::currentTextEdit() const
 {
     return m_focusedField.data();
@@ -212,7 +217,10 @@ QList<struTianYiTianInfo> CTianYiTianDialog::getTianYiTianInfo() const
 void CTianYiTianDialog::editSelectionChanged()
 {
     m_focusedField = nullptr;
-    QWidget *focus = focusWidget();
+    // The field whose selection changed is the one the teacher works in.
+    QWidget *focus = qobject_cast<QTextEdit *>(sender());
+    if (!focus)
+        focus = focusWidget();
     if (focus && focus->objectName().contains(QLatin1String("textEdit"))) {
         if (auto *edit = qobject_cast<QTextEdit *>(focus)) {
             m_focusedField = edit;

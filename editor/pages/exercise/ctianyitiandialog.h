@@ -33,6 +33,10 @@ public:
     // The selection of the focused word field becomes a blank and joins the card's options.
     void setTianKongXiang();
 
+    // The window's pinyin and tone tools act on the word field chosen last.
+    TextTools textTools() const override { return ToneTool | PinYinTool; }
+    QString textToolKey(TextTool tool) const override;
+
     int style() const { return m_style; }
     int cardCount() const;
     QTextEdit *currentTextEdit() const override;

@@ -1,6 +1,6 @@
 #include "exercisepagefile.h"
 
-#include "exerciseliteral.h"
+#include "exercisemarkup.h"
 #include "scriptdatareader.h"
 
 #include <QDebug>
@@ -14,20 +14,13 @@ namespace {
 
 const QString kFullBlank = QStringLiteral("（）");
 
-QString q(const QString &text)
-{
-    return ExerciseLiteral::quoted(text);
-}
-
+// The quoted-list form: each entry between double quotes, "," between them.
 QString quotedList(const QStringList &list)
 {
-    QString out;
-    for (int i = 0; i < list.size(); ++i) {
-        if (i)
-            out += QLatin1Char(',');
-        out += q(list.at(i));
-    }
-    return out;
+    PageLiteralWriter w;
+    w.strings(list);
+    const QString text = w.text();
+    return text.mid(1, text.size() - 2);
 }
 
 // A question text in its stored form: typed text escaped, then the blanks as markup. A text
@@ -35,7 +28,7 @@ QString quotedList(const QStringList &list)
 QString selQuestionHtml(QString text)
 {
     text.replace(ExercisePageFile::selBlankHtml(), kFullBlank);
-    text = ExerciseLiteral::htmlEscaped(text);
+    text = ExerciseMarkup::htmlEscaped(text);
     text.replace(kFullBlank, ExercisePageFile::selBlankHtml());
     return text;
 }
@@ -43,7 +36,7 @@ QString selQuestionHtml(QString text)
 QString fillQuestionHtml(QString text)
 {
     text.replace(ExercisePageFile::fillBlankHtml(), QStringLiteral("_"));
-    text = ExerciseLiteral::htmlEscaped(text);
+    text = ExerciseMarkup::htmlEscaped(text);
     text.replace(QLatin1Char('_'), ExercisePageFile::fillBlankHtml());
     return text;
 }
@@ -51,7 +44,7 @@ QString fillQuestionHtml(QString text)
 QString selFillSentenceHtml(QString text)
 {
     text.replace(ExercisePageFile::selFillBlankHtml(), kFullBlank);
-    return ExerciseLiteral::htmlEscaped(text);
+    return ExerciseMarkup::htmlEscaped(text);
 }
 
 // "A" -> "1" ... "Z" -> "26"; any other character stays.
@@ -117,18 +110,42 @@ bool readType(const DataValue &group, int *type)
     return ok;
 }
 
-void classification(QString &out, const QList<struTiMuInfo> &infos)
+QString infoName(const struTiMuInfo &info, const QString &type)
+{
+    if (type == QLatin1String("grade"))
+        return info.strNianJi;
+    if (type == QLatin1String("keWen"))
+        return info.strKeWen;
+    if (type == QLatin1String("nanDu"))
+        return info.strNanDu;
+    if (type == QLatin1String("kaoDian"))
+        return info.strKaoDian;
+    return QString();
+}
+
+// One classification item: {name:"...",index:0}.
+void item(PageLiteralWriter &w, const QString &name)
+{
+    w.beginObject().key(QStringLiteral("name")).string(name).key(QStringLiteral("index")).number(0).endObject();
+}
+
+// The four classification arrays of a group, one item per question.
+void classification(PageLiteralWriter &w, const QList<struTiMuInfo> &infos)
 {
     for (const char *key : {"grade", "keWen", "nanDu", "kaoDian"}) {
-        out += QLatin1Char('"') + QLatin1String(key) + QStringLiteral("\":[");
-        out += ExercisePageFile::strTiMuInfo(infos, QLatin1String(key));
-        out += QStringLiteral("],");
+        w.quotedKey(QLatin1String(key)).beginArray();
+        for (const struTiMuInfo &info : infos)
+            item(w, infoName(info, QLatin1String(key)));
+        w.endArray();
     }
 }
 
-QString oneItem(const QString &name)
+// The one-item arrays of a choice fill-in entry ('grade':[{name:"...",index:0}]).
+void oneItem(PageLiteralWriter &w, const char *key, const QString &name)
 {
-    return QStringLiteral("[{name:") + q(name) + QStringLiteral(",index:0}],");
+    w.quotedKey(QLatin1String(key), QLatin1Char('\'')).beginArray();
+    item(w, name);
+    w.endArray();
 }
 
 } // namespace
@@ -192,34 +209,42 @@ QStringList ExercisePageFile::xuanTianAnswers(const QString &result, const QStri
     return answers;
 }
 
+QStringList ExercisePageFile::answerPool(const QStringList &answers, QRandomGenerator &random)
+{
+    QStringList kept;
+    QStringList pieces;
+    for (const QString &entry : answers) {
+        if (entry.indexOf(QLatin1Char('/'), 1) > 0)
+            pieces += entry.split(QLatin1Char('/'));
+        else if (entry.indexOf(QLatin1Char(','), 1) > 0)
+            pieces += entry.split(QLatin1Char(','));
+        else
+            kept << entry;
+    }
+    kept += pieces;
+    std::shuffle(kept.begin(), kept.end(), random);
+    return kept;
+}
+
+QStringList ExercisePageFile::sentenceHtml(const QStringList &sentences)
+{
+    QStringList out;
+    for (const QString &sentence : sentences)
+        out << selFillSentenceHtml(sentence).replace(kFullBlank, selFillBlankHtml());
+    return out;
+}
+
 QString ExercisePageFile::daAnListToString(QStringList stringList, int type, QRandomGenerator &random)
 {
-    const auto quotedEntries = [](const QStringList &list) { return quotedList(list); };
     switch (type) {
-    case 1: {
-        QStringList kept;
-        QStringList pieces;
-        for (const QString &entry : qAsConst(stringList)) {
-            if (entry.indexOf(QLatin1Char('/'), 1) > 0)
-                pieces += entry.split(QLatin1Char('/'));
-            else if (entry.indexOf(QLatin1Char(','), 1) > 0)
-                pieces += entry.split(QLatin1Char(','));
-            else
-                kept << entry;
-        }
-        kept += pieces;
-        std::shuffle(kept.begin(), kept.end(), random);
-        return quotedEntries(kept);
-    }
+    case 1:
+        return quotedList(answerPool(stringList, random));
     case 2:
         return stringList.join(QLatin1Char(','));
-    case 3: {
-        for (QString &entry : stringList)
-            entry = selFillSentenceHtml(entry).replace(kFullBlank, selFillBlankHtml());
-        return quotedEntries(stringList);
-    }
+    case 3:
+        return quotedList(sentenceHtml(stringList));
     case 4:
-        return quotedEntries(stringList);
+        return quotedList(stringList);
     default:
         return QString();
     }
@@ -237,37 +262,32 @@ QString ExercisePageFile::strMidLast(const QString &strText)
 
 QString ExercisePageFile::strTiMuInfo(const QList<struTiMuInfo> &tiMuInfoList, const QString &strType)
 {
-    QString out;
-    for (int i = 0; i < tiMuInfoList.size(); ++i) {
-        const struTiMuInfo &info = tiMuInfoList.at(i);
-        QString name;
-        if (strType == QLatin1String("grade"))
-            name = info.strNianJi;
-        else if (strType == QLatin1String("keWen"))
-            name = info.strKeWen;
-        else if (strType == QLatin1String("nanDu"))
-            name = info.strNanDu;
-        else if (strType == QLatin1String("kaoDian"))
-            name = info.strKaoDian;
-        if (i)
-            out += QLatin1Char(',');
-        out += QStringLiteral("{name:") + q(name) + QStringLiteral(",index:0}");
-    }
-    return out;
+    PageLiteralWriter w;
+    w.beginArray();
+    for (const struTiMuInfo &info : tiMuInfoList)
+        item(w, infoName(info, strType));
+    w.endArray();
+    const QString text = w.text();
+    return text.mid(1, text.size() - 2);
 }
 
-QString ExercisePageFile::write(const QList<struLianXiTiMu> &questions, int selType, int fillType,
-                                QRandomGenerator &random)
+PageLiteralWriter ExercisePageFile::write(const QList<struLianXiTiMu> &questions, int selType, int fillType,
+                                          QRandomGenerator &random)
 {
-    QList<struTiMuInfo> judgeInfos, selInfos, moreInfos, fillInfos;
-    QStringList judgeResults, judgeContents, selResults, selContents, moreResults, moreContents;
-    QStringList fillAnswers, fillTexts;
+    struct Group
+    {
+        QList<struTiMuInfo> infos;
+        QStringList results;
+        QStringList texts;
+        QList<QStringList> options;
+    };
+    Group judge, sel, more, fill;
     for (const struLianXiTiMu &question : questions) {
         switch (question.iLeiXing) {
         case kPanDuan:
-            judgeInfos << tiMuInfoOf(question);
-            judgeResults << q(question.iPanDuanDaAn == 1 ? QStringLiteral("正确") : QStringLiteral("错误"));
-            judgeContents << q(question.strTiMu);
+            judge.infos << tiMuInfoOf(question);
+            judge.results << (question.iPanDuanDaAn == 1 ? QStringLiteral("正确") : QStringLiteral("错误"));
+            judge.texts << question.strTiMu;
             break;
         case kDanXuan:
         case kDuoXuan: {
@@ -281,70 +301,77 @@ QString ExercisePageFile::write(const QList<struLianXiTiMu> &questions, int selT
                 for (const QString &number : question.daAnList)
                     letters += answerLetter(number);
             }
-            const QString content = QStringLiteral("{qus:") + q(selQuestionHtml(question.strTiMu))
-                                    + QStringLiteral(",ans:[") + quotedList(question.xuanXiangList)
-                                    + QStringLiteral("]}");
-            (single ? selInfos : moreInfos) << tiMuInfoOf(question);
-            (single ? selResults : moreResults) << q(letters);
-            (single ? selContents : moreContents) << content;
+            Group &group = single ? sel : more;
+            group.infos << tiMuInfoOf(question);
+            group.results << letters;
+            group.texts << selQuestionHtml(question.strTiMu);
+            group.options << question.xuanXiangList;
             break;
         }
         case kTianKong:
-            fillInfos << tiMuInfoOf(question);
-            fillAnswers << question.strDaAn;
-            fillTexts << fillQuestionHtml(question.strTiMu);
+            fill.infos << tiMuInfoOf(question);
+            fill.results << question.strDaAn;
+            fill.texts << fillQuestionHtml(question.strTiMu);
             break;
         default:
             break;
         }
     }
 
-    QString text = QStringLiteral("lx_Data={");
-    text += QStringLiteral("judge:{\"title:\":") + q(QStringLiteral("判断题")) + QLatin1Char(',');
-    classification(text, judgeInfos);
-    text += QStringLiteral("\"result\":[") + judgeResults.join(QLatin1Char(',')) + QStringLiteral("],");
-    text += QStringLiteral("\"content\":[") + judgeContents.join(QLatin1Char(',')) + QStringLiteral("]},");
+    PageLiteralWriter w(QStringLiteral("lx_Data"), QStringLiteral("="));
+    w.beginObject();
+    const auto group = [&w](const char *name, const char *titleKey, const QString &title, const Group &g,
+                            bool choice, const int *type) {
+        w.key(QLatin1String(name)).beginObject();
+        if (type)
+            w.quotedKey(QStringLiteral("type")).number(*type);
+        w.quotedKey(QLatin1String(titleKey)).string(title);
+        classification(w, g.infos);
+        w.quotedKey(QStringLiteral("result")).strings(g.results);
+        w.quotedKey(QStringLiteral("content")).beginArray();
+        for (int i = 0; i < g.texts.size(); ++i) {
+            if (!choice) {
+                w.string(g.texts.at(i));
+                continue;
+            }
+            w.beginObject().key(QStringLiteral("qus")).string(g.texts.at(i));
+            w.key(QStringLiteral("ans")).strings(g.options.at(i)).endObject();
+        }
+        w.endArray().endObject();
+    };
+    group("judge", "title:", QStringLiteral("判断题"), judge, false, nullptr);
+    group("sel", "title", QStringLiteral("单选题"), sel, true, &selType);
+    group("moreSel", "title", QStringLiteral("多选题"), more, true, nullptr);
+    group("fill", "title", QStringLiteral("填空题"), fill, false, &fillType);
 
-    text += QStringLiteral("sel:{\"type\":") + QString::number(selType) + QLatin1Char(',');
-    text += QStringLiteral("\"title\":") + q(QStringLiteral("单选题")) + QLatin1Char(',');
-    classification(text, selInfos);
-    text += QStringLiteral("\"result\":[") + selResults.join(QLatin1Char(',')) + QStringLiteral("],");
-    text += QStringLiteral("\"content\":[") + selContents.join(QLatin1Char(',')) + QStringLiteral("]},");
-
-    text += QStringLiteral("moreSel:{\"title\":") + q(QStringLiteral("多选题")) + QLatin1Char(',');
-    classification(text, moreInfos);
-    text += QStringLiteral("\"result\":[") + moreResults.join(QLatin1Char(',')) + QStringLiteral("],");
-    text += QStringLiteral("\"content\":[") + moreContents.join(QLatin1Char(',')) + QStringLiteral("]},");
-
-    text += QStringLiteral("fill:{\"type\":") + QString::number(fillType) + QLatin1Char(',');
-    text += QStringLiteral("\"title\":") + q(QStringLiteral("填空题")) + QLatin1Char(',');
-    classification(text, fillInfos);
-    text += QStringLiteral("\"result\":[") + daAnListToString(fillAnswers, 4, random) + QStringLiteral("],");
-    text += QStringLiteral("\"content\":[") + daAnListToString(fillTexts, 4, random) + QStringLiteral("]},");
-
-    text += QStringLiteral("sel_fill:{\"title\":") + q(QStringLiteral("选择填空题")) + QLatin1Char(',');
-    text += QStringLiteral("\"fill_txt\":[");
+    // The choice fill-in group ends each of its members, and each entry, with a comma.
+    w.key(QStringLiteral("sel_fill")).beginObject(PageLiteralWriter::AfterEach);
+    w.quotedKey(QStringLiteral("title")).string(QStringLiteral("选择填空题"));
+    w.quotedKey(QStringLiteral("fill_txt")).beginArray(PageLiteralWriter::AfterEach);
     QStringList results;
     for (const struLianXiTiMu &question : questions) {
         if (question.iLeiXing != kXuanZeTianKong)
             continue;
-        const QString pool = daAnListToString(question.xuanTianDaAnList, 1, random);
-        const QString content = daAnListToString(question.xuanTianNeiRongList, 3, random);
+        const QStringList pool = answerPool(question.xuanTianDaAnList, random);
+        const QStringList content = sentenceHtml(question.xuanTianNeiRongList);
         const QString result = xuanTianResult(question.xuanTianDaAnList);
         qCDebug(lcExerciseFile) << "strAnswer:" << pool << "strContent:" << content << "result:" << result;
-        text += QStringLiteral("{'caption':") + q(question.strTiMu) + QLatin1Char(',');
-        text += QStringLiteral("'grade':") + oneItem(question.strNianJi);
-        text += QStringLiteral("'keWen':") + oneItem(question.strKeWen);
-        text += QStringLiteral("'nanDu':") + oneItem(question.strNanDu);
-        text += QStringLiteral("'kaoDian':") + oneItem(question.strKaoDian);
-        text += QStringLiteral("'answer':[") + pool + QStringLiteral("],");
-        text += QStringLiteral("'content':[") + content + QStringLiteral("]},");
+        w.beginObject();
+        w.quotedKey(QStringLiteral("caption"), QLatin1Char('\'')).string(question.strTiMu);
+        oneItem(w, "grade", question.strNianJi);
+        oneItem(w, "keWen", question.strKeWen);
+        oneItem(w, "nanDu", question.strNanDu);
+        oneItem(w, "kaoDian", question.strKaoDian);
+        w.quotedKey(QStringLiteral("answer"), QLatin1Char('\'')).strings(pool);
+        w.quotedKey(QStringLiteral("content"), QLatin1Char('\'')).strings(content);
+        w.endObject();
         results << result;
     }
-    text += QStringLiteral("],");
-    text += QStringLiteral("\"result\":[") + quotedList(results) + QStringLiteral("],");
-    text += QStringLiteral("}}");
-    return text;
+    w.endArray();
+    w.quotedKey(QStringLiteral("result")).strings(results);
+    w.endObject();
+    w.endObject();
+    return w;
 }
 
 ExercisePageFile::Loaded ExercisePageFile::read(const DataValue &value)
@@ -386,7 +413,7 @@ ExercisePageFile::Loaded ExercisePageFile::read(const DataValue &value)
             struLianXiTiMu question = loadedQuestion(type);
             QString text = ScriptDataReader::str(entry, QStringLiteral("qus"));
             text.replace(selBlankHtml(), kFullBlank);
-            question.strTiMu = ExerciseLiteral::htmlUnescaped(text);
+            question.strTiMu = ExerciseMarkup::htmlUnescaped(text);
             const DataValue options = entry.property(u"ans");
             question.xuanXiangList = options.isArray() ? texts(options)
                                      : isText(options) ? QStringList(ScriptDataReader::str(options))
@@ -419,7 +446,7 @@ ExercisePageFile::Loaded ExercisePageFile::read(const DataValue &value)
             struLianXiTiMu question = loadedQuestion(kTianKong);
             QString html = ScriptDataReader::str(text);
             html.replace(fillBlankHtml(), QStringLiteral("_"));
-            question.strTiMu = ExerciseLiteral::htmlUnescaped(html);
+            question.strTiMu = ExerciseMarkup::htmlUnescaped(html);
             question.strDaAn = ScriptDataReader::str(results.at(i));
             readNames(group, i, question);
             loaded.questions << question;
@@ -441,7 +468,7 @@ ExercisePageFile::Loaded ExercisePageFile::read(const DataValue &value)
             question.strTiMu = ScriptDataReader::str(entry, QStringLiteral("caption"));
             for (QString sentence : texts(entry.property(u"content"))) {
                 sentence.replace(selFillBlankHtml(), kFullBlank);
-                question.xuanTianNeiRongList << ExerciseLiteral::htmlUnescaped(sentence);
+                question.xuanTianNeiRongList << ExerciseMarkup::htmlUnescaped(sentence);
             }
             question.strDaAn = ScriptDataReader::str(results.at(i));
             question.xuanTianDaAnList = xuanTianAnswers(question.strDaAn, question.xuanTianNeiRongList);

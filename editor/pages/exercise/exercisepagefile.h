@@ -2,6 +2,7 @@
 
 #include "datavalue.h"
 #include "exerciserecords.h"
+#include "pageliteralwriter.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -22,9 +23,9 @@ public:
 
     static constexpr int kMaxLetters = 26;
 
-    // The whole file text (one line). selType and fillType are the template type numbers of
+    // The file's literal (one line). selType and fillType are the template type numbers of
     // the single choice and fill-in groups; random orders the choice fill-in answer pools.
-    static QString write(const QList<struLianXiTiMu> &questions, int selType, int fillType,
+    static PageLiteralWriter write(const QList<struLianXiTiMu> &questions, int selType, int fillType,
                          QRandomGenerator &random = *QRandomGenerator::global());
 
     struct Loaded
@@ -45,6 +46,9 @@ public:
     // blanks as "(<ul></ul>)" in quotes, 4 each entry in quotes; any other type "".
     static QString daAnListToString(QStringList stringList, int type,
                                     QRandomGenerator &random = *QRandomGenerator::global());
+    // The entries of types 1 and 3 before they are quoted.
+    static QStringList answerPool(const QStringList &answers, QRandomGenerator &random);
+    static QStringList sentenceHtml(const QStringList &sentences);
     // Split at "," with empty parts kept.
     static QStringList daAnStringToList(const QString &strDaAn);
     // Without its last character.

@@ -1,38 +1,34 @@
 #include "fillinpagefile.h"
 
 #include "coursefoldername.h"
-#include "exerciseliteral.h"
 #include "scriptdatareader.h"
 
-namespace {
-
-QString q(const QString &text)
+PageLiteralWriter FillInPageFile::write(const QList<struWenZhangInfo> &blocks)
 {
-    return ExerciseLiteral::quoted(text);
-}
-
-} // namespace
-
-QString FillInPageFile::write(const QList<struWenZhangInfo> &blocks)
-{
-    QString text = QStringLiteral("spokeData = {spokeTxt:[");
+    // Every block, every pop-up and the members of the page object end with a comma.
+    PageLiteralWriter w(QStringLiteral("spokeData"));
+    w.beginObject(PageLiteralWriter::AfterEach);
+    w.key(QStringLiteral("spokeTxt")).beginArray(PageLiteralWriter::AfterEach);
     for (const struWenZhangInfo &block : blocks) {
-        text += QStringLiteral("{img:\"\",content:") + q(block.content) + QStringLiteral(",iconTxt:[");
+        w.beginObject();
+        w.member(QStringLiteral("img"), QString());
+        w.member(QStringLiteral("content"), block.content);
+        w.key(QStringLiteral("iconTxt")).beginArray(PageLiteralWriter::AfterEach);
         for (const struTanKuangInfo &popup : block.iconTxt) {
-            text += QStringLiteral("{name:") + q(popup.name);
-            text += QStringLiteral(",dataIndex:") + q(QString::number(popup.dataIndex));
-            text += QStringLiteral(",iconArr:[");
-            for (int i = 0; i < popup.iconArr.size(); ++i) {
-                if (i)
-                    text += QLatin1Char(',');
-                text += q(popup.iconArr.at(i));
-            }
-            text += QStringLiteral("],img:") + q(popup.img) + QStringLiteral("},");
+            w.beginObject();
+            w.member(QStringLiteral("name"), popup.name);
+            w.member(QStringLiteral("dataIndex"), QString::number(popup.dataIndex));
+            w.key(QStringLiteral("iconArr")).strings(popup.iconArr);
+            w.member(QStringLiteral("img"), popup.img);
+            w.endObject();
         }
-        text += QStringLiteral("]},");
+        w.endArray();
+        w.endObject();
     }
-    text += QStringLiteral("],bg:\"\",}");
-    return text;
+    w.endArray();
+    w.member(QStringLiteral("bg"), QString());
+    w.endObject();
+    return w;
 }
 
 struTanKuangInfo FillInPageFile::readPopup(const DataValue &entry, bool *refusedPicture)

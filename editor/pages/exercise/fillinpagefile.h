@@ -2,6 +2,7 @@
 
 #include "courserecords.h"
 #include "datavalue.h"
+#include "pageliteralwriter.h"
 
 #include <QList>
 #include <QString>
@@ -13,8 +14,8 @@ class FillInPageFile
 public:
     FillInPageFile() = delete;
 
-    // The whole file text (one line) from the blocks' content and pop-ups.
-    static QString write(const QList<struWenZhangInfo> &blocks);
+    // The file's literal (one line) from the blocks' content and pop-ups.
+    static PageLiteralWriter write(const QList<struWenZhangInfo> &blocks);
 
     struct Loaded
     {

@@ -1,20 +1,8 @@
 #include "fillonefillpagefile.h"
 
-#include "exerciseliteral.h"
 #include "scriptdatareader.h"
 
 namespace {
-
-QString quotedList(const QStringList &list, QChar quote)
-{
-    QString out;
-    for (int i = 0; i < list.size(); ++i) {
-        if (i)
-            out += QLatin1Char(',');
-        out += ExerciseLiteral::quoted(list.at(i), quote);
-    }
-    return out;
-}
 
 QStringList texts(const DataValue &array)
 {
@@ -40,21 +28,28 @@ QStringList FillOneFillPageFile::characters(const QString &options)
     return out;
 }
 
-QString FillOneFillPageFile::write(const Page &page)
+PageLiteralWriter FillOneFillPageFile::write(const Page &page)
 {
     const bool pinYin = page.style == kPinYinGe;
-    QString text = QStringLiteral("lx_Data = {");
-    text += pinYin ? QStringLiteral("fill_py: [") : QStringLiteral("fill_txt: [");
+    PageLiteralWriter w(QStringLiteral("lx_Data"));
+    w.beginObject();
+    // Every card ends with a comma.
+    w.key(pinYin ? QStringLiteral("fill_py") : QStringLiteral("fill_txt"), QStringLiteral(": "))
+        .beginArray(PageLiteralWriter::AfterEach);
     QStringList results;
     for (int i = 0; i < page.cards.size(); ++i) {
         const struTianYiTianInfo &card = page.cards.at(i);
         const QStringList options = pinYin ? card.options.split(QLatin1Char(',')) : characters(card.options);
-        text += QStringLiteral("{'answer':[") + quotedList(options, QLatin1Char('"')) + QStringLiteral("],");
-        text += QStringLiteral("'content':[") + quotedList(card.content, QLatin1Char('\'')) + QStringLiteral("]},");
+        w.beginObject();
+        w.quotedKey(QStringLiteral("answer"), QLatin1Char('\'')).strings(options);
+        w.quotedKey(QStringLiteral("content"), QLatin1Char('\'')).strings(card.content, QLatin1Char('\''));
+        w.endObject();
         results << QString::number(i + 1) + QStringLiteral("：") + card.answer.join(QStringLiteral("、"));
     }
-    text += QStringLiteral("],result:[") + quotedList(results, QLatin1Char('"')) + QStringLiteral("]}");
-    return text;
+    w.endArray();
+    w.key(QStringLiteral("result")).strings(results);
+    w.endObject();
+    return w;
 }
 
 FillOneFillPageFile::Page FillOneFillPageFile::read(const DataValue &value)

@@ -2,6 +2,7 @@
 
 #include "datavalue.h"
 #include "exerciserecords.h"
+#include "pageliteralwriter.h"
 
 #include <QList>
 #include <QString>
@@ -21,8 +22,8 @@ public:
         QList<struTianYiTianInfo> cards;
     };
 
-    // The whole file text (one line): "fill_py" for the pinyin grid, "fill_txt" otherwise.
-    static QString write(const Page &page);
+    // The file's literal (one line): "fill_py" for the pinyin grid, "fill_txt" otherwise.
+    static PageLiteralWriter write(const Page &page);
     // A file with neither card array reads as the pinyin grid without cards.
     static Page read(const DataValue &value);
 

@@ -1,26 +1,9 @@
 #include "matchingpagefile.h"
 
 #include "coursefoldername.h"
-#include "exerciseliteral.h"
 #include "scriptdatareader.h"
 
 namespace {
-
-QString q(const QString &text)
-{
-    return ExerciseLiteral::quoted(text);
-}
-
-QString quotedList(const QStringList &list)
-{
-    QString out;
-    for (int i = 0; i < list.size(); ++i) {
-        if (i)
-            out += QLatin1Char(',');
-        out += q(list.at(i));
-    }
-    return out;
-}
 
 QStringList texts(const DataValue &array)
 {
@@ -32,7 +15,7 @@ QStringList texts(const DataValue &array)
 
 } // namespace
 
-QString MatchingPageFile::write(const Page &page)
+PageLiteralWriter MatchingPageFile::write(const Page &page)
 {
     QStringList left, right, third, results;
     bool threeColumns = false;
@@ -55,16 +38,28 @@ QString MatchingPageFile::write(const Page &page)
             lines << line;
     }
 
-    QString text = QStringLiteral("lineData = {sort:") + q(page.storedOrder ? QStringLiteral("0") : QStringLiteral("1"));
-    text += QStringLiteral(",lineTxt:{two:{left:[") + quotedList(left) + QStringLiteral("],right:[")
-            + quotedList(right) + QStringLiteral("],},thr:[") + quotedList(third) + QStringLiteral("]},bc:");
-    if (lines.isEmpty() && page.picture.isEmpty())
-        text += QStringLiteral("\"\"");
-    else
-        text += QStringLiteral("{title:\"\",txt:[") + quotedList(lines) + QStringLiteral("],img:") + q(page.picture)
-                + QLatin1Char('}');
-    text += QStringLiteral(",result:[") + quotedList(results) + QStringLiteral("]}");
-    return text;
+    PageLiteralWriter w(QStringLiteral("lineData"));
+    w.beginObject();
+    w.member(QStringLiteral("sort"), page.storedOrder ? QStringLiteral("0") : QStringLiteral("1"));
+    w.key(QStringLiteral("lineTxt")).beginObject();
+    // The two columns' object ends each of its arrays with a comma.
+    w.key(QStringLiteral("two")).beginObject(PageLiteralWriter::AfterEach);
+    w.key(QStringLiteral("left")).strings(left);
+    w.key(QStringLiteral("right")).strings(right);
+    w.endObject();
+    w.key(QStringLiteral("thr")).strings(third);
+    w.endObject();
+    w.key(QStringLiteral("bc"));
+    if (lines.isEmpty() && page.picture.isEmpty()) {
+        w.string(QString());
+    } else {
+        w.beginObject().member(QStringLiteral("title"), QString());
+        w.key(QStringLiteral("txt")).strings(lines);
+        w.member(QStringLiteral("img"), page.picture).endObject();
+    }
+    w.key(QStringLiteral("result")).strings(results);
+    w.endObject();
+    return w;
 }
 
 MatchingPageFile::Page MatchingPageFile::read(const DataValue &value, bool *refusedPicture)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datavalue.h"
+#include "pageliteralwriter.h"
 
 #include <QList>
 #include <QString>
@@ -28,9 +29,9 @@ public:
         QString picture;             // file name in the page's "images" folder, or ""
     };
 
-    // The whole file text (one line). A page with a third field in any row keeps one third
+    // The file's literal (one line). A page with a third field in any row keeps one third
     // text per row (empty for rows without one), so each stays beside its row.
-    static QString write(const Page &page);
+    static PageLiteralWriter write(const Page &page);
     // A picture that is no bare file name reads as none (refusedPicture tells).
     static Page read(const DataValue &value, bool *refusedPicture = nullptr);
 };

@@ -25,6 +25,7 @@
 #include "exercisefixture.h"
 #include "exerciseglobals.h"
 #include "exercisepagefile.h"
+#include "pageeditorcontract.h"
 #include "pageeditortable.h"
 #include "pagetemplates.h"
 
@@ -450,7 +451,7 @@ private slots:
         QVERIFY(writeBytes(file, "lx_Data = {}"));
         m_editor->load("lianxi", file);
         QVERIFY(m_editor->save("lianxi", file));
-        QCOMPARE(readBytes(file), ExercisePageFile::write({}, 1, 1).toUtf8());
+        QCOMPARE(readBytes(file), ExercisePageFile::write({}, 1, 1).text().toUtf8());
     }
 
     // Saved and opened again in another editor: same questions, names restored; a loaded
@@ -490,6 +491,15 @@ private slots:
         press(other.cards().first()->findChildren<QLabel *>(QRegularExpression("^label_bianJi_")).value(0));
         QCOMPARE(gradeShown, QStringLiteral("一年级"));
         QCOMPARE(lessonShown, QStringLiteral("天地人"));
+    }
+
+    void keepsTheEditorContract()
+    {
+        const QString file = m_dir.path() + "/contract/js/json.js";
+        QVERIFY(writeBytes(file, "lx_Data = {}"));
+        m_editor->load("lianxi", file);
+        const QStringList problems = PageEditorContract::problems(m_editor);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void pageKeysOpenTheirEditors_data()

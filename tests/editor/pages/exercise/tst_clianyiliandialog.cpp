@@ -13,6 +13,7 @@
 
 #include "clianyiliandialog.h"
 #include "exercisefixture.h"
+#include "pageeditorcontract.h"
 #include "scriptdatareader.h"
 
 using namespace exercisefixture;
@@ -78,6 +79,13 @@ private slots:
     {
         delete m_editor;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void keepsTheEditorContract()
+    {
+        const QStringList problems = PageEditorContract::problems(m_editor);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QCOMPARE(int(m_editor->textTools()), 0);
     }
 
     void exampleFileStaysByteForByte()

@@ -14,6 +14,7 @@
 #include "ctiankongtwotankuangdialog.h"
 #include "exercisefixture.h"
 #include "fillinpagefile.h"
+#include "pageeditorcontract.h"
 #include "scriptdatareader.h"
 
 using namespace exercisefixture;
@@ -56,7 +57,7 @@ class TestCTianKongTwoDialog : public QObject
         for (const struTanKuangInfo &p : popups)
             block.content += markHtml(p.dataIndex);
         block.iconTxt = popups;
-        QVERIFY(writeBytes(m_file, FillInPageFile::write({block}).toUtf8()));
+        QVERIFY(writeBytes(m_file, FillInPageFile::write({block}).text().toUtf8()));
     }
     void touch(const QString &path)
     {
@@ -94,6 +95,24 @@ private slots:
         delete m_editor;
         CTianKongTwoTanKuangDialog::setFileChooser({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window's tools: pinyin, dot, tone, space placeholder, paste and pop-up marks act on
+    // the page's text, with the keys the window records.
+    void keepsTheEditorContract()
+    {
+        QVERIFY(writeBytes(m_file, "spokeData = {spokeTxt:[{content:\"甲<span class='edit-btn' data-name='1' "
+                                   "data-index='0'>一</span>乙\",iconTxt:[{name:\"一\",dataIndex:\"1\"}]}]}"));
+        m_editor->load("wNull2", m_file);
+        int opened = 0;
+        m_boxes.script = [&opened](QDialog *) { ++opened; };
+        const QStringList problems = PageEditorContract::problems(m_editor);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QCOMPARE(opened, 1);   // the pop-up mark opened its pop-up editor
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PlaceholderTool), m_editor->textEdit());
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::ToneTool), QStringLiteral("wNull1"));
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::DotTool), QStringLiteral("yuanDianTianKongTwo"));
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::PasteTool), QStringLiteral("tiankongtwo"));
     }
 
     // ---- marks ----
@@ -297,7 +316,7 @@ private slots:
         b.content = QStringLiteral("冬天") + QString(markHtml(2)).replace("data-index='0'", "data-index='1'")
                     + QStringLiteral("和") + QString(markHtml(3)).replace("data-index='0'", "data-index='1'");
         b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
-        QVERIFY(writeBytes(m_file, FillInPageFile::write({a, b}).toUtf8()));
+        QVERIFY(writeBytes(m_file, FillInPageFile::write({a, b}).text().toUtf8()));
         QVERIFY(writePicture(m_pictures + "a.png"));
         m_editor->load("wNull1", m_file);
         QCOMPARE(m_editor->textEdit()->document()->blockCount(), 2);

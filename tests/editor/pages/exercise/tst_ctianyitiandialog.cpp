@@ -10,6 +10,7 @@
 #include "ctianyitiandialog.h"
 #include "exercisefixture.h"
 #include "fillonefillpagefile.h"
+#include "pageeditorcontract.h"
 #include "scriptdatareader.h"
 
 using namespace exercisefixture;
@@ -78,6 +79,19 @@ private slots:
     {
         delete m_editor;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window's pinyin and tone tools act on the word field chosen last.
+    void keepsTheEditorContract()
+    {
+        QVERIFY(writeBytes(m_file, kExample));
+        m_editor->load("tianyitian", m_file);
+        const QStringList problems = PageEditorContract::problems(m_editor);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QTextEdit *word2 = field(0, "^textEdit_ciyu_2_");
+        select(word2, 0, 1);
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PinYinTool), word2);
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::ToneTool), QStringLiteral("tianyitian"));
     }
 
     void exampleFileStaysByteForByte()

@@ -78,10 +78,10 @@ private slots:
         struWenZhangInfo block;
         block.content = QStringLiteral("春天<span class='r_line'><i class='l_c'>来</i></span>了");
         block.img = QStringLiteral("ignored.png");
-        QCOMPARE(FillInPageFile::write({block}),
-                 QStringLiteral("spokeData = {spokeTxt:[{img:\"\",content:\"春天<span class='r_line'><i class='l_c'>来</i>"
+        QCOMPARE(FillInPageFile::write({block}).text(),
+                 QStringLiteral("spokeData = {spokeTxt:[{img:\"\",content:\"春天<span class=\\'r_line\\'><i class=\\'l_c\\'>来</i>"
                                 "</span>了\",iconTxt:[]},],bg:\"\",}"));
-        QCOMPARE(FillInPageFile::write({}), QStringLiteral("spokeData = {spokeTxt:[],bg:\"\",}"));
+        QCOMPARE(FillInPageFile::write({}).text(), QStringLiteral("spokeData = {spokeTxt:[],bg:\"\",}"));
     }
 
     void fillInPopupsReadBack()
@@ -93,7 +93,7 @@ private slots:
         b.content = QStringLiteral("乙<span class='edit-btn' data-name='2' data-index='1'>二</span>"
                                    "<span class='edit-btn' data-name='5' data-index='1'>五</span>");
         b.iconTxt = {popup(2, "二", {""}, QString()), popup(5, kHostile, {kHostile}, "p5.png")};
-        const QString text = FillInPageFile::write({a, b});
+        const QString text = FillInPageFile::write({a, b}).text();
         QVERIFY(text.contains(QStringLiteral("{name:\"一\",dataIndex:\"1\",iconArr:[\"第一行\",\"\",\"第三行\"],img:\"p1.png\"},")));
         QVERIFY(parses(text));
         const FillInPageFile::Loaded loaded = FillInPageFile::read(parse(text));
@@ -186,7 +186,7 @@ private slots:
         page.rows = rows;
         page.popupLines = lines;
         page.picture = picture;
-        QCOMPARE(MatchingPageFile::write(page), text);
+        QCOMPARE(MatchingPageFile::write(page).text(), text);
         const MatchingPageFile::Page back = MatchingPageFile::read(parse(text));
         QCOMPARE(back.storedOrder, storedOrder);
         QCOMPARE(back.rows.size(), rows.size());
@@ -207,7 +207,7 @@ private slots:
     {
         MatchingPageFile::Page page;
         page.rows = {row("a", "b"), row("c", "d"), row("e", "f", "g")};
-        const QString text = MatchingPageFile::write(page);
+        const QString text = MatchingPageFile::write(page).text();
         QVERIFY(text.contains(QStringLiteral("thr:[\"\",\"\",\"g\"]")));
         QVERIFY(text.contains(QStringLiteral("result:[\"1、a－b\",\"2、c－d\",\"3、e－f－g\"]")));
         const MatchingPageFile::Page back = MatchingPageFile::read(parse(text));
@@ -256,7 +256,7 @@ private slots:
         page.rows = {row(kHostile, kHostile + "r", kHostile + "t")};
         page.popupLines = QStringList{kHostile};
         page.picture = QStringLiteral("p'q.png");
-        const QString text = MatchingPageFile::write(page);
+        const QString text = MatchingPageFile::write(page).text();
         QVERIFY(parses(text));
         QVERIFY(!text.contains(QStringLiteral("</script")));
         const MatchingPageFile::Page back = MatchingPageFile::read(parse(text));
@@ -283,7 +283,7 @@ private slots:
             << int(FillOneFillPageFile::kPinYinGe)
             << QList<struTianYiTianInfo>{card("chūn,qiū", {"<span class=\"zc-py\"><ul></ul><i>chūn</i></span>天", "秋"},
                                               {"<i>chūn</i>", ""})}
-            << "lx_Data = {fill_py: [{'answer':[\"chūn\",\"qiū\"],'content':['<span class=\"zc-py\"><ul></ul><i>chūn</i>"
+            << "lx_Data = {fill_py: [{'answer':[\"chūn\",\"qiū\"],'content':['<span class=\\\"zc-py\\\"><ul></ul><i>chūn</i>"
                "</span>天','秋']},],result:[\"1：<i>chūn</i>、\"]}";
         QTest::newRow("no cards, character grid") << int(FillOneFillPageFile::kTianZiGe) << QList<struTianYiTianInfo>{}
                                                   << "lx_Data = {fill_txt: [],result:[]}";
@@ -303,7 +303,7 @@ private slots:
         FillOneFillPageFile::Page page;
         page.style = style;
         page.cards = cards;
-        QCOMPARE(FillOneFillPageFile::write(page), text);
+        QCOMPARE(FillOneFillPageFile::write(page).text(), text);
         const FillOneFillPageFile::Page back = FillOneFillPageFile::read(parse(text));
         QCOMPARE(back.style, style == FillOneFillPageFile::kPinYinGe ? int(FillOneFillPageFile::kPinYinGe)
                                                                      : int(FillOneFillPageFile::kTianZiGe));
@@ -359,7 +359,7 @@ private slots:
         FillOneFillPageFile::Page page;
         page.style = FillOneFillPageFile::kPinYinGe;
         page.cards = {card(kHostile, {kHostile, kHostile + "2"}, {kHostile, "b"})};
-        const QString text = FillOneFillPageFile::write(page);
+        const QString text = FillOneFillPageFile::write(page).text();
         QVERIFY(parses(text));
         QVERIFY(!text.contains(QStringLiteral("</script")));
         const FillOneFillPageFile::Page back = FillOneFillPageFile::read(parse(text));

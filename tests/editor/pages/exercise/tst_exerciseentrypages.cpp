@@ -57,7 +57,7 @@ QString exercisePage()
     c.strTiMu = QStringLiteral("选字");
     c.xuanTianNeiRongList = QStringList{QStringLiteral("小（）") + kHostile};
     c.xuanTianDaAnList = QStringList{QStringLiteral("鸟")};
-    return ExercisePageFile::write({j, s, f, c}, 1, 1);
+    return ExercisePageFile::write({j, s, f, c}, 1, 1).text();
 }
 
 QString fillInPage()
@@ -70,7 +70,7 @@ QString fillInPage()
     block.content = QStringLiteral("春天&lt;b&gt;<span class=' r_line'><i class='l_c'>来</i></span>了"
                                    "<span class='edit-btn' data-name='1' data-index='0'>&lt;b&gt;标题</span>");
     block.iconTxt = {p};
-    return FillInPageFile::write({block});
+    return FillInPageFile::write({block}).text();
 }
 
 QString matchingPage()
@@ -82,7 +82,7 @@ QString matchingPage()
     row.right = kHostile;
     page.rows = {row};
     page.popupLines = QStringList{kHostile};
-    return MatchingPageFile::write(page);
+    return MatchingPageFile::write(page).text();
 }
 
 QString fillOneFillPage()
@@ -94,7 +94,7 @@ QString fillOneFillPage()
     card.content = QStringList{QStringLiteral("天<ul></ul>"), QStringLiteral("大&lt;b&gt;<ul></ul>")};
     card.answer = QStringList{QStringLiteral("地"), QStringLiteral("雨")};
     page.cards = {card};
-    return FillOneFillPageFile::write(page);
+    return FillOneFillPageFile::write(page).text();
 }
 
 } // namespace

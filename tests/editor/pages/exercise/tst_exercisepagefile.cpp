@@ -76,7 +76,7 @@ bool parses(const QString &text)
 QString write(const Questions &questions, quint32 seed = 7)
 {
     QRandomGenerator random(seed);
-    return ExercisePageFile::write(questions, 1, 1, random);
+    return ExercisePageFile::write(questions, 1, 1, random).text();
 }
 
 // What a question carries through a save and a load, type by type.
@@ -139,7 +139,7 @@ private slots:
     void templateTypesAreWrittenAndRead()
     {
         QRandomGenerator random(1);
-        const QString text = ExercisePageFile::write({}, 3, 2, random);
+        const QString text = ExercisePageFile::write({}, 3, 2, random).text();
         QVERIFY(text.contains(QStringLiteral("sel:{\"type\":3,")));
         QVERIFY(text.contains(QStringLiteral("fill:{\"type\":2,")));
         const ExercisePageFile::Loaded loaded = readText(text);
@@ -147,6 +147,7 @@ private slots:
         QCOMPARE(loaded.fillType, 2);
     }
 
+    // (The data-file writer escapes the other quote kind inside a value: the markup's "'".)
     void oneOfEachTypeExactly()
     {
         const Questions questions = {
@@ -162,13 +163,13 @@ private slots:
             "\"content\":[\"对吗\"]},"
             "sel:{\"type\":1,\"title\":\"单选题\",\"grade\":[{name:\"一年级2\",index:0}],\"keWen\":[{name:\"天地人2\",index:0}],"
             "\"nanDu\":[{name:\"简单2\",index:0}],\"kaoDian\":[{name:\"考点2\",index:0}],\"result\":[\"B\"],"
-            "\"content\":[{qus:\"单（<span class='key_a'></span>）\",ans:[\"m\",\"n\"]}]},"
+            "\"content\":[{qus:\"单（<span class=\\'key_a\\'></span>）\",ans:[\"m\",\"n\"]}]},"
             "moreSel:{\"title\":\"多选题\",\"grade\":[{name:\"一年级3\",index:0}],\"keWen\":[{name:\"天地人3\",index:0}],"
             "\"nanDu\":[{name:\"简单3\",index:0}],\"kaoDian\":[{name:\"考点3\",index:0}],\"result\":[\"AB\"],"
-            "\"content\":[{qus:\"多（<span class='key_a'></span>）\",ans:[\"p\",\"q\"]}]},"
+            "\"content\":[{qus:\"多（<span class=\\'key_a\\'></span>）\",ans:[\"p\",\"q\"]}]},"
             "fill:{\"type\":1,\"title\":\"填空题\",\"grade\":[{name:\"一年级4\",index:0}],\"keWen\":[{name:\"天地人4\",index:0}],"
             "\"nanDu\":[{name:\"简单4\",index:0}],\"kaoDian\":[{name:\"考点4\",index:0}],\"result\":[\"a/b,c\"],"
-            "\"content\":[\"x（<input type='text' class='input_auto'>）y\"]},"
+            "\"content\":[\"x（<input type=\\'text\\' class=\\'input_auto\\'>）y\"]},"
             "sel_fill:{\"title\":\"选择填空题\",\"fill_txt\":[{'caption':\"选词填空\",'grade':[{name:\"一年级5\",index:0}],"
             "'keWen':[{name:\"天地人5\",index:0}],'nanDu':[{name:\"简单5\",index:0}],'kaoDian':[{name:\"考点5\",index:0}],"
             "'answer':[\"地\"],'content':[\"天(<ul></ul>)\"]},],\"result\":[\"地\"],}}");
@@ -352,8 +353,8 @@ private slots:
         const QString once = write(questions);
         const QString twice = write(readText(once).questions);
         QCOMPARE(twice, once);
-        QCOMPARE(once.count(ExercisePageFile::selBlankHtml()), 2);
-        QCOMPARE(once.count(ExercisePageFile::fillBlankHtml()), 2);
+        QCOMPARE(once.count(QStringLiteral("key_a")), 2);
+        QCOMPARE(once.count(QStringLiteral("input_auto")), 2);
     }
 
     // A sentence with two blanks keeps its two answers (and a later sentence its own).
