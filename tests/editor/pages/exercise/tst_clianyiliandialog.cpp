@@ -217,13 +217,13 @@ private slots:
 
     void hostileTextsRoundTrip()
     {
-        const QString h = QStringLiteral("q\"b\\s</script>'");
+        const QString h = QStringLiteral("q\"b\\s\nn</script>'");
         choose("label_comboBox_1");
         choose("label_add_lianyilian");
         type(0, 1, h);
         type(0, 2, h + "2");
         type(0, 3, h + "3");
-        child<QTextEdit>(m_editor, "textEdit")->setPlainText(h);
+        child<QTextEdit>(m_editor, "textEdit")->setPlainText(h);   // two lines
         const QString text = saved();
         QVERIFY(!text.contains("</script"));
         ScriptDataReader reader;
@@ -236,6 +236,7 @@ private slots:
         QCOMPARE(rows.first().right, h + "2");
         QCOMPARE(rows.first().third, h + "3");
         QCOMPARE(child<QTextEdit>(&again, "textEdit")->toPlainText(), h + "\n");
+        QVERIFY(!text.contains(QLatin1Char('\n')));
     }
 };
 

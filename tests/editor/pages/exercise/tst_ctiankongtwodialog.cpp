@@ -373,6 +373,7 @@ private slots:
         };
         QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
         m_boxes.script = {};
+        g_tanKuangInfoList.first().name += "\n" + h;   // a title with a line break (from another file)
         QVERIFY(m_editor->save("wNull1", m_file));
         const QString text = QString::fromUtf8(readBytes(m_file));
         QVERIFY(!text.contains("</script"));
@@ -384,7 +385,8 @@ private slots:
         again.load("wNull1", m_file);
         QCOMPARE(again.textEdit()->toPlainText().left(h.size()), h);
         QCOMPARE(g_tanKuangInfoList.size(), 1);
-        QCOMPARE(g_tanKuangInfoList.first().name, h);
+        QCOMPARE(g_tanKuangInfoList.first().name, h + "\n" + h);
+        QVERIFY(!text.contains(QLatin1Char('\n')));
         QCOMPARE(g_tanKuangInfoList.first().iconArr, (QStringList{h, h}));
         // The title stands in the page's markup as text.
         const QString content = ScriptDataReader::str(reader.value().property(u"spokeTxt").at(0), "content");

@@ -173,7 +173,7 @@ private slots:
         select(word1, h.size(), h.size() + 1);
         press(child<QLabel>(m_editor, "label_tiankongxiang"));
         field(0, "^textEdit_ciyu_2_")->setPlainText(h);
-        field(0, "^textEdit_xuanxiang_")->setPlainText(h);
+        field(0, "^textEdit_xuanxiang_")->setPlainText(h + "\n");
         const QString text = saved();
         QVERIFY(!text.contains("</script"));
         ScriptDataReader reader;
@@ -182,7 +182,8 @@ private slots:
         again.load("tianyitian", m_file);
         const QList<struTianYiTianInfo> info = again.getTianYiTianInfo();
         QCOMPARE(info.size(), 1);
-        QCOMPARE(info.first().options, h);
+        QCOMPARE(info.first().options, h + "\n");
+        QVERIFY(!text.contains(QLatin1Char('\n')));
         QCOMPARE(info.first().answer.first(), QStringLiteral("X"));
         QCOMPARE(again.findChildren<QTextEdit *>(QRegularExpression("^textEdit_ciyu_2_")).value(0)->toPlainText(), h);
         QCOMPARE(again.findChildren<QTextEdit *>(QRegularExpression("^textEdit_ciyu_1_")).value(0)->toPlainText(), h + "X");
