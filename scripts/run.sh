@@ -1,19 +1,57 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds, starts the local platform stand-in and runs vemo against it.
+# Sets up a Debian 12 machine, builds the programs (not the tests or benchmarks), starts the local
+# platform stand-in and runs vemo against it. Arguments are passed to vemo.
+#
+# Settings (environment):
+#   VEMO_BUILD_JOBS     build jobs (default: every core, $(nproc))
+#   VEMO_BUILD_DIR      build folder (default: build/)
+#   CMAKE_BUILD_TYPE    Debug (default) or Release
+#   VEMO_XVFB_DISPLAY   without a display, vemo runs on this virtual screen (default :77), 1600x900
+#
+# Ctrl+C (or ending vemo) stops vemo, the stand-in and the virtual screen.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
+jobs=${VEMO_BUILD_JOBS:-$(nproc)}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "run: VEMO_BUILD_JOBS must be a positive number, not '$jobs'" >&2
+  exit 2
+fi
+
 bash "$VEMO_ROOT/scripts/install-deps.sh"
-bash "$VEMO_ROOT/scripts/build.sh"
+start=$(date +%s)
+cmake -S "$VEMO_ROOT" -B "$VEMO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-Debug}" >/dev/null
+# What runs: the two programs (with the libraries they link), the emulator and the course templates
+# beside them.
+cmake --build "$VEMO_BUILD_DIR" -j "$jobs" --target vemo vemo_flashplayer vemo_ruffle vemo_course_templates
+echo "run: programs built in $(( $(date +%s) - start )) s with $jobs jobs"
 
 standin_dir=$VEMO_BUILD_DIR/standin-run
+xvfb_pid=""
+cleanup() {
+  bash "$VEMO_ROOT/tools/platform-standin/stop.sh" "$standin_dir" || true
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
 bash "$VEMO_ROOT/tools/platform-standin/start.sh" "$standin_dir"
-trap 'bash "$VEMO_ROOT/tools/platform-standin/stop.sh" "$standin_dir"' EXIT
 export VEMO_SERVICES_INI=$standin_dir/services.ini
 
 if [[ $(id -u) -eq 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-program=$VEMO_BUILD_DIR/bin/vemo
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  xvfb-run -a -s "-screen 0 1600x900x24" "$program" "$@"
-else
-  "$program" "$@"
+  display=${VEMO_XVFB_DISPLAY:-:77}
+  Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "run: the virtual screen $display did not start (taken? set VEMO_XVFB_DISPLAY)" >&2
+    exit 1
+  fi
+  export DISPLAY=$display
+  echo "run: vemo is on the virtual screen $DISPLAY (see README, \"Seeing the window\")"
 fi
+"$VEMO_BUILD_DIR/bin/vemo" "$@" &
+vemo_pid=$!
+echo "$vemo_pid" > "$VEMO_BUILD_DIR/vemo.pid"
+echo "run: vemo runs as process $vemo_pid; Ctrl+C or 'kill $vemo_pid' ends it"
+trap 'kill "$vemo_pid" 2>/dev/null || true' INT TERM
+wait "$vemo_pid" || true
+rm -f "$VEMO_BUILD_DIR/vemo.pid"

@@ -4,6 +4,7 @@
 #include "vemocefviewa.h"
 #include "audiosession.h"
 #include "programfiles.h"
+#include "tamberlin_res.h"
 #include "vemomainwindow.h"
 
 #include <QDebug>
@@ -52,6 +53,9 @@ int main(int argc, char *argv[])
     QCoreApplication::installTranslator(qtTranslator);
     QCoreApplication::installTranslator(vemoTranslator);
 
+    // The resource library's trees (the style sheet, the dialogs' close mark, the progress
+    // pictures) are there once it is loaded; calling its export keeps it a needed library.
+    qDebug() << "resource library:" << Tamberlin_res::getResPath_HomePageLabel();
     QFile styleSheet(QStringLiteral(":/qss/defaultStyle.qss"));
     if (styleSheet.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));

@@ -460,7 +460,7 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
         reject();
     } else if (name == QLatin1String("label_upload_image")) {
         const QString file = CourseFileDialogs::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
-                                                                QStringLiteral("Image Files(*.jpg *.png)"));
+                                                                tr("Image Files(*.jpg *.png)"));
         if (!file.isEmpty()) {
             CMethodJieXi::setLastOpenDir(file);
             m_strFileName = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);

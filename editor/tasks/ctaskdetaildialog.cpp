@@ -214,7 +214,7 @@ void CTaskDetailDialog::selectUploadTuPian()
     const int pending = pendingPicturePaths().size();
     int labels = pending + 1;   // the add button counts as a label
     const QStringList files = TaskDialogHooks::getOpenFileNames(
-        this, tr("选择图片"), QDir::homePath() + QStringLiteral("/Desktop"), QStringLiteral("Image Files(*.jpg *.png)"));
+        this, tr("选择图片"), QDir::homePath() + QStringLiteral("/Desktop"), tr("Image Files(*.jpg *.png)"));
     if (files.isEmpty())
         return;
     if (TaskDetailThread::exceedsPictureLimit(files.size(), pending)) {

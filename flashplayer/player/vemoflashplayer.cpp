@@ -5,6 +5,7 @@
 #include "flashcontrol.h"
 #include "flashnotification.h"
 #include "flashwindow.h"
+#include "msgbox.h"
 #include "servicesettings.h"
 #include "singleinstancerequesttype.h"
 #include "vemoflashplayertitlebar.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
@@ -59,20 +61,17 @@ QString buttonStyle(const char *picture)
         .arg(QLatin1String(picture));
 }
 
-// Origins of the configured platform: the addresses a movie may read besides its own folder.
-QList<QUrl> platformOrigins()
-{
-    const ServiceSettings &settings = ServiceSettings::instance();
-    QList<QUrl> origins;
-    for (const QString &address : {settings.apiBase(), settings.filesBase(), settings.homePage()}) {
-        const QUrl url(address);
-        if (url.isValid() && !url.host().isEmpty())
-            origins.append(url);
-    }
-    return origins;
-}
-
 } // namespace
+
+QList<QUrl> VEMOFlashPlayer::movieReadableBases()
+{
+    // The course file server only: the web API and the home page share its host and port on
+    // some installations, so the movie gets its path, not its origin.
+    const QUrl files(ServiceSettings::instance().filesBase(), QUrl::StrictMode);
+    if (files.isValid() && !files.host().isEmpty())
+        return {files};
+    return {};
+}
 
 VEMOFlashPlayer::VEMOFlashPlayer(QWidget *parent) : DropShadowWindow(parent)
 {
@@ -187,10 +186,66 @@ void VEMOFlashPlayer::createFlashWindow(bool replace)
         return;
     delete m_flashWindow;
     m_flashWindow = m_control->createWindow(this, QRect(0, 0, width(), height()));
-    m_flashWindow->setAllowedOrigins(platformOrigins());
+    m_flashWindow->setAllowedBases(movieReadableBases());
     connect(m_flashWindow, &FlashWindow::notify, this, &VEMOFlashPlayer::onFlashNotify);
     if (isVisible())
         m_flashWindow->setGeometry(0, titleBarHeight, width(), height() - titleBarHeight);
+    // The engine and the emulator take seconds to start on a busy machine: say so meanwhile.
+    showLoadingSign();
+}
+
+void VEMOFlashPlayer::showLoadingSign()
+{
+    if (!m_loadingSign) {
+        m_loadingSign = new QLabel(this);
+        m_loadingSign->setObjectName(QStringLiteral("label_loading"));
+        m_loadingSign->setAlignment(Qt::AlignCenter);
+        m_loadingSign->setStyleSheet(QStringLiteral("QLabel{background:#000000;color:#f0f0f0;font-size:22px;}"));
+        // A window of its own stacks above the Flash window's native one.
+        m_loadingSign->setAttribute(Qt::WA_NativeWindow);
+        m_loadingTimer = new QTimer(this);
+        m_loadingTimer->setInterval(400);
+        connect(m_loadingTimer, &QTimer::timeout, this, [this]() {
+            m_loadingStep = (m_loadingStep + 1) % 4;
+            m_loadingSign->setText(tr("Loading the courseware") + QString(m_loadingStep, QChar(0x00B7)));
+        });
+    }
+    m_loadingStep = 0;
+    m_loadingSign->setText(tr("Loading the courseware"));
+    placeLoadingSign();
+    m_loadingSign->show();
+    m_loadingSign->raise();
+    m_loadingTimer->start();
+}
+
+void VEMOFlashPlayer::hideLoadingSign()
+{
+    if (!m_loadingSign)
+        return;
+    m_loadingTimer->stop();
+    m_loadingSign->hide();
+}
+
+void VEMOFlashPlayer::placeLoadingSign()
+{
+    if (m_loadingSign)
+        m_loadingSign->setGeometry(0, titleBarHeight, width(), qMax(0, height() - titleBarHeight));
+}
+
+QString VEMOFlashPlayer::emulatorMissingText(const QString &path)
+{
+    return tr("The Flash emulator of the player is missing (%1),\nso the courseware cannot be played.\n"
+              "Install it (scripts/install-deps.sh) and build the player again.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void VEMOFlashPlayer::reportMissingEmulator()
+{
+    if (m_missingEmulatorReported)
+        return;
+    m_missingEmulatorReported = true;
+    qDebug() << "VEMOFlashPlayer: no Flash emulator at" << ocxFilePath();
+    MsgBox::openMessage(this, windowTitle(), emulatorMissingText(ocxFilePath()), {tr("OK")});
 }
 
 bool VEMOFlashPlayer::createFlashPlayerWnd()
@@ -251,16 +306,25 @@ void VEMOFlashPlayer::setBGColor(const QString &color)
 
 void VEMOFlashPlayer::play(QString url)
 {
-    if (!m_flashWindow)
+    if (!m_flashWindow) {
+        reportMissingEmulator();
         return;
+    }
     m_flashWindow->setBackgroundColor(QStringLiteral("000000"));
-    m_flashWindow->loadMovie(0, url);
+    if (m_flashWindow->loadMovie(0, url))
+        showLoadingSign();
 }
 
 void VEMOFlashPlayer::play(const char *data, uint dataLen)
 {
-    if (m_flashWindow && data)
+    if (!m_flashWindow) {
+        reportMissingEmulator();
+        return;
+    }
+    if (data) {
         m_flashWindow->loadMovieFromMemory(QByteArray(data, int(dataLen)));
+        showLoadingSign();
+    }
 }
 
 void VEMOFlashPlayer::playFromMemory(QString path)
@@ -381,6 +445,9 @@ void VEMOFlashPlayer::onFlashNotify(int code, const QVariant &data)
         break;
     case FlashNotification::ReadyStateChange:
         qDebug() << "FPCN_ONREADYSTATECHANGE" << "newstate=" << data.toInt();
+        // Complete: the first frame is on the stage.
+        if (data.toInt() == 4)
+            hideLoadingSign();
         break;
     case FlashNotification::LoadExternalResourceEx:
         qDebug() << "FPCN_LOADEXTERNALRESOURCEEX";
@@ -478,6 +545,7 @@ void VEMOFlashPlayer::resizeEvent(QResizeEvent *event)
     m_titleBar->raise();
     if (m_flashWindow)
         m_flashWindow->setGeometry(0, titleBarHeight, width(), height() - titleBarHeight);
+    placeLoadingSign();
     updateFullScreenButton();
     placeFloatingBars();
 }

@@ -12,6 +12,7 @@
 
 class FlashControl;
 class QLabel;
+class QTimer;
 class QToolButton;
 class VEMOFlashPlayerTitleBar;
 
@@ -38,6 +39,14 @@ public:
     VEMOFlashPlayerTitleBar *titleBar() const { return m_titleBar; }
     QToolButton *fullScreenButton() const { return m_fullScreenButton; }
     QLabel *titleLabel() const { return m_titleLabel; }
+    // Shown over the movie area from the Flash window's creation until the movie's first frame.
+    QLabel *loadingSign() const { return m_loadingSign; }
+
+    // What the player says when it has no Flash emulator to play with (path: where it looked).
+    static QString emulatorMissingText(const QString &path);
+
+    // The addresses below which a movie may read besides its own course folder.
+    static QList<QUrl> movieReadableBases();
 
     // The file whose content is the Flash control (class-wide).
     static QString ocxFilePath();
@@ -98,6 +107,11 @@ private:
     void hideFloatingBars();
     void unmuteRetry();
     void updateFullScreenButton();
+    void showLoadingSign();
+    void hideLoadingSign();
+    void placeLoadingSign();
+    // Tells the teacher once that nothing can be played without the emulator.
+    void reportMissingEmulator();
 
     FlashControl *m_control = nullptr;
     QPointer<FlashWindow> m_flashWindow;
@@ -108,4 +122,8 @@ private:
     QToolButton *m_fullScreenButton = nullptr;
     QToolButton *m_closeButton = nullptr;
     QToolButton *m_minButton = nullptr;
+    QLabel *m_loadingSign = nullptr;
+    QTimer *m_loadingTimer = nullptr;
+    int m_loadingStep = 0;
+    bool m_missingEmulatorReported = false;
 };

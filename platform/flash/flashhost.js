@@ -151,7 +151,9 @@
     load: function (url) {
       var p = ensurePlayer();
       notify(4864, 0);
-      p.ruffle().load({ url: url, autoplay: 'on', allowFullscreen: settings.fullScreen });
+      // Relative addresses in the movie ("ok.xml") name files beside it, not beside this page.
+      var folder = new URL('.', absolute(url)).href;
+      p.ruffle().load({ url: url, base: folder, autoplay: 'on', allowFullscreen: settings.fullScreen });
     },
     stop: function () {
       if (player)

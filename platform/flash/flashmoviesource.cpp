@@ -105,17 +105,26 @@ QString FlashMovieSource::originOf(const QUrl &url)
     return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
 }
 
-bool FlashMovieSource::allowsRemote(const QUrl &url, const QList<QUrl> &allowedOrigins) const
+bool FlashMovieSource::isBelow(const QUrl &url, const QUrl &base)
 {
     const QString origin = originOf(url);
-    if (origin.isEmpty() || !url.userInfo().isEmpty())
+    if (origin.isEmpty() || !url.userInfo().isEmpty() || origin != originOf(base))
         return false;
-    for (const QUrl &allowed : allowedOrigins) {
-        if (originOf(allowed) == origin)
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (QDir::cleanPath(path) != path && QDir::cleanPath(path) + QLatin1Char('/') != path)
+        return false;
+    // The base's folder: its path with one "/" at the end ("/" for the whole origin).
+    QString folder = QDir::cleanPath(base.path(QUrl::FullyDecoded));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return (path + QLatin1Char('/')).startsWith(folder);
+}
+
+bool FlashMovieSource::allowsRemote(const QUrl &url, const QList<QUrl> &allowedBases) const
+{
+    for (const QUrl &base : allowedBases) {
+        if (isBelow(url, base))
             return true;
     }
-    if (m_kind != Remote || originOf(m_remoteFolder) != origin)
-        return false;
-    const QString path = QDir::cleanPath(url.path());
-    return path == url.path() && (path + QLatin1Char('/')).startsWith(m_remoteFolder.path());
+    return m_kind == Remote && isBelow(url, m_remoteFolder);
 }

@@ -10,8 +10,9 @@
 // address) or by an http(s) address; any other text names no movie. The movie's own folder is
 // its course folder: the player page addresses the movie and everything beside it as
 // "<scheme>://local/course/<path below that folder>", and nothing above it. Besides the course
-// folder, a movie may reach the origins (scheme, host, port) that the host allows: those of
-// the platform.
+// folder, a movie may reach what lies below the base addresses that the host allows (the
+// course file server's): same scheme, host and port, and a path inside the base's path. Other
+// paths of the same server (a web API beside the files) stay out of reach.
 class FlashMovieSource
 {
 public:
@@ -36,9 +37,12 @@ public:
     // leaves the folder.
     QUrl remoteUrlFor(const QString &relativePath) const;
 
-    // True when a remote address lies in the course folder (remote movies) or on one of the
-    // allowed origins. The address's path must already be clean (no "." or ".." steps).
-    bool allowsRemote(const QUrl &url, const QList<QUrl> &allowedOrigins) const;
+    // True when a remote address lies in the course folder (remote movies) or below one of the
+    // allowed bases. The address's path must already be clean (no "." or ".." steps).
+    bool allowsRemote(const QUrl &url, const QList<QUrl> &allowedBases) const;
+    // True when url has base's origin, no user info, and a clean path inside base's path
+    // (whole path segments: "/files" holds "/files/a" but not "/filesX").
+    static bool isBelow(const QUrl &url, const QUrl &base);
 
     // The origin of an address ("http://host:port"), for comparing.
     static QString originOf(const QUrl &url);

@@ -163,7 +163,7 @@ void FlashSchemeHandler::serveNet(QWebEngineUrlRequestJob *job, const QUrl &requ
 {
     const QUrl target = cleaned(QUrl(QUrlQuery(requestUrl).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded),
                                      QUrl::StrictMode));
-    if (!target.isValid() || !m_window->movieSource().allowsRemote(target, m_window->allowedOrigins())) {
+    if (!target.isValid() || !m_window->movieSource().allowsRemote(target, m_window->allowedBases())) {
         qDebug() << "FlashWindow: the movie may not read" << target.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
@@ -185,7 +185,7 @@ void FlashSchemeHandler::fetchRemote(QWebEngineUrlRequestJob *job, const QUrl &u
     connect(reply, &QNetworkReply::redirected, reply, [reply, window](const QUrl &to) {
         // A redirect must stay where the movie may read.
         const QUrl next = cleaned(to);
-        if (window && next == to && window->movieSource().allowsRemote(next, window->allowedOrigins()))
+        if (window && next == to && window->movieSource().allowsRemote(next, window->allowedBases()))
             emit reply->redirectAllowed();
         else
             reply->abort();

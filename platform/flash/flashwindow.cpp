@@ -89,9 +89,9 @@ FlashWindow::~FlashWindow()
     m_profile = nullptr;
 }
 
-void FlashWindow::setAllowedOrigins(const QList<QUrl> &origins)
+void FlashWindow::setAllowedBases(const QList<QUrl> &bases)
 {
-    m_allowedOrigins = origins;
+    m_allowedBases = bases;
 }
 
 void FlashWindow::enableFullScreen(bool enable)

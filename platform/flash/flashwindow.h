@@ -23,7 +23,7 @@ class QWebEngineView;
 // A window that plays one movie with the Flash control. The movie's calls arrive as the
 // notification FlashNotification::Call with the request text; the host answers a call with
 // setReturnValue while the notification is being handled, and calls the movie's functions with
-// callFunction. The movie reaches only its course folder and the allowed origins.
+// callFunction. The movie reaches only its course folder and what lies below the allowed bases.
 class FlashWindow : public QWidget
 {
     Q_OBJECT
@@ -33,9 +33,10 @@ public:
     FlashControl *control() const { return m_control; }
     QWebEngineView *view() const { return m_view; }
 
-    // Origins besides the course folder that the movie may read from (the platform's).
-    void setAllowedOrigins(const QList<QUrl> &origins);
-    QList<QUrl> allowedOrigins() const { return m_allowedOrigins; }
+    // Base addresses besides the course folder below which the movie may read (the course
+    // file server's). Nothing else of their servers is reachable.
+    void setAllowedBases(const QList<QUrl> &bases);
+    QList<QUrl> allowedBases() const { return m_allowedBases; }
 
     // The movie may switch the window's top-level window to full screen.
     void enableFullScreen(bool enable);
@@ -88,7 +89,7 @@ private:
 
     bool m_pageReady = false;
     QStringList m_pendingScripts;
-    QList<QUrl> m_allowedOrigins;
+    QList<QUrl> m_allowedBases;
     bool m_fullScreenEnabled = false;
     bool m_wasMaximized = false;
 

@@ -104,6 +104,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Image Files(*.jpg *.png)</source>
+        <translation>图片文件(*.jpg *.png)</translation>
+    </message>
+    <message>
         <source>请选择课程文件夹</source>
         <translation type="unfinished"></translation>
     </message>

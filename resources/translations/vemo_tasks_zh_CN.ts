@@ -32,6 +32,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Image Files(*.jpg *.png)</source>
+        <translation>图片文件(*.jpg *.png)</translation>
+    </message>
+    <message>
         <source>最多只能上传10张图片。</source>
         <translation type="unfinished"></translation>
     </message>

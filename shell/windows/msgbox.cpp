@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QStyle>
@@ -35,11 +37,36 @@ MsgBox::MsgBox(QWidget *parent) : QDialog(parent), ui(new Ui::MsgBox)
 
     if (!Utils::createShadow(this))
         qDebug() << "Utils::createShadow() error";
+    applyShadow(NativeWindow::compositingAvailable());
 
     // The title row drags the box (the native caption of other systems); the close button
     // keeps its clicks because it takes them before the frame sees them.
     ui->frame_titlebar->installEventFilter(this);
     ui->label_windowTitle->installEventFilter(this);
+}
+
+void MsgBox::applyShadow(bool composited)
+{
+    m_drawsShadow = composited;
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    if (composited) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        if (grid)
+            grid->setContentsMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);
+        auto *shadow = new QGraphicsDropShadowEffect(ui->frame_background);
+        shadow->setBlurRadius(2 * shadowMargin);
+        shadow->setOffset(0, 2);
+        shadow->setColor(QColor(0, 0, 0, 90));
+        ui->frame_background->setGraphicsEffect(shadow);
+        ui->frame_background->setStyleSheet(QString());
+    } else {
+        // Without composition the transparent room would show black: no room, a thin outline.
+        setAttribute(Qt::WA_TranslucentBackground, false);
+        if (grid)
+            grid->setContentsMargins(0, 0, 0, 0);
+        ui->frame_background->setGraphicsEffect(nullptr);
+        ui->frame_background->setStyleSheet(QStringLiteral("#frame_background{border:1px solid #B8B8B8;}"));
+    }
 }
 
 MsgBox::~MsgBox()
@@ -93,6 +120,23 @@ void MsgBox::setButtons(const QStringList &texts)
             close();
         });
     }
+}
+
+MsgBox *MsgBox::openMessage(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
+{
+    auto *box = new MsgBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(title);
+    box->ui->label_windowTitle->setText(title);
+    box->ui->label_msg->setText(text);
+    box->setButtons(buttons);
+    box->open();
+    return box;
+}
+
+QString MsgBox::message() const
+{
+    return ui->label_msg->text();
 }
 
 QString MsgBox::showMessage(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)

@@ -26,6 +26,18 @@ public:
     // Shows the box modally; the clicked button's text, or "" when it was closed otherwise.
     static QString showMessage(QWidget *parent, const QString &title, const QString &text,
                                const QStringList &buttons);
+    // The same box shown window-modal without waiting; it deletes itself when closed.
+    static MsgBox *openMessage(QWidget *parent, const QString &title, const QString &text,
+                               const QStringList &buttons);
+
+    QString message() const;
+
+    // Room around the box for its shadow where one is drawn.
+    static constexpr int shadowMargin = 12;
+    // Where translucent windows are composed the box draws its own soft shadow (the window
+    // manager gives a frameless window none); elsewhere a plain border outlines it.
+    void applyShadow(bool composited);
+    bool drawsShadow() const { return m_drawsShadow; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,5 +48,6 @@ private:
     QHBoxLayout *m_buttonLayout = nullptr;
     QString m_clickedText;
     bool m_dragging = false;
+    bool m_drawsShadow = false;
     QPoint m_dragOffset;
 };

@@ -1,5 +1,8 @@
 #include "programfiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestProgramFiles : public QObject
@@ -9,6 +12,7 @@ class TestProgramFiles : public QObject
 private slots:
     void executableName_data();
     void executableName();
+    void programPath_data();
     void programPath();
 };
 
@@ -38,11 +42,34 @@ void TestProgramFiles::executableName()
     QCOMPARE(ProgramFiles::executableName(windowsName), expected);
 }
 
+void TestProgramFiles::programPath_data()
+{
+    QTest::addColumn<QString>("windowsName");
+    QTest::addColumn<QString>("fileName");   // the expected name in the program's folder, written out
+#ifdef Q_OS_WIN
+    QTest::newRow("updater") << QStringLiteral("vemoUpdate.exe") << QStringLiteral("vemoUpdate.exe");
+#else
+    QTest::newRow("updater") << QStringLiteral("vemoUpdate.exe") << QStringLiteral("vemoUpdate");
+    QTest::newRow("new updater") << QStringLiteral("vemoUpdateNew.EXE") << QStringLiteral("vemoUpdateNew");
+    QTest::newRow("no suffix") << QStringLiteral("vemo") << QStringLiteral("vemo");
+#endif
+}
+
+// The program's own folder, whatever the current folder is: this test's folder in the build
+// (testbin/<test>/), as the build names it, not as the function under test finds it.
 void TestProgramFiles::programPath()
 {
-    QCOMPARE(ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe")),
-             QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                 + ProgramFiles::executableName(QStringLiteral("vemoUpdate.exe")));
+    QFETCH(QString, windowsName);
+    QFETCH(QString, fileName);
+    const QString ownFolder = QStringLiteral(VEMO_TEST_PROGRAM_DIR);
+    QVERIFY(QFileInfo(ownFolder + QStringLiteral("/tst_programfiles")).isFile());
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const QString path = ProgramFiles::programPath(windowsName);
+    QDir::setCurrent(before);
+    QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath(), QFileInfo(ownFolder).canonicalFilePath());
+    QCOMPARE(QFileInfo(path).fileName(), fileName);
 }
 
 QTEST_GUILESS_MAIN(TestProgramFiles)

@@ -73,6 +73,11 @@ def change_data(sql, type_, library='1'):
     return get(url('/api/Platform/ChangeData', Sql=sql, Library=library, Type=type_))
 
 
+def test_sql(sql, library='1', type_=''):
+    """Any statement, through the test entry (the web API runs only the request codes' shapes)."""
+    return get(url('/_sql', Sql=sql, Library=library, Type=type_))
+
+
 def reply_object(body):
     """The reply object inside the JSON string literal."""
     text = json.loads(body.decode('utf-8'))
@@ -240,12 +245,12 @@ class WebApiTest(unittest.TestCase):
         self.assertEqual(len(mine), 1)
         self.assertIsInstance(mine[0]['ID'], int)
 
-        # Update and delete go through the same path with their Type.
-        self.assertEqual(reply_object(change_data("update js_task_stage_t set stage_name = '%s2' where ID = %d"
-                                                  % (name, mine[0]['ID']), '3')[2])['Code'], 0)
-        self.assertEqual(reply_object(change_data('delete from js_task_stage_t where ID = %d' % mine[0]['ID'],
-                                                  '2')[2])['Code'], 0)
-        got = rows(query_list('SELECT ID from js_task_stage_t where ID = %d' % mine[0]['ID'])[2])
+        # Update and delete go through the same path with their Type (6041, 6049).
+        self.assertEqual(reply_object(change_data('update js_task_user_t set user_id = 1001 where module_id = -1',
+                                                  '3')[2])['Code'], 0)
+        self.assertEqual(reply_object(change_data('delete from js_task_detail_t where ID = -1', '2')[2])['Code'], 0)
+        test_sql('delete from js_task_stage_t where ID = %d' % mine[0]['ID'], type_='2')
+        got = rows(test_sql('SELECT ID from js_task_stage_t where ID = %d' % mine[0]['ID'])[2])
         self.assertEqual(got, [])
 
     def test_every_write_statement_runs_on_the_schema(self):
@@ -296,18 +301,22 @@ class WebApiTest(unittest.TestCase):
                               ('js_module_t', 'project_id'), ('js_page_t', 'module_id'),
                               ('js_task_user_t', 'module_id'), ('js_task_detail_t', 'module_id'),
                               ('js_project_path', 'project_id')):
-            change_data('delete from %s where %s = 77010' % (table, column), '2')
-        change_data("delete from js_task_stage_t where stage_name = '%s'" % MARK, '2')
+            test_sql('delete from %s where %s = 77010' % (table, column), type_='2')
+        test_sql("delete from js_task_stage_t where stage_name = '%s'" % MARK, type_='2')
 
     def test_quote_and_newline_round_trip(self):
         value = '他说："你好"，it\'s\n第二行 \\ 反斜杠 ' + MARK
         change_data("insert into js_task_detail_t(  module_id, user_id, to_user_id, remarks, pic_name, status, "
                     "create_time, detail_type  ) values( 77001,1001, 1003,%s,'',0,'2024-05-01 10:00:00',1 )"
                     % sql_text(value), '1')
-        status, _, body = query_list("SELECT remarks from js_task_detail_t where module_id = 77001 and remarks "
-                                     "like '%%%s'" % MARK)
+        # Read back as request 6048 reads a column's remarks.
+        status, _, body = query_list('SELECT DISTINCT(module_id),t1.user_id, t1.detail_type, t1.to_user_id, '
+                                     't1.remarks, t1.`status`, t1.pic_name,t1.create_time, t2.UserName, t3.UserName '
+                                     'as toUserName, t1.ID  from js_task_detail_t t1 LEFT JOIN pf_users t2 on '
+                                     't1.user_id = t2.UserID LEFT JOIN pf_users t3 on t1.to_user_id = t3.UserID  '
+                                     'where t1.module_id = 77001  ORDER BY t1.create_time, t1.detail_type ')
         self.assertEqual(status, 200)
-        self.assertEqual(rows(body), [{'remarks': value}])
+        self.assertEqual([r['remarks'] for r in rows(body) if r['remarks'].endswith(MARK)], [value])
         # A newline travels as backslash, backslash, n inside the literal: the gateway's "<br>" mark.
         self.assertIn(b'\\\\n', body)
         self.assertNotIn(b'\n', body)
@@ -355,16 +364,46 @@ class WebApiTest(unittest.TestCase):
 
     def test_log_records_what_reached_the_server(self):
         mark = MARK + '_log'
-        sql = "SELECT '%s' as mark, '汉字 & + %%' as text" % mark
-        got = rows(query_list(sql)[2])
-        self.assertEqual(got, [{'mark': mark, 'text': '汉字 & + %'}])
-        change_data("update js_course_t set pic = pic where project_id = -1 and '%s' = ''" % mark, '3')
+        sql = "SELECT id, yinbiao, shengdiao from yinbiao_info where 1=1  and yinbiao = '%s 汉字 & + %%'" % mark
+        self.assertEqual(rows(query_list(sql, '2')[2]), [])
+        write = "update js_course_t set update_time = '%s' where project_id = -1" % mark
+        change_data(write, '3')
         log = json.loads(get('/_log')[2])
         mine = [e for e in log if mark in e.get('sql', '')]
-        self.assertEqual([(e['path'], e['sql'], e['library'], e.get('type')) for e in mine], [
-            ('/api/Platform/QueryList', sql, '1', None),
-            ('/api/Platform/ChangeData', "update js_course_t set pic = pic where project_id = -1 and '%s' = ''"
-             % mark, '1', '3')])
+        self.assertEqual([(e['path'], e['sql'], e['library'], e.get('type'), e.get('code')) for e in mine], [
+            ('/api/Platform/QueryList', sql, '2', None, 6004),
+            ('/api/Platform/ChangeData', write, '1', '3', 6052)])
+
+    def test_only_statements_of_known_shapes_run(self):
+        # Each is refused before it reaches the database: nothing is read, nothing changes.
+        name = reply_object(test_sql('SELECT `name` from js_course_t where project_id = 5001')[2])['Info']
+        cases = [
+            ('a table no request reads', lambda: query_list('select * from pf_users')),
+            ('a known read with a union', lambda: query_list('SELECT UserLimit from pf_users where UserID = 1001 '
+                                                             'union select Password from pf_users')),
+            ('a known read with a comment', lambda: query_list('SELECT UserLimit from pf_users where UserID = 1001 '
+                                                               '-- x')),
+            ('a known read on the other Library', lambda: query_list('select id, name from js_nianji_info', '2')),
+            ('a known read with another filter', lambda: query_list("select id, name from js_nianji_info "
+                                                                     "where name = 'x'")),
+            ('a text hidden in a double-quoted literal', lambda: query_list(
+                'SELECT UserLimit from pf_users where UserID = "1001\' or 1=1"')),
+            ('a known write with another Type', lambda: change_data(
+                "update js_course_t set update_time = '2020-01-01' where project_id = 5001", '1')),
+            ('a write no request makes', lambda: change_data(
+                "update js_course_t set `name` = 'taken' where project_id = 5001", '3')),
+            ('a known write and a second statement', lambda: change_data(
+                "update js_course_t set update_time = '2020-01-01' where project_id = 5001; "
+                "update js_course_t set `name` = 'taken' where project_id = 5001", '3')),
+        ]
+        for what, send in cases:
+            with self.subTest(what):
+                status, _, body = send()
+                self.assertEqual(status, 200)
+                self.assertEqual(reply_object(body), {'Code': 1, 'Message': 'statement of no known request shape',
+                                                      'Info': []})
+        self.assertEqual(reply_object(test_sql('SELECT `name` from js_course_t where project_id = 5001')[2])['Info'],
+                         name)
 
 
 @unittest.skipUnless(SETTINGS, 'the stand-in is not running (no services.ini)')
@@ -568,20 +607,20 @@ class FileServerTest(unittest.TestCase):
         return '/files/' + self.rel
 
     def test_web_api_fault_switches_with_match_text(self):
-        sql = "SELECT '%s' as mark" % MARK
-        other = "SELECT 'other' as mark"
+        shape = 'SELECT id, yinbiao, shengdiao from yinbiao_info where 1=1  and yinbiao = \'%s\''
+        sql, other = shape % MARK, shape % 'a'
         path = '/api/Platform/QueryList'
         with self.subTest('http500'), Fault(path, 'http500', match=MARK):
-            self.assertEqual(query_list(sql)[0], 500)
-            self.assertEqual(rows(query_list(other)[2]), [{'mark': 'other'}])
+            self.assertEqual(query_list(sql, '2')[0], 500)
+            self.assertEqual([r['yinbiao'] for r in rows(query_list(other, '2')[2])], ['a'])
         with self.subTest('empty'), Fault(path, 'empty', match=MARK):
-            self.assertEqual(query_list(sql)[:3:2], (200, b''))
+            self.assertEqual(query_list(sql, '2')[:3:2], (200, b''))
         with self.subTest('slow'), Fault(path, 'slow', match=MARK, delay_ms='500'):
             start = time.monotonic()
-            status, _, body = query_list(sql)
+            status, _, body = query_list(sql, '2')
             self.assertGreaterEqual(time.monotonic() - start, 0.4)
-            self.assertEqual(rows(body), [{'mark': MARK}])
-        self.assertEqual(rows(query_list(sql)[2]), [{'mark': MARK}])
+            self.assertEqual(reply_object(body), {'Code': 0, 'Info': []})
+        self.assertEqual(reply_object(query_list(sql, '2')[2]), {'Code': 0, 'Info': []})
         log = json.loads(get('/_log')[2])
         self.assertIn('http500', [e.get('fault') for e in log if MARK in e.get('query', '') or
                                   MARK in urllib.parse.unquote(e.get('query', ''))])
@@ -670,6 +709,35 @@ class FtpTest(unittest.TestCase):
         with self.assertRaises(ftplib.error_perm) as cm:
             ftp.login(acc['user'], 'wrong')
         self.assertTrue(str(cm.exception).startswith('530'))
+
+
+@unittest.skipUnless(SETTINGS, 'the stand-in is not running (no services.ini)')
+class DemoProjectTest(unittest.TestCase):
+    """The demo teacher's courses open in the editor: each package on the course file server holds a
+    whole project named as the course row (tree, frame and minFrame files, pages of several kinds)."""
+
+    def test_demo_courses_are_whole_projects(self):
+        # (project id, pages, page folders the kinds start with)
+        cases = [(5001, 12, {'imgslide', 'sz', 'lianxi', 'fill', 'line', 'spoken'}),
+                 (5002, 8, {'imgslide', 'sz', 'lianxi', 'fill', 'line', 'spoken'}),
+                 (5003, 10, {'ydMubiao', 'ydTingxie', 'ydSpoken', 'ydPinyinKa', 'ydShizibiao'}),
+                 (5005, 10, {'imgslide', 'sz', 'lianxi', 'fill', 'line', 'spoken'})]
+        for project_id, pages, kinds in cases:
+            with self.subTest(project_id=project_id):
+                name = rows(test_sql('SELECT `name` from js_course_t where project_id = %d' % project_id)[2])[0]['name']
+                package = os.path.join(STATE, 'ftp', 'work', 'user_course', str(project_id), '%d.zip' % project_id)
+                with zipfile.ZipFile(package) as z:
+                    names = z.namelist()
+                    for nav in ('js/json.js', 'frame/js/json.js', 'minFrame/js/json.js'):
+                        self.assertIn('%s/vemoyw/%s' % (name, nav), names)
+                    page_data = [n for n in names if re.match(re.escape(name) + r'/vemoyw/html/\d+/\d+/.+/js/json\.js$', n)]
+                    self.assertEqual(len(page_data), pages)
+                    folders = {n.split('/')[5] for n in page_data}
+                    self.assertEqual({k for k in kinds if any(f.startswith(k) for f in folders)}, kinds)
+                    # Every page the frame file names has its folder in the package.
+                    frame = z.read('%s/vemoyw/frame/js/json.js' % name).decode('utf-8')
+                    for page_id in re.findall(r'3\d{6}', frame):
+                        self.assertTrue(any(page_id in f for f in folders), page_id)
 
 
 @unittest.skipUnless(SETTINGS, 'the stand-in is not running (no services.ini)')

@@ -32,6 +32,8 @@ from pyftpdlib.filesystems import AbstractedFS
 # The demo courses' movies are written by the project's own SWF writer.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'swf'))
 import make_movies  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import statements  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -346,6 +348,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, plain_reply(st.read_log()))
         if path == '/_status':
             return self.send(200, plain_reply({'Code': 0, 'faults': st.faults}))
+        if path == '/_sql':
+            return self.test_sql(params)
 
         fault = st.take_fault(path, self.request_text(path, query))
         entry = dict(method=self.command, path=path, query=query)
@@ -434,25 +438,17 @@ class Handler(BaseHTTPRequestHandler):
             if not sql.strip():
                 entry['result'] = 'empty statement'
                 return 200, wrapped_reply({'Code': 1, 'Message': 'empty statement', 'Info': []})
-            try:
-                conn = st.connect(database)
-                try:
-                    with conn.cursor() as cur:
-                        affected = cur.execute(sql)
-                        cols = [d[0] for d in cur.description] if cur.description else []
-                        rows = [{c: json_value(v) for c, v in zip(cols, row)} for row in cur.fetchall()] \
-                            if cols else []
-                finally:
-                    conn.close()
-            except pymysql.MySQLError as e:
-                entry['result'] = 'error %s' % (e.args[0] if e.args else '')
-                entry['error'] = str(e)
-                return 200, wrapped_reply({'Code': 1, 'Message': str(e), 'Info': []})
-            entry['result'] = 'ok'
-            entry['rows'] = len(rows) if not write else affected
-            if write:
-                return 200, wrapped_reply({'Code': 0, 'Message': 'OK', 'Count': affected, 'Info': []})
-            return 200, wrapped_reply({'Code': 0, 'Info': rows})
+            code = statements.request_code_of(sql, library, params.get('Type', '') if write else '')
+            if code is None:
+                entry['result'] = 'unknown statement'
+                return 200, wrapped_reply({'Code': 1, 'Message': 'statement of no known request shape',
+                                           'Info': []})
+            entry['code'] = code
+            reply, result, count = self.run_statement(database, sql, write)
+            entry['result'] = result
+            if count is not None:
+                entry['rows'] = count
+            return 200, wrapped_reply(reply)
 
         if path == '/api/Platform/UnZipFn':
             src, folder = params.get('fileToUnZip', ''), params.get('zipedFolder', '')
@@ -515,6 +511,33 @@ class Handler(BaseHTTPRequestHandler):
 
         entry['result'] = 'unknown path'
         return 404, plain_reply({'Code': 404, 'Message': 'unknown path'})
+
+    def run_statement(self, database, sql, write):
+        """Runs one statement: (reply object, log result, rows read or changed)."""
+        try:
+            conn = self.state.connect(database)
+            try:
+                with conn.cursor() as cur:
+                    affected = cur.execute(sql)
+                    cols = [d[0] for d in cur.description] if cur.description else []
+                    rows = [{c: json_value(v) for c, v in zip(cols, row)} for row in cur.fetchall()] \
+                        if cols else []
+            finally:
+                conn.close()
+        except pymysql.MySQLError as e:
+            return {'Code': 1, 'Message': str(e), 'Info': []}, 'error %s' % (e.args[0] if e.args else ''), None
+        if write:
+            return {'Code': 0, 'Message': 'OK', 'Count': affected, 'Info': []}, 'ok', affected
+        return {'Code': 0, 'Info': rows}, 'ok', len(rows)
+
+    def test_sql(self, params):
+        """/_sql: any statement, for tests that look into the database (not logged, no shape check)."""
+        database = LIBRARIES.get(params.get('Library', '1'))
+        sql = params.get('Sql', '')
+        if database is None or not sql.strip():
+            return self.send(200, wrapped_reply({'Code': 1, 'Message': 'Library and Sql needed', 'Info': []}))
+        reply, _, _ = self.run_statement(database, sql, bool(params.get('Type')))
+        self.send(200, wrapped_reply(reply))
 
     def query_all(self, database, sql, args):
         conn = self.state.connect(database)
@@ -676,6 +699,33 @@ def cover_png(colour):
     return png_bytes(106, 136, pixel)
 
 
+# (project id, course name as in the demo rows, pages, mobile)
+DEMO_PROJECTS = [
+    (5001, '一年级语文上册第一单元', 12, False),
+    (5002, '二年级语文上册《小蝌蚪找妈妈》', 8, False),
+    (5003, '三年级语文下册《花的学校》', 10, True),
+    (5005, '模板课程：语文通用', 10, False),
+]
+
+
+def demo_project_entries(name, pages, mobile):
+    """The zip entries of a course project written by tools/coursegen, below a folder named after it."""
+    index = '<!DOCTYPE html><meta charset="utf-8"><title>%s</title><p>%s</p>\n' % (name, name)
+    entries = [(name + '/vemoyw/index.html', index.encode('utf-8'))]
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(tmp, 'project')
+        command = [sys.executable, os.path.join(HERE, '..', 'coursegen', 'make_course.py'), folder, str(pages),
+                   '--name', name] + (['--mobile'] if mobile else [])
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        for root, dirs, files in os.walk(folder):
+            dirs.sort()
+            for file_name in sorted(files):
+                path = os.path.join(root, file_name)
+                with open(path, 'rb') as f:
+                    entries.append((name + '/' + os.path.relpath(path, folder).replace(os.sep, '/'), f.read()))
+    return entries
+
+
 def make_demo_files(st):
     for d in (st.files_dir, st.ftp_dir):
         shutil.rmtree(d, ignore_errors=True)
@@ -702,29 +752,13 @@ def make_demo_files(st):
 
     # Course file server: project packages, published courses, pictures, older shell's course folders.
     work = os.path.join(st.ftp_dir, 'work')
-    project = '一年级语文上册第一单元'
-    index = '<!DOCTYPE html><meta charset="utf-8"><title>%s</title><p>%s</p>\n'
-    proj_entries = [(project + '/vemoyw/index.html', (index % (project, project)).encode('utf-8')),
-                    (project + '/vemoyw/js/json.js', ('courseData = {"name":"%s"}\n' % project).encode('utf-8'))]
-    write_zip(os.path.join(work, 'user_course', '5001', '5001.zip'), proj_entries)
-    safe_extract(os.path.join(work, 'user_course', '5001', '5001.zip'), os.path.join(work, 'user_course', '5001'))
-    # The template course is a whole project that the editor opens: navigation files, pages
-    # and its overview page; unpacked beside its package too, for the template preview.
-    tpl = '模板课程：语文通用'
-    tpl_entries = [(tpl + '/vemoyw/index.html', (index % (tpl, tpl)).encode('utf-8'))]
-    with tempfile.TemporaryDirectory() as tmp:
-        folder = os.path.join(tmp, 'template')
-        subprocess.run([sys.executable, os.path.join(HERE, '..', 'coursegen', 'make_course.py'), folder, '10',
-                        '--name', tpl], check=True, stdout=subprocess.DEVNULL)
-        for root, dirs, files in os.walk(folder):
-            dirs.sort()
-            for name in sorted(files):
-                path = os.path.join(root, name)
-                with open(path, 'rb') as f:
-                    tpl_entries.append((tpl + '/' + os.path.relpath(path, folder).replace(os.sep, '/'), f.read()))
-    tpl_zip = os.path.join(work, 'user_course', '5005', '5005.zip')
-    write_zip(tpl_zip, tpl_entries)
-    safe_extract(tpl_zip, os.path.join(work, 'user_course', '5005'))
+    # The demo teacher's newest courses and the template course are whole projects that the editor
+    # downloads and opens (navigation files, frame and minFrame files, pages of several kinds),
+    # each also unpacked beside its package, as a published course is for its preview.
+    for project_id, name, pages, mobile in DEMO_PROJECTS:
+        package = os.path.join(work, 'user_course', str(project_id), '%d.zip' % project_id)
+        write_zip(package, demo_project_entries(name, pages, mobile))
+        safe_extract(package, os.path.join(work, 'user_course', str(project_id)))
     png = base64.b64decode('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5E'
                            'rkJggg==')
     for rel in ('project_detail/1903010904/a1.png', 'project_detail/1903010904/a2.png'):

@@ -11,6 +11,10 @@ Movies (550 x 400 stage):
                   and finally "report" with "done"
   close.swf       shapes.swf's picture; asks isReady, then calls flashClose
   purchase.swf    shapes.swf's picture; calls PurchaseCourses
+  fetches.swf     shapes.swf's picture; for each slot N of 0..5 asks its player "target" with N for an
+                  address (a relative one resolves against the movie's folder), reads it with LoadVars
+                  and calls "report" with "N:" and the text read ("N:undefined" when nothing came);
+                  finally "report" with "started" once every read has begun
   courseware.swf  a little animated scene (sky, grass, a house, a moving sun) that talks to its player
                   as courseware does: isReady, Loading, setStatus, with both movie functions defined
 """
@@ -69,6 +73,24 @@ def purchase():
     return m
 
 
+FETCH_SLOTS = 6
+
+
+def fetches():
+    m = shapes()
+    s = Script()
+    for slot in range(FETCH_SLOTS):
+        loader = 'loader%d' % slot
+        s.ei_call('target', slot, result='address%d' % slot)
+        s.new_object(loader, 'LoadVars')
+        s.set_member_function(loader, 'onData', 'text',
+                              Script().ei_call('report', Concat('%d:' % slot, Var('text'))))
+        s.call_variable_method(loader, 'load', Var('address%d' % slot))
+    s.ei_call('report', 'started')
+    m.action(s)
+    return m
+
+
 def courseware(sky=0x9FD8F5):
     m = Movie(background=sky, fps=24)
     m.place(m.rectangle(0x5DBB46, 0, 300, 550, 100), depth=1)                          # grass
@@ -91,7 +113,7 @@ def courseware(sky=0x9FD8F5):
 
 
 MOVIES = {'shapes.swf': shapes, 'protocol.swf': protocol, 'close.swf': close, 'purchase.swf': purchase,
-          'courseware.swf': courseware}
+          'fetches.swf': fetches, 'courseware.swf': courseware}
 
 
 def main(argv):

@@ -28,6 +28,7 @@ PLACE_OBJECT2, DEFINE_SPRITE, FILE_ATTRIBUTES = 26, 39, 69
 A_ADD2, A_POP, A_GET_VARIABLE, A_SET_VARIABLE = 0x47, 0x17, 0x1C, 0x1D
 A_GET_MEMBER, A_CALL_METHOD, A_TRACE, A_PUSH, A_DEFINE_FUNCTION = 0x4E, 0x52, 0x26, 0x96, 0x9B
 A_DEFINE_LOCAL = 0x3C
+A_NEW_OBJECT, A_SET_MEMBER = 0x40, 0x4F
 
 
 class BitWriter:
@@ -239,6 +240,23 @@ class Script:
         """ExternalInterface.addCallback(name, null, function (param) { body })."""
         fn = function(param, body)
         return self.call_method(Script.external_interface, 'addCallback', [name, Null(), fn])
+
+    def new_object(self, name, class_name):
+        """name = new class_name() (no arguments)."""
+        self.code += push(name, 0, class_name) + bytes((A_NEW_OBJECT, A_SET_VARIABLE))
+        return self
+
+    def set_member_function(self, name, member, param, body):
+        """name.member = function (param) { body }."""
+        self.code += push(name) + bytes((A_GET_VARIABLE,)) + push(member)
+        self.code += function(param, body).code + bytes((A_SET_MEMBER,))
+        return self
+
+    def call_variable_method(self, name, method, *args):
+        """name.method(args...), its result dropped."""
+        def target(script):
+            script.code += push(name) + bytes((A_GET_VARIABLE,))
+        return self.call_method(target, method, list(args))
 
     def set_variable(self, name, value):
         self.code += push(name)

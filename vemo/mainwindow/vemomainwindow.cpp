@@ -457,7 +457,7 @@ void VEMOMainWindow::updateCourseList()
 void VEMOMainWindow::watchLocalCourses()
 {
     // Courses copied into (or removed from) the local course folder reach the page without a
-    // restart. The folder and the two levels below it are watched; changes settle first.
+    // restart; changes settle first, then the folders to watch are chosen again.
     if (!m_localCourseWatcher) {
         m_localCourseWatcher = new QFileSystemWatcher(this);
         m_courseListTimer = new QTimer(this);
@@ -470,19 +470,7 @@ void VEMOMainWindow::watchLocalCourses()
             watchLocalCourses();
         });
     }
-    const QString root = Application::localCourseDir();
-    QStringList folders{root};
-    QStringList level{root};
-    for (int depth = 0; depth < 2 && folders.size() < 256; ++depth) {
-        QStringList next;
-        for (const QString &folder : qAsConst(level)) {
-            const QFileInfoList subs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-            for (const QFileInfo &sub : subs)
-                next.append(sub.absoluteFilePath());
-        }
-        folders += next;
-        level = next;
-    }
+    const QStringList folders = localCourseFoldersToWatch(Application::localCourseDir());
     const QStringList watched = m_localCourseWatcher->directories();
     for (const QString &folder : watched) {
         if (!folders.contains(folder))
@@ -492,6 +480,49 @@ void VEMOMainWindow::watchLocalCourses()
         if (!watched.contains(folder))
             m_localCourseWatcher->addPath(folder);
     }
+}
+
+QStringList VEMOMainWindow::localCourseFoldersToWatch(const QString &root)
+{
+    // A copy makes a course's folders first and its movie last, at whatever depth the package
+    // keeps it: a course without its movie yet is watched in every folder; a listed one along
+    // the path to its movie, so that its removal shows too. Links are not followed.
+    constexpr int maxWatchedFolders = 4096;
+    QStringList folders{root};
+    const QFileInfoList courses = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &course : courses) {
+        const QString coursePath = course.absoluteFilePath();
+        QString movie;
+        if (findFileRecursively(coursePath, QStringLiteral("start.swf"), movie)) {
+            QStringList path;
+            for (QString dir = QFileInfo(movie).absolutePath(); dir.startsWith(coursePath); dir = QFileInfo(dir).path()) {
+                path.prepend(dir);
+                if (dir == coursePath)
+                    break;
+            }
+            folders += path;
+            continue;
+        }
+        QStringList level{coursePath};
+        for (int depth = 0; depth < maxScanDepth && !level.isEmpty(); ++depth) {
+            folders += level;
+            QStringList next;
+            for (const QString &folder : qAsConst(level)) {
+                const QFileInfoList subs =
+                    QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+                for (const QFileInfo &sub : subs)
+                    next.append(sub.absoluteFilePath());
+            }
+            level = next;
+            if (folders.size() + level.size() > maxWatchedFolders)
+                break;
+        }
+        if (folders.size() >= maxWatchedFolders) {
+            qWarning() << "local course folder: watching the first" << folders.size() << "folders only";
+            break;
+        }
+    }
+    return folders;
 }
 
 void VEMOMainWindow::refreshPageObjectProperties()
@@ -958,7 +989,7 @@ void VEMOMainWindow::downloadFile(QString url)
     const QString suffix = dot >= 0 ? fileName.mid(dot + 1) : QString();
     QString target;
     if (!runModal(QStringLiteral("file dialog"), [&]() {
-            target = chooseSaveFileName(QStringLiteral("%1 File(*.%1)").arg(suffix), fileName);
+            target = chooseSaveFileName(tr("%1 File(*.%1)").arg(suffix), fileName);
         }))
         return;
     if (target.isEmpty())
@@ -978,11 +1009,15 @@ void VEMOMainWindow::downloadFile(QString url)
     connect(ftp, &FtpClient::dataTransferProgress, ftp, [](qint64 done, qint64 total) {
         qDebug() << "QFtp::dataTransferProgress" << done << total;
     });
-    connect(ftp, &FtpClient::done, ftp, [ftp](bool error) {
+    QPointer<VEMOMainWindow> window(this);
+    connect(ftp, &FtpClient::done, ftp, [ftp, window](bool error) {
         qDebug() << "QFtp::done" << "ok=" << !error;
         // The queue ends with the QUIT sent after the file's own end.
-        if (ftp->property("vemoTransferEnded").toBool())
+        if (ftp->property("vemoTransferEnded").toBool()) {
             ftp->deleteLater();
+            if (window)
+                emit window->fileDownloadEnded();
+        }
     });
 
     ftp->connectToHost(account.host, account.port);
@@ -1015,7 +1050,7 @@ void VEMOMainWindow::uploadProfilePhoto(const QString &folderUrl)
         return;
     QString localFile;
     if (!runModal(QStringLiteral("file dialog"), [&]() {
-            localFile = chooseOpenFileName({QStringLiteral("JPG File(*.jpg)"), QStringLiteral("PNG File(*.png)")});
+            localFile = chooseOpenFileName({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
         }))
         return;
     if (localFile.isEmpty())

@@ -68,6 +68,10 @@ public:
     // Whether a box or dialog of this kind is open now (modal ones are one per kind).
     bool isModalOpen(const QString &kind) const { return m_openModals.contains(kind); }
 
+signals:
+    // A file download of the page has ended (its connection closed), whatever its outcome.
+    void fileDownloadEnded();
+
 public slots:
     void setWindowTitle(const QString &title);
     void setWindowIcon(const QIcon &icon);
@@ -133,6 +137,8 @@ private:
     // Page functions the page may not have defined yet (the window reports before it loads).
     void callPageFunctionIfDefined(const QString &function, const QString &bareArgument);
     void watchLocalCourses();
+    // The folders below the local course folder whose changes can change the course list.
+    static QStringList localCourseFoldersToWatch(const QString &root);
 
     void updateCourseList();
     void onNetworkOnlineChanged(bool online);

@@ -45,7 +45,8 @@ QByteArray httpGet(const QUrl &url)
 // Rows of a statement run straight on the stand-in's web API.
 QJsonArray queryRows(const QString &sql)
 {
-    QUrl url(ServiceSettings::instance().apiBase() + "/api/Platform/QueryList");
+    // The stand-in's test entry: its web API runs only the request codes' statements.
+    QUrl url(ServiceSettings::instance().apiBase() + "/_sql");
     QUrlQuery q;
     q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
     q.addQueryItem("Library", "1");

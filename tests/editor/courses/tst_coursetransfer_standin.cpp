@@ -56,7 +56,8 @@ QByteArray httpGet(const QUrl &url)
 
 QJsonArray queryRows(const QString &sql)
 {
-    QUrl url(ServiceSettings::instance().apiBase() + "/api/Platform/QueryList");
+    // The stand-in's test entry: its web API runs only the request codes' statements.
+    QUrl url(ServiceSettings::instance().apiBase() + "/_sql");
     QUrlQuery q;
     q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
     q.addQueryItem("Library", "1");

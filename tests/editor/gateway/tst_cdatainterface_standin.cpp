@@ -328,8 +328,10 @@ bool runStatement(const QString &sql, const QString &library)
     st.library = library;
     st.type = QStringLiteral("1");
     QString note;
-    const QString reply =
-        CDataInterface::unwrapReply(httpGet(CDataInterface::requestUrl(st, ServiceSettings::instance().apiBase())), &note);
+    // Through the stand-in's test entry: its web API runs only the request codes' statements.
+    QUrl url = CDataInterface::requestUrl(st, ServiceSettings::instance().apiBase());
+    url.setPath(QStringLiteral("/_sql"));
+    const QString reply = CDataInterface::unwrapReply(httpGet(url), &note);
     return !reply.isEmpty() && note.isEmpty();
 }
 

@@ -45,7 +45,10 @@ QJsonArray platformRows(const QString &sql)
 {
     CDataInterface::Statement statement;
     statement.sql = sql;
-    const QByteArray body = httpGet(CDataInterface::requestUrl(statement, ServiceSettings::instance().apiBase()));
+    // Through the stand-in's test entry: its web API runs only the request codes' statements.
+    QUrl url = CDataInterface::requestUrl(statement, ServiceSettings::instance().apiBase());
+    url.setPath(QStringLiteral("/_sql"));
+    const QByteArray body = httpGet(url);
     return QJsonDocument::fromJson(CDataInterface::unwrapReply(body).toUtf8()).object().value("Info").toArray();
 }
 

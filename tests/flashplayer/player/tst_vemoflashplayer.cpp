@@ -1,8 +1,10 @@
 #include "singleinstancechannel.h"
 #include "flashcontrol.h"
+#include "servicesettings.h"
 #include "flashnotification.h"
 #include "flashwindow.h"
 #include "flashxml.h"
+#include "msgbox.h"
 #include "vemoflashplayer.h"
 #include "vemoflashplayertitlebar.h"
 
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
@@ -45,6 +49,33 @@ int countColour(const QImage &image, QRgb colour, const QRect &area)
     }
     return count;
 }
+
+// The platform on one loopback port, as the stand-in lays it out: web API, home page and course
+// files side by side. Every request is answered with "<path> served" and its path kept.
+class PlatformServer : public QTcpServer
+{
+public:
+    QStringList paths;
+
+    PlatformServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+                    const QByteArray path = socket->readAll().split(' ').value(1);
+                    paths.append(QString::fromLatin1(path));
+                    const QByteArray body = path.split('?').first() + " served";
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
 
 } // namespace
 
@@ -164,9 +195,48 @@ private slots:
         QVERIFY(!player.createFlashPlayerWndB());
         QVERIFY(!player.flashWindow());
         QVERIFY(!player.control());
-        player.play(movie("shapes.swf"));   // addresses no window
         player.show();
+        // Nothing plays; the teacher is told why, once, in a box.
+        player.play(movie("shapes.swf"));
+        QTRY_COMPARE(player.findChildren<MsgBox *>().size(), 1);
+        MsgBox *box = player.findChild<MsgBox *>();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->message(), VEMOFlashPlayer::emulatorMissingText(path));
+        QVERIFY(box->message().contains(QDir::toNativeSeparators(path)));
+        player.play(movie("shapes.swf"));
+        QCOMPARE(player.findChildren<MsgBox *>().size(), 1);
         QVERIFY(player.isVisible());
+        QVERIFY(!player.loadingSign() || !player.loadingSign()->isVisible());
+        box->close();
+        QTRY_COMPARE(player.findChildren<MsgBox *>().size(), 0);
+    }
+
+    // From the Flash window's creation the movie area shows the loading sign (not a black
+    // window); it goes with the movie's first frame, and comes back for the next movie.
+    void loadingSignUntilTheFirstFrame()
+    {
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QVERIFY(player->loadingSign());
+        QVERIFY(player->loadingSign()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(player.data()));
+        QCOMPARE(player->loadingSign()->geometry(), QRect(0, 40, 800, 560));
+        QVERIFY(player->loadingSign()->text().startsWith(VEMOFlashPlayer::tr("Loading the courseware")));
+        // What the teacher sees meanwhile: the sign's light text on black, over the movie area.
+        const QImage waiting = player->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(countColour(waiting, qRgb(0xF0, 0xF0, 0xF0), QRect(0, 40, 800, 560)) > 50);
+
+        QSignalSpy complete(player->flashWindow(), &FlashWindow::notify);
+        player->play(movie("shapes.swf"));
+        QVERIFY(player->loadingSign()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!player->loadingSign()->isVisible(), 30000);
+        bool sawComplete = false;
+        for (const QList<QVariant> &note : complete)
+            sawComplete |= note.at(0).toInt() == FlashNotification::ReadyStateChange && note.at(1).toInt() == 4;
+        QVERIFY(sawComplete);
+
+        player->play(movie("shapes.swf"));
+        QVERIFY(player->loadingSign()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!player->loadingSign()->isVisible(), 30000);
     }
 
     // The grabbed window: black title bar, the movie's background and rectangle below it.
@@ -272,6 +342,72 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(purchase.count(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("{\"request_type\":101}"), 10000);
         QVERIFY(!player->isVisible());
+    }
+
+    // A course movie reads the files beside it (relative addresses count from its folder) and
+    // the course file server; the web API and the home page, on the same host and port, stay
+    // out of its reach. fetches.swf asks "target" for the address of each of its slots.
+    void movieReadsOnlyItsFolderAndTheFileServer()
+    {
+        PlatformServer platform;
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("services.ini"));
+        QFile settings(ini);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[platform]\napi_base=\"%1\"\nhome_page=\"%1/home/index.html\"\n"
+                                      "files_base=\"%1/files\"\ncourse_web=\"%1\"\n")
+                           .arg(platform.base()).toUtf8());
+        settings.close();
+        const QByteArray oldIni = qgetenv("VEMO_SERVICES_INI");
+        qputenv("VEMO_SERVICES_INI", ini.toLocal8Bit());
+        ServiceSettings::instance().reload();
+        auto restore = qScopeGuard([oldIni]() {
+            qputenv("VEMO_SERVICES_INI", oldIni);
+            ServiceSettings::instance().reload();
+        });
+
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("course")));
+        QVERIFY(QFile::copy(movie("fetches.swf"), dir.filePath(QStringLiteral("course/start.swf"))));
+        QFile beside(dir.filePath(QStringLiteral("course/ok.xml")));
+        QVERIFY(beside.open(QIODevice::WriteOnly));
+        beside.write("<ok/>");
+        beside.close();
+
+        struct Case { const char *address; const char *read; };
+        const Case cases[] = {
+            {"ok.xml", "<ok/>"},                                                   // beside the movie
+            {"BASE/files/course/a.txt", "/files/course/a.txt served"},             // course file server
+            {"BASE/api/Platform/QueryList?Sql=select%20*%20from%20user&Library=1", "undefined"},
+            {"BASE/home/index.html", "undefined"},
+            {"BASE/filesX/a.txt", "undefined"},                                    // a prefix is no folder
+            {"BASE/files/../api/Platform/ChangeData?Sql=delete%20from%20user", "undefined"},
+        };
+
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QVERIFY(player->flashWindow());
+        QList<QString> requests;
+        recordCalls(player.data(), &requests);
+        FlashWindow *window = player->flashWindow();
+        connect(window, &FlashWindow::notify, player.data(), [&](int code, const QVariant &data) {
+            QString name;
+            QJsonArray args;
+            if (code != FlashNotification::Call || !FlashXml::parseInvoke(data.toString(), &name, &args)
+                || name != QLatin1String("target"))
+                return;
+            const int slot = int(args.at(0).toDouble());
+            const QString address = QString::fromLatin1(cases[slot].address).replace(QLatin1String("BASE"), platform.base());
+            window->setReturnValue(FlashXml::valueToXml(address));
+        });
+        player->play(dir.filePath(QStringLiteral("course/start.swf")));
+        QTRY_VERIFY_WITH_TIMEOUT(reports(requests).contains(QStringLiteral("started")), 20000);
+        for (int slot = 0; slot < int(std::size(cases)); ++slot) {
+            const QString expected = QStringLiteral("%1:%2").arg(slot).arg(QLatin1String(cases[slot].read));
+            QTRY_VERIFY2_WITH_TIMEOUT(reports(requests).contains(expected),
+                                      qPrintable(cases[slot].address + QStringLiteral(" -> ")
+                                                 + reports(requests).join(QLatin1Char(' '))), 10000);
+        }
+        QCOMPARE(platform.paths, QStringList{"/files/course/a.txt"});
+        QCOMPARE(VEMOFlashPlayer::movieReadableBases(), QList<QUrl>{QUrl(platform.base() + "/files")});
     }
 
     void titleIsTranslated()

@@ -97,11 +97,18 @@ private slots:
         QTest::newRow("sibling folder") << "http://127.0.0.1:8080/files/course/c2/start.swf" << false;
         QTest::newRow("prefix only") << "http://127.0.0.1:8080/files/course/c1x/a.swf" << false;
         QTest::newRow("unclean path") << "http://127.0.0.1:8080/files/course/c1/../c2/a.swf" << false;
-        QTest::newRow("platform origin") << "http://127.0.0.1:9000/api/x" << true;
-        QTest::newRow("platform origin, default port") << "https://platform.example/any" << true;
-        QTest::newRow("other port") << "http://127.0.0.1:9001/api/x" << false;
+        QTest::newRow("below an allowed base") << "http://127.0.0.1:9000/files/x" << true;
+        QTest::newRow("the allowed base itself") << "http://127.0.0.1:9000/files" << true;
+        QTest::newRow("beside the allowed base: web API") << "http://127.0.0.1:9000/api/Platform/QueryList?Sql=x" << false;
+        QTest::newRow("beside the allowed base: home page") << "http://127.0.0.1:9000/home/index.html" << false;
+        QTest::newRow("origin root") << "http://127.0.0.1:9000/" << false;
+        QTest::newRow("base name as a prefix") << "http://127.0.0.1:9000/filesX/a" << false;
+        QTest::newRow("up out of the base") << "http://127.0.0.1:9000/files/../api/x" << false;
+        QTest::newRow("up out of the base, encoded") << "http://127.0.0.1:9000/files/%2e%2e/api/x" << false;
+        QTest::newRow("base of a whole origin, default port") << "https://platform.example/any" << true;
+        QTest::newRow("other port") << "http://127.0.0.1:9001/files/x" << false;
         QTest::newRow("other host") << "http://example.org/files/course/c1/a.swf" << false;
-        QTest::newRow("user info") << "http://u:p@127.0.0.1:9000/api/x" << false;
+        QTest::newRow("user info") << "http://u:p@127.0.0.1:9000/files/x" << false;
         QTest::newRow("ftp") << "ftp://127.0.0.1:9000/x" << false;
     }
 
@@ -110,7 +117,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, allowed);
         const FlashMovieSource source = FlashMovieSource::fromText(QStringLiteral("http://127.0.0.1:8080/files/course/c1/start.swf"));
-        const QList<QUrl> origins{QUrl(QStringLiteral("http://127.0.0.1:9000/api")),
+        const QList<QUrl> origins{QUrl(QStringLiteral("http://127.0.0.1:9000/files")),
                                   QUrl(QStringLiteral("https://platform.example:443/"))};
         QCOMPARE(source.allowsRemote(QUrl(address), origins), allowed);
     }
@@ -123,7 +130,7 @@ private slots:
                  QUrl(QStringLiteral("http://127.0.0.1:8080/files/c1/media/a b.mp3")));
         QVERIFY(!source.remoteUrlFor(QStringLiteral("../c2/start.swf")).isValid());
         QVERIFY(source.localFileFor(QStringLiteral("start.swf")).isEmpty());
-        // A local movie reaches no remote course folder, only the allowed origins.
+        // A local movie reaches no remote course folder, only what lies below the allowed bases.
         const FlashMovieSource local = FlashMovieSource::fromText(path(QStringLiteral("course/start.swf")));
         QVERIFY(!local.allowsRemote(QUrl(QStringLiteral("http://127.0.0.1:8080/files/c1/a.swf")), {}));
     }

@@ -257,7 +257,7 @@ private slots:
 
         Played *played = play(QSize(320, 240));
         FlashWindow *window = played->window;
-        window->setAllowedOrigins({QUrl(allowed.base())});
+        window->setAllowedBases({QUrl(allowed.base())});
         QVERIFY(window->loadMovie(0, dir.filePath(QStringLiteral("course/start.swf"))));
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(window, QStringLiteral("!!window.flashHost && flashHost.isLoaded()")).toBool(), 20000);
 
@@ -269,7 +269,8 @@ private slots:
             "].forEach(function (c) { fetch(new URL(c[1], 'vemoflash://local/course/start.swf').href)"
             ".then(function (r) { return r.text(); }).then(function (t) { window.results[c[0]] = t; },"
             " function (e) { window.results[c[0]] = 'refused'; }); });"
-            "var img = new Image(); img.src = 'OTHER/direct.png'; document.body.appendChild(img);")
+            "var img = new Image(); img.onerror = function () { window.imageRefused = true; };"
+            " img.src = 'OTHER/direct.png'; document.body.appendChild(img);")
                                    .replace(QStringLiteral("ALLOWED"), allowed.base())
                                    .replace(QStringLiteral("OTHER"), other.base())
                                    .replace(QStringLiteral("SECRET"), secret.fileName());
@@ -282,7 +283,8 @@ private slots:
         QCOMPARE(results.value(QStringLiteral("allowed")).toString(), QStringLiteral("hello"));
         QCOMPARE(results.value(QStringLiteral("other")).toString(), QStringLiteral("refused"));
         QCOMPARE(results.value(QStringLiteral("file")).toString(), QStringLiteral("refused"));
-        QTest::qWait(300);
+        // The picture the page asks for directly is refused before it leaves (its error comes back).
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(window, QStringLiteral("window.imageRefused === true")).toBool(), 10000);
         QCOMPARE(allowed.paths, QStringList{"/files/a.txt"});
         QCOMPARE(other.paths, QStringList());
         finish(played);

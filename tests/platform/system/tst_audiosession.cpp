@@ -162,9 +162,14 @@ private slots:
         const QString script = dir.filePath(QStringLiteral("pactl"));
         QFile file(script);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        // Its "subscribe" runs until the test lets it end, then says so.
+        const QString release = dir.filePath(QStringLiteral("release"));
         file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
-                                  "[ \"$1\" = subscribe ] && sleep 2\nexit 0\n")
-                       .arg(log)
+                                  "if [ \"$1\" = subscribe ]; then\n"
+                                  "  while [ ! -e '%2' ]; do sleep 0.05; done\n"
+                                  "  echo ended >> '%1'\n"
+                                  "fi\nexit 0\n")
+                       .arg(log, release)
                        .toUtf8());
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -173,15 +178,19 @@ private slots:
         qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
         for (int i = 0; i < 3; ++i)
             QVERIFY(startAudioSessionThread(nullptr));
-        auto subscribes = [&log]() {
+        auto count = [&log](const char *word) {
             QFile calls(log);
-            return calls.open(QIODevice::ReadOnly) ? calls.readAll().count("subscribe") : 0;
+            return calls.open(QIODevice::ReadOnly) ? calls.readAll().count(word) : 0;
         };
-        QTRY_COMPARE(subscribes(), 1);
-        QTest::qWait(300);
+        QTRY_COMPARE(count("subscribe"), 1);
+        // The first watcher's pactl ends: by then a second watcher would have subscribed too.
+        QFile(release).open(QIODevice::WriteOnly);
+        QTRY_COMPARE(count("ended"), 1);
+        QCOMPARE(count("subscribe"), 1);
+        // Once it has ended, the next ask starts a watcher of its own (as later tests need).
+        QTRY_VERIFY(startAudioSessionThread(nullptr) && count("subscribe") >= 2);
+        QTRY_COMPARE(count("ended"), count("subscribe"));
         qputenv("PATH", oldPath);
-        QCOMPARE(subscribes(), 1);
-        QTest::qWait(2500);   // the watcher ends with its pactl, so that later tests start their own
     }
 
     // Against a real PulseAudio server (when installed): a stream of ours muted in the
@@ -253,13 +262,21 @@ private slots:
 
         // Muted again in the mixer: the server remembers it for our next stream.
         QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
-        QTest::qWait(300);
+        QTRY_VERIFY(ownStreams().first().muted);
         output->stop();
         output.reset();
         QTRY_VERIFY(ownStreams().isEmpty());
 
-        QVERIFY(startAudioSessionThread(nullptr));
-        QTest::qWait(500);   // the watcher subscribes
+        // The watcher is there once its pactl is a client of the server (a watcher of an earlier
+        // test may still be ending: ask until one of ours runs).
+        auto watcherListed = [&]() {
+            // Clients that are pactl programs: the one listing them, and the watcher's.
+            int pactlClients = 0;
+            for (const QString &client : pactl({QStringLiteral("list"), QStringLiteral("clients")}).split(QStringLiteral("Client #")))
+                pactlClients += client.contains(QLatin1String("application.process.binary = \"pactl\"")) ? 1 : 0;
+            return pactlClients >= 2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && watcherListed(), 10000);
         source.seek(0);
         output.reset(new QAudioOutput(format));
         output->start(&source);

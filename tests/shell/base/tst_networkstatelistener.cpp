@@ -2,6 +2,7 @@
 #include "servicesettings.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 class TestNetworkStateListener : public QObject
@@ -55,9 +56,17 @@ private slots:
         setProbeHost(host);
         NetworkStateListener listener;
         QSignalSpy spy(&listener, &NetworkStateListener::isOnlineChanged);
-        QTest::qWait(200);
-        QCOMPARE(spy.count(), 0);   // idle until listen
+        QSignalSpy asked(&listener, &NetworkStateListener::askWorkerDoWork);
+        // Idle until listen: nothing asked once the event loop is through what construction queued.
+        bool drained = false;
+        QTimer::singleShot(0, &listener, [&drained]() {
+            QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
+        });
+        QTRY_VERIFY(drained);
+        QCOMPARE(asked.count(), 0);
+        QCOMPARE(spy.count(), 0);
         listener.listen();
+        QCOMPARE(asked.count(), 1);
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toBool(), online);
         // The next probe follows one second after the result, unchanged or not.
@@ -70,13 +79,16 @@ private slots:
         setProbeHost("localhost");
         NetworkStateListener listener;
         QSignalSpy spy(&listener, &NetworkStateListener::isOnlineChanged);
+        QSignalSpy asked(&listener, &NetworkStateListener::askWorkerDoWork);
         listener.listen();
         listener.listen();
         QTRY_COMPARE(spy.count(), 1);
         listener.listen();
-        // One cycle gives about one result a second; two cycles would give twice as many.
-        QTest::qWait(2600);
-        QVERIFY2(spy.count() >= 2 && spy.count() <= 4, qPrintable(QString::number(spy.count())));
+        // One cycle has one probe out at a time: a probe is asked for after each result only.
+        // A second cycle would keep two out, one ask ahead of the results for good.
+        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 3, 10000);
+        QVERIFY2(asked.count() <= spy.count() + 1,
+                 qPrintable(QStringLiteral("%1 asks, %2 results").arg(asked.count()).arg(spy.count())));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -327,7 +328,9 @@ void TestVemoCefView::popupLoadsInSameViewWithoutBridge()
     QCOMPARE(evaluate(QStringLiteral("typeof cppAppVersion")).toString(), QStringLiteral("undefined"));
     QCOMPARE(evaluate(QStringLiteral("tryChannel()")).toString(), QStringLiteral("sent"));
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("window.gotBridge === true")).toBool(), true, 10000);
-    QTest::qWait(500);
+    // The channel answers each call after handling it: once the page has its answer, the call
+    // has been refused (or would have been passed on).
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("window.callAnswered === true")).toBool(), true, 10000);
     QCOMPARE(spy.count(), 0);
     VEMOCefViewA::setObjectProperty(QStringLiteral("cppUser"), QStringLiteral("secret"));
     QCOMPARE(evaluate(QStringLiteral("typeof VEMOObject")).toString(), QStringLiteral("undefined"));
@@ -387,12 +390,22 @@ void TestVemoCefView::stoppedLoadShowsNoErrorPage()
     QCOMPARE(evaluate(QStringLiteral("document.body.appendChild(document.createTextNode(' ERR_CONNECTION_REFUSED ')); 1")).toInt(), 1);
     BrowserWindow *browser = m_view->cefWindowHandle();
     QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
+    QSignalSpy started(browser->page(), &QWebEnginePage::loadStarted);
     m_view->setUrl(QStringLiteral("http://127.0.0.1:%1/hang").arg(m_server.serverPort()));
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 10000);
     browser->page()->triggerAction(QWebEnginePage::Stop);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
     QCOMPARE(finished.first().first().toBool(), false);
-    QTest::qWait(1000);
+    // Whatever the failed load set going has run once the event loop is through it and the page
+    // has answered a script (an error page would be loading by then).
+    bool drained = false;
+    QTimer::singleShot(0, this, [&drained]() {
+        QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
+    });
+    QTRY_VERIFY(drained);
+    QCOMPARE(evaluate(QStringLiteral("1 + 1")).toInt(), 2);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(started.size(), 1);
     QVERIFY(browser->url().scheme() != QLatin1String("data"));
     QVERIFY(!evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString().contains(QStringLiteral("Failed to load URL")));
 }
@@ -454,9 +467,20 @@ void TestVemoCefView::popupFloodIsBounded()
     BrowserWindow *browser = view->cefWindowHandle();
     QTRY_COMPARE_WITH_TIMEOUT(evaluateOn(browser, QStringLiteral("location.protocol + document.readyState")).toString(),
                               QStringLiteral("http:complete"), 15000);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("popup refused")));
+    // The refusal is said when the ninth popup waits: awaited, it shows that the page's popups
+    // have reached the window; without a bound it never comes.
+    static int refusals = 0;
+    refusals = 0;
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("popup refused")))
+            ++refusals;
+        else if (previous)
+            previous(type, context, text);
+    });
     evaluateOn(browser, QStringLiteral("for (var i = 0; i < 300; ++i) window.open(''); 'done'"));
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(refusals >= 1, 15000);
+    qInstallMessageHandler(previous);
     QVERIFY2(catchers() - before <= 8, qPrintable(QString::number(catchers() - before)));
     QVERIFY(catchers() > before);
     delete view;

@@ -1,10 +1,14 @@
 #include "dropshadowdialog.h"
 #include "dropshadowwindow.h"
 #include "msgbox.h"
+#include "nativewindow.h"
 #include "webviewdialog.h"
 #include "windowshadow.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -74,6 +78,8 @@ private slots:
     void msgBoxWithoutButtonsClosesByEscape();
     void msgBoxSecondSetReplacesFirst();
     void msgBoxDraggedByTitleRow();
+    void msgBoxShadowOrBorder_data();
+    void msgBoxShadowOrBorder();
     void webViewDialogCloseSignalsOnce();
     void webViewDialogButtonPictures();
 };
@@ -184,10 +190,16 @@ void TestFramelessWindows::shadowSnapsBackAfterForeignMove()
     window.shadow()->move(-50, -50);   // as the system would move it
     QTRY_VERIFY(moved.count() >= 1);
     QTRY_COMPARE(window.shadow()->geometry(), placed);
-    QTest::qWait(50);
+    // No loop: placing the shadow back is no foreign move, so what is queued brings no more.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const int settled = moved.count();
-    QTest::qWait(100);
-    QCOMPARE(moved.count(), settled);   // no loop
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(moved.count(), settled);
+    QCOMPARE(window.shadow()->geometry(), placed);
 }
 
 void TestFramelessWindows::sameShadowWidthCutsNothing()
@@ -298,6 +310,50 @@ void TestFramelessWindows::msgBoxDraggedByTitleRow()
     QCOMPARE(box.pos(), start + QPoint(35, 45));
 }
 
+void TestFramelessWindows::msgBoxShadowOrBorder_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("a compositor runs: a soft shadow") << true;
+    QTest::newRow("no compositor: a plain border") << false;
+}
+
+// What the box looks like at its edge: with composition a shadow fading out into transparent
+// room around the white box; without, the box itself from its first pixel, outlined.
+void TestFramelessWindows::msgBoxShadowOrBorder()
+{
+    QFETCH(bool, composited);
+    MsgBox defaults;
+    QCOMPARE(defaults.drawsShadow(), NativeWindow::compositingAvailable());
+
+    MsgBox box;
+    box.applyShadow(composited);
+    box.resize(480, 300);
+    const QImage image = box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int middle = image.height() / 2;
+    QCOMPARE(box.drawsShadow(), composited);
+    QCOMPARE(box.testAttribute(Qt::WA_TranslucentBackground), composited);
+    auto *frame = box.findChild<QWidget *>(QStringLiteral("frame_background"));
+    QVERIFY(frame);
+    if (composited) {
+        QVERIFY(qobject_cast<QGraphicsDropShadowEffect *>(frame->graphicsEffect()));
+        QCOMPARE(frame->geometry(), box.rect().marginsRemoved(QMargins(MsgBox::shadowMargin, MsgBox::shadowMargin,
+                                                                       MsgBox::shadowMargin, MsgBox::shadowMargin)));
+        // Transparent at the outer edge, a shadow growing darker towards the box, then the box.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        const int outer = qAlpha(image.pixel(2, middle));
+        const int inner = qAlpha(image.pixel(MsgBox::shadowMargin - 2, middle));
+        QVERIFY2(outer < inner && inner > 20 && inner < 255,
+                 qPrintable(QStringLiteral("alpha %1 -> %2").arg(outer).arg(inner)));
+        QCOMPARE(image.pixel(MsgBox::shadowMargin + 20, middle), qRgb(0xFF, 0xFF, 0xFF));
+    } else {
+        QVERIFY(!frame->graphicsEffect());
+        QCOMPARE(frame->geometry(), box.rect());
+        QCOMPARE(image.pixel(0, middle), qRgb(0xB8, 0xB8, 0xB8));
+        QCOMPARE(image.pixel(image.width() - 1, middle), qRgb(0xB8, 0xB8, 0xB8));
+        QCOMPARE(image.pixel(20, middle), qRgb(0xFF, 0xFF, 0xFF));
+    }
+}
+
 void TestFramelessWindows::webViewDialogCloseSignalsOnce()
 {
     WebViewDialog dialog(QStringLiteral("about:blank"));
@@ -339,7 +395,12 @@ void TestFramelessWindows::webViewDialogButtonPictures()
     QTest::mouseClick(maxRestore, Qt::LeftButton);
     QTRY_VERIFY(maxRestore->styleSheet().contains(QStringLiteral("btn_window_max.png")));
     QVERIFY(minimise->isHidden());
+    // The title the teacher sees is the label in the title row (the window has no system caption).
+    auto *title = dialog.findChild<QLabel *>(QStringLiteral("label_dialogTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Lan Xi Tang"));
     dialog.setTitle(QStringLiteral("预览"));
+    QCOMPARE(title->text(), QStringLiteral("预览"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("预览"));
 }
 

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -177,6 +179,7 @@ void TestMainWindowStandin::downloadFile()
     window.scripts.clear();
     const QString url = QStringLiteral("ftp://%1%2/%3")
                             .arg(ServiceSettings::instance().courseFtp().host, m_ftpPath, remoteName);
+    QSignalSpy ended(&window, &VEMOMainWindow::fileDownloadEnded);
     window.onCefViewCallFunction(QStringLiteral("cppDownloadFile"), {url});
     // A name that cannot be sent is refused before asking where to save it.
     QCOMPARE(window.fileDialogs, filter.isEmpty() ? 0 : 1);
@@ -186,7 +189,9 @@ void TestMainWindowStandin::downloadFile()
     }
 
     QTRY_COMPARE_WITH_TIMEOUT(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1, 20000);
-    QTest::qWait(500);   // and only once
+    // And only once: a started transfer is over once its connection has closed.
+    if (!filter.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
     const QStringList messages = window.scriptsOf(QStringLiteral("jsMessageBox"));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(pageArgument(messages.first()), message);
@@ -243,7 +248,12 @@ void TestMainWindowStandin::otherHostGetsNoLogin()
     window.saveTarget = m_dir.filePath(marker);
     window.scripts.clear();
     window.onCefViewCallFunction(call, {address.arg(marker)});
-    QTest::qWait(300);
+    // Refused at once: what the call set going has run once the event loop is through it.
+    bool drained = false;
+    QTimer::singleShot(0, &window, [&drained]() {
+        QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
+    });
+    QTRY_VERIFY(drained);
 
     QCOMPARE(window.fileDialogs, 0);
     QCOMPARE(window.scripts.size(), 1);

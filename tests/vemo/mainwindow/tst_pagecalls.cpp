@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
+#include <QTranslator>
 #include <QtTest>
 
 #include <climits>
@@ -154,6 +155,17 @@ public slots:
 
 } // namespace
 
+// Returns once everything the event loop held when it was called has run (zero timers included):
+// what a call set going has then happened, or never will.
+void drainEvents()
+{
+    bool drained = false;
+    QTimer::singleShot(0, qApp, [&drained]() {
+        QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
+    });
+    QTRY_VERIFY(drained);
+}
+
 // The window with page calls recorded and the file dialogs answered by the test.
 class RecordingMainWindow : public VEMOMainWindow
 {
@@ -167,19 +179,22 @@ public:
 
 protected:
     void executePageScript(const QString &script) override { scripts.append(script); }
-    QString chooseSaveFileName(const QString &, const QString &) override
+    QString chooseSaveFileName(const QString &filter, const QString &) override
     {
         ++fileDialogs;
+        offeredFilters.append(filter);
         return QString();
     }
-    QString chooseOpenFileName(const QStringList &) override
+    QString chooseOpenFileName(const QStringList &filters) override
     {
         ++fileDialogs;
+        offeredFilters += filters;
         return openFileAnswer;
     }
 
 public:
     QString openFileAnswer;
+    QStringList offeredFilters;
 };
 
 class TestPageCalls : public QObject
@@ -193,6 +208,8 @@ private slots:
     void tooFewArgumentsDoNothing_data();
     void tooFewArgumentsDoNothing();
     void unknownNamesAreIgnored();
+    void fileDialogFiltersAreTranslated_data();
+    void fileDialogFiltersAreTranslated();
     void pageReceivesTextsUnchanged_data();
     void pageReceivesTextsUnchanged();
     void playFlashPrefersDownloadedCopy_data();
@@ -308,7 +325,7 @@ void TestPageCalls::tooFewArgumentsDoNothing()
     window.scripts.clear();
 
     window.onCefViewCallFunction(name, args);
-    QTest::qWait(80);
+    drainEvents();
 
     QVERIFY(launcher.starts.isEmpty());
     QCOMPARE(window.scripts, QStringList());
@@ -345,10 +362,46 @@ void TestPageCalls::unknownNamesAreIgnored()
     window.scripts.clear();
     for (const char *name : {"cppNoSuchFunction", "CPPPLAYFLASH", "cppplayflash", "cppPlayFlash ", "", "jsMessageBox"})
         window.onCefViewCallFunction(QLatin1String(name), {QStringLiteral("http://h/c/start.swf"), QStringLiteral("1")});
-    QTest::qWait(50);
+    drainEvents();
     QVERIFY(launcher.starts.isEmpty());
     QVERIFY(window.scripts.isEmpty());
     QVERIFY(modals.seen.isEmpty());
+}
+
+void TestPageCalls::fileDialogFiltersAreTranslated_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("file download") << "cppDownloadFile" << "ftp://127.0.0.1/work/第三课.doc"
+                                   << QStringList{QStringLiteral("doc 文件(*.doc)")};
+    QTest::newRow("profile picture") << "cppUploadProfilePhoto" << "http://127.0.0.1:1/files/photos"
+                                     << QStringList{QStringLiteral("JPG 图片(*.jpg)"), QStringLiteral("PNG 图片(*.png)")};
+}
+
+// The file dialogs' type filters are texts the teacher reads: Chinese with the program's catalogue.
+void TestPageCalls::fileDialogFiltersAreTranslated()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, address);
+    QFETCH(QStringList, filters);
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/resources/translations/vemo_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    qputenv("VEMO_PLATFORM_FILES_BASE", "http://127.0.0.1:1/files");
+    qputenv("VEMO_FTP_HOST", "127.0.0.1");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([&chinese]() {
+        QCoreApplication::removeTranslator(&chinese);
+        qunsetenv("VEMO_PLATFORM_FILES_BASE");
+        qunsetenv("VEMO_FTP_HOST");
+        ServiceSettings::instance().reload();
+    });
+
+    RecordingMainWindow window;
+    window.onCefViewCallFunction(call, {address});
+    QTRY_COMPARE(window.fileDialogs, 1);
+    QCOMPARE(window.offeredFilters, filters);
 }
 
 void TestPageCalls::pageReceivesTextsUnchanged_data()
@@ -787,7 +840,7 @@ void TestPageCalls::floodsOpenOneModalPerKind()
     });
     closer.start(10);
     QTRY_VERIFY_WITH_TIMEOUT(marker && !QApplication::activeModalWidget(), 60000);
-    QTest::qWait(50);
+    drainEvents();
     QCOMPARE(modalsAtTheEnd, 1);
     QCOMPARE(boxesMade, 1);
     QVERIFY(launcher.starts.isEmpty());
@@ -944,7 +997,9 @@ void TestPageCalls::accountOnlyToTheCourseFileServer()
         QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty(), 10000);
         QCOMPARE(good.credentialsSeen, 1);
     } else {
-        QTest::qWait(1500);
+        // Refused at once, with the page told.
+        QTRY_COMPARE(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1);
+        drainEvents();
         QCOMPARE(window.fileDialogs, 0);
         QVERIFY(window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty());
         QCOMPARE(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1);

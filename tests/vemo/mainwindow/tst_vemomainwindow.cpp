@@ -72,6 +72,8 @@ private slots:
     void callsBeforeThePageIsReady_data();
     void callsBeforeThePageIsReady();
     void localCourseChangesReachThePage();
+    void movieArrivingAfterItsFoldersIsListed_data();
+    void movieArrivingAfterItsFoldersIsListed();
     void extractionSendsTheCourseList();
 
 private:
@@ -341,10 +343,10 @@ void TestVEMOMainWindow::callsBeforeThePageIsReady()
 // A course copied into the local course folder reaches the page without a drive event.
 void TestVEMOMainWindow::localCourseChangesReachThePage()
 {
-    RecordingMainWindow window;
+    // A course left by an earlier run goes before the window watches the folder.
     const QString folder = QDir(Application::localCourseDir()).filePath(QStringLiteral("6101b"));
     QDir(folder).removeRecursively();
-    QTest::qWait(500);
+    RecordingMainWindow window;
     window.scripts.clear();
 
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/flash")));
@@ -362,6 +364,55 @@ void TestVEMOMainWindow::localCourseChangesReachThePage()
     QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetCourseList")).isEmpty()
                                  && !window.scriptsOf(QStringLiteral("jsSetCourseList")).last().contains(QStringLiteral("6101b")),
                              5000);
+}
+
+void TestVEMOMainWindow::movieArrivingAfterItsFoldersIsListed_data()
+{
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<QString>("movieFolder");   // below the course folder
+    QTest::newRow("in the course folder") << QStringLiteral("6102a") << QString();
+    QTest::newRow("one level below") << QStringLiteral("6103a") << QStringLiteral("flash");
+    QTest::newRow("two levels below (three below the local folder)") << QStringLiteral("6104a")
+                                                                      << QStringLiteral("6104a/flash");
+    QTest::newRow("five levels below") << QStringLiteral("6105a") << QStringLiteral("a/b/c/d/e");
+}
+
+// A copy makes a course's folders first and its movie last: the list (and what a refreshed page
+// reads) gets the course when the movie lands, at any depth, and loses it when it goes.
+void TestVEMOMainWindow::movieArrivingAfterItsFoldersIsListed()
+{
+    QFETCH(QString, course);
+    QFETCH(QString, movieFolder);
+    const QString folder = QDir(Application::localCourseDir()).filePath(course);
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(Application::localCourseDir()));
+    RecordingMainWindow window;
+    const auto lastList = [&window]() {
+        const QStringList lists = window.scriptsOf(QStringLiteral("jsSetCourseList"));
+        return lists.isEmpty() ? QString() : lists.last();
+    };
+
+    // The folders arrive; the window looks again and lists nothing new.
+    window.scripts.clear();
+    const QString movieDir = movieFolder.isEmpty() ? folder : folder + QLatin1Char('/') + movieFolder;
+    QVERIFY(QDir().mkpath(movieDir + QStringLiteral("/media")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetCourseList")).isEmpty(), 5000);
+    QVERIFY(!lastList().contains(course));
+
+    window.scripts.clear();
+    QFile swf(movieDir + QStringLiteral("/start.swf"));
+    QVERIFY(swf.open(QIODevice::WriteOnly));
+    swf.write("FWS");
+    swf.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(lastList().contains(course), qPrintable(movieDir), 5000);
+    QVERIFY(BrowserLibrary::objectProperty(QStringLiteral("cppCourseList")).toString().contains(course));
+
+    window.scripts.clear();
+    QVERIFY(QFile::remove(movieDir + QStringLiteral("/start.swf")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetCourseList")).isEmpty() && !lastList().contains(course),
+                             5000);
+    QVERIFY(!BrowserLibrary::objectProperty(QStringLiteral("cppCourseList")).toString().contains(course));
+    QVERIFY(QDir(folder).removeRecursively());
 }
 
 void TestVEMOMainWindow::extractionSendsTheCourseList()

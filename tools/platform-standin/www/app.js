@@ -153,11 +153,16 @@ function showCachedCourses() {
 
 // The teacher's courses, asked from the platform's web API like the editor does (request 6022).
 function loadMyCourses() {
-  var sql = "SELECT t1.project_id, t1.`name`, t2.`name` as nianji_name, t3.`name` as xueqi_name, " +
-    "t4.`name` as kemu_name, date_format(t1.update_time,'%Y-%m-%d %H:%i:%s') as update_time " +
-    "FROM js_course_t t1 LEFT JOIN js_nianji_info t2 on t1.nianji_id = t2.id " +
-    "LEFT JOIN js_xueqi_info t3 on t1.xueqi_id = t3.id LEFT JOIN js_kemu_info t4 on t1.kemu_id = t4.id " +
-    "WHERE course_status = 0 and leader_user_id = " + Number(demo.user.UserID) + " ORDER BY update_time DESC";
+  // The web API runs only statements of the request codes' shapes: this is request 6022's.
+  var sql = "SELECT t1.ID,t1.project_id,t1.`name`,t6.UserName as leader_userName,t1.summary,t1.`status`,t1.pic," +
+    "t1.create_time,date_format(t1.update_time,'%Y-%m-%d %H:%i:%s') as update_time, t1.created_user_id, " +
+    "t1.leader_user_id, t1.project_path,t1.nianji_id,t1.xueqi_id,t1.kemu_id,t1.chubanshe_id, t2.`name` as " +
+    "nianji_name, t3.`name` as xueqi_name, t4.`name` as kemu_name, t5.`name` as chubanshe_name, " +
+    "t1.ziyuan_leixing, t1.complete_time, t1.`status` as shangJiaStatus, t1.`course_status`" +
+    " FROM js_course_t t1 LEFT JOIN js_nianji_info t2 on t1.nianji_id = t2.id LEFT JOIN js_xueqi_info t3 on " +
+    "t1.xueqi_id = t3.id  LEFT JOIN js_kemu_info t4 on t1.kemu_id = t4.id LEFT JOIN js_chubanshe_info t5 on " +
+    "t1.chubanshe_id = t5.id LEFT JOIN pf_users t6 on t6.UserID = t1.leader_user_id " +
+    "WHERE course_status = 0 and leader_user_id = " + Number(demo.user.UserID) + "  ORDER BY update_time DESC ";
   fetch('/api/Platform/QueryList?Library=1&Sql=' + encodeURIComponent(sql))
     .then(function (r) { return r.json(); })
     .then(function (text) {
