@@ -4,7 +4,6 @@
 #include "exercisefiles.h"
 #include "exerciseresources.h"
 #include "flowlayout.h"
-#include "pagemediacopy.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -188,7 +187,7 @@ QList<MatchingPageFile::Row> CLianYiLianDialog::rows() const
 
 QString CLianYiLianDialog::pictureFolder() const
 {
-    return PageMediaCopy::targetFolder(QStringLiteral("lianyilian"), 1);
+    return ExerciseFiles::pictureFolder(QStringLiteral("lianyilian"));
 }
 
 void CLianYiLianDialog::setLianYiLianValue(QString strJsonDir)

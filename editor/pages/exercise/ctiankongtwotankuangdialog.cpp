@@ -6,7 +6,6 @@
 #include "editorglobals.h"
 #include "exercisefiles.h"
 #include "exerciseresources.h"
-#include "pagemediacopy.h"
 #include "popuplook.h"
 #include "tankuanglist.h"
 
@@ -59,7 +58,7 @@ void CTianKongTwoTanKuangDialog::setFileChooser(const FileChooser &chooser)
 
 QString CTianKongTwoTanKuangDialog::pictureFolder()
 {
-    return PageMediaCopy::targetFolder(QStringLiteral("wNull1"), 1);
+    return ExerciseFiles::pictureFolder(QStringLiteral("wNull1"));
 }
 
 void CTianKongTwoTanKuangDialog::showPicture(const QString &name)

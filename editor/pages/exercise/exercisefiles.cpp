@@ -1,11 +1,17 @@
 #include "exercisefiles.h"
 
 #include "coursefoldername.h"
+#include "pagemediacopy.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+QString ExerciseFiles::pictureFolder(const QString &key)
+{
+    return PageMediaCopy::targetFolder(key, 1);
+}
 
 bool ExerciseFiles::removeInside(const QString &folder, const QString &name)
 {
