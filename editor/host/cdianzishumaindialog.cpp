@@ -11,6 +11,8 @@
 #include "cmethodjiexi.h"
 #include "cdatainterface.h"
 #include "courseopener.h"
+#include "coursefoldername.h"
+#include "courserecordupdater.h"
 #include "coursesaver.h"
 #include "coursetemplatecopy.h"
 #include "cpageeditorbase.h"
@@ -22,10 +24,13 @@
 #include "frmmessageboxdialog.h"
 #include "hostslots.h"
 #include "hoststrips.h"
+#include "mediaimport.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagedispatch.h"
+#include "pageeditortable.h"
 #include "pagekeytable.h"
+#include "pagetemplates.h"
 #include "stripediting.h"
 #include "texttools.h"
 #include "webviewdialog.h"
@@ -110,6 +115,7 @@ void CDianZiShuMainDialog::buildWindow()
     m_charStrip = std::make_unique<CharacterStrip>(this);
     m_stripEditing = std::make_unique<StripEditing>(this);
     m_textTools = std::make_unique<TextTools>(this);
+    m_media = std::make_unique<MediaImport>(this);
     // The pinyin tool looks the readings up in the platform's dictionary.
     DictionaryLookup::install();
 
@@ -129,7 +135,10 @@ void CDianZiShuMainDialog::buildWindow()
     m_pageLayout = new QStackedLayout(ui->scrollAreaWidgetContents);
     // Made without a parent: the layout adopts it as a page, not as a window of its own.
     m_noContentPage = new CNoContentDialog();
-    m_aboutUsPage = plainPage(QStringLiteral("aboutUsPage"), tr("关于我们"));
+    // The about-us editor of its family's dialog row; a plain page until it is built.
+    m_aboutUsPage = PageEditorTable::createDialog(QStringLiteral("CAboutUsInfoDialog"));
+    if (!m_aboutUsPage)
+        m_aboutUsPage = plainPage(QStringLiteral("aboutUsPage"), tr("关于我们"));
     m_pageLayout->addWidget(m_noContentPage);
     m_pageLayout->addWidget(m_aboutUsPage);
     m_pageLayout->setCurrentWidget(m_noContentPage);
@@ -544,18 +553,14 @@ void CDianZiShuMainDialog::startDownloadResource(const QString &host, int port, 
                                                  const QString &password, const QString &remoteFile,
                                                  const QString &localFile, const QString &target)
 {
-    m_slots->startDownloadResource(host, port, user, password, remoteFile, localFile, target);
+    m_media->startDownload(host, port, user, password, remoteFile, localFile, target);
 }
 
 void CDianZiShuMainDialog::downloadProgressHandler(qlonglong value, qlonglong total)
 {
-    m_slots->downloadProgressHandler(value, total);
+    m_media->downloadProgress(m_strResourceMuBan, value, total);
 }
 
-void CDianZiShuMainDialog::setMediaChooser(const MediaChooser &chooser)
-{
-    m_mediaChooser = chooser;
-}
 
 void CDianZiShuMainDialog::setPreviewOpener(const PreviewOpener &opener)
 {
@@ -583,7 +588,11 @@ void CDianZiShuMainDialog::toNoContentPageSlot()
 void CDianZiShuMainDialog::toAboutUsPageSlot()
 {
     ui->frame_shengzi->hide();
+    // Its row's preparation (if any) runs each time the page is shown.
+    if (auto *editor = qobject_cast<QDialog *>(m_aboutUsPage))
+        PageEditorTable::prepareDialog(QStringLiteral("CAboutUsInfoDialog"), editor);
     m_pageLayout->setCurrentWidget(m_aboutUsPage);
+    setToolBarState(ToolBarState::allOff());
     ui->frame_caozuo->hide();
     clearFlowLayoutNeiRongSlot();
 }
@@ -613,10 +622,40 @@ void CDianZiShuMainDialog::weiZhiOnChanged(int iIndex)
 void CDianZiShuMainDialog::updateKeWenNeiRongInfoList(QString strFilePath, int iMuBan)
 {
     Q_UNUSED(iMuBan);
-    for (struKeWenNeiRongInfo &info : m_neiRongInfoList) {
-        if (info.strObjName == m_strPreObjName)
-            info.strHtmlSubDir = strFilePath;
+    // The folder part comes from an editor: only plain names become folders.
+    if (!CourseFolderName::isPlainSubPath(strFilePath) || !strFilePath.startsWith(QLatin1Char('/'))
+        || !strFilePath.endsWith(QLatin1Char('/'))) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("page folder refused: %1").arg(strFilePath));
+        return;
     }
+    struKeWenNeiRongInfo before;
+    struKeWenNeiRongInfo moved;
+    bool found = false;
+    for (struKeWenNeiRongInfo &info : m_neiRongInfoList) {
+        if (info.strObjName == m_strPreObjName) {
+            before = info;
+            info.strHtmlSubDir = strFilePath;
+            moved = info;
+            found = true;
+        }
+    }
+    if (!found)
+        return;
+    // The open page, the course model (the course files list the page's new address) and the
+    // page's new folder, made from its template when the editor did not make it.
+    if (curKeWenNeiRongInfo.strObjName == moved.strObjName)
+        curKeWenNeiRongInfo.strHtmlSubDir = strFilePath;
+    CourseRecordUpdater::updateKeWenNeiRongInfo(moved);
+    CourseRecordUpdater::updateCurNeiRongInfo(moved);
+    PageTemplates::copyNeiRongMuBanDir(strFilePath, moved.strHtmlDir);
+    // The editor that holds the page writes it into the new folder from now on: the next save
+    // and the switch to another page would otherwise find the page "not on screen".
+    auto *editor = qobject_cast<CPageEditorBase *>(sender());
+    if (!editor)
+        editor = qobject_cast<CPageEditorBase *>(currentPage());
+    const QString oldFile = CourseSaver::pageDataFile(before);
+    if (editor && (editor->loadedDataFile() == oldFile || before.strHtmlSubDir == strFilePath))
+        editor->pageFolderMoved(CourseSaver::pageDataFile(moved));
 }
 
 void CDianZiShuMainDialog::showWebViewDialog(QString url, QString title, int w, int h)
@@ -652,12 +691,12 @@ void CDianZiShuMainDialog::showWebViewDialog(QString url)
 
 void CDianZiShuMainDialog::uploadResourceFileSlot(QString strResourceMuBan, int iMediaType, int iType)
 {
-    m_slots->uploadResourceFile(strResourceMuBan, iMediaType, iType, sender());
+    m_media->uploadResourceFile(strResourceMuBan, iMediaType, iType);
 }
 
 void CDianZiShuMainDialog::uploadLocalResourceSlot(QString strResourceMuBan, int iMediaType, int iType)
 {
-    m_slots->uploadResourceFile(strResourceMuBan, iMediaType, iType, sender());
+    m_media->uploadLocalResource(strResourceMuBan, iMediaType, iType);
 }
 
 void CDianZiShuMainDialog::shengZiLabelRightClick(QPoint pos)

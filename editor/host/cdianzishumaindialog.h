@@ -29,6 +29,7 @@ class CTaskZhiPaiDialog;
 class FlowLayout;
 class HostSlots;
 class HostStrips;
+class MediaImport;
 class PageDispatch;
 class QAction;
 class QActionGroup;
@@ -114,8 +115,9 @@ public:
     QWidget *shengZiFrame() const override;
     QWidget *caoZuoFrame() const override;
     QWidget *aboutUsPage() const { return m_aboutUsPage; }
-    // The no-content and about-us pages of course management and the about-us editor replace
-    // the plain ones this window starts with.
+    // The about-us page is the about-us editor of its family's dialog row in the page table
+    // ("CAboutUsInfoDialog", made with the window), a plain page until it is built; course
+    // management's no-content page replaces the plain one this window starts with.
     void setNoContentPage(QWidget *page);
     void setAboutUsPage(QWidget *page);
     void showNoContentPage();
@@ -128,10 +130,8 @@ public:
     TextTools *textTools() const { return m_textTools.get(); }
     // The notice of the pages without an editor; null until the first such page opened.
     CNoBianJiDialog *noBianJiDialog() const { return m_noBianJiDialog; }
-    // Where a media file for a page comes from until the media library dialog is built: a file
-    // picked on the local disk ("" when none was picked).
-    using MediaChooser = std::function<QString(const QString &key, int mediaKind)>;
-    void setMediaChooser(const MediaChooser &chooser);
+    // Media files for the pages (the media target table, the answers of the editors).
+    MediaImport *mediaImport() const { return m_media.get(); }
     // How the preview shows the course; a WebViewDialog unless replaced.
     using PreviewOpener = std::function<void(const QString &url)>;
     void setPreviewOpener(const PreviewOpener &opener);
@@ -247,11 +247,12 @@ private:
     std::unique_ptr<TextTools> m_textTools;
     CNoBianJiDialog *m_noBianJiDialog = nullptr;
     PreviewOpener m_previewOpener;
-    MediaChooser m_mediaChooser;
+    std::unique_ptr<MediaImport> m_media;
 
     friend class CharacterStrip;
     friend class HostSlots;
     friend class HostStrips;
+    friend class MediaImport;
     friend class PageDispatch;
     friend class StripEditing;
     friend class TextTools;

@@ -5,27 +5,22 @@
 
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
-#include "coursenames.h"
 #include "cmubanxuanzedialog.h"
 #include "courserecordupdater.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
-#include "pagemediacopy.h"
 #include "pagetextconverter.h"
-#include "qftptool.h"
 #include "texttools.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
-#include <QProgressBar>
 #include <QStackedLayout>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -38,16 +33,6 @@ namespace {
 const char *const kShapes[] = {":/shengziciyu/resource/image/shengziciyu/tuoyuan.png",
                                ":/shengziciyu/resource/image/shengziciyu/xingxing.png",
                                ":/shengziciyu/resource/image/shengziciyu/juxing.png"};
-
-QString mediaFilter(int kind)
-{
-    switch (kind) {
-    case 1: return QCoreApplication::translate("HostSlots", "图片 (*.png *.jpg *.jpeg *.bmp *.gif)");
-    case 2: return QCoreApplication::translate("HostSlots", "视频 (*.mp4 *.webm *.flv *.avi)");
-    case 3: return QCoreApplication::translate("HostSlots", "音频 (*.mp3 *.wav *.ogg)");
-    default: return QString();
-    }
-}
 
 } // namespace
 
@@ -73,87 +58,6 @@ void HostSlots::panDuanLanMuStatus()
     m_host->ui->label_lingqu->hide();
     m_host->ui->label_tijiao->hide();
     qCDebug(lcSlots) << "panduan lanMu status____" << column.strLanMuText << column.iLanMuId << column.iStatus;
-}
-
-void HostSlots::uploadResourceFile(const QString &key, int mediaKind, int index, QObject *asker)
-{
-    m_host->m_strResourceMuBan = key;
-    QString source;
-    if (m_host->m_mediaChooser) {
-        source = m_host->m_mediaChooser(key, mediaKind);
-    } else {
-        source = QFileDialog::getOpenFileName(m_host, QCoreApplication::translate("HostSlots", "选择文件"),
-                                              CMethodJieXi::getLastOpenDir(), mediaFilter(mediaKind));
-        if (!source.isEmpty())
-            CMethodJieXi::setLastOpenDir(source);
-    }
-    if (source.isEmpty())
-        return;
-    // The background's file name is written into the course files.
-    if (key == QLatin1String("backgroundImg")) {
-        const QString problem = CourseNames::problem(QFileInfo(source).fileName());
-        if (!problem.isEmpty()) {
-            DialogRunner::showNotice(problem);
-            return;
-        }
-    }
-
-    const PageMediaCopy::Result copied = PageMediaCopy::copyInto(source, key, mediaKind, index);
-    qCDebug(lcSlots) << "media:" << key << mediaKind << index << copied.targetPath << copied.error;
-    if (key == QLatin1String("backgroundImg")) {
-        if (copied.ok) {
-            m_host->m_strImportFilePath = copied.targetPath;
-            strBackgroundImg = copied.fileName;
-            m_host->setBackgroundLabel();
-        }
-        m_host->strCurrentPath = strCurProjectPath;
-        m_host->saveFunctionContent(true);
-        return;
-    }
-    if (key == QLatin1String("blockTuPian") || key == QLatin1String("ydMuBiao")) {
-        if (copied.ok) {
-            m_host->m_strImportFilePath = copied.targetPath;
-            m_host->addBlockTuPianToEdit(key);
-        }
-        return;
-    }
-    if (!asker)
-        return;
-    if (copied.ok)
-        QMetaObject::invokeMethod(asker, "importFileSucceed", Q_ARG(QString, copied.targetPath),
-                                  Q_ARG(QString, copied.fileName));
-    else
-        QMetaObject::invokeMethod(asker, "importFileFailed", Q_ARG(QString, copied.error));
-}
-
-void HostSlots::startDownloadResource(const QString &host, int port, const QString &user, const QString &password,
-                                      const QString &remoteFile, const QString &localFile, const QString &target)
-{
-    m_host->m_strResourceMuBan = target;
-    auto *tool = new QFtpTool(host, quint16(port), user, password);
-    qCDebug(lcSlots) << "ssss:" << remoteFile << localFile;
-    QObject::connect(tool, &QFtpTool::dataTransferProgress, m_host,
-                     [this](qlonglong value, qlonglong total) { downloadProgressHandler(value, total); });
-    // The window keeps no pointer: the tool goes when its transfer is over.
-    QObject::connect(tool, &QFtpTool::batchFinished, tool, &QObject::deleteLater);
-    tool->DownloadFile(remoteFile, localFile);
-}
-
-void HostSlots::downloadProgressHandler(qlonglong value, qlonglong total)
-{
-    const QString target = m_host->m_strResourceMuBan;
-    qCDebug(lcSlots) << "m_strResourceMuBan:" << target;
-    CPageEditorBase *video = m_host->editorForKey(QStringLiteral("shipin"));
-    QProgressBar *bar = video ? video->findChild<QProgressBar *>() : nullptr;
-    if (target == QLatin1String("shipin") && bar && total > 0) {
-        const int percent = int(double(value) / double(total) * 100.0);
-        qCDebug(lcSlots) << "iValue" << percent;
-        bar->setValue(percent);
-        bar->show();
-    }
-    qCDebug(lcSlots) << QStringLiteral("dataTransferProgress: value(%1), total(%2)").arg(value).arg(total);
-    if (value == total && target == QLatin1String("shipin") && bar)
-        bar->hide();
 }
 
 void HostSlots::showMuBanXuanZeDlg()
@@ -205,10 +109,10 @@ void HostSlots::chooseTuPianShape(int shape)
     m_host->m_iTuPianShape = shape;
     if (shape < 0 || shape > 2)
         return;
-    // The editor that takes shape marks, on screen or not, when it has a current box.
-    CPageEditorBase *editor = nullptr;
+    // The editor that takes shape marks: the one on screen, else one made before.
+    CPageEditorBase *editor = m_host->textTools()->shownEditorWith(CPageEditorBase::ShapeMarkTool);
     for (CPageEditorBase *made : m_host->madeEditors()) {
-        if (made->textTools().testFlag(CPageEditorBase::ShapeMarkTool))
+        if (!editor && made->textTools().testFlag(CPageEditorBase::ShapeMarkTool))
             editor = made;
     }
     if (QTextEdit *edit = editor ? editor->toolTextEdit(CPageEditorBase::ShapeMarkTool) : nullptr) {

@@ -9,6 +9,7 @@
 #include "coursesaver.h"
 #include "cpageeditorbase.h"
 #include "editorglobals.h"
+#include "mediaimport.h"
 #include "pageeditortable.h"
 #include "subpagestripeditor.h"
 
@@ -50,9 +51,7 @@ void PageDispatch::wire(CPageEditorBase *editor)
                      SLOT(uploadResourceFileSlot(QString, int, int)));
     QObject::connect(editor, SIGNAL(updateKeWenNeiRongInfoListSignal(QString, int)), m_host,
                      SLOT(updateKeWenNeiRongInfoList(QString, int)));
-    for (QObject *popup : editor->mediaRequesters())
-        QObject::connect(popup, SIGNAL(uploadResourceFileSignal(QString, int, int)), m_host,
-                         SLOT(uploadResourceFileSlot(QString, int, int)));
+    m_host->mediaImport()->addTargets(editor);
     QObject::connect(editor, &CPageEditorBase::setShengDiaoSignal, m_host, &CDianZiShuMainDialog::addShengDiaoToEdit);
     QObject::connect(editor, &CPageEditorBase::importShengZiInfoLayoutSignal, m_host,
                      &CDianZiShuMainDialog::importShengZiInfoLayoutSlot);

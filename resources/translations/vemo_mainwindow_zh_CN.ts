@@ -86,10 +86,6 @@ Please use screens with a resolution higher than 1024*768!</source>
         <translation>岚溪堂</translation>
     </message>
     <message>
-        <source>The video player is not available.</source>
-        <translation>视频播放器不可用。</translation>
-    </message>
-    <message>
         <source>The address is not on the course server!</source>
         <translation>该地址不在课程服务器上！</translation>
     </message>

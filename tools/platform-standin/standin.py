@@ -726,6 +726,42 @@ def demo_project_entries(name, pages, mobile):
     return entries
 
 
+# The demo cloud videos: (file, seconds, tone in Hz). Made with ffmpeg from generated frames (a
+# moving test picture with a frame counter) and a tone, H.264/AAC in MP4 as the cloud serves
+# them; kept in a cache beside the state so that later starts only copy them.
+DEMO_VIDEOS = [('v0001', 6, 440), ('v0002', 2, 660)]
+DEMO_VIDEO_VERSION = '1'
+
+
+def make_demo_videos(st):
+    target = os.path.join(st.files_dir, 'video')
+    os.makedirs(target, exist_ok=True)
+    cache = os.path.join(st.dir, 'cache', 'video-' + DEMO_VIDEO_VERSION)
+    os.makedirs(cache, exist_ok=True)
+    ffmpeg = shutil.which('ffmpeg')
+    for name, seconds, tone in DEMO_VIDEOS:
+        clip, cover = os.path.join(cache, name + '.mp4'), os.path.join(cache, name + '.png')
+        if not os.path.exists(clip) and ffmpeg:
+            tmp = clip + '.tmp.mp4'
+            subprocess.run([ffmpeg, '-v', 'error', '-y',
+                            '-f', 'lavfi', '-i', 'testsrc2=size=320x240:rate=25:duration=%d' % seconds,
+                            '-f', 'lavfi', '-i', 'sine=frequency=%d:duration=%d' % (tone, seconds),
+                            '-c:v', 'libx264', '-preset', 'ultrafast', '-pix_fmt', 'yuv420p',
+                            '-c:a', 'aac', '-shortest', '-movflags', '+faststart', tmp],
+                           check=True, stdin=subprocess.DEVNULL)
+            os.replace(tmp, clip)
+        if not os.path.exists(cover) and os.path.exists(clip):
+            tmp = cover + '.tmp.png'
+            subprocess.run([ffmpeg, '-v', 'error', '-y', '-i', clip, '-frames:v', '1', tmp],
+                           check=True, stdin=subprocess.DEVNULL)
+            os.replace(tmp, cover)
+        for f in (clip, cover):
+            if os.path.exists(f):
+                shutil.copyfile(f, os.path.join(target, os.path.basename(f)))
+    if not ffmpeg:
+        print('standin: ffmpeg not found, the demo videos are missing', file=sys.stderr)
+
+
 def make_demo_files(st):
     for d in (st.files_dir, st.ftp_dir):
         shutil.rmtree(d, ignore_errors=True)
@@ -742,7 +778,7 @@ def make_demo_files(st):
         with open(os.path.join(st.files_dir, 'course', course_no, 'start.swf'), 'wb') as f:
             f.write(movie)
     os.makedirs(os.path.join(st.files_dir, 'photos'), exist_ok=True)
-    os.makedirs(os.path.join(st.files_dir, 'video'), exist_ok=True)
+    make_demo_videos(st)
     upd = os.path.join(st.files_dir, 'update', '23')
     os.makedirs(upd, exist_ok=True)
     with open(os.path.join(upd, 'vemoNew'), 'wb') as f:

@@ -2,9 +2,14 @@
 #include "cdianzishumaindialog.h"
 #include "ui_vemomainwindow.h"
 
+#include "alimediaplayer.h"
+#include "aliplayerdialog.h"
+#include "aliplayerframe.h"
+#include "aliplayervideooutputframe.h"
 #include "application.h"
 #include "audiosession.h"
 #include "cdzswebpagedialog.h"
+#include "countdowndialog.h"
 #include "coursecatalogue.h"
 #include "fileuploader.h"
 #include "ftpclient.h"
@@ -13,10 +18,13 @@
 #include "nativewindow.h"
 #include "programfiles.h"
 #include "programlauncher.h"
+#include "reachendnotifyframe.h"
 #include "roundprogressbar.h"
 #include "shellglobals.h"
 #include "servicesettings.h"
 #include "shellutils.h"
+#include "vemoboardview.h"
+#include "vemocapturescreenview.h"
 #include "vemocefviewa.h"
 #include "vemomainwindowmask.h"
 #include "volumemonitor.h"
@@ -146,6 +154,20 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
                                 ui->toolButton_openurl, ui->toolButton_showMyWidget, ui->toolButton_showWindowMask,
                                 ui->toolButton_showDialog, ui->toolButton_captureScreen})
         button->hide();
+    // Hidden test controls of the classroom tools: a drawing board and a capture over the
+    // screen the window is on, and the count-down dialog.
+    connect(ui->toolButton_test, &QToolButton::clicked, this, [this]() {
+        delete m_boardView;
+        m_boardView = VEMOBoardView::openOnScreenOf(this);
+    });
+    connect(ui->toolButton_captureScreen, &QToolButton::clicked, this, [this]() {
+        delete m_captureView;
+        m_captureView = VEMOCaptureScreenView::openOnScreenOf(this);
+    });
+    connect(ui->toolButton_showDialog, &QToolButton::clicked, this, [this]() {
+        CountDownDialog dialog(this);
+        dialog.exec();
+    });
 
     const int edition = Application::currentEdition();
     if (edition == 0)
@@ -894,10 +916,33 @@ void VEMOMainWindow::playCourse(QString courseJsonStr)
 void VEMOMainWindow::playEncryptedVideo(QString videoId)
 {
     qDebug() << "playEncryptedVideo()" << videoId;
-    // This build has no cloud video player: the page sees the player's error path.
-    runModal(QStringLiteral("video player message"), [this]() {
-        MsgBox::showMessage(this, tr("Message"), tr("The video player is not available."), {tr("Yes")});
-    });
+    if (!m_aliMediaPlayer) {
+        m_aliMediaPlayer = new AliMediaPlayer(this);
+        connect(m_aliMediaPlayer, &AliMediaPlayer::errorOccurred, this, [this](const QString &errorMsg) {
+            runModal(QStringLiteral("video player message"),
+                     [&]() { MsgBox::showMessage(this, tr("Message"), errorMsg, {tr("Yes")}); });
+        });
+        // A video whose dialog was closed while it was being prepared stays stopped.
+        connect(m_aliMediaPlayer, &AliMediaPlayer::prepareDone, this, [this]() {
+            if (m_aliPlayerDialog && m_aliPlayerDialog->isVisible())
+                m_aliMediaPlayer->aliPlayer()->start();
+        });
+    }
+    if (!m_aliPlayerDialog) {
+        m_aliPlayerDialog = new AliPlayerDialog(this);
+        m_aliPlayerDialog->setWindowFlags(m_aliPlayerDialog->windowFlags() | Qt::WindowCloseButtonHint);
+        m_aliPlayerDialog->setPlayer(m_aliMediaPlayer);
+        connect(m_aliPlayerDialog->reachEndNotifyFrame(), &ReachEndNotifyFrame::suiTangLianXiButtonClicked, this,
+                [this]() {
+                    m_aliPlayerDialog->close();
+                    onAliPlayerEndReached();
+                });
+    }
+    m_aliPlayerDialog->setReachEndNotifyFrameVisible(false);
+    m_aliPlayerDialog->show();
+    m_aliPlayerDialog->playerFrame()->videoOutputFrame()->rebindPlayerView();
+    m_aliPlayerDialog->setGeometry(geometry().adjusted(64, 64, -64, -64));
+    m_aliPlayerDialog->playVideo(videoId);
 }
 
 void VEMOMainWindow::onAliPlayerEndReached()

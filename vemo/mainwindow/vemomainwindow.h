@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+
+#include "vemoboardview.h"
+#include "vemocapturescreenview.h"
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -13,12 +16,16 @@
 
 #include <functional>
 
+class AliMediaPlayer;
+class AliPlayerDialog;
 class CDzsWebPageDialog;
 class QFileSystemWatcher;
 class QJsonObject;
 class QTimer;
 class QUrl;
 class RoundProgressBar;
+class VEMOBoardView;
+class VEMOCaptureScreenView;
 class VEMOCefViewA;
 class VEMOMainWindowMask;
 class VolumeMonitor;
@@ -44,6 +51,12 @@ public:
     RoundProgressBar *roundProgressBar() const { return m_roundProgressBar; }
     QVector<VEMOMainWindowMask *> windowMasks() const { return m_windowMasks; }
     ZipDownloadController *zipDownloads() const { return m_zipDownloads; }
+    // The cloud video objects, made by the first cppPlayEncryptedVideo.
+    AliMediaPlayer *aliMediaPlayer() const { return m_aliMediaPlayer; }
+    AliPlayerDialog *aliPlayerDialog() const { return m_aliPlayerDialog; }
+    // The classroom tools opened last from the hidden test buttons.
+    VEMOBoardView *boardView() const { return m_boardView; }
+    VEMOCaptureScreenView *captureView() const { return m_captureView; }
     QWidget *clientWidget() const;
     QWidget *titlebarWidget() const;
 
@@ -179,4 +192,8 @@ private:
     QHash<QString, int> m_droppedModalCalls;
     QFileSystemWatcher *m_localCourseWatcher = nullptr;
     QTimer *m_courseListTimer = nullptr;
+    AliMediaPlayer *m_aliMediaPlayer = nullptr;
+    AliPlayerDialog *m_aliPlayerDialog = nullptr;
+    QPointer<VEMOBoardView> m_boardView;
+    QPointer<VEMOCaptureScreenView> m_captureView;
 };

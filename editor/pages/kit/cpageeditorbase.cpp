@@ -46,7 +46,7 @@ void CPageEditorBase::setStripTexts(const QStringList &texts)
     Q_UNUSED(texts);
 }
 
-QList<QObject *> CPageEditorBase::mediaRequesters() const
+QList<MediaTarget> CPageEditorBase::mediaTargets() const
 {
     return {};
 }
@@ -98,17 +98,6 @@ void CPageEditorBase::missedRoutine(const QString &routine)
 void CPageEditorBase::pageFolderMoved(const QString &dataFile)
 {
     m_loadedDataFile = dataFile;
-}
-
-void CPageEditorBase::importFileSucceed(QString filePath, QString fileName)
-{
-    Q_UNUSED(filePath);
-    Q_UNUSED(fileName);
-}
-
-void CPageEditorBase::importFileFailed(QString reason)
-{
-    Q_UNUSED(reason);
 }
 
 void CPageEditorBase::resetPage()

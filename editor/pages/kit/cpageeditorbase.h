@@ -2,6 +2,7 @@
 
 #include "courserecords.h"
 #include "datavalue.h"
+#include "mediaanswer.h"
 
 #include <QDialog>
 #include <QFlags>
@@ -32,7 +33,7 @@ class QTextEdit;
 //    library in that folder's CMakeLists.txt; media answers: mediaTargets() (mediaanswer.h).
 // PageEditorContract::problems() (pageeditorcontract.h) lists what an editor forgot; every
 // editor's test calls it.
-class CPageEditorBase : public QDialog
+class CPageEditorBase : public QDialog, public MediaAnswer
 {
     Q_OBJECT
 
@@ -60,8 +61,11 @@ public:
     // The texts of the window's character strip, in strip order, handed over just before a
     // save (new-character card and pinyin words); other editors ignore them.
     virtual void setStripTexts(const QStringList &texts);
-    // Pop-ups the editor owns that ask for media files themselves.
-    virtual QList<QObject *> mediaRequesters() const;
+    // The target keys the editor and its pop-ups ask media files with, each with the object
+    // that answers it (this editor or the pop-up; see mediaanswer.h). The window keeps them
+    // when it makes the editor and connects each pop-up's uploadResourceFileSignal. None by
+    // default: a request with a key nobody answers copies nothing and says so in the log.
+    virtual QList<MediaTarget> mediaTargets() const;
 
     // ---- the window's text tools
     enum TextTool {
@@ -125,10 +129,6 @@ signals:
     void importShengZiInfoLayoutSignal(QString strDlgName);
     // The character table's link picker wants the course's units (unitsChanged() follows).
     void danYuanKeWenSignal();
-
-public slots:
-    virtual void importFileSucceed(QString filePath, QString fileName);
-    virtual void importFileFailed(QString reason);
 
 protected:
     // The reset before every load; nothing by default.

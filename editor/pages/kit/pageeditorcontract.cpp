@@ -1,6 +1,7 @@
 #include "pageeditorcontract.h"
 
 #include "cpageeditorbase.h"
+#include "mediatargettable.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -82,5 +83,27 @@ QStringList PageEditorContract::problems(CPageEditorBase *editor)
     }
     for (const QString &routine : editor->missedRoutines())
         found << QStringLiteral("%1 is left to the base (it does nothing)").arg(routine);
+
+    // Media: each key has its row, the row names the class that answers, the answerer is a
+    // MediaAnswer. The window's own keys (picture block, background) are no editor's.
+    for (const MediaTarget &target : editor->mediaTargets()) {
+        const MediaTargetTable::Row *row = MediaTargetTable::row(target.key);
+        QObject *answerer = target.answerer.data();
+        if (!row) {
+            found << QStringLiteral("media key \"%1\" has no row in the media target table").arg(target.key);
+            continue;
+        }
+        if (row->answer(1) == MediaTargetTable::AnswerPictureBlock || row->answer(1) == MediaTargetTable::AnswerBackground) {
+            found << QStringLiteral("media key \"%1\" is the window's own").arg(target.key);
+            continue;
+        }
+        if (!answerer || !dynamic_cast<MediaAnswer *>(answerer)) {
+            found << QStringLiteral("media key \"%1\" has no MediaAnswer to answer it").arg(target.key);
+            continue;
+        }
+        if (answerer->objectName() != row->askedBy)
+            found << QStringLiteral("media key \"%1\" is answered by %2 in the table, not by \"%3\"")
+                         .arg(target.key, row->askedBy, answerer->objectName());
+    }
     return found;
 }

@@ -12,7 +12,9 @@ class CPageEditorBase;
 // has its key where the window records one, that a text box of the editor which takes the
 // focus (or whose selection changes) is the box the tools get, and it runs the routines the
 // named tools call (pop-up mark, text import): a routine the editor left to the base's
-// default is a problem.
+// default is a problem. Of the media keys it checks that each has its row in the media target
+// table and that the object answering it is a MediaAnswer of the class the row names (the
+// editor, or its pop-up for the pop-up rows).
 class PageEditorContract
 {
 public:

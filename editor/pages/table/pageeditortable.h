@@ -41,12 +41,19 @@ public:
     // an empty factory removes it.
     static void setTestFactory(const QString &editorClass, const Factory &factory);
 
-    // The dialogs the editor window runs for the page editors' families, made by class name:
-    // the tone chooser "CShengDiaoChooseDialog", paste without format "CClearformatDialog" and
-    // the lesson text import "CImportDataDialog". Null for a dialog whose family is not built
-    // yet: the window's tool then does nothing. A family registers its dialog with a row in
-    // dialogRows(): the class, how it is made, and how it is prepared before each run (its
-    // InitDialog or setShengDiaoLayout; nothing for a dialog that needs no preparing).
+    // The dialogs the editor window runs for the page editors' families, made once by class
+    // name from their family's row:
+    //  - "CShengDiaoChooseDialog" (tone chooser), "CClearformatDialog" (paste without
+    //    format), "CImportDataDialog" (lesson text import; its choice in g_importDataInfo):
+    //    prepared by the row before each run;
+    //  - "CImportResourceDialog" (media library): derives from QDialog and MediaLibraryDialog
+    //    (medialibrarydialog.h); the window calls its InitDialog with each request, no prepare;
+    //  - "CAboutUsInfoDialog" (the about-us page): made with the window and stacked as its
+    //    about-us page; prepared each time that page is shown.
+    // A dialog whose family is not built yet is null: its tool does nothing (the media
+    // library: the window offers files of the local disk; the about-us page: a plain page).
+    // A family registers its dialog with a row in dialogRows(): the class, how it is made, and
+    // how it is prepared (its InitDialog or setShengDiaoLayout; empty when nothing is needed).
     using DialogFactory = std::function<QDialog *()>;
     using DialogPrepare = std::function<void(QDialog *)>;
     struct DialogRow

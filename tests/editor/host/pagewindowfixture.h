@@ -10,6 +10,8 @@
 #include "editorwindowfixture.h"
 #include "flowlayout.h"
 #include "pageeditortable.h"
+#include "mediaanswer.h"
+#include "mediaimport.h"
 #include "pageliteralwriter.h"
 #include "treeeditfixture.h"
 
@@ -20,16 +22,43 @@
 
 namespace PageWindowFixture {
 
-// What the next probe editors answer; a test sets it before the page opens.
+// What the probe editor of a class answers; a test sets it before the editor is made.
 struct ProbeAnswers
 {
     CPageEditorBase::TextTools tools;
     QHash<int, QString> keys;
+    QStringList mediaKeys;        // answered by the editor
+    QStringList popUpKeys;        // answered by its pop-up
+    QHash<int, QString> ownFolders;
 };
 
-inline ProbeAnswers &probeAnswers()
+// A pop-up of a probe editor that asks for and answers media files itself.
+class ProbePopUp : public QDialog, public MediaAnswer
 {
-    static ProbeAnswers answers;
+    Q_OBJECT
+public:
+    explicit ProbePopUp(QStringList *calls)
+        : m_calls(calls)
+    {
+        setObjectName("ProbePopUp");
+    }
+    void importFileSucceed(QString pathOrName) override { *m_calls << "popup:one:" + pathOrName; }
+    void importFileSucceed(QString filePath, QString fileName) override
+    {
+        *m_calls << "popup:two:" + filePath + "|" + fileName;
+    }
+    void importFileFailed(QString reason) override { *m_calls << "popup:failed:" + reason; }
+
+signals:
+    void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
+
+private:
+    QStringList *m_calls;
+};
+
+inline QHash<QString, ProbeAnswers> &probeAnswers()
+{
+    static QHash<QString, ProbeAnswers> answers;
     return answers;
 }
 
@@ -40,12 +69,15 @@ class ProbeEditor : public CPageEditorBase
     Q_OBJECT
 public:
     explicit ProbeEditor(const QString &className)
-        : answers(probeAnswers())
+        : answers(probeAnswers().value(className))
     {
         setObjectName(className);
         edit = new QTextEdit(this);
         edit->setObjectName("textEdit_title");
+        popUp = new ProbePopUp(&calls);
     }
+    ~ProbeEditor() override { delete popUp; }
+    ProbePopUp *popUp;
     ProbeAnswers answers;
     QTextEdit *edit;
     QString remembered;
@@ -64,6 +96,36 @@ public:
     QTextEdit *currentTextEdit() const override { return edit; }
     QString selectedText() const override { return remembered; }
     void insertPopUpMark() override { calls << "insertPopUpMark"; }
+
+    // Media: what the window handed over, in order.
+    QList<MediaTarget> mediaTargets() const override
+    {
+        QList<MediaTarget> targets;
+        for (const QString &key : answers.mediaKeys)
+            targets << MediaTarget{key, const_cast<ProbeEditor *>(this)};
+        for (const QString &key : answers.popUpKeys)
+            targets << MediaTarget{key, popUp};
+        return targets;
+    }
+    void importFileSucceed(QString filePath, QString fileName) override { calls << "two:" + filePath + "|" + fileName; }
+    void importFileSucceed(QString pathOrName) override { calls << "one:" + pathOrName; }
+    void addTuPianWidget(const TuPian &r) override { calls << "row:" + r.title + "|" + r.picture + "|" + r.name; }
+    void addTuPianWidget(QString path) override { calls << "picture:" + path; }
+    QString mediaFolder(int kind) const override { return answers.ownFolders.value(kind); }
+    void videoCopyStarted(const QString &fileName) override { calls << "video:" + fileName; }
+    void videoProgress(int percent) override { progress << percent; }
+    void importFileFailed(QString reason) override { calls << "failed:" + reason; }
+    QList<int> progress;
+    // The media calls only.
+    QStringList mediaCalls() const
+    {
+        QStringList list;
+        for (const QString &c : calls) {
+            if (!c.startsWith("box:"))
+                list << c;
+        }
+        return list;
+    }
     void importText(const struKeWenZiLiao &text) override
     {
         imported << text;
@@ -127,6 +189,7 @@ public:
 
     bool open(const QString &name)
     {
+        close();
         dialogs.messages.clear();
         dialogs.answerOk = false;
         project = dir.path() + "/" + name;

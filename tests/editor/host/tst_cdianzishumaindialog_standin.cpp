@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include "cdianzishumaindialog.h"
+#include "mediaimport.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
@@ -42,6 +43,10 @@ public:
     QStringList saves;
     QStringList answers;
     QTextEdit *currentTextEdit() const override { return edit; }
+    QList<MediaTarget> mediaTargets() const override
+    {
+        return {{objectName() == "CTianKongTwoDialog" ? "wNull1" : QString(), const_cast<TextPageEditor *>(this)}};
+    }
     TextTools textTools() const override
     {
         return objectName() == "CWenZhangDialog" ? PlaceholderTool | UnderlineBlankTool | CheckBoxTool : TextTools();
@@ -486,7 +491,7 @@ private slots:
         openLesson(0);
         const QString picture = m_dir.path() + "/a.png";
         QVERIFY(writeFile(picture, "png"));
-        m_window->setMediaChooser([&picture](const QString &, int) { return picture; });
+        m_window->mediaImport()->setChooser([&picture](const QString &, int, bool) { return QStringList{picture}; });
         TextPageEditor *fillIn = editor("wNull1");
         QMetaObject::invokeMethod(fillIn, "uploadResourceFileSignal", Q_ARG(QString, "wNull1"), Q_ARG(int, 1),
                                   Q_ARG(int, 0));

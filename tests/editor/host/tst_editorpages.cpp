@@ -4,9 +4,16 @@
 
 #include "pagewindowfixture.h"
 
+#include "mediafilecopy.h"
+#include "medialibrarydialog.h"
+#include "mediatargettable.h"
+#include "pagetemplates.h"
 #include "texttools.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStackedLayout>
 
 using namespace PageWindowFixture;
 
@@ -24,6 +31,26 @@ public:
     }
     QPlainTextEdit *paste;
     int prepared = 0;
+};
+
+// The media library dialog of a family not built here: what a teacher chose is set by the
+// test's runner.
+class LibraryDialog : public QDialog, public MediaLibraryDialog
+{
+    Q_OBJECT
+public:
+    LibraryDialog() { setObjectName("CImportResourceDialog"); }
+    QStringList inits;
+    int dragCleared = 0;
+    void InitDialog(const QString &key, int kind, int iType) override
+    {
+        g_dialogConfirmed = false;
+        inits << QString("%1|%2|%3").arg(key).arg(kind).arg(iType);
+    }
+    void clearDragState() override { ++dragCleared; }
+
+signals:
+    void uploadLocalResourceSignal(QString strResourceMuBan, int iMediaType, int iType);
 };
 
 const QStringList kProbeClasses = {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"};
@@ -63,7 +90,7 @@ private slots:
     }
     void init()
     {
-        probeAnswers() = ProbeAnswers();
+        probeAnswers().clear();
         m_confirm = true;
         m_importRecord = struKeWenZiLiao();
         QVERIFY(f.open(QTest::currentTestFunction() + QString(QTest::currentDataTag()).replace(' ', '_')));
@@ -80,7 +107,11 @@ private slots:
             g_dialogConfirmed = m_confirm;
         };
     }
-    void cleanup() { f.close(); }
+    void cleanup()
+    {
+        f.close();
+        PageEditorTable::setTestDialogFactory("CAboutUsInfoDialog", {});
+    }
 
     // A tool acts on the editor that names it, whatever its class; an editor that does not
     // name it is left alone, even with the class name the tool once knew.
@@ -123,10 +154,10 @@ private slots:
         // A class the tools never knew, naming the tool; and the article's class naming none.
         for (const bool named : {true, false}) {
             const QString key = named ? "lianyilian" : "wenzhang";
-            probeAnswers() = ProbeAnswers();
+            probeAnswers().clear();
             if (named) {
-                probeAnswers().tools = CPageEditorBase::TextTools(tool);
-                probeAnswers().keys.insert(tool, "probe");
+                probeAnswers()["CLianYiLianDialog"].tools = CPageEditorBase::TextTools(tool);
+                probeAnswers()["CLianYiLianDialog"].keys.insert(tool, "probe");
             }
             QVERIFY(f.open(QString("%1_%2_%3").arg(QTest::currentTestFunction(), QTest::currentDataTag()).arg(named)
                                .replace(' ', '_')));
@@ -176,7 +207,7 @@ private slots:
         QFETCH(QString, lesson);
         QFETCH(QString, content);
         QFETCH(bool, reaches);
-        probeAnswers().tools = CPageEditorBase::ImportTextTool;
+        probeAnswers()["CWenZhangDialog"].tools = CPageEditorBase::ImportTextTool;
         m_confirm = confirm;
         m_importRecord.title = title;
         m_importRecord.kw_name = lesson;
@@ -197,7 +228,7 @@ private slots:
     void lessonTextImportWithoutItsDialog()
     {
         PageEditorTable::setTestDialogFactory("CImportDataDialog", {});
-        probeAnswers().tools = CPageEditorBase::ImportTextTool;
+        probeAnswers()["CWenZhangDialog"].tools = CPageEditorBase::ImportTextTool;
         f.openPage("wenzhang");
         f.window->setToolBarState(*ToolBarState::flagsForKey("wenzhang"));
         Window::press(f.child("label_import_data"));
@@ -205,6 +236,442 @@ private slots:
         PageEditorTable::setTestDialogFactory(
             "CImportDataDialog", [] { return new ToolDialog("CImportDataDialog"); },
             [](QDialog *) { g_dialogConfirmed = false; });
+    }
+
+    // ---- media
+
+    // Every key of the media table through the window: a local file of the kind lands in the
+    // key's folder of the open page (the wenzhang page: lesson 1001, column 2001, folder
+    // "spoken3002" + "/spoken/kewen/") and the key's answerer gets the row's answer.
+    void localFilesReachTheirFolderAndAnswer_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("muBanType");
+        QTest::addColumn<QString>("folder");   // below <project>/vemoyw/html/1001/2001/spoken3002; "" none
+        QTest::addColumn<QString>("answer");   // %T target path, %N file name; ";" between calls
+        auto row = [](const char *tag, const char *key, int kind, int type, const char *folder, const char *answer) {
+            QTest::newRow(tag) << key << kind << type << folder << answer;
+        };
+        row("wenzhang", "wenzhang", 1, 1, "/spoken/images/", "one:%T");
+        row("ydSpoken", "ydSpoken", 1, 2, "/spoken/images/", "one:%T");
+        row("mubiao", "mubiao", 1, 1, "/keWen/muBiao/imgData/", "one:%T");
+        row("article pop-up pc", "wenzhangTanKuang", 1, 1, "/spoken/images/", "popup:one:%T");
+        row("article pop-up mobile", "wenzhangTanKuang", 1, 2, "/ydSpoken/images/", "popup:one:%T");
+        row("wNull1", "wNull1", 1, 1, "/wNull/images/", "two:%T|%N");
+        row("annotation pop-up pc", "pinxiJiexi", 1, 1, "/keWen/pinXi/imgData/", "popup:one:%T");
+        row("annotation pop-up mobile", "pinxiJiexi", 1, 2, "/ydPinxi/imgData/", "popup:one:%T");
+        row("video", "shipin", 2, 1, "/spoken/kewen/media/", "video:%N;one:%N");
+        row("card picture", "shengzi", 1, 1, "/keWen/shiZi/imgData/", "one:%N");
+        row("card audio mobile", "ydShengzi", 3, 2, "/keWen/shiZi/songs/", "one:%N");
+        row("zici1 picture", "zici1", 1, 1, "/spoken/images/", "two:%T|%N");
+        row("zici1 audio", "zici1", 3, 1, "/spoken/songs/", "two:%T|%N");
+        row("zici2 audio", "zici2", 3, 1, "/spoken/songs/", "two:%T|%N");
+        row("zici3 picture", "zici3", 1, 1, "/spoken/kewen/images/", "two:%T|%N");
+        row("zici4 audio", "zici4", 3, 1, "/spoken/kewen/songs/", "two:%T|%N");
+        row("shuxie picture", "shuxie", 1, 1, "/spoken/images/", "two:%T|%N");
+        row("tingxie video pc", "tingxie", 2, 1, "/shengZi/tingxie/media/", "two:%T|%N");
+        row("ydTingxie audio mobile", "ydTingxie", 3, 2, "/ydTingxie/songs/", "two:%T|%N");
+        row("ceyan pc", "ceyan", 1, 1, "/shengZi/imgData/", "two:%T|%N");
+        row("ydRendu mobile", "ydRendu", 1, 2, "/ydRendu/imgData/", "two:%T|%N");
+        row("recognition entry audio", "renzi", 3, 1, "/shengZi/rendu/songs/", "popup:two:%T|%N");
+        row("lianyilian", "lianyilian", 1, 1, "/spoken/kewen/images/", "two:%T|%N");
+        row("pinyin", "pinyin", 1, 2, "/spoken/kewen/images/", "two:%T|%N");
+        row("tupian1", "tupian1", 1, 1, "/imgShow/images/", "two:%T|%N");
+        row("tupian3 picture", "tupian3", 1, 1, "/imgShow/images/", "picture:%T");
+        row("tupian3 audio", "tupian3", 3, 1, "/imgShow/imgTxt/songs/", "two:%T|%N");
+        row("ppbs", "ppbs", 1, 1, "/spoken/kewen/images/", "two:%T|%N");
+        row("yinbiao video", "yinbiao", 2, 1, "/spoken/kewen/media/", "two:%T|%N");
+        row("jihe audio", "jihe", 3, 1, "/spoken/kewen/songs/", "two:%T|%N");
+        row("good-word pop-up", "nice", 1, 1, "/nice/images/", "popup:two:%T|%N");
+        row("ydZiMuFanDu video", "ydZiMuFanDu", 2, 2, "/ydZiMuFanDu/media/", "one:%N");
+        row("ydPinYinZiCi picture", "ydPinYinZiCi", 1, 2, "/ydPinYinZiCi/images/", "two:%T|%N");
+        row("ydPinYinZiCi audio: no path", "ydPinYinZiCi", 3, 2, "/ydPinYinZiCi/songs/", "two:|%N");
+        row("ydSpokenTwo", "ydSpokenTwo", 1, 2, "/ydSpokenTwo/images/", "two:%T|%N");
+        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinka/songs/", "one:%N");
+        row("picture block", "blockTuPian", 1, 1, "/spoken/images/", "block");
+        row("a kind the row does not take", "lianyilian", 2, 1, "", "");
+        row("unknown key", "nothing", 1, 1, "", "");
+    }
+    void localFilesReachTheirFolderAndAnswer()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(int, muBanType);
+        QFETCH(QString, folder);
+        QFETCH(QString, answer);
+        const QStringList popUpKeys = {"wenzhangTanKuang", "pinxiJiexi", "renzi", "nice"};
+        ProbeAnswers &probe = probeAnswers()["CWenZhangDialog"];
+        probe.tools = CPageEditorBase::PictureBlockTool;
+        probe.keys.insert(CPageEditorBase::PictureBlockTool, "blockTuPian");
+        for (const MediaTargetTable::Row &r : MediaTargetTable::rows()) {
+            for (const QString &k : r.keys) {
+                if (r.answer(1) != MediaTargetTable::AnswerPictureBlock && r.answer(1) != MediaTargetTable::AnswerBackground)
+                    (popUpKeys.contains(k) ? probe.popUpKeys : probe.mediaKeys) << k;
+            }
+        }
+        const QString ownBase = "/1001/2001/spoken3002/keWen/shiZi/";
+        probe.ownFolders = {{1, ownBase + "imgData/"}, {2, ownBase + "media/"}, {3, ownBase + "songs/"}};
+        const QString source = f.dir.path() + "/chosen/春天." + QString(kind == 1 ? "png" : kind == 2 ? "mp4" : "mp3");
+        QVERIFY(HostFixture::writeFile(source, "media " + key.toUtf8()));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+
+        f.openPage("wenzhang");
+        ProbeEditor *editor = f.editor("wenzhang");
+        QVERIFY(editor);
+        iMuBanType = muBanType;
+        editor->calls.clear();
+        f.window->uploadResourceFileSlot(key, kind, 0);
+        iMuBanType = 1;
+
+        const QString page = f.project + "/vemoyw/html/1001/2001/spoken3002";
+        if (folder.isEmpty()) {
+            QVERIFY(editor->mediaCalls().isEmpty());
+            QVERIFY(!QFileInfo::exists(page + "/spoken/images/春天.png"));
+            return;
+        }
+        const QString target = page + folder + QFileInfo(source).fileName();
+        QCOMPARE(HostFixture::readFile(target), "media " + key.toUtf8());
+        if (answer == "block") {
+            QVERIFY(editor->edit->toHtml().contains(target.toHtmlEscaped()));
+            QCOMPARE(f.window->m_strImportFilePath, target);
+            return;
+        }
+        const QString expected = QString(answer).replace("%T", target).replace("%N", QFileInfo(source).fileName());
+        QCOMPARE(editor->mediaCalls().join(";"), expected);
+    }
+
+    // The background of the course: into the project's pictures, shown on its label, and the
+    // course files name it at once.
+    void courseBackground()
+    {
+        const QString source = f.dir.path() + "/chosen/背景.png";
+        QVERIFY(HostFixture::writeFile(source, "background"));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        Window::press(f.child("label_ce_tupian"));
+        const QString target = f.project + "/vemoyw/images/背景.png";
+        QCOMPARE(HostFixture::readFile(target), QByteArray("background"));
+        QVERIFY(f.child("label_ce_tupian")->styleSheet().contains(target));
+        QVERIFY(HostFixture::readFile(f.project + "/vemoyw/js/json.js").contains("背景.png"));
+    }
+
+    // The same picture twice: first its own name, then the time-stamp name, then the next
+    // number (the stamp name itself is taken).
+    void samePictureTwiceGetsAStampName()
+    {
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        const QString source = f.dir.path() + "/chosen/a.png";
+        QVERIFY(HostFixture::writeFile(source, "picture"));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.window->mediaImport()->setClock([] { return QDateTime(QDate(2021, 3, 7), QTime(14, 5, 9)); });
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        for (int i = 0; i < 3; ++i)
+            QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1),
+                                      Q_ARG(int, 0));
+        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/line/images/";
+        QCOMPARE(editor->mediaCalls(), (QStringList{"two:" + folder + "a.png|a.png",
+                                                    "two:" + folder + "2107140509.png|2107140509.png",
+                                                    "two:" + folder + "2107140510.png|2107140510.png"}));
+        for (const char *name : {"a.png", "2107140509.png", "2107140510.png"})
+            QCOMPARE(HostFixture::readFile(folder + name), QByteArray("picture"));
+    }
+
+    // Several pictures of one choice for the picture page: the first answers the slot that
+    // asked, the others add picture rows; two equal names of one choice get two names.
+    void severalPicturesOfOneChoice()
+    {
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"tupian1"};
+        QStringList chosen;
+        for (const char *name : {"one/a.png", "two/a.png", "b.png"}) {
+            chosen << f.dir.path() + "/chosen/" + name;
+            QVERIFY(HostFixture::writeFile(chosen.last(), name));
+        }
+        bool askedForSeveral = false;
+        f.window->mediaImport()->setChooser([&](const QString &, int, bool several) {
+            askedForSeveral = several;
+            return chosen;
+        });
+        f.window->mediaImport()->setClock([] { return QDateTime(QDate(2021, 3, 7), QTime(14, 5, 9)); });
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "tupian1"), Q_ARG(int, 1), Q_ARG(int, 1));
+        QVERIFY(askedForSeveral);
+        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/imgShow/images/";
+        QCOMPARE(editor->mediaCalls(), (QStringList{"two:" + folder + "a.png|a.png", "row:|2107140510.png|", "row:|b.png|"}));
+        QCOMPARE(HostFixture::readFile(folder + "a.png"), QByteArray("one/a.png"));
+        QCOMPARE(HostFixture::readFile(folder + "2107140510.png"), QByteArray("two/a.png"));
+    }
+
+    // A local video: copied with its progress, then answered with its name; a copy that
+    // fails is told and leaves no file.
+    void videoCopyWithProgress_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("copied") << true;
+        QTest::newRow("source gone") << false;
+    }
+    void videoCopyWithProgress()
+    {
+        QFETCH(bool, readable);
+        probeAnswers()["CWenZhangDialog"].mediaKeys = QStringList{"shipin"};
+        const QString source = f.dir.path() + "/chosen/课文.mp4";
+        QVERIFY(HostFixture::writeFile(source, QByteArray(200 * 1024, 'v')));
+        if (!readable)
+            QFile::remove(source);
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("wenzhang");
+        ProbeEditor *editor = f.editor("wenzhang");
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "shipin"), Q_ARG(int, 2), Q_ARG(int, 0));
+        const QString folder = f.project + "/vemoyw/html/1001/2001/spoken3002/spoken/kewen/media/";
+        if (readable) {
+            QCOMPARE(editor->mediaCalls(), (QStringList{"video:课文.mp4", "one:课文.mp4"}));
+            QCOMPARE(QFileInfo(folder + "课文.mp4").size(), qint64(200 * 1024));
+            QCOMPARE(editor->progress.first(), 0);
+            QCOMPARE(editor->progress.last(), 100);
+            QVERIFY(editor->progress.size() > 2);
+            QVERIFY(QFileInfo(folder + "课文.mp4").permissions() & QFileDevice::ReadOther);
+            QVERIFY(f.dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(editor->mediaCalls().size(), 2);
+            QVERIFY(editor->mediaCalls().last().startsWith("failed:"));
+            QCOMPARE(f.dialogs.messages, QStringList{"视频上传失败"});
+            QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+
+    // A key whose editor is not built (nothing answers it): nothing is copied, and the log says so.
+    void keyWithoutItsEditorPlacesNothing()
+    {
+        const QString source = f.dir.path() + "/chosen/a.mp3";
+        QVERIFY(HostFixture::writeFile(source, "audio"));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("wenzhang");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("media for \"zici1\" is answered by \"CShengZiCiYuOneDialog\""
+                                                              ".*nothing placed"));
+        f.window->uploadResourceFileSlot("zici1", 3, 0);
+        QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/2001/spoken3002/spoken/songs"));
+    }
+
+    // The media library's choices: pictures come from the dialog's mirror when a good copy is
+    // there, otherwise (and video and audio always) by download; a failed download is told,
+    // answered with importFileFailed and leaves no file; a name from the server that is no bare
+    // file name writes nothing; a local pick inside the dialog takes the local road alone.
+    void libraryChoices_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("chosen");      // file names; "!" before a name: no good mirror copy
+        QTest::addColumn<QString>("how");             // "confirm", "cancel", "local"
+        QTest::addColumn<bool>("downloadsArrive");
+        QTest::addColumn<QStringList>("calls");       // %F the key's folder
+        QTest::addColumn<QStringList>("downloads");   // remote names asked for
+        QTest::addColumn<QStringList>("files");       // files in %F afterwards
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("two pictures from the mirror")
+            << "tupian1" << 1 << QStringList{"a.png", "b.png"} << "confirm" << true
+            << QStringList{"two:%Fa.png|a.png", "row:|b.png|"} << QStringList{} << QStringList{"a.png", "b.png"}
+            << QStringList{};
+        QTest::newRow("a mirror copy that is no picture is downloaded")
+            << "lianyilian" << 1 << QStringList{"!c.png"} << "confirm" << true << QStringList{"two:%Fc.png|c.png"}
+            << QStringList{"/work/project_resource/education_res/spring/c.png"} << QStringList{"c.png"} << QStringList{};
+        QTest::newRow("a failed download is told and leaves nothing")
+            << "lianyilian" << 1 << QStringList{"!c.png"} << "confirm" << false
+            << QStringList{"two:%Fc.png|c.png", "failed:*"} << QStringList{"/work/project_resource/education_res/spring/c.png"}
+            << QStringList{} << QStringList{"文件下载失败：c.png"};
+        QTest::newRow("video is answered, then downloaded")
+            << "shipin" << 2 << QStringList{"v.mp4"} << "confirm" << true << QStringList{"one:v.mp4"}
+            << QStringList{"/work/project_resource/education_res/spring/v.mp4"} << QStringList{"v.mp4"} << QStringList{};
+        QTest::newRow("a server name climbing out")
+            << "lianyilian" << 1 << QStringList{"../../evil.png", "ok.png"} << "confirm" << true
+            << QStringList{"failed:*", "two:%Fok.png|ok.png"} << QStringList{} << QStringList{"ok.png"}
+            << QStringList{"文件名不能用作文件：../../evil.png"};
+        QTest::newRow("cancelled") << "lianyilian" << 1 << QStringList{"a.png"} << "cancel" << true << QStringList{}
+                                   << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("a local pick inside the dialog")
+            << "lianyilian" << 1 << QStringList{"local.png"} << "local" << true << QStringList{"two:%Flocal.png|local.png"}
+            << QStringList{} << QStringList{"local.png"} << QStringList{};
+    }
+    void libraryChoices()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, how);
+        QFETCH(bool, downloadsArrive);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, downloads);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, messages);
+
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.dir.path()));
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{key};
+        // Reopened: the window looks for the library dialog at its first request.
+        QVERIFY(f.open(QString("libraryChoices_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+
+        // The mirror of the dialog's search and what the teacher picks.
+        const QString mirror = f.dir.path() + "/mirror/spring/";
+        QList<struChosenResource> records;
+        for (QString name : chosen) {
+            const bool bad = name.startsWith('!');
+            name.remove('!');
+            if (MediaFileCopy::isBareFileName(name)) {
+                if (bad || kind != 1) {
+                    QVERIFY(HostFixture::writeFile(mirror + name, "no picture"));
+                } else {
+                    QDir().mkpath(mirror);
+                    QImage picture(4, 4, QImage::Format_RGB32);
+                    picture.fill(Qt::green);
+                    QVERIFY(picture.save(mirror + name, "PNG"));
+                }
+            }
+            records << struChosenResource{name, "/work/project_resource/education_res/spring/", kind};
+        }
+        const QString localFile = f.dir.path() + "/chosen/local.png";
+        QVERIFY(HostFixture::writeFile(localFile, "local"));
+        QStringList asked;
+        f.window->mediaImport()->setDownloader(
+            [&](const QString &remote, const QString &local, const QString &, const std::function<void(bool, const QString &)> &done) {
+                asked << remote;
+                if (downloadsArrive)
+                    HostFixture::writeFile(local, "downloaded");
+                done(downloadsArrive, downloadsArrive ? QString() : QStringLiteral("550 no such file"));
+            });
+        f.dialogs.other = [&](QDialog *dialog) {
+            auto *library = qobject_cast<LibraryDialog *>(dialog);
+            if (!library)
+                return;
+            if (how == "local") {
+                g_chosenResourceList = {struChosenResource{"local.png", localFile, 1}};
+                emit library->uploadLocalResourceSignal(key, kind, 0);
+                return;
+            }
+            g_chosenResourceList = records;
+            g_resourceDownloadDir = "/mirror/spring/";
+            g_dialogConfirmed = how == "confirm";
+        };
+
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        editor->calls.clear();
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, key), Q_ARG(int, kind), Q_ARG(int, 1));
+        QDir::setCurrent(working);
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
+
+        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001"
+                               + (key == "tupian1" ? "/imgShow/images/" : key == "shipin" ? "/line/media/" : "/line/images/");
+        QStringList got = editor->mediaCalls();
+        for (QString &c : got) {
+            if (c.startsWith("failed:"))
+                c = "failed:*";
+        }
+        QCOMPARE(got, QStringList(calls).replaceInStrings("%F", folder));
+        QCOMPARE(asked, downloads);
+        QStringList there = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        there.sort();
+        QCOMPARE(there, files);
+        QCOMPARE(f.dialogs.messages, messages);
+        // Nothing was written beside the course or the mirror.
+        QVERIFY(!QFileInfo::exists(f.dir.path() + "/evil.png"));
+        QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/evil.png"));
+    }
+
+    // ---- a page that moves to another template folder (a variant of its template)
+
+    void pageMovedToAnotherFolderIsSavedThere_data()
+    {
+        QTest::addColumn<QString>("moveTo");
+        QTest::addColumn<bool>("editorMakesFolder");   // the editor switched the template itself
+        QTest::addColumn<QString>("then");             // "save" (the save tool) or "switch" (another page)
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("save, folder made by the window") << "/line/line2/" << false << "save" << true;
+        QTest::newRow("save, folder made by the editor") << "/line/line2/" << true << "save" << true;
+        QTest::newRow("page switch") << "/line/line3/" << false << "switch" << true;
+        QTest::newRow("page switch, folder made by the editor") << "/line/line3/" << true << "switch" << true;
+        QTest::newRow("a folder climbing out is refused") << "/../../../out/" << false << "save" << false;
+    }
+    void pageMovedToAnotherFolderIsSavedThere()
+    {
+        QFETCH(QString, moveTo);
+        QFETCH(bool, editorMakesFolder);
+        QFETCH(QString, then);
+        QFETCH(bool, moves);
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        const QString oldFile = f.dataFile(0);
+        const QByteArray oldBytes = HostFixture::readFile(oldFile);
+        editor->edit->setPlainText("换了模板");
+        if (editorMakesFolder)
+            QVERIFY(PageTemplates::changeNeiRongMuBan(moveTo, 2));
+        QMetaObject::invokeMethod(editor, "updateKeWenNeiRongInfoListSignal", Q_ARG(QString, moveTo), Q_ARG(int, 2));
+        if (then == "save")
+            Window::press(f.child("label_baocun"));
+        else
+            Window::press(f.pageLabel("wenzhang"));
+
+        const QString column = f.project + "/vemoyw/html/1001/2001/";
+        const QString newFile = column + "line3001" + moveTo + "js/json.js";
+        if (!moves) {
+            QCOMPARE(HostFixture::readFile(oldFile), QByteArray("lineData = {title:\"换了模板\"}"));
+            QVERIFY(!QFileInfo::exists(f.dir.path() + "/out"));
+            QVERIFY(!QFileInfo::exists(column + "out"));
+            return;
+        }
+        QCOMPARE(HostFixture::readFile(newFile), QByteArray("lineData = {title:\"换了模板\"}"));
+        // The old variant's folder keeps what it had.
+        QCOMPARE(HostFixture::readFile(oldFile), oldBytes);
+        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, then == "save" ? moveTo : QString("/spoken/kewen/"));
+        // The course files name the page's new folder.
+        f.window->saveFunctionContent(true);
+        QVERIFY(HostFixture::readFile(f.project + "/vemoyw/minFrame/js/json.js")
+                    .contains(("../html/1001/2001/line3001" + moveTo + "index.html").toUtf8()));
+        // Opened again, the page is read from there.
+        Window::press(f.pageLabel(then == "save" ? "wenzhang" : "lianyilian"));
+        Window::press(f.pageLabel("lianyilian"));
+        QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("换了模板"));
+        QVERIFY(f.editor("lianyilian")->loads.last().endsWith(newFile));
+    }
+
+    // ---- the about-us page
+
+    // The about-us editor registers with a dialog row and nothing else: the window makes it,
+    // stacks it as a page of its own and shows it for the tree's about-us entry; without the
+    // row a plain page stands there.
+    void aboutUsEditorRegistersWithARow_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("registered") << true;
+        QTest::newRow("not built yet") << false;
+    }
+    void aboutUsEditorRegistersWithARow()
+    {
+        QFETCH(bool, registered);
+        int prepared = 0;
+        if (registered) {
+            PageEditorTable::setTestDialogFactory(
+                "CAboutUsInfoDialog",
+                [] {
+                    auto *page = new QDialog();
+                    page->setObjectName("CAboutUsInfoDialog");
+                    return page;
+                },
+                [&prepared](QDialog *) { ++prepared; });
+        }
+        QVERIFY(f.open(QString("aboutUs_%1").arg(registered)));
+        QWidget *page = f.window->aboutUsPage();
+        QCOMPARE(page->objectName(), registered ? QString("CAboutUsInfoDialog") : QString("aboutUsPage"));
+        QVERIFY(!page->isWindow());
+        QVERIFY(f.window->pageLayout()->indexOf(page) >= 0);
+
+        f.openPage("wenzhang");
+        f.tree()->itemPressedSlot(f.tree()->m_aboutUsItem, 0);
+        QCOMPARE(f.window->currentPage(), page);
+        QCOMPARE(prepared, registered ? 1 : 0);
+        // No text tool acts on it.
+        QVERIFY(f.child("label_add_pinyin")->styleSheet().contains("204"));
     }
 };
 

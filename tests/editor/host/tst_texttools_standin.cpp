@@ -6,6 +6,7 @@
 #include "stripwindowfixture.h"
 
 #include "texttools.h"
+#include "mediaimport.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -264,7 +265,7 @@ private slots:
         goals->edit->setTextCursor(end);
         const QString picture = f.dir.path() + "/it's.png";
         QVERIFY(HostFixture::writeFile(picture, "png"));
-        f.window->setMediaChooser([&picture](const QString &, int) { return picture; });
+        f.window->mediaImport()->setChooser([&picture](const QString &, int, bool) { return QStringList{picture}; });
         f.window->uploadResourceFileSlot("ydMuBiao", 1, 0);
 
         QTextDocument *doc = goals->edit->document();

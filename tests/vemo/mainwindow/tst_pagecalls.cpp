@@ -793,7 +793,6 @@ void TestPageCalls::floodsOpenOneModalPerKind_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("className");
-    QTest::newRow("encrypted video") << "cppPlayEncryptedVideo" << QStringList{"v1"} << "" << "MsgBox";
     QTest::newRow("video dialog") << "cppPlayVideo" << QStringList{"http://h/v.html"} << "" << "WebViewDialog";
     QTest::newRow("new window") << "cppLoadUrlInNewWindow" << QStringList{"http://h/p.html"} << "" << "WebViewDialog";
     QTest::newRow("broken user") << "cppPlayFlash" << QStringList{"http://h/a/start.swf", "1"} << "{" << "MsgBox";

@@ -119,8 +119,9 @@ INSERT INTO js_software_version (version_num, version_string, update_url, create
   (23, '2.3.0', 'update/23/更新说明.txt', '2024-03-01 00:00:00');
 
 INSERT INTO js_video_t (video_id, title, file_name, cover, duration) VALUES
-  ('v0001', '小蝌蚪找妈妈（动画）', 'v0001.mp4', 'v0001.png', 95.5),
-  ('v0002', '拼音儿歌', 'v0002.mp4', 'v0002.png', 62);
+  ('v0001', '小蝌蚪找妈妈（动画）', 'v0001.mp4', 'v0001.png', 6),
+  ('v0002', '拼音儿歌', 'v0002.mp4', 'v0002.png', 2),
+  ('v0003&part=1', '拼音儿歌（第一段）', 'v0002.mp4', 'v0002.png', 2);
 
 USE resource_auto;
 

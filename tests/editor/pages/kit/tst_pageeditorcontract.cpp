@@ -6,11 +6,21 @@
 #include <QTextEdit>
 
 #include "cpageeditorbase.h"
+#include "mediaanswer.h"
 #include "pageeditorcontract.h"
 
 namespace {
 
-enum Fault { None, NoKey, NoBox, BoxNeverChosen, NoPopUp, NoImport, WrongName };
+enum Fault { None, NoKey, NoBox, BoxNeverChosen, NoPopUp, NoImport, WrongName, MediaNoRow, MediaWrongAnswerer,
+             MediaWindowKey, MediaPopUp };
+
+// The article pop-up: it answers its own key.
+class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer
+{
+public:
+    CWenZhangTanKuangDialog() { setObjectName("CWenZhangTanKuangDialog"); }
+    void importFileSucceed(QString) override {}
+};
 
 // An editor with two text boxes; the one that took the focus last is its current box.
 class CContractEditor : public CPageEditorBase
@@ -32,6 +42,17 @@ public:
     TextTools textTools() const override
     {
         return ToneTool | PlaceholderTool | PopUpTool | ImportTextTool;
+    }
+    QList<MediaTarget> mediaTargets() const override
+    {
+        auto *self = const_cast<CContractEditor *>(this);
+        switch (m_fault) {
+        case MediaNoRow: return {{"contract", self}};
+        case MediaWrongAnswerer: return {{"wenzhang", self}};
+        case MediaWindowKey: return {{"blockTuPian", self}};
+        case MediaPopUp: return {{"wenzhangTanKuang", &self->m_popUp}};
+        default: return {};
+        }
     }
     QString textToolKey(TextTool tool) const override
     {
@@ -62,6 +83,7 @@ protected:
 private:
     Fault m_fault;
     QTextEdit *m_current = nullptr;
+    CWenZhangTanKuangDialog m_popUp;
 };
 
 } // namespace
@@ -82,6 +104,11 @@ private slots:
         QTest::newRow("pop-up left to the base") << int(NoPopUp) << "insertPopUpMark is left to the base";
         QTest::newRow("import left to the base") << int(NoImport) << "importText is left to the base";
         QTest::newRow("object name") << int(WrongName) << "object name \"CSomethingElse\" is not the class name";
+        QTest::newRow("media key of no row") << int(MediaNoRow) << "media key \"contract\" has no row";
+        QTest::newRow("media key of another editor") << int(MediaWrongAnswerer)
+                                                     << "media key \"wenzhang\" is answered by CWenZhangDialog";
+        QTest::newRow("the window's own key") << int(MediaWindowKey) << "media key \"blockTuPian\" is the window's own";
+        QTest::newRow("a pop-up answering its key") << int(MediaPopUp) << "";
     }
     void forgottenPartsAreNamed()
     {

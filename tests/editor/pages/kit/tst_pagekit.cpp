@@ -1,6 +1,6 @@
 // The page-editor kit: data files read as data and written whole with unique backups, the
-// contract base that writes only the page it holds, media copy by target key, and the
-// placeholder page that keeps a data file as it is.
+// contract base that writes only the page it holds, and the placeholder page that keeps a data
+// file as it is. (Media folders and copies: tst_mediatargettable.)
 
 #include <QtTest>
 #include <QLabel>
@@ -10,7 +10,6 @@
 #include "editorglobals.h"
 #include "pagedatafile.h"
 #include "pageliteralwriter.h"
-#include "pagemediacopy.h"
 #include "scriptdatareader.h"
 
 namespace {
@@ -176,73 +175,6 @@ private slots:
         QVERIFY(page.shownText().contains("donghua"));
         QVERIFY(page.save("donghua", none));
         QVERIFY(!QFile::exists(none));
-    }
-
-    void mediaFolders_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("muBanType");
-        QTest::addColumn<QString>("tail");   // after <project>/vemoyw/html/10/20/
-        QTest::newRow("article picture") << "wenzhang" << 1 << 1 << "spoken30/spoken/images/";
-        QTest::newRow("pop-up pc") << "wenzhangTanKuang" << 1 << 1 << "spoken30/spoken/images/";
-        QTest::newRow("pop-up mobile") << "wenzhangTanKuang" << 1 << 2 << "spoken30/ydSpoken/images/";
-        QTest::newRow("word audio") << "zici1" << 3 << 1 << "spoken30/spoken/songs/";
-        QTest::newRow("word video none") << "zici1" << 2 << 1 << "";
-        QTest::newRow("trimmed") << "lianyilian" << 1 << 1 << "spoken30/spoken/kewen/images/";
-        QTest::newRow("video") << "shipin" << 2 << 1 << "spoken30/spoken/kewen/media/";
-        QTest::newRow("dictation mobile") << "tingxie" << 3 << 2 << "spoken30/ydTingxie/songs/";
-        QTest::newRow("dictation other") << "tingxie" << 3 << 0 << "spoken30/shengZi/tingxie/songs/";
-        QTest::newRow("pinyin card") << "ydPinyinKa" << 1 << 2 << "spoken30/ydPinyinka/images/";
-        QTest::newRow("fill-in") << "wNull1" << 1 << 1 << "spoken30/wNull/images/";
-        QTest::newRow("card has its own") << "shengzi" << 1 << 1 << "";
-        QTest::newRow("unknown") << "nothing" << 1 << 1 << "";
-    }
-    void mediaFolders()
-    {
-        QFETCH(QString, key);
-        QFETCH(int, kind);
-        QFETCH(int, muBanType);
-        QFETCH(QString, tail);
-        strCurProjectPath = "/p";
-        iCurKeWenId = 10;
-        iCurLanMuId = 20;
-        iMuBanType = muBanType;
-        curKeWenNeiRongInfo.strHtmlDir = "spoken30";
-        curKeWenNeiRongInfo.strHtmlSubDir = "/spoken/kewen/";
-        QCOMPARE(PageMediaCopy::targetFolder(key, kind), tail.isEmpty() ? QString() : "/p/vemoyw/html/10/20/" + tail);
-    }
-
-    void mediaCopyRenamesClashes()
-    {
-        strCurProjectPath = m_dir.path() + "/media";
-        iCurKeWenId = 10;
-        iCurLanMuId = 20;
-        iMuBanType = 1;
-        curKeWenNeiRongInfo.strHtmlDir = "spoken30";
-        curKeWenNeiRongInfo.strHtmlSubDir = "/spoken/kewen/";
-        const QString source = m_dir.path() + "/a.png";
-        writeFile(source, "picture");
-        const QDateTime now(QDate(2021, 3, 7), QTime(14, 5, 9));
-
-        const PageMediaCopy::Result first = PageMediaCopy::copyInto(source, "wenzhang", 1, 0, now);
-        QVERIFY(first.ok);
-        QCOMPARE(first.fileName, QStringLiteral("a.png"));
-        const PageMediaCopy::Result second = PageMediaCopy::copyInto(source, "wenzhang", 1, 1, now);
-        QVERIFY(second.ok);
-        QCOMPARE(second.fileName, QStringLiteral("2107140510.png"));
-        QCOMPARE(readFile(second.targetPath), QByteArray("picture"));
-
-        // The background keeps the name: the file already there is the answer.
-        writeFile(strCurProjectPath + "/vemoyw/images/a.png", "old");
-        const PageMediaCopy::Result bg = PageMediaCopy::copyInto(source, "backgroundImg", 1, 0, now);
-        QVERIFY(bg.ok);
-        QCOMPARE(readFile(bg.targetPath), QByteArray("old"));
-
-        QCOMPARE(PageMediaCopy::stampName("readme", 2, now), QStringLiteral("2107140511readme"));
-
-        curKeWenNeiRongInfo.strHtmlDir = "..";
-        QVERIFY(!PageMediaCopy::copyInto(source, "wenzhang", 1, 0, now).ok);
     }
 };
 

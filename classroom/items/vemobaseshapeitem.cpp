@@ -1,0 +1,11 @@
+#include "vemobaseshapeitem.h"
+
+VEMOBaseShapeItem::VEMOBaseShapeItem(QGraphicsItem *parent) : VEMOBaseItem(parent)
+{
+}
+
+void VEMOBaseShapeItem::setPen(const QPen &pen)
+{
+    m_pen = pen;
+    update();
+}

@@ -1,0 +1,5 @@
+#include "vemopenpathitem.h"
+
+VEMOPenPathItem::VEMOPenPathItem(QGraphicsItem *parent) : QGraphicsPathItem(parent)
+{
+}

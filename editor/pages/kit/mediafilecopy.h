@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+// Copying a chosen media file into a page: the whole file or nothing (the copy is written
+// beside the target and renamed into place, so a failure never leaves a half file), the
+// target's modes readable like any file of the course, an existing file never replaced, and
+// the progress in percent for the video editor's bar (64-bit counts, any size).
+class MediaFileCopy
+{
+public:
+    MediaFileCopy() = delete;
+
+    static constexpr qint64 kBlockSize = 4096;
+
+    // percent: 0..100, called when the percent changes (100 once the file is in place).
+    using Progress = std::function<void(int percent)>;
+    static bool copy(const QString &source, const QString &target, const Progress &progress = Progress(),
+                     QString *error = nullptr);
+
+    // done of total in percent, 0 for an empty total, never above 100.
+    static int percent(qint64 done, qint64 total);
+
+    // The new name of a file whose name is taken in a folder: "yyddHHmmss" of now read as a
+    // number, plus index, then the extension of fileName from its last "." (the whole name
+    // when it has none). stampName() is that name; freeName() tests it and the next numbers
+    // until one is neither in the folder nor in taken.
+    static QString stampName(const QString &fileName, qint64 index, const QDateTime &now);
+    static QString freeName(const QString &folder, const QString &fileName, int index, const QDateTime &now,
+                            const QSet<QString> &taken = QSet<QString>());
+
+    // A name from a server row or a file dialog that may become a local file name: one plain
+    // component ("a.png"), never "..", a separator or a control character.
+    static bool isBareFileName(const QString &name);
+};

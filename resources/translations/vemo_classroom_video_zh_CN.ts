@@ -1,0 +1,60 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AliPlayerControlPanel</name>
+    <message>
+        <source>Frame</source>
+        <translation>框架</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
+    <name>AliPlayerFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>框架</translation>
+    </message>
+</context>
+<context>
+    <name>AliPlayerVideoOutputFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>框架</translation>
+    </message>
+</context>
+<context>
+    <name>ReachEndNotifyFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>框架</translation>
+    </message>
+    <message>
+        <source>视频播放结束,是否立刻进入随堂练习?</source>
+        <translation>视频播放结束,是否立刻进入随堂练习?</translation>
+    </message>
+    <message>
+        <source>课程回放</source>
+        <translation>课程回放</translation>
+    </message>
+    <message>
+        <source>进入随堂练习</source>
+        <translation>进入随堂练习</translation>
+    </message>
+</context>
+</TS>
