@@ -50,6 +50,11 @@ CLianYiLianDialog::~CLianYiLianDialog()
     delete ui;
 }
 
+QList<MediaTarget> CLianYiLianDialog::mediaTargets() const
+{
+    return {{QStringLiteral("lianyilian"), const_cast<CLianYiLianDialog *>(this)}};
+}
+
 QListWidget *CLianYiLianDialog::makeChoice(QComboBox *box, const QString &listName, const QStringList &names,
                                            const QString &prefix, int height)
 {

@@ -33,6 +33,8 @@ public:
 
     // The window's text tools are all off on the matching page.
     TextTools textTools() const override { return {}; }
+    // The pop-up picture is asked for with "lianyilian" and answered here.
+    QList<MediaTarget> mediaTargets() const override;
 
     int columnIndex() const { return m_iComboIndex; }
     int orderIndex() const { return m_iShunXuComboIndex; }

@@ -100,6 +100,11 @@ QTextEdit *CTianKongTwoDialog::toolTextEdit(TextTool tool)
     return currentTextEdit();
 }
 
+QList<MediaTarget> CTianKongTwoDialog::mediaTargets() const
+{
+    return {{QStringLiteral("wNull1"), const_cast<CTianKongTwoDialog *>(this)}};
+}
+
 void CTianKongTwoDialog::insertPopUpMark()
 {
     tianKongJieShiSlot();

@@ -34,6 +34,8 @@ public:
     QTextEdit *currentTextEdit() const override;
     QString selectedText() const override;
     void insertPopUpMark() override;
+    // The (switched-off) background picture is asked for with "wNull1".
+    QList<MediaTarget> mediaTargets() const override;
 
     CTianKongTwoTanKuangDialog *tanKuangDialog() const { return m_tanKuangDialog; }
     QTextEdit *textEdit() const;

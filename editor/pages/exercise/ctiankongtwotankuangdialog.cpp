@@ -2,7 +2,7 @@
 #include "ui_ctiankongtwotankuangdialog.h"
 
 #include "cmethodjiexi.h"
-#include "coursefoldername.h"
+#include "mediafilecopy.h"
 #include "editorglobals.h"
 #include "exercisefiles.h"
 #include "exerciseresources.h"
@@ -92,7 +92,7 @@ void CTianKongTwoTanKuangDialog::showTanKuangInfo(int dataIndex)
     const struTanKuangInfo &info = list.at(at);
     ui->textEdit_neirong->setPlainText(info.iconArr.join(QLatin1Char('\n')));
     ui->lineEdit_biaoti->setText(info.name);
-    showPicture(CourseFolderName::isPlainName(info.img) ? info.img : QString());
+    showPicture(MediaFileCopy::isBareFileName(info.img) ? info.img : QString());
 }
 
 void CTianKongTwoTanKuangDialog::chooseTuPian()
@@ -108,13 +108,17 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
     CMethodJieXi::setLastOpenDir(chosen);
     const QString folder = pictureFolder();
     const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
-    if (folder.isEmpty() || !CourseFolderName::isPlainName(name))
+    if (folder.isEmpty() || !MediaFileCopy::isBareFileName(name))
         return;
     if (!QFileInfo(folder).isDir())
         CMethodJieXi::createDirPath(folder);
-    // A file of that name already there is kept and is the picture shown and stored.
-    if (!QFileInfo::exists(folder + name) && !QFile::copy(chosen, folder + name))
-        qWarning() << "pop-up picture not copied:" << chosen;
+    // A file of that name already there is kept and is the picture shown and stored; a copy
+    // is whole or not there at all.
+    QString error;
+    if (!QFileInfo::exists(folder + name) && !MediaFileCopy::copy(chosen, folder + name, {}, &error)) {
+        qWarning() << "pop-up picture not copied:" << chosen << error;
+        return;
+    }
     showPicture(name);
 }
 

@@ -1,7 +1,7 @@
 #include "exercisefiles.h"
 
-#include "coursefoldername.h"
-#include "pagemediacopy.h"
+#include "mediafilecopy.h"
+#include "mediatargettable.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,12 +10,12 @@
 
 QString ExerciseFiles::pictureFolder(const QString &key)
 {
-    return PageMediaCopy::targetFolder(key, 1);
+    return MediaTargetTable::resolve(key, 1, MediaTargetTable::openPage()).folder;
 }
 
 bool ExerciseFiles::removeInside(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || !CourseFolderName::isPlainName(name))
+    if (folder.isEmpty() || !MediaFileCopy::isBareFileName(name))
         return false;
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo file(QDir(folder).filePath(name));

@@ -1,6 +1,6 @@
 #include "fillinpagefile.h"
 
-#include "coursefoldername.h"
+#include "mediafilecopy.h"
 #include "scriptdatareader.h"
 
 PageLiteralWriter FillInPageFile::write(const QList<struWenZhangInfo> &blocks)
@@ -44,7 +44,7 @@ struTanKuangInfo FillInPageFile::readPopup(const DataValue &entry, bool *refused
             popup.iconArr << ScriptDataReader::str(lines.at(i));
     }
     const QString img = ScriptDataReader::str(entry, QStringLiteral("img"));
-    const bool plain = img.isEmpty() || CourseFolderName::isPlainName(img);
+    const bool plain = img.isEmpty() || MediaFileCopy::isBareFileName(img);
     popup.img = plain ? img : QString();
     if (refusedPicture)
         *refusedPicture = !plain;

@@ -1,6 +1,6 @@
 #include "matchingpagefile.h"
 
-#include "coursefoldername.h"
+#include "mediafilecopy.h"
 #include "scriptdatareader.h"
 
 namespace {
@@ -82,7 +82,7 @@ MatchingPageFile::Page MatchingPageFile::read(const DataValue &value, bool *refu
     const DataValue bc = value.property(u"bc");
     page.popupLines = texts(bc.property(u"txt"));
     const QString picture = ScriptDataReader::str(bc, QStringLiteral("img"));
-    const bool plain = picture.isEmpty() || CourseFolderName::isPlainName(picture);
+    const bool plain = picture.isEmpty() || MediaFileCopy::isBareFileName(picture);
     page.picture = plain ? picture : QString();
     if (refusedPicture)
         *refusedPicture = !plain;
