@@ -4,6 +4,7 @@
 #include "exercisefiles.h"
 #include "exerciseresources.h"
 #include "flowlayout.h"
+#include "pagedatafile.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace {
 
@@ -106,7 +109,20 @@ void CLianYiLianDialog::textShunXuChanged(QString currentText)
 
 void CLianYiLianDialog::resetPage()
 {
+    removeUnnamedPicture();
     clearFlowLayout();
+}
+
+void CLianYiLianDialog::removeUnnamedPicture()
+{
+    const Removed removed = std::exchange(m_removed, Removed());
+    if (removed.name.isEmpty())
+        return;
+    // The file goes only when the page as written no longer shows it.
+    const PageDataFile::Content written = PageDataFile::read(removed.dataFile);
+    if (!written.parsed || MatchingPageFile::read(written.value).picture == removed.name)
+        return;
+    ExerciseFiles::removeInside(removed.folder, removed.name);
 }
 
 void CLianYiLianDialog::loadPage(const QString &pageKey, const QString &dataFile)
@@ -205,18 +221,13 @@ void CLianYiLianDialog::setLianYiLianValue(QString strJsonDir)
         page.popupLines << block.text();
     page.picture = m_picture;
     qDebug() << "strJsonDir:" << strJsonDir;
-    if (writePageData(strJsonDir, MatchingPageFile::write(page)) && !m_removedPicture.isEmpty()
-        && m_removedPicture != m_picture) {
-        ExerciseFiles::removeInside(pictureFolder(), m_removedPicture);
-        m_removedPicture.clear();
-    }
+    writePageData(strJsonDir, MatchingPageFile::write(page));
 }
 
 void CLianYiLianDialog::importLianYiLianValue(QString strJsonDir)
 {
     bool refused = false;
     const MatchingPageFile::Page page = MatchingPageFile::read(readPageData(strJsonDir), &refused);
-    m_removedPicture.clear();
     m_iShunXuComboIndex = page.storedOrder ? 1 : 0;
     showChoice(ui->comboBox_pailie, m_iShunXuComboIndex, m_orderNames);
     bool threeColumns = false;
@@ -256,16 +267,16 @@ void CLianYiLianDialog::showPicture(const QString &path, const QString &name)
 void CLianYiLianDialog::importFileSucceed(QString filePath, QString fileName)
 {
     if (!m_picture.isEmpty() && m_picture != fileName)
-        m_removedPicture = m_picture;
+        m_removed = {m_picture, pictureFolder(), loadedDataFile()};
     showPicture(filePath, fileName);
 }
 
 void CLianYiLianDialog::deleteUploadImage()
 {
     qDebug() << "strCurrentImage:" << m_picture;
-    // The file goes with the next save, once the page no longer names it.
+    // The file goes once the page is saved without it (seen when the page is left).
     if (!m_picture.isEmpty())
-        m_removedPicture = m_picture;
+        m_removed = {m_picture, pictureFolder(), loadedDataFile()};
     showPicture(QString(), QString());
 }
 

@@ -70,6 +70,14 @@ private:
     int m_iShunXuComboIndex = -1;
     QFont m_rowFont;
     int m_rowCounter = 0;
+    void removeUnnamedPicture();
+
     QString m_picture;            // file name of the pop-up picture, "" for none
-    QString m_removedPicture;     // removed by the teacher; its file goes at the next save
+    // A picture the teacher removed: its file goes once the page's data file no longer names it.
+    struct Removed
+    {
+        QString name;
+        QString folder;
+        QString dataFile;
+    } m_removed;
 };

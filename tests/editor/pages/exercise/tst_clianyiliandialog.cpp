@@ -194,13 +194,22 @@ private slots:
         QVERIFY(child<QLabel>(&again, "label_upload_tupian")->styleSheet().contains(m_pictures + "p.png"));
         QVERIFY(!child<QLabel>(&again, "label_delete_upload_tupian")->isHidden());
 
-        // Removing the picture: its file goes with the next save.
+        // Removing the picture: its file stays while the page still names it, and goes once
+        // the page was saved without it and is left.
         press(child<QLabel>(&again, "label_delete_upload_tupian"));
         QVERIFY(QFileInfo::exists(m_pictures + "p.png"));
+        again.load("lianyilian", m_file);   // left unsaved: the file names the picture
+        QVERIFY(QFileInfo::exists(m_pictures + "p.png"));
+        QCOMPARE(again.pictureName(), QStringLiteral("p.png"));
+        press(child<QLabel>(&again, "label_delete_upload_tupian"));
         child<QTextEdit>(&again, "textEdit")->clear();
         QVERIFY(again.save("lianyilian", m_file));
-        QVERIFY(!QFileInfo::exists(m_pictures + "p.png"));
         QVERIFY(readBytes(m_file).contains("bc:\"\""));
+        QVERIFY(QFileInfo::exists(m_pictures + "p.png"));
+        const QString other = m_dir.path() + "/other/js/json.js";
+        QVERIFY(writeBytes(other, "lineData = {}"));
+        again.load("lianyilian", other);   // the page is left
+        QVERIFY(!QFileInfo::exists(m_pictures + "p.png"));
     }
 
     void pictureOutsideThePageStays()
