@@ -272,7 +272,7 @@ QString ExercisePageFile::strTiMuInfo(const QList<struTiMuInfo> &tiMuInfoList, c
 }
 
 PageLiteralWriter ExercisePageFile::write(const QList<struLianXiTiMu> &questions, int selType, int fillType,
-                                          QRandomGenerator &random)
+                                          quint32 seed)
 {
     struct Group
     {
@@ -352,6 +352,8 @@ PageLiteralWriter ExercisePageFile::write(const QList<struLianXiTiMu> &questions
     for (const struLianXiTiMu &question : questions) {
         if (question.iLeiXing != kXuanZeTianKong)
             continue;
+        QRandomGenerator random(seed ^ qHash(question.strTiMu + QChar(0) + question.xuanTianNeiRongList.join(QChar(0))
+                                             + QChar(1) + question.xuanTianDaAnList.join(QChar(0))));
         const QStringList pool = answerPool(question.xuanTianDaAnList, random);
         const QStringList content = sentenceHtml(question.xuanTianNeiRongList);
         const QString result = xuanTianResult(question.xuanTianDaAnList);

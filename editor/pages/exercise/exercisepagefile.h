@@ -24,9 +24,11 @@ public:
     static constexpr int kMaxLetters = 26;
 
     // The file's literal (one line). selType and fillType are the template type numbers of
-    // the single choice and fill-in groups; random orders the choice fill-in answer pools.
+    // the single choice and fill-in groups. A choice fill-in answer pool is shuffled by a
+    // random source seeded with seed and the question's own texts: the same page gives the same
+    // file, so a page left unchanged is not written again.
     static PageLiteralWriter write(const QList<struLianXiTiMu> &questions, int selType, int fillType,
-                         QRandomGenerator &random = *QRandomGenerator::global());
+                                   quint32 seed = 0);
 
     struct Loaded
     {

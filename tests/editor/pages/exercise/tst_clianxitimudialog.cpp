@@ -468,9 +468,13 @@ private slots:
         add({kXuanZeTianKong, "选", {"（）（）"}, {"a,b"}});
         add({kDanXuan, "乙（）", {"x,y", "z"}, {"2"}});
         QVERIFY(m_editor->save("lianxi", file));
+        const QByteArray written = readBytes(file);
 
         CLianXiTiMuDialog other;
         other.load("lianxi", file);
+        // Opened and saved unchanged: the same bytes (the answer pool keeps its order).
+        QVERIFY(other.save("lianxi", file));
+        QCOMPARE(readBytes(file), written);
         QCOMPARE(texts(), (QStringList{"甲", "乙（）", "选"}));
         QCOMPARE(g_lianXiTiMuList.at(1).xuanXiangList, (QStringList{"x,y", "z"}));
         QCOMPARE(g_lianXiTiMuList.at(2).xuanTianDaAnList, QStringList{"a,b"});

@@ -75,8 +75,7 @@ bool parses(const QString &text)
 
 QString write(const Questions &questions, quint32 seed = 7)
 {
-    QRandomGenerator random(seed);
-    return ExercisePageFile::write(questions, 1, 1, random).text();
+    return ExercisePageFile::write(questions, 1, 1, seed).text();
 }
 
 // What a question carries through a save and a load, type by type.
@@ -138,8 +137,7 @@ private slots:
 
     void templateTypesAreWrittenAndRead()
     {
-        QRandomGenerator random(1);
-        const QString text = ExercisePageFile::write({}, 3, 2, random).text();
+        const QString text = ExercisePageFile::write({}, 3, 2).text();
         QVERIFY(text.contains(QStringLiteral("sel:{\"type\":3,")));
         QVERIFY(text.contains(QStringLiteral("fill:{\"type\":2,")));
         const ExercisePageFile::Loaded loaded = readText(text);
@@ -227,6 +225,15 @@ private slots:
         QCOMPARE(got, (QSet<QString>{"甲", "乙", "丙", "丁", "戊"}));
         QCOMPARE(ScriptDataReader::str(reader.value().property(u"sel_fill").property(u"result").at(0)),
                  QStringLiteral("甲、乙、丙/丁、戊"));
+        // Other seeds give other orders: each answer comes first for some seed.
+        QSet<QString> first;
+        for (quint32 seed = 0; seed < 200; ++seed) {
+            ScriptDataReader r;
+            QVERIFY(r.loadText(write(questions, seed)));
+            first << ScriptDataReader::str(
+                r.value().property(u"sel_fill").property(u"fill_txt").at(0).property(u"answer").at(0));
+        }
+        QCOMPARE(first.size(), 5);
     }
 
     void answersBeyondTheFourthOption_data()
