@@ -4,7 +4,9 @@
 
 #include "coursefiledialogs.h"
 #include "editorglobals.h"
+#ifndef VEMO_COURSES_WEB
 #include "projectcourserecord.h"
+#endif
 
 #include <QDir>
 #include <QEvent>
@@ -13,7 +15,9 @@
 CDownloadProjectDialog::CDownloadProjectDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::CDownloadProjectDialog)
 {
-    initCoursesResources();
+#ifndef VEMO_COURSES_WEB
+    initCoursesResources();   // the web shell's pictures come from its resource library
+#endif
     ui->setupUi(this);
     PopupLook::apply(this, ui->widget_bg);
     ui->label_popup_close->installEventFilter(this);
@@ -28,6 +32,14 @@ CDownloadProjectDialog::~CDownloadProjectDialog()
 
 void CDownloadProjectDialog::InitDialog(QString title, QString hint, int mode)
 {
+#ifdef VEMO_COURSES_WEB
+    // The web shell's build keeps the form's texts and empty field; it only clears the answer.
+    Q_UNUSED(title)
+    Q_UNUSED(hint)
+    Q_UNUSED(mode)
+    g_dialogConfirmed = false;
+    return;
+#endif
     ui->label_title->setText(title);
     ui->label_lujing_title->setText(hint);
     g_dialogConfirmed = false;
@@ -51,7 +63,11 @@ bool CDownloadProjectDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == ui->label_queren) {
         if (ui->lineEdit->text().isEmpty())
             return false;
+#ifdef VEMO_COURSES_WEB
+        strCurProjectPath = ui->lineEdit->text();   // the caller adds the project's folder
+#else
         strCurProjectPath = ui->lineEdit->text() + QLatin1Char('/') + projectCourse.name;
+#endif
         g_dialogConfirmed = true;
         reject();
     }

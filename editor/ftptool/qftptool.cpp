@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -263,15 +264,13 @@ void QFtpTool::putFile(const QString &local, const QString &remote)
         refuse(FtpPutError, report, QString::fromLatin1(kNotSendable).arg(remote));
         return;
     }
-    auto *file = new QFile(local);
-    if (!file->open(QIODevice::ReadOnly)) {
-        refuse(FtpPutError, report, QStringLiteral("Cannot read %1: %2").arg(local, file->errorString()));
-        delete file;
+    // The transfer thread opens and reads the file when its turn comes; what cannot be
+    // read is refused here, before anything is sent for it.
+    if (::access(QFile::encodeName(local).constData(), R_OK) != 0) {
+        refuse(FtpPutError, report, QStringLiteral("Cannot read %1: %2").arg(local, qt_error_string(errno)));
         return;
     }
-    file->close();   // opened again when its command starts, as for downloads
-    putFiles.append(file);
-    m_ftp->put(file, toWire(remote), FtpClient::Binary);
+    m_ftp->putFile(local, toWire(remote), FtpClient::Binary);
 }
 
 int QFtpTool::DownloadFile(const QString &remotePath, const QString &localPath)
@@ -298,6 +297,7 @@ int QFtpTool::UploadDirectory(const QString &localDir, const QString &remoteDir)
     loginIfConfigured();
     const QString top = QDir(folder).absolutePath();
     const QString remoteTop = remoteDir + QDir(folder).dirName();
+    m_remoteDirsMade.clear();
     if (!carriedByGbk(remoteDir)) {
         makeRemoteDir(remoteDir);   // refused, and so is everything below it
         refuseTree(top, remoteTop);
@@ -324,8 +324,13 @@ bool QFtpTool::uploadTree(const QString &folder, const QString &prefix, const QS
     };
     const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
                                                     QDir::DirsFirst | QDir::Name);
-    makeRemoteDir(remoteBase);
-    makeRemoteDir(remoteOf(dir.absolutePath()));
+    // Each folder is made once: the base and the top folder here, a sub-folder by its parent.
+    for (const QString &remote : {remoteBase, remoteOf(dir.absolutePath())}) {
+        if (!m_remoteDirsMade.contains(remote)) {
+            m_remoteDirsMade.insert(remote);
+            makeRemoteDir(remote);
+        }
+    }
     if (!dir.isReadable()) {
         refuse(FtpPutError, QStringLiteral("Put: error(%1)"), QStringLiteral("Cannot read %1").arg(folder));
         return true;
@@ -340,6 +345,7 @@ bool QFtpTool::uploadTree(const QString &folder, const QString &prefix, const QS
                 refuseTree(path, remoteOf(path));
                 continue;
             }
+            m_remoteDirsMade.insert(remoteOf(path));
             makeRemoteDir(remoteOf(path));
             uploadTree(path, prefix, remoteBase);
         } else {

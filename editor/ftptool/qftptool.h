@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -96,6 +97,7 @@ private:
     QVector<QString> scanContext;
     QStringList folderQueue;
     QStringList fileList;
+    QSet<QString> m_remoteDirsMade;   // by the running UploadDirectory
     bool m_batchFailed = false;
     QString m_batchError;
 };

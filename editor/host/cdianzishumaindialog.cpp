@@ -286,9 +286,9 @@ QString CDianZiShuMainDialog::getFunctionUrlByName(const QString &strObjName, co
 
 // ---- pages and strips
 
-void CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
+bool CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
 {
-    m_dispatch->showPageEditor(strObjName);
+    return m_dispatch->showPageEditor(strObjName);
 }
 
 CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) const
@@ -338,6 +338,8 @@ void CDianZiShuMainDialog::setAboutUsPage(QWidget *page)
 void CDianZiShuMainDialog::showNoContentPage()
 {
     m_pageLayout->setCurrentWidget(m_noContentPage);
+    // No editor on screen: no text tool acts.
+    setToolBarState(ToolBarState::allOff());
 }
 
 void CDianZiShuMainDialog::addNeiRongToWidget(struKeWenNeiRongInfo page, int index, bool showFirst)

@@ -71,7 +71,9 @@ public:
                                  int iKeWenId, int iLanMuId) const;
 
     // ---- pages and strips
-    void showPageEditor(const QString &strObjName);
+    // Opens a page of the page strip; false when the page on screen could not be written (it
+    // stays on screen).
+    bool showPageEditor(const QString &strObjName);
     void addNeiRongToWidget(struKeWenNeiRongInfo page, int index, bool showFirst);
     void clearNeiRongLabels();
     void clearLabelStrips(bool unused = false);

@@ -5,6 +5,9 @@
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "coursetreefile.h"
+#include "framefile.h"
+#include "minframefile.h"
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
@@ -12,6 +15,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 CourseSaver::CourseSaver(Hooks hooks, QString *currentPath, int *lastSaveTime)
     : m_hooks(std::move(hooks))
@@ -30,7 +36,23 @@ QString CourseSaver::pageDataFile(const struKeWenNeiRongInfo &page)
     return PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(page));
 }
 
+bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
+{
+    if (QFileInfo(project + QStringLiteral("/vemoyw")).isDir())
+        return true;
+    CMethodJieXi::writeSystemLog(QStringLiteral("course folder gone, nothing saved: %1").arg(project));
+    if (tell)
+        DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件夹已经不在了，没有保存：%1")
+                                     .arg(QDir::toNativeSeparators(project)));
+    return false;
+}
+
 bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
+{
+    return savePage(page, true);
+}
+
+bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
 {
     if (iCurKeWenId <= 0 || page.strHtmlDir.isEmpty() || page.strHtmlSubDir.isEmpty())
         return true;
@@ -50,15 +72,17 @@ bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
     if (!editor) {
         CMethodJieXi::writeSystemLog(QStringLiteral("null:%1").arg(pageKey));
     } else if (editor->loadedDataFile() == dataFile) {
-        // Only the page on screen gets its backup folder (backUp makes it): a page of another
-        // lesson or column would get a folder where it does not belong.
-        PageDataFile::backUp(dataFile);
+        if (!courseFolderThere(strCurProjectPath, tell))
+            return false;
         if (m_hooks.stripTexts)
             editor->setStripTexts(m_hooks.stripTexts());
+        // The editor writes the page only where it differs from the file, after a backup.
         written = editor->save(pageKey, dataFile);
         if (!written) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));
             DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2")
-                                         .arg(dataFile, editor->lastSaveError()));
+                                         .arg(dataFile, QCoreApplication::translate(
+                                                            "CourseSaver", "文件或它所在的文件夹不能写入（只读、已删除或磁盘已满）。")));
         }
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("save finish"));
@@ -71,28 +95,54 @@ bool CourseSaver::saveFunctionContent(bool force)
     const qint64 t = now();
     CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent save all %1").arg(t - *m_lastSaveTime));
     m_debounced = !force && t - *m_lastSaveTime <= 5;
+    // A course folder that is gone is not made again, and the teacher is told once.
+    if (!courseFolderThere(*m_currentPath, true))
+        return false;
     bool filesWritten = true;
     if (m_debounced) {
         qDebug() << "not save" << t << *m_lastSaveTime;
     } else {
-        filesWritten = saveJsonFile();
+        filesWritten = writeCourseFiles(false);
         CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent"));
     }
-    const bool pageWritten = savePageContent(curKeWenNeiRongInfo);
+    const bool pageWritten = savePage(curKeWenNeiRongInfo, false);
     *m_lastSaveTime = int(now());
     return filesWritten && pageWritten;
 }
 
 bool CourseSaver::saveJsonFile()
 {
-    const CourseOutline outline = m_hooks.outline ? m_hooks.outline() : CourseOutline();
+    return writeCourseFiles(true);
+}
+
+bool CourseSaver::writeCourseFiles(bool checkFolder)
+{
     const QString project = *m_currentPath;
-    bool ok = NavigationFiles::saveTreeJson(NavigationFiles::treeFilePath(project), outline);
-    const QString frame = NavigationFiles::frameFilePath(project);
-    ok = (iMuBanType == 1 ? NavigationFiles::saveFrameJson(frame, outline)
-                          : NavigationFiles::saveYdFrameJson(frame, outline))
-         && ok;
-    ok = NavigationFiles::saveMinFrameJson(NavigationFiles::minFrameFilePath(project)) && ok;
+    if (checkFolder && !courseFolderThere(project, true))
+        return false;
+    const CourseOutline outline = m_hooks.outline ? m_hooks.outline() : CourseOutline();
+    const QList<QPair<QString, QString>> files = {
+        {NavigationFiles::treeFilePath(project),
+         CourseTreeFile::write(outline, projectCourse.name, strBackgroundImg, g_aboutUsPicName)},
+        {NavigationFiles::frameFilePath(project),
+         FrameFile::write(FrameFile::variantOf(iMuBanType), outline, keWenNeiRongList, strBackgroundImg)},
+        {NavigationFiles::minFrameFilePath(project), MinFrameFile::write(keWenNeiRongList)},
+    };
+    bool ok = true;
+    for (const auto &file : files) {
+        // Written only when it differs: an unchanged course does not touch (or fail on) its files.
+        QFile current(file.first);
+        if (QFileInfo(file.first).isFile() && current.open(QIODevice::ReadOnly)
+            && current.readAll() == file.second.toUtf8())
+            continue;
+        // A read-only course keeps its course files as it keeps its pages, whoever runs the editor.
+        if (PageDataFile::isReadOnly(file.first)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course file is read-only: %1").arg(file.first));
+            ok = false;
+            continue;
+        }
+        ok = NavigationFiles::writeFile(file.first, file.second) && ok;
+    }
     if (!ok)
         DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project));
     return ok;

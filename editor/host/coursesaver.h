@@ -13,10 +13,13 @@ class CPageEditorBase;
 // Writes the open course to disk for the editor window: one page through its editor (after a
 // backup of its data file), the three navigation files, or all of them ("save all").
 //
-// A page is always written when it is saved: leaving a page never loses its edits. The time
-// guard (more than 5 s since the last save) only debounces the navigation files of a repeated
-// save all. Every save answers whether all it had to write was written; a failed write keeps
-// the old file.
+// A page left is written when it differs from its file (its editor compares, backs the file up
+// and writes): leaving a page never loses its edits, and an unchanged page touches nothing. The
+// course files too are written only where they differ. The time guard (more than 5 s since
+// the last save) only debounces the course files of a repeated save all. Every save answers
+// whether all it had to write was written; a failed write keeps the old file and is told in
+// Chinese; a read-only file or folder is refused whoever runs the editor; a course folder that
+// is gone is not made again: nothing is saved and the teacher is told.
 class CourseSaver
 {
 public:
@@ -55,6 +58,11 @@ public:
 
 private:
     qint64 now() const;
+    // The project's "vemoyw" folder is there; otherwise nothing is saved (tell: the teacher
+    // is told).
+    bool courseFolderThere(const QString &project, bool tell) const;
+    bool savePage(const struKeWenNeiRongInfo &page, bool tell);
+    bool writeCourseFiles(bool checkFolder);
 
     Hooks m_hooks;
     QString *m_currentPath;

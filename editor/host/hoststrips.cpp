@@ -241,7 +241,8 @@ void HostStrips::addNeiRongToWidget(const struKeWenNeiRongInfo &page, int index,
     qCDebug(lcStrips) << "m_bShowFirst:" << h->m_bShowFirst;
     h->panDuanLanMuStatus();
     h->setNeiRongLabelStyle(page.strObjName);
-    h->showPageEditor(page.strObjName);
+    if (!h->showPageEditor(page.strObjName))
+        return;
     h->m_strPreObjName = page.strObjName;
     h->m_bShowFirst = true;
 }
@@ -252,8 +253,8 @@ void HostStrips::defaultLastNeiRong(const QString &strObj)
     h->m_strNeiRongObjName = strObj;
     h->panDuanLanMuStatus();
     h->setNeiRongLabelStyle(strObj);
-    h->showPageEditor(strObj);
-    h->m_strPreObjName = strObj;
+    if (h->showPageEditor(strObj))
+        h->m_strPreObjName = strObj;
 }
 
 void HostStrips::setNeiRongLabelInfo()
@@ -273,8 +274,8 @@ void HostStrips::setNeiRongLabelInfo()
             h->m_strNeiRongObjName = page.strObjName;
             h->panDuanLanMuStatus();
             h->setNeiRongLabelStyle(page.strObjName);
-            h->showPageEditor(page.strObjName);
-            h->m_strPreObjName = page.strObjName;
+            if (h->showPageEditor(page.strObjName))
+                h->m_strPreObjName = page.strObjName;
         }
     }
 }
@@ -408,8 +409,8 @@ void HostStrips::showDraggedNeiRong()
     const QString name = h->m_pressedNeiRongLabel->objectName();
     qCDebug(lcStrips) << "labelName:" << name;
     h->m_bShowFirst = false;
-    h->showPageEditor(name);
-    h->m_strPreObjName = name;
+    if (h->showPageEditor(name))
+        h->m_strPreObjName = name;
 }
 
 void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
@@ -418,6 +419,13 @@ void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
     if (!label)
         return;
     CDianZiShuMainDialog *h = m_host;
+    // The page on screen is written first; when it cannot be, it stays (the teacher was told).
+    h->strCurrentPath = strCurProjectPath;
+    if (!h->saveFunctionContent()) {
+        if (h->m_pressedLanMuLabel)
+            h->setLanMuLabelStyle(h->m_pressedLanMuLabel->objectName());
+        return;
+    }
     h->ui->frame_caozuo->show();
     h->m_strCurObjName.clear();
     h->setToolBarState(ToolBarState::allOff());
@@ -425,8 +433,6 @@ void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
     h->m_iDragStartIndex = h->lanMuLayout()->indexOf(label);
 
     h->setNeiRongBarHidden(false);
-    h->strCurrentPath = strCurProjectPath;
-    h->saveFunctionContent();
     h->clearNeiRongLabels();
     h->ui->label_add_neirong->show();
     h->showNoContentPage();
@@ -459,6 +465,6 @@ void HostStrips::openPage(const QString &strObjName)
 {
     CDianZiShuMainDialog *h = m_host;
     h->m_bShowFirst = false;
-    h->showPageEditor(strObjName);
-    h->m_strPreObjName = strObjName;
+    if (h->showPageEditor(strObjName))
+        h->m_strPreObjName = strObjName;
 }

@@ -58,7 +58,7 @@ void PageDispatch::wire(CPageEditorBase *editor)
     QObject::connect(editor, &CPageEditorBase::danYuanKeWenSignal, m_host, &CDianZiShuMainDialog::danYuanKeWenSlot);
 }
 
-void PageDispatch::showPageEditor(const QString &strObjName)
+bool PageDispatch::showPageEditor(const QString &strObjName)
 {
     CDianZiShuMainDialog *host = m_host;
     qCDebug(lcDispatch) << "m_strPreObjName:" << host->m_strPreObjName;
@@ -82,68 +82,72 @@ void PageDispatch::showPageEditor(const QString &strObjName)
         }
     }
     if (found < 0)
-        return;
+        return false;
 
     struKeWenNeiRongInfo record = host->m_neiRongInfoList.at(found);
     const QString dataFile = CourseSaver::pageDataFile(record);
     const QString pageKey = CMethodJieXi::getPageKey(strObjName);
     qCDebug(lcDispatch) << "strLeiXing:" << pageKey;
     record.strLeiXing = pageKey;
-    curKeWenNeiRongInfo = record;
-    host->ui->frame_shengzi->hide();
 
     const QString editorClass = PageEditorTable::editorFor(pageKey);
-    if (editorClass == QLatin1String("CNoBianJiDialog")) {
-        // The notice has nothing to save, but the page being left has: its edits would be
-        // lost otherwise, since the notice becomes the page that is left next.
-        if (hasPrevious && !host->m_bShowFirst)
-            host->savePageContent(previous);
-        showNoBianJi(pageKey, strObjName);
-    } else {
-        CPageEditorBase *editor = obtainEditor(editorClass);
-        auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
-        const bool savePrevious = hasPrevious && !host->m_bShowFirst;
-        if (subPages) {
-            showSubPages(editor, subPages, pageKey, strObjName, dataFile, savePrevious ? &previous : nullptr);
-        } else {
-            host->ui->label_muban->hide();
-            host->m_pageLayout->setCurrentWidget(editor);
-            host->setNeiRongLabelStyle(strObjName);
-            // The page being left first, while its editor still holds it.
-            if (savePrevious)
-                host->savePageContent(previous);
-            editor->load(pageKey, dataFile);
-            host->setToolBarState(ToolBarState::flagsForKey(pageKey).value_or(ToolBarState::allOff()));
-            if (pageKey == QLatin1String("wenzhang"))
-                host->ui->comboBox_weizhi->setCurrentIndex(iWeiZhiIndex);
+    const bool noBianJi = editorClass == QLatin1String("CNoBianJiDialog");
+    CPageEditorBase *editor = noBianJi ? nullptr : obtainEditor(editorClass);
+    auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
+    // The sub-page being edited goes back into the editor's records before the page being
+    // left is saved (the save takes the sub-pages in strip order).
+    if (subPages) {
+        if (QLabel *current = subPages->currentStripLabel()) {
+            const QString name = current->objectName();
+            const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
+            subPages->storeSubPage(card ? current->text() : name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
         }
+    }
+    // The page being left first, while its editor still holds it. A page whose edits cannot
+    // be written stays on screen: the teacher was told and can keep them.
+    if (hasPrevious && !host->m_bShowFirst && !host->savePageContent(previous)) {
+        host->setNeiRongLabelStyle(host->m_strPreObjName);
+        return false;
+    }
+
+    curKeWenNeiRongInfo = record;
+    host->ui->frame_shengzi->hide();
+    if (noBianJi) {
+        showNoBianJi(pageKey, strObjName);
+    } else if (subPages) {
+        showSubPages(editor, subPages, pageKey, strObjName, dataFile);
+    } else {
+        host->ui->label_muban->hide();
+        host->m_pageLayout->setCurrentWidget(editor);
+        host->setNeiRongLabelStyle(strObjName);
+        editor->load(pageKey, dataFile);
+        // No tool acts on an editor that names none (a page without an editor among them).
+        host->setToolBarState(editor->textTools() ? ToolBarState::flagsForKey(pageKey).value_or(ToolBarState::allOff())
+                                                  : ToolBarState::allOff());
+        if (pageKey == QLatin1String("wenzhang"))
+            host->ui->comboBox_weizhi->setCurrentIndex(iWeiZhiIndex);
     }
 
     host->m_openedNeiRongList.append(record);
     curNeiRongList = host->m_openedNeiRongList;
+    return true;
 }
 
 void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
-                                const QString &strObjName, const QString &dataFile,
-                                const struKeWenNeiRongInfo *previous)
+                                const QString &strObjName, const QString &dataFile)
 {
     CDianZiShuMainDialog *host = m_host;
     const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
     host->setToolBarState(ToolBarState::allOff());
     host->ui->label_muban->hide();
 
-    // The sub-page being edited goes back into the editor's records, then the page being
-    // left is saved while the strip still lists its sub-pages (the save takes their order
-    // from the strip); only then is the strip emptied for the new page.
-    if (QLabel *current = subPages->currentStripLabel()) {
+    // The page left is saved (its sub-page stored before): only now is the strip emptied for
+    // the new page.
+    if (subPages->currentStripLabel()) {
         if (!card)
             qCDebug(lcDispatch) << "m_dlgPinYinZiCi->m_currentZiCiLabel:----------------------";
-        const QString name = current->objectName();
-        subPages->storeSubPage(card ? current->text() : name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
         subPages->setCurrentStripLabel(nullptr);
     }
-    if (previous)
-        host->savePageContent(*previous);
     host->m_bResetShengZiIndex = subPages->clearStripLayout();
 
     host->m_pageLayout->setCurrentWidget(editor);

@@ -19,7 +19,8 @@ class PageDispatch
 public:
     explicit PageDispatch(CDianZiShuMainDialog *host);
 
-    void showPageEditor(const QString &strObjName);
+    // False when the page being left could not be written: it stays on screen.
+    bool showPageEditor(const QString &strObjName);
 
     // The editor the window made for a page key's class; null when none was made yet.
     CPageEditorBase *editorForKey(const QString &pageKey) const;
@@ -30,7 +31,7 @@ private:
     CPageEditorBase *obtainEditor(const QString &editorClass);
     void wire(CPageEditorBase *editor);
     void showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
-                      const QString &strObjName, const QString &dataFile, const struKeWenNeiRongInfo *previous);
+                      const QString &strObjName, const QString &dataFile);
     void showNoBianJi(const QString &pageKey, const QString &strObjName);
 
     CDianZiShuMainDialog *m_host;

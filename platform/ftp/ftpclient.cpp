@@ -4,6 +4,7 @@
 #include "ftptransferbuffer.h"
 #include "ftpworker.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QThread>
 #include <QTimer>
@@ -13,6 +14,8 @@
 namespace {
 
 const int kReadChunk = 64 * 1024;
+// Commands handed to the transfer thread before their turn.
+const int kAhead = 4;
 
 // Command lines carry one byte per character: a character past Latin-1 would go out as "?".
 bool isLatin1(const QString &text)
@@ -44,6 +47,7 @@ FtpClient::FtpClient(QObject *parent)
     m_thread->setObjectName(QStringLiteral("FtpClient"));
     m_worker = new FtpWorker;
     m_worker->moveToThread(m_thread);
+    connect(m_worker, &FtpWorker::started, this, &FtpClient::onWorkerStarted, Qt::QueuedConnection);
     connect(m_worker, &FtpWorker::stateChanged, this, &FtpClient::onState, Qt::QueuedConnection);
     connect(m_worker, &FtpWorker::sizeKnown, this, &FtpClient::onSizeKnown, Qt::QueuedConnection);
     connect(m_worker, &FtpWorker::dataArrived, this, &FtpClient::onDataArrived, Qt::QueuedConnection);
@@ -80,8 +84,71 @@ void FtpClient::scheduleStart()
     m_startScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_startScheduled = false;
-        startNext();
+        process();
     });
+}
+
+void FtpClient::process()
+{
+    sendAhead();
+    if (!m_running && m_sentAhead.isEmpty())
+        startNext();
+}
+
+bool FtpClient::canSendAhead(const Pending &p) const
+{
+    const bool kind = (p.command == Put && !p.localPath.isEmpty()) || p.command == Mkdir || p.command == Remove;
+    return kind && isLatin1(p.path);
+}
+
+FtpRequest FtpClient::request(const Pending &p) const
+{
+    FtpRequest r;
+    r.id = p.id;
+    r.command = p.command;
+    r.host = p.host;
+    r.port = p.port;
+    // Command lines are Latin-1: one character, one byte.
+    r.user = p.user.toLatin1();
+    r.password = p.password.toLatin1();
+    r.path = p.path.toLatin1();
+    r.path2 = p.path2.toLatin1();
+    r.binary = p.binary;
+    if (!p.localPath.isEmpty())
+        r.localFile = QFile::encodeName(p.localPath);
+    return r;
+}
+
+void FtpClient::sendAhead()
+{
+    // Only the commands right at the front, so the order stays that of the queue; only
+    // behind a command that is running or sent ahead itself.
+    while (m_sentAhead.size() < kAhead && !m_pending.isEmpty() && canSendAhead(m_pending.first())) {
+        const Pending p = m_pending.takeFirst();
+        m_sentAhead.append(p);
+        QMetaObject::invokeMethod(m_worker, "run", Qt::QueuedConnection, Q_ARG(FtpRequest, request(p)));
+    }
+}
+
+void FtpClient::onWorkerStarted(int id)
+{
+    if (m_sentAhead.isEmpty() || m_sentAhead.first().id != id)
+        return;   // one started here, or taken back
+    begin(m_sentAhead.takeFirst());
+    QPointer<FtpClient> self(this);
+    emit commandStarted(id);
+    if (self)
+        sendAhead();
+}
+
+void FtpClient::begin(const Pending &p)
+{
+    m_current = p;
+    m_running = true;
+    m_transferred = 0;
+    m_total = 0;
+    m_localError.clear();
+    m_buffer.reset();
 }
 
 int FtpClient::connectToHost(const QString &host, quint16 port)
@@ -159,6 +226,16 @@ int FtpClient::put(QIODevice *dev, const QString &file, TransferType type)
     return enqueue(p);
 }
 
+int FtpClient::putFile(const QString &localPath, const QString &file, TransferType type)
+{
+    Pending p;
+    p.command = Put;
+    p.path = file;
+    p.localPath = localPath;
+    p.binary = type == Binary;
+    return enqueue(p);
+}
+
 int FtpClient::remove(const QString &file)
 {
     return enqueuePath(Remove, file);
@@ -220,12 +297,16 @@ QIODevice *FtpClient::currentDevice() const
 
 bool FtpClient::hasPendingCommands() const
 {
-    return !m_pending.isEmpty();
+    return !m_pending.isEmpty() || !m_sentAhead.isEmpty();
 }
 
 void FtpClient::clearPendingCommands()
 {
     m_pending.clear();
+    if (!m_sentAhead.isEmpty()) {
+        m_worker->dropThrough(m_sentAhead.last().id);
+        m_sentAhead.clear();
+    }
 }
 
 FtpClient::State FtpClient::state() const
@@ -246,6 +327,12 @@ QString FtpClient::errorString() const
 void FtpClient::abort()
 {
     m_pending.clear();
+    if (!m_sentAhead.isEmpty()) {
+        // Those that have not started are dropped; one starting meanwhile stops at once.
+        m_worker->dropThrough(m_sentAhead.last().id);
+        m_worker->requestAbort(m_sentAhead.last().id);
+        m_sentAhead.clear();
+    }
     if (!m_running)
         return;
     m_worker->requestAbort(m_current.id);
@@ -255,33 +342,17 @@ void FtpClient::abort()
 
 void FtpClient::startNext()
 {
-    if (m_running || m_pending.isEmpty())
+    if (m_running || !m_sentAhead.isEmpty() || m_pending.isEmpty())
         return;
-    m_current = m_pending.takeFirst();
-    m_running = true;
-    m_transferred = 0;
-    m_total = 0;
-    m_localError.clear();
-    m_buffer.reset();
-
-    FtpRequest r;
-    r.id = m_current.id;
-    r.command = m_current.command;
-    r.host = m_current.host;
-    r.port = m_current.port;
-    // Command lines are Latin-1: one character, one byte.
-    r.user = m_current.user.toLatin1();
-    r.password = m_current.password.toLatin1();
-    r.path = m_current.path.toLatin1();
-    r.path2 = m_current.path2.toLatin1();
-    r.binary = m_current.binary;
+    begin(m_pending.takeFirst());
+    FtpRequest r = request(m_current);
 
     QPointer<FtpClient> self(this);
     emit commandStarted(m_current.id);
     if (!self)
         return;
 
-    if (m_current.command == Get || m_current.command == Put) {
+    if (m_current.command == Get || (m_current.command == Put && m_current.localPath.isEmpty())) {
         m_buffer = std::make_shared<FtpTransferBuffer>();
         r.buffer = m_buffer;
     }
@@ -289,7 +360,7 @@ void FtpClient::startNext()
         failLocally(QStringLiteral("Invalid character in remote path"));
     if (m_current.command == Get && m_current.hasDevice && !m_current.device)
         failLocally(QStringLiteral("The local device was deleted"));
-    if (m_current.command == Put) {
+    if (m_current.command == Put && m_current.localPath.isEmpty()) {
         if (!m_current.hasDevice) {
             r.size = m_current.data.size();
             m_buffer->append(m_current.data);
@@ -304,6 +375,7 @@ void FtpClient::startNext()
         }
     }
     QMetaObject::invokeMethod(m_worker, "run", Qt::QueuedConnection, Q_ARG(FtpRequest, r));
+    sendAhead();
 }
 
 void FtpClient::failLocally(const QString &text)
@@ -415,8 +487,8 @@ void FtpClient::onFinished(int id, int error, const QString &text)
     m_running = false;
     m_current = Pending();
     m_buffer.reset();
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty() && m_sentAhead.isEmpty())
         emit done(error != NoError);
     else
-        startNext();
+        process();
 }

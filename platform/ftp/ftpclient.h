@@ -11,6 +11,7 @@
 #include <memory>
 
 class FtpTransferBuffer;
+struct FtpRequest;
 class FtpWorker;
 class QIODevice;
 class QThread;
@@ -47,6 +48,11 @@ public:
     int get(const QString &file, QIODevice *dev = nullptr, TransferType type = Binary);
     int put(const QByteArray &data, const QString &file, TransferType type = Binary);
     int put(QIODevice *dev, const QString &file, TransferType type = Binary);
+    // Uploads the local file at localPath (read on the transfer thread, opened when the
+    // command starts). Such uploads, and mkdir and remove, are handed to the transfer
+    // thread ahead of their turn, so that one follows the other without a wait; their
+    // signals still come in queue order.
+    int putFile(const QString &localPath, const QString &file, TransferType type = Binary);
     int remove(const QString &file);
     int mkdir(const QString &dir);
     int rmdir(const QString &dir);
@@ -95,6 +101,7 @@ private:
         QPointer<QIODevice> device;
         bool hasDevice = false;
         QByteArray data;
+        QString localPath;
         bool binary = true;
     };
 
@@ -102,7 +109,14 @@ private:
     // A command whose only argument is one remote path.
     int enqueuePath(Command command, const QString &path);
     void scheduleStart();
+    void process();
     void startNext();
+    // Hands commands that need nothing of this thread to the transfer thread early.
+    void sendAhead();
+    bool canSendAhead(const Pending &p) const;
+    FtpRequest request(const Pending &p) const;
+    void begin(const Pending &p);
+    void onWorkerStarted(int id);
     void onState(int state);
     void onSizeKnown(qint64 total);
     void onDataArrived();
@@ -115,6 +129,7 @@ private:
     QThread *m_thread = nullptr;
     FtpWorker *m_worker = nullptr;
     QList<Pending> m_pending;
+    QList<Pending> m_sentAhead;      // with the transfer thread, not started yet
     Pending m_current;
     bool m_running = false;
     bool m_startScheduled = false;

@@ -21,6 +21,7 @@ struct FtpRequest
     QByteArray path;                 // remote file or folder
     QByteArray path2;                // rename target
     qint64 size = -1;                // upload size when known
+    QByteArray localFile;            // put: the local file the transfer thread reads itself
     bool binary = true;
     std::shared_ptr<FtpTransferBuffer> buffer;   // get and put
 };

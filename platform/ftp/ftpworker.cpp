@@ -7,7 +7,13 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
+#include <fcntl.h>
 #include <sys/select.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -54,9 +60,23 @@ QByteArray FtpWorker::adjustReplyLine(const QByteArray &firstLine)
     return line;
 }
 
+void FtpWorker::requestAbort(int id)
+{
+    int seen = m_abortThrough.load();
+    while (seen < id && !m_abortThrough.compare_exchange_weak(seen, id)) {
+    }
+}
+
+void FtpWorker::dropThrough(int id)
+{
+    int seen = m_dropThrough.load();
+    while (seen < id && !m_dropThrough.compare_exchange_weak(seen, id)) {
+    }
+}
+
 bool FtpWorker::aborted() const
 {
-    return m_shutdown.load() || m_abortId.load() == m_currentId;
+    return m_shutdown.load() || m_currentId <= m_abortThrough.load();
 }
 
 void FtpWorker::setState(int state)
@@ -92,7 +112,11 @@ void FtpWorker::dropConnection()
 
 void FtpWorker::run(const FtpRequest &r)
 {
+    // Sent ahead by the client and taken back since: nobody waits for it.
+    if (r.id <= m_dropThrough.load() && r.id > m_abortThrough.load())
+        return;
     m_currentId = r.id;
+    emit started(r.id);
     Outcome out;
     const bool pathCommand = r.command != FtpClient::ConnectToHost && r.command != FtpClient::Login
             && r.command != FtpClient::Close;
@@ -400,12 +424,22 @@ FtpWorker::Outcome FtpWorker::get(const FtpRequest &r)
         curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onGetData);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+        m_received = 0;
         const int code = perform();
         if (code == CURLE_OK) {
             // Refused once, SIZE is not asked again in this session.
             for (const Exchange &e : qAsConst(m_exchanges))
                 withoutSize |= e.command.startsWith("SIZE ") && !e.reply.startsWith("213");
             m_sizeRefused = withoutSize;
+            // With a size libcurl itself fails a transfer that ends early; without one, a
+            // "226" after half the file would pass: the folder's listing tells the size.
+            if (withoutSize && r.binary) {
+                const qint64 received = m_received;
+                const qint64 listed = listedSize(path);
+                if (listed >= 0 && listed != received)
+                    return {FtpClient::UnknownError,
+                            QStringLiteral("Downloading file failed:\n%1 of %2 bytes arrived").arg(received).arg(listed)};
+            }
             return {};
         }
         // libcurl takes any 550 to SIZE for a missing file, but servers refuse SIZE so
@@ -423,23 +457,100 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
 {
     if (!m_loggedIn)
         return {FtpClient::NotConnected, QStringLiteral("Not connected")};
-    prepare(resolve(r.path));
+    qint64 size = r.size;
+    if (!r.localFile.isEmpty()) {
+        m_localFd = ::open(r.localFile.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (m_localFd < 0 || ::fstat(m_localFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const QString why = m_localFd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a file");
+            if (m_localFd >= 0)
+                ::close(m_localFd);
+            m_localFd = -1;
+            return {FtpClient::UnknownError, QStringLiteral("Reading the local file failed: %1").arg(why)};
+        }
+        size = st.st_size;
+    }
+    const QByteArray path = resolve(r.path);
+    prepare(path);
     m_buffer = r.buffer;
     m_uploading = true;
-    m_uploadTotal = qMax<qint64>(0, r.size);
+    m_uploadTotal = qMax<qint64>(0, size);
     m_lastUploaded = -1;
+    m_progressClock.invalidate();
+    m_sent = 0;
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &FtpWorker::onPutData);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, this);
-    if (r.size >= 0)
-        curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(r.size));
+    if (size >= 0)
+        curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+    // A server may cut a file short and still answer "226": what it holds is asked
+    // right after, in the same round ("*": a refused SIZE does not fail the upload).
+    curl_slist *after = nullptr;
+    if (r.binary && !m_sizeRefused) {
+        after = curl_slist_append(after, ("*SIZE " + path).constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, after);
+    }
     const int code = perform();
+    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(after);
+    if (m_localFd >= 0) {
+        ::close(m_localFd);
+        m_localFd = -1;
+    }
     if (code != CURLE_OK)
         return failure(code, QStringLiteral("Uploading file failed"));
-    if (r.size >= 0 && m_lastUploaded != r.size)
-        emit uploadProgress(r.size, r.size);
+    const qint64 sent = m_sent;
+    if (r.binary) {
+        QByteArray sizeReply;
+        if (after && !m_exchanges.isEmpty() && m_exchanges.last().command.startsWith("SIZE "))
+            sizeReply = m_exchanges.last().reply;
+        const qint64 held = remoteSize(path, sizeReply);
+        if (held >= 0 && held != sent)
+            return {FtpClient::UnknownError,
+                    QStringLiteral("Uploading file failed:\nthe server holds %1 of %2 bytes").arg(held).arg(sent)};
+    }
+    if (size >= 0 && m_lastUploaded != size)
+        emit uploadProgress(size, size);
+    else if (size < 0 && sent > 0 && m_lastUploaded != sent)
+        emit uploadProgress(sent, 0);
     return {};
+}
+
+qint64 FtpWorker::remoteSize(const QByteArray &path, const QByteArray &sizeReply)
+{
+    if (sizeReply.startsWith("213 ")) {
+        bool ok = false;
+        const qint64 size = firstLine(sizeReply).mid(4).trimmed().toLongLong(&ok);
+        if (ok)
+            return size;
+    }
+    if (!sizeReply.isEmpty())
+        m_sizeRefused = true;   // not asked again in this session
+    return listedSize(path);
+}
+
+qint64 FtpWorker::listedSize(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    const QByteArray name = path.mid(slash + 1);
+    if (name.isEmpty())
+        return -1;
+    prepare(slash >= 0 ? path.left(slash + 1) : QByteArray());
+    m_listData.clear();
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    if (perform() != CURLE_OK)
+        return -1;
+    const QList<QByteArray> lines = m_listData.split('\n');
+    m_listData.clear();
+    const QString wanted = QString::fromLatin1(name);
+    for (const QByteArray &line : lines) {
+        const FtpUrlInfo info = FtpUrlInfo::fromListLine(line);
+        if (info.isValid() && info.isFile() && info.name() == wanted)
+            return info.size();
+    }
+    return -1;
 }
 
 FtpWorker::Outcome FtpWorker::send(const QList<QByteArray> &commands, const QString &what,
@@ -608,6 +719,7 @@ size_t FtpWorker::onGetData(char *data, size_t size, size_t count, void *self)
     w->m_wantSize = false;
     if (!w->m_buffer || !w->m_buffer->pushBlocking(data, int(n)))
         return 0;
+    w->m_received += qint64(n);
     if (w->m_buffer->markNotify())
         emit w->dataArrived();
     return n;
@@ -616,6 +728,18 @@ size_t FtpWorker::onGetData(char *data, size_t size, size_t count, void *self)
 size_t FtpWorker::onPutData(char *data, size_t size, size_t count, void *self)
 {
     auto *w = static_cast<FtpWorker *>(self);
+    if (w->aborted())
+        return CURL_READFUNC_ABORT;
+    if (w->m_localFd >= 0) {
+        ssize_t n;
+        do {
+            n = ::read(w->m_localFd, data, size * count);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return CURL_READFUNC_ABORT;
+        w->m_sent += n;
+        return size_t(n);
+    }
     if (!w->m_buffer)
         return CURL_READFUNC_ABORT;
     if (w->m_buffer->size() < (1 << 19) && w->m_buffer->markNotify())
@@ -623,6 +747,7 @@ size_t FtpWorker::onPutData(char *data, size_t size, size_t count, void *self)
     const int n = w->m_buffer->popBlocking(data, int(size * count));
     if (n < 0 || w->aborted())
         return CURL_READFUNC_ABORT;
+    w->m_sent += n;
     return size_t(n);
 }
 
@@ -631,7 +756,12 @@ int FtpWorker::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_o
     auto *w = static_cast<FtpWorker *>(self);
     if (w->aborted())
         return 1;
-    if (w->m_uploading && ulNow > 0 && ulNow != w->m_lastUploaded) {
+    // Each report wakes the caller's thread: a few a second are enough, and the last one
+    // follows the transfer.
+    if (w->m_uploading && ulNow > 0 && ulNow != w->m_lastUploaded
+            && (w->m_uploadTotal == 0 || ulNow < w->m_uploadTotal)
+            && (!w->m_progressClock.isValid() || w->m_progressClock.elapsed() >= 50)) {
+        w->m_progressClock.start();
         w->m_lastUploaded = ulNow;
         emit w->uploadProgress(ulNow, w->m_uploadTotal);
     }

@@ -3,6 +3,7 @@
 #include "ftprequest.h"
 #include "ftpurlinfo.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <curl/curl.h>
@@ -19,8 +20,11 @@ public:
     FtpWorker();
     ~FtpWorker() override;
 
-    // Any thread.
-    void requestAbort(int id) { m_abortId.store(id); }
+    // Any thread. Aborts the command of that id and every earlier one; a later command
+    // that has not started yet is left alone.
+    void requestAbort(int id);
+    // Commands up to this id that have not started yet are dropped without a word.
+    void dropThrough(int id);
     void requestShutdown() { m_shutdown.store(true); }
 
     // Turns the two "already exists" replies of MKD into "257" replies; other
@@ -31,6 +35,7 @@ public slots:
     void run(const FtpRequest &request);
 
 signals:
+    void started(int id);
     void stateChanged(int state);
     void sizeKnown(qint64 total);
     void dataArrived();
@@ -53,6 +58,10 @@ private:
     Outcome get(const FtpRequest &r);
     Outcome put(const FtpRequest &r);
     Outcome makeDir(const QByteArray &path);
+    // The size the server gives for a file: SIZE while the server answers it, else the
+    // file's line in its folder's listing; -1 when neither tells.
+    qint64 remoteSize(const QByteArray &path, const QByteArray &sizeReply);
+    qint64 listedSize(const QByteArray &path);
     // Sends the commands in the session; a refused command is a failure of its own
     // and keeps the session. The first refusal is the outcome.
     Outcome quote(const QList<QByteArray> &commands, const QString &what);
@@ -93,7 +102,8 @@ private:
 
     // State of the running command.
     int m_currentId = 0;
-    std::atomic<int> m_abortId{0};
+    std::atomic<int> m_abortThrough{0};
+    std::atomic<int> m_dropThrough{0};
     std::atomic<bool> m_shutdown{false};
     char m_errorBuffer[256] = {};
     QByteArray m_headerPartial;
@@ -106,6 +116,10 @@ private:
     QByteArray m_listData;
     std::shared_ptr<FtpTransferBuffer> m_buffer;
     bool m_uploading = false;
+    int m_localFd = -1;               // put of a local file read here
+    qint64 m_sent = 0;                // bytes handed to libcurl by the running put
+    qint64 m_received = 0;            // bytes of the running get
     qint64 m_uploadTotal = 0;
     qint64 m_lastUploaded = -1;
+    QElapsedTimer m_progressClock;    // since the last upload progress report
 };

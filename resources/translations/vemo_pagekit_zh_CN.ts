@@ -5,46 +5,73 @@
     <name>CPageEditorBase</name>
     <message>
         <source>导入文件出错</source>
-        <translation type="unfinished"></translation>
+        <translation>导入文件出错</translation>
+    </message>
+    <message>
+        <source>页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。
+%1
+%2</source>
+        <translation>页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。
+%1
+%2</translation>
     </message>
 </context>
 <context>
     <name>CPlaceholderPageEditor</name>
     <message>
         <source>页面类型：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>页面类型：%1</translation>
     </message>
     <message>
         <source>未知</source>
-        <translation type="unfinished"></translation>
+        <translation>未知</translation>
     </message>
     <message>
         <source>这类页面没有编辑器。</source>
-        <translation type="unfinished"></translation>
+        <translation>这类页面没有编辑器。</translation>
     </message>
     <message>
         <source>这类页面的编辑器（%1）尚未提供。</source>
-        <translation type="unfinished"></translation>
+        <translation>这类页面的编辑器（%1）尚未提供。</translation>
     </message>
     <message>
         <source>数据变量：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>数据变量：%1</translation>
     </message>
     <message>
         <source>数据文件：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>数据文件：%1</translation>
     </message>
     <message>
         <source>没有数据文件，保存时不写入。</source>
-        <translation type="unfinished"></translation>
+        <translation>没有数据文件，保存时不写入。</translation>
     </message>
     <message>
         <source>数据已读取（%1 字节），保存时原样写回。</source>
-        <translation type="unfinished"></translation>
+        <translation>数据已读取（%1 字节），保存时原样写回。</translation>
     </message>
     <message>
         <source>数据文件不是可读的数据，保存时原样写回。</source>
-        <translation type="unfinished"></translation>
+        <translation>数据文件不是可读的数据，保存时原样写回。</translation>
+    </message>
+    <message>
+        <source>保存时不写入。</source>
+        <translation>保存时不写入。</translation>
+    </message>
+</context>
+<context>
+    <name>PageDataFile</name>
+    <message>
+        <source>数据文件太大（%1 字节），没有读取。</source>
+        <translation>数据文件太大（%1 字节），没有读取。</translation>
+    </message>
+    <message>
+        <source>数据文件的内容不是可读的数据（第 %1 行第 %2 列）。</source>
+        <translation>数据文件的内容不是可读的数据（第 %1 行第 %2 列）。</translation>
+    </message>
+    <message>
+        <source>数据文件的内容不是可读的数据。</source>
+        <translation>数据文件的内容不是可读的数据。</translation>
     </message>
 </context>
 </TS>

@@ -114,5 +114,35 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
         <source>需要拷贝的文件不存在%1</source>
         <translation>需要拷贝的文件不存在%1</translation>
     </message>
+    <message>
+        <source>链接指向课件之外</source>
+        <translation>链接指向课件之外</translation>
+    </message>
+    <message>
+        <source>链接指向其上级文件夹</source>
+        <translation>链接指向其上级文件夹</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>等%1项</source>
+        <translation>等%1项</translation>
+    </message>
+    <message>
+        <source>以下内容无法打包，课件包未生成：
+%1</source>
+        <translation>以下内容无法打包，课件包未生成：
+%1</translation>
+    </message>
 </context>
 </TS>

@@ -44,6 +44,25 @@ void ZipProgressDialog::startExtract(const QString &zipFilePath, const QString &
     thread->start(QThread::InheritPriority);
 }
 
+QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped> &skipped)
+{
+    const int shown = 10;
+    QStringList lines;
+    for (int i = 0; i < skipped.size() && i < shown; ++i) {
+        QString why;
+        switch (skipped.at(i).reason) {
+        case ZipCompressDirThread::LinkOutside: why = tr("链接指向课件之外"); break;
+        case ZipCompressDirThread::LinkLoop: why = tr("链接指向其上级文件夹"); break;
+        case ZipCompressDirThread::Unreadable: why = tr("无法读取"); break;
+        case ZipCompressDirThread::NotAFile: why = tr("不是普通文件"); break;
+        }
+        lines << tr("%1（%2）").arg(skipped.at(i).path, why);
+    }
+    if (skipped.size() > shown)
+        lines << tr("等%1项").arg(skipped.size());
+    return tr("以下内容无法打包，课件包未生成：\n%1").arg(lines.join(QLatin1Char('\n')));
+}
+
 void ZipProgressDialog::updateProgressBar(int finished, int total)
 {
     ui->progressBar->setMaximum(total);
@@ -58,6 +77,8 @@ void ZipProgressDialog::onZipCompressDirThreadFinished()
         if (result == 1) {
             QMessageBox::critical(this, tr("Error"), tr("需要拷贝的文件不存在%1").arg(thread->m_srcDirPath),
                                   QMessageBox::Ok);
+        } else if (result == 4) {
+            QMessageBox::critical(this, tr("Error"), skippedText(thread->m_skipped), QMessageBox::Ok);
         } else {
             QMessageBox::critical(this, tr("Error"), tr("An error ocurred when compress file!"), QMessageBox::Ok);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zipcompressdirthread.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -20,6 +22,9 @@ public:
 
     void startCompress(const QString &srcDirPath, const QString &zipFilePath);
     void startExtract(const QString &zipFilePath, const QString &destDirPath);
+
+    // What a packing left out and why, as the teacher is told.
+    static QString skippedText(const QList<ZipCompressDirThread::Skipped> &skipped);
 
 signals:
     void compressedFinishedSignal();

@@ -699,7 +699,7 @@ class FtpTest(unittest.TestCase):
 
     def test_accounts(self):
         shell = self.connect('webshell_ftp')
-        self.assertIn('start.swf', shell.nlst('/course/c1101a'))
+        self.assertIn('start.swf', shell.nlst('/work/Course/c1101a'))
         with self.assertRaises(ftplib.error_perm):
             shell.storbinary('STOR /course/%s.txt' % MARK, io.BytesIO(b'x'))
         acc = SETTINGS['ftp']
@@ -774,7 +774,7 @@ class ServicesIniTest(unittest.TestCase):
 
     def test_every_key_is_written(self):
         expected = {
-            'platform': {'api_base', 'home_page', 'files_base', 'update_api', 'probe_host'},
+            'platform': {'api_base', 'home_page', 'files_base', 'update_api', 'probe_host', 'webshell_home'},
             'ftp': {'host', 'port', 'user', 'password'},
             'webshell_ftp': {'host', 'port', 'user', 'password'},
             'mysql': {'host', 'port', 'user', 'password', 'database'},

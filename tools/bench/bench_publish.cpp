@@ -3,11 +3,14 @@
 //   bench_publish PROJECT_FOLDER PROJECT_ID
 // Prints one line: "publish ms=<total> packed_ms=<package made> upload_done_ms=<packed and uploaded> fixed_wait_ms=2000
 // result=<toast> peak_rss_kb=<kB>".
+//   bench_publish --pack FOLDER ZIP
+// packs the folder as publishing, export and import do, and prints "pack ms=<ms> result=<code> files=<n>".
 #include "cdzswebpagedialog.h"
 #include "coursetoast.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "servicesettings.h"
+#include "zipcompressdirthread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +36,16 @@ qint64 peakRssKb()
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--pack") {
+        QCoreApplication core(argc, argv);
+        QElapsedTimer clock;
+        clock.start();
+        ZipCompressDirThread thread(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        thread.start();
+        thread.wait();
+        std::printf("pack ms=%lld result=%d files=%d\n", clock.elapsed(), thread.m_result, thread.m_finished);
+        return thread.m_result == 0 ? 0 : 1;
+    }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {

@@ -46,7 +46,7 @@ PY
 )
 umask 022
 
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 now() { date +%s%N; }
 : > "$work/t_ours"; : > "$work/t_ours_nowait"; : > "$work/t_ref"; : > "$work/u_ours"; : > "$work/u_ref"
 for i in $(seq "$runs"); do

@@ -34,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import make_movies  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import statements  # noqa: E402
+import webshell_standin  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -50,7 +51,8 @@ DEFAULT_WEBSHELL_FTP = ('Tarqo_ftp', '20936457730@Kvd')
 BIG_PACKAGE_SIZE = 3 * 1024 * 1024
 MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
 
-FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed')
+FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed',
+          'cut_upload', 'no_size')
 
 
 class State:
@@ -372,6 +374,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, plain_reply(demo_package_list(st)), fault=fault, head=head)
         if path.startswith('/home/'):
             return self.static(WWW_DIR, path[len('/home/'):], fault, head)
+        if webshell_standin.route(self, path, params, fault, head):
+            return None
         if path.startswith('/files/'):
             return self.static(st.files_dir, path[len('/files/'):], fault, head)
         if path.startswith('/user_course/'):
@@ -381,6 +385,9 @@ class Handler(BaseHTTPRequestHandler):
 
     def control(self, params):
         st = self.state
+        answer = webshell_standin.control(params)
+        if answer is not None:
+            return self.send(answer[0], plain_reply(answer[1]))
         if params.get('reset'):
             st.clear_faults()
             return self.send(200, plain_reply({'Code': 0, 'faults': []}))
@@ -499,7 +506,8 @@ class Handler(BaseHTTPRequestHandler):
 
         if path == '/api/PlatformApi/NewEdition':
             row = self.query_one('tarqo_pt', 'SELECT MAX(version_num) FROM js_software_version', ())
-            return 200, plain_reply({'Code': 0, 'Info': int(row[0] or 0) if row else 0})
+            latest = webshell_standin.latest_version(int(row[0] or 0) if row else 0)
+            return 200, plain_reply({'Code': 0, 'Info': latest})
 
         if path == '/api/PlatformApi/Package':
             installed = params.get('version_num', '0')
@@ -597,8 +605,45 @@ class HttpServer(ThreadingHTTPServer):
 
 # --- FTP with GBK names on the wire
 
+class CutUpload:
+    """Takes a whole upload and keeps only its first half (the server still answers 226)."""
+
+    def __init__(self, f):
+        self._f = f
+        self.name = f.name
+        self.closed = False
+
+    def write(self, data):
+        return self._f.write(data)
+
+    def close(self):
+        self.closed = True
+        self._f.truncate(self._f.tell() // 2)
+        self._f.close()
+
+
+def ftp_fault(handler, command, ftp_path):
+    """The FTP fault switch for a command on a path: its path is "/ftp" + the FTP path, its match
+    text "COMMAND path"."""
+    st = getattr(handler, 'state', None)
+    if st is None:
+        return None
+    fault = st.take_fault('/ftp' + ftp_path, '%s %s' % (command, ftp_path))
+    if fault:
+        st.log(dict(method='FTP', path='/ftp' + ftp_path, query=command, fault=fault['fault']))
+    return fault
+
+
 class GbkFS(AbstractedFS):
     """Listings carry names in GBK; names on disk stay UTF-8."""
+
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        if 'w' in mode or 'a' in mode:
+            fault = ftp_fault(self.cmd_channel, 'STOR', self.fs2ftp(filename))
+            if fault and fault['fault'] == 'cut_upload':
+                return CutUpload(f)
+        return f
 
     def format_list(self, basedir, listing, ignore_err=True):
         for line in super().format_list(basedir, listing, ignore_err):
@@ -623,6 +668,14 @@ class GbkFTPHandler(FTPHandler):
         if cmd == 'NLST' and isinstance(data, bytes):
             data = data.decode('utf-8').encode('gbk', 'replace')
         return super().push_dtp_data(data, isproducer, file, cmd)
+
+    def pre_process_command(self, line, cmd, arg):
+        if cmd == 'SIZE' and arg:
+            fault = ftp_fault(self, 'SIZE', self.fs.ftpnorm(arg))
+            if fault and fault['fault'] == 'no_size':
+                self.respond('550 Could not get file size.')
+                return None
+        return super().pre_process_command(line, cmd, arg)
 
     def ftp_MKD(self, path):
         # Course uploads make every folder again and rely on this exact reply for existing ones.
@@ -809,12 +862,7 @@ def make_demo_files(st):
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, 'wb') as f:
             f.write(cover_png(COVER_COLOURS[n % len(COVER_COLOURS)]))
-    course = os.path.join(st.ftp_dir, 'course', 'c1101a')
-    os.makedirs(os.path.join(course, '课件'), exist_ok=True)
-    with open(os.path.join(course, 'start.swf'), 'wb') as f:
-        f.write(demo_movie('c1101a'))
-    with open(os.path.join(course, '课件', '第一课.txt'), 'w', encoding='utf-8') as f:
-        f.write('天地人\n')
+    webshell_standin.make_course_tree(st, demo_movie)
 
 
 def demo_package_list(st):
@@ -838,7 +886,8 @@ def ini_value(v):
 def write_services_ini(st, args):
     groups = [
         ('platform', [('api_base', st.base), ('home_page', st.base + '/home/index.html'),
-                      ('files_base', st.files_base), ('update_api', st.base), ('probe_host', 'localhost')]),
+                      ('files_base', st.files_base), ('update_api', st.base), ('probe_host', 'localhost')]
+                     + webshell_standin.settings(st)),
         ('ftp', [('host', '127.0.0.1'), ('port', st.ftp_port), ('user', st.ftp_account[0]),
                  ('password', st.ftp_account[1])]),
         ('webshell_ftp', [('host', '127.0.0.1'), ('port', st.ftp_port), ('user', st.webshell_account[0]),
@@ -919,6 +968,7 @@ def main():
         authorizer.add_user(st.webshell_account[0], st.webshell_account[1], st.ftp_dir, perm='elr')
     GbkFTPHandler.authorizer = authorizer
     GbkFTPHandler.passive_ports = None
+    GbkFTPHandler.state = st
     ftpd = FTPServer(('127.0.0.1', 0), GbkFTPHandler)
     st.ftp_port = ftpd.socket.getsockname()[1]
 

@@ -8,6 +8,11 @@
 #include "pageliteralwriter.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
 
 CPageEditorBase::CPageEditorBase(QWidget *parent)
     : QDialog(parent)
@@ -21,7 +26,23 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     resetPage();
     m_loadedDataFile = dataFile;
     m_loadedPageKey = pageKey;
+    m_dataDamaged = false;
+    m_loadedRender.clear();
     loadPage(pageKey, dataFile);
+    // A damaged page shows empty: what it would write now is what "unchanged" means.
+    if (m_dataDamaged) {
+        m_lastSaveOk = true;
+        m_loadedRender = render(pageKey, dataFile);
+    }
+}
+
+QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile)
+{
+    m_captured.clear();
+    m_capturing = true;
+    savePage(pageKey, dataFile);
+    m_capturing = false;
+    return std::exchange(m_captured, {});
 }
 
 bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
@@ -32,7 +53,29 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     }
     m_lastSaveOk = true;
     m_lastSaveError.clear();
-    savePage(pageKey, dataFile);
+    const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
+    if (!m_lastSaveOk)
+        return false;   // the editor's literal was refused: nothing is written
+    // A file the reader refused stays as it is until the teacher changed the page.
+    if (m_dataDamaged && pieces == m_loadedRender) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("damaged page not changed, kept: %1").arg(dataFile));
+        return true;
+    }
+    for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
+        const QString &path = it.key();
+        // Only what differs from the file is written, and only then backed up.
+        QFile current(path);
+        if (QFileInfo(path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == it.value())
+            continue;
+        current.close();
+        if (!PageDataFile::isReadOnly(path))
+            PageDataFile::backUp(path);
+        QString error;
+        const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
+        recordWrite(ok, error);
+        if (ok && path == dataFile)
+            m_dataDamaged = false;
+    }
     return m_lastSaveOk;
 }
 
@@ -114,8 +157,13 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
         return DataValue();
     }
     if (!content.parsed) {
+        // The page opens empty and says why; the file is kept until the teacher changes it.
         qWarning() << "page data file is no data literal:" << dataFile << content.error;
         CMethodJieXi::writeSystemLog(QStringLiteral("page data not readable: %1 %2").arg(dataFile, content.error));
+        if (dataFile == m_loadedDataFile)
+            m_dataDamaged = true;
+        DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
+                                     .arg(QDir::toNativeSeparators(dataFile), PageDataFile::damageText(content)));
         return DataValue();
     }
     return content.value;
@@ -132,14 +180,16 @@ bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWr
 
 bool CPageEditorBase::writePageData(const QString &dataFile, const QString &text)
 {
-    QString error;
-    const bool ok = PageDataFile::write(dataFile, text, &error);
-    recordWrite(ok, error);
-    return ok;
+    return writePageBytes(dataFile, text.toUtf8());
 }
 
 bool CPageEditorBase::writePageBytes(const QString &dataFile, const QByteArray &bytes)
 {
+    // Within save() the pieces are collected and written after the comparison with the files.
+    if (m_capturing) {
+        m_captured.insert(dataFile, bytes);
+        return true;
+    }
     QString error;
     const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error);
     recordWrite(ok, error);

@@ -7,32 +7,51 @@
 #include <QDialog>
 #include <QFlags>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 class PageLiteralWriter;
 class QTextEdit;
 
-// What every page editor offers the editor window. An editor is made once (no parent) on
-// the first page of its keys and stacked in the window's page area; its object name is its
-// class name. Opening a page: the window saves the page being left, then calls load(); saving
-// a page: the window backs the data file up, then calls save() with the same path.
+// What every page editor offers the editor window, and how an editor is written.
+//
+// Life: an editor is made once (no parent) on the first page of its keys and stacked in the
+// window's page area. Opening a page: the window saves the page being left (when that fails
+// the page stays on screen), then load(): resetPage(), loadPage(). Saving: save(), which
+// runs savePage() to build the page, compares it with the file, backs the file up and writes
+// only what differs.
 //
 // Writing an editor (one library per family in editor/pages/<family>/):
-//  - derive from CPageEditorBase; set the object name to the class name in the constructor;
-//  - implement loadPage() and savePage() by calling the editor's own load and save slots
-//    (importXValue, setXValue) for the page key, so one page is always read and written in
-//    the same shape; resetPage() is the clearing the window calls before every load;
-//  - read with readPageData() (the reader's values, never a script engine); a missing key
-//    reads "" or an empty list;
-//  - write with writePageData(dataFile, PageLiteralWriter): build the literal with the writer
-//    in the order and spacing of the page's format, never by joining strings;
-//  - answer textTools() (which of the window's text tools act on the editor; {} for none) and,
-//    for the tools it names, the virtuals below that the tools use;
-//  - register: one row in PageEditorTable::rows() (editor/pages/table), and the family's
-//    library in that folder's CMakeLists.txt; media answers: mediaTargets() (mediaanswer.h).
-// PageEditorContract::problems() (pageeditorcontract.h) lists what an editor forgot; every
-// editor's test calls it.
+//  - derive from CPageEditorBase (an editor of sub-pages also from SubPageStripEditor); set
+//    the object name to the class name in the constructor;
+//  - loadPage() / savePage(): call the editor's own load and save slots (importXValue,
+//    setXValue) for the page key, so a page is always read and written in the same shape;
+//    resetPage() is the clearing before every load;
+//  - read: readPageData(dataFile) gives the reader's values (never a script engine); a missing
+//    key reads "" or an empty list. A file that is missing gives the box "导入文件出错"; a file
+//    that is there but no data (or too large) opens empty with a notice saying what is wrong,
+//    and is kept as it is until the teacher changes the page (the base does all of this);
+//  - write: in savePage() build the literal with PageLiteralWriter (pageliteralwriter.h) in
+//    the order and spacing of the page's format and hand it to writePageData(dataFile, w):
+//    values go through the one escaper, never join strings;
+//  - text tools: textTools() names the window's tools that act on the editor ({} for none);
+//    for those, textToolKey(), toolTextEdit() (run the page's focus routine, textEditFocusIn
+//    or editSelectionChanged, and answer the box), selectedText() (red tool),
+//    insertPopUpMark(), importText();
+//  - media: requestMediaFile(tag, key, kind, index) asks; mediaTargets() names the keys the
+//    editor and its pop-ups ask with and who answers each; answer by overriding the
+//    MediaAnswer functions of the key's row (mediaanswer.h, mediatargettable.h);
+//  - signals the window connects: uploadResourceFileSignal, updateKeWenNeiRongInfoListSignal
+//    (the page moved to another template folder: the window saves it there from then on),
+//    setShengDiaoSignal, importShengZiInfoLayoutSignal, danYuanKeWenSignal (unitsChanged()
+//    follows);
+//  - register: one row {"CClassName", factory} in PageEditorTable::rows() and the family's
+//    library in editor/pages/table/CMakeLists.txt; dialogs of the family (tone chooser, paste
+//    box, text import, media library, about-us page) with a row in
+//    PageEditorTable::dialogRows(). No file of the window changes.
+// The editor's test calls PageEditorContract::problems() (pageeditorcontract.h), which names
+// what the editor forgot of all this.
 class CPageEditorBase : public QDialog, public MediaAnswer
 {
     Q_OBJECT
@@ -51,8 +70,15 @@ public:
     // Clears what the previous page left, then reads the page.
     void load(const QString &pageKey, const QString &dataFile);
     // Writes the page on screen to its data file. A path of another page writes nothing (the
-    // editor holds no content of it). False when the write failed; the old file then stays.
+    // editor holds no content of it). The page is built first (savePage) and written only
+    // where it differs from the file, after a backup of the file (the newest 20 backups of a
+    // page are kept); a page whose file the reader refused is written only once the teacher
+    // changed it. False when a write failed; the old file then stays.
     bool save(const QString &pageKey, const QString &dataFile);
+    // The data file of the page on screen is there but the reader refused it (not data, or too
+    // large): the page shows empty, the teacher was told, and the file is kept until the
+    // teacher changes the page.
+    bool pageDataDamaged() const { return m_dataDamaged; }
     QString lastSaveError() const { return m_lastSaveError; }
 
     // The variable a page key's data file assigns.
@@ -137,12 +163,15 @@ protected:
     virtual void savePage(const QString &pageKey, const QString &dataFile) = 0;
 
     // The data file's literal. A file that cannot be opened gives the box "导入文件出错" and
-    // the log line "文件无法打开<path>"; a file that is there but is no data literal gives a
-    // log line; both read as an empty value, so a missing key reads "" or an empty list.
+    // the log line "文件无法打开<path>"; a file that is there but is no data literal (or too
+    // large to read) gives a notice saying what is wrong and marks the page damaged
+    // (pageDataDamaged); both read as an empty value, so a missing key reads "" or an empty
+    // list.
     DataValue readPageData(const QString &dataFile);
-    // Replaces the data file with the literal the writer built (followed by tail, ";" for the
-    // formats that end so) in one step. A writer that is not ok() writes nothing; a failure
-    // is recorded for save() and the old file stays.
+    // The data file's text: the literal the writer built (followed by tail, ";" for the
+    // formats that end so). Called from savePage(): save() writes it in one step where it
+    // differs from the file. A writer that is not ok() writes nothing; a failure is recorded
+    // for save() and the old file stays.
     bool writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail = QString());
     // The same for a text built otherwise; an editor writes its data file through the writer.
     bool writePageData(const QString &dataFile, const QString &text);
@@ -157,12 +186,18 @@ protected:
 
 private:
     void recordWrite(bool ok, const QString &error);
+    // What savePage() writes, by file, without writing it.
+    QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile);
 
     QString m_loadedDataFile;
     QString m_loadedPageKey;
     bool m_lastSaveOk = true;
     QString m_lastSaveError;
     QStringList m_missedRoutines;
+    bool m_dataDamaged = false;
+    QMap<QString, QByteArray> m_loadedRender;
+    bool m_capturing = false;
+    QMap<QString, QByteArray> m_captured;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CPageEditorBase::TextTools)

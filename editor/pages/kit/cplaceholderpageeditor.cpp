@@ -55,6 +55,9 @@ void CPlaceholderPageEditor::loadPage(const QString &pageKey, const QString &dat
     const PageDataFile::Content content = PageDataFile::read(dataFile);
     if (!content.opened) {
         lines << tr("没有数据文件，保存时不写入。");
+    } else if (content.tooLarge) {
+        // Its bytes were not read: nothing is written over it.
+        lines << PageDataFile::damageText(content) << tr("保存时不写入。");
     } else {
         m_bytes = content.bytes;
         m_hasFile = true;

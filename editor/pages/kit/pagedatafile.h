@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // A page's data file "js/json.js": one statement assigning a literal to the page's data
 // variable. Read as data (never run), written whole, backed up before it is replaced.
@@ -15,28 +16,36 @@ public:
 
     struct Content
     {
-        bool opened = false;     // the file was there and could be read
+        bool opened = false;     // the file is there and could be opened
         bool parsed = false;     // its text is a data literal
-        QByteArray bytes;        // the file as it is
+        bool tooLarge = false;   // too large to be read as data (its bytes are not read)
+        qint64 size = 0;
+        QByteArray bytes;        // the file as it is (empty when too large)
         DataValue value;         // the literal; undefined unless parsed
         QString error;
     };
 
     static Content read(const QString &path);
+    // What is wrong with a file that is there but is not read as data, for the teacher.
+    static QString damageText(const Content &content);
 
     // Replaces the file with text (UTF-8) or bytes in one step; a failure keeps the old file
-    // and puts the reason into *error. A file without its owner's write permission is not
-    // replaced.
+    // and puts the reason into *error. A read-only file is not replaced (isReadOnly), and a
+    // page folder that is gone is not made again (only the data file's own folder may be).
     static bool write(const QString &path, const QString &text, QString *error = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // The file, or the folder it would be written into, lacks its owner's write permission: it
+    // is refused whoever runs the editor (the administrator's writes would go through).
+    static bool isReadOnly(const QString &path);
 
     // The backup folder of a data file: its folder + "/backUp".
     static QString backupFolder(const QString &dataFile);
     // Copies the data file into its backup folder as "<yyyyMMddHHmmsszzz>.js" ("-<n>" added
-    // when that name is taken, so no backup replaces another). Returns the backup's path, or
-    // "" when there is no data file or the copy failed.
+    // when that name is taken, so no backup replaces another), then keeps only the newest
+    // kKeptBackups backups of the page. Returns the backup's path, or "" when there is no
+    // data file or the copy failed (no folder is made then).
     static QString backUp(const QString &dataFile, const QDateTime &now = QDateTime::currentDateTime());
-
-    // "variable = literal", the statement a page editor writes.
-    static QString statement(const QString &variable, const QString &literal);
+    static constexpr int kKeptBackups = 20;
+    // The backups of a data file, oldest first.
+    static QStringList backups(const QString &dataFile);
 };

@@ -14,7 +14,9 @@ class QDialog;
 // file as it is.
 //
 // To register an editor: add its family library to this folder's CMakeLists.txt and one row
-// {"CClassName", [] { return new CClassName(); }} to rows() in pageeditortable.cpp.
+// {"CClassName", [] { return new CClassName(); }} to rows() in pageeditortable.cpp. A dialog
+// of a family that the window runs (below) is one row in dialogRows(). How an editor is
+// written: cpageeditorbase.h.
 class PageEditorTable
 {
 public:

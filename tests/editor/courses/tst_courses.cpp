@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "caddkechengdialog.h"
@@ -26,6 +27,8 @@
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,6 +138,8 @@ private slots:
     void deleteRemovesOnlyTheCourseFolder();
     void importRefusesAnotherFolderName_data();
     void importRefusesAnotherFolderName();
+    void importOfWhatCannotBePackedDoesNotFinish_data();
+    void importOfWhatCannotBePackedDoesNotFinish();
 };
 
 void TestCourses::initTestCase()
@@ -705,6 +710,64 @@ void TestCourses::importRefusesAnotherFolderName()
     QVERIFY(!list.isZipTransferRunning());
     QCOMPARE(CourseToast::text(list.tipsDialog()), QStringLiteral("导入错误，导入的文件名和当前的课件不匹配"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// A chosen folder with something packing must leave out: the teacher is told what, the
+// course's folder stays as it was and the import does not say it finished.
+void TestCourses::importOfWhatCannotBePackedDoesNotFinish_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("link to a file outside") << "file-outside" << "abc/secret.txt";
+    QTest::newRow("link to a folder outside") << "folder-outside" << "abc/home";
+    QTest::newRow("link loop") << "loop" << "abc/pages/again";
+    QTest::newRow("named pipe") << "fifo" << "abc/pipe";
+}
+
+void TestCourses::importOfWhatCannotBePackedDoesNotFinish()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, entry);
+    QTemporaryDir tmp;
+    const QString courses = tmp.filePath("courses");
+    QVERIFY(CourseTestKit::writeFile(courses + "/abc/index.html", "local copy"));
+    const QString chosen = tmp.filePath("usb");
+    QVERIFY(CourseTestKit::writeFile(chosen + "/abc/index.html", "imported"));
+    QVERIFY(CourseTestKit::writeFile(chosen + "/abc/pages/page.txt", "page"));
+    QVERIFY(CourseTestKit::writeFile(tmp.filePath("secret.txt"), "secret"));
+    const QString at = chosen + "/" + entry;
+    if (kind == "file-outside")
+        QVERIFY(QFile::link(tmp.filePath("secret.txt"), at));
+    else if (kind == "folder-outside")
+        QVERIFY(QFile::link(tmp.path(), at));
+    else if (kind == "loop")
+        QVERIFY(QFile::link("..", at));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0644), 0);
+    const auto before = CourseTestKit::snapshot(courses);
+
+    CDzsCourseLayoutDialog list;
+    projectCourse = course(7, "abc");
+    projectCourse.project_path = courses + "/";
+    QSignalSpy ended(&list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    QString told;
+    CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                             [&told, kind](QWidget *w) {
+                                 told = static_cast<QMessageBox *>(w)->text();
+                                 const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+                                 if (!shots.isEmpty())
+                                     w->grab().save(shots + "/import-cannot-pack-" + kind + ".png");
+                                 static_cast<QMessageBox *>(w)->accept();
+                             });
+    list.importCourse(chosen + "/abc", tmp.filePath("7.zip"));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.first().first().toBool(), false);
+    QVERIFY2(told.contains(entry), qPrintable(told));
+    QVERIFY(CourseToast::text(list.tipsDialog()).isEmpty()
+            || !CourseToast::text(list.tipsDialog()).contains(QStringLiteral("导入完成")));
+    QCOMPARE(CourseTestKit::snapshot(courses), before);
+    QVERIFY(!QFileInfo::exists(tmp.filePath("7.zip")));
+    QVERIFY(!list.isZipTransferRunning());
 }
 
 int main(int argc, char *argv[])

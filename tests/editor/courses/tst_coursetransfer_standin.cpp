@@ -132,6 +132,8 @@ private slots:
     void publishPutsThePackageOnTheServerAndMarksTheCourse();
     void wrongFtpPasswordPublishesNothing();
     void refusedStatusUpdateIsNoSuccess();
+    void uploadCutShortKeepsThePublishedCopy_data();
+    void uploadCutShortKeepsThePublishedCopy();
     void openFetchesThePackageIntoTheChosenFolder();
     void downloadedPackageThatClimbsOutWritesNothing();
     void templatePackageBecomesTheNewCourse();
@@ -354,6 +356,72 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
              0);
     auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>("label_1_2_78316");
     QVERIFY(mark && !mark->isVisible());
+}
+
+// The file server keeps only half of the package and still answers "226": before any
+// platform call the size it holds is compared with the package, and the publication fails
+// with the published copy as it was.
+void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("published");   // a published copy is on the server
+    QTest::addColumn<bool>("sizeRefused"); // the server refuses SIZE: its listing tells
+    QTest::newRow("re-publication, SIZE answered") << 78321 << true << false;
+    QTest::newRow("re-publication, SIZE refused") << 78322 << true << true;
+    QTest::newRow("first publication") << 78323 << false << false;
+}
+
+void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
+{
+    QFETCH(int, id);
+    QFETCH(bool, published);
+    QFETCH(bool, sizeRefused);
+    const QString name = QStringLiteral("截断上传课程%1").arg(id);
+    const QString project = makeCourse(m_root.filePath("cut%1").arg(id), name, 4);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, m_root.filePath("cut%1").arg(id) + "/");
+    search(name);
+    const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
+    if (published) {
+        QVERIFY(Kit::writeFile(serverCourse + "/" + name + "/index.html", "published"));
+        QVERIFY(Kit::writeFile(serverCourse + "/" + name + "/vemoyw/js/json.js", "var x = 1;"));
+    }
+    const auto before = Kit::snapshot(serverCourse + "/" + name);
+    const int status = queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
+                           .at(0).toObject().value("status").toInt();
+    const QString zip = QStringLiteral("/ftp/work/user_course/%1/%1.zip").arg(id);
+    for (const auto &fault : QList<QPair<QString, QString>>{{"cut_upload", "STOR"}, {"no_size", "SIZE"}}) {
+        if (fault.first == "no_size" && !sizeRefused)
+            continue;
+        QUrl control(ServiceSettings::instance().apiBase() + "/_control");
+        QUrlQuery q;
+        q.addQueryItem("path", zip);
+        q.addQueryItem("fault", fault.first);
+        q.addQueryItem("match", fault.second);
+        control.setQuery(q);
+        QVERIFY(httpGet(control).contains(fault.first.toUtf8()));
+    }
+    const int seq = lastSeq();
+    projectCourse = listed(id);
+    strCurProjectPath = project;
+    m_home->faBuCourseInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    for (const QString &fault : {QStringLiteral("cut_upload"), QStringLiteral("no_size")}) {
+        QUrl control(ServiceSettings::instance().apiBase() + "/_control");
+        control.setQuery(QStringLiteral("path=%1&fault=none&match=%2").arg(zip, fault == "cut_upload" ? "STOR" : "SIZE"));
+        httpGet(control);
+    }
+
+    QVERIFY(!m_home->isPublishPending());
+    QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
+    QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+    QCOMPARE(Kit::snapshot(serverCourse + "/" + name), before);
+    QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
+                 .at(0).toObject().value("status").toInt(),
+             status);
+    // The server did cut it: the check, not luck, stopped the publication.
+    QVERIFY(QFileInfo(serverCourse + QStringLiteral("/%1.zip").arg(id)).size()
+            < QFileInfo(m_root.filePath("cut%1/workTemp/user_course/%1/%1.zip").arg(id)).size());
 }
 
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()

@@ -179,22 +179,19 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
     for (const QString &c : server.commands())
         if (c.startsWith("MKD") || c.startsWith("STOR"))
             sent << c;
+    // Each folder is made once, before what goes into it.
     const QStringList expected{
         "MKD /work/user_course/12/",
         "MKD /work/user_course/12/课程",
         "MKD /work/user_course/12/课程/a",
-        "MKD /work/user_course/12/",
-        "MKD /work/user_course/12/课程/a",
         "STOR /work/user_course/12/课程/a/x.txt",
-        "MKD /work/user_course/12/课程/图片",
-        "MKD /work/user_course/12/",
         "MKD /work/user_course/12/课程/图片",
         "STOR /work/user_course/12/课程/图片/第一张.png",
         "STOR /work/user_course/12/课程/b.txt"};
     QCOMPARE(sent, expected);
-    // Whatever the server answers to the repeated MKDs, a folder that is there counts as made.
+    // Whatever the server answers to the MKD of a folder that is there, it counts as made.
     QCOMPARE(w.count(FtpMkdirError), 0);
-    QCOMPARE(w.count(FtpPutSuccess), 11);   // 305 is shared by MKD and STOR
+    QCOMPARE(w.count(FtpPutSuccess), 7);   // 305 is shared by MKD and STOR
 
     QMap<QString, QByteArray> original = tree(local);
     original.remove(QStringLiteral(".hidden"));
@@ -241,16 +238,23 @@ void TstQFtpTool::downloadFileSignalOrder()
 void TstQFtpTool::failedDownloadIsReportedAsFailed_data()
 {
     QTest::addColumn<QString>("remote");
-    QTest::newRow("missing file") << QStringLiteral("/nothing-here.bin");
-    QTest::newRow("broken off") << QStringLiteral("/broken.bin");
+    QTest::addColumn<QString>("sizeReply");
+    QTest::newRow("missing file") << QStringLiteral("/nothing-here.bin") << QStringLiteral("ok");
+    QTest::newRow("broken off") << QStringLiteral("/broken.bin") << QStringLiteral("ok");
+    // Half the file, then "226": the listing tells what should have come.
+    QTest::newRow("ended early, SIZE refused (vsftpd)") << QStringLiteral("/short.bin") << QStringLiteral("vsftpd");
+    QTest::newRow("ended early, SIZE unknown") << QStringLiteral("/short.bin") << QStringLiteral("unknown");
+    QTest::newRow("ended early, SIZE answered") << QStringLiteral("/short.bin") << QStringLiteral("ok");
 }
 
 void TstQFtpTool::failedDownloadIsReportedAsFailed()
 {
     QFETCH(QString, remote);
+    QFETCH(QString, sizeReply);
     TestFtpServer server;
-    QVERIFY(server.start());
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
     writeFile(server.root() + QStringLiteral("/broken.bin"), QByteArray(200000, 'b'));
+    writeFile(server.root() + QStringLiteral("/short.bin"), QByteArray(200000, 's'));
     QTemporaryDir tmp;
     const QString local = tmp.filePath(QStringLiteral("out.bin"));
 
@@ -263,7 +267,7 @@ void TstQFtpTool::failedDownloadIsReportedAsFailed()
     QVERIFY(w.messages.last().startsWith(QLatin1String("Get: error(")));
     QCOMPARE(w.batches, QList<bool>{true});
     for (const auto &p : w.progress)
-        QVERIFY(p.first < p.second);
+        QVERIFY(p.second == 0 || p.first < p.second);   // 0: no size known
     QVERIFY(!QFile::exists(local));   // no partial file left looking complete
 }
 
@@ -793,6 +797,14 @@ void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession()
     QCOMPARE(tree(server.root() + QStringLiteral("/课程包")), tree(local));
     QCOMPARE(logins, 1);
     QCOMPARE(connections, 2);   // the greeting check of the connect step, then the session
+    // Each folder made once: the base "/", the top folder and every folder below it.
+    QStringList mkds;
+    for (const QString &c : server.commands())
+        if (c.startsWith(QLatin1String("MKD ")))
+            mkds << c;
+    // The listed folders, the ten lesson folders and their "页面" folders, the base and the top.
+    QCOMPARE(mkds.size(), folders.size() + 10 + 10 + 2);
+    QCOMPARE(QSet<QString>(mkds.begin(), mkds.end()).size(), mkds.size());
 }
 
 QTEST_GUILESS_MAIN(TstQFtpTool)

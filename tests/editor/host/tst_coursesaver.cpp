@@ -209,6 +209,7 @@ private slots:
     void mobileCourseWritesTheMobileFrame()
     {
         iMuBanType = 2;
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
         QVERIFY(m_saver->saveJsonFile());
         QCOMPARE(readFile(NavigationFiles::frameFilePath(m_currentPath)), QByteArray("frameHref={bg:\"bg.png\",href:[]}"));
     }

@@ -4,12 +4,16 @@
 
 #include "pagewindowfixture.h"
 
+#include "cplaceholderpageeditor.h"
 #include "mediafilecopy.h"
+#include "pagedatafile.h"
 #include "medialibrarydialog.h"
 #include "mediatargettable.h"
 #include "pagetemplates.h"
 #include "texttools.h"
 
+#include <QComboBox>
+#include <QDirIterator>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -54,6 +58,36 @@ signals:
 };
 
 const QStringList kProbeClasses = {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"};
+
+// Every file and folder below root read-only (on) or writable again (off).
+void setReadOnly(const QString &root, bool on)
+{
+    QStringList paths{root};
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : paths) {
+        const bool dir = QFileInfo(path).isDir();
+        QFileDevice::Permissions modes = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (dir)
+            modes |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        if (!on)
+            modes |= QFileDevice::WriteOwner;
+        QFile::setPermissions(path, modes);
+    }
+}
+
+// Path and bytes of every file below root.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, HostFixture::readFile(path));
+    }
+    return files;
+}
 
 } // namespace
 
@@ -672,6 +706,212 @@ private slots:
         QCOMPARE(prepared, registered ? 1 : 0);
         // No text tool acts on it.
         QVERIFY(f.child("label_add_pinyin")->styleSheet().contains("204"));
+    }
+
+    // ---- saving: the course folder gone, a read-only course, backups, damaged data files
+
+    // The course folder deleted while it is open: no save makes it again, none says it saved,
+    // the teacher is told and the page stays.
+    void courseFolderGoneSavesNothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("save") << "save";
+        QTest::newRow("page switch") << "page";
+        QTest::newRow("column press") << "column";
+    }
+    void courseFolderGoneSavesNothing()
+    {
+        QFETCH(QString, action);
+        f.openPage("lianyilian");
+        f.editor("lianyilian")->edit->setPlainText("删了以后");
+        QVERIFY(QDir(f.project).removeRecursively());
+        if (action == "save")
+            Window::press(f.child("label_baocun"));
+        else if (action == "page")
+            Window::press(f.pageLabel("wenzhang"));
+        else
+            Window::press(f.columnLabel(2002));
+        QVERIFY2(!QFileInfo::exists(f.project), qPrintable(f.project));
+        QCOMPARE(f.dialogs.messages, QStringList{"课程文件夹已经不在了，没有保存：" + f.project});
+        QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
+        QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
+        QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("删了以后"));
+    }
+
+    // A read-only course (the tests run as the administrator, whose writes would go through):
+    // pressing around without edits says nothing and moves on; an edited page that cannot be
+    // written is told in Chinese and stays; no file of the course changes.
+    void readOnlyCourse_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("message");   // "" none; the start of the one message
+        QTest::newRow("page press, nothing edited") << "page" << false << "";
+        QTest::newRow("column press, nothing edited") << "column" << false << "";
+        QTest::newRow("page press, edited") << "page" << true << "页面没有保存成功";
+        QTest::newRow("column press, edited") << "column" << true << "页面没有保存成功";
+        QTest::newRow("save, course files changed") << "save files" << false << "课程文件没有全部保存成功";
+    }
+    void readOnlyCourse()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, edited);
+        QFETCH(QString, message);
+        f.openPage("lianyilian");
+        f.window->saveFunctionContent(true);   // the course files as this window writes them
+        setReadOnly(f.project, true);
+        const QMap<QString, QByteArray> before = snapshot(f.project);
+        if (edited)
+            f.editor("lianyilian")->edit->setPlainText("改不了");
+        if (action == "page") {
+            Window::press(f.pageLabel("wenzhang"));
+        } else if (action == "column") {
+            Window::press(f.columnLabel(2002));
+        } else {
+            projectCourse.name = "改了名字";
+            Window::press(f.child("label_baocun"));
+        }
+        setReadOnly(f.project, false);
+        QCOMPARE(snapshot(f.project), before);
+        if (message.isEmpty()) {
+            QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
+            QVERIFY(curKeWenNeiRongInfo.strLeiXing != "lianyilian" || action == "column");
+            return;
+        }
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        const QString told = f.dialogs.messages.first();
+        QVERIFY2(told.startsWith(message), qPrintable(told));
+        // Told in Chinese: no line of English.
+        QVERIFY2(!told.contains(QRegularExpression("[A-Za-z]{3,}(?![^/]*/)")) || told.contains(f.project),
+                 qPrintable(told));
+        QVERIFY(!told.contains("read-only") && !told.contains("cannot"));
+        if (edited) {
+            QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
+            QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
+            QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("改不了"));
+            QCOMPARE(iCurLanMuId, 2001);
+        }
+    }
+
+    // Backups: only a changed page that is written is backed up.
+    void onlyAWrittenPageIsBackedUp()
+    {
+        f.openPage("lianyilian");
+        const QString file = f.dataFile(0);
+        const QByteArray original = HostFixture::readFile(file);
+        for (int i = 0; i < 3; ++i) {
+            Window::press(f.pageLabel("wenzhang"));
+            Window::press(f.pageLabel("lianyilian"));
+        }
+        Window::press(f.child("label_baocun"));
+        QVERIFY(PageDataFile::backups(file).isEmpty());
+        QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(file)));
+
+        f.editor("lianyilian")->edit->setPlainText("改了一次");
+        Window::press(f.pageLabel("wenzhang"));
+        const QStringList backups = PageDataFile::backups(file);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(HostFixture::readFile(backups.first()), original);
+        QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"改了一次\"}"));
+    }
+
+    // A data file the reader refuses: the page opens empty with a notice that says what is
+    // wrong, and the file stays as it is until the teacher changes the page.
+    void damagedDataFileIsKeptUntilChanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cut off") << "cut";
+        QTest::newRow("too large") << "large";
+    }
+    void damagedDataFileIsKeptUntilChanged()
+    {
+        QFETCH(QString, kind);
+        const QString file = f.dataFile(0);
+        const qint64 large = ScriptDataReader::kDefaultMaxBytes + 1024;
+        if (kind == "cut") {
+            QVERIFY(HostFixture::writeFile(file, "lineData = {title:\"连线\", items:[1,2"));
+        } else {
+            QFile big(file);
+            QVERIFY(big.open(QIODevice::ReadWrite) && big.resize(large));   // sparse: no time spent
+        }
+        const QByteArray damaged = kind == "cut" ? HostFixture::readFile(file) : QByteArray();
+        f.openPage("lianyilian");
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        const QString told = f.dialogs.messages.first();
+        QVERIFY2(told.startsWith("页面数据文件无法读取"), qPrintable(told));
+        QVERIFY2(told.contains(kind == "cut" ? "不是可读的数据" : "太大"), qPrintable(told));
+        QVERIFY(told.contains(file));
+        ProbeEditor *editor = f.editor("lianyilian");
+        QVERIFY(editor->edit->toPlainText().isEmpty());
+        QVERIFY(editor->pageDataDamaged());
+
+        // Left unchanged, by a page switch and by the save tool: the file stays.
+        Window::press(f.pageLabel("wenzhang"));
+        Window::press(f.pageLabel("lianyilian"));
+        Window::press(f.child("label_baocun"));
+        if (kind == "cut")
+            QCOMPARE(HostFixture::readFile(file), damaged);
+        else
+            QCOMPARE(QFileInfo(file).size(), large);
+        if (kind == "large")
+            return;
+
+        // Changed by the teacher: written, and the damaged file is in the backups.
+        editor->edit->setPlainText("重新写");
+        Window::press(f.pageLabel("wenzhang"));
+        QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"重新写\"}"));
+        QCOMPARE(HostFixture::readFile(PageDataFile::backups(file).last()), damaged);
+    }
+
+    // A page without an editor says what its file is (not "no data file" for a file that is
+    // there) and keeps it.
+    void pageWithoutEditorKeepsALargeFile()
+    {
+        const QString file = f.project + "/vemoyw/html/1001/2001/dongHua3003/dongHua/js/json.js";
+        QVERIFY(HostFixture::writeFile(file, ""));
+        QFile big(file);
+        QVERIFY(big.open(QIODevice::ReadWrite) && big.resize(ScriptDataReader::kDefaultMaxBytes + 1));
+        big.close();
+        f.openPage("donghua");
+        auto *page = qobject_cast<CPlaceholderPageEditor *>(f.window->currentPage());
+        QVERIFY(page);
+        QVERIFY2(!page->shownText().contains("没有数据文件"), qPrintable(page->shownText()));
+        QVERIFY2(page->shownText().contains("太大"), qPrintable(page->shownText()));
+        Window::press(f.pageLabel("wenzhang"));
+        QCOMPARE(QFileInfo(file).size(), ScriptDataReader::kDefaultMaxBytes + 1);
+    }
+
+    // No text tool is on where no editor is: a page whose editor is not built, the page of no
+    // content after a unit is pressed.
+    void toolsAreGreyWithoutAnEditor_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("editor not built") << "not built";
+        QTest::newRow("a unit pressed") << "unit";
+    }
+    void toolsAreGreyWithoutAnEditor()
+    {
+        QFETCH(QString, where);
+        if (where == "not built") {
+            Window::unregister({"CWenZhangDialog"});
+            f.openPage("wenzhang");
+            Window::registerProbes({"CWenZhangDialog"});
+            QCOMPARE(f.window->currentPage()->objectName(), QStringLiteral("CPlaceholderPageEditor"));
+        } else {
+            probeAnswers()["CWenZhangDialog"].tools = CPageEditorBase::PlaceholderTool;
+            f.openPage("wenzhang");
+            QVERIFY(!f.child("label_kongge")->styleSheet().contains("204"));
+            f.tree()->itemPressedSlot(f.tree()->topLevelItem(0), 0);
+            QCOMPARE(f.window->currentPage(), f.window->noContentPage());
+        }
+        for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
+            for (const QString &name : ToolBarState::widgetNames(flag)) {
+                QWidget *tool = f.child(name.toLatin1().constData());
+                QCOMPARE(tool->cursor().shape(), Qt::ArrowCursor);
+                if (!qobject_cast<QComboBox *>(tool))
+                    QCOMPARE(tool->styleSheet(), ToolBarState::inactiveStyle(flag, name));
+            }
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 // The text tools per page key, and the window as it is built: every governed tool grey and
-// deaf to presses until a page is opened.
+// deaf to presses until a page is opened (the presses are sent, and the window's filter is
+// watched: it sees the press of a tool that is on and none of a tool that is off).
 
 #include <QtTest>
 #include <QComboBox>
@@ -7,6 +8,47 @@
 
 #include "cdianzishumaindialog.h"
 #include "toolbarstate.h"
+
+namespace {
+
+// The window, recording the presses its event filter sees.
+class SpyWindow : public CDianZiShuMainDialog
+{
+public:
+    QStringList pressed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            pressed << watched->objectName();
+        return CDianZiShuMainDialog::eventFilter(watched, event);
+    }
+};
+
+void press(QWidget *widget)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+}
+
+// Presses every tool of the tool bar; the names the window's filter saw.
+QStringList pressEveryTool(SpyWindow &window)
+{
+    window.pressed.clear();
+    for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
+        for (const QString &name : ToolBarState::widgetNames(flag)) {
+            // The combo boxes are not filtered: they are disabled with their flag.
+            QWidget *tool = window.findChild<QWidget *>(name);
+            if (tool && !qobject_cast<QComboBox *>(tool))
+                press(tool);
+        }
+    }
+    return window.pressed;
+}
+
+} // namespace
 
 class TstToolBarState : public QObject
 {
@@ -43,7 +85,7 @@ private slots:
 
     void builtWindowHasEveryToolOff()
     {
-        CDianZiShuMainDialog window;
+        SpyWindow window;
         QCOMPARE(window.objectName(), QStringLiteral("CDianZiShuMainDialog"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Dialog"));
         for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
@@ -51,12 +93,19 @@ private slots:
                 QWidget *tool = window.findChild<QWidget *>(name);
                 QVERIFY2(tool, qPrintable(name));
                 QCOMPARE(tool->cursor().shape(), Qt::ArrowCursor);
-                if (auto *combo = qobject_cast<QComboBox *>(tool))
+                if (auto *combo = qobject_cast<QComboBox *>(tool)) {
                     QVERIFY(!combo->isEnabled());
-                else
+                } else {
                     QVERIFY2(tool->styleSheet().contains("rgb(204, 204, 204)") || flag == 1, qPrintable(name));
+                    // Every tool in its grey look, the red tools' grey pictures too.
+                    QCOMPARE(tool->styleSheet(), ToolBarState::inactiveStyle(flag, name));
+                    if (flag == 1)   // the red tools' on pictures end in "_n.png"
+                        QVERIFY2(!tool->styleSheet().contains("_n.png"), qPrintable(name));
+                }
             }
         }
+        // Greyed tools are deaf: the window's filter sees none of their presses.
+        QCOMPARE(pressEveryTool(window), QStringList());
         // The paragraph icon list: three shapes the window listens to.
         for (int n = 0; n < 3; ++n)
             QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_comboBox_%1").arg(n)));
@@ -73,7 +122,7 @@ private slots:
 
     void switchingOnAndOff()
     {
-        CDianZiShuMainDialog window;
+        SpyWindow window;
         window.setToolBarState(*ToolBarState::flagsForKey("wenzhang"));
         auto *kongge = window.findChild<QLabel *>("label_kongge");
         QCOMPARE(kongge->cursor().shape(), Qt::PointingHandCursor);
@@ -85,6 +134,46 @@ private slots:
         QCOMPARE(kongge->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(window.findChild<QLabel *>("label_add_red")->styleSheet(),
                  QStringLiteral("image: url(:/mubanpic/resource/image/mubanpic/miaoohong.png);"));
+    }
+
+    // Every label tool hears its presses while it is on and none once it is off again; the
+    // combo boxes are enabled and disabled with their flag.
+    void onToolsHearAndOffToolsAreDeaf()
+    {
+        SpyWindow window;
+        ToolBarState::Flags all;
+        all.fill(true);
+        window.setToolBarState(all);
+        QStringList labels;
+        for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
+            for (const QString &name : ToolBarState::widgetNames(flag)) {
+                QWidget *tool = window.findChild<QWidget *>(name);
+                QVERIFY2(tool, qPrintable(name));
+                if (auto *combo = qobject_cast<QComboBox *>(tool))
+                    QVERIFY(combo->isEnabled());
+                else
+                    labels << name;
+            }
+        }
+        QCOMPARE(pressEveryTool(window), labels);
+
+        // One tool at a time: only that one hears.
+        for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
+            ToolBarState::Flags one = ToolBarState::allOff();
+            one[size_t(flag - 1)] = true;
+            window.setToolBarState(one);
+            QStringList expected;
+            for (const QString &name : ToolBarState::widgetNames(flag)) {
+                if (!qobject_cast<QComboBox *>(window.findChild<QWidget *>(name)))
+                    expected << name;
+            }
+            QCOMPARE(pressEveryTool(window), expected);
+        }
+
+        window.setToolBarState(ToolBarState::allOff());
+        QCOMPARE(pressEveryTool(window), QStringList());
+        for (const char *combo : {"comboBox_tupian", "comboBox_weizhi"})
+            QVERIFY(!window.findChild<QComboBox *>(combo)->isEnabled());
     }
 };
 

@@ -92,6 +92,8 @@ private slots:
     void failedCommandKeepsTheSession();
     void downloadWhenSizeIsRefused_data();
     void downloadWhenSizeIsRefused();
+    void transferCutShortIsAnError_data();
+    void transferCutShortIsAnError();
     void adjustReplyLine_data();
     void adjustReplyLine();
     void brokenDownloadIsAnError();
@@ -550,6 +552,71 @@ void TstFtpClient::localWriteFailureIsAnError()
     QVERIFY(r.waitDone());
     QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 error"));
     QVERIFY(r.progress.isEmpty());
+}
+
+// A server that ends a transfer early and still answers "226": what arrived, or what the
+// server kept, is compared with the size it gives (SIZE, else the folder's listing).
+void TstFtpClient::transferCutShortIsAnError_data()
+{
+    QTest::addColumn<QString>("sizeReply");
+    QTest::addColumn<QString>("command");   // "get" or "put"
+    QTest::addColumn<QString>("name");      // short* is sent half, cut* kept half
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("download sent half, SIZE answered") << "ok" << "get" << "short.bin" << 300000 << true;
+    QTest::newRow("download sent half, SIZE refused (vsftpd)") << "vsftpd" << "get" << "short.bin" << 300000 << true;
+    QTest::newRow("download sent half, SIZE unknown") << "unknown" << "get" << "short.bin" << 300000 << true;
+    QTest::newRow("download of one byte sent as none, SIZE refused") << "denied" << "get" << "short1.bin" << 1 << true;
+    QTest::newRow("whole download, SIZE refused") << "vsftpd" << "get" << "whole.bin" << 300000 << false;
+    QTest::newRow("upload kept half, SIZE answered") << "ok" << "put" << "cut.zip" << 300000 << true;
+    QTest::newRow("upload kept half, SIZE refused (vsftpd)") << "vsftpd" << "put" << "cut.zip" << 300000 << true;
+    QTest::newRow("upload kept half, SIZE not implemented") << "not-implemented" << "put" << "cut.zip" << 5000 << true;
+    QTest::newRow("upload of one byte kept as none") << "ok" << "put" << "cut1.zip" << 1 << true;
+    QTest::newRow("whole upload, SIZE refused") << "vsftpd" << "put" << "whole.zip" << 300000 << false;
+    QTest::newRow("whole upload, SIZE answered") << "ok" << "put" << "whole.zip" << 300000 << false;
+}
+
+void TstFtpClient::transferCutShortIsAnError()
+{
+    QFETCH(QString, sizeReply);
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(int, bytes);
+    QFETCH(bool, failed);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    QByteArray body(bytes, Qt::Uninitialized);
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = char(i * 13 + 7);
+    QTemporaryDir tmp;
+    const QString local = tmp.filePath(name);
+    const QString other = tmp.filePath("other.bin");
+    for (const QString &path : {command == "get" ? server.root() + "/" + name : local, other}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    }
+
+    FtpClient c;
+    Recorder r(&c);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    if (command == "get")
+        c.get("/" + name, &sink);
+    else
+        c.putFile(local, "/" + name);
+    // The session goes on with the next command.
+    c.putFile(other, QStringLiteral("/other.bin"));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'), QStringLiteral("finished 1 ok|finished 2 ok|finished 3 %1|finished 4 ok")
+                                               .arg(failed ? "error" : "ok"));
+    if (failed)
+        QVERIFY2(r.errors.value(0).contains("file failed"), qPrintable(r.errors.value(0)));
+    QFile back(server.root() + "/other.bin");
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), body);
 }
 
 void TstFtpClient::abortStopsTransferAndQueue()

@@ -1,5 +1,6 @@
 #include "zipcompressdirthread.h"
 #include "zipextractdirthread.h"
+#include "zipprogressdialog.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +11,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <quazip.h>
@@ -156,6 +159,10 @@ private slots:
     void packingLeavesOwnPackageOut();
     void packingFailures_data();
     void packingFailures();
+    void everyFileThatIsThereIsPacked_data();
+    void everyFileThatIsThereIsPacked();
+    void whatCannotBePackedIsReported_data();
+    void whatCannotBePackedIsReported();
     void roundTrip();
     void unsafeEntryFailsPackage_data();
     void unsafeEntryFailsPackage();
@@ -193,14 +200,15 @@ void TestZipThreads::packingOrderAndLayout()
     thread.start();
     QVERIFY(thread.wait(30000));
     QCOMPARE(thread.m_result, 0);
-    QCOMPARE(thread.m_total, 6 - 1 + 0); // hidden files not counted: A, b, index, json.js, 课件.png
-    QCOMPARE(thread.m_finished, 5);
-    QCOMPARE(progress.size(), 5);
-    QCOMPARE(progress.last().at(0).toInt(), 5);
+    QCOMPARE(thread.m_total, 7); // dot-files count too: .hidden, A, b, index, .git/config, json.js, 课件.png
+    QCOMPARE(thread.m_finished, 7);
+    QCOMPARE(progress.size(), 7);
+    QCOMPARE(progress.last().at(0).toInt(), 7);
 
     const QList<EntryInfo> entries = listEntries(tmp.filePath("out/12345.zip"));
-    const QStringList expected = {"12345/", "12345/A.txt", "12345/b.txt", "12345/index.html", "12345/empty/",
-                                  "12345/Images/", "12345/Images/课件.png", "12345/vemoyw/", "12345/vemoyw/js/",
+    const QStringList expected = {"12345/", "12345/.hidden", "12345/A.txt", "12345/b.txt", "12345/index.html",
+                                  "12345/.git/", "12345/.git/config", "12345/empty/", "12345/Images/",
+                                  "12345/Images/课件.png", "12345/vemoyw/", "12345/vemoyw/js/",
                                   "12345/vemoyw/js/json.js"};
     QCOMPARE(names(entries), expected);
     for (const EntryInfo &e : entries) {
@@ -262,6 +270,154 @@ void TestZipThreads::packingFailures()
     QVERIFY(thread.wait(30000));
     QCOMPARE(thread.m_result, result);
     QVERIFY(!QFileInfo(zipPath).isFile());
+}
+
+// Things a course folder may hold beside plain files and folders; each row adds one to a
+// small course, packs it, and unpacks the package again.
+void TestZipThreads::everyFileThatIsThereIsPacked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("entries");     // besides those of the plain course
+    QTest::addColumn<QString>("unpacked");        // a file the unpacked course then holds
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("dot-file") << "dot-file" << QStringList{"c/.config"} << "c/.config" << QByteArray("dot");
+    QTest::newRow("dot-folder") << "dot-folder" << QStringList{"c/.cache/", "c/.cache/x.txt"} << "c/.cache/x.txt"
+                                << QByteArray("x");
+    // GBK bytes, as a course copied from Chinese Windows names its files; read back as GBK.
+    QTest::newRow("name not UTF-8") << "not-utf8" << QStringList{"c/\xff"} << QStringLiteral("c/课件.txt")
+                                    << QByteArray("gbk");
+    QTest::newRow("link to a file inside") << "file-link-inside" << QStringList{"c/link.txt"} << "c/link.txt"
+                                           << QByteArray("page");
+    QTest::newRow("link to a folder inside") << "folder-link-inside"
+                                             << QStringList{"c/alias/", "c/alias/page.txt"} << "c/alias/page.txt"
+                                             << QByteArray("page");
+}
+
+void TestZipThreads::everyFileThatIsThereIsPacked()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, unpacked);
+    QFETCH(QByteArray, content);
+    QTemporaryDir tmp;
+    const QString top = tmp.filePath("c");
+    QVERIFY(writeFile(top + "/index.html", "<html>"));
+    QVERIFY(writeFile(top + "/pages/page.txt", "page"));
+    const QByteArray topBytes = QFile::encodeName(top);
+    if (kind == "dot-file") {
+        QVERIFY(writeFile(top + "/.config", content));
+    } else if (kind == "dot-folder") {
+        QVERIFY(writeFile(top + "/.cache/x.txt", content));
+    } else if (kind == "not-utf8") {
+        const QByteArray raw = topBytes + '/' + gbk(QStringLiteral("课件.txt"));
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+        ::close(fd);
+        entries = QStringList{QString::fromLatin1("c/" + gbk(QStringLiteral("课件.txt")))};
+    } else if (kind == "file-link-inside") {
+        QVERIFY(QFile::link("pages/page.txt", top + "/link.txt"));
+    } else if (kind == "folder-link-inside") {
+        QVERIFY(QFile::link("pages", top + "/alias"));
+    }
+
+    ZipCompressDirThread pack(top, tmp.filePath("c.zip"));
+    pack.start();
+    QVERIFY(pack.wait(30000));
+    QVERIFY2(pack.m_skipped.isEmpty(), qPrintable(pack.m_skipped.value(0).path));
+    QCOMPARE(pack.m_result, 0);
+    QCOMPARE(pack.m_finished, pack.m_total);
+
+    // Names as stored: UTF-8 ones flagged, the others as their bytes (read here as Latin-1).
+    QStringList stored;
+    {
+        QuaZip zip(tmp.filePath("c.zip"));
+        zip.setFileNameCodec("ISO-8859-1");
+        QVERIFY(zip.open(QuaZip::mdUnzip));
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            zip.getCurrentFileInfo(&info);
+            stored << ((info.flags & 0x0800) ? QString::fromUtf8(info.name.toLatin1()) : info.name);
+        }
+    }
+    QStringList expected{"c/", "c/index.html", "c/pages/", "c/pages/page.txt"};
+    for (const QString &e : entries)
+        QVERIFY2(stored.contains(e), qPrintable(stored.join(' ')));
+    for (const QString &e : expected)
+        QVERIFY2(stored.contains(e), qPrintable(e));
+    QCOMPARE(stored.size(), expected.size() + entries.size());
+
+    ZipExtractDirThread unpack(tmp.filePath("c.zip"), tmp.filePath("out"));
+    unpack.start();
+    QVERIFY(unpack.wait(30000));
+    QCOMPARE(unpack.m_result, 0);
+    QCOMPARE(readAll(tmp.filePath("out/" + unpacked)), content);
+    QCOMPARE(readAll(tmp.filePath("out/c/pages/page.txt")), QByteArray("page"));
+}
+
+// What would carry something out of the course, or cannot be read, is not packed: the
+// packing fails with 4, names each such entry and leaves no package.
+void TestZipThreads::whatCannotBePackedIsReported_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("link to a file outside") << "file-outside" << "c/secret.txt" << int(ZipCompressDirThread::LinkOutside);
+    QTest::newRow("link to a folder outside") << "folder-outside" << "c/home" << int(ZipCompressDirThread::LinkOutside);
+    QTest::newRow("absolute link to a system file") << "system" << "c/passwd" << int(ZipCompressDirThread::LinkOutside);
+    QTest::newRow("link that climbs out with ..") << "climb" << "c/pages/up" << int(ZipCompressDirThread::LinkOutside);
+    QTest::newRow("dangling link") << "dangling" << "c/gone" << int(ZipCompressDirThread::LinkOutside);
+    QTest::newRow("link to the course folder itself") << "loop-top" << "c/pages/again" << int(ZipCompressDirThread::LinkLoop);
+    QTest::newRow("link to its own folder") << "loop-self" << "c/pages/me" << int(ZipCompressDirThread::LinkLoop);
+    QTest::newRow("named pipe") << "fifo" << "c/pipe" << int(ZipCompressDirThread::NotAFile);
+    QTest::newRow("unreadable file") << "unreadable" << "c/locked.txt" << int(ZipCompressDirThread::Unreadable);
+}
+
+void TestZipThreads::whatCannotBePackedIsReported()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(int, reason);
+    if (kind == "unreadable" && ::geteuid() == 0)
+        QSKIP("root reads whatever the permissions say");
+    QTemporaryDir tmp;
+    const QString top = tmp.filePath("c");
+    QVERIFY(writeFile(top + "/index.html", "<html>"));
+    QVERIFY(writeFile(top + "/pages/page.txt", "page"));
+    QVERIFY(writeFile(tmp.filePath("outside/secret.txt"), "secret"));
+    const QString at = tmp.filePath(path);
+    if (kind == "file-outside")
+        QVERIFY(QFile::link(tmp.filePath("outside/secret.txt"), at));
+    else if (kind == "folder-outside")
+        QVERIFY(QFile::link(tmp.filePath("outside"), at));
+    else if (kind == "system")
+        QVERIFY(QFile::link("/etc/passwd", at));
+    else if (kind == "climb")
+        QVERIFY(QFile::link("../../outside", at));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(tmp.filePath("nothing"), at));
+    else if (kind == "loop-top")
+        QVERIFY(QFile::link("..", at));
+    else if (kind == "loop-self")
+        QVERIFY(QFile::link(".", at));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0644), 0);
+    else if (kind == "unreadable") {
+        QVERIFY(writeFile(at, "locked"));
+        QVERIFY(QFile::setPermissions(at, QFile::WriteOwner));
+    }
+
+    ZipCompressDirThread pack(top, tmp.filePath("c.zip"));
+    pack.start();
+    QVERIFY(pack.wait(30000));
+    QCOMPARE(pack.m_result, 4);
+    QCOMPARE(pack.m_skipped.size(), 1);
+    QCOMPARE(pack.m_skipped.first().path, path);
+    QCOMPARE(int(pack.m_skipped.first().reason), reason);
+    QVERIFY(!QFileInfo::exists(tmp.filePath("c.zip")));
+    // The teacher is told which entry and why.
+    const QString told = ZipProgressDialog::skippedText(pack.m_skipped);
+    QVERIFY2(told.contains(path), qPrintable(told));
 }
 
 void TestZipThreads::roundTrip()

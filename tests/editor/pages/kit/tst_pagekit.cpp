@@ -95,7 +95,7 @@ private slots:
         const QString path = m_dir.path() + "/backup/js/json.js";
         const QDateTime now(QDate(2026, 12, 12), QTime(10, 11, 12, 345));
         QCOMPARE(PageDataFile::backUp(path, now), QString());   // no data file yet
-        QVERIFY(QFileInfo(PageDataFile::backupFolder(path)).isDir());
+        QVERIFY(!QFileInfo(PageDataFile::backupFolder(path)).exists());   // and no folder made for it
 
         writeFile(path, "first");
         const QString a = PageDataFile::backUp(path, now);
@@ -106,6 +106,27 @@ private slots:
         QCOMPARE(QFileInfo(a).absolutePath(), m_dir.path() + "/backup/js/backUp");
         QCOMPARE(readFile(a), QByteArray("first"));
         QCOMPARE(readFile(b), QByteArray("second"));
+    }
+
+    // The newest 20 backups of a page are kept, in the order they were made (also within one
+    // millisecond); other files of the folder are left alone.
+    void backupsKeepTheNewestTwenty()
+    {
+        const QString path = m_dir.path() + "/twenty/js/json.js";
+        writeFile(PageDataFile::backupFolder(path) + "/notes.txt", "mine");
+        QStringList made;
+        for (int i = 0; i < 25; ++i) {
+            writeFile(path, QByteArray::number(i));
+            // Five backups share each millisecond: "-<n>" names must sort after the plain one.
+            const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5, i / 5));
+            made << PageDataFile::backUp(path, at);
+        }
+        const QStringList kept = PageDataFile::backups(path);
+        QCOMPARE(kept.size(), PageDataFile::kKeptBackups);
+        QCOMPARE(kept, made.mid(5));
+        QCOMPARE(readFile(kept.first()), QByteArray("5"));
+        QCOMPARE(readFile(kept.last()), QByteArray("24"));
+        QVERIFY(QFile::exists(PageDataFile::backupFolder(path) + "/notes.txt"));
     }
 
     void editorWritesOnlyThePageItHolds()

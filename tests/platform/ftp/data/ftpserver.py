@@ -5,7 +5,8 @@ Speaks GBK on the control and data connections (as the course file server does),
 optionally answers MKD of an existing folder with one of the "already exists"
 replies or with vsftpd's plain failure, can refuse SIZE, logs every connection
 ("CONNECT") and every command it receives, and can serve hostile listings and
-downloads that break off. Prints "PORT <n>" once it listens.
+downloads that break off. Files named "short*" are sent only half, and uploads named
+"cut*" are kept only half, each still with "226". Prints "PORT <n>" once it listens.
 """
 import argparse
 import os
@@ -64,13 +65,55 @@ class BrokenFile:
         self._f.close()
 
 
+class ShortFile:
+    """Gives the first half of the file, then the end: the transfer ends early but well."""
+
+    def __init__(self, f):
+        self._f = f
+        self._left = os.fstat(f.fileno()).st_size // 2
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n):
+        data = self._f.read(min(n, self._left))
+        self._left -= len(data)
+        return data
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
+class CutFile:
+    """Takes the whole upload and keeps only its first half."""
+
+    def __init__(self, f):
+        self._f = f
+        self.name = f.name
+        self.closed = False
+
+    def write(self, data):
+        return self._f.write(data)
+
+    def close(self):
+        self.closed = True
+        size = self._f.tell()
+        self._f.truncate(size // 2)
+        self._f.close()
+
+
 class TestFS(AbstractedFS):
     hostile = False
 
     def open(self, filename, mode):
         f = super().open(filename, mode)
-        if "r" in mode and os.path.basename(filename).startswith("broken"):
+        name = os.path.basename(filename)
+        if "r" in mode and name.startswith("broken"):
             return BrokenFile(f)
+        if "r" in mode and name.startswith("short"):
+            return ShortFile(f)
+        if "w" in mode and name.startswith("cut"):
+            return CutFile(f)
         return f
 
     def format_list(self, basedir, listing, ignore_err=True):

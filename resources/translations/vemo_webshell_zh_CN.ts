@@ -1,0 +1,139 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CDzsWebPageDialog</name>
+    <message>
+        <source>课件管理</source>
+        <translation>课件管理</translation>
+    </message>
+    <message>
+        <source>下拉</source>
+        <translation>下拉</translation>
+    </message>
+    <message>
+        <source>课件发布</source>
+        <translation>课件发布</translation>
+    </message>
+    <message>
+        <source>课件分享</source>
+        <translation>课件分享</translation>
+    </message>
+    <message>
+        <source>视频管理</source>
+        <translation>视频管理</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFlashDialog</name>
+    <message>
+        <source>岚溪堂</source>
+        <translation>岚溪堂</translation>
+    </message>
+    <message>
+        <source>Flash插件未找到，是否前往修复</source>
+        <translation>Flash插件未找到，是否前往修复</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWebPageDialog</name>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Url is invalid!</source>
+        <translation>地址无效！</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWidgetDialog</name>
+    <message>
+        <source>岚溪堂平台</source>
+        <translation>岚溪堂平台</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>更新文件丢失，请重新安装软件</source>
+        <translation>更新文件丢失，请重新安装软件</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>课程已下载，是否重新下载？</source>
+        <translation>课程已下载，是否重新下载？</translation>
+    </message>
+</context>
+<context>
+    <name>CYinDaoYeDialog</name>
+    <message>
+        <source>年级：</source>
+        <translation>年级：</translation>
+    </message>
+    <message>
+        <source>科目：</source>
+        <translation>科目：</translation>
+    </message>
+    <message>
+        <source>学期：</source>
+        <translation>学期：</translation>
+    </message>
+    <message>
+        <source>课程名称</source>
+        <translation>课程名称</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>进行中</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>课文概述：%1</source>
+        <translation>课文概述：%1</translation>
+    </message>
+    <message>
+        <source>完成时间：%1</source>
+        <translation>完成时间：%1</translation>
+    </message>
+    <message>
+        <source>预计工时：%1</source>
+        <translation>预计工时：%1</translation>
+    </message>
+    <message>
+        <source>完成进度：%1</source>
+        <translation>完成进度：%1</translation>
+    </message>
+    <message>
+        <source>是否删除项目？同时删除本地和服务器的文件,删除后不可恢复</source>
+        <translation>是否删除项目？同时删除本地和服务器的文件,删除后不可恢复</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,336 @@
+// The back office: its page with two bridged views and the project list's card reactions, the
+// delete among them, against the stand-in's database.
+#include "backofficeglobals.h"
+#include "cdzswebpagedialog.h"
+#include "cyindaoyedialog.h"
+#include "dialogrunner.h"
+#include "directdatabase.h"
+#include "editorglobals.h"
+#include "qconnect.h"
+#include "servicesettings.h"
+#include "webshellglobals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedLayout>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+const int kProjectId = 987001;
+
+void makeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+}
+
+} // namespace
+
+class TestBackOffice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void pageAndBridges();
+    void projectIdOf_data();
+    void projectIdOf();
+    void deletableFolder_data();
+    void deletableFolder();
+    void cardTextsByExactId();
+    void deleteReaction_data();
+    void deleteReaction();
+    void deleteKeepsFilesWhenTheDatabaseRefuses();
+    void chooseTheProjectFolder();
+
+private:
+    QVariant scalar(const QString &sql);
+    struProjectCourse project(const QString &path, const QString &name) const;
+    QSqlDatabase m_direct;
+    QTemporaryDir m_dir;
+};
+
+QVariant TestBackOffice::scalar(const QString &sql)
+{
+    QSqlQuery query(m_direct);
+    if (!query.exec(sql) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+struProjectCourse TestBackOffice::project(const QString &path, const QString &name) const
+{
+    struProjectCourse course;
+    course.project_id = kProjectId;
+    course.name = name;
+    course.summary = QStringLiteral("测试项目");
+    course.status = 1;
+    course.plan_time = 6;
+    course.leader_user_id = 1001;
+    course.created_user_id = 1001;
+    course.project_path = path;
+    return course;
+}
+
+void TestBackOffice::initTestCase()
+{
+    ServiceSettings::instance().reload();
+    const ServiceAccount account = ServiceSettings::instance().webShellDb();
+    m_direct = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("test-direct"));
+    m_direct.setHostName(account.host);
+    m_direct.setPort(account.port);
+    m_direct.setDatabaseName(account.database);
+    m_direct.setUserName(account.user);
+    m_direct.setPassword(account.password);
+    QVERIFY2(m_direct.open(), qPrintable(m_direct.lastError().text()));
+    QSqlQuery(m_direct).exec(QStringLiteral("SET NAMES utf8mb4"));
+    QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id = %1").arg(kProjectId));
+    QVERIFY(QSqlQuery(m_direct).exec(QStringLiteral("INSERT INTO course_t (project_id, name, status) VALUES (%1, '测试', 1)")
+                                         .arg(kProjectId)));
+    QDir::setCurrent(m_dir.path());
+}
+
+void TestBackOffice::cleanupTestCase()
+{
+    QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id = %1").arg(kProjectId));
+    DialogRunner::setRunner({});
+}
+
+void TestBackOffice::init()
+{
+    g_listLocalProject.clear();
+    strCurProjectPath.clear();
+    uLoginInfo = struLoginInfo();
+}
+
+void TestBackOffice::pageAndBridges()
+{
+    CDzsWebPageDialog page;
+    QVERIFY(page.topView() && page.leftView());
+    QCOMPARE(page.topView()->parentWidget(), page.findChild<QWidget *>(QStringLiteral("widget_html_top")));
+    QCOMPARE(page.leftView()->parentWidget(), page.findChild<QWidget *>(QStringLiteral("widget_html_left")));
+    QStringList captions;
+    for (const char *name : {"label", "label_5", "label_2", "label_3", "label_4"})
+        captions << page.findChild<QLabel *>(QLatin1String(name))->text();
+    QCOMPARE(captions, (QStringList{"课件管理", "下拉", "课件发布", "课件分享", "视频管理"}));
+    // The project list is the one page of the scroll area.
+    QWidget *contents = page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+    auto *stack = qobject_cast<QStackedLayout *>(contents->layout());
+    QVERIFY(stack);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->currentWidget(), page.projectList());
+    QCOMPARE(page.projectList()->findChild<QWidget *>(QStringLiteral("widget_6"))->minimumHeight(), 180);
+
+    page.registerBridges();
+    QPointer<QConnect> top = page.topBridge();
+    QPointer<QConnect> left = page.leftBridge();
+    QVERIFY(top && left && top != left);
+    page.registerBridges();   // a second opening: new bridges, the earlier ones stay, idle
+    QVERIFY(page.topBridge() != top.data() && page.leftBridge() != left.data());
+    QVERIFY(top && left);
+}
+
+void TestBackOffice::projectIdOf_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("id");
+    QTest::newRow("delete label") << "label_shanchu_5001" << 5001;
+    QTest::newRow("two-part prefix") << "label_wancheng_shijian_12" << 12;
+    QTest::newRow("no number") << "label_shanchu_" << -1;
+    QTest::newRow("no underscore") << "label" << -1;
+}
+
+void TestBackOffice::projectIdOf()
+{
+    QFETCH(QString, name);
+    QFETCH(int, id);
+    QCOMPARE(CYinDaoYeDialog::projectIdOf(name), id);
+}
+
+void TestBackOffice::deletableFolder_data()
+{
+    QTest::addColumn<QString>("path");   // relative to the temporary folder; "-" for an empty path
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("deletable");
+    QTest::newRow("project folder") << "projects" << "语文第一单元" << true;
+    QTest::newRow("empty project path") << "-" << "语文第一单元" << false;
+    QTest::newRow("name leaving the folder") << "projects" << "../victim" << false;
+    QTest::newRow("name with a separator") << "projects" << "a/b" << false;
+    QTest::newRow("dot name") << "projects" << ".." << false;
+    QTest::newRow("empty name") << "projects" << "" << false;
+}
+
+void TestBackOffice::deletableFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QFETCH(bool, deletable);
+    const QString base = path == QLatin1String("-") ? QString() : m_dir.filePath(path);
+    const QString folder = CYinDaoYeDialog::deletableProjectFolder(project(base, name));
+    QCOMPARE(!folder.isEmpty(), deletable);
+    if (deletable)
+        QCOMPARE(folder, QDir::cleanPath(base + QLatin1Char('/') + name));
+}
+
+// A card's contents go to the card of that very project id (5001 is not 50's card).
+void TestBackOffice::cardTextsByExactId()
+{
+    CYinDaoYeDialog list;
+    struProjectCourse a = project(QString(), QStringLiteral("甲"));
+    a.project_id = 50;
+    struProjectCourse b = project(QString(), QStringLiteral("乙"));
+    b.project_id = 5001;
+    b.status = 3;
+    list.addProjectCard(b);
+    list.addProjectCard(a);
+    projectCourse = a;
+    projectCourse.summary = QStringLiteral("新概述");
+    projectCourse.status = 2;
+    list.replaceProjectInfoSlot();
+    QCOMPARE(list.cardOf(50)->findChild<QLabel *>(QStringLiteral("label_gaishu_50"))->text(), QStringLiteral("课文概述：新概述"));
+    QCOMPARE(list.cardOf(50)->findChild<QLabel *>(QStringLiteral("label_zhuangtai_50"))->text(), QStringLiteral("已暂停"));
+    QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_gaishu_5001"))->text(), QStringLiteral("课文概述：测试项目"));
+    QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_zhuangtai_5001"))->text(), QStringLiteral("已完成"));
+    QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_gongshi_5001"))->text(), QStringLiteral("预计工时：6"));
+}
+
+void TestBackOffice::deleteReaction_data()
+{
+    QTest::addColumn<QString>("path");   // "-" for an empty project path
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("folderRemoved");
+    QTest::newRow("confirmed") << "projects" << "语文第一单元" << true << true;
+    QTest::newRow("cancelled") << "projects" << "语文第一单元" << false << false;
+    QTest::newRow("empty project path") << "-" << "projects" << true << false;
+    QTest::newRow("name leaving the folder") << "projects/inner" << "../../victim" << true << false;
+}
+
+// Pressing a card's delete asks; OK marks the project deleted in the database (the row stays)
+// and removes its folder, only inside the chosen projects folder.
+void TestBackOffice::deleteReaction()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QFETCH(bool, confirm);
+    QFETCH(bool, folderRemoved);
+    QSqlQuery(m_direct).exec(QStringLiteral("UPDATE course_t SET status = 1 WHERE project_id = %1").arg(kProjectId));
+    const QString base = path == QLatin1String("-") ? QString() : m_dir.filePath(path);
+    // The folder the record names, and a victim beside the temporary folder's projects.
+    const QString target = QDir::cleanPath((base.isEmpty() ? m_dir.path() : base) + QLatin1Char('/') + name);
+    makeFile(target + QStringLiteral("/vemoyw/index.html"));
+    makeFile(m_dir.filePath(QStringLiteral("victim/keep.txt")));
+    makeFile(m_dir.filePath(QStringLiteral("projects/other/keep.txt")));
+
+    CYinDaoYeDialog list;
+    list.addProjectCard(project(base, name));
+    QSignalSpy deleted(&list, &CYinDaoYeDialog::deleteProjectDirSignal);
+    QStringList asked;
+    DialogRunner::setRunner([&](QDialog *box) {
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("是否删除项目")))
+                asked << label->text();
+        box->findChild<QPushButton *>(QLatin1String(confirm ? "pushButton_ok" : "pushButton_cancel"))->click();
+        return 0;
+    });
+    QTest::mousePress(list.cardOf(kProjectId)->findChild<QLabel *>(QStringLiteral("label_shanchu_%1").arg(kProjectId)),
+                      Qt::LeftButton);
+    DialogRunner::setRunner({});
+
+    QCOMPARE(asked, QStringList{QStringLiteral("是否删除项目？同时删除本地和服务器的文件,删除后不可恢复")});
+    QCOMPARE(deleted.count(), confirm ? 1 : 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT status FROM course_t WHERE project_id = %1").arg(kProjectId)).toInt(), confirm ? 4 : 1);
+    QCOMPARE(!QFileInfo::exists(target), folderRemoved);
+    QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("victim/keep.txt"))));
+    QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("projects/other/keep.txt"))));
+    if (confirm)
+        QTRY_VERIFY(!list.cardOf(kProjectId));
+    else
+        QVERIFY(list.cardOf(kProjectId));
+}
+
+void TestBackOffice::deleteKeepsFilesWhenTheDatabaseRefuses()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    qputenv("VEMO_MYSQL_PORT", QByteArray::number(port));
+    ServiceSettings::instance().reload();
+    g_database.close();
+
+    const QString base = m_dir.filePath(QStringLiteral("kept"));
+    makeFile(base + QStringLiteral("/语文/vemoyw/index.html"));
+    CYinDaoYeDialog list;
+    list.addProjectCard(project(base, QStringLiteral("语文")));
+    QSignalSpy deleted(&list, &CYinDaoYeDialog::deleteProjectDirSignal);
+    projectCourse = project(base, QStringLiteral("语文"));
+    list.deleteProjectCourseSlot();
+    qunsetenv("VEMO_MYSQL_PORT");
+    ServiceSettings::instance().reload();
+    g_database.close();
+
+    QVERIFY(QFileInfo::exists(base + QStringLiteral("/语文/vemoyw/index.html")));
+    QCOMPARE(deleted.count(), 0);
+    QVERIFY(list.cardOf(kProjectId));
+}
+
+// A project without a local folder asks for one; the leader's choice goes to the database.
+void TestBackOffice::chooseTheProjectFolder()
+{
+    uLoginInfo.strUserID = QStringLiteral("1001");
+    const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
+    QDir().mkpath(chosen);
+    CYinDaoYeDialog list;
+    list.addProjectCard(project(QString(), QStringLiteral("语文项目")));
+    QSignalSpy added(&list, &CYinDaoYeDialog::clickAddKeChengSignal);
+    QSignalSpy opened(&list, &CYinDaoYeDialog::clickGaiShuWidgetSignal);
+    int chooserRuns = 0;
+    DialogRunner::setRunner([&](QDialog *dialog) {
+        ++chooserRuns;
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(chosen);
+        QTest::mousePress(dialog->findChild<QLabel *>(QStringLiteral("label_queren")), Qt::LeftButton);
+        return 0;
+    });
+    QWidget *summary = list.cardOf(kProjectId)->findChild<QWidget *>(QStringLiteral("widget_gaishu_%1").arg(kProjectId));
+    QTest::mousePress(summary, Qt::LeftButton);
+    DialogRunner::setRunner({});
+
+    QCOMPARE(chooserRuns, 1);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(projectCourse.project_path, chosen);
+    QCOMPARE(strCurProjectPath, chosen + QStringLiteral("/语文项目"));
+    QCOMPARE(g_listLocalProject.size(), 1);
+    QCOMPARE(g_listLocalProject.first().project_path, chosen + QStringLiteral("/语文项目"));
+    QCOMPARE(scalar(QStringLiteral("SELECT project_path FROM course_t WHERE project_id = %1").arg(kProjectId)).toString(), chosen);
+
+    // With its folder on disk, the summary opens the project at once.
+    QDir().mkpath(chosen + QStringLiteral("/语文项目"));
+    QTest::mousePress(summary, Qt::LeftButton);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(g_iCurLocalProject, 0);
+    QCOMPARE(chooserRuns, 1);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestBackOffice test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_backoffice.moc"

@@ -1,0 +1,298 @@
+// Course download and the version query of the main window against the stand-in: the window
+// goes online by itself, loads the stand-in's start page, and the page's bridge is driven as the
+// page drives it.
+#include "cmainwebpagedialog.h"
+#include "cmainwidgetdialog.h"
+#include "dialogrunner.h"
+#include "flashcontrol.h"
+#include "qconnect.h"
+#include "servicesettings.h"
+#include "volumes.h"
+#include "webshellglobals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+class TestCourseDownload : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void threeFilesInTwoFolders();
+    void emptyTree();
+    void alreadyOnDisk_data();
+    void alreadyOnDisk();
+    void cancelledWhileCounting();
+    void failures_data();
+    void failures();
+    void failedDownloadKeepsAnEarlierCopy();
+    void versionQuery_data();
+    void versionQuery();
+    void folderOutsideTheCourseFolder();   // last: the page's close releases the window's web view
+
+private:
+    QConnect *bridge() const { return m_window->mainWebPage()->connectObject(); }
+    // Starts a download as the page does and waits for its result text.
+    QString download(const QString &path, QStringList *progress = nullptr);
+    void control(const QString &query);
+
+    QTemporaryDir m_base;
+    QString m_cwd;            // the window's current folder, two levels below m_base
+    QString m_ftpRoot;
+    QStringList m_ftpFolders; // the test's own folders on the FTP server
+    QString m_previous;
+    CMainWidgetDialog *m_window = nullptr;
+    QNetworkAccessManager m_nam;
+};
+
+void TestCourseDownload::control(const QString &query)
+{
+    QNetworkReply *reply = m_nam.get(QNetworkRequest(QUrl(ServiceSettings::instance().apiBase() + QStringLiteral("/_control?") + query)));
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+}
+
+void TestCourseDownload::initTestCase()
+{
+    qRegisterMetaType<QConnect *>();
+    ServiceSettings::instance().reload();
+    QVERIFY(!ServiceSettings::instance().webShellFtp().host.isEmpty());
+    Volumes::setVolumeListOverride([]() { return QList<VolumeInfo>(); });
+    m_ftpRoot = qEnvironmentVariable("VEMO_STANDIN_DIR") + QStringLiteral("/ftp");
+    QVERIFY(QFileInfo(m_ftpRoot + QStringLiteral("/work/Course/c1101a/start.swf")).isFile());
+    m_previous = QDir::currentPath();
+    m_cwd = m_base.filePath(QStringLiteral("a/b"));
+    QVERIFY(QDir().mkpath(m_cwd));
+    QDir::setCurrent(m_cwd);
+
+    m_window = new CMainWidgetDialog;
+    m_window->show();
+    // Online by itself (the probe host is this machine), then the start page calls pageLoadFinish.
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentPage(), static_cast<QWidget *>(m_window->mainWebPage()), 60000);
+    QCOMPARE(g_strInternetState, QStringLiteral("1"));
+    QVERIFY(m_window->mainWebPage()->lastUrl().endsWith(QLatin1String("/webshell/index.html")));
+}
+
+void TestCourseDownload::cleanupTestCase()
+{
+    delete m_window;
+    for (const QString &folder : qAsConst(m_ftpFolders))
+        QDir(folder).removeRecursively();
+    Volumes::setVolumeListOverride({});
+    QDir::setCurrent(m_previous);
+}
+
+void TestCourseDownload::init()
+{
+    QDir(m_cwd + QStringLiteral("/work")).removeRecursively();
+    QDir().mkpath(m_cwd + QStringLiteral("/work/Course"));
+    QFile keep(m_cwd + QStringLiteral("/work/Course/keep.txt"));
+    keep.open(QIODevice::WriteOnly);
+}
+
+void TestCourseDownload::cleanup()
+{
+    DialogRunner::setRunner({});
+    control(QStringLiteral("reset=1"));
+}
+
+QString TestCourseDownload::download(const QString &path, QStringList *progress)
+{
+    QSignalSpy results(bridge(), &QConnect::downloadFileResult);
+    QSignalSpy percents(bridge(), &QConnect::finishFileCountResult);
+    bridge()->setProperty("strFinishFileCount", QString());   // each download starts from nothing
+    percents.clear();
+    bridge()->downloadFile(path);
+    if (results.isEmpty() && !results.wait(60000))
+        return QStringLiteral("no result");
+    if (progress)
+        for (const QList<QVariant> &args : qAsConst(percents))
+            progress->append(args.first().toString());
+    return results.last().first().toString();
+}
+
+void TestCourseDownload::threeFilesInTwoFolders()
+{
+    QStringList progress;
+    const QString result = download(QStringLiteral("/work/Course/c1101a/"), &progress);
+    QVERIFY2(QRegularExpression(QStringLiteral("^downloadSucceed_[0-8]$")).match(result).hasMatch(), qPrintable(result));
+    QCOMPARE(progress, (QStringList{"33", "66", "100"}));
+    const QString local = m_cwd + QStringLiteral("/work/Course/c1101a");
+    QCOMPARE(QFileInfo(local + QStringLiteral("/start.swf")).size(),
+             QFileInfo(m_ftpRoot + QStringLiteral("/work/Course/c1101a/start.swf")).size());
+    QFile lesson(local + QStringLiteral("/课件/第二课.txt"));
+    QVERIFY(lesson.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(lesson.readAll()), QStringLiteral("金木水火土\n"));
+    QVERIFY(g_strCurFtpPath.isEmpty());   // closing no longer removes it
+}
+
+void TestCourseDownload::emptyTree()
+{
+    const QString name = QStringLiteral("empty-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString folder = m_ftpRoot + QStringLiteral("/work/Course/") + name;
+    QVERIFY(QDir().mkpath(folder));
+    m_ftpFolders << folder;
+    QStringList progress;
+    const QString result = download(QStringLiteral("/work/Course/%1/").arg(name), &progress);
+    QVERIFY2(result.startsWith(QLatin1String("downloadSucceed_")), qPrintable(result));
+    QCOMPARE(progress, QStringList{"100"});
+    QVERIFY(QFileInfo(m_cwd + QStringLiteral("/work/Course/") + name).isDir());
+}
+
+// A page folder that leads out of the course folder: nothing made, nothing fetched, and closing
+// deletes nothing outside.
+void TestCourseDownload::folderOutsideTheCourseFolder()
+{
+    const QString victim = m_base.filePath(QStringLiteral("victim"));
+    QFile precious(victim + QStringLiteral("/precious.txt"));
+    QVERIFY(QDir().mkpath(victim));
+    QVERIFY(precious.open(QIODevice::WriteOnly));
+    precious.close();
+    const QString result = download(QStringLiteral("/../../victim/"));
+    QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    bridge()->downloadFileCancel();
+    bridge()->closeWindow();   // the page's close: the window quits, after removing the download's folder
+    m_window->close();
+    QVERIFY(QFileInfo::exists(victim + QStringLiteral("/precious.txt")));
+    QVERIFY(QFileInfo::exists(m_cwd + QStringLiteral("/work/Course/keep.txt")));
+}
+
+void TestCourseDownload::alreadyOnDisk_data()
+{
+    QTest::addColumn<bool>("again");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("cancel") << false << "downloadCancel_";
+    QTest::newRow("download again") << true << "downloadSucceed_";
+}
+
+void TestCourseDownload::alreadyOnDisk()
+{
+    QFETCH(bool, again);
+    QFETCH(QString, result);
+    QDir().mkpath(m_cwd + QStringLiteral("/work/Course/c1101a"));
+    QStringList asked;
+    DialogRunner::setRunner([&](QDialog *box) {
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (label->text().contains(QStringLiteral("课程已下载")))
+                asked << label->text();
+        box->findChild<QPushButton *>(QLatin1String(again ? "pushButton_ok" : "pushButton_cancel"))->click();
+        return 0;
+    });
+    const QString got = download(QStringLiteral("/work/Course/c1101a/"));
+    QCOMPARE(asked, QStringList{QStringLiteral("课程已下载，是否重新下载？")});
+    QVERIFY2(got.startsWith(result), qPrintable(got));
+    QCOMPARE(g_bDownloadCancel, !again);
+    QCOMPARE(QFileInfo::exists(m_cwd + QStringLiteral("/work/Course/c1101a/课件/第一课.txt")), again);
+}
+
+// Cancelled before the files came: reported as cancelled, never as a success, and the course's
+// folder is gone.
+void TestCourseDownload::cancelledWhileCounting()
+{
+    QSignalSpy results(bridge(), &QConnect::downloadFileResult);
+    bridge()->downloadFile(QStringLiteral("/work/Course/c2101a/"));
+    bridge()->downloadFileCancel();
+    QVERIFY(results.wait(60000));
+    QVERIFY2(results.last().first().toString().startsWith(QLatin1String("downloadCancel_")),
+             qPrintable(results.last().first().toString()));
+    QVERIFY(!QFileInfo::exists(m_cwd + QStringLiteral("/work/Course/c2101a")));
+}
+
+void TestCourseDownload::failures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("password");   // the course server account's, "" for the right one
+    QTest::newRow("no such course") << "/work/Course/no-such-course/" << QByteArray();
+    QTest::newRow("account refused") << "/work/Course/c1101a/" << QByteArray("wrong password");
+    QTest::newRow("path without trailing slash") << "/work/Course/c1101a" << QByteArray();
+}
+
+void TestCourseDownload::failures()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, password);
+    if (!password.isEmpty()) {
+        qputenv("VEMO_WEBSHELL_FTP_PASSWORD", password);
+        ServiceSettings::instance().reload();
+    }
+    const QString result = download(path);
+    qunsetenv("VEMO_WEBSHELL_FTP_PASSWORD");
+    ServiceSettings::instance().reload();
+    QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    // Nothing half downloaded stays behind to pass for a downloaded course.
+    QCOMPARE(QDir(m_cwd + QStringLiteral("/work/Course")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestCourseDownload::failedDownloadKeepsAnEarlierCopy()
+{
+    QFile earlier(m_cwd + QStringLiteral("/work/Course/c1101a/start.swf"));
+    QVERIFY(QDir().mkpath(m_cwd + QStringLiteral("/work/Course/c1101a")));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier copy");
+    earlier.close();
+    DialogRunner::setRunner([](QDialog *box) {
+        box->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();   // download again
+        return 0;
+    });
+    qputenv("VEMO_WEBSHELL_FTP_PASSWORD", "wrong password");
+    ServiceSettings::instance().reload();
+    const QString result = download(QStringLiteral("/work/Course/c1101a/"));
+    qunsetenv("VEMO_WEBSHELL_FTP_PASSWORD");
+    ServiceSettings::instance().reload();
+    QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    QVERIFY(earlier.exists());
+}
+
+// The version query asks the stand-in's update API (only while online) and tells the page.
+void TestCourseDownload::versionQuery_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("online");
+    QTest::addColumn<int>("update");
+    QTest::addColumn<int>("notice");
+    QTest::newRow("newer version") << "" << "1" << 1 << 1;
+    QTest::newRow("older version") << "edition=21" << "1" << 0 << 0;
+    QTest::newRow("offline: no request, no update") << "" << "0" << 0 << 0;
+    QTest::newRow("server error: no update") << "path=/api/PlatformApi/NewEdition&fault=http500" << "1" << 0 << 0;
+}
+
+void TestCourseDownload::versionQuery()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, online);
+    QFETCH(int, update);
+    QFETCH(int, notice);
+    if (!setup.isEmpty())
+        control(setup);
+    g_strInternetState = online;
+    m_window->versionInfoSlot();
+    g_strInternetState = QStringLiteral("1");
+    const QJsonObject object = bridge()->jsonSoftVersionResult();
+    QCOMPARE(object.value(QStringLiteral("iUpdate")).toInt(-1), update);
+    QCOMPARE(object.value(QStringLiteral("iNotice")).toInt(-1), notice);
+    QCOMPARE(g_listSoftwareVersion.size(), update || setup.startsWith(QLatin1String("edition")) ? 1 : 0);
+}
+
+int main(int argc, char *argv[])
+{
+    FlashControl::initializeBeforeApplication();
+    QApplication app(argc, argv);
+    TestCourseDownload test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_coursedownload.moc"

@@ -1,0 +1,66 @@
+// The updater swap: a newer updater takes the updater's name only when the old one was there.
+#include "updaterfiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestUpdaterFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void swap_data();
+    void swap();
+};
+
+void TestUpdaterFiles::swap_data()
+{
+    QTest::addColumn<bool>("oldThere");
+    QTest::addColumn<bool>("newThere");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QByteArray>("updaterAfter");   // "" for no file
+    QTest::addColumn<bool>("newAfter");
+
+    QTest::newRow("both: the new one takes the name") << true << true << true << QByteArray("new") << false;
+    QTest::newRow("only the old one: nothing changes") << true << false << false << QByteArray("old") << false;
+    QTest::newRow("only the new one: it keeps its name") << false << true << false << QByteArray() << true;
+    QTest::newRow("neither") << false << false << false << QByteArray() << false;
+}
+
+void TestUpdaterFiles::swap()
+{
+    QFETCH(bool, oldThere);
+    QFETCH(bool, newThere);
+    QFETCH(bool, renamed);
+    QFETCH(QByteArray, updaterAfter);
+    QFETCH(bool, newAfter);
+
+    QTemporaryDir dir;
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    if (oldThere)
+        write(UpdaterFiles::updaterPath(dir.path()), "old");
+    if (newThere)
+        write(UpdaterFiles::newUpdaterPath(dir.path()), "new");
+
+    const UpdaterFiles::Swap swap = UpdaterFiles::swapInNewUpdater(dir.path());
+    QCOMPARE(swap.newExists, newThere);
+    QCOMPARE(swap.oldExisted, newThere && oldThere);
+    QCOMPARE(swap.renamed, renamed);
+
+    QFile updater(UpdaterFiles::updaterPath(dir.path()));
+    if (updaterAfter.isEmpty()) {
+        QVERIFY(!updater.exists());
+    } else {
+        QVERIFY(updater.open(QIODevice::ReadOnly));
+        QCOMPARE(updater.readAll(), updaterAfter);
+    }
+    QCOMPARE(QFile::exists(UpdaterFiles::newUpdaterPath(dir.path())), newAfter);
+    QVERIFY(UpdaterFiles::updaterPath(dir.path()).endsWith(QLatin1String("/vemoUpdate")));
+}
+
+QTEST_GUILESS_MAIN(TestUpdaterFiles)
+#include "tst_updaterfiles.moc"

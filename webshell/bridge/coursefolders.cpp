@@ -1,0 +1,67 @@
+#include "coursefolders.h"
+
+#include "cmethodjiexi.h"
+#include "webshellglobals.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace CourseFolders {
+
+namespace {
+
+// A path with its existing part's links resolved, so that a link inside the course folder
+// cannot lead a deletion out of it.
+QString resolved(const QString &path)
+{
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const int slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return QDir::cleanPath(path);
+        rest.prepend(existing.mid(slash));
+        existing = existing.left(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+
+} // namespace
+
+QString courseFolder()
+{
+    return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/work/Course"));
+}
+
+bool isInsideCourseFolder(const QString &localFolder)
+{
+    if (localFolder.isEmpty())
+        return false;
+    const QString base = resolved(courseFolder());
+    const QString folder = resolved(localFolder);
+    return folder.startsWith(base + QLatin1Char('/')) && folder.size() > base.size() + 1;
+}
+
+QString localFolderOf(const QString &remotePath)
+{
+    if (remotePath.isEmpty() || remotePath.contains(QChar(0)) || remotePath.contains(QLatin1Char('\\')))
+        return QString();
+    const QString folder = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + remotePath);
+    return isInsideCourseFolder(folder) ? folder : QString();
+}
+
+void removeFolderOfDownload()
+{
+    if (g_strCurFtpPath.isEmpty())
+        return;
+    const QString folder = localFolderOf(g_strCurFtpPath);
+    qDebug() << "strLocalPath:" << (folder.isEmpty() ? QDir::currentPath() + g_strCurFtpPath : folder);
+    if (folder.isEmpty())
+        return;
+    for (int attempt = 0; attempt < 3 && QDir(folder).exists(); ++attempt)
+        CMethodJieXi::deleteDir(folder);
+}
+
+} // namespace CourseFolders

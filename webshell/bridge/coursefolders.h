@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Where the web shell keeps downloaded courses: the folder "work/Course" of the current
+// folder. A page names a course by its folder on the course server ("/work/Course/c1101a/"),
+// which mirrors the local layout: the course is on disk at current folder + that path.
+namespace CourseFolders {
+
+// The current folder + "/work/Course".
+QString courseFolder();
+
+// The local folder of a course the page names: current folder + remotePath, cleaned. Empty
+// when it does not lie strictly inside courseFolder() ("/../../x/", "/work/Course/", "/work/"),
+// so that nothing outside the course folder is ever made or deleted for a page.
+QString localFolderOf(const QString &remotePath);
+
+// Whether a local folder lies strictly inside courseFolder() (after cleaning; links resolved
+// where the folder exists).
+bool isInsideCourseFolder(const QString &localFolder);
+
+// Removes the local folder of the download in hand (g_strCurFtpPath), in up to three
+// attempts, each only while it exists. Nothing when no download is in hand.
+void removeFolderOfDownload();
+
+} // namespace CourseFolders

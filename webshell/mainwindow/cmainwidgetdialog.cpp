@@ -1,0 +1,833 @@
+#include "cmainwidgetdialog.h"
+#include "ui_cmainwidgetdialog.h"
+
+#include "bridgegate.h"
+#include "cdzswebpagedialog.h"
+#include "cloadgifdialog.h"
+#include "cmainflashdialog.h"
+#include "cmainwebpagedialog.h"
+#include "cmethodjiexi.h"
+#include "cmonitousb.h"
+#include "configini.h"
+#include "coursecodecatalogue.h"
+#include "coursefolders.h"
+#include "dialogrunner.h"
+#include "downloadthread.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "pageresultcode.h"
+#include "processfunctions.h"
+#include "programlauncher.h"
+#include "qconnect.h"
+#include "qftptool.h"
+#include "scriptdatareader.h"
+#include "servicesettings.h"
+#include "updaterfiles.h"
+#include "versioncheck.h"
+#include "webshellglobals.h"
+#include "webshellstartpage.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QNetworkProxyFactory>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QUrl>
+
+using ProcessFunctions::ProcessId;
+
+namespace {
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The back office's page, shipped beside the program.
+QString backOfficePage()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("localPage/index.html"));
+}
+
+bool accountUsable(const ServiceAccount &account)
+{
+    return !account.host.isEmpty() && !account.user.isEmpty() && !account.password.isEmpty() && account.port != 0;
+}
+
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+            && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString cleanAbsolute(const QString &folder)
+{
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+} // namespace
+
+CMainWidgetDialog::CMainWidgetDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CMainWidgetDialog)
+{
+    ui->setupUi(this);
+    m_strLauncherName.clear();
+    g_iUserType = 1;
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+
+    closeProcessUpdate();
+    swapInNewUpdater();
+    setMouseTracking(true);
+
+    // The engine's remote debugging only when the settings ask for it, and on this machine only.
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    bool portOk = false;
+    const uint port = ServiceSettings::instance()
+                          .value(QStringLiteral("webshell"), QStringLiteral("remote_debugging_port"))
+                          .trimmed()
+                          .toUInt(&portOk);
+    if (portOk && port > 0 && port <= 65535)
+        qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray::number(port));
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+
+    m_pMainWebPage = new CMainWebPageDialog(nullptr);
+    m_pLoadGif = new CLoadGifDialog(nullptr);
+    connectBridge(m_pMainWebPage->connectObject());
+    connect(m_pMainWebPage, &CMainWebPageDialog::bridgeCreated, this, &CMainWidgetDialog::connectBridge);
+
+    m_pStackedLayout = new QStackedLayout(ui->scrollAreaWidgetContents);
+    m_pStackedLayout->addWidget(m_pLoadGif);
+    m_pStackedLayout->addWidget(m_pMainWebPage);
+    m_pStackedLayout->setCurrentIndex(0);
+    applyWindowSize();
+
+    m_pTimerHost = new QTimer(this);
+    connect(m_pTimerHost, &QTimer::timeout, this, &CMainWidgetDialog::onTimerHost);
+    m_pTimerHost->start(1000);
+    m_pTimerShowHtml = new QTimer(this);
+    connect(m_pTimerShowHtml, &QTimer::timeout, this, &CMainWidgetDialog::showHtmlSlot);
+
+    connect(this, &CMainWidgetDialog::downloadDirFinished, this, &CMainWidgetDialog::onDownloadDirFinished,
+            Qt::UniqueConnection);
+
+    m_pDownloadThread = new DownloadThread;
+    m_pDownloadThread->start(QThread::InheritPriority);
+    connect(m_pDownloadThread, &DownloadThread::getCityCodeToJsSignal, this, &CMainWidgetDialog::getCityCodeToJs);
+}
+
+CMainWidgetDialog::~CMainWidgetDialog()
+{
+    clearDownloadTools();
+    if (m_pDownloadThread) {
+        m_pDownloadThread->quit();
+        m_pDownloadThread->wait();
+        delete m_pDownloadThread;
+    }
+    delete m_pMainFlash;
+    delete m_pMonitorUSB;
+    delete ui;
+}
+
+// --- start-up -------------------------------------------------------------------------------
+
+void CMainWidgetDialog::closeProcessUpdate()
+{
+    ProcessId pid = 0;
+    if (!ProcessFunctions::findProcessByName("vemoUpdate.exe", &pid))
+        return;
+    const bool killed = ProcessFunctions::killProcess(pid);
+    CMethodJieXi::writeSystemLog(QStringLiteral("closeProcessUpdate%1 %2").arg(pid).arg(int(killed)));
+    qDebug() << "bKill:" << killed;
+}
+
+void CMainWidgetDialog::swapInNewUpdater()
+{
+    const QString folder = QDir::currentPath();
+    const QString newPath = UpdaterFiles::newUpdaterPath(folder);
+    qDebug() << "strUpdateFilePath:" << newPath;
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateFilePath:%1").arg(newPath));
+    const UpdaterFiles::Swap swap = UpdaterFiles::swapInNewUpdater(folder);
+    if (!swap.newExists)
+        return;
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1").arg(swap.oldPath));
+    CMethodJieXi::writeSystemLog(
+        QStringLiteral("delete strUpdateOldFilePath:%1 %2").arg(int(swap.removed)).arg(int(swap.oldExisted)));
+    if (swap.removed)
+        CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePath:%1").arg(int(swap.renamed)));
+}
+
+void CMainWidgetDialog::connectBridge(QConnect *bridge)
+{
+    if (!bridge)
+        return;
+    connect(bridge, &QConnect::uDiskConnectToJs, this, &CMainWidgetDialog::uDiskConnectToJsSlot);
+    connect(bridge, &QConnect::playFlashConnectFromJs, this, &CMainWidgetDialog::playFlashConnectFromJsSlot);
+    connect(bridge, &QConnect::versionInfoSignal, this, &CMainWidgetDialog::versionInfoSlot);
+    connect(bridge, &QConnect::internetInfoSignal, this, &CMainWidgetDialog::internetInfoSlot);
+    connect(bridge, &QConnect::showWindowMinSignal, this, &CMainWidgetDialog::showWindowMinSlot);
+    connect(bridge, &QConnect::showWindowMaxSignal, this, &CMainWidgetDialog::showWindowMaxSlot);
+    connect(bridge, &QConnect::closeWindowSignal, this, &CMainWidgetDialog::closeWindowSlot);
+    connect(bridge, &QConnect::downloadFileSignal, this, &CMainWidgetDialog::totalFileProjectDirSlot);
+    connect(bridge, &QConnect::updateSoftwareSignal, this, &CMainWidgetDialog::updateSoftwareSlot);
+    connect(bridge, &QConnect::flashStatusSignal, this, &CMainWidgetDialog::flashStatusSlot);
+    connect(bridge, &QConnect::updateFlashStatusSignal, this, &CMainWidgetDialog::updateFlashStatusSlot);
+    connect(bridge, &QConnect::pageLoadFinishSignal, this, &CMainWidgetDialog::showHtmlSlot);
+    connect(bridge, &QConnect::WindowsTitleReleaseSignal, this, &CMainWidgetDialog::WindowsTitleReleaseSlot);
+    connect(bridge, &QConnect::windowsTitleClickedSignal, this, &CMainWidgetDialog::windowsTitleClickedSlot);
+    connect(bridge, &QConnect::windowsTitleMoveSignal, this, &CMainWidgetDialog::windowsTitleMoveSlot);
+    connect(bridge, &QConnect::widnwosTitleDbClickedSignal, this, &CMainWidgetDialog::widnwosTitleDbClickedSlot);
+    connect(bridge, &QConnect::autoLoginSignal, this, &CMainWidgetDialog::autoLoginSlot);
+    connect(bridge, &QConnect::teachHouTaiSignal, this, &CMainWidgetDialog::teachHouTaiSlot);
+}
+
+// --- size and title bar ---------------------------------------------------------------------
+
+QSize CMainWidgetDialog::normalSize(const QSize &screen)
+{
+    if (screen.width() >= 1920)
+        return QSize(1440, 900);
+    return QSize(int(screen.width() * 0.98), int(screen.height() * 0.9));
+}
+
+QWidget *CMainWidgetDialog::currentPage() const
+{
+    return m_pStackedLayout ? m_pStackedLayout->currentWidget() : nullptr;
+}
+
+void CMainWidgetDialog::applyWindowSize()
+{
+    if (isVisible())
+        raise();
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect geometry = s->geometry();
+    const int W = geometry.width();
+    const int H = geometry.height();
+    QWidget *page = currentPage();
+    if (page && page->objectName() == QLatin1String("CLoadGifDialog")) {
+        m_pMainWebPage->setFixedSize(400, 210);
+        setFixedSize(410, 220);
+        move(geometry.x() + (W - 400) / 2, geometry.y() + (H - 210) / 2);
+        return;
+    }
+    if (m_bWindowZoom) {
+        m_bWindowZoom = false;
+        const QSize size = normalSize(geometry.size());
+        m_pMainWebPage->setFixedSize(size);
+        setFixedSize(size);
+        move(geometry.x() + (W - size.width()) / 2, geometry.y() + (H - size.height()) / 2);
+        qDebug() << "fffff:" << size.width() << size.height() << (W - size.width()) / 2 << (H - size.height()) / 2;
+        return;
+    }
+    m_bWindowZoom = true;
+    // The work area in the window system's own (logical) pixels: no conversion by resolution.
+    const QRect work = s->availableGeometry();
+    qDebug() << "width" << work.width() << work.height();
+    m_pMainWebPage->setFixedSize(work.size());
+    setFixedSize(work.size());
+    move(work.topLeft());
+}
+
+void CMainWidgetDialog::windowsTitleClickedSlot()
+{
+    if (m_bWindowZoom)
+        return;
+    m_bDragging = true;
+    m_pointDragOffset = QCursor::pos() - pos();
+}
+
+void CMainWidgetDialog::windowsTitleMoveSlot()
+{
+    if (!m_bDragging)
+        return;
+    const QPoint target = QCursor::pos() - m_pointDragOffset;
+    if (target == pos())
+        return;
+    move(target);
+    m_pointDragOffset = QCursor::pos() - pos();
+}
+
+void CMainWidgetDialog::WindowsTitleReleaseSlot()
+{
+    if (!m_bWindowZoom)
+        m_bDragging = false;
+}
+
+void CMainWidgetDialog::widnwosTitleDbClickedSlot()
+{
+    qDebug() << "widnwosTitleDbClickedSlot:" << m_bWindowZoom;
+    applyWindowSize();
+}
+
+void CMainWidgetDialog::showWindowMaxSlot()
+{
+    applyWindowSize();
+}
+
+void CMainWidgetDialog::showWindowMinSlot()
+{
+    qDebug() << "m_bWindowZoom:" << m_bWindowZoom;
+    m_bRestoreSize = false;
+    showMinimized();
+}
+
+void CMainWidgetDialog::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (m_bRestoreSize) {
+        m_bWindowZoom = !m_bWindowZoom;
+        applyWindowSize();
+    } else {
+        m_bRestoreSize = true;
+    }
+    update();
+    repaint();
+    event->ignore();
+}
+
+void CMainWidgetDialog::mousePressEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+    qDebug() << "mousePressEvent";
+}
+
+bool CMainWidgetDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("label_max")) {
+            applyWindowSize();
+        } else if (name == QLatin1String("label_min")) {
+            showMinimized();
+        } else if (name == QLatin1String("label_close")) {
+            m_pMainWebPage->releaseWebView();
+            QCoreApplication::quit();
+        } else if (name == QLatin1String("label_exist")) {
+            close();
+        }
+    }
+    return false;
+}
+
+void CMainWidgetDialog::closeEvent(QCloseEvent *event)
+{
+    m_pMainWebPage->releaseWebView();
+    CourseFolders::removeFolderOfDownload();
+    event->accept();
+}
+
+void CMainWidgetDialog::closeWindowSlot()
+{
+    m_pMainWebPage->releaseWebView();
+    CourseFolders::removeFolderOfDownload();
+    QCoreApplication::quit();
+}
+
+// --- probe and page switch ------------------------------------------------------------------
+
+void CMainWidgetDialog::onTimerHost()
+{
+    QHostInfo::lookupHost(ServiceSettings::instance().probeHost(), this, &CMainWidgetDialog::onLookupHost);
+}
+
+void CMainWidgetDialog::internetInfoSlot()
+{
+    g_iLocalVersion = 22;
+    const QString flash = ConfigIni::read(QStringLiteral("p3"));
+    const QString skip = ConfigIni::read(QStringLiteral("p5"));
+    qDebug() << "strBanBenHao：" << skip << flash;
+    g_iSkipVersion = ConfigIni::readNumber(QStringLiteral("p5"));
+    g_iFlashStatus = ConfigIni::readNumber(QStringLiteral("p3"));
+    onTimerHost();
+}
+
+void CMainWidgetDialog::onLookupHost(QHostInfo host)
+{
+    QString result = QStringLiteral("0");
+    // The state is the page in place: a web address while online, the local marker while offline.
+    const bool online = m_strCurrentHtml.startsWith(QLatin1String("http:")) || m_strCurrentHtml.startsWith(QLatin1String("https:"));
+    if (host.error() != QHostInfo::NoError) {
+        qDebug() << "Lookup failed:" << host.errorString();
+        if (online || m_strCurrentHtml.isEmpty()) {
+            m_pMainWebPage->setupWebChannel();   // the window connects through bridgeCreated
+            m_pTimerShowHtml->start(3000);
+            m_strCurrentHtml = QDir::currentPath() + QStringLiteral("/localPage/index.html");
+            qDebug() << "m_strCurrentHtml1:" << m_strCurrentHtml;
+            g_iFlashStatus = 0;
+        }
+    } else {
+        result = QStringLiteral("1");
+        if (!online) {
+            qDebug() << "Lookup true:" << "m_strCurrentHtml2:" << m_strCurrentHtml;
+            m_pMainWebPage->setupWebChannel();
+            const QString start = WebShellStartPage::address();
+            const bool web = start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
+            m_strCurrentHtml = web ? start : QStringLiteral("http:");   // marks the online state all the same
+            applyWindowSize();
+            m_pMainWebPage->waitForXpRender(QString());
+        }
+    }
+    g_strInternetState = result;
+    m_strInternet = result;
+}
+
+void CMainWidgetDialog::showHtmlSlot()
+{
+    qDebug() << "showHtmlSlot::";
+    CMethodJieXi::writeSystemLog(QStringLiteral("KEY_LOAD_DISK："));
+    CMethodJieXi::writeSystemLog(now() + QStringLiteral(" 10"));
+    m_pMainWebPage->sendToPage(QString(), PageLoadDisk);
+    m_pMainWebPage->sendToPage(m_strInternet, PageCheckInternet);
+    QWidget *page = currentPage();
+    qDebug() << "widget objName:" << (page ? page->objectName() : QString());
+    if (!page || page->objectName() != QLatin1String("CMainWebPageDialog")) {
+        m_pStackedLayout->setCurrentWidget(m_pMainWebPage);
+        applyWindowSize();
+    }
+    CMethodJieXi::writeSystemLog(now() + QStringLiteral(" 13"));
+    m_pTimerShowHtml->stop();
+}
+
+void CMainWidgetDialog::getCityCodeToJs(QString strCode)
+{
+    m_pMainWebPage->sendToPage(strCode, PageCityCode);
+}
+
+void CMainWidgetDialog::onTimerMsg()
+{
+    m_pMainWebPage->sendTimerMsg();
+}
+
+// --- version, Flash status, updater ---------------------------------------------------------
+
+void CMainWidgetDialog::versionInfoSlot()
+{
+    QList<struSoftwareVersion> list;
+    if (g_strInternetState == QLatin1String("1")) {
+        QByteArray body;
+        if (!VersionCheck::fetch(VersionCheck::newEditionUrl(), &body)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("strInfo error:"));
+        } else {
+            ScriptDataReader reader;
+            reader.loadText(QString::fromUtf8(body));
+            const QString info = ScriptDataReader::str(reader.value(), QStringLiteral("Info"));
+            qDebug() << "strInfo:::" << info;
+            CMethodJieXi::writeSystemLog(QStringLiteral("strInfo CityCode:%1").arg(info));
+            struSoftwareVersion version;
+            version.version_num = info.trimmed().toInt();
+            list.append(version);
+        }
+    }
+    g_iLocalVersion = 22;
+    g_iFlashStatus = ConfigIni::readNumber(QStringLiteral("p3"));
+    g_iSkipVersion = ConfigIni::readNumber(QStringLiteral("p5"));
+    qDebug() << "strBanBenHao1：" << g_iSkipVersion << g_iFlashStatus;
+    g_listSoftwareVersion = list;
+    m_pMainWebPage->sendToPage(QString(), PageVersionInfo);
+}
+
+void CMainWidgetDialog::updateFlashStatusSlot(QString strFlashStatus)
+{
+    g_iFlashStatus = strFlashStatus.toInt();
+    ConfigIni::write(QStringLiteral("p3"), strFlashStatus);
+}
+
+void CMainWidgetDialog::flashStatusSlot()
+{
+    m_pMainWebPage->sendToPage(QString::number(g_iFlashStatus), PageFlashStatus);
+}
+
+void CMainWidgetDialog::updateSoftwareSlot(QString strUpdateSoftware)
+{
+    if (strUpdateSoftware != QLatin1String("1"))
+        return;
+    const QString path = UpdaterFiles::updaterPath(QDir::currentPath());
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateExePath:") + path);
+    qDebug() << "strUpdateExePath:" << path;
+    if (QFileInfo(path).isFile()) {
+        ProgramLauncher::instance()->startDetached(path, {}, QDir::currentPath());
+        m_pMainWebPage->releaseWebView();
+        QCoreApplication::quit();
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, tr("提示"), tr("更新文件丢失，请重新安装软件"), QMessageBox::Ok);
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+        ok->setText(tr("确定"));
+    DialogRunner::exec(&box);
+}
+
+void CMainWidgetDialog::autoLoginSlot()
+{
+    CMethodJieXi::writeSystemLog(now() + QStringLiteral(" autoLoginSlot1"));
+    const QString loginId = ConfigIni::read(QStringLiteral("p4"));
+    // The LoginID signs the teacher in: it is passed on, never written to a log.
+    const QString answer = loginId + QStringLiteral(",,");
+    CMethodJieXi::writeSystemLog(now() + QStringLiteral(" autoLoginSlot6"));
+    m_pMainWebPage->sendToPage(answer, PageAutoLogin);
+}
+
+// --- back office and course disks -----------------------------------------------------------
+
+void CMainWidgetDialog::teachHouTaiSlot()
+{
+    if (!m_pBackOffice) {
+        m_pBackOffice = new CDzsWebPageDialog(nullptr);
+        m_pStackedLayout->addWidget(m_pBackOffice);
+    }
+    BridgeGate::allowLocalPage(backOfficePage());
+    m_pBackOffice->registerBridges();
+    m_pTimerHost->stop();
+    const QString page = QUrl::fromLocalFile(backOfficePage()).toString();
+    m_pBackOffice->loadPages(page, page);
+    m_pStackedLayout->setCurrentWidget(m_pBackOffice);
+}
+
+void CMainWidgetDialog::uDiskConnectToJsSlot()
+{
+    if (!m_pMonitorUSB) {
+        m_pMonitorUSB = new CMonitoUSB(nullptr);
+        connect(m_pMonitorUSB, &CMonitoUSB::uDiskCourseConnectJsSignal, this, &CMainWidgetDialog::uDiskCourseConnectJsSlot);
+    }
+    m_pMonitorUSB->rescanCourseDisks();
+}
+
+void CMainWidgetDialog::uDiskCourseConnectJsSlot()
+{
+    m_pMainWebPage->uDiskCourseToJsSlot();
+}
+
+// --- course download ------------------------------------------------------------------------
+
+QString CMainWidgetDialog::resultText(const char *kind, const QString &previous)
+{
+    // The page hears of a result only when the text changes: never the text it has already.
+    QString text;
+    do {
+        text = QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(QRandomGenerator::global()->bounded(9));
+    } while (text == previous);
+    return text;
+}
+
+void CMainWidgetDialog::sendDownloadResult(const char *kind)
+{
+    const QString previous = m_pMainWebPage->connectObject()->strDownloadResult();
+    m_pMainWebPage->sendToPage(resultText(kind, previous), PageDownloadResult);
+}
+
+int CMainWidgetDialog::progressPercent(int finished, int total)
+{
+    if (total <= 0)
+        return 100;
+    return qMin(100, (finished * 1000 / total) / 10);
+}
+
+void CMainWidgetDialog::clearDownloadTools()
+{
+    for (QList<QFtpTool *> *tools : {&m_listScanFtp, &m_listFileFtp}) {
+        for (QFtpTool *tool : qAsConst(*tools)) {
+            tool->disconnect(this);
+            tool->deleteLater();
+        }
+        tools->clear();
+    }
+}
+
+void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
+{
+    m_strFtpPath = strFtpPath;
+    const QString local = CourseFolders::localFolderOf(strFtpPath);
+    qDebug() << "strLocalPath:" << local;
+    if (local.isEmpty()) {
+        // A folder outside the course folder: nothing is made, nothing is fetched.
+        qDebug() << "not a course folder:" << strFtpPath;
+        sendDownloadResult("downloadFailed");
+        return;
+    }
+    m_bFolderMadeByDownload = !QDir(local).exists();
+    if (m_bFolderMadeByDownload) {
+        downloadCourseSlot();
+        return;
+    }
+    g_dialogConfirmed = false;
+    g_messageBoxCode = MsgDownloadCourse;
+    auto *box = new FrmMessageBoxDialog(nullptr, FrmMessageBoxDialog::WebShellLook);
+    box->setMessage(tr("课程已下载，是否重新下载？"), 0);
+    connect(box, &FrmMessageBoxDialog::downloadCourse, this, &CMainWidgetDialog::downloadCourseSlot);
+    DialogRunner::exec(box);
+    qDebug() << "bQueDing:" << g_dialogConfirmed;
+    if (!g_dialogConfirmed) {
+        g_bDownloadCancel = true;
+        sendDownloadResult("downloadCancel");
+    }
+    delete box;
+}
+
+void CMainWidgetDialog::downloadCourseSlot()
+{
+    clearDownloadTools();
+    m_listScanDir.clear();
+    m_bDownloadFailed = false;
+    g_iFtpFileCount = 0;
+    const ServiceAccount account = ServiceSettings::instance().webShellFtp();
+    qDebug() << "KEY_FTP_ADDR:" << account.host;
+    int iRevt = 1;
+    if (accountUsable(account) && !m_strFtpPath.isEmpty())
+        iRevt = scanDirectory(m_strFtpPath);
+    qDebug() << "iRevt:" << iRevt;
+    if (iRevt != 0) {
+        sendDownloadResult("downloadFailed");
+        g_strCurFtpPath.clear();   // nothing in hand: closing must not remove a course there was
+    }
+}
+
+void CMainWidgetDialog::removeFolderMadeByDownload()
+{
+    // A half course would pass for a downloaded one; a course that was there before stays.
+    if (m_bFolderMadeByDownload)
+        CourseFolders::removeFolderOfDownload();
+}
+
+int CMainWidgetDialog::scanDirectory(const QString &directory)
+{
+    const ServiceAccount account = ServiceSettings::instance().webShellFtp();
+    if (!accountUsable(account) || directory.isEmpty())
+        return 1;
+    auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
+    m_listScanFtp.append(tool);
+    connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString) { onScanFinished(tool, failed); });
+    const int result = tool->RemoveDirectoryFiles(directory, QString(), &m_listScanDir);
+    if (result != 0) {
+        m_listScanFtp.removeOne(tool);
+        tool->deleteLater();
+    }
+    return result;
+}
+
+void CMainWidgetDialog::onScanFinished(QFtpTool *tool, bool failed)
+{
+    if (!m_listScanFtp.removeOne(tool))
+        return;   // a tool of a download given up since
+    tool->deleteLater();
+    if (failed)
+        m_bDownloadFailed = true;
+    while (!m_listScanDir.isEmpty()) {
+        const QString next = m_listScanDir.takeFirst();
+        qDebug() << "ipStr" << next;
+        if (scanDirectory(next) == 0)
+            return;
+        m_bDownloadFailed = true;
+    }
+    m_iTotalCount = g_iFtpFileCount;
+    qDebug() << "Total file count:" << m_iTotalCount << m_strFtpPath;
+    if (g_bDownloadCancel) {
+        emit downloadDirFinished();   // cancelled while counting: nothing is fetched
+        return;
+    }
+    downloadFileSlot(m_strFtpPath);
+}
+
+void CMainWidgetDialog::downloadFileSlot(QString strFtpPath)
+{
+    m_listPendingDir.clear();
+    for (QFtpTool *tool : qAsConst(m_listFileFtp)) {
+        tool->disconnect(this);
+        tool->deleteLater();
+    }
+    m_listFileFtp.clear();
+    const QString target = CourseFolders::courseFolder();
+    CMethodJieXi::createDirPath(target);
+    m_iFinishCount = 0;
+    m_iLastPercent = -1;
+    const ServiceAccount account = ServiceSettings::instance().webShellFtp();
+    int result = 1;
+    if (accountUsable(account) && !strFtpPath.isEmpty())
+        result = downloadDirectory(strFtpPath, target);
+    qDebug() << QStringLiteral("完成任务下发%1").arg(result);
+    CMethodJieXi::writeSystemLog(QStringLiteral("完成任务下发%1").arg(result));
+    if (result != 0) {
+        removeFolderMadeByDownload();
+        sendDownloadResult("downloadFailed");
+        g_strCurFtpPath.clear();
+    }
+}
+
+int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString &localDir)
+{
+    const ServiceAccount account = ServiceSettings::instance().webShellFtp();
+    auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
+    m_listFileFtp.append(tool);
+    connect(tool, &QFtpTool::batchFinished, this,
+            [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
+    connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);
+    const int result = tool->DownloadFiles(remoteDir, localDir, &m_listPendingDir);
+    if (result != 0) {
+        m_listFileFtp.removeOne(tool);
+        tool->deleteLater();
+    }
+    return result;
+}
+
+void CMainWidgetDialog::onDirectoryFinished(QFtpTool *tool, bool failed)
+{
+    if (!m_listFileFtp.removeOne(tool))
+        return;
+    tool->deleteLater();
+    if (failed)
+        m_bDownloadFailed = true;
+    while (m_listPendingDir.size() >= 2) {
+        const QString remote = m_listPendingDir.takeFirst();
+        const QString local = m_listPendingDir.takeFirst();
+        if (downloadDirectory(remote, local) == 0)
+            return;
+        m_bDownloadFailed = true;
+    }
+    emit downloadDirFinished();
+}
+
+void CMainWidgetDialog::onTransferProgress(qlonglong value, qlonglong total)
+{
+    if (value != total)
+        return;
+    ++m_iFinishCount;
+    qDebug() << "m_iTotalCount:" << m_iTotalCount;
+    const int percent = progressPercent(m_iFinishCount, m_iTotalCount);
+    qDebug() << "m_iProgress:" << percent << m_iTotalCount << m_iFinishCount;
+    CMethodJieXi::writeSystemLog(QStringLiteral("m_iProgress:%1 %2 %3").arg(percent).arg(m_iTotalCount).arg(m_iFinishCount));
+    m_iLastPercent = percent;
+    m_pMainWebPage->sendToPage(QString::number(percent), PageFinishFileCount);
+}
+
+void CMainWidgetDialog::onDownloadDirFinished()
+{
+    if (g_bDownloadCancel) {
+        // The tools may have written again after the cancel removed the folder.
+        CourseFolders::removeFolderOfDownload();
+        sendDownloadResult("downloadCancel");
+    } else if (m_bDownloadFailed) {
+        removeFolderMadeByDownload();
+        sendDownloadResult("downloadFailed");
+    } else {
+        if (m_iLastPercent != 100)
+            m_pMainWebPage->sendToPage(QStringLiteral("100"), PageFinishFileCount);
+        sendDownloadResult("downloadSucceed");
+    }
+    g_strCurFtpPath.clear();
+    qDebug() << "下载目录完成";
+}
+
+// --- playing --------------------------------------------------------------------------------
+
+QString CMainWidgetDialog::localPath(const QString &folder)
+{
+    return QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void CMainWidgetDialog::playMovie(const QString &movie)
+{
+    if (!m_pMainFlash)
+        m_pMainFlash = new CMainFlashDialog(nullptr);
+    m_pMainFlash->playMovie(movie);
+    m_pMainFlash->show();
+}
+
+void CMainWidgetDialog::playFlashConnectFromJsSlot(QString strFileDir, QString strFileName)
+{
+    qDebug() << "strFileDir:" << strFileDir << strFileName;
+    if (strFileDir.contains(QLatin1String("http:"))) {
+        const QString movie = strFileDir + QLatin1Char('/') + strFileName;
+        qDebug() << "strFilePath:" << movie;
+        playMovie(movie);
+        return;
+    }
+    qDebug() << "strFilePath1:" << g_iFlashStatus;
+    const QString folder = localPath(strFileDir);
+    if (g_iFlashStatus != 1) {
+        const QString movie = folder + QLatin1Char('/') + localPath(strFileName);
+        qDebug() << "strFilePath:" << movie;
+        if (QFileInfo(movie).isFile()) {
+            playMovie(QFileInfo(movie).absoluteFilePath());
+            return;
+        }
+        qDebug() << "file no exist swf";
+    }
+    if (!playFlashByExe(folder))
+        playFlashByOldDisk(folder);
+}
+
+bool CMainWidgetDialog::launcherFolderAllowed(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString clean = cleanAbsolute(folder);
+    if (CourseFolders::isInsideCourseFolder(clean))
+        return true;
+    for (const struDiskCourse &course : qAsConst(g_listDiskCourse)) {
+        if (!course.strDir.isEmpty() && cleanAbsolute(course.strDir) == clean)
+            return true;
+    }
+    return false;
+}
+
+bool CMainWidgetDialog::playFlashByExe(QString strFileDir)
+{
+    const QString folder = localPath(strFileDir);
+    if (!m_strLauncherName.isEmpty()) {
+        ProcessId pid = 0;
+        if (ProcessFunctions::findProcessByNameIn(m_strLauncherFolder, m_strLauncherName.toLocal8Bit().constData(), &pid))
+            return false;   // the launcher is open already
+    }
+    const QString digit = g_strCourseNum.left(1);
+    QString name = launcherForSubject(digit);
+    qDebug() << "sss:" << digit << folder;
+    QStringList candidates;
+    if (digit == QLatin1String("1"))
+        candidates = QStringList{QStringLiteral("tovrak.exe"), QStringLiteral("sorla.exe")};
+    else if (digit == QLatin1String("2"))
+        candidates = QStringList{QStringLiteral("tovmel.exe"), QStringLiteral("mentu.exe")};
+    else if (digit == QLatin1String("3"))
+        candidates = QStringList{QStringLiteral("tovsix.exe"), QStringLiteral("tovpen.exe"), QStringLiteral("vandri.exe")};
+    for (const QString &candidate : qAsConst(candidates)) {
+        const QString path = folder + QLatin1Char('/') + candidate;
+        if (digit == QLatin1String("3"))
+            qDebug() << "strExeName:" << path;
+        if (QFileInfo::exists(path))
+            name = candidate;
+    }
+    if (name.isEmpty())
+        return false;
+    const QString path = folder + QLatin1Char('/') + name;
+    qDebug() << "strFilePath:::" << path;
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (!launcherFolderAllowed(folder)) {
+        qDebug() << "playFlashByExe: not a course disk or a local course folder:" << folder;
+        return false;
+    }
+    m_strLauncherName = name;
+    m_strLauncherFolder = QFileInfo(path).absolutePath();
+    ProgramLauncher::instance()->startDetached(QFileInfo(path).absoluteFilePath(), {}, m_strLauncherFolder);
+    return true;
+}
+
+void CMainWidgetDialog::playFlashByOldDisk(QString strFileDir)
+{
+    if (!plainName(g_strCourseNum))
+        return;
+    const QString movie = localPath(strFileDir) + QLatin1Char('/') + g_strCourseNum + QStringLiteral("/start.swf");
+    qDebug() << "strFilePath old:" << movie;
+    if (QFileInfo(movie).isFile())
+        playMovie(QFileInfo(movie).absoluteFilePath());
+}

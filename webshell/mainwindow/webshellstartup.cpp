@@ -1,0 +1,82 @@
+#include "webshellstartup.h"
+
+#include "cmainwidgetdialog.h"
+#include "cmethodjiexi.h"
+#include "flashcontrol.h"
+#include "namedmutex.h"
+#include "processfunctions.h"
+#include "tamberlin_res.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QTranslator>
+
+namespace WebShellStartup {
+
+bool isAlreadyRunning()
+{
+    static NamedMutex *lock = nullptr;
+    if (lock && lock->isHeld())
+        return false;
+    auto *mutex = new NamedMutex(QStringLiteral("tamberlin_lock_file"));
+    if (mutex->create()) {
+        lock = mutex;   // held until the process ends
+        return false;
+    }
+    const bool exists = mutex->alreadyExists();
+    delete mutex;
+    return exists;
+}
+
+QStringList instanceNames()
+{
+    QStringList names;
+    names << QFileInfo(QCoreApplication::applicationFilePath()).fileName() << QStringLiteral("vemo.exe");
+    return names;
+}
+
+int run(int argc, char **argv)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, true);
+    FlashControl::initializeBeforeApplication();
+    QCoreApplication::addLibraryPath(QStringLiteral("./"));
+    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
+    QApplication app(argc, argv);
+    // The system log of this program says nothing when it cannot be written.
+    CMethodJieXi::setSystemLogReportsFailure(false);
+
+    if (isAlreadyRunning()) {
+        // A second start ends the instance that runs (the first of its name) and goes on.
+        for (const QString &name : instanceNames()) {
+            ProcessFunctions::ProcessId pid = 0;
+            if (ProcessFunctions::findProcessByName(name.toLocal8Bit().constData(), &pid)) {
+                ProcessFunctions::killProcess(pid);
+                break;
+            }
+        }
+    }
+
+    Tamberlin_res::getResPath_HomePageLabel();
+
+    QFile styleSheet(QStringLiteral(":/qss/defaultStyle.qss"));
+    if (styleSheet.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+
+    auto *qtTranslator = new QTranslator(&app);
+    if (qtTranslator->load(QStringLiteral(":/resources/translations/qt_zh_CN.qm")))
+        QCoreApplication::installTranslator(qtTranslator);
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":/resources/translations/vemo_web_zh_CN.qm")))
+        QCoreApplication::installTranslator(translator);
+
+    auto *window = new CMainWidgetDialog;
+    window->show();
+    const int result = app.exec();
+    delete window;
+    return result;
+}
+
+} // namespace WebShellStartup

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "softwareversion.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+// The latest version of the main program, as the platform's update web API gives it
+// ("/api/PlatformApi/NewEdition", answer {"Code":0,"Info":<number>}), and what the web
+// shell's page is told of it.
+class VersionCheck
+{
+public:
+    VersionCheck() = delete;
+
+    // The shell's own version: its number and the text the page shows.
+    static constexpr int localVersion = 22;
+    static const char *const versionString;   // "V2.3.1.0"
+
+    // Base address of the update web API (platform/update_api, else platform/api_base).
+    static QString apiBase();
+    static QUrl newEditionUrl();
+
+    // GET newEditionUrl() with Content-Type "application/json", waiting in a local event loop
+    // that lets timers and network events run but no user input. True when an answer came
+    // without network error; *body then holds it. A request that gets no answer within
+    // timeoutMs fails.
+    static bool fetch(const QUrl &url, QByteArray *body, QNetworkAccessManager *manager = nullptr,
+                      int timeoutMs = 30000);
+
+    // The number of "Info" in an answer (read as data, never run), read as text and then as a
+    // decimal number: 0 when it is missing or no number.
+    static int versionOfAnswer(const QByteArray &body);
+
+    // The latest version from the platform: false (and *version untouched) on a network error.
+    static bool fetchLatestVersion(int *version, QNetworkAccessManager *manager = nullptr);
+
+    // The page's version object from the last answer (its first record), the local version and
+    // the skipped one: "iUpdate" 1 when the server's number is greater than localVersion;
+    // "iNotice" 1 unless it equals skipVersion or is localVersion or lower. An empty list
+    // (offline, or the request failed) means no answer: no update and no notice.
+    static QJsonObject versionObject(const QList<struSoftwareVersion> &answer, int localVersion, int skipVersion);
+};
