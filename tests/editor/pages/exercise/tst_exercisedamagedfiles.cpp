@@ -1,15 +1,19 @@
 // A page whose data file is there but cut off opens empty with a notice, and leaving it (the
-// window's save of the page left) does not write the damaged file over.
+// window's save of the page left) does not write the damaged file over until the teacher
+// changed the page.
 
 #include <QtTest>
 
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include "clianxitimudialog.h"
 #include "clianyiliandialog.h"
 #include "ctiankongtwodialog.h"
 #include "ctianyitiandialog.h"
 #include "exercisefixture.h"
+#include "exerciseglobals.h"
+#include "scriptdatareader.h"
 
 using namespace exercisefixture;
 
@@ -57,6 +61,24 @@ private slots:
         QCOMPARE(m_boxes.notices.size(), 1);
         editor->save(key, file);
         QCOMPARE(readBytes(file), cut);
+
+        // Once the teacher changed the page, it is written (and reads again).
+        if (auto *e = qobject_cast<CLianXiTiMuDialog *>(editor.data())) {
+            struLianXiTiMu q;
+            q.iLeiXing = kPanDuan;
+            q.strTiMu = QStringLiteral("新题");
+            e->setLianXiTiMuLayout({q});
+        } else if (auto *e = qobject_cast<CTianKongTwoDialog *>(editor.data())) {
+            e->textEdit()->setPlainText(QStringLiteral("新的文字"));
+        } else if (auto *e = qobject_cast<CLianYiLianDialog *>(editor.data())) {
+            e->addLianYiLianWidget(QStringLiteral("甲"), QStringLiteral("乙"), QString());
+        } else if (auto *e = qobject_cast<CTianYiTianDialog *>(editor.data())) {
+            e->addCiYuWidget(struTianYiTianInfo());
+        }
+        QVERIFY(editor->save(key, file));
+        ScriptDataReader reader;
+        QVERIFY2(reader.loadFile(file), qPrintable(reader.error()));
+        QVERIFY(readBytes(file) != cut);
     }
 };
 
