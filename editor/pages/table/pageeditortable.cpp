@@ -1,6 +1,10 @@
 #include "pageeditortable.h"
 
+#include "clianxitimudialog.h"
+#include "clianyiliandialog.h"
 #include "cplaceholderpageeditor.h"
+#include "ctiankongtwodialog.h"
+#include "ctianyitiandialog.h"
 #include "pagekeytable.h"
 
 #include <QHash>
@@ -40,7 +44,12 @@ const QString &placeholderClass()
 const QList<PageEditorTable::Row> &PageEditorTable::rows()
 {
     // One row per built editor class, added with the editor.
-    static const QList<Row> table = {};
+    static const QList<Row> table = {
+        {QStringLiteral("CLianXiTiMuDialog"), [] { return new CLianXiTiMuDialog(); }},
+        {QStringLiteral("CTianKongTwoDialog"), [] { return new CTianKongTwoDialog(); }},
+        {QStringLiteral("CLianYiLianDialog"), [] { return new CLianYiLianDialog(); }},
+        {QStringLiteral("CTianYiTianDialog"), [] { return new CTianYiTianDialog(); }},
+    };
     return table;
 }
 
