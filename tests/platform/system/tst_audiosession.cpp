@@ -193,13 +193,15 @@ private slots:
 
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(startAudioSessionThread(nullptr));
         auto subscribes = [&log]() {
             QFile calls(log);
             return calls.open(QIODevice::ReadOnly) ? calls.readAll().count("subscribe") : 0;
         };
-        QTRY_COMPARE(subscribes(), 1);
+        // The watcher of an earlier test (the machine's own pactl) may still be ending: ours
+        // starts once that one is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && subscribes() == 1, 15000);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(startAudioSessionThread(nullptr));
         QTest::qWait(300);
         qputenv("PATH", oldPath);
         QCOMPARE(subscribes(), 1);
