@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -71,6 +73,7 @@ struct FileDownloaderA::Transfer
     int fd = -1;
     long bufferSize = 0;
     FileDownloaderA *owner = nullptr;   // joins the thread before it goes
+    quint64 serial = 0;                 // which of the owner's transfers this is
     CURLM *multi = nullptr;             // made and freed by the owner, around the thread
 
     std::atomic<bool> cancel{false};
@@ -92,16 +95,21 @@ struct FileDownloaderA::Transfer
     bool stoppedByCancel = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL *curl = nullptr;
+    // libcurl hands the body over in pieces of 16 KB: they are gathered here and written in
+    // blocks of bufferSize (a write and a report for every piece cost more than the copy).
+    std::vector<char> buffer;
+    size_t filled = 0;
 
     // Calls one of the owner's reply slots on its thread, unless by then the owner has
     // ended this transfer (a cancel ends it at once) or is gone.
+    // (By serial number, not by address: the next transfer may get this one's address.)
     void post(void (FileDownloaderA::*slot)())
     {
         FileDownloaderA *target = owner;
-        const Transfer *self = this;
+        const quint64 number = serial;
         QMetaObject::invokeMethod(
-            target, [target, self, slot]() {
-                if (target->m_transfer.get() == self)
+            target, [target, number, slot]() {
+                if (target->m_transfer && target->m_transfer->serial == number)
                     (target->*slot)();
             },
             Qt::QueuedConnection);
@@ -130,6 +138,32 @@ struct FileDownloaderA::Transfer
             return false;
         }
         saved = 0;
+        return true;
+    }
+
+    // Writes what was gathered; false (with the failure noted) when the file refuses it.
+    bool flush()
+    {
+        size_t written = 0;
+        while (written < filled) {
+            const ssize_t n = ::write(fd, buffer.data() + written, filled - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const QString error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+                qWarning() << "-1 == writeLen" << error;
+                // Bytes written before the failure are in the file: count them.
+                saved += qint64(written);
+                filled = 0;
+                stopWithFailure(FileError, error);
+                postProgress();
+                return false;
+            }
+            written += size_t(n);
+        }
+        saved += qint64(filled);
+        filled = 0;
+        postProgress();
         return true;
     }
 
@@ -242,24 +276,15 @@ void FileDownloaderA::Transfer::run()
         const size_t length = size * count;
         if (t->cancel || !t->checkAnswer() || t->failStatus != Finished)
             return 0;   // ends the transfer
-        size_t written = 0;
-        while (written < length) {
-            const ssize_t n = ::write(t->fd, data + written, length - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const QString error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
-                qWarning() << "-1 == writeLen" << error;
-                // Bytes written before the failure are in the file: count them.
-                t->saved += qint64(written);
-                t->stopWithFailure(FileError, error);
-                t->postProgress();
+        size_t taken = 0;
+        while (taken < length) {
+            const size_t piece = std::min(length - taken, t->buffer.size() - t->filled);
+            std::memcpy(t->buffer.data() + t->filled, data + taken, piece);
+            t->filled += piece;
+            taken += piece;
+            if (t->filled == t->buffer.size() && !t->flush())
                 return 0;
-            }
-            written += size_t(n);
         }
-        t->saved += qint64(length);
-        t->postProgress();
         return length;
     };
     using ProgressFn = int (*)(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -318,6 +343,9 @@ void FileDownloaderA::Transfer::run()
     if (cancel && result != CURLE_OK)
         stoppedByCancel = true;
     curl_multi_remove_handle(multi, curl);
+    // What arrived before the end (also a cancelled or broken one) goes into the file.
+    if (filled > 0 && failStatus == Finished)
+        flush();
     // An answer without a body (a 416, a redirect, an empty file) is judged at its end.
     if (answer == AnswerUnchecked && failStatus == Finished && !cancel)
         checkAnswer();
@@ -410,7 +438,9 @@ void FileDownloaderA::startTransfer(bool withCredentials, qlonglong rangeStart, 
     transfer->keep = rangeStart >= 0;
     transfer->fd = m_file.handle();
     transfer->bufferSize = qBound(1024, m_bufferSize, CURL_MAX_READ_SIZE);
+    transfer->buffer.resize(size_t(transfer->bufferSize));
     transfer->owner = this;
+    transfer->serial = ++m_transferSerial;
     transfer->multi = curl_multi_init();
     transfer->saved = m_savedSize;
     transfer->total = m_totalSize;

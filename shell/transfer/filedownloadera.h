@@ -62,6 +62,7 @@ private:
     QFile m_file;
     std::shared_ptr<Transfer> m_transfer;   // the running (or ended, not yet joined) transfer
     std::thread m_thread;
+    quint64 m_transferSerial = 0;
     qint64 m_reportedSaved = -1;   // the counts last sent by downloadProgress
     qint64 m_reportedTotal = -1;
 };
