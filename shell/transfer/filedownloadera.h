@@ -9,10 +9,10 @@
 
 // Fetches one address into one file, from scratch or continuing a partial file with a
 // byte-range request. The caller's side lives on its thread (the GUI thread) and is driven
-// by the three reply slots; the transfer itself runs on a thread of its own, where libcurl
-// receives into one buffer of m_bufferSize bytes that goes straight into the file. (Qt's
-// network access manager copies every block twice more and hands each one from its network
-// thread to ours: two to three times curl's CPU for the same download.)
+// by the three reply slots; the transfer itself runs on a thread of its own, where libcurl's
+// pieces are gathered in one buffer of m_bufferSize bytes, written to the file a block at a
+// time. (Qt's network access manager copies every block twice more and hands each one from
+// its network thread to ours: two to three times curl's CPU for the same download.)
 class FileDownloaderA : public QObject
 {
     Q_OBJECT
