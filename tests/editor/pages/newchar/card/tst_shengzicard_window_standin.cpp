@@ -256,8 +256,8 @@ private slots:
         const QString file = f.pageFolder("shiZi3201") + "js/kewenshizi.js";
         QCOMPARE(card()->lessonTextFile(), file);
         QCOMPARE(readFile(file),
-                 QByteArray("szData = {title:\"\",caption:\"\",author:\"\",szTxt: [\"<a href=\\'javascript:;\\' "
-                            "class=\\'font_py\\' data_index=\\'0\\'>天</a>地人\"],data_arr:[]}"));
+                 QByteArray("szData = {title:\"\",caption:\"\",author:\"\",szTxt: [\"<a href='javascript:;' "
+                            "class='font_py' data_index='0'>天</a>地人\"],data_arr:[]}"));
         // The page's own data file is another.
         QCOMPARE(readFile(f.dataFile("shiZi3201")), QByteArray(CardPages::threeCharacters()));
     }

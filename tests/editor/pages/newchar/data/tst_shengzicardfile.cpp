@@ -15,14 +15,14 @@ const char kThreeCharacters[] =
     "{font:[\"天\",\"tiān\",\"tian.mp3\"],videoSrc:\"../media/tian.mp4\","
     "fontFx:[\"音序:T\",\"部首:大\",\"结构:独体字\",\"反义词:地\",\"笔画数:4\"],bs:\"tian_bs.png\","
     "sy:[\"天空；一昼夜。\",\"tian_sy.mp3\"],sz_bg:\"tian.png\",jf:[[\"“一”和“大”合成天。\",\"tian_jf.png\"]],"
-    "zc:[[\"<span class=\\'main-color\\'>天空</span>\",\"tiankong.mp3\"],[\"<span class=\\'zc-py\\'>今<i>jīn</i></span>天\",\"\"]],"
-    "zj:[\"蓝蓝的<span class=\\'main-color\\'>天空</span>。\",\"tian_zj.mp3\"],"
+    "zc:[[\"<span class='main-color'>天空</span>\",\"tiankong.mp3\"],[\"<span class='zc-py'>今<i>jīn</i></span>天\",\"\"]],"
+    "zj:[\"蓝蓝的<span class='main-color'>天空</span>。\",\"tian_zj.mp3\"],"
     "by:{\"夫\":[\"丈夫\",\"\",\"夫人\"],\"夭\":[\"夭折\",\"\",\"\"]},sxts:[\"两横上短下长。\",\"tian_sx.mp3\"]},"
     "{font:[\"地\",\"dì\",\"\"],videoSrc:\"\",fontFx:[],bs:\"\",sy:[\"\",\"\"],sz_bg:\"\",jf:[[\"\",\"\"]],zc:[[\"\"]],"
     "zj:[\"\",\"\"],by:\"\",sxts:[\"\",\"\"]},"
     "{font:[\"人\",\"rén\",\"\"],videoSrc:\"\",fontFx:[\"部首:人\"],bs:\"\",sy:[\"能制造工具的高等动物。\",\"\"],sz_bg:\"\","
-    "jf:[[\"一撇一捺。\",\"\"]],zc:[[\"<span class=\\'main-color\\'>人们</span>\",\"\"],[\"大人\",\"\"]],"
-    "zj:[\"<span class=\\'main-color\\'>人们</span>在公园里散步。\",\"\"],by:{\"入\":[\"入口\",\"出入\",\"\"]},"
+    "jf:[[\"一撇一捺。\",\"\"]],zc:[[\"<span class='main-color'>人们</span>\",\"\"],[\"大人\",\"\"]],"
+    "zj:[\"<span class='main-color'>人们</span>在公园里散步。\",\"\"],by:{\"入\":[\"入口\",\"出入\",\"\"]},"
     "sxts:[\"撇捺舒展。\",\"\"]}"
     "]}";
 
@@ -143,21 +143,21 @@ private slots:
         QTest::addColumn<QString>("zj");
         QTest::newRow("second word empty")
             << QStringList{"天空", "", "今天"} << QStringList{"a.mp3", "b.mp3", "c.mp3"} << "天空和天空"
-            << "zc:[[\"<span class=\\'main-color\\'>天空</span>\",\"a.mp3\"],[\"今天\",\"c.mp3\"]]"
-            << "zj:[\"<span class=\\'main-color\\'>天空</span>和<span class=\\'main-color\\'>天空</span>\",\"\"]";
+            << "zc:[[\"<span class='main-color'>天空</span>\",\"a.mp3\"],[\"今天\",\"c.mp3\"]]"
+            << "zj:[\"<span class='main-color'>天空</span>和<span class='main-color'>天空</span>\",\"\"]";
         QTest::newRow("reading in a word")
             << QStringList{"大(dà)家"} << QStringList{""} << "大家好"
-            << "zc:[[\"<span class=\\'main-color\\'><span class=\\'zc-py\\'>大<i>dà</i></span>家</span>\",\"\"]]"
+            << "zc:[[\"<span class='main-color'><span class='zc-py'>大<i>dà</i></span>家</span>\",\"\"]]"
             << "zj:[\"大家好\",\"\"]";
         QTest::newRow("one empty word") << QStringList{""} << QStringList{""} << "" << "zc:[[\"\"]]" << "zj:[\"\",\"\"]";
         // An empty first row keeps the words after it; the first word written is highlighted.
         QTest::newRow("empty first word")
             << QStringList{"", "今天"} << QStringList{"", "c.mp3"} << "今天晴"
-            << "zc:[[\"<span class=\\'main-color\\'>今天</span>\",\"c.mp3\"]]"
-            << "zj:[\"<span class=\\'main-color\\'>今天</span>晴\",\"\"]";
+            << "zc:[[\"<span class='main-color'>今天</span>\",\"c.mp3\"]]"
+            << "zj:[\"<span class='main-color'>今天</span>晴\",\"\"]";
         QTest::newRow("markup typed stays text")
             << QStringList{"<b>天</b>"} << QStringList{""} << "<img src=x onerror=alert(1)>"
-            << "zc:[[\"<span class=\\'main-color\\'>&lt;b&gt;天&lt;/b&gt;</span>\",\"\"]]"
+            << "zc:[[\"<span class='main-color'>&lt;b&gt;天&lt;/b&gt;</span>\",\"\"]]"
             << "zj:[\"&lt;img src=x onerror=alert(1)&gt;\",\"\"]";
     }
     void words()

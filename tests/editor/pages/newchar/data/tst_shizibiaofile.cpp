@@ -47,7 +47,7 @@ private slots:
         empty.title = "会写的字";
         const QString text = ShiZiBiaoFile::text({group, empty});
         QCOMPARE(text, QStringLiteral("szData = {content:[{title:\"会认的字\",txt:["
-                                      "{order:\"1\",url:\"\",name:\"打开链接\",word:\"<span class=\\'zc-py\\'>山<i>shān</i></span>水\"},"
+                                      "{order:\"1\",url:\"\",name:\"打开链接\",word:\"<span class='zc-py'>山<i>shān</i></span>水\"},"
                                       "{order:\"二\",url:\"../../../../../html/1001/2001/wNull13102/wNull1/dialog.html\","
                                       "name:\"填空\",word:\"天\"},]},{title:\"会写的字\",txt:[]},]}"));
         const QList<struShiZiFenZu> back = readText(text);

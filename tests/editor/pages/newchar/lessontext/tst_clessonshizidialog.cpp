@@ -129,7 +129,7 @@ private slots:
         field("zhengwen")->setPlainText("人(rén)在,山中\n第二段");
         mark(field("zhengwen"), 0, 6);
         QVERIFY(m_dialog->setKeWenShiZiValue(file()));
-        const QString anchor = "<a href=\\'javascript:;\\' class=\\'font_py\\' data_index=\\'%1\\'>%2</a>";
+        const QString anchor = "<a href='javascript:;' class='font_py' data_index='%1'>%2</a>";
         const QString written = QString::fromUtf8(readFile(file()));
         QVERIFY2(written.startsWith("szData = {title:\"" + anchor.arg(0).arg("天") + anchor.arg(1).arg("地") + "\""),
                  qPrintable(written));

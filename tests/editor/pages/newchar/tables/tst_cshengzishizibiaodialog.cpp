@@ -161,7 +161,7 @@ private slots:
         QList<struShiZiFenZu> groups = saved();
         QCOMPARE(groups.at(0).rows.at(0).url, QStringLiteral("../../../../../html/1001/2001/a1/a/dialog.html"));
         QCOMPARE(groups.at(0).rows.at(0).name, QStringLiteral("旧页"));
-        QVERIFY(readFile(m_page.dataFile()).contains("word:\"<span class=\\'zc-py\\'>山<i>shān</i></span>\""));
+        QVERIFY(readFile(m_page.dataFile()).contains("word:\"<span class='zc-py'>山<i>shān</i></span>\""));
         QCOMPARE(groups.at(0).rows.at(1).url, QString());
         QCOMPARE(groups.at(0).rows.at(1).name, QStringLiteral("打开链接"));
 

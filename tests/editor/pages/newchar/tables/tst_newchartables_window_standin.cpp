@@ -185,7 +185,7 @@ private slots:
         const QString url = "../../../../../html/1001/2001/wNull13102/wNull1/" + ending;
         QCOMPARE(readFile(f.dataFile("shiZi3203")),
                  QString("szData = {content:[{title:\"会认\",txt:[{order:\"\",url:\"%1\",name:\"填空\","
-                         "word:\"<span class=\\'zc-py\\'>山<i>shān</i></span>\"},]},]}")
+                         "word:\"<span class='zc-py'>山<i>shān</i></span>\"},]},]}")
                      .arg(url)
                      .toUtf8());
         // Read back: the link shows; removed, the row saves no address.
