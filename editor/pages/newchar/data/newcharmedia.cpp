@@ -1,6 +1,7 @@
 #include "newcharmedia.h"
 
 #include "coursefoldername.h"
+#include "mediafilecopy.h"
 #include "editorglobals.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@
 
 bool NewCharMedia::isBare(const QString &name)
 {
-    return CourseFolderName::isPlainName(name);
+    return MediaFileCopy::isBareFileName(name);
 }
 
 QString NewCharMedia::bareOrEmpty(const QString &name)
@@ -70,17 +71,9 @@ bool NewCharMedia::removeInside(const QString &folder, const QString &name, cons
 
 QString NewCharMedia::freeName(const QString &folder, const QString &fileName, int index)
 {
-    const QDir dir(folder);
-    if (!dir.exists(fileName))
+    if (!QDir(folder).exists(fileName))
         return fileName;
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? fileName : fileName.mid(dot);
-    qint64 number = QDateTime::currentDateTime().toString(QStringLiteral("yyddHHmmss")).toLongLong() + index;
-    for (;; ++number) {
-        const QString name = QString::number(number) + extension;
-        if (!dir.exists(name))
-            return name;
-    }
+    return MediaFileCopy::freeName(folder, fileName, index, QDateTime::currentDateTime());
 }
 
 QString NewCharMedia::copyInto(const QString &source, const QString &folder)
@@ -89,13 +82,9 @@ QString NewCharMedia::copyInto(const QString &source, const QString &folder)
     if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !QDir().mkpath(folder))
         return QString();
     const QString target = freeName(folder, name);
-    const QString path = QDir(folder).filePath(target);
-    if (!QFile::copy(source, path)) {
-        QFile::remove(path);
+    // The whole file or nothing, readable like the course's other files.
+    if (!MediaFileCopy::copy(source, QDir(folder).filePath(target)))
         return QString();
-    }
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return target;
 }
 

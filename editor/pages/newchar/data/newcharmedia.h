@@ -30,8 +30,8 @@ public:
     // The page's media root of the open course: strCurProjectPath + "/vemoyw/html".
     static QString htmlRoot();
 
-    // A name for fileName that is free in folder: fileName itself, else "yyddHHmmss" of now
-    // read as a number plus index (and further numbers while taken), with fileName's extension.
+    // A name for fileName that is free in folder: fileName itself, else the kit's time-stamp
+    // name that is free there.
     static QString freeName(const QString &folder, const QString &fileName, int index = 0);
     // Copies source into folder (made when missing) under a free name; the name used, or ""
     // when the copy failed (nothing is left at the target then).
