@@ -5,6 +5,35 @@
 
 #include <QtMath>
 
+namespace {
+
+// A string literal between quote: the one escaper, except that the other quote kind stands as
+// it is (it cannot end the literal), so page markup such as "<span class='zc-py'>" keeps the
+// bytes the page formats have always had.
+QString dataQuote(const QString &value, QChar quote)
+{
+    const QString escaped = JsLiteral::quote(value, quote);
+    const QChar other = quote == QLatin1Char('"') ? QLatin1Char('\'') : QLatin1Char('"');
+    if (!value.contains(other))
+        return escaped;
+    QString out;
+    out.reserve(escaped.size());
+    for (int i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < escaped.size()) {
+            const QChar next = escaped.at(++i);
+            if (next != other)
+                out += c;
+            out += next;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 PageLiteralWriter::PageLiteralWriter() = default;
 
 PageLiteralWriter::PageLiteralWriter(const QString &variable, const QString &equals)
@@ -156,7 +185,7 @@ PageLiteralWriter &PageLiteralWriter::string(const QString &value, QChar quote)
         return *this;
     }
     if (beforeValue()) {
-        m_text += JsLiteral::quote(value, quote);
+        m_text += dataQuote(value, quote);
         afterValue();
     }
     return *this;
