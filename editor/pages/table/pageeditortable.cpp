@@ -1,6 +1,13 @@
 #include "pageeditortable.h"
 
+#include "cciyutingxiedialog.h"
 #include "cplaceholderpageeditor.h"
+#include "cshengciceyandialog.h"
+#include "cshengziciyufourdialog.h"
+#include "cshengziciyuonedialog.h"
+#include "cshengziciyuthreedialog.h"
+#include "cshengziciyutwodialog.h"
+#include "cshengzishuxiedialog.h"
 #include "pagekeytable.h"
 
 #include <QHash>
@@ -40,7 +47,16 @@ const QString &placeholderClass()
 const QList<PageEditorTable::Row> &PageEditorTable::rows()
 {
     // One row per built editor class, added with the editor.
-    static const QList<Row> table = {};
+    static const QList<Row> table = {
+        // Word pages.
+        {"CShengCiCeYanDialog", [] { return new CShengCiCeYanDialog(); }},
+        {"CShengZiShuXieDialog", [] { return new CShengZiShuXieDialog(); }},
+        {"CCiYuTingXieDialog", [] { return new CCiYuTingXieDialog(); }},
+        {"CShengZiCiYuOneDialog", [] { return new CShengZiCiYuOneDialog(); }},
+        {"CShengZiCiYuTwoDialog", [] { return new CShengZiCiYuTwoDialog(); }},
+        {"CShengZiCiYuThreeDialog", [] { return new CShengZiCiYuThreeDialog(); }},
+        {"CShengZiCiYuFourDialog", [] { return new CShengZiCiYuFourDialog(); }},
+    };
     return table;
 }
 
