@@ -27,10 +27,16 @@ PC_PAGES = [
     ('shipin', 'video', '/video/', 'index.html', 'videoData', '视频'),
     ('shengzi', 'shengzi', '/keWen/shiZi/szTab1/', 'dialog.html', 'szData', '生字认识'),
     ('zici1', 'fight', '/fight/fight1/', 'index.html', 'findData', '字词（一）'),
+    ('zici1', 'fight', '/fight/fight2/', 'index.html', 'findData', '字词（一）'),
+    ('zici1', 'fight', '/fight/fight3/', 'index.html', 'findData', '字词（一）'),
     ('zici2', 'find', '/find/find1/', 'index.html', 'findData', '字词（二）'),
+    ('zici2', 'find', '/find/find2/', 'index.html', 'findData', '字词（二）'),
+    ('zici2', 'find', '/find/find3/', 'index.html', 'findData', '字词（二）'),
     ('zici3', 'spot', '/spot/', 'index.html', 'findData', '词语表'),
     ('zici4', 'words', '/words/', 'index.html', 'findData', '词语'),
     ('shuxie', 'write', '/write/bihua/', 'index.html', 'wData', '生字书写'),
+    ('shuxie', 'write', '/write/bihua1/', 'index.html', 'wData', '生字书写'),
+    ('shuxie', 'write', '/write/bihua2/', 'index.html', 'wData', '生字书写'),
     ('shizibiao', 'shiZi', '/shiZi/', 'index.html', 'szData', '识字表'),
     ('tingxie', 'tingxie', '/tingxie/', 'index.html', 'txData', '词语听写'),
     ('ceyan', 'test', '/test/', 'index.html', 'txData', '生词测验'),
@@ -75,6 +81,10 @@ MOBILE_PAGES = [
     ('ydPinyinKa', 'ydPinyinKa', '/ydPinyinKa/', 'index.html', 'pyJson', '拼音卡'),
     ('ydCeyan', 'ydCeyan', '/ydCeyan/', 'index.html', '', '测验'),
 ]
+# Entry pages of their own for some page kinds (the others show their data as one JSON text).
+PAGE_PARTS = {key: 'words_page_index.html' for key in (
+    'ceyan', 'ydRendu', 'shuxie', 'tingxie', 'ydTingxie', 'zici1', 'zici2', 'zici3', 'ydCiyubiao', 'zici4')}
+
 # Media sub-folders that new pages of some kinds receive next to their page folder.
 PC_MEDIA = ['/fight/images/', '/find/images/', '/write/images/', '/spoken/images/']
 MOBILE_MEDIA = ['/ydVideo/images/', '/ydSpoken/images/']
@@ -125,8 +135,8 @@ def make(root, pages, media, variant_title):
     write(os.path.join(vemoyw, 'html', 'font_src', 'page.css'), read_part('page.css'))
 
     flie = os.path.join(vemoyw, 'html', '1', 'page', 'flie')
-    page_part = read_part('page_index.html')
     for key, _word, sub, entry, variable, title in pages:
+        page_part = read_part(PAGE_PARTS.get(key, 'page_index.html'))
         folder = os.path.join(flie, *sub.strip('/').split('/'))
         depth = len(sub.strip('/').split('/')) + 3   # sub-path, folder part 1, column, lesson
         write(os.path.join(folder, entry), page_part.replace('@TITLE@', title).replace('@KEY@', key)
