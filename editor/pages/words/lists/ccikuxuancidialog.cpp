@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 
@@ -21,11 +22,14 @@ const QString kChosenLook = QStringLiteral(
     "color: rgb(255, 255, 255);background-color: rgb(56, 173, 255);border:1px solid #38adff;border-radius:8px;");
 constexpr int kTilesPerRow = 3;
 
-QString withoutSpace(const QString &text)
+// A lesson's text as one run of characters: the gateway hands line breaks over as "<br>".
+QString withoutSpace(QString text)
 {
+    static const QRegularExpression breaks(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    text.remove(breaks);
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : qAsConst(text)) {
         if (!c.isSpace())
             out += c;
     }
