@@ -108,6 +108,16 @@ bool WordMedia::showAudioName(QLabel *label, const QString &folder, const QStrin
     return false;
 }
 
+bool WordMedia::deleteShown(QLabel *label, const QString &emptyLook)
+{
+    if (!shows(label))
+        return false;
+    const QString path = pathOf(label);
+    showEmpty(label, emptyLook);
+    removePageFile(path);
+    return true;
+}
+
 QString WordMedia::nameOf(const QLabel *label)
 {
     if (!label)

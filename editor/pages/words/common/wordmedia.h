@@ -43,6 +43,11 @@ public:
     static bool showAudioName(QLabel *label, const QString &folder, const QString &name, const QString &audioLook,
                               const QString &emptyLook);
 
+    // The teacher deletes the file a label shows: the file is removed (inside the page's own
+    // folder only) and the label shows its empty look. A label that shows no file (a kept
+    // name) is left as it is; false then.
+    static bool deleteShown(QLabel *label, const QString &emptyLook);
+
     // What a writer writes for the label: the name of the file shown, else the kept name,
     // else "".
     static QString nameOf(const QLabel *label);

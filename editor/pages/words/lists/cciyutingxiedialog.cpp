@@ -222,19 +222,18 @@ void CCiYuTingXieDialog::deleteRowAudio(QWidget *row)
     }
     if (!sound)
         return;
-    const QString path = WordMedia::pathOf(sound);
-    WordMedia::showEmpty(sound, kAudioEmpty);
+    if (!WordMedia::deleteShown(sound, kAudioEmpty))
+        return;
     if (soundDelete) {
         soundDelete->hide();
         soundDelete->removeEventFilter(this);
     }
-    WordMedia::removePageFile(path);
 }
 
 void CCiYuTingXieDialog::deleteBackground()
 {
-    WordMedia::removePageFile(WordMedia::pathOf(ui->label_upload_pic));
-    WordMedia::showEmpty(ui->label_upload_pic, WordLooks::uploadImage());
+    if (!WordMedia::deleteShown(ui->label_upload_pic, WordLooks::uploadImage()))
+        return;
     ui->label_upload_delete->hide();
     ui->label_upload_delete->removeEventFilter(this);
 }

@@ -174,8 +174,8 @@ void CShengCiCeYanDialog::importFileFailed(QString reason)
 
 void CShengCiCeYanDialog::deletePicture(QLabel *picture, QLabel *deleteLabel)
 {
-    WordMedia::removePageFile(WordMedia::pathOf(picture));
-    WordMedia::showEmpty(picture, WordLooks::uploadImage());
+    if (!WordMedia::deleteShown(picture, WordLooks::uploadImage()))
+        return;
     deleteLabel->removeEventFilter(this);
     deleteLabel->hide();
 }

@@ -324,10 +324,9 @@ void CShengZiShuXieDialog::deleteShuXieTuPian(QLabel *picture, QLabel *deleteLab
 {
     if (!picture)
         return;
-    const QString path = WordMedia::pathOf(picture);
-    qDebug() << "strCurrentImage:" << path;
-    WordMedia::showEmpty(picture, kRowPictureEmpty);
-    WordMedia::removePageFile(path);
+    qDebug() << "strCurrentImage:" << WordMedia::pathOf(picture);
+    if (!WordMedia::deleteShown(picture, kRowPictureEmpty))
+        return;
     if (deleteLabel) {
         deleteLabel->hide();
         deleteLabel->removeEventFilter(this);
@@ -338,9 +337,8 @@ void CShengZiShuXieDialog::deleteShuXieYinPin(QLabel *audio, QLabel *deleteLabel
 {
     if (!audio)
         return;
-    const QString path = WordMedia::pathOf(audio);
-    WordMedia::removePageFile(path);
-    WordMedia::showEmpty(audio, WordLooks::uploadVoice());
+    if (!WordMedia::deleteShown(audio, WordLooks::uploadVoice()))
+        return;
     if (deleteLabel) {
         deleteLabel->hide();
         deleteLabel->removeEventFilter(this);

@@ -119,6 +119,7 @@ QTextEdit *CShengZiCiYuFourDialog::newEdit(QWidget *parent, const QString &name,
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setAcceptRichText(false);
     connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuFourDialog::editSelectionChanged);
+    edit->installEventFilter(this);
     return edit;
 }
 
@@ -202,6 +203,7 @@ QLabel *CShengZiCiYuFourDialog::childLabel(QWidget *item, const QString &prefix)
 
 bool CShengZiCiYuFourDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    m_focus.focusEvent(watched, event);
     const QString name = watched->objectName();
     auto *widget = qobject_cast<QWidget *>(watched);
     if (name.contains(QLatin1String("label_yidong_dange_ciyu_")) && widget) {
@@ -253,8 +255,8 @@ void CShengZiCiYuFourDialog::deleteItemWidget(QWidget *item)
 
 void CShengZiCiYuFourDialog::deleteBeiJingTuPian()
 {
-    WordMedia::removePageFile(WordMedia::pathOf(ui->label_upload_buchong));
-    WordMedia::showEmpty(ui->label_upload_buchong, WordLooks::uploadImage());
+    if (!WordMedia::deleteShown(ui->label_upload_buchong, WordLooks::uploadImage()))
+        return;
     m_strFileName.clear();
     ui->label_delete_buchong_tupian->hide();
     ui->label_delete_buchong_tupian->removeEventFilter(this);
@@ -265,8 +267,8 @@ void CShengZiCiYuFourDialog::deleteJieShiYinPin(QWidget *line)
     QLabel *audio = childLabel(line, QStringLiteral("label_upload_jieshi_yinpin_"));
     if (!audio)
         return;
-    WordMedia::removePageFile(WordMedia::pathOf(audio));
-    WordMedia::showEmpty(audio, kAudioEmpty);
+    if (!WordMedia::deleteShown(audio, kAudioEmpty))
+        return;
     if (QLabel *audioDelete = childLabel(line, QStringLiteral("label_delete_jieshi_yinpin_")))
         audioDelete->hide();
 }

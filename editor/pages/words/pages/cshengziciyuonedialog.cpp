@@ -53,6 +53,7 @@ CShengZiCiYuOneDialog::CShengZiCiYuOneDialog(QWidget *parent)
         w->installEventFilter(this);
     ui->label_delete_buchong_tupian->hide();
     ui->label_delete_jieshao_tupian->hide();
+    ui->textEdit_buchong->installEventFilter(this);
     m_flowLayout = new FlowLayout(ui->widget, 0, 10, 10);
     m_font.setFamily(QStringLiteral("微软雅黑"));
     m_font.setPointSize(12);
@@ -202,6 +203,7 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
     for (QLabel *label : {handle, picture, pictureDelete, audio, audioDelete, remove})
         label->installEventFilter(this);
     connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuOneDialog::editSelectionChanged);
+    edit->installEventFilter(this);
 
     if (!info.font.isEmpty())
         edit->setHtml(info.font);
@@ -261,6 +263,7 @@ void CShengZiCiYuOneDialog::switchVariant(int variant)
 
 bool CShengZiCiYuOneDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    m_focus.focusEvent(watched, event);
     const QString name = watched->objectName();
     if (name.contains(QLatin1String("label_yidong_"))) {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -360,10 +363,9 @@ void CShengZiCiYuOneDialog::deleteZiCiImageSlot(QString strType)
     } else if (strType == QLatin1String("deleteJieShao")) {
         m_intro.remove(QStringLiteral("image: url(:/main/resource/image/main/upload_image.png);"));
     } else if (m_pictureLabel) {
-        const QString path = WordMedia::pathOf(m_pictureLabel);
-        qDebug() << "strCurrentImage:" << path;
-        WordMedia::showEmpty(m_pictureLabel, WordLooks::smallUploadImage());
-        WordMedia::removePageFile(path);
+        qDebug() << "strCurrentImage:" << WordMedia::pathOf(m_pictureLabel);
+        if (!WordMedia::deleteShown(m_pictureLabel, WordLooks::smallUploadImage()))
+            return;
         if (m_pictureDeleteLabel) {
             m_pictureDeleteLabel->hide();
             m_pictureDeleteLabel->removeEventFilter(this);
@@ -375,8 +377,8 @@ void CShengZiCiYuOneDialog::deleteYinPinSlot()
 {
     if (!m_audioLabel)
         return;
-    WordMedia::removePageFile(WordMedia::pathOf(m_audioLabel));
-    WordMedia::showEmpty(m_audioLabel, kAudioDeleted);
+    if (!WordMedia::deleteShown(m_audioLabel, kAudioDeleted))
+        return;
     if (m_audioDeleteLabel)
         m_audioDeleteLabel->hide();
 }
@@ -428,8 +430,11 @@ void CShengZiCiYuOneDialog::setShengZiCiYuOneValue(QString strJsonDir)
                 word.img = WordMedia::nameOf(static_cast<QLabel *>(child));
             else if (name.startsWith(QLatin1String("label_yinpin_")))
                 word.vol = WordMedia::nameOf(static_cast<QLabel *>(child));
-            else if (name.startsWith(QLatin1String("textEdit_")))
-                word.font = PageTextConverter::ciYuOneTextToHtml(static_cast<QTextEdit *>(child)->toHtml());
+            else if (name.startsWith(QLatin1String("textEdit_"))) {
+                // An empty edit exports a paragraph holding only "<br />": no word.
+                auto *edit = static_cast<QTextEdit *>(child);
+                word.font = edit->toPlainText().isEmpty() ? QString() : PageTextConverter::ciYuOneTextToHtml(edit->toHtml());
+            }
         }
         data.words << word;
     }

@@ -48,6 +48,7 @@ CShengZiCiYuThreeDialog::CShengZiCiYuThreeDialog(QWidget *parent)
     ui->label_add_fenzu->installEventFilter(this);
     ui->label_upload_buchong->installEventFilter(this);
     ui->label_delete_buchong_tupian->hide();
+    ui->textEdit_buchong->installEventFilter(this);
     m_pageLayout = new FlowLayout(ui->frame_ciyu_three, 0, 10, 10);
     m_font.setFamily(QStringLiteral("微软雅黑"));
 }
@@ -271,6 +272,7 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
     if (!info.font.isEmpty())
         edit->setPlainText(WordMarkup::groupWordFromPage(info.font));
     connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuThreeDialog::editSelectionChanged);
+    edit->installEventFilter(this);
 
     QList<QLabel *> watched{handle};
     if (pc) {
@@ -325,6 +327,7 @@ QLabel *CShengZiCiYuThreeDialog::wordLabel(QWidget *word, const QString &prefix)
 
 bool CShengZiCiYuThreeDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    m_focus.focusEvent(watched, event);
     const QString name = watched->objectName();
     auto *widget = qobject_cast<QWidget *>(watched);
     if (name.contains(QLatin1String("label_yidong_dange_ciyu_")) && widget) {
@@ -394,8 +397,8 @@ void CShengZiCiYuThreeDialog::deleteDanGeYinPin(QWidget *word)
     QLabel *audio = wordLabel(word, QStringLiteral("label_upload_dange_yinpin_"));
     if (!audio)
         return;
-    WordMedia::removePageFile(WordMedia::pathOf(audio));
-    WordMedia::showEmpty(audio, kAudioEmpty);
+    if (!WordMedia::deleteShown(audio, kAudioEmpty))
+        return;
     if (QLabel *audioDelete = wordLabel(word, QStringLiteral("label_delete_dange_yinpin_"))) {
         audioDelete->hide();
         audioDelete->removeEventFilter(this);

@@ -59,6 +59,7 @@ CShengZiCiYuTwoDialog::CShengZiCiYuTwoDialog(QWidget *parent)
         w->installEventFilter(this);
     ui->label_delete_buchong_tupian->hide();
     ui->label_delete_jieshao_tupian->hide();
+    ui->textEdit_buchong->installEventFilter(this);
     m_flowLayout = new FlowLayout(ui->widget, 0, 10, 10);
     m_font.setFamily(QStringLiteral("微软雅黑"));
     m_font.setPointSize(12);
@@ -133,6 +134,7 @@ QTextEdit *CShengZiCiYuTwoDialog::newWordEdit(QWidget *row, const QString &name,
     if (!text.isEmpty())
         edit->setPlainText(text);
     connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuTwoDialog::editSelectionChanged);
+    edit->installEventFilter(this);
     return edit;
 }
 
@@ -289,6 +291,7 @@ void CShengZiCiYuTwoDialog::switchVariant(int variant)
 
 bool CShengZiCiYuTwoDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    m_focus.focusEvent(watched, event);
     const QString name = watched->objectName();
     if (name.contains(QLatin1String("label_yidong_"))) {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -384,8 +387,8 @@ void CShengZiCiYuTwoDialog::deleteZiCiYinPin(QWidget *row)
     QLabel *audio = rowLabel(row, QStringLiteral("label_yinpin_"));
     if (!audio)
         return;
-    WordMedia::removePageFile(WordMedia::pathOf(audio));
-    WordMedia::showEmpty(audio, kAudioDeleted);
+    if (!WordMedia::deleteShown(audio, kAudioDeleted))
+        return;
     if (QLabel *audioDelete = rowLabel(row, QStringLiteral("label_delete_yinpin_")))
         audioDelete->hide();
 }

@@ -64,10 +64,9 @@ void IntroPictureBlock::placed(const QString &path, const QString &name)
 
 void IntroPictureBlock::remove(const QString &emptyLook)
 {
-    const QString path = WordMedia::pathOf(m_picture);
-    qDebug("strCurrentImage: %s", qPrintable(path));
-    WordMedia::showEmpty(m_picture, emptyLook);
-    WordMedia::removePageFile(path);
+    qDebug("strCurrentImage: %s", qPrintable(WordMedia::pathOf(m_picture)));
+    if (!WordMedia::deleteShown(m_picture, emptyLook))
+        return;
     m_delete->hide();
     m_delete->removeEventFilter(m_filter);
     setSide(0);

@@ -62,9 +62,8 @@ void SupplementBlock::placed(const QString &path, const QString &name)
 
 void SupplementBlock::removePicture(const QString &emptyLook)
 {
-    const QString path = WordMedia::pathOf(m_picture);
-    WordMedia::showEmpty(m_picture, emptyLook);
-    WordMedia::removePageFile(path);
+    if (!WordMedia::deleteShown(m_picture, emptyLook))
+        return;
     m_delete->hide();
     m_delete->removeEventFilter(m_filter);
 }

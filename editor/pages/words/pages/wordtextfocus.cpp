@@ -1,6 +1,7 @@
 #include "wordtextfocus.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QTextEdit>
 
 QTextEdit *WordTextFocus::focusBox(QWidget *dialog)
@@ -23,6 +24,17 @@ void WordTextFocus::selectionChanged(QWidget *dialog, QObject *sender)
     m_edit = edit;
     m_selected = edit->textCursor().selectedText();
     qDebug() << "widgetObj:" << edit->objectName();
+}
+
+void WordTextFocus::focusEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return;
+    auto *edit = qobject_cast<QTextEdit *>(watched);
+    if (!edit || !edit->objectName().contains(QLatin1String("textEdit")))
+        return;
+    m_edit = edit;
+    m_selected = edit->textCursor().selectedText();
 }
 
 QTextEdit *WordTextFocus::box(QWidget *dialog)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextEdit>
 
+class QEvent;
 class QObject;
 class QWidget;
 
@@ -16,6 +17,9 @@ public:
     // The page's editSelectionChanged: sender is the box whose selection changed (null: the
     // dialog's focus box decides).
     void selectionChanged(QWidget *dialog, QObject *sender);
+    // A box (a "textEdit") that takes the focus becomes the tools' box; for the page's event
+    // filter, which watches its boxes.
+    void focusEvent(QObject *watched, QEvent *event);
     // The box for a tool: the focus box when there is one, else the one recorded last.
     QTextEdit *box(QWidget *dialog);
     QTextEdit *current() const { return m_edit; }

@@ -112,6 +112,11 @@ private slots:
         QCOMPARE(WordMedia::nameOf(&picture), name);
         QCOMPARE(WordMedia::pathOf(&picture), shown ? m_page + "/write/images/" + name : QString());
         QCOMPARE(picture.styleSheet(), shown ? pictureLook(m_page + "/write/images/" + name) : QString("empty"));
+        // Deleting what the label shows: a kept name is no file of the page and stays.
+        touch(m_page + "/write/images/a.png");
+        QCOMPARE(WordMedia::deleteShown(&picture, "deleted"), shown);
+        QCOMPARE(WordMedia::nameOf(&picture), shown ? QString() : name);
+        QCOMPARE(QFile::exists(m_page + "/write/images/a.png"), !shown);
         QLabel audio;
         QCOMPARE(WordMedia::showAudioName(&audio, WordMedia::folder("shuxie", 3), name, "filled", "empty"), shown);
         QCOMPARE(audio.text(), shown ? name : QString());
