@@ -54,6 +54,7 @@ CCiKuXuanCiDialog::CCiKuXuanCiDialog(QWidget *parent)
     area->setObjectName(QStringLiteral("scrollArea_ciyu"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     auto *tiles = new QWidget();
     tiles->setObjectName(QStringLiteral("widget_ciyu"));

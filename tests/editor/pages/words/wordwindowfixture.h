@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace WordWindowFixture {
 
 struct WordPage
@@ -94,11 +96,12 @@ public:
         TreeEditFixture::FakePlatform::uninstall();
         TreeEditFixture::Dialogs::uninstall();
     }
-    bool open()
+    // prepare: changes the course's files before the window reads them.
+    bool open(const std::function<bool(const QString &project)> &prepare = {})
     {
         close();
         project = dir.path() + QStringLiteral("/course%1").arg(++run);
-        if (!writeCourse(project))
+        if (!writeCourse(project) || (prepare && !prepare(project)))
             return false;
         strCurProjectPath = project;
         iMuBanType = 1;
