@@ -1,5 +1,5 @@
 // The new-word test page: its empty form and a page with content written as they were read,
-// the Part's word and picture cases, a mobile course, and bad input (quotes and backslashes,
+// empty and added words, pictures asked for and deleted, a mobile course, and bad input (quotes and backslashes,
 // picture names outside the page, a cut-off file).
 
 #include "../wordpagefixture.h"
