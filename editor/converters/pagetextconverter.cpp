@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QVector>
 
 // Intermediate texts are traced on this category; it is quiet unless turned on
 // (QT_LOGGING_RULES="vemo.markup.debug=true"), so long texts cost nothing by default.
@@ -653,8 +654,81 @@ QString PageTextConverter::ciYuThreeTextToHtml(QString word, QString link)
     return text;
 }
 
+// The dot spans ciYuThreeTextToHtml writes, back to the "[.]" forms the teacher typed: in a
+// "zc-py spot" span the first "<i>" becomes "[.](", a "py_s spot_s" or "spot" span ends in
+// "[.]"; their tags go. Spans are matched by nesting; other spans and tags stay for the steps
+// after, so a text without dot spans comes through unchanged.
+static QString ciYuThreeDotsBack(const QString &text)
+{
+    static const QString dotBefore = QStringLiteral("<span class='zc-py spot'>");
+    static const QString dotAfter = QStringLiteral("<span class='py_s spot_s'>");
+    static const QString dotAlone = QStringLiteral("<span class='spot'>");
+    static const QString spanStart = QStringLiteral("<span");
+    static const QString dot = QStringLiteral("[.]");
+    enum Kind { Other, DotBefore, DotAfter, DotAlone };
+    struct Open
+    {
+        Kind kind;
+        bool iTaken;
+    };
+    QVector<Open> open;
+    QString out;
+    out.reserve(text.size());
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const int lt = text.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) {
+            out += text.midRef(i);
+            break;
+        }
+        out += text.midRef(i, lt - i);
+        i = lt;
+        const QStringRef rest = text.midRef(i);
+        if (rest.startsWith(dotBefore)) {
+            open.append({DotBefore, false});
+            i += dotBefore.size();
+        } else if (rest.startsWith(dotAfter)) {
+            open.append({DotAfter, false});
+            i += dotAfter.size();
+        } else if (rest.startsWith(dotAlone)) {
+            open.append({DotAlone, false});
+            i += dotAlone.size();
+        } else if (rest.startsWith(spanStart)) {
+            const int gt = text.indexOf(QLatin1Char('>'), i);
+            if (gt < 0) { // a cut-off tag: the rest stays as it is
+                out += rest;
+                break;
+            }
+            out += text.midRef(i, gt + 1 - i);
+            open.append({Other, false});
+            i = gt + 1;
+        } else if (rest.startsWith(kCloseSpan)) {
+            const Kind kind = open.isEmpty() ? Other : open.takeLast().kind;
+            if (kind == DotAfter || kind == DotAlone)
+                out += dot;
+            else if (kind == Other)
+                out += kCloseSpan;
+            i += kCloseSpan.size();
+        } else if (rest.startsWith(kOpenI)) {
+            if (!open.isEmpty() && open.last().kind == DotBefore && !open.last().iTaken) {
+                open.last().iTaken = true;
+                out += QStringLiteral("[.](");
+            } else {
+                out += kOpenI;
+            }
+            i += kOpenI.size();
+        } else {
+            out += QLatin1Char('<');
+            ++i;
+        }
+    }
+    return out;
+}
+
 QString PageTextConverter::ciYuThreeHtmlToText(QString text)
 {
+    text = ciYuThreeDotsBack(text);
     text.remove(QStringLiteral("<a href='javascript:;' class='sz_idx'>"));
     text.remove(QStringLiteral("</a>"));
     text.remove(QStringLiteral("<span class='zc-py'>"));

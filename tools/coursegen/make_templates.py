@@ -27,10 +27,16 @@ PC_PAGES = [
     ('shipin', 'video', '/video/', 'index.html', 'videoData', '视频'),
     ('shengzi', 'shengzi', '/keWen/shiZi/szTab1/', 'dialog.html', 'szData', '生字认识'),
     ('zici1', 'fight', '/fight/fight1/', 'index.html', 'findData', '字词（一）'),
+    ('zici1', 'fight', '/fight/fight2/', 'index.html', 'findData', '字词（一）'),
+    ('zici1', 'fight', '/fight/fight3/', 'index.html', 'findData', '字词（一）'),
     ('zici2', 'find', '/find/find1/', 'index.html', 'findData', '字词（二）'),
+    ('zici2', 'find', '/find/find2/', 'index.html', 'findData', '字词（二）'),
+    ('zici2', 'find', '/find/find3/', 'index.html', 'findData', '字词（二）'),
     ('zici3', 'spot', '/spot/', 'index.html', 'findData', '词语表'),
     ('zici4', 'words', '/words/', 'index.html', 'findData', '词语'),
     ('shuxie', 'write', '/write/bihua/', 'index.html', 'wData', '生字书写'),
+    ('shuxie', 'write', '/write/bihua1/', 'index.html', 'wData', '生字书写'),
+    ('shuxie', 'write', '/write/bihua2/', 'index.html', 'wData', '生字书写'),
     ('shizibiao', 'shiZi', '/shiZi/', 'index.html', 'szData', '识字表'),
     ('tingxie', 'tingxie', '/tingxie/', 'index.html', 'txData', '词语听写'),
     ('ceyan', 'test', '/test/', 'index.html', 'txData', '生词测验'),
@@ -89,7 +95,14 @@ ENTRY_PARTS = {
     'wNull2': 'page_fillin.html',
     'lianyilian': 'page_lianyilian.html',
     'tianyitian': 'page_tianyitian.html',
+    'shengzi': 'page_shengzi.html',
+    'ydShengzi': 'page_shengzi.html',
+    'renzi': 'page_renzi.html',
+    'shizibiao': 'page_shizibiao.html',
+    'ydShizibiao': 'page_shizibiao.html',
 }
+ENTRY_PARTS.update({key: 'words_page_index.html' for key in (
+    'ceyan', 'ydRendu', 'shuxie', 'tingxie', 'ydTingxie', 'zici1', 'zici2', 'zici3', 'ydCiyubiao', 'zici4')})
 
 
 def png(width, height, pixel):
@@ -123,27 +136,6 @@ def read_part(name):
         return f.read()
 
 
-# The new-character page kinds: entry pages that show the page's data as text.
-NEWCHAR_ENTRY_PARTS = {
-    'shengzi': 'page_shengzi.html',
-    'ydShengzi': 'page_shengzi.html',
-    'renzi': 'page_renzi.html',
-    'shizibiao': 'page_shizibiao.html',
-    'ydShizibiao': 'page_shizibiao.html',
-}
-
-
-def newchar_entries(flie, pages):
-    for key, _word, sub, entry, variable, title in pages:
-        part = NEWCHAR_ENTRY_PARTS.get(key)
-        if not part:
-            continue
-        folder = os.path.join(flie, *sub.strip('/').split('/'))
-        depth = len(sub.strip('/').split('/')) + 3
-        write(os.path.join(folder, entry), read_part(part).replace('@TITLE@', title).replace('@KEY@', key)
-              .replace('@VARIABLE@', variable).replace('@CSS@', '../' * depth + 'font_src/page.css'))
-
-
 def make(root, pages, media, variant_title):
     vemoyw = os.path.join(root, 'vemoyw')
     write(os.path.join(vemoyw, 'index.html'), read_part('course_index.html').replace('@VARIANT@', variant_title))
@@ -167,7 +159,6 @@ def make(root, pages, media, variant_title):
             write(os.path.join(folder, 'js', 'json.js'), '%s = %s' % (variable, empty))
     for sub in media:
         write(os.path.join(flie, *sub.strip('/').split('/'), 'blank.png'), blank())
-    newchar_entries(flie, pages)
 
 
 def main():

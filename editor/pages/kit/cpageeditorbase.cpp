@@ -169,6 +169,16 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
     return content.value;
 }
 
+void CPageEditorBase::refusePageData(const QString &dataFile, const QString &why)
+{
+    qWarning() << "page data file refused by its page:" << dataFile << why;
+    CMethodJieXi::writeSystemLog(QStringLiteral("page data not readable: %1 %2").arg(dataFile, why));
+    if (dataFile == m_loadedDataFile)
+        m_dataDamaged = true;
+    DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
+                                 .arg(QDir::toNativeSeparators(dataFile), why));
+}
+
 bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail)
 {
     if (!literal.ok()) {

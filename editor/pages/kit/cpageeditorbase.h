@@ -168,6 +168,10 @@ protected:
     // (pageDataDamaged); both read as an empty value, so a missing key reads "" or an empty
     // list.
     DataValue readPageData(const QString &dataFile);
+    // The page's own reading found a data file it cannot show as it is (two lists that must be
+    // as long as each other are not): the editor shows the page empty, and the file is kept
+    // as for a file the reader refused (pageDataDamaged), the teacher told why. From loadPage().
+    void refusePageData(const QString &dataFile, const QString &why);
     // The data file's text: the literal the writer built (followed by tail, ";" for the
     // formats that end so). Called from savePage(): save() writes it in one step where it
     // differs from the file. A writer that is not ok() writes nothing; a failure is recorded

@@ -9,7 +9,9 @@
 // format gives, so that no editor joins strings by hand: every string value goes through the
 // one escaper (JsLiteral::quoteValue), so quotes, backslashes, line breaks, U+2028/U+2029 and
 // "</script" never break the file; a value without such characters comes out exactly as typed
-// between its quotes, so such a file is byte for byte the format's own form.
+// between its quotes, so such a file is byte for byte the format's own form. The other quote
+// kind stands as it is (page markup "<span class='zc-py'>" between double quotes keeps its
+// bytes).
 //
 //   PageLiteralWriter w("pData");                  // "pData = "
 //   w.beginArray(PageLiteralWriter::AfterEach);    // every element followed by ","

@@ -1,12 +1,19 @@
 #include "pageeditortable.h"
 
+#include "cciyutingxiedialog.h"
 #include "clianxitimudialog.h"
 #include "clianyiliandialog.h"
 #include "cplaceholderpageeditor.h"
-#include "ctiankongtwodialog.h"
-#include "ctianyitiandialog.h"
+#include "cshengciceyandialog.h"
+#include "cshengziciyufourdialog.h"
+#include "cshengziciyuonedialog.h"
+#include "cshengziciyuthreedialog.h"
+#include "cshengziciyutwodialog.h"
 #include "cshengzirenshidialog.h"
 #include "cshengzishizibiaodialog.h"
+#include "cshengzishuxiedialog.h"
+#include "ctiankongtwodialog.h"
+#include "ctianyitiandialog.h"
 #include "czicirenzidialog.h"
 #include "pagekeytable.h"
 
@@ -55,6 +62,14 @@ const QList<PageEditorTable::Row> &PageEditorTable::rows()
         {QStringLiteral("CShengZiRenShiDialog"), [] { return new CShengZiRenShiDialog(); }},
         {QStringLiteral("CZiCiRenZiDialog"), [] { return new CZiCiRenZiDialog(); }},
         {QStringLiteral("CShengZiShiZiBiaoDialog"), [] { return new CShengZiShiZiBiaoDialog(); }},
+        // Word pages.
+        {"CShengCiCeYanDialog", [] { return new CShengCiCeYanDialog(); }},
+        {"CShengZiShuXieDialog", [] { return new CShengZiShuXieDialog(); }},
+        {"CCiYuTingXieDialog", [] { return new CCiYuTingXieDialog(); }},
+        {"CShengZiCiYuOneDialog", [] { return new CShengZiCiYuOneDialog(); }},
+        {"CShengZiCiYuTwoDialog", [] { return new CShengZiCiYuTwoDialog(); }},
+        {"CShengZiCiYuThreeDialog", [] { return new CShengZiCiYuThreeDialog(); }},
+        {"CShengZiCiYuFourDialog", [] { return new CShengZiCiYuFourDialog(); }},
     };
     return table;
 }

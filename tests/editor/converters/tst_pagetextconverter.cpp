@@ -177,6 +177,8 @@ private slots:
     void textTests();
     void flattenDocument();
     void fillInRoundTrip();
+    void wordTableRoundTrip_data();
+    void wordTableRoundTrip();
     void articleRoundTrip();
     void redSurvivesBothForms_data();
     void redSurvivesBothForms();
@@ -321,8 +323,15 @@ void TstPageTextConverter::partExamples_data()
         "<a href='javascript:;' class='sz_idx'></a>");
     row("word table back", "ciYuThreeHtmlToText",
         "<a href='javascript:;' class='sz_idx'><span class='zc-py'>春<i>chūn</i></span>天</a>", "", "春(chūn)天");
-    row("word table back keeps dot openings", "ciYuThreeHtmlToText",
-        "<span class='zc-py spot'>春<i>chūn</i></span>天", "", "<span class='zc-py spot'>春(chūn)天");
+    row("word table back dot before", "ciYuThreeHtmlToText",
+        "<span class='zc-py spot'>春<i>chūn</i></span>天", "", "春[.](chūn)天");
+    row("word table back dot after", "ciYuThreeHtmlToText",
+        "<span class='py_s spot_s'>春<i>chūn</i></span>天", "", "春(chūn)[.]天");
+    row("word table back dot alone", "ciYuThreeHtmlToText", "春<span class='spot'>天</span>", "", "春天[.]");
+    row("word table back dot inside pinyin", "ciYuThreeHtmlToText",
+        "<span class='zc-py'>春<i>ch<span class='spot'>ū</span>n</i></span>", "", "春(chū[.]n)");
+    row("word table back other span loses its end", "ciYuThreeHtmlToText",
+        "<span style='x'>春</span>天</span>", "", "<span style='x'>春天");
     row("word card blue run", "ciYuOneTextToHtml",
         "<p style=\"x\"><span style=\" color:#0000ff;\">学(xué)习，</span>题</p><p>二</p>", "",
         "<a href='../../../../font_src/index.html?font=学' class='zc-py sz_idx' >学<i>xué</i></a>"
@@ -660,6 +669,36 @@ void TstPageTextConverter::flattenDocument()
     const QString flat = PageTextConverter::replaceZhanWeiFuValue(list.doc.toHtml());
     QVERIFY2(flat.startsWith(u("甲<br /><ul")), qPrintable(flat));
     QVERIFY2(flat.contains(u("<li ")) && flat.contains(u("乙</li>")), qPrintable(flat));
+}
+
+// A word as typed on word page three comes back as typed after any number of save and load
+// rounds, with and without its audio link.
+void TstPageTextConverter::wordTableRoundTrip_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dot before pinyin") << u("春[.](chūn)天");
+    QTest::newRow("dot after pinyin") << u("春(chūn)[.]天");
+    QTest::newRow("dot alone") << u("春天[.]");
+    QTest::newRow("two dots") << u("春[.]天[.]");
+    QTest::newRow("every form") << u("春[.](chūn)天(tiān)[.]来(lái)了[.]");
+    QTest::newRow("pinyin only") << u("春(chūn)天");
+    QTest::newRow("plain") << u("春天");
+    QTest::newRow("dot at start") << u("[.]春");
+    QTest::newRow("unclosed bracket") << u("春[.](chūn");
+}
+
+void TstPageTextConverter::wordTableRoundTrip()
+{
+    QFETCH(QString, typed);
+    for (const QString &audio : {QString(), QStringLiteral("a.mp3")}) {
+        QString word = typed;
+        for (int round = 0; round < 3; ++round) {
+            const QString page = PageTextConverter::ciYuThreeTextToHtml(word, audio);
+            QVERIFY2(!page.contains(QStringLiteral("[.]")) || typed.startsWith(QStringLiteral("[.]")), qPrintable(page));
+            word = PageTextConverter::ciYuThreeHtmlToText(page);
+            QCOMPARE(word, typed);
+        }
+    }
 }
 
 void TstPageTextConverter::fillInRoundTrip()

@@ -51,6 +51,21 @@ protected:
     }
 };
 
+// Refuses a file that asks for it, as a page refuses lists that do not fit together.
+class RefusingEditor : public TitleEditor
+{
+protected:
+    void loadPage(const QString &pageKey, const QString &dataFile) override
+    {
+        const DataValue value = readPageData(dataFile);
+        if (ScriptDataReader::toInt(value, "refuse") == 1) {
+            refusePageData(dataFile, "refused here");
+            return;
+        }
+        TitleEditor::loadPage(pageKey, dataFile);
+    }
+};
+
 } // namespace
 
 class TstPageKit : public QObject
@@ -165,6 +180,28 @@ private slots:
         QVERIFY(!editor.save("lianyilian", path));
         QCOMPARE(readFile(path), QString("lineData = {title:\"旧\"}").toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A file the page itself cannot show (its title is refused here) opens empty with the
+    // reason, is kept when the page is left unchanged, and is written once the teacher edits.
+    void fileThePageRefusesIsKeptUntilChanged()
+    {
+        const QString path = m_dir.path() + "/refused/js/json.js";
+        const QByteArray original = "lineData = {title:\"坏\",refuse:1}";
+        writeFile(path, original);
+        RefusingEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY(editor.pageDataDamaged());
+        QCOMPARE(editor.title, QString());
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY(m_notices.first().contains("refused here"));
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), original);
+        QVERIFY(PageDataFile::backups(path).isEmpty());
+        editor.title = "新";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"新\"}").toUtf8());
+        QVERIFY(!editor.pageDataDamaged());
     }
 
     void missingFileIsToldAndReadsEmpty()

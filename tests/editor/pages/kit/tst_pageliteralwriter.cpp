@@ -99,6 +99,15 @@ private slots:
             w = W("gridData", "=");
             w.beginObject(W::Manual).member("a", "1").comma().member("b", "2").endObject();
         }) << "" << R"(gridData={a:"1",b:"2"})";
+        // The other quote kind cannot end a literal: page markup keeps its bytes.
+        QTest::newRow("markup keeps its single quotes") << Build([](W &w) {
+            w = W("findData");
+            w.beginObject().member("font", "<span class='zc-py'>春<i>chūn</i></span>").endObject();
+        }) << "" << R"(findData = {font:"<span class='zc-py'>春<i>chūn</i></span>"})";
+        QTest::newRow("double quotes between single quotes") << Build([](W &w) {
+            w = W("pData");
+            w.beginArray().string("a \"b\" c\\'d", '\'').endArray();
+        }) << "" << R"(pData = ['a "b" c\\\'d'])";
         QTest::newRow("a name that is no plain name is quoted") << Build([](W &w) {
             w = W("bsData", "=");
             w.beginObject().member("a b", "x").endObject();

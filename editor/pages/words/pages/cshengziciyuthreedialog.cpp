@@ -1,0 +1,503 @@
+#include "cshengziciyuthreedialog.h"
+#include "ui_cshengziciyuthreedialog.h"
+
+#include "editorglobals.h"
+#include "flowlayout.h"
+#include "pagelayouttools.h"
+#include "wordlooks.h"
+#include "wordmarkup.h"
+#include "wordmedia.h"
+#include "wordpagedata.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKey = QStringLiteral("zici3");
+const QString kAudioEmpty = QStringLiteral(
+    "QLabel{background-color:#ffffff;border:1px solid #bcbcbc;border-left:0px;border-top-right-radius:8px;"
+    "border-bottom-right-radius:8px;image: url(:/shuxie/resource/image/shuxie/upload_voice_n.png);}");
+const QString kAudioFilled = QStringLiteral(
+    "QLabel{background-color:#ffffff;border:1px solid #bcbcbc;border-left:0px;border-top-right-radius:8px;"
+    "border-bottom-right-radius:8px;color:#646464;}");
+const QString kEditPc = QStringLiteral(
+    "color:#646464;border:1px solid #bcbcbc;border-top-left-radius:8px;border-bottom-left-radius:8px;");
+const QString kEditMobile = QStringLiteral("color:#646464;border:1px solid #bcbcbc;border-radius:8px;");
+constexpr int kRowHeight = 48;
+
+} // namespace
+
+CShengZiCiYuThreeDialog::CShengZiCiYuThreeDialog(QWidget *parent)
+    : CPageEditorBase(parent)
+    , ui(new Ui::CShengZiCiYuThreeDialog)
+    , m_supplement(this, nullptr, nullptr, nullptr, kKey)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CShengZiCiYuThreeDialog"));
+    m_supplement = SupplementBlock(this, ui->textEdit_buchong, ui->label_upload_buchong, ui->label_delete_buchong_tupian, kKey);
+    m_columnTexts << tr("一列") << tr("两列");
+    ui->comboBox->addItems(m_columnTexts);
+    ui->label_add_fenzu->installEventFilter(this);
+    ui->label_upload_buchong->installEventFilter(this);
+    ui->label_delete_buchong_tupian->hide();
+    ui->textEdit_buchong->installEventFilter(this);
+    m_pageLayout = new FlowLayout(ui->frame_ciyu_three, 0, 10, 10);
+    m_font.setFamily(QStringLiteral("微软雅黑"));
+}
+
+CShengZiCiYuThreeDialog::~CShengZiCiYuThreeDialog()
+{
+    delete ui;
+}
+
+QString CShengZiCiYuThreeDialog::textToolKey(TextTool tool) const
+{
+    return tool == ToneTool ? kKey : QString();
+}
+
+QTextEdit *CShengZiCiYuThreeDialog::toolTextEdit(TextTool)
+{
+    return m_focus.box(this);
+}
+
+QList<MediaTarget> CShengZiCiYuThreeDialog::mediaTargets() const
+{
+    return {MediaTarget{kKey, const_cast<CShengZiCiYuThreeDialog *>(this)}};
+}
+
+void CShengZiCiYuThreeDialog::resetPage()
+{
+    clearShengZiCiYuThreeLayout();
+}
+
+void CShengZiCiYuThreeDialog::loadPage(const QString &pageKey, const QString &dataFile)
+{
+    // A page is read in the shape its key writes.
+    if (pageKey == QLatin1String("ydCiyubiao"))
+        importYdShengZiCiYuThreeValue(dataFile);
+    else
+        importShengZiCiYuThreeValue(dataFile);
+}
+
+void CShengZiCiYuThreeDialog::savePage(const QString &pageKey, const QString &dataFile)
+{
+    if (pageKey == QLatin1String("ydCiyubiao"))
+        setYdShengZiCiYuThreeValue(dataFile);
+    else
+        setShengZiCiYuThreeValue(dataFile);
+}
+
+void CShengZiCiYuThreeDialog::clearShengZiCiYuThreeLayout()
+{
+    const bool pc = iMuBanType == 1;
+    for (QWidget *w : {static_cast<QWidget *>(ui->widget), static_cast<QWidget *>(ui->textEdit_buchong),
+                       static_cast<QWidget *>(ui->label_3), static_cast<QWidget *>(ui->comboBox)})
+        w->setVisible(pc);
+    ui->comboBox->setCurrentIndex(0);
+    m_supplement.clear(WordLooks::smallUploadImage());
+    m_strFileName.clear();
+    m_drag.clear();
+    m_audioLabel = m_audioDeleteLabel = nullptr;
+    PageLayoutTools::clearLayoutLater(m_pageLayout);
+}
+
+QList<QWidget *> CShengZiCiYuThreeDialog::groupFrames() const
+{
+    QList<QWidget *> list;
+    for (int i = 0; i < m_pageLayout->count(); ++i) {
+        if (QWidget *w = m_pageLayout->itemAt(i)->widget())
+            list << w;
+    }
+    return list;
+}
+
+QWidget *CShengZiCiYuThreeDialog::wordArea(QWidget *group) const
+{
+    if (!group)
+        return nullptr;
+    for (QWidget *w : group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->objectName().startsWith(QLatin1String("frame_widget_fenzu_ciyu_")))
+            return w;
+    }
+    return nullptr;
+}
+
+QList<QWidget *> CShengZiCiYuThreeDialog::groupWords(QWidget *group) const
+{
+    QList<QWidget *> words;
+    QWidget *area = wordArea(group);
+    auto *flow = area ? static_cast<FlowLayout *>(area->layout()) : nullptr;
+    for (int i = 0; flow && i < flow->count(); ++i) {
+        if (QWidget *w = flow->itemAt(i)->widget())
+            words << w;
+    }
+    return words;
+}
+
+QLineEdit *CShengZiCiYuThreeDialog::groupNumberEdit(QWidget *group) const
+{
+    for (QLineEdit *edit : group->findChildren<QLineEdit *>()) {
+        if (edit->objectName().startsWith(QLatin1String("lineEdit_")))
+            return edit;
+    }
+    return nullptr;
+}
+
+QLabel *CShengZiCiYuThreeDialog::addWordLabel(QWidget *group) const
+{
+    for (QLabel *label : group->findChildren<QLabel *>()) {
+        if (label->objectName().startsWith(QLatin1String("label_add_dange_ciyu_")))
+            return label;
+    }
+    return nullptr;
+}
+
+QWidget *CShengZiCiYuThreeDialog::addFenZuWidget(const struFenZuInfo &info)
+{
+    const int n = m_pageLayout->count();
+    const QString s = m_groupNames.next(n);
+    auto *group = new QFrame(ui->frame_ciyu_three);
+    group->setObjectName(QStringLiteral("frame_fenzu_") + s);
+    group->setStyleSheet(QStringLiteral("#frame_fenzu_%1{border:1px solid #d4d4d4;border-radius:4px;}").arg(s));
+    group->setFixedWidth(std::max(ui->frame_ciyu_three->width(), 780));
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->setObjectName(QStringLiteral("verticalLayout_") + s);
+    groupLayout->setSpacing(12);
+    groupLayout->setContentsMargins(20, 10, 0, 10);
+
+    auto *area = new QWidget(group);
+    area->setObjectName(QStringLiteral("frame_widget_fenzu_ciyu_") + s);
+    area->setFixedHeight(kRowHeight);
+    auto *flow = new FlowLayout(area, 0, 10, 10);
+    flow->setObjectName(QStringLiteral("flowLayout_") + s);
+
+    auto *controls = new QWidget(group);
+    controls->setObjectName(QStringLiteral("frame_widget_fenzu_kongjian_") + s);
+    controls->setFixedHeight(40);
+    auto *controlLayout = new QHBoxLayout(controls);
+    controlLayout->setObjectName(QStringLiteral("horizontalLayout_kongjian_") + s);
+    controlLayout->setSpacing(12);
+    controlLayout->setContentsMargins(40, 0, 0, 0);
+    auto *add = new QLabel(tr("+词语"), controls);
+    add->setObjectName(QStringLiteral("label_add_dange_ciyu_") + s);
+    add->setFixedSize(52, 28);
+    add->setAlignment(Qt::AlignCenter);
+    QFont f = m_font;
+    f.setPointSize(11);
+    add->setFont(f);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(QStringLiteral("border:1px solid #666666;color:#666666;border-radius:4px;"));
+    auto *caption = new QLabel(tr("分组序号:"), controls);
+    caption->setObjectName(QStringLiteral("label_fenzu_xuhao_") + s);
+    caption->setFont(f);
+    auto *number = new QLineEdit(controls);
+    number->setObjectName(QStringLiteral("lineEdit_") + s);
+    number->setFixedSize(49, 26);
+    number->setStyleSheet(QStringLiteral("border:1px solid #d4d4d4;border-radius:4px;"));
+    number->setContextMenuPolicy(Qt::NoContextMenu);
+    number->setAlignment(Qt::AlignCenter);
+    number->setText(QString::number(info.iNum != 0 ? info.iNum : n + 1));
+    auto *remove = new QLabel(tr("删除分组"), controls);
+    remove->setObjectName(QStringLiteral("label_delete_fenzu_") + s);
+    remove->setFixedSize(100, 25);
+    remove->setAlignment(Qt::AlignCenter);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(QStringLiteral(
+        "QLabel{color:#38ADFF;image: url(:/shengziciyu/resource/image/shengziciyu/delete_fenzu_n.png);image-position:left;}"
+        "QLabel:hover{image: url(:/shengziciyu/resource/image/shengziciyu/delete_fenzu_s.png);}"));
+    controlLayout->addWidget(add);
+    controlLayout->addWidget(caption);
+    controlLayout->addWidget(number);
+    controlLayout->addWidget(remove);
+    controlLayout->addStretch();
+    add->installEventFilter(this);
+    remove->installEventFilter(this);
+
+    groupLayout->addWidget(area);
+    groupLayout->addWidget(controls);
+    m_pageLayout->addWidget(group);
+    group->show();
+    for (const struCiYuYinPin &word : info.words)
+        addDanGeCiYuWidget(group, word);
+    return group;
+}
+
+void CShengZiCiYuThreeDialog::fitWordArea(QWidget *group, int words)
+{
+    if (QWidget *area = wordArea(group))
+        area->setFixedHeight(kRowHeight * std::max(1, (words + 1) / 2));
+}
+
+QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struCiYuYinPin &info)
+{
+    QWidget *area = wordArea(group);
+    if (!area)
+        return nullptr;
+    auto *flow = static_cast<FlowLayout *>(area->layout());
+    const int c = flow->count();
+    area->setFixedHeight(c / 2 != 0 ? kRowHeight * (c / 2 + 1) : kRowHeight);
+    const QString s = m_wordNames.next(c + 1);
+    const bool pc = iMuBanType == 1;
+
+    auto *word = new QWidget(area);
+    word->setObjectName(QStringLiteral("widget_dange_ciyu_") + s);
+    word->setFixedSize(361, 38);
+    auto *handle = new QLabel(word);
+    handle->setObjectName(QStringLiteral("label_yidong_dange_ciyu_") + s);
+    handle->setGeometry(5, 7, 22, 22);
+    handle->setCursor(Qt::PointingHandCursor);
+    handle->setToolTip(tr("长按拖动"));
+    handle->setStyleSheet(WordLooks::dragHandle());
+    auto *edit = new QTextEdit(word);
+    edit->setObjectName(QStringLiteral("textEdit_dange_ciyu_") + s);
+    edit->setGeometry(45, 0, 127, 38);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont f = m_font;
+    f.setPixelSize(14);
+    edit->setFont(f);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setAcceptRichText(false);
+    edit->setPlaceholderText(tr("请输入词语"));
+    edit->setStyleSheet(pc ? kEditPc : kEditMobile);
+    if (!info.font.isEmpty())
+        edit->setPlainText(WordMarkup::groupWordFromPage(info.font));
+    connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuThreeDialog::editSelectionChanged);
+    edit->installEventFilter(this);
+
+    QList<QLabel *> watched{handle};
+    if (pc) {
+        auto *audio = new QLabel(word);
+        audio->setObjectName(QStringLiteral("label_upload_dange_yinpin_") + s);
+        audio->setGeometry(170, 0, 136, 38);
+        audio->setAlignment(Qt::AlignCenter);
+        audio->setCursor(Qt::PointingHandCursor);
+        auto *audioDelete = new QLabel(word);
+        audioDelete->setObjectName(QStringLiteral("label_delete_dange_yinpin_") + s);
+        audioDelete->setGeometry(279, 14, 11, 11);
+        audioDelete->setCursor(Qt::PointingHandCursor);
+        audioDelete->setStyleSheet(WordLooks::closeSmall());
+        const bool hasAudio =
+            WordMedia::showAudioName(audio, WordMedia::folder(kKey, 3), info.vol, kAudioFilled, kAudioEmpty);
+        audioDelete->setVisible(hasAudio);
+        watched << audio;
+        if (hasAudio)
+            watched << audioDelete;
+    }
+    auto *remove = new QLabel(word);
+    remove->setObjectName(QStringLiteral("label_delete_dange_ciyu_") + s);
+    remove->setGeometry(pc ? 320 : 180, 11, 17, 17);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(WordLooks::deleteRow());
+    watched << remove;
+    for (QLabel *label : watched)
+        label->installEventFilter(this);
+    flow->addWidget(word);
+    word->show();
+    return word;
+}
+
+QWidget *CShengZiCiYuThreeDialog::groupOf(QObject *child) const
+{
+    QObject *o = child;
+    while (o && o->parent() != ui->frame_ciyu_three)
+        o = o->parent();
+    return qobject_cast<QWidget *>(o);
+}
+
+QLabel *CShengZiCiYuThreeDialog::wordLabel(QWidget *word, const QString &prefix) const
+{
+    if (!word)
+        return nullptr;
+    for (QLabel *label : word->findChildren<QLabel *>()) {
+        if (label->objectName().startsWith(prefix))
+            return label;
+    }
+    return nullptr;
+}
+
+bool CShengZiCiYuThreeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    m_focus.focusEvent(watched, event);
+    const QString name = watched->objectName();
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (name.contains(QLatin1String("label_yidong_dange_ciyu_")) && widget) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QWidget *area = widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+        if (event->type() == QEvent::MouseButtonPress && area)
+            m_drag.press(static_cast<FlowLayout *>(area->layout()), widget, mouse->pos(), mouse->button() == Qt::LeftButton);
+        else if (event->type() == QEvent::MouseMove)
+            m_drag.move();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_drag.release(mouse->pos(), 371, 51, 3);
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress || !widget)
+        return false;
+    QWidget *word = widget->parentWidget();
+    if (name == QLatin1String("label_add_fenzu")) {
+        addFenZuWidget(struFenZuInfo());
+    } else if (name.contains(QLatin1String("label_add_dange_ciyu_"))) {
+        addDanGeCiYuWidget(groupOf(watched), struCiYuYinPin());
+    } else if (name.contains(QLatin1String("label_delete_dange_ciyu_"))) {
+        deleteDanGeCiYu(word);
+    } else if (name.contains(QLatin1String("label_delete_fenzu_"))) {
+        deleteFenZu(groupOf(watched));
+    } else if (name.contains(QLatin1String("label_upload_dange_yinpin_"))) {
+        m_audioLabel = qobject_cast<QLabel *>(watched);
+        m_audioDeleteLabel = wordLabel(word, QStringLiteral("label_delete_dange_yinpin_"));
+        requestMediaFile(QStringLiteral("addVideoZiCiThree"), kKey, 3, 0);
+    } else if (name.contains(QLatin1String("label_delete_dange_yinpin_"))) {
+        deleteDanGeYinPin(word);
+    } else if (name == QLatin1String("label_upload_buchong")) {
+        requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
+    } else if (name == QLatin1String("label_delete_buchong_tupian")) {
+        m_supplement.removePicture(WordLooks::smallUploadImage());
+        m_strFileName.clear();
+    }
+    return false;
+}
+
+void CShengZiCiYuThreeDialog::deleteDanGeCiYu(QWidget *word)
+{
+    if (!word)
+        return;
+    QWidget *group = groupOf(word);
+    if (m_audioLabel && word->isAncestorOf(m_audioLabel))
+        m_audioLabel = m_audioDeleteLabel = nullptr;
+    if (QWidget *area = word->parentWidget())
+        area->layout()->removeWidget(word);
+    word->hide();
+    word->deleteLater();
+    fitWordArea(group, groupWords(group).size());
+}
+
+void CShengZiCiYuThreeDialog::deleteFenZu(QWidget *group)
+{
+    if (!group)
+        return;
+    if (m_audioLabel && group->isAncestorOf(m_audioLabel))
+        m_audioLabel = m_audioDeleteLabel = nullptr;
+    m_pageLayout->removeWidget(group);
+    group->hide();
+    group->deleteLater();
+}
+
+void CShengZiCiYuThreeDialog::deleteDanGeYinPin(QWidget *word)
+{
+    QLabel *audio = wordLabel(word, QStringLiteral("label_upload_dange_yinpin_"));
+    if (!audio)
+        return;
+    if (!WordMedia::deleteShown(audio, kAudioEmpty))
+        return;
+    if (QLabel *audioDelete = wordLabel(word, QStringLiteral("label_delete_dange_yinpin_"))) {
+        audioDelete->hide();
+        audioDelete->removeEventFilter(this);
+    }
+}
+
+void CShengZiCiYuThreeDialog::importFileSucceed(QString strFilePath, QString strFileName)
+{
+    m_strFilePath = strFilePath;
+    m_strFileName = strFileName;
+    const QString tag = g_currentUploadTag;
+    if (tag == QLatin1String("addPicBuChong")) {
+        m_supplement.placed(strFilePath, strFileName);
+    } else if (tag == QLatin1String("addVideoZiCiThree")) {
+        // The word that asked may have gone meanwhile.
+        if (!m_audioLabel || !m_audioDeleteLabel)
+            return;
+        WordMedia::showAudio(m_audioLabel, strFilePath, strFileName, kAudioFilled);
+        m_audioDeleteLabel->show();
+        m_audioDeleteLabel->installEventFilter(this);
+    }
+}
+
+void CShengZiCiYuThreeDialog::importFileFailed(QString reason)
+{
+    qDebug() << "media not placed:" << reason;
+}
+
+void CShengZiCiYuThreeDialog::editSelectionChanged()
+{
+    m_focus.selectionChanged(this, sender());
+}
+
+QList<struFenZuInfo> CShengZiCiYuThreeDialog::getFenZuList()
+{
+    m_fenZuList.clear();
+    for (QWidget *group : groupFrames()) {
+        struFenZuInfo info;
+        if (QLineEdit *number = groupNumberEdit(group))
+            info.iNum = number->text().toInt();
+        for (QWidget *word : groupWords(group)) {
+            struCiYuYinPin w;
+            for (QTextEdit *edit : word->findChildren<QTextEdit *>())
+                w.font = edit->toPlainText();
+            w.vol = WordMedia::nameOf(wordLabel(word, QStringLiteral("label_upload_dange_yinpin_")));
+            if (!w.font.isEmpty() || !w.vol.isEmpty())
+                info.words << w;
+        }
+        m_fenZuList << info;
+    }
+    std::stable_sort(m_fenZuList.begin(), m_fenZuList.end(),
+                     [](const struFenZuInfo &a, const struFenZuInfo &b) { return a.iNum < b.iNum; });
+    return m_fenZuList;
+}
+
+void CShengZiCiYuThreeDialog::importShengZiCiYuThreeValue(QString strJsonDir)
+{
+    const CiYuThreePageData data = CiYuThreePageData::read(readPageData(strJsonDir));
+    m_fenZuList = data.groups;
+    if (data.column == 1 || data.column == 2)
+        ui->comboBox->setCurrentIndex(data.column - 1);
+    m_iComboIndex = ui->comboBox->currentIndex();
+    m_supplement.show(data.txt, data.img, WordLooks::smallUploadImage());
+    for (const struFenZuInfo &group : qAsConst(m_fenZuList))
+        addFenZuWidget(group);
+}
+
+void CShengZiCiYuThreeDialog::importYdShengZiCiYuThreeValue(QString strJsonDir)
+{
+    const CiYuThreePageData data = CiYuThreePageData::readMobile(readPageData(strJsonDir));
+    m_fenZuList = data.groups;
+    for (const struFenZuInfo &group : qAsConst(m_fenZuList))
+        addFenZuWidget(group);
+}
+
+void CShengZiCiYuThreeDialog::setShengZiCiYuThreeValue(QString strJsonDir)
+{
+    qDebug() << "strJsonDir:" << strJsonDir;
+    CiYuThreePageData data;
+    data.column = ui->comboBox->currentIndex() + 1;
+    m_iComboIndex = ui->comboBox->currentIndex();
+    for (struFenZuInfo group : getFenZuList()) {
+        for (struCiYuYinPin &word : group.words)
+            word.font = WordMarkup::groupWordToPage(word.font, word.vol);
+        data.groups << group;
+    }
+    data.txt = m_supplement.lines();
+    data.img = m_supplement.pictureName();
+    writePageData(strJsonDir, data.write());
+}
+
+void CShengZiCiYuThreeDialog::setYdShengZiCiYuThreeValue(QString strJsonDir)
+{
+    qDebug() << "strJsonDir:" << strJsonDir;
+    CiYuThreePageData data;
+    for (struFenZuInfo group : getFenZuList()) {
+        for (struCiYuYinPin &word : group.words)
+            word.font = WordMarkup::groupWordToPage(word.font, word.vol);
+        data.groups << group;
+    }
+    writePageData(strJsonDir, data.writeMobile());
+}
