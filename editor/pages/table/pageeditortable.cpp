@@ -1,6 +1,12 @@
 #include "pageeditortable.h"
 
+#include "cpinyindialog.h"
+#include "cpinyinkadialog.h"
+#include "cpinyinzicidialog.h"
 #include "cplaceholderpageeditor.h"
+#include "cshengdiaochoosedialog.h"
+#include "cyinbiaodialog.h"
+#include "czimufandudialog.h"
 #include "pagekeytable.h"
 
 #include <QHash>
@@ -40,7 +46,13 @@ const QString &placeholderClass()
 const QList<PageEditorTable::Row> &PageEditorTable::rows()
 {
     // One row per built editor class, added with the editor.
-    static const QList<Row> table = {};
+    static const QList<Row> table = {
+        {QStringLiteral("CPinYinDialog"), [] { return new CPinYinDialog(); }},
+        {QStringLiteral("CPinYinKaDialog"), [] { return new CPinYinKaDialog(); }},
+        {QStringLiteral("CZiMuFanDuDialog"), [] { return new CZiMuFanDuDialog(); }},
+        {QStringLiteral("CYinBiaoDialog"), [] { return new CYinBiaoDialog(); }},
+        {QStringLiteral("CPinYinZiCiDialog"), [] { return new CPinYinZiCiDialog(); }},
+    };
     return table;
 }
 
@@ -84,7 +96,10 @@ void PageEditorTable::setTestFactory(const QString &editorClass, const Factory &
 const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
 {
     // One row per built dialog, added with its family.
-    static const QList<DialogRow> table = {};
+    static const QList<DialogRow> table = {
+        {QStringLiteral("CShengDiaoChooseDialog"), [] { return new CShengDiaoChooseDialog(); },
+         [](QDialog *dialog) { static_cast<CShengDiaoChooseDialog *>(dialog)->setShengDiaoLayout(); }},
+    };
     return table;
 }
 
