@@ -78,12 +78,14 @@ private slots:
         QVERIFY(page.write("findData = {}"));
         CYinBiaoDialog editor;
         editor.load("yinbiao", page.dataFile());
+        const QString statement = QStringLiteral("SELECT id, yinbiao, shengdiao from yinbiao_info where 1=1  and yinbiao = 'a'");
+        const int before = loggedExactly(statement);
         lookUp(editor, " a ");
         QCOMPARE(editor.rows().size(), 1);
         QCOMPARE(symbolsOf(editor.rows().at(0)), (QStringList{"ā", "á", "ǎ", "à"}));
         QVERIFY(child<QLineEdit>(&editor, "lineEdit_yunmu")->text().isEmpty());
         QVERIFY(boxes.messages.isEmpty());
-        QCOMPARE(loggedStatements("where 1=1  and yinbiao = 'a'").size(), 1);
+        QCOMPARE(loggedExactly(statement) - before, 1);
         QVERIFY(PageEditorContract::problems(&editor).isEmpty());
     }
 
