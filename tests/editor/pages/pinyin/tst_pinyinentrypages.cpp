@@ -144,8 +144,11 @@ private slots:
             QVERIFY2(text.contains(s), qPrintable(s + " not in: " + text));
         QCOMPARE(runScript(view.page(), "document.querySelectorAll('#page b, #page script, #page img[onerror]').length").toInt(), 0);
         QCOMPARE(runScript(view.page(), "typeof window.pwned").toString(), QStringLiteral("undefined"));
-        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR")) {
+            // Only for the picture: the engine paints the page a moment after it ran.
+            QTest::qWait(800);
             view.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/entry-" + QTest::currentDataTag() + ".png");
+        }
     }
 
     void anEmptyPageSaysSo()

@@ -110,6 +110,13 @@ private slots:
             QVERIFY(byType[2].contains(QStringLiteral("ü")));
         }
         QVERIFY(child(&card, "label_zimu_shengmu_0_1"));
+        // The empty forms: the fixed groups and tables with no card; no item.
+        QVERIFY(card.save("ydPinyinKa", page.dataFile()));
+        QCOMPARE(page.text(), fixedPart() + "itemTxt:[]}");
+        QVERIFY(page.write("readingJson = {}"));
+        reading.load("ydZiMuFanDu", page.dataFile());
+        QVERIFY(reading.save("ydZiMuFanDu", page.dataFile()));
+        QCOMPARE(page.text(), QStringLiteral("readingJson={item:[]}"));
         QVERIFY(PageEditorContract::problems(&card).isEmpty());
         QVERIFY(PageEditorContract::problems(&reading).isEmpty());
     }

@@ -9,6 +9,7 @@
 #include "pageeditorcontract.h"
 #include "pagemediafiles.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -51,7 +52,14 @@ class TstYinBiaoStandin : public QObject
     {
         desk.answer = [name](CPageEditorBase *editor, const QString &key, int kind) {
             const QString folder = PageMediaFiles::folderOf(key, kind);
-            writeFile(folder + name, "media");
+            if (name.endsWith(".png")) {
+                QDir().mkpath(folder);
+                QImage picture(90, 90, QImage::Format_RGB32);
+                picture.fill(QColor("#81C784"));
+                picture.save(folder + name, "PNG");
+            } else {
+                writeFile(folder + name, "media");
+            }
             editor->importFileSucceed(folder + name, name);
         };
     }
