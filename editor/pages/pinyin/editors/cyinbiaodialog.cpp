@@ -26,8 +26,8 @@ const QString &emptyPictureStyle()
 {
     static const QString style = QStringLiteral(
         "QLabel{image: url(:/shuxie/resource/image/shuxie/upload_image_sz_n.png);border:1px solid #bcbcbc;"
-        "border-radius:8px;background-color:#ffffff;}QLabel:hover{image: url(:/shuxie/resource/image/shuxie/"
-        "upload_image_sz_s.png);}");
+        "border-radius:8px;background-color:#ffffff;}"
+        "QLabel:hover{image: url(:/shuxie/resource/image/shuxie/upload_image_sz_s.png);}");
     return style;
 }
 
