@@ -612,7 +612,7 @@ class FileServerTest(unittest.TestCase):
         path = '/api/Platform/QueryList'
         with self.subTest('http500'), Fault(path, 'http500', match=MARK):
             self.assertEqual(query_list(sql, '2')[0], 500)
-            self.assertEqual([r['yinbiao'] for r in rows(query_list(other, '2')[2])], ['a'])
+            self.assertEqual({r['yinbiao'] for r in rows(query_list(other, '2')[2])}, {'a'})
         with self.subTest('empty'), Fault(path, 'empty', match=MARK):
             self.assertEqual(query_list(sql, '2')[:3:2], (200, b''))
         with self.subTest('slow'), Fault(path, 'slow', match=MARK, delay_ms='500'):

@@ -100,6 +100,12 @@ ENTRY_PARTS = {
     'renzi': 'page_renzi.html',
     'shizibiao': 'page_shizibiao.html',
     'ydShizibiao': 'page_shizibiao.html',
+    'pinyin': 'page_pinyin.html',
+    'yinbiao': 'page_yinbiao.html',
+    'ydYinbiao': 'page_yinbiao.html',
+    'ydPinyinKa': 'page_pinyinka.html',
+    'ydZiMuFanDu': 'page_zimufandu.html',
+    'ydPinYinZiCi': 'page_pinyinzici.html',
 }
 ENTRY_PARTS.update({key: 'words_page_index.html' for key in (
     'ceyan', 'ydRendu', 'shuxie', 'tingxie', 'ydTingxie', 'zici1', 'zici2', 'zici3', 'ydCiyubiao', 'zici4')})

@@ -3,8 +3,12 @@
 #include "cciyutingxiedialog.h"
 #include "clianxitimudialog.h"
 #include "clianyiliandialog.h"
+#include "cpinyindialog.h"
+#include "cpinyinkadialog.h"
+#include "cpinyinzicidialog.h"
 #include "cplaceholderpageeditor.h"
 #include "cshengciceyandialog.h"
+#include "cshengdiaochoosedialog.h"
 #include "cshengziciyufourdialog.h"
 #include "cshengziciyuonedialog.h"
 #include "cshengziciyuthreedialog.h"
@@ -14,7 +18,9 @@
 #include "cshengzishuxiedialog.h"
 #include "ctiankongtwodialog.h"
 #include "ctianyitiandialog.h"
+#include "cyinbiaodialog.h"
 #include "czicirenzidialog.h"
+#include "czimufandudialog.h"
 #include "pagekeytable.h"
 
 #include <QHash>
@@ -70,6 +76,11 @@ const QList<PageEditorTable::Row> &PageEditorTable::rows()
         {"CShengZiCiYuTwoDialog", [] { return new CShengZiCiYuTwoDialog(); }},
         {"CShengZiCiYuThreeDialog", [] { return new CShengZiCiYuThreeDialog(); }},
         {"CShengZiCiYuFourDialog", [] { return new CShengZiCiYuFourDialog(); }},
+        {QStringLiteral("CPinYinDialog"), [] { return new CPinYinDialog(); }},
+        {QStringLiteral("CPinYinKaDialog"), [] { return new CPinYinKaDialog(); }},
+        {QStringLiteral("CZiMuFanDuDialog"), [] { return new CZiMuFanDuDialog(); }},
+        {QStringLiteral("CYinBiaoDialog"), [] { return new CYinBiaoDialog(); }},
+        {QStringLiteral("CPinYinZiCiDialog"), [] { return new CPinYinZiCiDialog(); }},
     };
     return table;
 }
@@ -114,7 +125,10 @@ void PageEditorTable::setTestFactory(const QString &editorClass, const Factory &
 const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
 {
     // One row per built dialog, added with its family.
-    static const QList<DialogRow> table = {};
+    static const QList<DialogRow> table = {
+        {QStringLiteral("CShengDiaoChooseDialog"), [] { return new CShengDiaoChooseDialog(); },
+         [](QDialog *dialog) { static_cast<CShengDiaoChooseDialog *>(dialog)->setShengDiaoLayout(); }},
+    };
     return table;
 }
 

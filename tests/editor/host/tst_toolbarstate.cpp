@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "cdatainterface.h"
 #include "cdianzishumaindialog.h"
+#include "dialogrunner.h"
 #include "toolbarstate.h"
 
 namespace {
@@ -55,6 +57,19 @@ class TstToolBarState : public QObject
     Q_OBJECT
 
 private slots:
+    // A pressed tool may run a dialog of a built family (the tone chooser asks the platform
+    // for its choices): closed at once, and no platform here.
+    void initTestCase()
+    {
+        DialogRunner::setRunner([](QDialog *) { return 0; });
+        CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
+    }
+    void cleanupTestCase()
+    {
+        DialogRunner::setRunner({});
+        CDataInterface::setReplySource({});
+    }
+
     void flagsPerKey_data()
     {
         QTest::addColumn<QString>("key");

@@ -209,11 +209,11 @@ void TestDirectDatabase::rows()
 
     QList<struYinBiaoInfo> symbols;
     QCOMPARE(selectYinBiaoInfo(QString(), symbols), int(SqlSucceed));
-    QCOMPARE(symbols.size(), 6);
+    QCOMPARE(symbols.size(), 32);   // one row per toned form of eight finals
     symbols.clear();
     QCOMPARE(selectYinBiaoInfo(QStringLiteral("o"), symbols), int(SqlSucceed));
-    QCOMPARE(symbols.size(), 1);
-    QCOMPARE(symbols.first().shengdiao, QStringLiteral("ō,ó,ǒ,ò"));
+    QCOMPARE(symbols.size(), 4);
+    QCOMPARE(symbols.first().shengdiao, QStringLiteral("ō"));
 
     QList<struShengCi> words;
     QCOMPARE(selectShengCiZaoJu(QStringLiteral("天"), words), int(SqlSucceed));

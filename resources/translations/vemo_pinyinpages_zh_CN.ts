@@ -1,0 +1,174 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CPinYinDialog</name>
+    <message>
+        <source>图片建议大小：500*500</source>
+        <translation>图片建议大小：500*500</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>请输入拼音</source>
+        <translation>请输入拼音</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>CPinYinKaDialog</name>
+    <message>
+        <source>声母表</source>
+        <translation>声母表</translation>
+    </message>
+    <message>
+        <source>韵母表</source>
+        <translation>韵母表</translation>
+    </message>
+    <message>
+        <source>整体认读音节</source>
+        <translation>整体认读音节</translation>
+    </message>
+    <message>
+        <source>*上传拼音卡图片</source>
+        <translation>*上传拼音卡图片</translation>
+    </message>
+    <message>
+        <source>（图片大小：119*115）</source>
+        <translation>（图片大小：119*115）</translation>
+    </message>
+    <message>
+        <source>请输入词语</source>
+        <translation>请输入词语</translation>
+    </message>
+    <message>
+        <source>上传拼音卡图片</source>
+        <translation>上传拼音卡图片</translation>
+    </message>
+</context>
+<context>
+    <name>CPinYinZiCiDialog</name>
+    <message>
+        <source>上传拼音字词图片</source>
+        <translation>上传拼音字词图片</translation>
+    </message>
+    <message>
+        <source>（图片大小：119*115）</source>
+        <translation>（图片大小：119*115）</translation>
+    </message>
+    <message>
+        <source>双 击编 辑</source>
+        <translation>双 击编 辑</translation>
+    </message>
+    <message>
+        <source>请输入词语</source>
+        <translation>请输入词语</translation>
+    </message>
+    <message>
+        <source>请输入造句</source>
+        <translation>请输入造句</translation>
+    </message>
+    <message>
+        <source>生字</source>
+        <translation>生字</translation>
+    </message>
+    <message>
+        <source>请输入组词</source>
+        <translation>请输入组词</translation>
+    </message>
+</context>
+<context>
+    <name>CShengDiaoChooseDialog</name>
+    <message>
+        <source>声调选择</source>
+        <translation>声调选择</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CYinBiaoDialog</name>
+    <message>
+        <source>请输入单个韵母</source>
+        <translation>请输入单个韵母</translation>
+    </message>
+    <message>
+        <source>生成</source>
+        <translation>生成</translation>
+    </message>
+    <message>
+        <source>音标示意图：</source>
+        <translation>音标示意图：</translation>
+    </message>
+    <message>
+        <source>建议图片大小:200*200</source>
+        <translation>建议图片大小:200*200</translation>
+    </message>
+    <message>
+        <source>全部音标：</source>
+        <translation>全部音标：</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>背景图片：</source>
+        <translation>背景图片：</translation>
+    </message>
+    <message>
+        <source>建议大小：宽度不大于460</source>
+        <translation>建议大小：宽度不大于460</translation>
+    </message>
+    <message>
+        <source>视频：</source>
+        <translation>视频：</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>请在输入框中输入韵母</source>
+        <translation>请在输入框中输入韵母</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请输入正确的韵母!</source>
+        <translation>请输入正确的韵母!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CZiMuFanDuDialog</name>
+    <message>
+        <source>声母表</source>
+        <translation>声母表</translation>
+    </message>
+    <message>
+        <source>韵母表</source>
+        <translation>韵母表</translation>
+    </message>
+    <message>
+        <source>整体认读音节</source>
+        <translation>整体认读音节</translation>
+    </message>
+    <message>
+        <source>上传拼音视频(格式16:9)</source>
+        <translation>上传拼音视频(格式16:9)</translation>
+    </message>
+</context>
+</TS>
