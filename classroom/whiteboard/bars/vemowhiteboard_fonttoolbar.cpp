@@ -27,7 +27,7 @@ VEMOWhiteBoard_FontToolBar::VEMOWhiteBoard_FontToolBar(QWidget *parent) : QWidge
     m_family->setFixedWidth(140);
     layout->addWidget(m_family);
     connect(m_family, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-        if (font.family() == m_font.family())
+        if (m_mirroring || font.family() == m_font.family())
             return;
         m_font.setFamily(font.family());
         emit selectedFontChanged(m_font);
@@ -90,7 +90,11 @@ void VEMOWhiteBoard_FontToolBar::setSelectedFont(QFont ft)
         return;
     m_font = ft;
     emit selectedFontChanged(ft);
+    // The box may show a family of the system in place of the one asked for: that echo is no
+    // choice of the teacher's.
+    m_mirroring = true;
     m_family->setCurrentFont(ft);
+    m_mirroring = false;
     const int index = m_size->findText(QString::number(ft.pixelSize()));
     if (index >= 0)
         m_size->setCurrentIndex(index);

@@ -43,4 +43,5 @@ private:
     QComboBox *m_size;
     QFont m_font;
     QSize m_buttonSize{48, 48};
+    bool m_mirroring = false;
 };
