@@ -9,6 +9,7 @@
 #include "vemocapturescreentoolbar.h"
 #include "vemocapturescreenview.h"
 #include "vemoflashplayer.h"
+#include "vemowhiteboardcountdowndialog.h"
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardshapetoolbar.h"
 #include "vemowhiteboardtoolbar.h"
@@ -18,10 +19,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGraphicsPixmapItem>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -178,6 +181,10 @@ private slots:
         // The tool bar sits at the bottom centre.
         QVERIFY(countColour(screen, barColour, view->toolBar()->geometry()) > 5000);
         shoot(QStringLiteral("2-whiteboard.png"));
+        // The pen's property bar floats above the tool bar.
+        view->toolBar()->button("toolButton_toolPen")->click();
+        QTest::qWait(200);
+        shoot(QStringLiteral("2b-penbar.png"));
         view->toolBar()->button("toolButton_close")->click();
         QTRY_VERIFY(view.isNull());
     }
@@ -224,20 +231,34 @@ private slots:
         QTest::qWait(200);
         shoot(QStringLiteral("4-capture.png"));
 
-        const QString file = m_tmp.filePath(QStringLiteral("captured.png"));
+        QString file;
         QTimer filler;
-        bool filled = false;
+        QElapsedTimer waiting;
+        waiting.start();
         connect(&filler, &QTimer::timeout, this, [&]() {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                filled = true;
-                dialog->selectFile(file);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!file.isEmpty() || !dialog || !dialog->isVisible())
+                return;
+            if (waiting.elapsed() > 20000) {
+                dialog->reject();
+                return;
             }
+            // Typed into the name field, as the teacher does.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            name->setText(m_tmp.filePath(QStringLiteral("captured.png")));
+            const QString chosen = dialog->selectedFiles().value(0);
+            if (QFileInfo(chosen).fileName() != QLatin1String("captured.png")
+                || QFileInfo(chosen).absolutePath() != QFileInfo(m_tmp.path()).absoluteFilePath())
+                return;
+            file = chosen;
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         filler.start(100);
         view->toolBar()->findChild<QToolButton *>(QStringLiteral("toolButton_save"))->click();
         filler.stop();
-        QVERIFY(filled);
+        QVERIFY(!file.isEmpty());
         QTRY_VERIFY(QFile::exists(file));
         const QImage saved(file);
         QVERIFY(!saved.isNull());
@@ -248,6 +269,26 @@ private slots:
             QFile::copy(file, QDir(m_shots).filePath(QStringLiteral("5-captured.png")));
         view->close();
         QTRY_VERIFY(view.isNull());
+    }
+
+    void countDownAndRollCall()
+    {
+        firstBarButton("toolButton_countDown")->click();
+        QTRY_VERIFY(m_player->countDownDialog()->isVisible());
+        QTest::qWait(300);
+        shoot(QStringLiteral("6-countdown.png"));
+        m_player->countDownDialog()->close();
+        QString shot = QDir(m_shots).filePath(QStringLiteral("7-rollcall.png"));
+        bool seen = false;
+        QTimer::singleShot(500, this, [&]() {
+            QWidget *dialog = QApplication::activeModalWidget();
+            seen = dialog != nullptr;
+            screenImage().save(shot);
+            if (dialog)
+                dialog->close();
+        });
+        firstBarButton("toolButton_callTheRoll")->click();
+        QVERIFY(seen);
     }
 };
 
@@ -263,6 +304,10 @@ int main(int argc, char *argv[])
     FlashControl::initializeBeforeApplication();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // The teacher's language, as the player starts with it.
+    QTranslator chinese;
+    if (chinese.load(QStringLiteral(":/resources/translations/vemo_flashplayer_zh_CN.qm")))
+        QCoreApplication::installTranslator(&chinese);
     TestPlayerClassroomX11 test;
     return QTest::qExec(&test, argc, argv);
 }
