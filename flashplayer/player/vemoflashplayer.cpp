@@ -16,6 +16,7 @@
 #include "vemowhiteboardcalltherolldialog.h"
 #include "vemowhiteboardcountdowndialog.h"
 #include "vemowhiteboardcountdownnotifydialog.h"
+#include "vemowhiteboardpanel.h"
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardtoolbarfirst.h"
 #include "vemowhiteboardview.h"
@@ -390,6 +391,7 @@ void VEMOFlashPlayer::createWhiteboardComponent()
 {
     if (m_firstToolBar)
         return;
+    VEMOWhiteBoardPanel::initImages();
 
     m_toolBarToggle = new QToolButton(this);
     m_toolBarToggle->setObjectName(QStringLiteral("toolButton_toolBarToggle"));

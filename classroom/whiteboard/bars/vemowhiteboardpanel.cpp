@@ -6,6 +6,11 @@
 #include <QToolButton>
 #include <QWidget>
 
+static void initWhiteBoardImages()
+{
+    Q_INIT_RESOURCE(vemo_whiteboard_images);
+}
+
 void applyWhiteBoardShadow(QWidget *widget)
 {
     auto *shadow = new QGraphicsDropShadowEffect(widget);
@@ -26,8 +31,15 @@ void paintRoundedPanel(QWidget *widget)
     painter.drawRoundedRect(widget->rect(), 9, 9);
 }
 
+void initImages()
+{
+    static const bool done = (initWhiteBoardImages(), true);
+    Q_UNUSED(done)
+}
+
 QString imagePath(const char *relative)
 {
+    initImages();
     return QStringLiteral(":/vemo_whiteboard/resources/images/") + QLatin1String(relative);
 }
 
