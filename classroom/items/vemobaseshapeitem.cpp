@@ -9,3 +9,9 @@ void VEMOBaseShapeItem::setPen(const QPen &pen)
     m_pen = pen;
     update();
 }
+
+void VEMOBaseShapeItem::setBrush(const QBrush &brush)
+{
+    m_brush = brush;
+    update();
+}

@@ -12,6 +12,8 @@ public:
     explicit VEMOBaseShapeItem(QGraphicsItem *parent = nullptr);
 
     void setPen(const QPen &pen);
+    // Repaints only: the brush adds nothing to the geometry.
+    void setBrush(const QBrush &brush);
     QPen pen() const { return m_pen; }
     QBrush brush() const { return m_brush; }
 

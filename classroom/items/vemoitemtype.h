@@ -19,4 +19,9 @@ enum VEMOItemType {
     VEMOSelectableIsoscelesTriangleItemType = QGraphicsItem::UserType + 13,
     VEMOSelectableWavyLineItemType = QGraphicsItem::UserType + 15,
     VEMOSelectablePixmapItemType = QGraphicsItem::UserType + 16,
+    // The whiteboard's selectable items that stand where the board's and the capture's do;
+    // the two kinds never meet in one scene.
+    VEMOSelectableLineItemType = VEMOLineItemType,
+    VEMOSelectablePathItemType = VEMOPenPathItemType,
+    VEMOSelectablePlainTextItemType = VEMOTextItemType,
 };

@@ -9,6 +9,17 @@
 #include "servicesettings.h"
 #include "singleinstancerequesttype.h"
 #include "vemoflashplayertitlebar.h"
+#include "screengrab.h"
+#include "vemocapturescreenscene.h"
+#include "vemocapturescreenview.h"
+#include "vemowhiteboard_countdownprogressbar.h"
+#include "vemowhiteboardcalltherolldialog.h"
+#include "vemowhiteboardcountdowndialog.h"
+#include "vemowhiteboardcountdownnotifydialog.h"
+#include "vemowhiteboardpanel.h"
+#include "vemowhiteboardscene.h"
+#include "vemowhiteboardtoolbarfirst.h"
+#include "vemowhiteboardview.h"
 #include "windowgeometry.h"
 #include "windowshadow.h"
 
@@ -17,6 +28,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -352,19 +364,229 @@ void VEMOFlashPlayer::centerWindow()
     }
 }
 
+namespace {
+
+// The floating tools stay with the player: windows of their own (dialog, frameless) that the
+// player owns.
+constexpr Qt::WindowFlags floatingFlags = Qt::Dialog | Qt::FramelessWindowHint;
+
+QString whiteBoardImage(const char *name)
+{
+    return QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/") + QLatin1String(name);
+}
+
+// The text tool's font of the board and the capture.
+QFont boardTextFont()
+{
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("KaiTi"));
+    font.setPixelSize(30);
+    font.setWeight(75);
+    return font;
+}
+
+} // namespace
+
 void VEMOFlashPlayer::createWhiteboardComponent()
 {
-    // The classroom tools (toggle button, first tool bar, count-down and its badge, roll call,
-    // whiteboard, mark-screen and capture windows) are made and wired here once they exist;
-    // placeFloatingBars and hideFloatingBars then place and hide them.
+    if (m_firstToolBar)
+        return;
+    VEMOWhiteBoardPanel::initImages();
+
+    m_toolBarToggle = new QToolButton(this);
+    m_toolBarToggle->setObjectName(QStringLiteral("toolButton_toolBarToggle"));
+    m_toolBarToggle->setWindowFlags(floatingFlags);
+    m_toolBarToggle->setIcon(QIcon(whiteBoardImage("down_arrow_1.png")));
+    m_toolBarToggle->setIconSize(QSize(32, 32));
+    m_toolBarToggle->setFixedSize(78, 32);
+    m_toolBarToggle->setStyleSheet(QStringLiteral("QToolButton{background:#454961;border:none;border-radius:3px;}"));
+    connect(m_toolBarToggle, &QToolButton::clicked, this, [this]() {
+        m_toolBarToggle->setIcon(QIcon(whiteBoardImage(m_firstToolBarShown ? "up_arrow_1.png" : "down_arrow_1.png")));
+        m_firstToolBarShown = !m_firstToolBarShown;
+        placeFloatingBars();
+    });
+
+    m_countDownDialog = new VEMOWhiteBoardCountDownDialog(this);
+    connect(m_countDownDialog, &VEMOWhiteBoardCountDownDialog::minButtonClicked, this, [this]() {
+        m_countDownDialog->hide();
+        m_countDownBadgeShown = true;
+        m_countDownBadge->show();
+        m_countDownBadge->move(mapToGlobal(QPoint(width() - m_countDownBadge->width(),
+                                                  height() - m_countDownBadge->height())));
+    });
+    connect(m_countDownDialog, &VEMOWhiteBoardCountDownDialog::countDownTimerTimeout, this,
+            [this](int minute, int second) {
+                m_countDownBadge->setTime(minute, second);
+                if (minute > 0 || second > 0)
+                    return;
+                m_countDownDialog->showAndRefresh();
+                m_countDownBadge->hide();
+                m_countDownBadgeShown = false;
+                soundAlarm();
+            });
+
+    m_countDownBadge = new VEMOWhiteBoard_CountDownProgressBar(this);
+    m_countDownBadge->setObjectName(QStringLiteral("countDownBadge"));
+    m_countDownBadge->setWindowFlags(floatingFlags);
+    m_countDownBadge->setAttribute(Qt::WA_TranslucentBackground);
+    m_countDownBadge->setFixedSize(110, 111);
+    m_countDownBadge->setPixmap(QPixmap(whiteBoardImage("btn_countdown_min.png")));
+    m_countDownBadge->hide();
+    connect(m_countDownBadge, &VEMOWhiteBoard_CountDownProgressBar::clicked, this, [this]() {
+        m_countDownDialog->showAndRefresh();
+        m_countDownBadge->hide();
+        m_countDownBadgeShown = false;
+    });
+
+    m_countDownNotifyDialog = new VEMOWhiteBoardCountDownNotifyDialog(this);
+    m_countDownNotifyDialog->hide();
+
+    m_firstToolBar = new VEMOWhiteBoardToolBarFirst(this);
+    m_firstToolBar->setWindowFlags(floatingFlags);
+    m_firstToolBar->setAttribute(Qt::WA_TranslucentBackground);
+    m_firstToolBar->resize(230, 74);
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::whiteBoardButtonClicked, this,
+            &VEMOFlashPlayer::openWhiteBoard);
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::markScreenButtonClicked, this,
+            &VEMOFlashPlayer::openMarkScreen);
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::captureScreenButtonClicked, this,
+            &VEMOFlashPlayer::openCaptureScreen);
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::countDownButtonClicked, this, [this]() {
+        showCountDownAgain();
+        m_countDownNotifyDialog->hide();
+    });
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::callTheRollButtonClicked, this, &VEMOFlashPlayer::callTheRoll);
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::zoomInButtonClicked, this, []() {});
+    connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::zoomOutButtonClicked, this, []() {});
+    m_firstToolBar->show();
+    placeFloatingBars();
 }
 
 void VEMOFlashPlayer::placeFloatingBars()
 {
+    if (!m_firstToolBar)
+        return;
+    const int w = width();
+    const int h = height();
+    m_toolBarToggle->show();
+    m_toolBarToggle->move(mapToGlobal(QPoint((w - m_toolBarToggle->width()) / 2, h - m_toolBarToggle->height())));
+    if (m_firstToolBarShown) {
+        m_firstToolBar->show();
+        m_firstToolBar->move(mapToGlobal(QPoint((w - m_firstToolBar->width()) / 2,
+                                                h - m_toolBarToggle->height() - m_firstToolBar->height() - 4)));
+    } else {
+        m_firstToolBar->hide();
+    }
+    if (m_countDownBadgeShown) {
+        m_countDownBadge->show();
+        m_countDownBadge->move(mapToGlobal(QPoint(w - m_countDownBadge->width(), h - m_countDownBadge->height())));
+    } else {
+        m_countDownBadge->hide();
+    }
 }
 
 void VEMOFlashPlayer::hideFloatingBars()
 {
+    if (!m_firstToolBar)
+        return;
+    m_toolBarToggle->hide();
+    m_firstToolBar->hide();
+    m_countDownBadge->hide();
+}
+
+void VEMOFlashPlayer::showCountDownAgain()
+{
+    m_countDownDialog->showAndRefresh();
+    m_countDownBadge->hide();
+    m_countDownBadgeShown = false;
+}
+
+VEMOWhiteBoardView *VEMOFlashPlayer::openBoard(bool markScreen)
+{
+    auto *view = new VEMOWhiteBoardView;
+    view->setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setMouseTracking(true);
+    view->setTextToolFont(boardTextFont());
+    view->setTextToolTextColor(QColor(QStringLiteral("#ff0000")));
+    auto *scene = new VEMOWhiteBoardScene(view);
+    QScreen *screen = ScreenGrab::screenOf(this);
+    if (markScreen) {
+        // The still must show the movie, not the player's own floating bars.
+        const bool toggleShown = m_toolBarToggle && m_toolBarToggle->isVisible();
+        const bool barShown = m_firstToolBar && m_firstToolBar->isVisible();
+        if (m_toolBarToggle)
+            m_toolBarToggle->hide();
+        if (m_firstToolBar)
+            m_firstToolBar->hide();
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        scene->setBackgroundPixmap(ScreenGrab::grabScreen(screen));
+        if (toggleShown)
+            m_toolBarToggle->show();
+        if (barShown)
+            m_firstToolBar->show();
+    }
+    // Scene units are the screen's pixels from its top-left corner, where the still lies.
+    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), size());
+    scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(area.size())));
+    view->setWhiteBoardScene(scene);
+    view->resize(area.size());
+    view->move(area.topLeft());
+    view->show();
+    return view;
+}
+
+VEMOWhiteBoardView *VEMOFlashPlayer::openWhiteBoard()
+{
+    return openBoard(false);
+}
+
+VEMOWhiteBoardView *VEMOFlashPlayer::openMarkScreen()
+{
+    return openBoard(true);
+}
+
+VEMOCaptureScreenView *VEMOFlashPlayer::openCaptureScreen()
+{
+    auto *view = new VEMOCaptureScreenView;
+    view->setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(QStringLiteral("Capture Screen View"));
+    view->setMouseTracking(true);
+    view->setTextToolFont(boardTextFont());
+    view->setTextToolTextColor(QColor(QStringLiteral("#ff0000")));
+    auto *scene = new VEMOCaptureScreenScene(view);
+    view->setCaptureScreenScene(scene);
+    QScreen *screen = ScreenGrab::screenOf(this);
+    const QPixmap picture = ScreenGrab::grabScreen(screen);
+    scene->setBackgroundPixmap(picture);
+    scene->setSceneRect(QRectF(picture.rect()));
+    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), size());
+    view->resize(area.size());
+    view->move(area.topLeft());
+    view->show();
+    return view;
+}
+
+void VEMOFlashPlayer::callTheRoll()
+{
+    auto *dialog = new VEMOWhiteBoardCallTheRollDialog;
+    dialog->exec();
+    delete dialog;
+}
+
+QString VEMOFlashPlayer::alarmFilePath()
+{
+    const QString relative = QStringLiteral("media/alarm_01.wav");
+    if (QFile::exists(relative))
+        return QDir::current().absoluteFilePath(relative);
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(relative);
+}
+
+void VEMOFlashPlayer::soundAlarm()
+{
+    playSound(alarmFilePath());
 }
 
 bool VEMOFlashPlayer::setCurrentProcessVolumeMute(bool mute, bool &findOne)
@@ -376,6 +598,7 @@ bool VEMOFlashPlayer::setCurrentProcessVolumeMute(bool mute, bool &findOne)
 void VEMOFlashPlayer::playSound(QString filePath)
 {
     QSound::play(filePath);
+    emit soundPlayed(filePath);
     QTimer::singleShot(unmuteRetryIntervalMs, this, &VEMOFlashPlayer::unmuteRetry);
 }
 

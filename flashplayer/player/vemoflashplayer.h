@@ -14,7 +14,13 @@ class FlashControl;
 class QLabel;
 class QTimer;
 class QToolButton;
+class VEMOCaptureScreenView;
 class VEMOFlashPlayerTitleBar;
+class VEMOWhiteBoardCountDownDialog;
+class VEMOWhiteBoardCountDownNotifyDialog;
+class VEMOWhiteBoardToolBarFirst;
+class VEMOWhiteBoardView;
+class VEMOWhiteBoard_CountDownProgressBar;
 
 // The courseware player's window: a frameless, shadowed window with a black 40-pixel title bar
 // and below it the Flash window that plays the movie. The movie's calls arrive as notifications
@@ -56,8 +62,30 @@ public:
     // The request that calls a movie function with the user type.
     static QByteArray movieFunctionRequest(const QString &function, int userType);
 
+    // The classroom tools, once createWhiteboardComponent made them.
+    QToolButton *toolBarToggleButton() const { return m_toolBarToggle; }
+    VEMOWhiteBoardToolBarFirst *firstToolBar() const { return m_firstToolBar; }
+    bool isFirstToolBarShown() const { return m_firstToolBarShown; }
+    VEMOWhiteBoardCountDownDialog *countDownDialog() const { return m_countDownDialog; }
+    VEMOWhiteBoard_CountDownProgressBar *countDownBadge() const { return m_countDownBadge; }
+    bool isCountDownBadgeShown() const { return m_countDownBadgeShown; }
+    VEMOWhiteBoardCountDownNotifyDialog *countDownNotifyDialog() const { return m_countDownNotifyDialog; }
+
+    // The full-screen windows of the first tool bar's buttons; each deletes itself when closed.
+    VEMOWhiteBoardView *openWhiteBoard();
+    VEMOWhiteBoardView *openMarkScreen();
+    VEMOCaptureScreenView *openCaptureScreen();
+    // The roll call, run modally; it is gone when this returns.
+    void callTheRoll();
+
+    // The sound at the end of a count-down: "media/alarm_01.wav" in the current folder, or in
+    // the program's folder when the current folder has none.
+    static QString alarmFilePath();
+
 signals:
     void purchaseCourses();
+    // A sound was started (the count-down's alarm among them).
+    void soundPlayed(const QString &filePath);
 
 public slots:
     void setWindowIcon(QIcon icon);
@@ -107,6 +135,9 @@ private:
     void hideFloatingBars();
     void unmuteRetry();
     void updateFullScreenButton();
+    VEMOWhiteBoardView *openBoard(bool markScreen);
+    void showCountDownAgain();
+    void soundAlarm();
     void showLoadingSign();
     void hideLoadingSign();
     void placeLoadingSign();
@@ -126,4 +157,12 @@ private:
     QTimer *m_loadingTimer = nullptr;
     int m_loadingStep = 0;
     bool m_missingEmulatorReported = false;
+
+    VEMOWhiteBoardToolBarFirst *m_firstToolBar = nullptr;
+    bool m_firstToolBarShown = true;
+    VEMOWhiteBoardCountDownDialog *m_countDownDialog = nullptr;
+    VEMOWhiteBoard_CountDownProgressBar *m_countDownBadge = nullptr;
+    VEMOWhiteBoardCountDownNotifyDialog *m_countDownNotifyDialog = nullptr;
+    bool m_countDownBadgeShown = false;
+    QToolButton *m_toolBarToggle = nullptr;
 };

@@ -1,0 +1,313 @@
+// The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
+// tool and the save and picture dialogs.
+#include "vemoselectablepathitem.h"
+#include "vemoselectablerectitem.h"
+#include "vemotextitem.h"
+#include "vemowhiteboard_colorbutton.h"
+#include "vemowhiteboard_colortoolbar.h"
+#include "vemowhiteboard_fontandcolortoolbar.h"
+#include "vemowhiteboard_penwidthandcolortoolbar.h"
+#include "vemowhiteboard_penwidthtoolbar.h"
+#include "vemowhiteboard_plaintextedit.h"
+#include "vemowhiteboard_plaintexteditframe.h"
+#include "vemowhiteboardscene.h"
+#include "vemowhiteboardshapetoolbar.h"
+#include "vemowhiteboardtoolbar.h"
+#include "vemowhiteboardview.h"
+
+#include <QButtonGroup>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+class TestView : public VEMOWhiteBoardView
+{
+public:
+    QString saveAnswer;
+    QString pictureAnswer;
+    int saveDialogs = 0;
+
+protected:
+    QString chooseSaveFile() override
+    {
+        ++saveDialogs;
+        return saveAnswer;
+    }
+    QString choosePictureFile() override { return pictureAnswer; }
+};
+
+struct Fixture
+{
+    TestView view;
+    VEMOWhiteBoardScene *scene;
+
+    Fixture()
+    {
+        scene = new VEMOWhiteBoardScene(&view);
+        scene->setSceneRect(0, 0, 640, 480);
+        view.setWhiteBoardScene(scene);
+        view.resize(640, 480);
+        view.show();
+    }
+
+    QToolButton *tool(const char *name) { return view.toolBar()->button(name); }
+    QToolButton *shape(const char *name) { return view.shapeToolBar()->findChild<QToolButton *>(QLatin1String(name)); }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        QWidget *viewport = view.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QMouseEvent last(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &last);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    }
+};
+
+VEMOWhiteBoard_ColorButton *swatchOf(VEMOWhiteBoard_ColorToolBar *bar, const QColor &colour)
+{
+    for (QAbstractButton *button : bar->buttonGroup()->buttons()) {
+        auto *swatch = static_cast<VEMOWhiteBoard_ColorButton *>(button);
+        if (swatch->color() == colour)
+            return swatch;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWhiteBoardView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toolBarAtTheBottom()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        VEMOWhiteBoardToolBar *bar = f.view.toolBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->x(), (640 - bar->width()) / 2);
+        QCOMPARE(bar->y(), 480 - bar->height() - 24);
+        QVERIFY(f.tool("toolButton_toolPen")->isChecked());
+        QVERIFY(!f.tool("toolButton_undo")->isEnabled());
+    }
+
+    // A rectangle drawn with the shape bar; the tool then goes back to the pen, checked in
+    // the bar, and undo becomes possible.
+    void rectangleFallsBackToThePen()
+    {
+        Fixture f;
+        QSignalSpy tools(&f.view, &VEMOWhiteBoardView::currentToolChanged);
+        f.tool("toolButton_toolShape")->click();
+        QVERIFY(f.view.shapeToolBar()->isVisible());
+        f.shape("toolButton_rect")->click();
+        QCOMPARE(f.view.currentTool(), 4);
+        QCOMPARE(f.view.returnTool(), 3);
+        f.drag(QPoint(100, 100), QPoint(200, 160));
+        QVERIFY(!f.view.shapeToolBar()->isVisible());
+        QCOMPARE(f.view.currentTool(), 3);
+        QVERIFY(f.tool("toolButton_toolPen")->isChecked());
+        QCOMPARE(tools.size(), 2);
+        QCOMPARE(f.scene->items().size(), 1);
+        auto *box = static_cast<VEMOSelectableRectItem *>(f.scene->items().first());
+        QCOMPARE(box->rect(), QRectF(100, 100, 100, 60));
+        QVERIFY(f.tool("toolButton_undo")->isEnabled());
+        f.tool("toolButton_undo")->click();
+        QVERIFY(f.scene->items().isEmpty());
+        QVERIFY(f.tool("toolButton_redo")->isEnabled());
+    }
+
+    void oneShotToolsKeepTheReturnTool()
+    {
+        Fixture f;
+        f.tool("toolButton_toolSelect")->click();
+        QCOMPARE(f.view.currentTool(), 1);
+        f.shape("toolButton_rect")->click();
+        f.shape("toolButton_ellipse")->click();
+        QCOMPARE(f.view.currentTool(), 5);
+        QCOMPARE(f.view.returnTool(), 1);
+        f.drag(QPoint(10, 10), QPoint(60, 60));
+        QCOMPARE(f.view.currentTool(), 1);
+        QVERIFY(f.tool("toolButton_toolSelect")->isChecked());
+        // Items are selectable only while select is the tool.
+        QVERIFY(f.scene->items().first()->flags() & QGraphicsItem::ItemIsSelectable);
+        f.tool("toolButton_toolPen")->click();
+        QVERIFY(!(f.scene->items().first()->flags() & QGraphicsItem::ItemIsSelectable));
+    }
+
+    void penStrokeWithTheMouse()
+    {
+        Fixture f;
+        f.drag(QPoint(50, 50), QPoint(250, 80));
+        QCOMPARE(f.scene->items().size(), 1);
+        QCOMPARE(f.scene->items().first()->type(), int(VEMOSelectablePathItemType));
+        QCOMPARE(f.scene->undoStack()->count(), 1);
+    }
+
+    // The pen and the text share one colour, whichever bar chose it.
+    void colourOfEitherBarColoursBoth()
+    {
+        Fixture f;
+        f.tool("toolButton_toolPen")->click();
+        QVERIFY(f.view.penToolBar()->isVisible());
+        // The scene's first pen: width 2 and red are checked.
+        QVERIFY(f.view.penToolBar()->penWidthToolBar()->buttonGroup()->buttons().at(0)->isChecked());
+        QVERIFY(swatchOf(f.view.penToolBar()->colorToolBar(), QColor(QStringLiteral("#FF0000")))->isChecked());
+        QCOMPARE(f.view.penToolBar()->y() + f.view.penToolBar()->height() + 6, f.view.toolBar()->y());
+
+        f.tool("toolButton_toolText")->click();
+        QCOMPARE(f.view.currentTool(), 9);
+        QVERIFY(!f.view.penToolBar()->isVisible());
+        QVERIFY(f.view.fontToolBar()->isVisible());
+        swatchOf(f.view.fontToolBar()->colorToolBar(), QColor(QStringLiteral("#29CC29")))->click();
+        QCOMPARE(f.scene->pen().color(), QColor(QStringLiteral("#29CC29")));
+        QCOMPARE(f.view.textFrame()->textColor(), QColor(QStringLiteral("#29CC29")));
+
+        f.tool("toolButton_toolPen")->click();
+        swatchOf(f.view.penToolBar()->colorToolBar(), QColor(QStringLiteral("#00BFFF")))->click();
+        QCOMPARE(f.view.textFrame()->textColor(), QColor(QStringLiteral("#00BFFF")));
+        f.view.penToolBar()->penWidthToolBar()->buttonGroup()->buttons().at(2)->click();
+        QCOMPARE(f.scene->pen().width(), 6);
+        // The next stroke has the new colour.
+        f.drag(QPoint(50, 50), QPoint(250, 80));
+        auto *stroke = static_cast<VEMOSelectablePathItem *>(f.scene->items().first());
+        QCOMPARE(stroke->brush().color(), QColor(QStringLiteral("#00BFFF")));
+    }
+
+    void rightButtonOnlyHidesTheBars()
+    {
+        Fixture f;
+        f.tool("toolButton_toolPen")->click();
+        QVERIFY(f.view.penToolBar()->isVisible());
+        QTest::mousePress(f.view.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(f.view.viewport(), &move);
+        QTest::mouseRelease(f.view.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
+        QVERIFY(!f.view.penToolBar()->isVisible());
+        QVERIFY(f.scene->items().isEmpty());
+        QCOMPARE(f.scene->undoStack()->count(), 0);
+    }
+
+    void textIsCommittedWhenTheEditorLosesFocus()
+    {
+        Fixture f;
+        f.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        f.tool("toolButton_toolText")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 90));
+        QVERIFY(f.view.textFrame()->isVisible());
+        QCOMPARE(f.view.textFrame()->pos(), QPoint(120, 90));
+        QTRY_VERIFY(f.view.textFrame()->edit()->hasFocus());
+        QTest::keyClicks(f.view.textFrame()->edit(), QStringLiteral("a\"b\\"));
+        // A click elsewhere on the board ends the text.
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QTRY_VERIFY(!f.view.textFrame()->isVisible());
+        QCOMPARE(f.view.currentTool(), 3);
+        QCOMPARE(f.scene->items().size(), 1);
+        auto *text = static_cast<VEMOTextItem *>(f.scene->items().first());
+        QCOMPARE(text->text(), QStringLiteral("a\"b\\"));
+        QCOMPARE(text->pos(), QPointF(120, 90));
+
+        // An empty editor adds nothing but still gives the pen back.
+        f.tool("toolButton_toolText")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+        QVERIFY(f.view.textFrame()->isVisible());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QTRY_VERIFY(!f.view.textFrame()->isVisible());
+        QCOMPARE(f.view.currentTool(), 3);
+        QCOMPARE(f.scene->undoStack()->count(), 1);
+    }
+
+    void saveWithNoRegionWritesTheBoard()
+    {
+        QTemporaryDir dir;
+        Fixture f;
+        f.drag(QPoint(50, 50), QPoint(250, 80));
+        f.view.saveAnswer = dir.filePath(QStringLiteral("board.png"));
+        f.tool("toolButton_save")->click();
+        QCOMPARE(f.view.saveDialogs, 1);
+        const QImage saved(f.view.saveAnswer);
+        QCOMPARE(saved.size(), QSize(640, 480));
+        QCOMPARE(saved.pixelColor(600, 400), VEMOWhiteBoardScene::boardColor);
+        QCOMPARE(saved.pixelColor(150, 65).red(), 255);
+        // Cancelled: nothing written.
+        f.view.saveAnswer.clear();
+        f.tool("toolButton_save")->click();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void saveName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no suffix, JPG") << "/tmp/x/board" << "JPG File(*.jpg)" << "/tmp/x/board.jpg";
+        QTest::newRow("no suffix, PNG") << "/tmp/x/vemo_20240101120000" << "PNG 文件(*.png)"
+                                        << "/tmp/x/vemo_20240101120000.png";
+        QTest::newRow("own suffix kept") << "/tmp/x/board.png" << "JPG File(*.jpg)" << "/tmp/x/board.png";
+        QTest::newRow("cancelled") << "" << "JPG File(*.jpg)" << "";
+    }
+
+    void saveName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        QCOMPARE(VEMOWhiteBoardView::withFilterSuffix(typed, filter), saved);
+        const QString proposed = VEMOWhiteBoardView::proposedSaveName(QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9)));
+        QCOMPARE(proposed, QStringLiteral("vemo_20240305170409"));
+    }
+
+    void insertPicture_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a picture") << true;
+        QTest::newRow("a file that is no picture") << false;
+    }
+
+    void insertPicture()
+    {
+        QFETCH(bool, readable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.png"));
+        if (readable) {
+            QImage image(30, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QVERIFY(image.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("../../etc/passwd\n");
+        }
+        Fixture f;
+        f.view.pictureAnswer.clear();
+        f.tool("toolButton_toolPixmap")->click();
+        QCOMPARE(f.view.currentTool(), 3);
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QCOMPARE(f.view.currentTool(), 10);
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        QCOMPARE(f.view.currentTool(), 3);
+        QCOMPARE(f.scene->undoStack()->count(), readable ? 1 : 0);
+        QCOMPARE(f.scene->items().size(), readable ? 1 : 0);
+        if (readable)
+            QCOMPARE(f.scene->items().first()->pos(), QPointF(70, 40));
+    }
+
+    void eraseAllAndExit()
+    {
+        Fixture f;
+        f.drag(QPoint(50, 50), QPoint(250, 80));
+        f.tool("toolButton_eraseAll")->click();
+        QVERIFY(f.scene->items().isEmpty());
+        QVERIFY(!f.tool("toolButton_undo")->isEnabled());
+        f.tool("toolButton_close")->click();
+        QVERIFY(!f.view.isVisible());
+    }
+};
+
+QTEST_MAIN(TestWhiteBoardView)
+#include "tst_whiteboardview.moc"
