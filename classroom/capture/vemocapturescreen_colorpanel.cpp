@@ -1,5 +1,6 @@
 #include "vemocapturescreen_colorpanel.h"
 #include "vemocapturescreen_colorbutton.h"
+#include "vemowhiteboardpanel.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -11,6 +12,7 @@
 VEMOCaptureScreen_ColorPanel::VEMOCaptureScreen_ColorPanel(QWidget *parent)
     : QWidget(parent), m_group(new QButtonGroup(this)), m_moreButton(new QToolButton(this))
 {
+    VEMOWhiteBoardPanel::initImages();
     m_group->setExclusive(true);
     auto *layout = new QHBoxLayout(this);
     for (const char *name : {"#FF0000", "#29CC29", "#00BFFF", "#FE6151", "#000000", "#666666"}) {

@@ -1,4 +1,5 @@
 #include "vemocapturescreen_textpanel.h"
+#include "vemowhiteboardpanel.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -11,6 +12,7 @@ namespace {
 
 QToolButton *fontButton(QWidget *parent, const char *picture, const char *fallback)
 {
+    VEMOWhiteBoardPanel::initImages();
     auto *button = new QToolButton(parent);
     button->setCheckable(true);
     button->setFixedSize(32, 32);

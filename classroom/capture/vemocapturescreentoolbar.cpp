@@ -1,4 +1,5 @@
 #include "vemocapturescreentoolbar.h"
+#include "vemowhiteboardpanel.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -24,6 +25,7 @@ QFrame *separator(QWidget *parent, const QString &objectName)
 VEMOCaptureScreenToolBar::VEMOCaptureScreenToolBar(QWidget *parent)
     : QWidget(parent), m_row(new QWidget(this)), m_toolGroup(new QButtonGroup(this))
 {
+    VEMOWhiteBoardPanel::initImages();
     setObjectName(QStringLiteral("VEMOCaptureScreenToolBar"));
     setWindowTitle(tr("Form"));
     resize(795, 56);
@@ -94,7 +96,7 @@ QToolButton *VEMOCaptureScreenToolBar::addButton(const QString &objectName, cons
     button->setText(text);
     button->setIconSize(QSize(32, 32));
     button->setCheckable(checkable);
-    // The pictures come with the whiteboard's resource package; without it the text shows.
+    // Where a picture is missing the text shows.
     const QString path = QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/") + QLatin1String(picture);
     if (picture && QFile::exists(path))
         button->setIcon(QIcon(path));
