@@ -3,6 +3,12 @@
 #include "cplaceholderpageeditor.h"
 #include "pagekeytable.h"
 
+#include "chaocidialog.h"
+#include "clearformatsource.h"
+#include "clessonpinxidialog.h"
+#include "clianbidialog.h"
+#include "cwenzhangdialog.h"
+
 #include <QHash>
 
 namespace {
@@ -30,6 +36,17 @@ const PageEditorTable::DialogRow *dialogRow(const QString &dialogClass)
     return nullptr;
 }
 
+// The text appreciation, article, writing-practice and good-words editors: their pop-ups open
+// the paste box of this table's dialog rows.
+template <class Editor>
+CPageEditorBase *articleEditor()
+{
+    static const QString paste = QStringLiteral("CClearformatDialog");
+    ClearFormatSource::set([] { return PageEditorTable::createDialog(paste); },
+                           [](QDialog *dialog) { PageEditorTable::prepareDialog(paste, dialog); });
+    return new Editor();
+}
+
 const QString &placeholderClass()
 {
     static const QString name = QStringLiteral("CPlaceholderPageEditor");
@@ -40,7 +57,12 @@ const QString &placeholderClass()
 const QList<PageEditorTable::Row> &PageEditorTable::rows()
 {
     // One row per built editor class, added with the editor.
-    static const QList<Row> table = {};
+    static const QList<Row> table = {
+        {QStringLiteral("CLessonPinXiDialog"), [] { return articleEditor<CLessonPinXiDialog>(); }},
+        {QStringLiteral("CLianBiDialog"), [] { return articleEditor<CLianBiDialog>(); }},
+        {QStringLiteral("CHaoCiDialog"), [] { return articleEditor<CHaoCiDialog>(); }},
+        {QStringLiteral("CWenZhangDialog"), [] { return articleEditor<CWenZhangDialog>(); }},
+    };
     return table;
 }
 
