@@ -433,6 +433,10 @@ void CLessonPinXiDialog::setTextEditValue()
 
 bool CLessonPinXiDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // A box the teacher clicks or tabs into is the box being edited (its presses go to its
+    // viewport, which the dialog does not watch).
+    if (event->type() == QEvent::FocusIn && watched->objectName().contains(QLatin1String("textEdit_")))
+        m_currentTextEdit = qobject_cast<QTextEdit *>(watched);
     if (event->type() == QEvent::MouseButtonPress) {
         if (QTextEdit *box = focusedBox())
             m_currentTextEdit = box;
