@@ -102,8 +102,12 @@ void CLianBiDialog::importLianBiValue(QString strJsonDir)
         ui->textEdit->setPlainText(QString());
         return;
     }
-    QString html;
-    for (const QString &item : items)
-        html += QStringLiteral("<p>") + PageTextConverter::getFuXuanKuang(item) + QStringLiteral("</p>");
-    ui->textEdit->setHtml(html);
+    // One paragraph per item, an empty one too.
+    ui->textEdit->clear();
+    QTextCursor cursor(ui->textEdit->document());
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertHtml(PageTextConverter::getFuXuanKuang(items.at(i)));
+    }
 }

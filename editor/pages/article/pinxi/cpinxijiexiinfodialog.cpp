@@ -83,11 +83,15 @@ QLabel *CPinXiJieXiInfoDialog::deleteLabel(int n) const
 
 void CPinXiJieXiInfoDialog::showLines(QTextEdit *box, const QStringList &lines)
 {
-    // Each stored line is a paragraph of its own, so a second save keeps them apart.
-    QString html;
-    for (const QString &line : lines)
-        html += QStringLiteral("<p>") + PageTextConverter::zhanWeiFuToHtml(line) + QStringLiteral("</p>");
-    box->setHtml(html);
+    // Each stored line is a paragraph of its own (an empty one too), so a second save keeps
+    // them apart.
+    box->clear();
+    QTextCursor cursor(box->document());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertHtml(PageTextConverter::zhanWeiFuToHtml(lines.at(i)));
+    }
 }
 
 void CPinXiJieXiInfoDialog::showPicture(int n, const QString &name)

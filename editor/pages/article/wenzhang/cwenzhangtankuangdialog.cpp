@@ -89,11 +89,14 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
         if (popup.dataIndex != iIndex)
             continue;
         ui->lineEdit_biaoti->setText(popup.name);
-        // One paragraph per stored line, so a second save keeps them apart.
-        QString html;
-        for (const QString &line : popup.iconArr)
-            html += QStringLiteral("<p>") + PageTextConverter::htmlToZhanWeiFu(line) + QStringLiteral("</p>");
-        ui->textEdit_neirong->setHtml(html);
+        // One paragraph per stored line (an empty one too), so a second save keeps them apart.
+        ui->textEdit_neirong->clear();
+        QTextCursor cursor(ui->textEdit_neirong->document());
+        for (int i = 0; i < popup.iconArr.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            cursor.insertHtml(PageTextConverter::htmlToZhanWeiFu(popup.iconArr.at(i)));
+        }
         showPicture(popup.img);
     }
 }
