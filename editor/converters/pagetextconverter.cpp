@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
 #include "markupscan.h"
+#include "tankuanglist.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -175,13 +176,10 @@ QString convertPopupMarks(const QString &text, const QString &key,
             break;
         }
         // A number no pop-up carries keeps its mark as a button without title.
-        QString button = popupButton(number, key, QString());
-        for (const struTanKuangInfo &info : popups) {
-            if (QString::number(info.dataIndex) == number) {
-                button = popupButton(QString::number(info.dataIndex), key, info.name);
-                break;
-            }
-        }
+        // The title is the teacher's text: the page shows it, never runs it.
+        const int found = TanKuangList::firstIndexOf(popups, number);
+        const QString button = found < 0 ? popupButton(number, key, QString())
+                                         : popupButton(number, key, popups.at(found).name.toHtmlEscaped());
         CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml)_____:") + number + button);
         out += text.midRef(from, picStart - from);
         out += button;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "courserecords.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,6 +20,7 @@ struct CourseOutline
     {
         QString title;
         QList<Lesson> lessons;
+        QList<struKeptEntry> kept;   // lesson entries of the file that could not be read
     };
 
     QList<Unit> units;

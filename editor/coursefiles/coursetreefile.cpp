@@ -1,6 +1,9 @@
 #include "coursetreefile.h"
 
+#include "cmethodjiexi.h"
+#include "fileliteral.h"
 #include "jsliteral.h"
+#include "nameandid.h"
 #include "navigationfiles.h"
 #include "scriptdatareader.h"
 
@@ -26,6 +29,14 @@ QString singleQuoted(const QString &text)
     return JsLiteral::quote(withoutLineFeeds(text), QLatin1Char('\''));
 }
 
+void logKept(const QString &literal)
+{
+    const QString line =
+        QStringLiteral("course tree file: lesson entry kept as it was, it names no lesson id: %1").arg(literal);
+    qWarning().noquote() << line;
+    CMethodJieXi::writeSystemLog(line);
+}
+
 } // namespace
 
 QString CourseTreeFile::write(const CourseOutline &outline, const QString &courseName, const QString &bg,
@@ -42,14 +53,18 @@ QString CourseTreeFile::write(const CourseOutline &outline, const QString &cours
     for (const CourseOutline::Unit &unit : outline.units) {
         text += QStringLiteral("{title:") + singleQuoted(unit.title) + QLatin1Char(',');
         text += QStringLiteral("content:[");
-        bool first = true;
-        for (const CourseOutline::Lesson &lesson : unit.lessons) {
-            if (!first)
-                text += QLatin1Char(',');
-            first = false;
+        QStringList entries;
+        int kept = 0;
+        for (int i = 0; i <= unit.lessons.size(); ++i) {
+            for (; kept < unit.kept.size() && (unit.kept.at(kept).iBefore <= i || i == unit.lessons.size()); ++kept)
+                entries << unit.kept.at(kept).strLiteral;
+            if (i == unit.lessons.size())
+                break;
+            const CourseOutline::Lesson &lesson = unit.lessons.at(i);
             qCDebug(lcTreeFile) << "secondItem:" << lesson.title;
-            text += singleQuoted(lesson.title + QLatin1Char('/') + lesson.idText);
+            entries << singleQuoted(lesson.title + QLatin1Char('/') + lesson.idText);
         }
+        text += entries.join(QLatin1Char(','));
         text += QStringLiteral("]},");
     }
     text += QStringLiteral("],");
@@ -79,12 +94,17 @@ CourseTreeFile::Content CourseTreeFile::read(const DataValue &root)
         const DataValue lessons = ScriptDataReader::prop(entry, QStringLiteral("content"));
         const int lessonCount = ScriptDataReader::length(lessons);
         for (int j = 0; j < lessonCount; ++j) {
-            const QString lessonText = ScriptDataReader::str(ScriptDataReader::at(lessons, j));
+            const DataValue entry = ScriptDataReader::at(lessons, j);
+            const QString lessonText = ScriptDataReader::str(entry);
             qCDebug(lcTreeFile) << "strKeWenTitle:" << lessonText;
-            const QStringList parts = lessonText.split(QLatin1Char('/'));
-            if (parts.size() != 2)
+            Lesson lesson;
+            if (!NameAndId::split(lessonText, &lesson.title, &lesson.id)) {
+                const struKeptEntry kept{int(unit.lessons.size()), FileLiteral::of(entry, QLatin1Char('\''))};
+                logKept(kept.strLiteral);
+                unit.kept.append(kept);
                 continue;
-            unit.lessons.append({parts.at(0), parts.at(1).toInt()});
+            }
+            unit.lessons.append(lesson);
         }
         content.units.append(unit);
     }

@@ -24,6 +24,9 @@ public:
     {
         QString title;
         QList<Lesson> lessons;
+        // Entries of content that name no lesson id after their last "/"; written back
+        // where they stood.
+        QList<struKeptEntry> kept;
     };
 
     struct Content
@@ -36,10 +39,13 @@ public:
 
     // The file's text. An empty background is written "bg.png"; line feeds in the course
     // name and the titles are dropped; texts are quoted so that any name reads back as written.
+    // A unit's kept entries go back among its lessons as they stood.
     static QString write(const CourseOutline &outline, const QString &courseName, const QString &bg,
                          const QString &aboutUs);
 
     // The content of the file's object; anything that is not the file's shape reads as nothing.
+    // A lesson is "title/id" with the id after the last "/"; an entry that gives none is kept
+    // (and logged), not dropped.
     static Content read(const DataValue &root);
     static Content readText(const QString &text);
     // A missing or broken file gives an empty content.

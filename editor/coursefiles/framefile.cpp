@@ -1,11 +1,16 @@
 #include "framefile.h"
 
+#include "cmethodjiexi.h"
+#include "fileliteral.h"
 #include "jsliteral.h"
+#include "nameandid.h"
 #include "navigationfiles.h"
 #include "scriptdatareader.h"
 
 #include <QDebug>
 #include <QHash>
+#include <QSet>
+#include <QVector>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcFrameFile, "vemo.coursefiles.frame", QtInfoMsg)
@@ -19,18 +24,30 @@ QString quoted(const QString &text)
 
 QString nameAndId(const struKeWenLanMu &lanMu)
 {
-    return lanMu.strLanMuText + QLatin1Char('/') + QString::number(lanMu.iLanMuId);
+    return NameAndId::join(lanMu.strLanMuText, lanMu.iLanMuId);
 }
 
-// "name/id" with exactly one "/" makes a column; anything else does not.
+// "name/id", the id after the last "/", makes a column; anything else does not.
 bool parseNameAndId(const QString &text, struKeWenLanMu &lanMu)
 {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 2)
-        return false;
-    lanMu.strLanMuText = parts.at(0);
-    lanMu.iLanMuId = parts.at(1).toInt();
-    return true;
+    return NameAndId::split(text, &lanMu.strLanMuText, &lanMu.iLanMuId);
+}
+
+void logKept(const QString &literal)
+{
+    const QString line =
+        QStringLiteral("frame file: column entry kept as it was, it names no column id: %1").arg(literal);
+    qWarning().noquote() << line;
+    CMethodJieXi::writeSystemLog(line);
+}
+
+QString columnEntry(FrameFile::Variant variant, const struKeWenLanMu &lanMu)
+{
+    if (variant == FrameFile::Pc)
+        return quoted(nameAndId(lanMu));
+    qCDebug(lcFrameFile) << "strLanMuImg::::" << lanMu.strLanMuImg;
+    return QStringLiteral("{img:") + quoted(QStringLiteral("images/") + lanMu.strLanMuImg + QStringLiteral(".png"))
+           + QStringLiteral(",txt:") + quoted(nameAndId(lanMu)) + QLatin1Char('}');
 }
 
 } // namespace
@@ -44,10 +61,15 @@ QString FrameFile::write(Variant variant, const CourseOutline &outline, const QL
                          const QString &bg)
 {
     const QString background = bg.isEmpty() ? QStringLiteral("bg.png") : bg;
-    // Lesson records by id, in list order, so that a large course is written in one pass.
+    // Lesson records by id. Reading makes one record per id; should the model hold more, the
+    // columns of the later ones join the first one's once each, so that the file never grows
+    // from one save to the next.
     QHash<int, QList<int>> recordsOf;
     for (int i = 0; i < lessons.size(); ++i)
         recordsOf[lessons.at(i).iKeWenId].append(i);
+    // The entries of each lesson id, made once: a lesson listed twice in the tree gets the
+    // same columns twice.
+    QHash<int, QStringList> entriesOf;
 
     QString text;
     text += QStringLiteral("frameHref={");
@@ -59,25 +81,36 @@ QString FrameFile::write(Variant variant, const CourseOutline &outline, const QL
             qCDebug(lcFrameFile) << "secondItem:" << lesson.title << keWenId;
             text += QStringLiteral("{time:") + quoted(QString::number(keWenId)) + QLatin1Char(',');
             text += QStringLiteral("item:[");
-            // Commas between all entries of the lesson, also where a second record of the
-            // same lesson begins: the file must stay one valid array.
-            bool first = true;
-            for (int index : recordsOf.value(keWenId)) {
-                const struKeWenNeiRong &keWen = lessons.at(index);
-                for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
-                    if (!first)
-                        text += QLatin1Char(',');
-                    first = false;
-                    if (variant == Pc) {
-                        text += quoted(nameAndId(lanMu));
-                    } else {
-                        qCDebug(lcFrameFile) << "strLanMuImg::::" << lanMu.strLanMuImg;
-                        text += QStringLiteral("{img:")
-                                + quoted(QStringLiteral("images/") + lanMu.strLanMuImg + QStringLiteral(".png"))
-                                + QStringLiteral(",txt:") + quoted(nameAndId(lanMu)) + QLatin1Char('}');
+            auto known = entriesOf.constFind(keWenId);
+            if (known == entriesOf.constEnd()) {
+                QStringList entries;
+                const QList<int> records = recordsOf.value(keWenId);
+                if (!records.isEmpty()) {
+                    const struKeWenNeiRong &keWen = lessons.at(records.first());
+                    QSet<int> columnIds;
+                    for (const struKeWenLanMu &lanMu : keWen.lanMuList)
+                        columnIds.insert(lanMu.iLanMuId);
+                    int kept = 0;
+                    for (int i = 0; i <= keWen.lanMuList.size(); ++i) {
+                        for (; kept < keWen.keptItems.size()
+                               && (keWen.keptItems.at(kept).iBefore <= i || i == keWen.lanMuList.size());
+                             ++kept)
+                            entries << keWen.keptItems.at(kept).strLiteral;
+                        if (i < keWen.lanMuList.size())
+                            entries << columnEntry(variant, keWen.lanMuList.at(i));
+                    }
+                    for (int r = 1; r < records.size(); ++r) {
+                        for (const struKeWenLanMu &lanMu : lessons.at(records.at(r)).lanMuList) {
+                            if (!columnIds.contains(lanMu.iLanMuId)) {
+                                columnIds.insert(lanMu.iLanMuId);
+                                entries << columnEntry(variant, lanMu);
+                            }
+                        }
                     }
                 }
+                known = entriesOf.insert(keWenId, entries);
             }
+            text += known.value().join(QLatin1Char(','));
             text += QStringLiteral("]},");
         }
     }
@@ -96,6 +129,12 @@ QString FrameFile::pictureName(const QString &img)
 QList<struKeWenNeiRong> FrameFile::read(Variant variant, const DataValue &root, const ColumnStatus &status)
 {
     QList<struKeWenNeiRong> lessons;
+    // Entries of one lesson id make one record: a lesson that the tree file lists twice is
+    // written twice, and reading both as records of their own would double its columns on
+    // every save. A later entry adds only the columns and kept entries the record lacks, and
+    // a column id comes once to a lesson (files an earlier editor doubled are mended).
+    QHash<int, int> recordOf;
+    QHash<int, QSet<int>> columnIdsOf;
     const DataValue href = ScriptDataReader::prop(root, QStringLiteral("href"));
     const int count = ScriptDataReader::length(href);
     int position = 0; // mobile columns count through the whole file
@@ -114,25 +153,61 @@ QList<struKeWenNeiRong> FrameFile::read(Variant variant, const DataValue &root, 
         for (int b = 0; b < itemCount; ++b) {
             const DataValue item = ScriptDataReader::at(items, b);
             struKeWenLanMu lanMu;
+            bool readable = false;
             if (variant == Pc) {
                 // Each entry on its own: a name holding a "," stays one column.
                 const QString text = ScriptDataReader::str(item);
                 qCDebug(lcFrameFile) << "strItem:" << text;
-                if (!parseNameAndId(text, lanMu))
-                    continue;
+                readable = parseNameAndId(text, lanMu);
                 lanMu.iLanMuIndex = b + 1;
             } else {
                 ++position;
                 lanMu.strLanMuImg = pictureName(ScriptDataReader::str(item, QStringLiteral("img")));
-                if (!parseNameAndId(ScriptDataReader::str(item, QStringLiteral("txt")), lanMu))
-                    continue;
+                readable = parseNameAndId(ScriptDataReader::str(item, QStringLiteral("txt")), lanMu);
                 lanMu.iLanMuIndex = position;
             }
-            lanMu.iStatus = status ? status(lanMu.iLanMuId) : 0;
+            if (!readable) {
+                if (present) {
+                    const struKeptEntry kept{int(keWen.lanMuList.size()), FileLiteral::of(item)};
+                    logKept(kept.strLiteral);
+                    keWen.keptItems.append(kept);
+                }
+                continue;
+            }
             keWen.lanMuList.append(lanMu);
         }
-        if (present)
-            lessons.append(keWen);
+        if (!present)
+            continue;
+
+        if (!recordOf.contains(keWen.iKeWenId)) {
+            recordOf.insert(keWen.iKeWenId, lessons.size());
+            struKeWenNeiRong record = keWen;
+            record.lanMuList.clear();
+            record.keptItems.clear();
+            lessons.append(record);
+        }
+        struKeWenNeiRong &record = lessons[recordOf.value(keWen.iKeWenId)];
+        QSet<int> &ids = columnIdsOf[keWen.iKeWenId];
+        // Where each place of this entry lands in the record, for the kept entries.
+        QVector<int> placeInRecord(keWen.lanMuList.size() + 1);
+        for (int c = 0; c < keWen.lanMuList.size(); ++c) {
+            placeInRecord[c] = record.lanMuList.size();
+            struKeWenLanMu lanMu = keWen.lanMuList.at(c);
+            if (ids.contains(lanMu.iLanMuId))
+                continue;
+            ids.insert(lanMu.iLanMuId);
+            lanMu.iStatus = status ? status(lanMu.iLanMuId) : 0;
+            record.lanMuList.append(lanMu);
+        }
+        placeInRecord[keWen.lanMuList.size()] = record.lanMuList.size();
+        const bool firstEntry = record.keptItems.isEmpty();
+        for (const struKeptEntry &kept : qAsConst(keWen.keptItems)) {
+            bool there = false;
+            for (int k = 0; !firstEntry && !there && k < record.keptItems.size(); ++k)
+                there = record.keptItems.at(k).strLiteral == kept.strLiteral;
+            if (!there)
+                record.keptItems.append({placeInRecord.at(kept.iBefore), kept.strLiteral});
+        }
     }
     qCDebug(lcFrameFile) << "m_keWenNeiRongList" << lessons.size();
     return lessons;

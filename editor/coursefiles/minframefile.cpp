@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QVector>
 
 Q_LOGGING_CATEGORY(lcMinFrameFile, "vemo.coursefiles.minframe", QtInfoMsg)
 
@@ -21,26 +22,21 @@ QString quoted(const QString &text)
     return JsLiteral::quote(text, QLatin1Char('"'));
 }
 
-// Every id the file names, so that fresh page ids never meet one of them.
-QSet<int> idsNamedIn(const DataValue &href)
+// One page object of the file as read: its address taken apart once.
+struct ItemRead
 {
-    QSet<int> ids;
-    const int count = ScriptDataReader::length(href);
-    for (int i = 0; i < count; ++i) {
-        const DataValue entry = ScriptDataReader::at(href, i);
-        ids.insert(ScriptDataReader::str(entry, QStringLiteral("time")).toInt());
-        const DataValue items = ScriptDataReader::prop(entry, QStringLiteral("item"));
-        const int itemCount = ScriptDataReader::length(items);
-        for (int j = 0; j < itemCount; ++j) {
-            const QString url = PageAddress::withoutEntryPage(
-                ScriptDataReader::str(ScriptDataReader::at(items, j), QStringLiteral("url")));
-            ids.insert(PageAddress::getUrlValue(url, QString(), PageAddress::LessonId).toInt());
-            ids.insert(PageAddress::getUrlValue(url, QString(), PageAddress::ColumnId).toInt());
-        }
-    }
-    ids.remove(0);
-    return ids;
-}
+    bool hasUrl = false;
+    bool refused = false;        // its folder is not below the column's
+    QString url;                 // without its entry page
+    PageAddress::PathParts parts;
+    QString txt;
+};
+
+struct EntryRead
+{
+    QString time;
+    QVector<ItemRead> items;
+};
 
 } // namespace
 
@@ -76,44 +72,65 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
     if (count == 0)
         return columns;
 
-    // Fresh ids avoid every id of the file and of the open course.
-    QSet<int> taken = idsNamedIn(href);
-    taken.unite(CourseIdSource::idsOf(keWenNeiRongList));
-    const PageIdSource nextId = nextPageId ? nextPageId : PageIdSource([](const QSet<int> &ids) {
-        return CourseIdSource::nextIdAt(QDateTime::currentSecsSinceEpoch(), ids);
-    });
-
+    // First every entry is read and every id the file names is collected: fresh page ids
+    // avoid them and every id of the open course.
+    QSet<int> taken = CourseIdSource::idsOf(keWenNeiRongList);
+    QVector<EntryRead> entries(count);
     for (int i = 0; i < count; ++i) {
         const DataValue entry = ScriptDataReader::at(href, i);
-        struKeWenLanMu lanMu;
-        const QString time = ScriptDataReader::str(entry, QStringLiteral("time"));
-        if (!time.isEmpty()) {
-            lanMu.iLanMuId = time.toInt();
-            lanMu.iLanMuIndex = 0;
-            qCDebug(lcMinFrameFile) << "dss:" << lanMu.iLanMuId;
-        }
+        EntryRead &read = entries[i];
+        read.time = ScriptDataReader::str(entry, QStringLiteral("time"));
+        taken.insert(read.time.toInt());
         const DataValue items = ScriptDataReader::prop(entry, QStringLiteral("item"));
         const int itemCount = ScriptDataReader::length(items);
-        // One working record serves the column's page objects in turn: a text without an
-        // address takes the address-derived fields of the page before it.
-        struKeWenNeiRongInfo page;
-        bool pageUsable = true;
-        int pageIndex = 0;
+        read.items.reserve(itemCount);
         for (int j = 0; j < itemCount; ++j) {
             const DataValue item = ScriptDataReader::at(items, j);
+            ItemRead itemRead;
             const QString rawUrl = ScriptDataReader::str(item, QStringLiteral("url"));
-            const bool hasUrl = !rawUrl.isEmpty();
-            if (hasUrl) {
+            itemRead.hasUrl = !rawUrl.isEmpty();
+            itemRead.url = PageAddress::withoutEntryPage(rawUrl);
+            itemRead.parts = PageAddress::pathParts(itemRead.url);
+            itemRead.txt = ScriptDataReader::str(item, QStringLiteral("txt"));
+            taken.insert(itemRead.parts.lessonId.toInt());
+            taken.insert(itemRead.parts.columnId.toInt());
+            if (itemRead.hasUrl) {
                 qCDebug(lcMinFrameFile) << "strUrl:" << rawUrl;
-                const QString url = PageAddress::withoutEntryPage(rawUrl);
-                const QString dirPart2 = PageAddress::getUrlValue(url, QString(), PageAddress::FolderPart2);
-                const QString dirPart1 = PageAddress::getUrlValue(url, QString(), PageAddress::FolderPart1);
-                if (!PageAddress::isPlainFolder(dirPart1, dirPart2)) {
+                itemRead.refused = !PageAddress::isPlainFolder(itemRead.parts.folderPart1, itemRead.parts.folderPart2);
+                if (itemRead.refused) {
                     const QString line = QStringLiteral("page address refused, its folder is not below the "
                                                         "column folder: %1")
                                              .arg(rawUrl);
                     qWarning().noquote() << line;
                     CMethodJieXi::writeSystemLog(line);
+                }
+            }
+            read.items.append(itemRead);
+        }
+    }
+    taken.remove(0);
+    const PageIdSource nextId = nextPageId ? nextPageId : PageIdSource([](const QSet<int> &ids) {
+        return CourseIdSource::nextIdAt(QDateTime::currentSecsSinceEpoch(), ids);
+    });
+
+    PageAddress::KindCache kinds;
+    for (const EntryRead &entry : qAsConst(entries)) {
+        struKeWenLanMu lanMu;
+        if (!entry.time.isEmpty()) {
+            lanMu.iLanMuId = entry.time.toInt();
+            lanMu.iLanMuIndex = 0;
+            qCDebug(lcMinFrameFile) << "dss:" << lanMu.iLanMuId;
+        }
+        // One working record serves the column's page objects in turn: a text without an
+        // address takes the address-derived fields of the page before it.
+        struKeWenNeiRongInfo page;
+        bool pageUsable = true;
+        bool named = false;      // an address gave the column its lesson (the last one wins)
+        int pageIndex = 0;
+        for (const ItemRead &item : entry.items) {
+            const bool hasUrl = item.hasUrl;
+            if (hasUrl) {
+                if (item.refused) {
                     page = struKeWenNeiRongInfo();
                     pageUsable = false;
                     continue;
@@ -122,32 +139,39 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
                 taken.insert(id);
                 page = struKeWenNeiRongInfo();
                 page.iNeiRongId = id;
-                page.strHtmlSubDir = dirPart2;
-                page.strObjName = PageAddress::getUrlValue(url, QString::number(id), PageAddress::LabelName);
-                page.iVariant = PageAddress::getUrlValue(url, QString(), PageAddress::TemplateNumber).toInt();
-                page.iKeWenId = PageAddress::getUrlValue(url, QString(), PageAddress::LessonId).toInt();
-                page.iLanMuId = PageAddress::getUrlValue(url, QString(), PageAddress::ColumnId).toInt();
-                page.strHtmlDir = dirPart1;
+                page.strHtmlSubDir = item.parts.folderPart2;
+                const PageAddress::KindCache::Kind &kind = kinds.of(item.url);
+                if (!kind.pageKey.isEmpty())
+                    page.strObjName = QStringLiteral("label_tupian_") + kind.pageKey + QLatin1Char('_')
+                                      + QString::number(id);
+                page.iVariant = kind.templateNumber.toInt();
+                page.iKeWenId = item.parts.lessonId.toInt();
+                page.iLanMuId = item.parts.columnId.toInt();
+                page.strHtmlDir = item.parts.folderPart1;
                 page.iNeiRongIndex = pageIndex++;
                 pageUsable = true;
                 lanMu.iKeWenId = page.iKeWenId;
-                lanMu.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(page.iKeWenId).arg(time);
+                named = true;
             }
-            const QString txt = ScriptDataReader::str(item, QStringLiteral("txt"));
             // A page with an address is kept even without a text, so that it survives a reload.
-            if (pageUsable && (!txt.isEmpty() || hasUrl)) {
-                qCDebug(lcMinFrameFile) << "strTxt:" << txt;
-                page.strNeiRongText = txt;
+            if (pageUsable && (!item.txt.isEmpty() || hasUrl)) {
+                qCDebug(lcMinFrameFile) << "strTxt:" << item.txt;
+                page.strNeiRongText = item.txt;
                 lanMu.neiRongList.append(page);
             }
         }
-        if (!lanMu.strLanMuObjName.isEmpty())
+        if (named) {
+            lanMu.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(lanMu.iKeWenId).arg(entry.time);
             columns.append(lanMu);
+        }
     }
-    for (const struKeWenLanMu &lanMu : columns) {
-        qCDebug(lcMinFrameFile) << "keWenLanMu++:" << lanMu.iLanMuId << lanMu.strLanMuObjName;
-        for (const struKeWenNeiRongInfo &page : lanMu.neiRongList)
-            qCDebug(lcMinFrameFile) << "keWenNeiRong++:" << page.iNeiRongId << page.strObjName << page.strNeiRongText;
+    if (lcMinFrameFile().isDebugEnabled()) {
+        for (const struKeWenLanMu &lanMu : qAsConst(columns)) {
+            qCDebug(lcMinFrameFile) << "keWenLanMu++:" << lanMu.iLanMuId << lanMu.strLanMuObjName;
+            for (const struKeWenNeiRongInfo &page : lanMu.neiRongList)
+                qCDebug(lcMinFrameFile) << "keWenNeiRong++:" << page.iNeiRongId << page.strObjName
+                                        << page.strNeiRongText;
+        }
     }
     return columns;
 }

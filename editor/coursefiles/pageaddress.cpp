@@ -130,24 +130,13 @@ QString templateNumber(const QString &url, QList<PageAddress::TemplateType> *rec
 // Kinds 3 to 6: the path after "html/" is "<lesson id>/<column id>/<part 1><part 2>".
 QString pathValue(const QString &url, int kind)
 {
-    const int html = url.indexOf(QLatin1String("html"));
-    if (url.isEmpty() || html <= 0)
-        return QString();
-    const QString rest = url.mid(html + 5);
-    const int s1 = rest.indexOf(QLatin1Char('/'));
-    if (kind == PageAddress::LessonId)
-        return s1 < 0 ? rest : rest.left(s1);
-    if (s1 < 0)
-        return QString();
-    const int s2 = rest.indexOf(QLatin1Char('/'), s1 + 1);
-    if (kind == PageAddress::ColumnId)
-        return s2 < 0 ? rest.mid(s1 + 1) : rest.mid(s1 + 1, s2 - s1 - 1);
-    if (s2 < 0)
-        return QString();
-    const int s3 = rest.indexOf(QLatin1Char('/'), s2 + 1);
-    if (kind == PageAddress::FolderPart1)
-        return s3 < 0 ? rest.mid(s2 + 1) : rest.mid(s2 + 1, s3 - s2 - 1);
-    return s3 < 0 ? QString() : rest.mid(s3);
+    const PageAddress::PathParts parts = PageAddress::pathParts(url);
+    switch (kind) {
+    case PageAddress::LessonId: return parts.lessonId;
+    case PageAddress::ColumnId: return parts.columnId;
+    case PageAddress::FolderPart1: return parts.folderPart1;
+    default: return parts.folderPart2;
+    }
 }
 
 bool isPlainName(const QString &name)
@@ -163,6 +152,28 @@ bool isPlainName(const QString &name)
 }
 
 } // namespace
+
+PageAddress::PathParts PageAddress::pathParts(const QString &url)
+{
+    PathParts parts;
+    const int html = url.indexOf(QLatin1String("html"));
+    if (url.isEmpty() || html <= 0)
+        return parts;
+    const QStringRef rest = url.midRef(html + 5);
+    const int s1 = rest.indexOf(QLatin1Char('/'));
+    parts.lessonId = (s1 < 0 ? rest : rest.left(s1)).toString();
+    if (s1 < 0)
+        return parts;
+    const int s2 = rest.indexOf(QLatin1Char('/'), s1 + 1);
+    parts.columnId = (s2 < 0 ? rest.mid(s1 + 1) : rest.mid(s1 + 1, s2 - s1 - 1)).toString();
+    if (s2 < 0)
+        return parts;
+    const int s3 = rest.indexOf(QLatin1Char('/'), s2 + 1);
+    parts.folderPart1 = (s3 < 0 ? rest.mid(s2 + 1) : rest.mid(s2 + 1, s3 - s2 - 1)).toString();
+    if (s3 >= 0)
+        parts.folderPart2 = rest.mid(s3).toString();
+    return parts;
+}
 
 QString PageAddress::getUrlValue(const QString &strUrl, const QString &strId, int iType,
                                  QList<TemplateType> *recorded)
@@ -189,6 +200,40 @@ QString PageAddress::getUrlValue(const QString &strUrl, const QString &strId, in
     }
     qCDebug(lcPageAddress) << "strValue:" << strValue;
     return strValue;
+}
+
+QString PageAddress::KindCache::shape(const QString &url)
+{
+    QString shaped;
+    shape(url, shaped);
+    return shaped;
+}
+
+void PageAddress::KindCache::shape(const QString &url, QString &into)
+{
+    into.resize(0);   // keeps the room it had
+    into.reserve(url.size());
+    int run = 0;
+    for (const QChar c : url) {
+        run = c >= QLatin1Char('0') && c <= QLatin1Char('9') ? run + 1 : 0;
+        if (run == 2)
+            into += QChar(0xFDD0);   // a noncharacter, in no word looked for, stands for the rest
+        else if (run < 2)
+            into += c;
+    }
+}
+
+const PageAddress::KindCache::Kind &PageAddress::KindCache::of(const QString &url)
+{
+    shape(url, m_shape);
+    auto found = m_kinds.constFind(m_shape);
+    if (found == m_kinds.constEnd()) {
+        Kind kind;
+        kind.pageKey = PageKeyTable::pageKeyFromUrl(url);
+        kind.templateNumber = templateNumber(url, &kind.recorded);
+        found = m_kinds.insert(QString(m_shape.constData(), m_shape.size()), kind);
+    }
+    return found.value();
 }
 
 QString PageAddress::getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,11 +30,46 @@ public:
         bool operator==(const TemplateType &o) const { return pageKey == o.pageKey && number == o.number; }
     };
 
+    // The path values of a page address (kinds 3 to 6) in one go, as getUrlValue gives them.
+    struct PathParts
+    {
+        QString lessonId;
+        QString columnId;
+        QString folderPart1;
+        QString folderPart2;
+    };
+    static PathParts pathParts(const QString &url);
+
     // One value of a page address whose entry page was removed already. strId numbers the
     // label name (kind 1). A text that is looked for counts only after the first character.
     // Template numbers append the pairs they record to *recorded when given.
     static QString getUrlValue(const QString &strUrl, const QString &strId, int iType,
                                QList<TemplateType> *recorded = nullptr);
+
+    // The page key and template number (kinds 1 and 2) of page addresses, remembered for
+    // addresses that differ only in the digits of their ids and stamps: a large course has
+    // thousands of pages made from a few dozen templates, and every word looked for would
+    // otherwise be searched in every address. Sound because no word looked for starts with a
+    // digit or holds two digits in a row: all digits of a run but its first take part in no
+    // match. One cache serves one reading.
+    class KindCache
+    {
+    public:
+        struct Kind
+        {
+            QString pageKey;          // "" when no marker occurs
+            QString templateNumber;
+            QList<TemplateType> recorded;   // what reading the template number records
+        };
+        const Kind &of(const QString &url);
+        // The address with every run of digits after its first digit replaced by one mark.
+        static QString shape(const QString &url);
+        static void shape(const QString &url, QString &into);
+
+    private:
+        QHash<QString, Kind> m_kinds;
+        QString m_shape;   // reused for every address looked up
+    };
 
     // The address of a page: the page key is read from the label name.
     static QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir,

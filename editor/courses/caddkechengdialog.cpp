@@ -5,11 +5,14 @@
 #include "cmethodjiexi.h"
 #include "courseidsource.h"
 #include "coursefiledialogs.h"
+#include "coursefolderchoice.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "projectcourserecord.h"
 #include "qftptool.h"
+#include "scriptdatareader.h"
 #include "servicesettings.h"
 
 #include <QDateTime>
@@ -20,7 +23,9 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
-#include <QStandardPaths>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
@@ -45,6 +50,15 @@ int idAt(const QList<struIdName> &list, int position)
     return position >= 0 && position < list.size() ? list.at(position).id : 0;
 }
 
+// A change the platform ran: a reply whose Code, when it has one, is 0.
+bool changeSucceeded(const QString &reply)
+{
+    if (reply.isEmpty())
+        return false;
+    ScriptDataReader reader;
+    return reader.loadText(reply) && ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
+}
+
 QList<struIdName> loadIdNames(int code)
 {
     QList<struIdName> list;
@@ -67,6 +81,7 @@ CAddKeChengDialog::CAddKeChengDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->label_liulan->installEventFilter(this);
     connect(ui->comboBox_nianji, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CAddKeChengDialog::currnetIndexChangedSlot);
+    connect(ui->textEdit_gaishu, &QTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -136,11 +151,14 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
         setWindowTitle(tr("新建课件"));
         ui->label->setText(tr("新建课件"));
         ui->lineEdit_kecheng->clear();
-        ui->textEdit_gaishu->clear();
+        {
+            const QSignalBlocker quiet(ui->textEdit_gaishu);
+            ui->textEdit_gaishu->clear();
+        }
         ui->lineEdit_kecheng->setEnabled(true);
         ui->label_upload_image->setStyleSheet(QLatin1String(kDefaultCoverStyle));
         ui->label_delete_image->hide();
-        ui->lineEdit_lujing->setText(QDir::currentPath());
+        ui->lineEdit_lujing->setText(CourseFolderChoice::proposed());
         ui->label_liulan->installEventFilter(this);
         if (ui->comboBox_nianji->count() > 0) {
             if (ui->comboBox_nianji->currentIndex() == 0)
@@ -157,7 +175,11 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
     if (course.name.isEmpty())
         return;
     ui->lineEdit_kecheng->setText(course.name);
-    ui->textEdit_gaishu->setPlainText(course.summary);
+    {
+        // The course's own description, however long, is shown whole: only typing is bounded.
+        const QSignalBlocker quiet(ui->textEdit_gaishu);
+        ui->textEdit_gaishu->setPlainText(course.summary);
+    }
     ui->lineEdit_kecheng->setEnabled(false);
     if (course.nianji_id > 0) {
         const int index = course.nianji_id - 1;
@@ -270,6 +292,31 @@ void CAddKeChengDialog::setUploadImage()
     ui->label_upload_image->setStyleSheet(QStringLiteral("image: ") + ProjectCourseRecord::styleUrl(m_strFilePath));
 }
 
+void CAddKeChengDialog::boundSummary()
+{
+    QTextDocument *document = ui->textEdit_gaishu->document();
+    const int length = document->characterCount() - 1;   // without the closing paragraph mark
+    const int excess = length - kMaxSummaryLength;
+    if (excess <= 0)
+        return;
+    // What was just typed or pasted ends at the cursor: its surplus goes, as a line edit's
+    // maximum length would have it, never half of a surrogate pair.
+    QTextCursor cursor = ui->textEdit_gaishu->textCursor();
+    int end = cursor.position();
+    int start = end - excess;
+    if (start < 0) {
+        start = kMaxSummaryLength;
+        end = length;
+    }
+    const QString text = ui->textEdit_gaishu->toPlainText();
+    if (start > 0 && start < text.size() && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+        --start;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    ui->textEdit_gaishu->setTextCursor(cursor);
+}
+
 QString CAddKeChengDialog::coverName() const
 {
     if (!m_strFileName.isEmpty())
@@ -374,10 +421,15 @@ void CAddKeChengDialog::confirmKeCheng()
         param.iParam6 = 0;
         param.iParam7 = record.project_id;
         qDebug() << "update info: nianjiID" << record.nianji_id << "strpicName:" << record.pic;
-        CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param);
+        if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param))) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course row not updated: %1").arg(record.project_id));
+            DialogRunner::showNotice(tr("课程信息未能保存到平台，请检查网络后再修改一次。"));
+        }
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;
+        // Where this course went is where the next one is proposed.
+        CourseFolderChoice::remember(path);
     }
 
     // A template is where a new course starts: an edited course keeps its own files.
@@ -468,10 +520,13 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
             setUploadImage();
         }
     } else if (name == QLatin1String("label_liulan")) {
-        const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString typed = ui->lineEdit_lujing->text().trimmed();
+        const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : CourseFolderChoice::proposed();
         const QString folder = CourseFileDialogs::getExistingDirectory(this, tr("请选择课程文件夹"), start);
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             ui->lineEdit_lujing->setText(folder);
+            CourseFolderChoice::remember(folder);
+        }
     } else if (name.contains(QLatin1String("label_yulan_muban_"))) {
         const int n = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
         qDebug() << "strIndex:" << n;

@@ -27,6 +27,14 @@ public:
     explicit CAddKeChengDialog(QWidget *parent = nullptr);
     ~CAddKeChengDialog() override;
 
+    // The longest description the teacher can type. It goes into the course row (a TEXT
+    // column, 65,535 bytes) inside the address of the web API request, which the server takes
+    // up to 64 KiB long: written out (a character is at most three UTF-8 bytes, each sent as
+    // "%XX") 2,000 characters take at most 18,000 of it, which leaves room for the 100
+    // characters of the name, the cover's name, a save folder of any length the system
+    // allows (4,096 bytes) and the rest of the statement.
+    static constexpr int kMaxSummaryLength = 2000;
+
     void initNianJiKeMuXueQi();
     // -1 prepares a new course, 0 an edit of projectCourse.
     void InitKeChengDialog(int iType);
@@ -56,6 +64,8 @@ protected:
 
 private:
     void showToast(const QString &text);
+    // Cuts what was just typed or pasted into the description down to kMaxSummaryLength.
+    void boundSummary();
     void addMuBanCard(int gradeId);
     void addNoMuBanCard();
     QString coverName() const;

@@ -11,6 +11,7 @@
 #include "coursetoast.h"
 #include "ctipsdialog.h"
 #include "editorglobals.h"
+#include "elidedlabel.h"
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
 #include "platformfileapi.h"
@@ -300,13 +301,14 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
     QFont font = m_font;
     font.setPixelSize(16);
     font.setWeight(75);
-    auto *name = new QLabel(one);
+    // A long name is cut short with "…" (whole in the tool tip), so that it never pushes the
+    // card's buttons out of view.
+    auto *name = new ElidedLabel(one);
     name->setObjectName(QStringLiteral("label_1_1_%1").arg(id));
-    name->setTextFormat(Qt::PlainText);
-    name->setText(course.name);
     name->setStyleSheet(QStringLiteral("color:#333333;"));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name->setFont(font);
+    name->setFullText(course.name);
     oneLayout->addWidget(name);
     oneLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto *published = new QLabel(one);
@@ -449,7 +451,10 @@ void CDzsCourseLayoutDialog::replaceProjectInfoSlot()
             label->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-image:")
                                  + ProjectCourseRecord::styleUrl(path) + QLatin1Char(';'));
         } else if (name.contains(QLatin1String("label_1_1_"))) {
-            label->setText(c.name);
+            if (auto *elided = qobject_cast<ElidedLabel *>(label))
+                elided->setFullText(c.name);
+            else
+                label->setText(c.name);
         } else if (name.contains(QLatin1String("label_three_"))) {
             label->setToolTip(Qt::convertFromPlainText(c.summary));
             label->setText(tr("课文概述：%1").arg(cutSummary(c.summary)).toHtmlEscaped());

@@ -20,3 +20,8 @@ void CDzsEditorPage::initCurrentCourse()
 {
     openCurrentOpenFileInfoSlot();
 }
+
+bool CDzsEditorPage::saveOpenCourse()
+{
+    return true;
+}

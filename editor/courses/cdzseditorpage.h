@@ -27,6 +27,9 @@ public slots:
     // Loads the course at strCurProjectPath as bOpenOrAdd says (true: an existing
     // project). Without an editor of its own the page opens the folder.
     virtual void initCurrentCourse();
+    // Saves the open course as leaving the editor does, before the program closes; false
+    // when that failed (the failure has been told). A page without an editor has nothing.
+    virtual bool saveOpenCourse();
 
 signals:
     void dzsWebPageHomeSignal();

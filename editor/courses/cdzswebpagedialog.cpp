@@ -10,6 +10,7 @@
 #include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "platformfileapi.h"
@@ -86,6 +87,13 @@ void CDzsWebPageDialog::setEditorPageFactory(EditorPageFactory factory)
 bool CDzsWebPageDialog::isEditorShown() const
 {
     return m_dianZiShuMainDialog && m_stackedLayout->currentWidget() == m_dianZiShuMainDialog;
+}
+
+bool CDzsWebPageDialog::saveOpenCourse()
+{
+    if (!isEditorShown())
+        return true;
+    return m_dianZiShuMainDialog->saveOpenCourse();
 }
 
 void CDzsWebPageDialog::createCourseLayoutDialog()
@@ -210,7 +218,11 @@ void CDzsWebPageDialog::showDzsMainSlot()
             param.iParam7 = course.kemu_id;
             param.iParam8 = 1;
             param.iParam9 = course.ziyuan_leixing;
-            CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param);
+            // Without its row the course is in no list: the teacher is told.
+            if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param))) {
+                CMethodJieXi::writeSystemLog(QStringLiteral("course row not inserted: %1").arg(course.project_id));
+                DialogRunner::showNotice(tr("新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。"));
+            }
         }
         iMuBanType = course.ziyuan_leixing;
         ui->widget->hide();

@@ -61,6 +61,9 @@ public:
     CDzsCourseLayoutDialog *courseLayoutDialog() const { return m_courseLayoutDialog; }
     CDzsEditorPage *dianZiShuMainDialog() const { return m_dianZiShuMainDialog; }
     bool isEditorShown() const;
+    // The program is closing: a course open in the editor page is saved as leaving the
+    // editor saves it. True when there was none or it was saved.
+    bool saveOpenCourse();
     Ui::CDzsWebPageDialog *form() const { return ui; }
     CTipsDialog *tipsDialog() const { return m_tipsDialog; }
     CUploadProcessDialog *uploadProcessDialog() const { return m_uploadProcessDialog; }

@@ -30,6 +30,11 @@ int CourseIdSource::nextId(const QSet<int> &taken)
     return nextIdAt(QDateTime::currentSecsSinceEpoch(), all);
 }
 
+int CourseIdSource::nextIdAvoiding(const QSet<int> &taken)
+{
+    return nextIdAt(QDateTime::currentSecsSinceEpoch(), taken);
+}
+
 QString CourseIdSource::nextIdText()
 {
     return QString::number(nextId());

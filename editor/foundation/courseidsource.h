@@ -17,6 +17,9 @@ public:
     static int nextId();
     // Next id, avoiding the given ids as well as the open course's.
     static int nextId(const QSet<int> &taken);
+    // Next id, avoiding exactly the given ids, which the caller has made to hold the open
+    // course's: for handing out many ids in a row without walking the course for each.
+    static int nextIdAvoiding(const QSet<int> &taken);
     // The same as decimal text, for labels, folder names and stamps.
     static QString nextIdText();
 

@@ -5,7 +5,8 @@
 // Names a teacher types for units, lessons, columns and pictures end up inside the course's
 // navigation files, which the course player runs as script and which keep "name/id" pairs
 // and comma-separated lists: a quote, backslash, slash, comma or control character there
-// would break the file or the pair.
+// would break the file or the pair. A lone surrogate (half of a pair) is no character at all
+// and would be stored as "?".
 class CourseNames
 {
 public:

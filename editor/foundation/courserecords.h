@@ -48,6 +48,16 @@ struct struKeWenLanMu
     QString strLanMuImg;
 };
 
+// An entry of a course file that names nothing the editor can read (no id after its last
+// "/"): kept as the literal it was, with the number of readable entries before it, so that
+// the next save writes it back where it stood.
+struct struKeptEntry
+{
+    int iBefore = 0;
+    QString strLiteral;
+    bool operator==(const struKeptEntry &o) const { return iBefore == o.iBefore && strLiteral == o.strLiteral; }
+};
+
 // One lesson with its columns.
 struct struKeWenNeiRong
 {
@@ -60,6 +70,7 @@ struct struKeWenNeiRong
     QString strCreateTime;
     QList<struKeWenLanMu> lanMuList;
     bool bInFrame = false;       // named with a non-empty "time" in the frame file
+    QList<struKeptEntry> keptItems; // frame file column entries that could not be read
 };
 
 // One unit of the course tree, for the link and task pickers.
@@ -221,3 +232,4 @@ struct struKeWenZiLiao
 Q_DECLARE_METATYPE(struKeWenNeiRongInfo)
 Q_DECLARE_METATYPE(struKeWenLanMu)
 Q_DECLARE_METATYPE(struKeWenNeiRong)
+Q_DECLARE_METATYPE(struKeptEntry)

@@ -257,6 +257,13 @@ void CDianZiShuMainDialog::initCurrentCourse()
     qCDebug(lcHost) << "iMuBanType:" << iMuBanType;
 }
 
+bool CDianZiShuMainDialog::saveOpenCourse()
+{
+    // The save of leaving the editor (backToCourseList), without its question and its way home.
+    strCurrentPath = strCurProjectPath;
+    return saveFunctionContent(true);
+}
+
 bool CDianZiShuMainDialog::createCourseFromTemplate()
 {
     ui->frame_shengzi->hide();

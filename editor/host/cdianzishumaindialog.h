@@ -65,6 +65,7 @@ public:
     bool saveYdFrameJson(const QString &path);
     bool saveMinFrameJson(const QString &path);
     void initCurrentCourse() override;
+    bool saveOpenCourse() override;
     void copyPageMuBanDir(const QString &subPath);
     void makePageFolder(const QString &first, const QString &second);
     QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir, const QString &strHtmlDir,

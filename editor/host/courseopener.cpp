@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 
 bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCourse)
 {
@@ -65,16 +66,20 @@ QString CourseOpener::managerUploadStyleSheet(bool leader)
 void CourseOpener::recordMuBanTypes(const QList<struKeWenNeiRong> &course)
 {
     PageTemplates::clearMuBanTypes();
+    // Gathered first: the store is rewritten whole for each type set, so a large course sets
+    // each type once (its last page's), not once a page.
+    QHash<QString, int> types;
+    PageAddress::KindCache kinds;
     for (const struKeWenNeiRong &keWen : course) {
         for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
             for (const struKeWenNeiRongInfo &page : lanMu.neiRongList) {
                 const QString url = PageAddress::withoutEntryPage(PageAddress::getFunctionUrlByName(
                     page.strObjName, page.strHtmlSubDir, page.strHtmlDir, keWen.iKeWenId, lanMu.iLanMuId));
-                QList<PageAddress::TemplateType> recorded;
-                PageAddress::getUrlValue(url, QString(), PageAddress::TemplateNumber, &recorded);
-                for (const PageAddress::TemplateType &type : recorded)
-                    PageTemplates::setMuBanType(type.pageKey, type.number);
+                for (const PageAddress::TemplateType &type : kinds.of(url).recorded)
+                    types.insert(type.pageKey, type.number);
             }
         }
     }
+    for (auto it = types.constBegin(); it != types.constEnd(); ++it)
+        PageTemplates::setMuBanType(it.key(), it.value());
 }

@@ -189,42 +189,51 @@ void CTreeWidget::importTreeJson()
         addTopLevelItem(first);
     }
     // A unit's id names the folder its delete removes: it avoids every lesson id of the three
-    // files, which the course model does not hold yet while the units are made.
+    // files, which the course model does not hold yet while the units are made. The set is
+    // made once for all units.
+    QSet<int> known;
+    for (const struKeWenNeiRong &keWen : qAsConst(m_keWenNeiRongList))
+        known.insert(keWen.iKeWenId);
     QSet<int> taken = CourseIdSource::idsOf(m_keWenNeiRongList);
+    taken.unite(CourseIdSource::idsOf(keWenNeiRongList));
     for (const struKeWenLanMu &lanMu : qAsConst(m_minFrameLanMuList))
         taken.insert(lanMu.iKeWenId);
     for (const CourseTreeFile::Unit &unit : content.units) {
         for (const CourseTreeFile::Lesson &lesson : unit.lessons)
             taken.insert(lesson.id);
     }
+    QList<QTreeWidgetItem *> unitItems;
+    unitItems.reserve(content.units.size());
     for (const CourseTreeFile::Unit &unit : content.units) {
         auto *unitItem = new QTreeWidgetItem(DanYuanItem);
         unitItem->setText(0, unit.title);
-        const int unitId = CourseIdSource::nextId(taken);
+        const int unitId = CourseIdSource::nextIdAvoiding(taken);
         taken.insert(unitId);
         unitItem->setData(0, Qt::UserRole, QString::number(unitId));
-        addTopLevelItem(unitItem);
+        if (!unit.kept.isEmpty())
+            unitItem->setData(0, KeptEntriesRole, QVariant::fromValue(unit.kept));
+        QList<QTreeWidgetItem *> lessonItems;
+        lessonItems.reserve(unit.lessons.size());
         for (const CourseTreeFile::Lesson &lesson : unit.lessons) {
             auto *lessonItem = new QTreeWidgetItem(KeWenItem);
             lessonItem->setText(0, lesson.title);
             lessonItem->setToolTip(0, lesson.title);
             lessonItem->setData(0, Qt::UserRole, QString::number(lesson.id));
-            bool known = false;
-            for (const struKeWenNeiRong &keWen : qAsConst(m_keWenNeiRongList)) {
-                if (keWen.iKeWenId == lesson.id) {
-                    known = true;
-                    break;
-                }
-            }
-            if (!known) {
+            if (!known.contains(lesson.id)) {
+                known.insert(lesson.id);
                 struKeWenNeiRong keWen;
                 keWen.iKeWenId = lesson.id;
                 m_keWenNeiRongList.append(keWen);
             }
-            unitItem->addChild(lessonItem);
+            lessonItems.append(lessonItem);
         }
-        setKeWenNeiRongList(m_keWenNeiRongList);
+        // Each unit goes into the tree whole: one insertion instead of one per lesson.
+        unitItem->addChildren(lessonItems);
+        unitItems.append(unitItem);
     }
+    addTopLevelItems(unitItems);
+    if (!content.units.isEmpty())
+        setKeWenNeiRongList(m_keWenNeiRongList);
 }
 
 bool CTreeWidget::saveTreeJson(const QString &path)
@@ -245,6 +254,7 @@ CourseOutline CTreeWidget::courseOutline() const
             const QTreeWidgetItem *child = item->child(i);
             unit.lessons.append({child->text(0), child->data(0, Qt::UserRole).toString()});
         }
+        unit.kept = item->data(0, KeptEntriesRole).value<QList<struKeptEntry>>();
         outline.units.append(unit);
     }
     return outline;
@@ -539,16 +549,18 @@ void CTreeWidget::deleteTreeItem()
 
     const QString idText = item->data(0, Qt::UserRole).toString();
     // A unit's own folder only: the folders of its lessons stay, and so does the folder of a
-    // lesson that happens to carry the same number.
-    bool lessonFolder = item->type() == KeWenItem;
-    if (!lessonFolder) {
-        for (QTreeWidgetItemIterator it(this); *it; ++it) {
-            if ((*it)->type() == KeWenItem && (*it)->data(0, Qt::UserRole).toString() == idText)
-                lessonFolder = true;
-        }
+    // lesson that happens to carry the same number. A lesson's folder goes only when no other
+    // lesson names it (a course made elsewhere may give two lessons one id: their pages are
+    // one folder).
+    bool namedElsewhere = false;
+    for (QTreeWidgetItemIterator it(this); *it && !namedElsewhere; ++it) {
+        if (*it != item && (*it)->type() == KeWenItem && (*it)->data(0, Qt::UserRole).toString() == idText)
+            namedElsewhere = true;
     }
     const QString folder = CourseTreeFolders::itemFolder(strCurProjectPath, idText);
-    if (!folder.isEmpty() && (item->type() == KeWenItem || !lessonFolder)) {
+    if (namedElsewhere)
+        CMethodJieXi::writeSystemLog(QStringLiteral("folder kept, another lesson names it:%1").arg(folder));
+    if (!folder.isEmpty() && !namedElsewhere) {
         CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name1:%1").arg(folder));
         if (!CourseTreeFolders::removeItemFolder(strCurProjectPath, idText))
             CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed:%1").arg(folder));
@@ -570,7 +582,9 @@ void CTreeWidget::deleteTreeItem()
             unit->removeChild(item);
         delete item;
         qCDebug(lcTree) << "delete empty name2221122:deleteTreeItem" << lessonId;
-        CourseRowRequests::retireLesson(lessonId, name);
+        // The row stands for the id, which the other lesson still uses.
+        if (!namedElsewhere)
+            CourseRowRequests::retireLesson(lessonId, name);
         // The item the view made current in place of the deleted one.
         pCurrentItem = currentItem();
         m_iNextCurrentJieDian = pCurrentItem ? pCurrentItem->data(0, Qt::UserRole).toInt() : 0;

@@ -29,6 +29,9 @@ class CTreeWidget : public QTreeWidget
 
 public:
     enum ItemType { DanYuanItem = 0, KeWenItem = 1 };
+    // A unit item's lesson entries of the tree file that could not be read (a list of
+    // struKeptEntry): written back with the unit.
+    static constexpr int KeptEntriesRole = Qt::UserRole + 1;
 
     explicit CTreeWidget(QWidget *parent = nullptr);
     ~CTreeWidget() override;

@@ -21,11 +21,13 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
     newLesson.strCreateTime = CourseRowRequests::now();
     CourseRowRequests::insertLesson(newLesson.iKeWenId, newLesson.strKeWenName, newLesson.strCreateTime);
 
-    // Fresh ids avoid every id of the course, the new lesson's included.
+    // Fresh ids avoid every id of the course, the new lesson's included; the open course is
+    // walked once, not for every id.
     QSet<int> taken = CourseIdSource::idsOf(course);
+    taken.unite(CourseIdSource::idsOf(keWenNeiRongList));
     taken.insert(newLesson.iKeWenId);
     auto nextId = [&taken] {
-        const int id = CourseIdSource::nextId(taken);
+        const int id = CourseIdSource::nextIdAvoiding(taken);
         taken.insert(id);
         return id;
     };

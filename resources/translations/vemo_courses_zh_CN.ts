@@ -115,6 +115,10 @@
         <source>该保存路径下已有同名课件，请更换课程名称或保存路径</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>课程信息未能保存到平台，请检查网络后再修改一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDownloadProjectDialog</name>
@@ -313,6 +317,10 @@
     </message>
     <message>
         <source>课件包无法打开，请重新下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -25,6 +25,10 @@
         <source>名称不能包含 &quot; \ / , 或控制字符</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>名称含有无法保存的字符</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmMessageBoxDialog</name>

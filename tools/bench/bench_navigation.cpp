@@ -1,9 +1,11 @@
 // Times the loading of a project's navigation files by the course tree, and their writing:
-//   bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--gateway]
+//   bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--warmup N] [--gateway]
 // Without --gateway the column statuses are not asked for (no request is sent; their count is
-// reported), so the files alone are timed. Prints one line:
-// "pages=<n> columns=<n> lessons=<n> bytes=<n> load_ms=<best>/<median> write_ms=<best>/<median>
-//  status_requests=<n> roundtrip=<identical|DIFFERS:files>".
+// reported), so the files alone are timed. --warmup loads the course that many times untimed
+// first. Prints one line:
+// "pages=<n> columns=<n> lessons=<n> bytes=<n> load_ms=<best>/<median> load_cpu_ms=<best>/<median>
+//  write_ms=<best>/<median> status_requests=<n> roundtrip=<identical|DIFFERS:files>"; load_cpu_ms is
+// the processor time of the loads, which a busy machine disturbs less than the clock.
 #include "coursetreefile.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -24,6 +27,13 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 QString bestAndMedian(QList<double> ms)
@@ -43,14 +53,18 @@ int main(int argc, char **argv)
     args.removeFirst();
     const bool mobile = args.removeAll(QStringLiteral("--mobile")) > 0;
     const bool gateway = args.removeAll(QStringLiteral("--gateway")) > 0;
-    int runs = 5;
-    const int runsAt = args.indexOf(QStringLiteral("--runs"));
-    if (runsAt >= 0 && runsAt + 1 < args.size()) {
-        runs = qMax(1, args.at(runsAt + 1).toInt());
-        args.erase(args.begin() + runsAt, args.begin() + runsAt + 2);
-    }
+    auto takeNumber = [&args](const QString &name, int fallback) {
+        const int at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size())
+            return fallback;
+        const int value = args.at(at + 1).toInt();
+        args.erase(args.begin() + at, args.begin() + at + 2);
+        return value;
+    };
+    const int runs = qMax(1, takeNumber(QStringLiteral("--runs"), 5));
+    const int warmup = qMax(0, takeNumber(QStringLiteral("--warmup"), 0));
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--gateway]\n");
+        std::fprintf(stderr, "usage: bench_navigation PROJECT_FOLDER [--mobile] [--runs N] [--warmup N] [--gateway]\n");
         return 2;
     }
     const QString project = QFileInfo(args.first()).absoluteFilePath();
@@ -68,13 +82,18 @@ int main(int argc, char **argv)
         });
     }
 
+    for (int i = 0; i < warmup; ++i)
+        tree.loadCourseJson(true);
     QList<double> loadMs;
+    QList<double> loadCpuMs;
     for (int i = 0; i < runs; ++i) {
         requests = 0;
         QElapsedTimer timer;
+        const double cpu = cpuMs();
         timer.start();
         tree.loadCourseJson(true);
         loadMs << timer.nsecsElapsed() / 1e6;
+        loadCpuMs << cpuMs() - cpu;
     }
 
     int pages = 0;
@@ -111,9 +130,10 @@ int main(int argc, char **argv)
     }
     const bool same = differing.isEmpty();
 
-    std::printf("pages=%d columns=%d lessons=%d bytes=%lld load_ms=%s write_ms=%s status_requests=%d roundtrip=%s\n",
+    std::printf("pages=%d columns=%d lessons=%d bytes=%lld load_ms=%s load_cpu_ms=%s write_ms=%s status_requests=%d "
+                "roundtrip=%s\n",
                 pages, columns, int(keWenNeiRongList.size()), bytes, qPrintable(bestAndMedian(loadMs)),
-                qPrintable(bestAndMedian(writeMs)), gateway ? columns : requests,
+                qPrintable(bestAndMedian(loadCpuMs)), qPrintable(bestAndMedian(writeMs)), gateway ? columns : requests,
                 same ? "identical" : qPrintable(QStringLiteral("DIFFERS:") + differing.join(QLatin1Char(','))));
     return same ? 0 : 1;
 }

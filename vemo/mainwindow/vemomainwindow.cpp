@@ -1180,6 +1180,9 @@ void VEMOMainWindow::reportWindowState()
 
 void VEMOMainWindow::closeEvent(QCloseEvent *event)
 {
+    // A course open in the editor is saved as leaving the editor saves it.
+    if (m_ydjgWidget)
+        m_ydjgWidget->saveOpenCourse();
     QWidget::closeEvent(event);
     QCoreApplication::quit();
 }

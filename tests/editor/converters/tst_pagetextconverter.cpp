@@ -35,7 +35,10 @@ QString run(const QString &function, const QString &input, const QString &arg)
         struTanKuangInfo p5;
         p5.dataIndex = 5;
         p5.name = u("五");
-        popups << p2 << p5;
+        struTanKuangInfo p7;   // a title holding markup characters
+        p7.dataIndex = 7;
+        p7.name = QStringLiteral("</span><b>&x</b>");
+        popups << p2 << p5 << p7;
     }
     if (function == "pinYinToByPyHtml") return C::pinYinToByPyHtml(input);
     if (function == "pinYinToFontPyHtml") return C::pinYinToFontPyHtml(input);
@@ -351,6 +354,9 @@ void TstPageTextConverter::partExamples_data()
         "甲<a name='2'></a><img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />乙"
         "<a name='5'></a><img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />", "1",
         "2,5|甲<span class='edit-btn' data-name='2' data-index='1'>秋</span>乙<span class='edit-btn' data-name='5' data-index='1'>五</span>");
+    row("fill-in pop-up title stays text", "tianKongTwoTextToHtml",
+        "甲<a name='7'></a><img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />", "0",
+        "7|甲<span class='edit-btn' data-name='7' data-index='0'>&lt;/span&gt;&lt;b&gt;&amp;x&lt;/b&gt;</span>");
     row("fill-in pop-up after picture", "tianKongTwoTextToHtml",
         "甲<img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' /><a name='5'></a>乙", "0",
         "5|甲<span class='edit-btn' data-name='5' data-index='0'>五</span>乙");

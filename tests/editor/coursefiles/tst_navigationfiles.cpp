@@ -57,7 +57,7 @@ CourseOutline outlineOf(const CourseTreeFile::Content &content)
 {
     CourseOutline outline;
     for (const CourseTreeFile::Unit &unit : content.units) {
-        CourseOutline::Unit u{unit.title, {}};
+        CourseOutline::Unit u{unit.title, {}, unit.kept};
         for (const CourseTreeFile::Lesson &lesson : unit.lessons)
             u.lessons.append({lesson.title, QString::number(lesson.id)});
         outline.units.append(u);
@@ -196,8 +196,8 @@ void TestNavigationFiles::readThenWriteGivesTheSameBytes()
 void TestNavigationFiles::namesThatWouldBreakTheFilesReadBackAsWritten()
 {
     using namespace CourseFixture;
-    // A "/" is the one character no quoting carries: the readers split "name/id" at it.
-    const QStringList names = {QStringLiteral("a\"b"), QStringLiteral("x';alert(1);'"),
+    // A "/" needs no quoting: the readers take the id after the last one.
+    const QStringList names = {QStringLiteral("a\"b"), QStringLiteral("x';alert(1);'"), QStringLiteral("上/下/"),
                                QStringLiteral("c\\\"});alert(2);"), QStringLiteral("一,二"),
                                QStringLiteral("第一行\n第二行\t\u2028"), QStringLiteral("${alert(3)}`")};
     QList<struKeWenNeiRong> model = lessons();
@@ -279,6 +279,9 @@ void TestNavigationFiles::lineFeedsNeverReachTheTreeFile()
 
 void TestNavigationFiles::treeFileReading()
 {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lesson entry kept as it was.*'乙/x'"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lesson entry kept as it was.*'丁'"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lesson entry kept as it was.*'戊/'"));
     const CourseTreeFile::Content c = CourseTreeFile::readText(
         "mlData = {option:\"课\",bg:\"chun.png\",aboutUs:\"us.png\",xx_data:["
         "{title:'一',content:['甲/11','乙/x','丙/1/2','丁','/12','戊/']},"
@@ -291,14 +294,15 @@ void TestNavigationFiles::treeFileReading()
     QCOMPARE(c.aboutUs, QStringLiteral("us.png"));
     QCOMPARE(c.units.size(), 3);
     QCOMPARE(c.units[0].title, QStringLiteral("一"));
-    // Exactly one "/": the id is the number after it, 0 when it is none.
-    QCOMPARE(c.units[0].lessons.size(), 4);
+    // The id is the number after the last "/"; an entry without one is kept where it stood.
+    QCOMPARE(c.units[0].lessons.size(), 3);
     QCOMPARE(c.units[0].lessons[0].title, QStringLiteral("甲"));
     QCOMPARE(c.units[0].lessons[0].id, 11);
-    QCOMPARE(c.units[0].lessons[1].id, 0);
+    QCOMPARE(c.units[0].lessons[1].title, QStringLiteral("丙/1"));
+    QCOMPARE(c.units[0].lessons[1].id, 2);
     QCOMPARE(c.units[0].lessons[2].title, QString());
     QCOMPARE(c.units[0].lessons[2].id, 12);
-    QCOMPARE(c.units[0].lessons[3].title, QStringLiteral("戊"));
+    QCOMPARE(c.units[0].kept, (QList<struKeptEntry>{{1, "'乙/x'"}, {2, "'丁'"}, {3, "'戊/'"}}));
     QCOMPARE(c.units[1].title, QStringLiteral("二"));
     QCOMPARE(c.units[2].lessons.size(), 0);
 
@@ -311,6 +315,7 @@ void TestNavigationFiles::treeFileReading()
 
 void TestNavigationFiles::pcFrameReading()
 {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("column entry kept as it was.*\"c\""));
     const QList<struKeWenNeiRong> lessons = FrameFile::readText(
         FrameFile::Pc,
         "frameHref={bg:\"x.png\",href:[{time:\"11\",item:[\"a/1/2\",\"b/21\",\"c\",\"d/22\"]},"
@@ -319,14 +324,18 @@ void TestNavigationFiles::pcFrameReading()
     QCOMPARE(lessons.size(), 3);
     QCOMPARE(lessons[0].iKeWenId, 11);
     QVERIFY(lessons[0].bInFrame);
-    // An entry with two slashes is skipped; the others keep the position of their place.
-    QCOMPARE(lessons[0].lanMuList.size(), 2);
-    QCOMPARE(lessons[0].lanMuList[0].strLanMuText, QStringLiteral("b"));
-    QCOMPARE(lessons[0].lanMuList[0].iLanMuId, 21);
-    QCOMPARE(lessons[0].lanMuList[0].iLanMuIndex, 2);
-    QCOMPARE(lessons[0].lanMuList[1].iLanMuIndex, 4);
-    QCOMPARE(lessons[0].lanMuList[1].strLanMuImg, QString());
-    QVERIFY(!lessons[0].lanMuList[1].bFromMuBan);
+    // The id follows the last slash; an entry without an id is kept, and every entry keeps
+    // the position of its place.
+    QCOMPARE(lessons[0].lanMuList.size(), 3);
+    QCOMPARE(lessons[0].lanMuList[0].strLanMuText, QStringLiteral("a/1"));
+    QCOMPARE(lessons[0].lanMuList[0].iLanMuId, 2);
+    QCOMPARE(lessons[0].lanMuList[1].strLanMuText, QStringLiteral("b"));
+    QCOMPARE(lessons[0].lanMuList[1].iLanMuId, 21);
+    QCOMPARE(lessons[0].lanMuList[1].iLanMuIndex, 2);
+    QCOMPARE(lessons[0].lanMuList[2].iLanMuIndex, 4);
+    QCOMPARE(lessons[0].lanMuList[2].strLanMuImg, QString());
+    QVERIFY(!lessons[0].lanMuList[2].bFromMuBan);
+    QCOMPARE(lessons[0].keptItems, (QList<struKeptEntry>{{2, "\"c\""}}));
     // Entries without a lesson id add nothing, however many columns they hold.
     QCOMPARE(lessons[1].iKeWenId, 12);
     QCOMPARE(lessons[1].lanMuList.size(), 0);
@@ -342,12 +351,15 @@ void TestNavigationFiles::mobileFrameReading()
         "{time:\"12\",item:[{img:\"a.b/c\",txt:\"丁/23\"},{txt:\"戊/24\"}]},]}",
         [](int) { return 0; });
     QCOMPARE(lessons.size(), 2);
-    QCOMPARE(lessons[0].lanMuList.size(), 2);
+    QCOMPARE(lessons[0].lanMuList.size(), 3);
     QCOMPARE(lessons[0].lanMuList[0].strLanMuImg, QStringLiteral("x1"));
     QCOMPARE(lessons[0].lanMuList[0].iLanMuIndex, 1);
-    // The skipped entry still counts; the count runs on through the next lesson.
-    QCOMPARE(lessons[0].lanMuList[1].strLanMuImg, QStringLiteral("x3"));
-    QCOMPARE(lessons[0].lanMuList[1].iLanMuIndex, 3);
+    QCOMPARE(lessons[0].lanMuList[1].strLanMuText, QStringLiteral("乙/1"));
+    QCOMPARE(lessons[0].lanMuList[1].iLanMuId, 2);
+    QCOMPARE(lessons[0].lanMuList[1].strLanMuImg, QStringLiteral("x2"));
+    // The count runs on through the next lesson.
+    QCOMPARE(lessons[0].lanMuList[2].strLanMuImg, QStringLiteral("x3"));
+    QCOMPARE(lessons[0].lanMuList[2].iLanMuIndex, 3);
     QCOMPARE(lessons[1].lanMuList[0].strLanMuImg, QStringLiteral("c"));
     QCOMPARE(lessons[1].lanMuList[0].iLanMuIndex, 4);
     QCOMPARE(lessons[1].lanMuList[1].strLanMuImg, QString());
@@ -366,6 +378,7 @@ void TestNavigationFiles::columnStatusIsAskedOncePerColumnInOrder()
         asked.append(id);
         return id == 22 ? 2 : 0;
     };
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("column entry kept as it was.*bad"));
     const QList<struKeWenNeiRong> lessons = FrameFile::readText(
         FrameFile::Pc, "frameHref={href:[{time:\"11\",item:[\"a/21\",\"bad\",\"b/22\"]},{time:\"12\",item:[\"c/23\"]}]}",
         status);

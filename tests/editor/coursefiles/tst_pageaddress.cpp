@@ -5,6 +5,9 @@
 #include <QtTest>
 
 #include "pageaddress.h"
+#include "pagekeytable.h"
+
+#include <QRegularExpression>
 
 using TemplateTypes = QList<PageAddress::TemplateType>;
 Q_DECLARE_METATYPE(TemplateTypes)
@@ -30,6 +33,8 @@ private slots:
     void templateNumber_data();
     void templateNumber();
     void unknownKindIsEmpty();
+    void kindsAreRememberedByShape_data();
+    void kindsAreRememberedByShape();
     void addressOfPage_data();
     void addressOfPage();
     void entryPageRemoved();
@@ -130,6 +135,53 @@ void TestPageAddress::templateNumber()
     TemplateTypes recorded;
     QTEST(PageAddress::getUrlValue(url, QString(), PageAddress::TemplateNumber, &recorded), "number");
     QTEST(recorded, "recorded");
+}
+
+// A reading remembers page key and template number for addresses that differ only in the
+// digits after the first of a run: another address of that shape, asked first, must not make
+// the answer differ from the address's own.
+void TestPageAddress::kindsAreRememberedByShape_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("twin");   // the same shape, asked first
+
+    QTest::newRow("ids and stamps") << "../html/1000001/2000001/imgslide3000001/imgslide/"
+                                    << "../html/1999999/2555555/imgslide3987654/imgslide/";
+    QTest::newRow("fight1/ and fight12/") << "../html/1/2/fight7/fight1/" << "../html/1/2/fight7/fight12/";
+    QTest::newRow("fight12/ and fight1/") << "../html/1/2/fight7/fight12/" << "../html/1/2/fight7/fight1/";
+    QTest::newRow("bihua2/ and bihua21/") << "../html/1/2/write7/bihua21/" << "../html/1/2/write7/bihua2/";
+    QTest::newRow("mb1 before a stamp") << "../html/1/2/mb1230101/a/" << "../html/1/2/mb1999999/a/";
+    QTest::newRow("mb2 alone and mb1 stamp") << "../html/1/2/mb2/a/" << "../html/1/2/mb2999/a/";
+    QTest::newRow("szTab1 and szTab12") << "../html/1/2/p5keWen/shiZi/szTab12/" << "../html/1/2/p5keWen/shiZi/szTab1/";
+    QTest::newRow("wNull1 and wNull2") << "../html/1/2/wNull1/a/" << "../html/1/2/wNull2/a/";
+    QTest::newRow("wNull12") << "../html/1/2/wNull12/a/" << "../html/1/2/wNull19/a/";
+    QTest::newRow("pinXi2 stamp") << "../html/1/2/pinXi21234/kewen/" << "../html/1/2/pinXi29999/kewen/";
+    QTest::newRow("keWenPinXi2") << "../html/1/2/keWenPinXi2/a/" << "../html/1/2/keWenPinXi23/a/";
+    QTest::newRow("digits at the start") << "12imgslide/1/2/x/" << "19imgslide/1/2/x/";
+    QTest::newRow("noncharacter in the address") << QString("../html/1/2/mb1") + QChar(0xFDD0) + "/a/"
+                                                 << "../html/1/2/mb12/a/";
+}
+
+void TestPageAddress::kindsAreRememberedByShape()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, twin);
+    // What the cache leans on: no word looked for starts with a digit or holds two in a row.
+    const QRegularExpression digits("^[0-9]|[0-9][0-9]");
+    for (const PageKeyTable::UrlMarker &m : PageKeyTable::urlMarkers())
+        QVERIFY2(!digits.match(m.marker).hasMatch(), qPrintable(m.marker));
+
+    PageAddress::KindCache cache;
+    cache.of(twin);
+    const PageAddress::KindCache::Kind kind = cache.of(url);
+    TemplateTypes recorded;
+    const QString number = PageAddress::getUrlValue(url, QString(), PageAddress::TemplateNumber, &recorded);
+    QCOMPARE(kind.templateNumber, number);
+    QCOMPARE(kind.recorded, recorded);
+    QCOMPARE(kind.pageKey, PageKeyTable::pageKeyFromUrl(url));
+    // A fresh cache gives the same.
+    PageAddress::KindCache fresh;
+    QCOMPARE(fresh.of(url).templateNumber, number);
 }
 
 void TestPageAddress::unknownKindIsEmpty()

@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QScrollBar>
 
 #include "caddkechengdialog.h"
 #include "cdownloadprojectdialog.h"
@@ -16,9 +20,13 @@
 #include "cfabucoursedialog.h"
 #include "cnocontentdialog.h"
 #include "coursesglobals.h"
+#include "coursefiledialogs.h"
+#include "coursefolderchoice.h"
 #include "coursetestkit.h"
+#include "cdatainterface.h"
 #include "coursetoast.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "projectcourserecord.h"
@@ -115,6 +123,8 @@ private slots:
     void fewCoursesHideThePageBar();
     void cardShowsSummaryAndPublishedMark();
     void editUpdatesOnlyItsOwnCard();
+    void longNamesLeaveTheButtonsInView_data();
+    void longNamesLeaveTheButtonsInView();
 
     void refreshWaitsFiveSeconds();
     void searchTakesTrimmedText();
@@ -127,6 +137,12 @@ private slots:
     void courseDialogRefusesBadNames();
     void newCourseRefusesAFolderThatIsThere();
     void twoNewCoursesGetDistinctIds();
+    void newCourseFolderProposed_data();
+    void newCourseFolderProposed();
+    void summaryIsBoundedWhereItIsTyped_data();
+    void summaryIsBoundedWhereItIsTyped();
+    void failedCourseRowsAreReported_data();
+    void failedCourseRowsAreReported();
     void noContentPageShowsOnlyThePicture();
 
     void editorSignalsReachPublishingAndDownload();
@@ -140,10 +156,15 @@ private slots:
     void importRefusesAnotherFolderName();
     void importOfWhatCannotBePackedDoesNotFinish_data();
     void importOfWhatCannotBePackedDoesNotFinish();
+
+private:
+    QTemporaryDir m_store;
 };
 
 void TestCourses::initTestCase()
 {
+    QVERIFY(m_store.isValid());
+    CourseFolderChoice::setStoreFile(m_store.filePath("course_folder.ini"));
     CDzsWebPageDialog::setEditorPageFactory([]() {
         g_fake = new FakeEditorPage();
         return g_fake;
@@ -152,6 +173,7 @@ void TestCourses::initTestCase()
 
 void TestCourses::init()
 {
+    QFile::remove(CourseFolderChoice::storeFile());
     projectCourse = struProjectCourse();
     strCurProjectPath.clear();
     g_courseSearchText.clear();
@@ -308,6 +330,61 @@ void TestCourses::editUpdatesOnlyItsOwnCard()
     QCOMPARE(list.findChild<QLabel *>("label_three_12")->text(), QStringLiteral("课文概述：新的概述"));
     QCOMPARE(list.m_courseList.at(0).name, QStringLiteral("改过的名字"));
     QCOMPARE(list.m_courseList.at(1).name, QStringLiteral("课程123"));
+}
+
+// A course name of up to 100 characters is cut short on its card, whole in the tool tip, and
+// the card's buttons stay in view.
+void TestCourses::longNamesLeaveTheButtonsInView_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("100 Chinese characters") << QString(100, QChar(0x8BFE)) << true;
+    QTest::newRow("100 wide letters") << QString(100, QChar('W')) << true;
+    QTest::newRow("100 characters without a blank") << QString("Ab1-语文").repeated(17).left(100) << true;
+    QTest::newRow("words with blanks") << QString("一年级 语文 上册 ").repeated(10).left(100) << true;
+    QTest::newRow("short name") << QStringLiteral("一年级语文") << false;
+}
+
+void TestCourses::longNamesLeaveTheButtonsInView()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    CDzsCourseLayoutDialog list;
+    list.resize(1100, 700);
+    list.m_courseList = {course(7, name), course(8)};
+    list.m_courseList[0].shangJiaStatus = 1;   // its published mark beside the name stays in view too
+    list.addCourseCard(list.m_courseList.at(0), 0);
+    list.addCourseCard(list.m_courseList.at(1), 1);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+
+    QScrollArea *area = list.findChild<QScrollArea *>("scrollArea");
+    const QRect view = area->viewport()->rect();
+    for (const char *button : {"label_4_3_7", "label_4_4_7", "label_4_6_7", "label_4_import_7", "label_4_export_7",
+                               "label_4_7_7", "label_1_2_7"}) {
+        auto *label = list.findChild<QLabel *>(button);
+        QVERIFY2(label, button);
+        const QRect at(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
+        QVERIFY2(view.contains(at), qPrintable(QString("%1 at %2,%3 %4x%5, view %6 wide")
+                                                   .arg(button).arg(at.x()).arg(at.y()).arg(at.width())
+                                                   .arg(at.height()).arg(view.width())));
+    }
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    auto *label = list.findChild<QLabel *>("label_1_1_7");
+    QCOMPARE(label->toolTip(), name);
+    QCOMPARE(label->text() != name, cut);
+    if (cut)
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+
+    // An edit of the course shows its new name the same way.
+    struProjectCourse edited = list.m_courseList.at(0);
+    edited.name = name + QStringLiteral("（新）");
+    projectCourse = edited;
+    list.replaceProjectInfoSlot();
+    QCOMPARE(label->toolTip(), edited.name);
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
 }
 
 void TestCourses::refreshWaitsFiveSeconds()
@@ -515,6 +592,187 @@ void TestCourses::twoNewCoursesGetDistinctIds()
     QVERIFY(ids.at(1) > 0);
     QVERIFY(ids.at(0) != ids.at(1));
     QCOMPARE(g_isNewCourse, 1);
+}
+
+// The new-course dialog proposes the user's documents folder, not the program's own, and then
+// the folder the teacher chose last (typed into a confirmed course, or picked with 浏览) while
+// that folder is there; the choice outlives the dialog.
+void TestCourses::newCourseFolderProposed_data()
+{
+    QTest::addColumn<QString>("before");      // "", "typed", "browsed", "typed then gone"
+    QTest::addColumn<QString>("proposed");    // "documents" or "chosen"
+
+    QTest::newRow("nothing chosen yet") << "" << "documents";
+    QTest::newRow("typed for a course") << "typed" << "chosen";
+    QTest::newRow("picked with 浏览") << "browsed" << "chosen";
+    QTest::newRow("chosen folder gone") << "typed then gone" << "documents";
+}
+
+void TestCourses::newCourseFolderProposed()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, proposed);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString documents = home.filePath(QStringLiteral("我的文档"));
+    const QString chosen = home.filePath(QStringLiteral("课件"));
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(QDir().mkpath(chosen));
+    QVERIFY(CourseTestKit::writeFile(home.filePath("config/user-dirs.dirs"),
+                                     ("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n").toUtf8()));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    {
+        CAddKeChengDialog dialog;
+        dialog.InitKeChengDialog(-1);
+        if (before.startsWith("typed")) {
+            dialog.form()->lineEdit_kecheng->setText(QStringLiteral("一年级语文"));
+            dialog.form()->lineEdit_lujing->setText(chosen);
+            dialog.confirmKeCheng();
+            QCOMPARE(projectCourse.project_path, chosen);
+        } else if (before == "browsed") {
+            QString startedAt;
+            CourseFileDialogs::setDirectoryHook([&](QWidget *, const QString &, const QString &dir) {
+                startedAt = dir;
+                return chosen;
+            });
+            dialog.show();
+            QTest::mousePress(dialog.form()->label_liulan, Qt::LeftButton);
+            CourseFileDialogs::setDirectoryHook({});
+            QCOMPARE(startedAt, documents);
+            QCOMPARE(dialog.form()->lineEdit_lujing->text(), chosen);
+        }
+        if (before.endsWith("gone"))
+            QVERIFY(QDir(chosen).removeRecursively());
+    }
+    // A later opening, of another dialog too.
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(dialog.form()->lineEdit_lujing->text(), proposed == "chosen" ? chosen : documents);
+    QVERIFY(dialog.form()->lineEdit_lujing->text() != QDir::currentPath());
+}
+
+// The description is bounded where it is typed or pasted, so that the course row request
+// never grows past what the platform takes; what was there before stays, and no surrogate
+// pair is cut in half.
+void TestCourses::summaryIsBoundedWhereItIsTyped_data()
+{
+    const int max = CAddKeChengDialog::kMaxSummaryLength;
+    const QString emoji = QString(QChar(0xD83D)) + QChar(0xDE00);
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("at");          // cursor position for the paste, -1 the end
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("long paste") << QString() << -1 << QString(20000, QChar(0x8BFE)) << QString(max, QChar(0x8BFE));
+    QTest::newRow("paste after text") << QString(1500, 'a') << -1 << QString(1000, 'b')
+                                      << QString(1500, 'a') + QString(max - 1500, 'b');
+    QTest::newRow("paste into full text") << QString(max, 'a') << 10 << QStringLiteral("xyz") << QString(max, 'a');
+    QTest::newRow("quotes and backslashes") << QString() << -1 << QString("'\\\"%").repeated(3000)
+                                            << QString("'\\\"%").repeated(3000).left(max);
+    QTest::newRow("pairs across the bound") << QString(max - 1, 'a') << -1 << emoji.repeated(3)
+                                            << QString(max - 1, 'a');
+    QTest::newRow("pair just fits") << QString(max - 2, 'a') << -1 << emoji.repeated(3) << QString(max - 2, 'a') + emoji;
+    QTest::newRow("short") << QStringLiteral("概述") << -1 << QStringLiteral("很短") << QStringLiteral("概述很短");
+}
+
+void TestCourses::summaryIsBoundedWhereItIsTyped()
+{
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, pasted);
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    QTextEdit *edit = dialog.form()->textEdit_gaishu;
+    edit->setPlainText(before);
+    QTextCursor cursor = edit->textCursor();
+    if (at < 0)
+        cursor.movePosition(QTextCursor::End);
+    else
+        cursor.setPosition(at);
+    edit->setTextCursor(cursor);
+    edit->insertPlainText(pasted);
+    QTEST(edit->toPlainText(), "after");
+
+    // Typed at the bound: refused.
+    if (edit->toPlainText().size() == CAddKeChengDialog::kMaxSummaryLength) {
+        const QString full = edit->toPlainText();
+        QTest::keyClicks(edit, "z");
+        QCOMPARE(edit->toPlainText(), full);
+    }
+    // The course's own description is shown whole when it is edited.
+    projectCourse = course(5, QStringLiteral("课程"));
+    projectCourse.summary = QString(5000, 'x');
+    dialog.InitKeChengDialog(0);
+    QCOMPARE(edit->toPlainText().size(), 5000);
+}
+
+// A course row the platform did not write is reported: the new course's row (6023, sent when
+// the new course opens) and an edit's update (6024).
+void TestCourses::failedCourseRowsAreReported_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false;
+    QTest::newRow("no answer") << "" << true;
+    QTest::newRow("refused") << "{\"Code\":1,\"Message\":\"Data too long for column 'summary'\",\"Info\":[]}" << true;
+}
+
+void TestCourses::failedCourseRowsAreReported()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, reported);
+    QList<int> codes;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        codes << code;
+        return code == KEY_SQL_INSERTPROJECTCOURSE || code == KEY_SQL_UPDATEPROJECTCOURSE ? reply : QString();
+    });
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        if (auto *label = box->findChild<QLabel *>("label_message"))
+            notices << label->text();
+        return 0;
+    });
+    QTemporaryDir folder;
+
+    // A new course.
+    {
+        CDzsWebPageDialog home;
+        home.show();
+        projectCourse = course(654);
+        projectCourse.project_path = folder.path();
+        bOpenOrAdd = false;
+        g_isNewCourse = 1;
+        emit home.courseLayoutDialog()->showDzsMainSignal();
+        QVERIFY(home.isEditorShown());
+    }
+    QVERIFY(codes.contains(KEY_SQL_INSERTPROJECTCOURSE));
+    QCOMPARE(notices.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(notices.first().contains(QStringLiteral("未能登记到平台")));
+
+    // An edit of a course.
+    notices.clear();
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("课程654"))));
+    CAddKeChengDialog dialog;
+    projectCourse = course(654);
+    projectCourse.project_path = folder.path();
+    dialog.InitKeChengDialog(0);
+    dialog.form()->textEdit_gaishu->setPlainText(QStringLiteral("新的概述"));
+    dialog.confirmKeCheng();
+    QVERIFY(codes.contains(KEY_SQL_UPDATEPROJECTCOURSE));
+    QCOMPARE(notices.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(notices.first().contains(QStringLiteral("未能保存到平台")));
+    CDataInterface::setReplySource({});
+    DialogRunner::setRunner({});
 }
 
 void TestCourses::noContentPageShowsOnlyThePicture()

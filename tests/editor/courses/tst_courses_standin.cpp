@@ -20,6 +20,7 @@
 #include "cdzswebpagedialog.h"
 #include "coursefiledialogs.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "cplaceholdereditorpage.h"
 #include "editorglobals.h"
 #include "servicesettings.h"
@@ -114,6 +115,8 @@ private slots:
     void searchTextWithWildcardsMatchesLiterally();
     void emptyCourseNameSendsNothing();
     void newCourseWithCoverIsStoredAndOpened();
+    void longDescriptionStillMakesTheRow_data();
+    void longDescriptionStillMakesTheRow();
     void templateRowOfTheChosenGrade();
     void cancelForgetsTheChosenTemplate();
     void editingNeverAppliesATemplate();
@@ -355,6 +358,66 @@ void TestCoursesStandin::newCourseWithCoverIsStoredAndOpened()
     struSqlParam gone;
     gone.iParam2 = 1;
     gone.iParam3 = course.project_id;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+}
+
+// A description pasted far longer than the platform's request takes is cut where it is typed,
+// so the new course's row is written, with the description as the dialog shows it; even with
+// the longest name and a deep save folder.
+void TestCoursesStandin::longDescriptionStillMakesTheRow_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("deepFolder");
+    QTest::newRow("Chinese") << QString(20000, QChar(0x8BFE)) << false;
+    QTest::newRow("quotes and backslashes") << QString("'\\\"%&+#").repeated(3000) << false;
+    QTest::newRow("emoji") << (QString(QChar(0xD83D)) + QChar(0xDE00)).repeated(10000) << false;
+    QTest::newRow("Chinese, deep folder") << QString(20000, QChar(0x8BFE)) << true;
+}
+
+void TestCoursesStandin::longDescriptionStillMakesTheRow()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, deepFolder);
+    QTemporaryDir projects;
+    QVERIFY(projects.isValid());
+    QString folder = projects.path();
+    // About 3,800 bytes: components of 80 Chinese characters (240 bytes) each.
+    while (deepFolder && folder.toUtf8().size() < 3600)
+        folder += "/" + QString(80, QChar(0x6587));
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = QString::number(QCoreApplication::applicationPid()) + QString(92, QChar(0x8BED));
+
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        if (auto *label = box->findChild<QLabel *>("label_message"))
+            notices << label->text();
+        return 0;
+    });
+    CAddKeChengDialog *dialog = m_home->courseLayoutDialog()->m_addKeChengDialog;
+    QString shown;
+    whenModal(dialog, [&]() {
+        dialog->form()->lineEdit_kecheng->setText(name);
+        dialog->form()->lineEdit_lujing->setText(folder);
+        dialog->form()->textEdit_gaishu->insertPlainText(pasted);
+        shown = dialog->form()->textEdit_gaishu->toPlainText();
+        press(dialog->form()->label_queren);
+    });
+    press(m_home->form()->label_add_pc);
+    DialogRunner::setRunner({});
+    QVERIFY(m_home->isEditorShown());
+    QCOMPARE(notices, QStringList());
+    QCOMPARE(shown.size(), CAddKeChengDialog::kMaxSummaryLength);
+    QVERIFY(pasted.startsWith(shown));
+
+    const QJsonArray rows = queryRows(
+        QStringLiteral("SELECT name, summary from js_course_t where project_id = %1").arg(projectCourse.project_id));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).toObject().value("name").toString(), name);
+    QCOMPARE(rows.at(0).toObject().value("summary").toString(), shown);
+
+    struSqlParam gone;
+    gone.iParam2 = 1;
+    gone.iParam3 = projectCourse.project_id;
     CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
 }
 

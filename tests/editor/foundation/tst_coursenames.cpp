@@ -23,6 +23,13 @@ private slots:
         QTest::newRow("line feed") << QStringLiteral("a\nb") << false;
         QTest::newRow("tab") << QStringLiteral("a\tb") << false;
         QTest::newRow("line separator") << QStringLiteral("a\u2028b") << false;
+        const QChar high(0xD83D), low(0xDE00);
+        QTest::newRow("surrogate pair") << QString("课") + high + low << true;
+        QTest::newRow("lone high surrogate") << QString("课") + high + "文" << false;
+        QTest::newRow("lone high surrogate at the end") << QString("课") + high << false;
+        QTest::newRow("lone low surrogate") << QString(low) + "课" << false;
+        QTest::newRow("pair the wrong way round") << QString("课") + low + high << false;
+        QTest::newRow("pair then lone high") << QString(high) + low + high << false;
     }
 
     void names()

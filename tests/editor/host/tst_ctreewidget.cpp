@@ -69,6 +69,8 @@ private slots:
     void loadsTheFixtureCourse();
     void readThenWriteGivesTheSameBytes_data();
     void readThenWriteGivesTheSameBytes();
+    void handMadeCoursesKeepTheirFiles_data();
+    void handMadeCoursesKeepTheirFiles();
     void aboutUsShownForPcCoursesOnly();
     void newCourseIsOneUnit();
     void unitIdsMeetNoLessonId_data();
@@ -201,6 +203,115 @@ void TestCTreeWidget::readThenWriteGivesTheSameBytes()
     QCOMPARE(readAll(NavigationFiles::frameFilePath(m_project)),
              mobile ? CourseFixture::mobileFrameText() : CourseFixture::pcFrameText());
     QCOMPARE(readAll(NavigationFiles::minFrameFilePath(m_project)), CourseFixture::minFrameText());
+}
+
+// Courses written by hand or by another program: open then save gives the files the editor
+// writes for them, and every further open and save gives the same again. The tree file may
+// give two lessons one id (their columns must not double on each save), names may hold "/"
+// (read by the last one), and entries may name no id at all (kept where they stood).
+void TestCTreeWidget::handMadeCoursesKeepTheirFiles_data()
+{
+    QTest::addColumn<int>("muBanType");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("savedTree");
+    QTest::addColumn<QString>("savedFrame");
+    QTest::addColumn<QStringList>("columnsOf1001");   // "name:pages" in order
+
+    const QString head = "mlData = {option:\"语文一年级上册\",bg:\"bg.png\",aboutUs:\"aboutus.png\",xx_data:[";
+    const QString tail = "],fd_data:[],}";
+    const QString twice = head + "{title:'第一单元',content:['古诗二首/1001']},{title:'第二单元',content:['古诗二首（复习）/1001']}," + tail;
+    const QString pcColumns = "[\"课前预习/2001\",\"课堂练习/2002\"]";
+    const QString pcTwice = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + pcColumns + "},{time:\"1001\",item:"
+                            + pcColumns + "},]}";
+    const QString ydColumns = "[{img:\"images/yuxi.png\",txt:\"课前预习/2001\"},{img:\"images/lianxi.png\",txt:\"课堂练习/2002\"}]";
+    const QStringList fixtureColumns = {"课前预习:2", "课堂练习:1"};
+
+    QTest::newRow("one id twice, the frame lists it once")
+        << 1 << twice << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + pcColumns + "},]}" << twice << pcTwice
+        << fixtureColumns;
+    QTest::newRow("one id twice, as the editor writes it") << 1 << twice << pcTwice << twice << pcTwice << fixtureColumns;
+    QTest::newRow("one id twice, entries differ")
+        << 1 << twice
+        << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\"]},{time:\"1001\",item:[\"课堂练习/2002\"]},]}"
+        << twice << pcTwice << fixtureColumns;
+    // What the editor made of such a course before: every column many times over.
+    const QString doubled = "[\"课前预习/2001\",\"课堂练习/2002\",\"课前预习/2001\",\"课堂练习/2002\",\"课前预习/2001\",\"课堂练习/2002\"]";
+    QTest::newRow("one id twice, columns doubled by earlier saves")
+        << 1 << twice
+        << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + doubled + "},{time:\"1001\",item:" + doubled + "},]}"
+        << twice << pcTwice << fixtureColumns;
+    QTest::newRow("one id twice, mobile")
+        << 2 << twice << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + ydColumns + "},]}" << twice
+        << "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:" + ydColumns + "},{time:\"1001\",item:" + ydColumns + "},]}"
+        << fixtureColumns;
+
+    const QString slashTree = head + "{title:'第一单元',content:['古诗/二首/1001','找春天/1002']}," + tail;
+    const QString slashFrame = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前/预习/2001\",\"课堂练习/2002\"]},"
+                               "{time:\"1002\",item:[]},]}";
+    QTest::newRow("names holding a slash") << 1 << slashTree << slashFrame << slashTree << slashFrame
+                                           << QStringList{"课前/预习:2", "课堂练习:1"};
+    const QString slashYd = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[{img:\"images/yuxi.png\",txt:\"/课前预习//2001\"},"
+                            "{img:\"images/lianxi.png\",txt:\"课堂练习/2002\"}]},{time:\"1002\",item:[]},]}";
+    QTest::newRow("names holding a slash, mobile") << 2 << slashTree << slashYd << slashTree << slashYd
+                                                   << QStringList{"/课前预习/:2", "课堂练习:1"};
+
+    const QString keptTree = head + "{title:'第一单元',content:['没有编号','古诗二首/1001','坏/x','找春天/01002','']}," + tail;
+    const QString keptFrame = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\","
+                              "\"x/\",\"y/-3\"]},]}";
+    QTest::newRow("entries that name no id") << 1 << keptTree << keptFrame << keptTree << keptFrame << fixtureColumns;
+    const QString keptTwice = head + "{title:'一',content:['古诗二首/1001']},{title:'二',content:['复习/1001']}," + tail;
+    const QString keptFrameTwice = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课前预习/2001\",\"课堂练习/2002\"]},"
+                                   "{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\",\"x/\"]},]}";
+    const QString keptSavedTwice = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\",\"x/\"]},"
+                                   "{time:\"1001\",item:[\"课前预习/2001\",\"坏栏目\",\"课堂练习/2002\",\"x/\"]},]}";
+    QTest::newRow("entries that name no id, one id twice") << 1 << keptTwice << keptFrameTwice << keptTwice
+                                                           << keptSavedTwice << fixtureColumns;
+    const QString keptYd = "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[{img:\"images/a.png\",txt:\"坏\"},"
+                           "{img:\"images/yuxi.png\",txt:\"课前预习/2001\"},{img:\"images/lianxi.png\",txt:\"课堂练习/2002\"},"
+                           "{txt:\"没有图\"}]},]}";
+    QTest::newRow("entries that name no id, mobile") << 2 << keptTree << keptYd << keptTree << keptYd << fixtureColumns;
+}
+
+void TestCTreeWidget::handMadeCoursesKeepTheirFiles()
+{
+    QFETCH(int, muBanType);
+    QFETCH(QString, tree);
+    QFETCH(QString, frame);
+    QFETCH(QString, savedTree);
+    QFETCH(QString, savedFrame);
+    QFETCH(QStringList, columnsOf1001);
+    iMuBanType = muBanType;
+    QVERIFY(writeAll(NavigationFiles::treeFilePath(m_project), tree.toUtf8()));
+    QVERIFY(writeAll(NavigationFiles::frameFilePath(m_project), frame.toUtf8()));
+    QVERIFY(writeAll(NavigationFiles::minFrameFilePath(m_project), CourseFixture::minFrameText().toUtf8()));
+
+    for (int round = 1; round <= 3; ++round) {
+        CTreeWidget widget;
+        widget.setColumnStatusSource([](int) { return 0; });
+        widget.loadCourseJson(true);
+        QStringList columns;
+        int records = 0;
+        for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
+            if (keWen.iKeWenId != 1001)
+                continue;
+            ++records;
+            for (const struKeWenLanMu &lanMu : keWen.lanMuList)
+                columns << lanMu.strLanMuText + ":" + QString::number(lanMu.neiRongList.size());
+        }
+        QCOMPARE(records, 1);
+        QCOMPARE(columns, columnsOf1001);
+
+        QVERIFY(widget.saveTreeJson(NavigationFiles::treeFilePath(m_project)));
+        if (muBanType == 1)
+            QVERIFY(NavigationFiles::saveFrameJson(NavigationFiles::frameFilePath(m_project), widget.courseOutline()));
+        else
+            QVERIFY(NavigationFiles::saveYdFrameJson(NavigationFiles::frameFilePath(m_project), widget.courseOutline()));
+        QVERIFY(NavigationFiles::saveMinFrameJson(NavigationFiles::minFrameFilePath(m_project)));
+        QCOMPARE(readAll(NavigationFiles::treeFilePath(m_project)), savedTree);
+        QCOMPARE(readAll(NavigationFiles::frameFilePath(m_project)), savedFrame);
+        QCOMPARE(readAll(NavigationFiles::minFrameFilePath(m_project)), CourseFixture::minFrameText());
+    }
 }
 
 void TestCTreeWidget::aboutUsShownForPcCoursesOnly()

@@ -92,6 +92,8 @@ private slots:
     void deleteLessonAfterConfirmation_data();
     void deleteLessonAfterConfirmation();
     void deleteUnitRemovesOnlyItsOwnFolder();
+    void deleteKeepsTheFolderAnotherLessonNames_data();
+    void deleteKeepsTheFolderAnotherLessonNames();
     void deleteDoesNotFollowALink();
     void menuRunsTheChosenAction();
     void openPageIsSavedBeforeTheLessonChanges_data();
@@ -254,6 +256,9 @@ void TestTreeEditing::namesThatBreakTheFilesAreRefused_data()
     QTest::newRow("tab") << "春\t夏";
     QTest::newRow("line separator") << QString("春") + QChar(0x2028) + "夏";
     QTest::newRow("empty") << "   ";
+    QTest::newRow("lone high surrogate") << QString("春") + QChar(0xD83D) + "夏";
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) + "春";
+    QTest::newRow("surrogates the wrong way round") << QString("春") + QChar(0xDE00) + QChar(0xD83D);
 }
 
 void TestTreeEditing::namesThatBreakTheFilesAreRefused()
@@ -271,6 +276,15 @@ void TestTreeEditing::namesThatBreakTheFilesAreRefused()
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 2);
     QVERIFY(!m_dialogs.messages.first().isEmpty());
+
+    // Typed into the naming dialogs: refused alike.
+    m_dialogs.name = name;
+    choose(lessonItem(*m_tree, 1002), m_tree->m_pNewKeWenAction);
+    choose(lessonItem(*m_tree, 1002), m_tree->m_pRenameAction);
+    QCOMPARE(shape(*m_tree), before);
+    QCOMPARE(lessonItem(*m_tree, 1002)->text(0), QStringLiteral("找春天"));
+    QVERIFY(m_platform.codes.isEmpty());
+    QCOMPARE(m_dialogs.messages.size(), 4);
 }
 
 void TestTreeEditing::renameChangesOnlyTheItem()
@@ -350,6 +364,52 @@ void TestTreeEditing::deleteUnitRemovesOnlyItsOwnFolder()
     choose(m_tree->m_aboutUsItem, m_tree->m_pDeleteAction);
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(m_tree->m_aboutUsItem);
+}
+
+// A course made elsewhere may give two lessons one id: they share the folder html/<id>. Deleting
+// one leaves the folder (and the lesson row) to the other; deleting the last one removes it.
+void TestTreeEditing::deleteKeepsTheFolderAnotherLessonNames_data()
+{
+    QTest::addColumn<QString>("content1");
+    QTest::addColumn<QString>("content2");
+    QTest::addColumn<QList<int>>("deleteAt");   // unit, lesson of the first delete
+
+    QTest::newRow("twin in another unit, first deleted") << "'古诗二首/1001','找春天/1002'" << "'古诗复习/1001'"
+                                                         << QList<int>{0, 0};
+    QTest::newRow("twin in another unit, second deleted") << "'古诗二首/1001','找春天/1002'" << "'古诗复习/1001'"
+                                                          << QList<int>{1, 0};
+    QTest::newRow("twin in the same unit") << "'古诗二首/1001','找春天/1002','古诗复习/1001'" << "'小蝌蚪/1003'"
+                                           << QList<int>{0, 2};
+}
+
+void TestTreeEditing::deleteKeepsTheFolderAnotherLessonNames()
+{
+    QFETCH(QString, content1);
+    QFETCH(QString, content2);
+    QFETCH(QList<int>, deleteAt);
+    QVERIFY(HostFixture::writeFile(NavigationFiles::treeFilePath(m_project),
+                                   QString("mlData = {option:\"测试课程\",bg:\"bg.png\",aboutUs:\"\",xx_data:["
+                                           "{title:'第一单元',content:[%1]},{title:'第二单元',content:[%2]},],fd_data:[],}")
+                                       .arg(content1, content2)
+                                       .toUtf8()));
+    m_tree->loadCourseJson(true);
+    m_tree->expandAll();
+    const QString folder = m_project + "/vemoyw/html/1001";
+    QVERIFY(QFileInfo(folder + "/2001").isDir());
+    m_dialogs.answerOk = true;
+    m_platform.clear();
+
+    choose(m_tree->topLevelItem(deleteAt[0])->child(deleteAt[1]), m_tree->m_pDeleteAction);
+    QVERIFY(QFileInfo(folder + "/2001").isDir());
+    QVERIFY(m_platform.codes.isEmpty());
+    QTreeWidgetItem *twin = lessonItem(*m_tree, 1001);
+    QVERIFY(twin);
+
+    choose(twin, m_tree->m_pDeleteAction);
+    QVERIFY(!lessonItem(*m_tree, 1001));
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(m_platform.codes, QList<int>{KEY_SQL_UPDATEPROJECTDANYUAN});
+    QCOMPARE(m_platform.params[0].iParam2, 1001);
 }
 
 void TestTreeEditing::deleteDoesNotFollowALink()

@@ -347,6 +347,13 @@ void TestPageCalls::tooFewArgumentsDoNothing()
         window.onCefViewCallFunction(name, {QStringLiteral("{\"UserID\":6}")});
         QCOMPARE(currentUserJson, QStringLiteral("{\"UserID\":6}"));
     } else if (name == QLatin1String("cppPlayEncryptedVideo")) {
+        // No voucher server: the stand-in of another test may be running, and its answer would play.
+        qputenv("VEMO_PLATFORM_VOUCHER_BASE", "http://127.0.0.1:1");
+        ServiceSettings::instance().reload();
+        auto restore = qScopeGuard([]() {
+            qunsetenv("VEMO_PLATFORM_VOUCHER_BASE");
+            ServiceSettings::instance().reload();
+        });
         window.onCefViewCallFunction(name, {QStringLiteral("v0001")});
         QTRY_COMPARE(modals.seen.size(), 1);
         QCOMPARE(modals.seen.first().title, QStringLiteral("Message"));

@@ -1,0 +1,483 @@
+#include "clianxitimudialog.h"
+#include "ui_clianxitimudialog.h"
+
+#include "caddpanduantidialog.h"
+#include "caddtiankongtidialog.h"
+#include "caddtimustackdialog.h"
+#include "caddxuanzetiankongdialog.h"
+#include "caddxuanzetidialog.h"
+#include "dialogrunner.h"
+#include "exerciseglobals.h"
+#include "exercisepagefile.h"
+#include "exerciseresources.h"
+#include "pagetemplates.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+
+const char *const kScrollBarH =
+    "QScrollBar{background:transparent; height:12px;}QScrollBar::handle{background:lightgray; border:2px solid "
+    "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:"
+    "transparent;}QScrollBar::add-line{background:transparent;}";
+const char *const kScrollBarV =
+    "QScrollBar{background:transparent; width: 12px;}QScrollBar::handle{background:lightgray; border:2px solid "
+    "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:"
+    "transparent;}QScrollBar::add-line{background:transparent;}";
+const char *const kFooterStyle = "font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);";
+
+QString idText(const QString &objName)
+{
+    return objName.mid(objName.lastIndexOf(QLatin1Char('_')) + 1);
+}
+
+} // namespace
+
+CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
+    : CPageEditorBase(parent)
+    , ui(new Ui::CLianXiTiMuDialog)
+    , m_font14(QStringLiteral("微软雅黑"), 14)
+    , m_font12(QStringLiteral("微软雅黑"), 12)
+{
+    initExerciseResources();
+    ui->setupUi(this);
+    ui->scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarH));
+    ui->scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarV));
+    m_wizard = new CAddTiMuStackDialog();
+    connect(ui->pushButton_add_timu, &QPushButton::clicked, this, &CLianXiTiMuDialog::onPushButtonAddTiMu);
+    connect(ui->pushButton_load_timu, &QPushButton::clicked, this, &CLianXiTiMuDialog::onPushButtonLoadTiMu);
+    connect(m_wizard->xuanZeTiDialog(), &CAddXuanZeTiDialog::addXuanZeTiToLianXi, this,
+            &CLianXiTiMuDialog::addXuanZeTiToLianXiSlot);
+    connect(m_wizard->panDuanTiDialog(), &CAddPanDuanTiDialog::addPanDuanTiToLianXi, this,
+            &CLianXiTiMuDialog::addPanDuanTiToLianXiSlot);
+    connect(m_wizard->tianKongTiDialog(), &CAddTianKongTiDialog::addTianKongTiToLianXi, this,
+            &CLianXiTiMuDialog::addTianKongTiToLianXiSlot);
+    connect(m_wizard->xuanZeTianKongDialog(), &CAddXuanZeTianKongDialog::addXuanZeTianKongToLianXi, this,
+            &CLianXiTiMuDialog::addXuanZeTianKongToLianXiSlot);
+}
+
+CLianXiTiMuDialog::~CLianXiTiMuDialog()
+{
+    delete m_wizard;
+    delete ui;
+}
+
+QString CLianXiTiMuDialog::headerText() const
+{
+    return ui->label->text();
+}
+
+QList<QFrame *> CLianXiTiMuDialog::cards() const
+{
+    QList<QFrame *> out;
+    for (int i = 0; i < ui->verticalLayout_content->count(); ++i) {
+        if (auto *frame = qobject_cast<QFrame *>(ui->verticalLayout_content->itemAt(i)->widget()))
+            out << frame;
+    }
+    return out;
+}
+
+void CLianXiTiMuDialog::resetPage()
+{
+    clearLianXiTiMuLayout();
+}
+
+void CLianXiTiMuDialog::loadPage(const QString &pageKey, const QString &dataFile)
+{
+    Q_UNUSED(pageKey);
+    importLianXiTiValue(dataFile);
+}
+
+void CLianXiTiMuDialog::savePage(const QString &pageKey, const QString &dataFile)
+{
+    Q_UNUSED(pageKey);
+    setLianXiTiValue(dataFile);
+}
+
+void CLianXiTiMuDialog::importLianXiTiValue(QString strJsonDir)
+{
+    const ExercisePageFile::Loaded loaded = ExercisePageFile::read(readPageData(strJsonDir));
+    if (loaded.hasSelType)
+        PageTemplates::setMuBanType(QStringLiteral("xuanzeti"), loaded.selType);
+    if (loaded.hasFillType)
+        PageTemplates::setMuBanType(QStringLiteral("tiankongti"), loaded.fillType);
+    setLianXiTiMuLayout(loaded.questions);
+}
+
+void CLianXiTiMuDialog::setLianXiTiValue(QString strJsonDir)
+{
+    writePageData(strJsonDir, ExercisePageFile::write(g_lianXiTiMuList,
+                                                      PageTemplates::getMuBanType(QStringLiteral("xuanzeti")),
+                                                      PageTemplates::getMuBanType(QStringLiteral("tiankongti"))));
+}
+
+QString CLianXiTiMuDialog::daAnListToString(QStringList stringList, int type)
+{
+    return ExercisePageFile::daAnListToString(stringList, type);
+}
+
+QStringList CLianXiTiMuDialog::daAnStringToList(QString strDaAn)
+{
+    return ExercisePageFile::daAnStringToList(strDaAn);
+}
+
+QString CLianXiTiMuDialog::strMidLast(QString strText)
+{
+    return ExercisePageFile::strMidLast(strText);
+}
+
+QString CLianXiTiMuDialog::strTiMuInfo(QList<struTiMuInfo> tiMuInfoList, QString strType)
+{
+    return ExercisePageFile::strTiMuInfo(tiMuInfoList, strType);
+}
+
+void CLianXiTiMuDialog::onPushButtonAddTiMu()
+{
+    g_tiMuMode = QStringLiteral("new");
+    m_wizard->initAddTiMu();
+    DialogRunner::exec(m_wizard);
+}
+
+void CLianXiTiMuDialog::onPushButtonLoadTiMu()
+{
+}
+
+void CLianXiTiMuDialog::updateHeader(bool colon)
+{
+    const QString text = colon ? tr("全部题目（共%1题）：") : tr("全部题目（共%1题）");
+    ui->label->setText(text.arg(g_lianXiTiMuList.size()));
+}
+
+void CLianXiTiMuDialog::removeCard(QWidget *card)
+{
+    ui->verticalLayout_content->removeWidget(card);
+    card->hide();
+    card->deleteLater();
+}
+
+void CLianXiTiMuDialog::clearLianXiTiMuLayout()
+{
+    for (QFrame *card : cards())
+        removeCard(card);
+    setLianXiTiMuList({});
+    updateHeader(false);
+}
+
+int CLianXiTiMuDialog::nextId()
+{
+    // The clock's "yymmsszzz", made unique: cards built within one millisecond get the next
+    // number, so edit and delete always find one card.
+    const int clock = QDateTime::currentDateTime().toString(QStringLiteral("yymmsszzz")).toInt();
+    m_lastId = clock > m_lastId ? clock : m_lastId + 1;
+    return m_lastId;
+}
+
+CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, const QString &labelPrefix,
+                                                     const QString &text)
+{
+    m_wizard->reject();
+    Card card;
+    card.id = nextId();
+    card.number = ui->verticalLayout_content->count();
+    const QString id = QString::number(card.id);
+    card.frame = new QFrame(ui->scrollAreaWidgetContents);
+    card.frame->setObjectName(QStringLiteral("frame_") + id);
+    card.frame->setMinimumSize(1018, 95);
+    card.frame->setStyleSheet(QStringLiteral("#frame_%1{border:1px solid #bcbcbc;border-radius:6px;background-color: "
+                                             "rgb(255, 255, 255);}#frame_%2 QLabel{background-color: rgb(255, 255, 255);}")
+                                  .arg(id, id));
+    auto *outer = new QGridLayout(card.frame);
+    outer->setObjectName(gridPrefix + QString::number(card.number));
+    card.grid = new QGridLayout();
+    card.grid->setObjectName(QStringLiteral("gridLayoutTiMu_%1").arg(card.number));
+    outer->addLayout(card.grid, 0, 0, 1, 1);
+
+    QLabel *title = contentLabel(card, labelPrefix + QString::number(card.number),
+                                 QStringLiteral("【%1】%2").arg(g_curTiMuInfo.strLeiXing, text));
+    card.grid->addWidget(title, 0, 0, 1, 4);
+
+    auto *strip = new QFrame(card.frame);
+    strip->setObjectName(QStringLiteral("horizontalFrameBianJi_%1").arg(card.number));
+    strip->setFixedWidth(150);
+    strip->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setObjectName(QStringLiteral("horizontalLayoutBianJi_%1").arg(card.number));
+    auto *edit = new QLabel(strip);
+    edit->setObjectName(QStringLiteral("label_bianJi_") + id);
+    edit->setFixedSize(52, 22);
+    edit->setCursor(Qt::PointingHandCursor);
+    edit->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/zici/resource/image/zici/edit_n.png);}\n"
+                                       "QLabel:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"));
+    auto *remove = new QLabel(strip);
+    remove->setObjectName(QStringLiteral("label_shanchu_") + id);
+    remove->setFixedSize(52, 22);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/zici/resource/image/zici/del_table_n.png);}\n"
+                                         "QLabel:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"));
+    stripLayout->addWidget(edit);
+    stripLayout->addWidget(remove);
+    edit->installEventFilter(this);
+    remove->installEventFilter(this);
+    outer->addWidget(strip, 0, 1, 1, 1);
+    return card;
+}
+
+QLabel *CLianXiTiMuDialog::contentLabel(const Card &card, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(card.frame);
+    label->setObjectName(name);
+    label->setFont(m_font14);
+    label->setWordWrap(true);
+    // The teacher's text is shown as typed, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu record)
+{
+    const int n = card.number;
+    auto *footer = new QFrame(card.frame);
+    footer->setObjectName(QStringLiteral("horizontalFrameXiaBiao_%1").arg(n));
+    footer->setFixedHeight(22);
+    footer->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setObjectName(QStringLiteral("hBoxLayoutXiaBiao_%1").arg(n));
+    footerLayout->setContentsMargins(1, 1, 1, 1);
+    const struct
+    {
+        const char *name;
+        int width;
+        QString text;
+    } parts[] = {
+        {"label_suoshu_nianji_%1", 80, tr("所属年级：")}, {"label_nianji_%1", 0, g_curTiMuInfo.strNianJi},
+        {"label_suoshu_kewen_%1", 80, tr("所属课文：")},  {"label_kewen_%1", 0, g_curTiMuInfo.strKeWen},
+        {"label_suoshu_nandu_%1", 80, tr("难易程度：")},  {"label_nandu_%1", 0, g_curTiMuInfo.strNanDu},
+        {"label_suoshu_kaodian_%1", 60, tr("知识点：")},  {"label_kaodian_%1", 0, g_curTiMuInfo.strKaoDian},
+    };
+    for (const auto &part : parts) {
+        auto *label = new QLabel(footer);
+        label->setObjectName(QString::fromLatin1(part.name).arg(n));
+        label->setStyleSheet(QLatin1String(kFooterStyle));
+        label->setFont(m_font12);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(part.text);
+        if (part.width > 0)
+            label->setFixedWidth(part.width);
+        footerLayout->addWidget(label);
+    }
+    card.grid->addWidget(footer, footerRow, 0, 1, 4);
+
+    // A finished edit replaces the old card and question in their place; anything else is
+    // appended (cards of a rebuild too, whatever the wizard last did).
+    const bool replacing = !m_rebuilding && g_tiMuMode == QLatin1String("edit");
+    int at = ui->verticalLayout_content->count() - 1;
+    if (replacing) {
+        deleteLianXiTiMu(QStringLiteral("frame_") + QString::number(g_editTiMuId));
+        at = qBound(0, g_editTiMuIndex, ui->verticalLayout_content->count() - 1);
+    }
+    ui->verticalLayout_content->insertWidget(at, card.frame);
+    card.frame->show();
+
+    record.iTiMuId = card.id;
+    setTiMuInfo(record, g_curTiMuInfo);
+    QList<struLianXiTiMu> list = g_lianXiTiMuList;
+    if (replacing && g_editTiMuIndex >= 0 && g_editTiMuIndex <= list.size())
+        list.insert(g_editTiMuIndex, record);
+    else
+        list.append(record);
+    setLianXiTiMuList(list);
+    updateHeader();
+}
+
+void CLianXiTiMuDialog::addPanDuanTiToLianXiSlot()
+{
+    const struPanDuanTi input = g_panDuanTi;
+    const Card card = beginCard(QStringLiteral("gridLayoutPanFrame_"), QStringLiteral("label_timu_panduan_"),
+                                input.strTiMu);
+    qDebug() << "pandUdanstrDateTime:" << card.id;
+    const QString marker = tr("（正确答案）");
+    QLabel *ok = contentLabel(card, QStringLiteral("label_daan_ok_%1").arg(card.number),
+                              tr("A.正确") + (input.iPanDuanDaAn == 1 ? marker : QString()));
+    QLabel *no = contentLabel(card, QStringLiteral("label_daan_no_%1").arg(card.number),
+                              tr("B.错误") + (input.iPanDuanDaAn == 1 ? QString() : marker));
+    card.grid->addWidget(ok, 1, 0, 1, 1);
+    card.grid->addWidget(no, 1, 1, 1, 1);
+    struLianXiTiMu record;
+    record.strTiMu = input.strTiMu;
+    record.iPanDuanDaAn = input.iPanDuanDaAn;
+    endCard(card, 2, record);
+}
+
+void CLianXiTiMuDialog::addTianKongTiToLianXiSlot()
+{
+    const struTianKongTi input = g_tianKongTi;
+    QString text = input.strTiMu;
+    text.replace(QStringLiteral("()"), QStringLiteral("_"));
+    const Card card = beginCard(QStringLiteral("gridLayoutTianFrame_"), QStringLiteral("label_timu_tianKong_"), text);
+    qDebug() << "tiankongstrDateTime:" << card.id;
+    QString answers = tr("答案：") + input.strDaAn;
+    answers.replace(QLatin1Char('/'), QLatin1Char(','));
+    card.grid->addWidget(contentLabel(card, QStringLiteral("label_daan_tianKong_%1").arg(card.number), answers), 1, 0,
+                         1, 1);
+    qDebug() << "iWidgetIndex--:" << g_editTiMuIndex;
+    struLianXiTiMu record;
+    record.strTiMu = text;
+    record.strDaAn = input.strDaAn;
+    endCard(card, 2, record);
+}
+
+void CLianXiTiMuDialog::addXuanZeTiToLianXiSlot()
+{
+    const struXuanZeTi input = g_xuanZeTi;
+    m_iRow = 0;
+    const Card card = beginCard(QStringLiteral("gridLayoutXuanFrame_"), QStringLiteral("label_timu_duoxuan_"),
+                                input.strTiMu);
+    qDebug() << "xuanzestrDateTime:" << card.id;
+    ++m_iRow;
+    const int placing = PageTemplates::getMuBanType(QStringLiteral("xuanzeti"));
+    const int count = input.xuanXiangList.size();
+    for (int i = 0; i < count; ++i) {
+        bool correct = false;
+        for (const QString &answer : input.daAnList)
+            correct = correct || answer.toInt() == i + 1;
+        const QString text = input.xuanXiangList.at(i) + (correct ? tr("（正确答案）") : QString());
+        const QString name = QStringLiteral("label_daan_%1_%2").arg(card.number).arg(i + 1);
+        if (placing == 1) {
+            card.grid->addWidget(contentLabel(card, name, text), 1, i, 1, 1);
+        } else if (placing == 2) {
+            m_iRow = i / 2 + 1;
+            qDebug() << "option row" << m_iRow << "column" << i % 2;
+            card.grid->addWidget(contentLabel(card, name, text), m_iRow, i % 2, 1, 1);
+        } else if (placing == 3) {
+            qDebug() << "option row" << m_iRow << "column" << 0;
+            card.grid->addWidget(contentLabel(card, name, text), m_iRow++, 0, 1, 1);
+        }
+    }
+    if (placing == 1)
+        m_iRow = 1;
+    else if (placing == 2)
+        m_iRow = count > 0 ? (count - 1) / 2 + 1 : 1;
+    else if (placing == 3)
+        m_iRow = count;
+    else
+        m_iRow = 0;
+    struLianXiTiMu record;
+    record.strTiMu = input.strTiMu;
+    record.xuanXiangList = input.xuanXiangList;
+    record.daAnList = input.daAnList;
+    endCard(card, m_iRow + 1, record);
+}
+
+void CLianXiTiMuDialog::addXuanZeTianKongToLianXiSlot()
+{
+    const struXuanZeTianKong input = g_xuanZeTianKong;
+    m_iRow = 0;
+    const Card card = beginCard(QStringLiteral("gridLayoutXuanTianFrame_"), QStringLiteral("label_timu_duoxuan_"),
+                                input.strTiMu);
+    qDebug() << "xuantianstrDateTime:" << card.id;
+    ++m_iRow;
+    QString words;
+    for (const QString &answer : input.xuanTianDaAnList) {
+        for (const QString &word : answer.split(QLatin1Char(',')))
+            words += word + QLatin1Char(' ');
+    }
+    card.grid->addWidget(contentLabel(card, QStringLiteral("label_daan_%1").arg(card.number), words), m_iRow++, 0, 1, 4);
+    for (int j = 0; j < input.xuanTianNeiRongList.size(); ++j) {
+        card.grid->addWidget(contentLabel(card, QStringLiteral("label_daan_%1_%2").arg(card.number).arg(j + 1),
+                                          input.xuanTianNeiRongList.at(j)),
+                             m_iRow++, 0, 1, 4);
+    }
+    struLianXiTiMu record;
+    record.strTiMu = input.strTiMu;
+    record.xuanTianNeiRongList = input.xuanTianNeiRongList;
+    record.xuanTianDaAnList = input.xuanTianDaAnList;
+    endCard(card, m_iRow + 1, record);
+}
+
+void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
+{
+    for (QFrame *card : cards())
+        removeCard(card);
+    m_rebuilding = true;
+    for (const struLianXiTiMu &q : qAsConst(list)) {
+        if (q.iLeiXing < kDanXuan || q.iLeiXing > kXuanZeTianKong)
+            continue;
+        struTiMuInfo info = tiMuInfoOf(q);
+        info.strLeiXing = leiXingName(q.iLeiXing);
+        setCurTiMuInfo(info);
+        switch (q.iLeiXing) {
+        case kDanXuan:
+        case kDuoXuan:
+            g_xuanZeTi = {q.strTiMu, q.xuanXiangList, q.daAnList};
+            addXuanZeTiToLianXiSlot();
+            break;
+        case kPanDuan:
+            g_panDuanTi = {q.strTiMu, q.iPanDuanDaAn};
+            addPanDuanTiToLianXiSlot();
+            break;
+        case kTianKong:
+            g_tianKongTi = {q.strTiMu, q.strDaAn};
+            addTianKongTiToLianXiSlot();
+            break;
+        case kXuanZeTianKong: {
+            QStringList answers = q.xuanTianDaAnList;
+            if (answers.isEmpty() && !q.strDaAn.isEmpty())
+                answers = ExercisePageFile::xuanTianAnswers(q.strDaAn, q.xuanTianNeiRongList);
+            g_xuanZeTianKong = {q.strTiMu, q.xuanTianNeiRongList, answers};
+            addXuanZeTianKongToLianXiSlot();
+            break;
+        }
+        }
+    }
+    m_rebuilding = false;
+}
+
+void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)
+{
+    const QString id = idText(strObjName);
+    const QString frameName = QStringLiteral("frame_") + id;
+    for (QFrame *card : cards()) {
+        if (card->objectName() == frameName)
+            removeCard(card);
+    }
+    QList<struLianXiTiMu> list = g_lianXiTiMuList;
+    bool ok = false;
+    const int number = id.toInt(&ok);
+    for (int i = 0; ok && i < list.size(); ++i) {
+        if (list.at(i).iTiMuId == number) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    setLianXiTiMuList(list);
+    updateHeader();
+}
+
+bool CLianXiTiMuDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QString name = watched->objectName();
+        if (name.contains(QLatin1String("label_bianJi_"))) {
+            qDebug() << "strObjName:" << name;
+            bool ok = false;
+            const int id = idText(name).toInt(&ok);
+            if (ok) {
+                g_editTiMuId = id;
+                g_tiMuMode = QStringLiteral("edit");
+                m_wizard->initAddTiMu();
+                DialogRunner::exec(m_wizard);
+            }
+        } else if (name.contains(QLatin1String("label_shanchu_"))) {
+            deleteLianXiTiMu(name);
+        }
+    }
+    return CPageEditorBase::eventFilter(watched, event);
+}

@@ -1,0 +1,411 @@
+// The fill-in text page and its pop-up editor: numbering marks, pop-ups saved and shown,
+// answers, loading and saving blocks with pop-ups, pictures removed only where they may be.
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "ctiankongtwodialog.h"
+#include "ctiankongtwotankuangdialog.h"
+#include "exercisefixture.h"
+#include "fillinpagefile.h"
+#include "pageeditorcontract.h"
+#include "scriptdatareader.h"
+
+using namespace exercisefixture;
+
+namespace {
+
+struTanKuangInfo popup(int number, const QString &name, const QStringList &lines = {}, const QString &img = QString())
+{
+    struTanKuangInfo p;
+    p.dataIndex = number;
+    p.name = name;
+    p.iconArr = lines;
+    p.img = img;
+    return p;
+}
+
+QString markHtml(int number)
+{
+    return QStringLiteral("<span class='edit-btn' data-name='%1' data-index='0'>t</span>").arg(number);
+}
+
+} // namespace
+
+class TestCTianKongTwoDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    Boxes m_boxes;
+    QString m_page;
+    QString m_file;
+    QString m_pictures;
+    CTianKongTwoDialog *m_editor = nullptr;
+
+    // Writes a page whose one block holds the marks of the pop-ups.
+    void writePage(const QList<struTanKuangInfo> &popups, const QString &text = QStringLiteral("文"))
+    {
+        struWenZhangInfo block;
+        block.content = text;
+        for (const struTanKuangInfo &p : popups)
+            block.content += markHtml(p.dataIndex);
+        block.iconTxt = popups;
+        QVERIFY(writeBytes(m_file, FillInPageFile::write({block}).text().toUtf8()));
+    }
+    void touch(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QVERIFY(writeBytes(path, "png"));
+    }
+    CTianKongTwoTanKuangDialog *popupEditor() const { return m_editor->tanKuangDialog(); }
+    // Opens the pop-up of a number as the text does, then runs what the teacher does in it.
+    void inPopup(int number, const std::function<void(CTianKongTwoTanKuangDialog *)> &steps)
+    {
+        popupEditor()->showTanKuangInfo(number);
+        steps(popupEditor());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_boxes.install();
+    }
+
+    void init()
+    {
+        m_page = openPage(m_dir.path() + "/" + QTest::currentTestFunction(), "wNull133", "/wNull1/");
+        m_file = m_page + "js/json.js";
+        m_pictures = CTianKongTwoTanKuangDialog::pictureFolder();
+        QVERIFY(m_pictures.endsWith("/11/22/wNull133/wNull/images/"));
+        m_boxes.script = {};
+        m_boxes.notices.clear();
+        g_tanKuangInfoList.clear();
+        m_editor = new CTianKongTwoDialog();
+    }
+    void cleanup()
+    {
+        delete m_editor;
+        CTianKongTwoTanKuangDialog::setFileChooser({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window's tools: pinyin, dot, tone, space placeholder, paste and pop-up marks act on
+    // the page's text, with the keys the window records.
+    void keepsTheEditorContract()
+    {
+        QVERIFY(writeBytes(m_file, "spokeData = {spokeTxt:[{content:\"甲<span class='edit-btn' data-name='1' "
+                                   "data-index='0'>一</span>乙\",iconTxt:[{name:\"一\",dataIndex:\"1\"}]}]}"));
+        m_editor->load("wNull2", m_file);
+        int opened = 0;
+        m_boxes.script = [&opened](QDialog *) { ++opened; };
+        const QStringList problems = PageEditorContract::problems(m_editor);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QCOMPARE(opened, 1);   // the pop-up mark opened its pop-up editor
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PlaceholderTool), m_editor->textEdit());
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::ToneTool), QStringLiteral("wNull1"));
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::DotTool), QStringLiteral("yuanDianTianKongTwo"));
+        QCOMPARE(m_editor->textToolKey(CPageEditorBase::PasteTool), QStringLiteral("tiankongtwo"));
+    }
+
+    // ---- marks ----
+
+    void nextMarkFollowsTheSavedPopups()
+    {
+        writePage({popup(1, "一"), popup(2, "二"), popup(5, "五")});
+        m_editor->load("wNull1", m_file);
+        QCOMPARE(g_tanKuangInfoList.size(), 3);
+        m_editor->textEdit()->setFocus();
+        QTextCursor end = m_editor->textEdit()->textCursor();
+        end.movePosition(QTextCursor::End);
+        m_editor->textEdit()->setTextCursor(end);
+        int shown = -1;
+        m_boxes.script = [&shown](QDialog *dialog) {
+            if (auto *p = qobject_cast<CTianKongTwoTanKuangDialog *>(dialog))
+                shown = p->dataIndex();
+        };
+        QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
+        QCOMPARE(shown, 6);
+        QVERIFY(m_editor->textEdit()->toHtml().contains(QStringLiteral("<a name=\"6\">")));
+        // Closed without saving: the next mark gets the same number.
+        shown = -1;
+        QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
+        QCOMPARE(shown, 6);
+    }
+
+    void newPageNumbersFromOne()
+    {
+        QVERIFY(writeBytes(m_file, "spokeData = {}"));
+        m_editor->load("wNull2", m_file);
+        m_editor->textEdit()->setFocus();
+        int shown = -1;
+        m_boxes.script = [&shown](QDialog *dialog) {
+            auto *p = qobject_cast<CTianKongTwoTanKuangDialog *>(dialog);
+            shown = p->dataIndex();
+            child<QLineEdit>(p, "lineEdit_biaoti")->setText(QStringLiteral("  标题  "));
+            child<QTextEdit>(p, "textEdit_neirong")->setPlainText(QStringLiteral("甲\n\n丙"));
+            child<QPushButton>(p, "pushButton_queren")->click();
+        };
+        QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
+        QCOMPARE(shown, 1);
+        QCOMPARE(g_tanKuangInfoList.size(), 1);
+        QCOMPARE(g_tanKuangInfoList.first().name, QStringLiteral("标题"));
+        QCOMPARE(g_tanKuangInfoList.first().iconArr, (QStringList{"甲", "", "丙"}));
+        QVERIFY(g_dialogConfirmed);
+        QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
+        QCOMPARE(shown, 2);
+    }
+
+    // Another page's pop-ups do not carry over to a page without any.
+    void popupsBelongToTheirPage()
+    {
+        writePage({popup(7, "七")});
+        m_editor->load("wNull1", m_file);
+        QCOMPARE(g_tanKuangInfoList.size(), 1);
+        const QString other = m_page + "other/js/json.js";
+        QVERIFY(writeBytes(other, "spokeData = {}"));
+        m_editor->load("wNull1", other);
+        QVERIFY(g_tanKuangInfoList.isEmpty());
+    }
+
+    void cursorBehindAMarkOpensItsPopup()
+    {
+        writePage({popup(2, "二", {"行"})}, QStringLiteral("甲"));
+        m_editor->load("wNull1", m_file);
+        QString title;
+        m_boxes.script = [&title](QDialog *dialog) {
+            title = child<QLineEdit>(dialog, "lineEdit_biaoti")->text();
+        };
+        QTextCursor cursor = m_editor->textEdit()->textCursor();
+        cursor.setPosition(1);   // after 甲, before the mark: nothing opens
+        m_editor->textEdit()->setTextCursor(cursor);
+        QVERIFY(title.isEmpty());
+        cursor.setPosition(2);   // right behind the mark
+        m_editor->textEdit()->setTextCursor(cursor);
+        QCOMPARE(title, QStringLiteral("二"));
+    }
+
+    // ---- the pop-up editor ----
+
+    void popupEditorSavesAndShows()
+    {
+        g_tanKuangInfoList = {popup(3, "first"), popup(4, "four"), popup(3, "last")};
+        inPopup(3, [](CTianKongTwoTanKuangDialog *p) {
+            // The later of two entries is shown; saving replaces the earlier one in place.
+            QCOMPARE(child<QLineEdit>(p, "lineEdit_biaoti")->text(), QStringLiteral("last"));
+            child<QLineEdit>(p, "lineEdit_biaoti")->setText("new");
+            child<QTextEdit>(p, "textEdit_neirong")->clear();
+            p->savePushButtonClick();
+        });
+        QCOMPARE(g_tanKuangInfoList.size(), 3);
+        QCOMPARE(g_tanKuangInfoList.at(0).name, QStringLiteral("new"));
+        QCOMPARE(g_tanKuangInfoList.at(0).iconArr, QStringList{QString()});
+        QCOMPARE(g_tanKuangInfoList.at(2).name, QStringLiteral("last"));
+        inPopup(9, [](CTianKongTwoTanKuangDialog *p) {
+            QVERIFY(child<QLineEdit>(p, "lineEdit_biaoti")->text().isEmpty());
+            child<QLineEdit>(p, "lineEdit_biaoti")->setText("nine");
+            press(child<QLabel>(p, "label_popup_close"));
+        });
+        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(g_tanKuangInfoList.size(), 3);
+    }
+
+    void choosingAPictureKeepsAFileOfThatName()
+    {
+        touch(m_pictures + "pic.png");
+        QVERIFY(writeBytes(m_pictures + "pic.png", "old"));
+        const QString chosen = m_dir.path() + "/pick/pic.png";
+        QVERIFY(writeBytes(chosen, "new"));
+        CTianKongTwoTanKuangDialog::setFileChooser([chosen] { return chosen; });
+        inPopup(1, [](CTianKongTwoTanKuangDialog *p) {
+            press(child<QLabel>(p, "label_tupian_upload"));
+            QCOMPARE(p->pictureName(), QStringLiteral("pic.png"));
+            QVERIFY(child<QLabel>(p, "label_tupian_upload")->styleSheet().contains("/wNull/images/pic.png"));
+            p->savePushButtonClick();
+        });
+        QCOMPARE(readBytes(m_pictures + "pic.png"), QByteArray("old"));
+        QCOMPARE(g_tanKuangInfoList.first().img, QStringLiteral("pic.png"));
+    }
+
+    // A picture file goes only when its pop-up is saved without it and no other pop-up names it.
+    void picturesGoOnlyWhenSavedAndUnnamed()
+    {
+        for (const char *name : {"p.png", "q.png"})
+            touch(m_pictures + name);
+        g_tanKuangInfoList = {popup(1, "a", {}, "p.png"), popup(2, "b", {}, "p.png"), popup(3, "c", {}, "q.png")};
+        inPopup(3, [](CTianKongTwoTanKuangDialog *p) {
+            press(child<QLabel>(p, "label_delete_tupian"));
+            press(child<QLabel>(p, "label_popup_close"));
+        });
+        QVERIFY(QFileInfo::exists(m_pictures + "q.png"));
+        QCOMPARE(g_tanKuangInfoList.at(2).img, QStringLiteral("q.png"));
+        inPopup(1, [](CTianKongTwoTanKuangDialog *p) {
+            press(child<QLabel>(p, "label_delete_tupian"));
+            QVERIFY(QFileInfo::exists(CTianKongTwoTanKuangDialog::pictureFolder() + "p.png"));
+            p->savePushButtonClick();
+        });
+        QVERIFY(g_tanKuangInfoList.at(0).img.isEmpty());
+        QVERIFY(QFileInfo::exists(m_pictures + "p.png"));   // pop-up 2 still shows it
+        inPopup(3, [](CTianKongTwoTanKuangDialog *p) {
+            press(child<QLabel>(p, "label_delete_tupian"));
+            p->savePushButtonClick();
+        });
+        QVERIFY(!QFileInfo::exists(m_pictures + "q.png"));
+    }
+
+    // Picture names of a loaded file never reach outside the page's picture folder.
+    void picturesOutsideTheFolderStay()
+    {
+        const QString outside = m_page + "x.png";   // what "../../x.png" names from the folder
+        touch(outside);
+        const QString elsewhere = m_dir.path() + "/elsewhere.png";
+        touch(elsewhere);
+        QDir().mkpath(m_pictures);
+        QVERIFY(QFile::link(elsewhere, m_pictures + "link.png"));
+        writePage({popup(1, "a", {}, "../../x.png"), popup(2, "b", {}, "link.png")});
+        m_editor->load("wNull1", m_file);
+        QVERIFY(g_tanKuangInfoList.at(0).img.isEmpty());
+        for (const int number : {1, 2}) {
+            inPopup(number, [](CTianKongTwoTanKuangDialog *p) {
+                press(child<QLabel>(p, "label_delete_tupian"));
+                p->savePushButtonClick();
+            });
+        }
+        QVERIFY(QFileInfo::exists(outside));
+        QVERIFY(QFileInfo::exists(elsewhere));
+    }
+
+    // ---- the page ----
+
+    void answerIsWrittenAsAGap()
+    {
+        QVERIFY(writeBytes(m_file, "spokeData = {spokeTxt:[{img:\"\",content:\"春天来了\",iconTxt:[]},]}"));
+        m_editor->load("wNull1", m_file);
+        QTextEdit *edit = m_editor->textEdit();
+        edit->setFocus();
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        QCOMPARE(m_editor->selectedText(), QStringLiteral("来"));
+        press(child<QLabel>(m_editor, "label_daan"));
+        QVERIFY(edit->toHtml().contains("tkDaAn.png"));
+        QVERIFY(m_editor->save("wNull1", m_file));
+        ScriptDataReader reader;
+        QVERIFY(reader.loadFile(m_file));
+        const QString content = ScriptDataReader::str(reader.value().property(u"spokeTxt").at(0), "content");
+        QVERIFY2(content.contains("r_line'><i class='l_c'>来</i></span>了"), qPrintable(content));
+        QVERIFY(!content.contains("tkDaAn"));
+    }
+
+    // A page of two blocks and three pop-ups opened and saved keeps its blocks and pop-ups; a
+    // second round writes the same bytes.
+    void twoBlocksThreePopupsSurvive()
+    {
+        struWenZhangInfo a;
+        a.content = QStringLiteral("秋天") + markHtml(1) + QStringLiteral("来了<span class=' r_line'><i class='l_c'>果实</i></span>");
+        a.iconTxt = {popup(1, "秋", {"秋天", "", "的景色"}, "a.png")};
+        struWenZhangInfo b;
+        b.content = QStringLiteral("冬天") + QString(markHtml(2)).replace("data-index='0'", "data-index='1'")
+                    + QStringLiteral("和") + QString(markHtml(3)).replace("data-index='0'", "data-index='1'");
+        b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
+        QVERIFY(writeBytes(m_file, FillInPageFile::write({a, b}).text().toUtf8()));
+        QVERIFY(writePicture(m_pictures + "a.png"));
+        m_editor->load("wNull1", m_file);
+        QCOMPARE(m_editor->textEdit()->document()->blockCount(), 2);
+        m_editor->resize(760, 520);
+        m_editor->show();
+        shoot(m_editor, "fillin-page");
+        inPopup(1, [](CTianKongTwoTanKuangDialog *p) {
+            QCOMPARE(p->pictureName(), QStringLiteral("a.png"));
+            p->show();
+            shoot(p, "fillin-popup");
+            p->hide();
+        });
+        QVERIFY(m_editor->save("wNull1", m_file));
+        const QByteArray once = readBytes(m_file);
+        ScriptDataReader reader;
+        QVERIFY(reader.loadText(QString::fromUtf8(once)));
+        const FillInPageFile::Loaded loaded = FillInPageFile::read(reader.value());
+        QCOMPARE(loaded.blocks.size(), 2);
+        QCOMPARE(loaded.popups.size(), 3);
+        const QList<struTanKuangInfo> want = {a.iconTxt.at(0), b.iconTxt.at(0), b.iconTxt.at(1)};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(loaded.popups.at(i).dataIndex, want.at(i).dataIndex);
+            QCOMPARE(loaded.popups.at(i).name, want.at(i).name);
+            QCOMPARE(loaded.popups.at(i).iconArr, want.at(i).iconArr);
+            QCOMPARE(loaded.popups.at(i).img, want.at(i).img);
+        }
+        QVERIFY2(loaded.blocks.at(0).content.contains("data-name='1' data-index='0'>秋</span>"),
+                 qPrintable(loaded.blocks.at(0).content));
+        QVERIFY(loaded.blocks.at(0).content.contains("<i class='l_c'>果实</i>"));
+        QVERIFY(loaded.blocks.at(1).content.contains("data-name='3' data-index='1'>春</span>"));
+
+        CTianKongTwoDialog again;
+        again.load("wNull1", m_file);
+        QVERIFY(again.save("wNull1", m_file));
+        QCOMPARE(readBytes(m_file), once);
+    }
+
+    // Quotes, backslashes, line breaks and "</script>" in the text and in every pop-up field.
+    void hostileTextsRoundTrip()
+    {
+        const QString h = QStringLiteral("q\"b\\s</script><b>&'");
+        QVERIFY(writeBytes(m_file, "spokeData = {}"));
+        m_editor->load("wNull1", m_file);
+        m_editor->textEdit()->setPlainText(h);
+        QTextCursor end = m_editor->textEdit()->textCursor();
+        end.movePosition(QTextCursor::End);
+        m_editor->textEdit()->setTextCursor(end);
+        m_editor->textEdit()->setFocus();
+        m_boxes.script = [h](QDialog *dialog) {
+            auto *p = qobject_cast<CTianKongTwoTanKuangDialog *>(dialog);
+            child<QLineEdit>(p, "lineEdit_biaoti")->setText(h);
+            child<QTextEdit>(p, "textEdit_neirong")->setPlainText(h + "\n" + h);
+            p->savePushButtonClick();
+        };
+        QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
+        m_boxes.script = {};
+        g_tanKuangInfoList.first().name += "\n" + h;   // a title with a line break (from another file)
+        QVERIFY(m_editor->save("wNull1", m_file));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY(!text.contains("</script"));
+        ScriptDataReader reader;
+        QVERIFY2(reader.loadText(text), qPrintable(reader.error()));
+
+        g_tanKuangInfoList.clear();
+        CTianKongTwoDialog again;
+        again.load("wNull1", m_file);
+        QCOMPARE(again.textEdit()->toPlainText().left(h.size()), h);
+        QCOMPARE(g_tanKuangInfoList.size(), 1);
+        QCOMPARE(g_tanKuangInfoList.first().name, h + "\n" + h);
+        QVERIFY(!text.contains(QLatin1Char('\n')));
+        QCOMPARE(g_tanKuangInfoList.first().iconArr, (QStringList{h, h}));
+        // The title stands in the page's markup as text.
+        const QString content = ScriptDataReader::str(reader.value().property(u"spokeTxt").at(0), "content");
+        QVERIFY2(!content.contains("<b>"), qPrintable(content));
+    }
+
+    void emptyBlocksAndWholeText()
+    {
+        QVERIFY(writeBytes(m_file, "spokeData = {}"));
+        m_editor->load("wNull1", m_file);
+        m_editor->textEdit()->setPlainText(QStringLiteral("甲\n\n乙"));
+        QVERIFY(m_editor->save("wNull1", m_file));
+        QCOMPARE(m_editor->blocks().size(), 3);
+        CTianKongTwoDialog again;
+        again.load("wNull1", m_file);
+        // An empty block in the middle gives no paragraph of its own on loading.
+        QCOMPARE(again.textEdit()->toPlainText(), QStringLiteral("甲\n乙"));
+    }
+};
+
+QTEST_MAIN(TestCTianKongTwoDialog)
+#include "tst_ctiankongtwodialog.moc"

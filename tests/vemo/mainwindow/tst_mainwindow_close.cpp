@@ -1,0 +1,141 @@
+// Closing the program with the main window's X while a course is open in the editor: the
+// course is saved as leaving the editor saves it, so changes to its structure that no save
+// has written yet reach the course files.
+
+#include <QtTest>
+
+#include "../../editor/host/editorwindowfixture.h"
+#include "cdatainterface.h"
+#include "cdzscourselayoutdialog.h"
+#include "cdzseditorpage.h"
+#include "cdzswebpagedialog.h"
+#include "ctreewidget.h"
+#include "editorglobals.h"
+#include "navigationfiles.h"
+#include "vemomainwindow.h"
+
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// The window with its page calls kept instead of run in a browser.
+class QuietMainWindow : public VEMOMainWindow
+{
+protected:
+    void executePageScript(const QString &) override {}
+};
+
+QTreeWidgetItem *lessonItem(QTreeWidget *tree, int id)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *unit = tree->topLevelItem(i);
+        for (int j = 0; j < unit->childCount(); ++j) {
+            if (unit->child(j)->data(0, Qt::UserRole).toInt() == id)
+                return unit->child(j);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+using Edit = std::function<void(CTreeWidget *)>;
+Q_DECLARE_METATYPE(Edit)
+
+class TestMainWindowClose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void closingSavesTheOpenCourse_data();
+    void closingSavesTheOpenCourse();
+
+private:
+    QTemporaryDir m_dir;
+    HostFixture::BoxAnswers m_boxes;
+};
+
+void TestMainWindowClose::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The platform answers every request with no rows.
+    CDataInterface::setReplySource([](int, const struSqlParam &) { return QStringLiteral("{\"Code\":0,\"Info\":[]}"); });
+    m_boxes.install();
+}
+
+void TestMainWindowClose::cleanupTestCase()
+{
+    CDataInterface::setReplySource({});
+    DialogRunner::setRunner({});
+}
+
+void TestMainWindowClose::closingSavesTheOpenCourse_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("backHome");       // the teacher went back to the course list first
+    QTest::addColumn<QString>("expected");    // what the tree file holds after the close
+
+    QTest::newRow("new lesson") << Edit([](CTreeWidget *tree) {
+        tree->pCurrentItem = lessonItem(tree, 1002);
+        tree->addKeWenNameItemSlot(QStringLiteral("新课"));
+    }) << false << "'找春天/1002','新课/";
+    QTest::newRow("new unit") << Edit([](CTreeWidget *tree) { tree->addDanYuanItem(); }) << false
+                              << "{title:'第二单元',content:[]}";
+    QTest::newRow("renamed lesson") << Edit([](CTreeWidget *tree) {
+        tree->pCurrentItem = lessonItem(tree, 1002);
+        tree->renameItemTextSlot(QStringLiteral("春天来了"));
+    }) << false << "'春天来了/1002'";
+    // Back on the course list the editor holds no open course: nothing is written.
+    QTest::newRow("course list shown") << Edit([](CTreeWidget *tree) {
+        tree->pCurrentItem = lessonItem(tree, 1002);
+        tree->renameItemTextSlot(QStringLiteral("春天来了"));
+    }) << true << "'找春天/1002'";
+}
+
+void TestMainWindowClose::closingSavesTheOpenCourse()
+{
+    QFETCH(Edit, edit);
+    QFETCH(bool, backHome);
+    QFETCH(QString, expected);
+    const QString project = m_dir.path() + "/" + QTest::currentDataTag() + "/测试课程";
+    QVERIFY(EditorWindowFixture::write(project));
+    const QString treeFile = NavigationFiles::treeFilePath(project);
+
+    QuietMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    strCurProjectPath = project;
+    projectCourse = struProjectCourse();
+    projectCourse.name = QStringLiteral("测试课程");
+    iMuBanType = 1;
+    bOpenOrAdd = true;
+    g_isNewCourse = 0;
+    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(window.ydjgWidget()->isEditorShown());
+    auto *tree = window.ydjgWidget()->dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+    QVERIFY(tree);
+    QVERIFY(lessonItem(tree, 1002));
+
+    edit(tree);
+    if (backHome)
+        emit window.ydjgWidget()->dianZiShuMainDialog()->dzsWebPageHomeSignal();
+    const QByteArray before = HostFixture::readFile(treeFile);
+    QVERIFY(!before.contains(expected.toUtf8()) || backHome);
+
+    QTest::mouseClick(window.findChild<QToolButton *>("toolButton_windowClose"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    const QByteArray after = HostFixture::readFile(treeFile);
+    QVERIFY2(after.contains(expected.toUtf8()), after.constData());
+    if (backHome)
+        QCOMPARE(after, before);
+    QVERIFY(m_boxes.messages.isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowClose)
+#include "tst_mainwindow_close.moc"
