@@ -303,6 +303,7 @@ void CWenZhangDialog::wenZhangJieShiSlot()
 {
     if (!g_dialogConfirmed)
         return;
+    // The pop-up editor has just given the new pop-up the greatest number.
     m_tanKuangList = g_wenZhangTanKuangList;
     int greatest = 0;
     for (const struTanKuangInfo &popup : m_tanKuangList)

@@ -9,6 +9,7 @@
 #include "editorglobals.h"
 #include "pagetextconverter.h"
 #include "popuplook.h"
+#include "tankuanglist.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -84,10 +85,11 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
     m_picture.clear();
     if (iIndex < 0)
         return;
+    // Of several entries of one number the last is shown.
     const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
-    for (const struTanKuangInfo &popup : list) {
-        if (popup.dataIndex != iIndex)
-            continue;
+    const int at = TanKuangList::lastIndexOf(list, iIndex);
+    if (at >= 0) {
+        const struTanKuangInfo &popup = list.at(at);
         ui->lineEdit_biaoti->setText(popup.name);
         // One paragraph per stored line (an empty one too), so a second save keeps them apart.
         ui->textEdit_neirong->clear();
@@ -107,27 +109,11 @@ void CWenZhangTanKuangDialog::savePushButtonClick()
     record.img = m_picture;
     record.name = ui->lineEdit_biaoti->text().trimmed();
     record.iconArr = CMethodJieXi::getBlockTextList(PageTextConverter::zhanWeiFuToHtml(ui->textEdit_neirong->toHtml()));
-    QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
-    int greatest = 0;
-    for (const struTanKuangInfo &popup : list)
-        greatest = qMax(greatest, popup.dataIndex);
-    bool found = false;
-    for (struTanKuangInfo &popup : list) {
-        if (popup.dataIndex != m_iTanKuangIndex)
-            continue;
-        popup.name = record.name;
-        popup.iconArr = record.iconArr;
-        popup.img = record.img;
-        popup.nIndex.clear();
-        found = true;
-        break;
-    }
-    if (!found) {
-        // A new pop-up takes the next number; the mark of a number the list lacks gets its own.
-        record.dataIndex = m_iTanKuangIndex >= 0 ? m_iTanKuangIndex : greatest + 1;
-        list << record;
-    }
-    g_wenZhangTanKuangList = list;
+    // A new pop-up takes the next number; the mark of a number the list lacks gets its own. The
+    // first entry of the number is the one changed.
+    const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
+    record.dataIndex = m_iTanKuangIndex >= 0 ? m_iTanKuangIndex : TanKuangList::nextMarkNumber(list);
+    g_wenZhangTanKuangList = TanKuangList::saved(list, record);
     g_dialogConfirmed = true;
     reject();
 }

@@ -5,6 +5,7 @@
 #include "mediafilecopy.h"
 #include "pagetextconverter.h"
 #include "scriptdatareader.h"
+#include "tankuanglist.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ const Shape kShapes[] = {
     {"xingxing", "lab3.png", "lab3", ":/shengziciyu/resource/image/shengziciyu/xingxing.png"},
 };
 
-int firstEntry(const QList<struTanKuangInfo> &list, const QString &number)
-{
-    bool ok = false;
-    const int n = number.toInt(&ok);
-    if (!ok || QString::number(n) != number)
-        return -1;
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).dataIndex == n)
-            return i;
-    }
-    return -1;
-}
-
 // The pop-ups of the marks in one text: "{" for the first number, ",{" for the others, a
 // number without a pop-up writing nothing.
 void writeEntries(W &w, const QString &content, const QList<struTanKuangInfo> &popups)
@@ -49,7 +37,7 @@ void writeEntries(W &w, const QString &content, const QList<struTanKuangInfo> &p
     w.key(QStringLiteral("iconTxt")).beginArray(W::Manual);
     const QStringList numbers = PageTextConverter::editBtnToTanKuang(content);
     for (int k = 0; k < numbers.size(); ++k) {
-        const int at = firstEntry(popups, numbers.at(k));
+        const int at = TanKuangList::firstIndexOf(popups, numbers.at(k));
         if (at < 0)
             continue;
         if (k > 0)
