@@ -21,6 +21,7 @@ DEFAULT_OUT = os.path.normpath(os.path.join(HERE, '..', '..', 'resources', 'temp
 # (page key, template folder word, template sub-path, entry page, data variable, title)
 PC_PAGES = [
     ('wenzhang', 'spoken', '/spoken/kewen/', 'index.html', 'spokeData', '课文'),
+    ('wenzhang', 'spoken', '/spoken/gushi/', 'index.html', 'spokeData', '古诗'),
     ('pinxi', 'pinXi', '/keWen/pinXi1/', 'index.html', 'szData', '课文赏析'),
     ('pinxi2', 'pinXi', '/keWen/pinXi2/', 'index.html', 'szData', '诗歌赏析'),
     ('lianbi', 'lianbi', '/lianbi/', 'index.html', 'lbData', '练笔'),
@@ -59,6 +60,7 @@ PC_PAGES = [
 ]
 MOBILE_PAGES = [
     ('ydSpoken', 'ydSpoken', '/ydSpoken/kewen/', 'index.html', 'spokeData', '课文'),
+    ('ydSpoken', 'ydSpoken', '/ydSpoken/gushi/', 'index.html', 'spokeData', '古诗'),
     ('ydSpokenTwo', 'ydSpokenTwo', '/ydSpokenTwo/', 'index.html', 'spokenArrData', '知识积累'),
     ('ydPinxi', 'ydPinxi', '/ydPinxi/', 'index.html', 'szData', '课文赏析'),
     ('ydShigepinxi', 'ydShigepinxi', '/ydShigepinxi/', 'index.html', 'szData', '诗歌赏析'),
@@ -89,6 +91,14 @@ ENTRY_PARTS = {
     'wNull2': 'page_fillin.html',
     'lianyilian': 'page_lianyilian.html',
     'tianyitian': 'page_tianyitian.html',
+    'pinxi': 'page_article.html',
+    'pinxi2': 'page_article.html',
+    'ydPinxi': 'page_article.html',
+    'ydShigepinxi': 'page_article.html',
+    'lianbi': 'page_article.html',
+    'nice': 'page_article.html',
+    'wenzhang': 'page_article.html',
+    'ydSpoken': 'page_article.html',
 }
 
 
