@@ -90,8 +90,11 @@ class TstArticleEntryPages : public QObject
         const QString text = run(page, "document.getElementById('page').innerText").toString();
         const int elements = run(page, "document.querySelectorAll('#page img[onerror], #page b, #page script').length").toInt();
         const QString pwned = run(page, "typeof window.pwned").toString();
-        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR")) {
+            // Only for the picture: the engine paints the page a moment after its script ran.
+            QTest::qWait(1500);
             view.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/entry-" + shot + ".png");
+        }
         if (elements != 0 || pwned != "undefined" || page->alerts != 0)
             return QStringLiteral("<markup ran: %1 elements, pwned %2, %3 alerts>").arg(elements).arg(pwned).arg(page->alerts);
         return text;
