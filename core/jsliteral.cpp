@@ -2,7 +2,9 @@
 
 namespace JsLiteral {
 
-QString quote(const QString &text, QChar quoteChar)
+namespace {
+
+QString quoted(const QString &text, QChar quoteChar, bool bothQuotes)
 {
     static const QLatin1String closeScript("</script");
     QString out;
@@ -13,8 +15,12 @@ QString quote(const QString &text, QChar quoteChar)
         const QChar c = text.at(i);
         switch (c.unicode()) {
         case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\'': out += QLatin1String("\\'"); break;
+        case '"':
+        case '\'':
+            if (bothQuotes || c == quoteChar)
+                out += QLatin1Char('\\');
+            out += c;
+            break;
         case '\n': out += QLatin1String("\\n"); break;
         case '\r': out += QLatin1String("\\r"); break;
         case '\t': out += QLatin1String("\\t"); break;
@@ -41,6 +47,18 @@ QString quote(const QString &text, QChar quoteChar)
     }
     out += quoteChar;
     return out;
+}
+
+} // namespace
+
+QString quote(const QString &text, QChar quoteChar)
+{
+    return quoted(text, quoteChar, true);
+}
+
+QString quoteValue(const QString &text, QChar quoteChar)
+{
+    return quoted(text, quoteChar, false);
 }
 
 QString call(const QString &function, const QStringList &arguments)

@@ -11,6 +11,10 @@ namespace JsLiteral {
 // a text with none of these comes out unchanged between its quotes.
 QString quote(const QString &text, QChar quoteChar = QLatin1Char('"'));
 
+// The same for a value in a data file: only the quote in use is escaped, so markup a value holds
+// ("class='key'") keeps its own bytes; everything else is escaped as quote() does.
+QString quoteValue(const QString &text, QChar quoteChar = QLatin1Char('"'));
+
 // "name(arg1,arg2)" with every argument quoted: the one way to call a page function.
 QString call(const QString &function, const QStringList &arguments);
 

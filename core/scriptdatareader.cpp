@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <climits>
+#include <limits>
 
 #include "literalparser.h"
 
@@ -22,14 +23,37 @@ bool ScriptDataReader::loadFile(const QString &path)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
-    // The file may grow between the size check and the read.
-    const QByteArray bytes = m_maxBytes >= 0 ? file.read(m_maxBytes + 1) : file.readAll();
-    if (m_maxBytes >= 0 && bytes.size() > m_maxBytes) {
-        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxBytes).arg(path);
+    // Sized by the file, not by the bound: a page of a few KB must not cost an allocation of
+    // the whole bound. The file may grow between the size check and the read, so read on
+    // to its end, but never past the bound plus one byte (which tells that it is over).
+    const qint64 largest = std::numeric_limits<int>::max() - 64;   // what one QByteArray holds
+    const qint64 limit = m_maxBytes >= 0 && m_maxBytes < largest ? m_maxBytes + 1 : largest;
+    QByteArray bytes;
+    // At least a small block: files of /proc report size 0 and some answer only a first read.
+    bytes.resize(int(qMin(limit, qMax<qint64>(info.size() + 1, 16 * 1024))));
+    qint64 got = 0;
+    for (;;) {
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            m_error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+        if (got == bytes.size()) {
+            if (got >= limit)
+                break;
+            bytes.resize(int(qMin(limit, got * 2)));
+        }
+    }
+    bytes.resize(int(got));
+    if (got >= limit) {
+        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(limit - 1).arg(path);
         return false;
     }
     if (!loadText(QString::fromUtf8(bytes))) {

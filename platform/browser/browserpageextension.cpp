@@ -118,13 +118,19 @@ QString BrowserPageExtension::scriptSource(const QVariantMap &snapshot) const
     config.insert(QStringLiteral("updateHook"), QString::fromLatin1(updateHook));
 
     // The channel library is wrapped with the bridge so that it adds no global name to the page.
-    return QStringLiteral("(function () {\n")
-        + readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
-        + QStringLiteral("\nvar bridgeConfig = ")
-        + QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))
-        + QStringLiteral(";\n")
-        + readResource(QStringLiteral(":/browser/bridge.js"))
+    // Both scripts are fixed while the program runs: read once (every property change of the
+    // page object rebuilds this text, six times before the first page is shown).
+    static const QString head = QStringLiteral("(function () {\n")
+        + readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\nvar bridgeConfig = ");
+    static const QString tail = QStringLiteral(";\n") + readResource(QStringLiteral(":/browser/bridge.js"))
         + QStringLiteral("\n})();\n");
+    const QString configText = QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact));
+    QString source;
+    source.reserve(head.size() + configText.size() + tail.size());
+    source += head;
+    source += configText;
+    source += tail;
+    return source;
 }
 
 QString BrowserPageExtension::propertyUpdateScript(const QString &name, const QVariant &value) const

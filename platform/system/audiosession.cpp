@@ -16,6 +16,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -64,8 +66,53 @@ struct Child
     int outFd = -1;
 };
 
-// fork + exec of pactl with stdout on a pipe and stderr discarded. With dieWithParent
-// the child is killed when the starting thread ends (the watcher lives until process end).
+struct SpawnArgs
+{
+    char **argv;
+    char **envp;
+    int outFd;
+    bool dieWithParent;
+    pid_t parent;
+    sigset_t mask;   // the starting thread's signal mask, for the program
+};
+
+// The child's side of spawnPactl. It runs on the parent's memory until execve (as
+// posix_spawn's does), so it makes system calls only and changes nothing the parent reads.
+int spawnedChild(void *data)
+{
+    const SpawnArgs *a = static_cast<const SpawnArgs *>(data);
+    // A handler of the parent must not run in here: back to the defaults (the table is the
+    // child's own), then the signal mask the program should start with.
+    struct sigaction defaults;
+    std::memset(&defaults, 0, sizeof defaults);
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current;
+        if (sig != SIGKILL && sig != SIGSTOP && ::sigaction(sig, nullptr, &current) == 0
+            && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN)
+            ::sigaction(sig, &defaults, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &a->mask, nullptr);
+    if (a->dieWithParent) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != a->parent)
+            ::_exit(127);
+    }
+    ::dup2(a->outFd, STDOUT_FILENO);
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0)
+        ::dup2(devNull, STDERR_FILENO);
+    ::execve(a->argv[0], a->argv, a->envp);
+    ::_exit(127);
+}
+
+// Starts pactl with stdout on a pipe and stderr discarded. With dieWithParent the child is
+// killed when the starting thread ends (the watcher lives until process end).
+// Not fork: a fork copies the page tables of the whole program (the browser engine's
+// hundreds of MB) and makes each later first write to a page fault in every thread. The
+// child shares our memory instead and we wait until it has started the program, as
+// posix_spawn does (which cannot ask for the parent-death signal).
 Child spawnPactl(const std::string &pactl, const std::vector<std::string> &args, bool dieWithParent)
 {
     Child child;
@@ -85,27 +132,20 @@ Child spawnPactl(const std::string &pactl, const std::vector<std::string> &args,
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return child;
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    SpawnArgs spawnArgs{argv.data(), envp.data(), fds[1], dieWithParent, ::getpid(), {}};
+    std::vector<char> stack(64 * 1024);
+
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &spawnArgs.mask);
+    const pid_t pid = ::clone(spawnedChild, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, &spawnArgs);
+    ::pthread_sigmask(SIG_SETMASK, &spawnArgs.mask, nullptr);
+
+    ::close(fds[1]);
     if (pid < 0) {
         ::close(fds[0]);
-        ::close(fds[1]);
         return child;
     }
-    if (pid == 0) {
-        if (dieWithParent) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(127);
-        }
-        ::dup2(fds[1], STDOUT_FILENO);
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, STDERR_FILENO);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
     child.pid = pid;
     child.outFd = fds[0];
     return child;

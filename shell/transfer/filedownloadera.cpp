@@ -1,11 +1,19 @@
 #include "filedownloadera.h"
 
+#include <QCoreApplication>
 #include <QDebug>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <curl/curl.h>
+#include <unistd.h>
 
 namespace {
 // Only web addresses: a page-supplied "file:" or other scheme must not read local files.
@@ -43,7 +51,311 @@ ContentRange parseContentRange(const QByteArray &header)
     }
     return range;
 }
+
+void initCurlOnce()
+{
+    // Not thread-safe in libcurl: done on the caller's (GUI) thread before any transfer thread.
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(done)
+}
 } // namespace
+
+// What the downloader and its transfer thread share. The first block is set before the
+// thread starts and only read afterwards; the atomics are read by the downloader at any
+// time; the rest is the thread's until the downloader has joined it.
+struct FileDownloaderA::Transfer
+{
+    QByteArray url;
+    QByteArray userName;
+    QByteArray password;
+    QByteArray rangeHeader;      // "Range: bytes=..." of a continued download, else empty
+    bool keep = false;
+    int fd = -1;
+    long bufferSize = 0;
+    FileDownloaderA *owner = nullptr;   // joins the thread before it goes
+    quint64 serial = 0;                 // which of the owner's transfers this is
+    CURLM *multi = nullptr;             // made and freed by the owner, around the thread
+
+    std::atomic<bool> cancel{false};
+    std::atomic<qint64> saved{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> progressPosted{false};
+
+    // What the answer's status line allows: unknown until checked, then whether its body
+    // belongs in the file.
+    enum AnswerState { AnswerUnchecked, AnswerAccepted, AnswerRejected };
+    AnswerState answer = AnswerUnchecked;
+    bool totalKnown = false;       // the answer named the resource's length
+    int failStatus = Finished;     // set when we stop the transfer ourselves
+    QString failMessage;
+    QByteArray contentRange;       // of the last answer head
+    qint64 contentLength = -1;     // of the last answer head, -1 when it names none
+    long httpCode = 0;
+    CURLcode result = CURLE_OK;
+    bool stoppedByCancel = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL *curl = nullptr;
+    // libcurl hands the body over in pieces of 16 KB: they are gathered here and written in
+    // blocks of bufferSize (a write and a report for every piece cost more than the copy).
+    std::vector<char> buffer;
+    size_t filled = 0;
+
+    // Calls one of the owner's reply slots on its thread, unless by then the owner has
+    // ended this transfer (a cancel ends it at once) or is gone.
+    // (By serial number, not by address: the next transfer may get this one's address.)
+    void post(void (FileDownloaderA::*slot)())
+    {
+        FileDownloaderA *target = owner;
+        const quint64 number = serial;
+        QMetaObject::invokeMethod(
+            target, [target, number, slot]() {
+                if (target->m_transfer && target->m_transfer->serial == number)
+                    (target->*slot)();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void postProgress()
+    {
+        // One report on its way at a time: the downloader reads the latest counts.
+        if (!progressPosted.exchange(true))
+            post(&FileDownloaderA::onReplyReadyRead);
+    }
+
+    void stopWithFailure(int status, const QString &message)
+    {
+        if (failStatus != Finished)
+            return;
+        failStatus = status;
+        failMessage = message;
+    }
+
+    // The file starts over; false (with the failure noted) when it cannot.
+    bool emptyFile()
+    {
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
+            stopWithFailure(FileError, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        saved = 0;
+        return true;
+    }
+
+    // Writes what was gathered; false (with the failure noted) when the file refuses it.
+    bool flush()
+    {
+        size_t written = 0;
+        while (written < filled) {
+            const ssize_t n = ::write(fd, buffer.data() + written, filled - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const QString error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+                qWarning() << "-1 == writeLen" << error;
+                // Bytes written before the failure are in the file: count them.
+                saved += qint64(written);
+                filled = 0;
+                stopWithFailure(FileError, error);
+                postProgress();
+                return false;
+            }
+            written += size_t(n);
+        }
+        saved += qint64(filled);
+        filled = 0;
+        postProgress();
+        return true;
+    }
+
+    bool checkAnswer();
+    void run();
+};
+
+// Decides once per request whether the body belongs in the file. A continued download
+// needs a 206 of exactly the bytes asked for, of the total asked for; a 200 carries the
+// whole resource, so the file starts over. Error and redirect bodies never reach the file.
+bool FileDownloaderA::Transfer::checkAnswer()
+{
+    if (answer != AnswerUnchecked)
+        return answer == AnswerAccepted;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    if (httpCode == 0)
+        return false;
+    if (!keep) {
+        answer = (httpCode >= 200 && httpCode < 300 && httpCode != 206) ? AnswerAccepted : AnswerRejected;
+        if (answer == AnswerAccepted) {
+            totalKnown = contentLength >= 0;
+            total = qMax<qint64>(contentLength, 0);
+        }
+    } else if (httpCode == 206) {
+        const ContentRange range = parseContentRange(contentRange);
+        if (range.valid && range.total >= 0 && range.total != total) {
+            // The resource has changed since the saved part was fetched: that part is of
+            // no use, and the next attempt has to start over.
+            answer = AnswerRejected;
+            qWarning() << "m_totalSize != cl" << qint64(total) << range.total;
+            if (emptyFile())
+                total = 0;
+            stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The file on the server has changed."));
+            return false;
+        }
+        if (!range.valid || range.first != saved || range.last != total - 1 || range.total < 0
+            || (contentLength >= 0 && contentLength != range.last - range.first + 1)) {
+            answer = AnswerRejected;
+            stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The server answered with another byte range."));
+            return false;
+        }
+        answer = AnswerAccepted;
+        totalKnown = true;
+    } else if (httpCode == 416) {
+        // Nothing from the saved size on exists any more: the file on the server is now
+        // shorter than the saved part, so that part is of no use either.
+        answer = AnswerRejected;
+        if (emptyFile())
+            total = 0;
+        stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The file on the server has changed."));
+        return false;
+    } else if (httpCode == 200) {
+        // The whole resource instead of the rest: start the file over.
+        answer = AnswerAccepted;
+        if (!emptyFile())
+            return false;
+        qDebug() << "FileDownloaderA: range ignored by the server, starting over";
+        keep = false;
+        totalKnown = contentLength >= 0;
+        total = qMax<qint64>(contentLength, 0);
+    } else {
+        answer = AnswerRejected;
+    }
+    post(&FileDownloaderA::onReplyMetaDataChanged);
+    postProgress();
+    return answer == AnswerAccepted;
+}
+
+void FileDownloaderA::Transfer::run()
+{
+    curl = curl_easy_init();
+    if (!curl) {
+        result = CURLE_FAILED_INIT;
+        post(&FileDownloaderA::onReplyFinished);
+        return;
+    }
+    curl_slist *headers = nullptr;
+    if (!rangeHeader.isEmpty())
+        headers = curl_slist_append(headers, rangeHeader.constData());
+
+    using HeaderFn = size_t (*)(char *, size_t, size_t, void *);
+    const HeaderFn onHeader = [](char *data, size_t size, size_t count, void *self) -> size_t {
+        auto *t = static_cast<Transfer *>(self);
+        const QByteArray line = QByteArray(data, int(size * count)).trimmed();
+        const QByteArray lower = line.toLower();
+        if (line.startsWith("HTTP/")) {
+            // The head of the next answer (after a 100, or a 401 that libcurl answers).
+            t->contentRange.clear();
+            t->contentLength = -1;
+        } else if (lower.startsWith("content-range:")) {
+            t->contentRange = line.mid(int(sizeof "content-range:") - 1).trimmed();
+        } else if (lower.startsWith("content-length:")) {
+            bool ok = false;
+            const qint64 length = line.mid(int(sizeof "content-length:") - 1).trimmed().toLongLong(&ok);
+            t->contentLength = ok && length >= 0 ? length : -1;
+        } else if (line.isEmpty()) {
+            // The end of a head: judged now, as the network reply's meta data were, unless
+            // it is an interim answer or an authentication request libcurl may answer.
+            long code = 0;
+            curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
+            const bool mayBeAnswered = (code == 401 || code == 407) && !(t->userName.isEmpty() && t->password.isEmpty());
+            if (code >= 200 && !mayBeAnswered && !t->checkAnswer())
+                return 0;   // nothing of this answer goes into the file
+        }
+        return size * count;
+    };
+    using BodyFn = size_t (*)(char *, size_t, size_t, void *);
+    const BodyFn onBody = [](char *data, size_t size, size_t count, void *self) -> size_t {
+        auto *t = static_cast<Transfer *>(self);
+        const size_t length = size * count;
+        if (t->cancel || !t->checkAnswer() || t->failStatus != Finished)
+            return 0;   // ends the transfer
+        size_t taken = 0;
+        while (taken < length) {
+            const size_t piece = std::min(length - taken, t->buffer.size() - t->filled);
+            std::memcpy(t->buffer.data() + t->filled, data + taken, piece);
+            t->filled += piece;
+            taken += piece;
+            if (t->filled == t->buffer.size() && !t->flush())
+                return 0;
+        }
+        return length;
+    };
+    using ProgressFn = int (*)(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    const ProgressFn onProgress = [](void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<Transfer *>(self)->cancel ? 1 : 0;
+    };
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    if (!userName.isEmpty() || !password.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, userName.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        // Sent only when the server asks, in the way it asks for.
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+    }
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");   // as the program's other requests: no proxy
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, bufferSize);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    // The multi interface, so that a cancel wakes the thread at once (curl_multi_wakeup)
+    // instead of at libcurl's next progress call, up to a second away on a stalled line.
+    result = CURLE_OK;
+    curl_multi_add_handle(multi, curl);
+    int running = 1;
+    while (running) {
+        if (cancel) {
+            stoppedByCancel = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        CURLMcode mc = curl_multi_perform(multi, &running);
+        if (mc == CURLM_OK && running)
+            mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (mc != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            qstrncpy(errorBuffer, curl_multi_strerror(mc), sizeof errorBuffer);
+            break;
+        }
+    }
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            result = message->data.result;
+    }
+    if (cancel && result != CURLE_OK)
+        stoppedByCancel = true;
+    curl_multi_remove_handle(multi, curl);
+    // What arrived before the end (also a cancelled or broken one) goes into the file.
+    if (filled > 0 && failStatus == Finished)
+        flush();
+    // An answer without a body (a 416, a redirect, an empty file) is judged at its end.
+    if (answer == AnswerUnchecked && failStatus == Finished && !cancel)
+        checkAnswer();
+    if (httpCode == 0)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    curl_easy_cleanup(curl);
+    curl = nullptr;
+    curl_slist_free_all(headers);
+    post(&FileDownloaderA::onReplyFinished);
+}
 
 FileDownloaderA::FileDownloaderA(QObject *parent)
     : QObject(parent)
@@ -52,14 +364,21 @@ FileDownloaderA::FileDownloaderA(QObject *parent)
 
 FileDownloaderA::~FileDownloaderA()
 {
-    if (m_reply) {
-        // No signal may leave a half-destroyed object.
-        m_reply->disconnect(this);
-        m_reply->abort();
-        delete m_reply;
-        m_reply = nullptr;
+    // No report may reach a half-destroyed object: the thread ends at once.
+    endTransferThread(true);
+    if (m_transfer)
+        curl_multi_cleanup(m_transfer->multi);
+}
+
+void FileDownloaderA::endTransferThread(bool cancel)
+{
+    if (!m_thread.joinable())
+        return;
+    if (cancel) {
+        m_transfer->cancel = true;
+        curl_multi_wakeup(m_transfer->multi);
     }
-    delete[] m_buffer;
+    m_thread.join();
 }
 
 void FileDownloaderA::failBeforeStart(int status, const QString &errMsg)
@@ -70,16 +389,14 @@ void FileDownloaderA::failBeforeStart(int status, const QString &errMsg)
 
 bool FileDownloaderA::openTarget(QIODevice::OpenMode fileMode)
 {
-    if (m_reply)
+    if (m_thread.joinable())
         return false; // one request at a time
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
     if (!isWebUrl(QUrl(m_downloadUrl, QUrl::TolerantMode))) {
         failBeforeStart(NetworkError, tr("Unsupported address"));
         return false;
     }
     m_file.setFileName(m_saveFilePath);
-    // Unbuffered so that a failed write (disk full) shows at once, not at close.
+    // Unbuffered: the transfer thread writes to the file's descriptor itself.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | fileMode)) {
         failBeforeStart(FileError, m_file.errorString());
         return false;
@@ -94,7 +411,7 @@ void FileDownloaderA::download()
     m_isKeepDownload = false;
     m_savedSize = 0;
     m_totalSize = 0;
-    startRequest(true, -1, -1);
+    startTransfer(true, -1, -1);
 }
 
 void FileDownloaderA::keepDownload(qlonglong savedSize, qlonglong totalSize)
@@ -104,195 +421,108 @@ void FileDownloaderA::keepDownload(qlonglong savedSize, qlonglong totalSize)
     m_savedSize = savedSize;
     m_totalSize = totalSize;
     m_isKeepDownload = true;
-    startRequest(false, savedSize, totalSize - 1);
+    startTransfer(false, savedSize, totalSize - 1);
 }
 
-bool FileDownloaderA::startRequest(bool withCredentials, qlonglong rangeStart, qlonglong rangeEnd)
+void FileDownloaderA::startTransfer(bool withCredentials, qlonglong rangeStart, qlonglong rangeEnd)
 {
-    QUrl url(m_downloadUrl, QUrl::TolerantMode);
-    if (withCredentials) {
-        if (!m_userName.isEmpty())
-            url.setUserName(m_userName);
-        if (!m_password.isEmpty())
-            url.setPassword(m_password);
-    }
-    QNetworkRequest request(url);
-    if (rangeStart >= 0) {
-        request.setRawHeader("Range",
-                             QStringLiteral("bytes=%1-%2").arg(rangeStart).arg(rangeEnd).toLocal8Bit());
-    }
-    m_answer = AnswerUnchecked;
-    m_totalKnown = false;
-    m_failStatus = Finished;
-    m_failMessage.clear();
-    m_reply = m_manager->get(request);
-    // Bounded, so a disk slower than the network never makes us hold the whole file.
-    // Below about 8 MiB the network thread keeps stalling on the bound (25% slower on
-    // loopback); 16 MiB keeps the transfer at curl's pace.
-    m_reply->setReadBufferSize(qint64(m_bufferSize) * 16);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &FileDownloaderA::onReplyMetaDataChanged);
-    connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloaderA::onReplyReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &FileDownloaderA::onReplyFinished);
+    initCurlOnce();
+    const QUrl url(m_downloadUrl, QUrl::TolerantMode);
+    auto transfer = std::make_shared<Transfer>();
+    transfer->url = url.adjusted(QUrl::RemoveUserInfo).toEncoded();
+    // The address's own user and password, replaced by ours for a fresh download.
+    transfer->userName = (withCredentials && !m_userName.isEmpty() ? m_userName : url.userName()).toUtf8();
+    transfer->password = (withCredentials && !m_password.isEmpty() ? m_password : url.password()).toUtf8();
+    if (rangeStart >= 0)
+        transfer->rangeHeader = QStringLiteral("Range: bytes=%1-%2").arg(rangeStart).arg(rangeEnd).toLocal8Bit();
+    transfer->keep = rangeStart >= 0;
+    transfer->fd = m_file.handle();
+    transfer->bufferSize = qBound(1024, m_bufferSize, CURL_MAX_READ_SIZE);
+    transfer->buffer.resize(size_t(transfer->bufferSize));
+    transfer->owner = this;
+    transfer->serial = ++m_transferSerial;
+    transfer->multi = curl_multi_init();
+    transfer->saved = m_savedSize;
+    transfer->total = m_totalSize;
+    m_transfer = transfer;
+    m_reportedSaved = m_savedSize;
+    m_reportedTotal = m_totalSize;
     qDebug() << "FileDownloaderA: GET" << url.toDisplayString(QUrl::RemovePassword) << "->" << m_saveFilePath;
-    return true;
+    m_thread = std::thread([transfer]() { transfer->run(); });
 }
 
 void FileDownloaderA::cancelDownload()
 {
-    if (m_reply)
-        m_reply->abort();
-}
-
-// Decides once per request whether the body belongs in the file. A continued download
-// needs a 206 of exactly the bytes asked for, of the total asked for; a 200 carries the
-// whole resource, so the file starts over. Error and redirect bodies never reach the file.
-bool FileDownloaderA::checkAnswer()
-{
-    if (m_answer != AnswerUnchecked)
-        return m_answer == AnswerAccepted;
-    const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!code.isValid())
-        return false;
-    const int httpCode = code.toInt();
-    const QVariant lengthHeader = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const qint64 contentLength = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;
-    if (!m_isKeepDownload) {
-        m_answer = (httpCode >= 200 && httpCode < 300 && httpCode != 206) ? AnswerAccepted : AnswerRejected;
-        if (m_answer == AnswerAccepted) {
-            m_totalKnown = contentLength >= 0;
-            m_totalSize = qMax<qint64>(contentLength, 0);
-        }
-    } else if (httpCode == 206) {
-        const ContentRange range = parseContentRange(m_reply->rawHeader("Content-Range"));
-        if (range.valid && range.total >= 0 && range.total != m_totalSize) {
-            // The resource has changed since the saved part was fetched: that part is of
-            // no use, and the next attempt has to start over.
-            m_answer = AnswerRejected;
-            qWarning() << "m_totalSize != cl" << m_totalSize << range.total;
-            if (m_file.resize(0)) {
-                m_savedSize = 0;
-                m_totalSize = 0;
-            }
-            stopWithFailure(NetworkError, tr("The file on the server has changed."));
-            return false;
-        }
-        if (!range.valid || range.first != m_savedSize || range.last != m_totalSize - 1 || range.total < 0
-            || (contentLength >= 0 && contentLength != range.last - range.first + 1)) {
-            m_answer = AnswerRejected;
-            stopWithFailure(NetworkError, tr("The server answered with another byte range."));
-            return false;
-        }
-        m_answer = AnswerAccepted;
-        m_totalKnown = true;
-    } else if (httpCode == 416) {
-        // Nothing from the saved size on exists any more: the file on the server is now
-        // shorter than the saved part, so that part is of no use either.
-        m_answer = AnswerRejected;
-        if (m_file.resize(0)) {
-            m_savedSize = 0;
-            m_totalSize = 0;
-        }
-        stopWithFailure(NetworkError, tr("The file on the server has changed."));
-        return false;
-    } else if (httpCode == 200) {
-        // The whole resource instead of the rest: start the file over.
-        m_answer = AnswerAccepted;
-        if (!m_file.resize(0)) {
-            stopWithFailure(FileError, m_file.errorString());
-            return false;
-        }
-        qDebug() << "FileDownloaderA: range ignored by the server, starting over";
-        m_isKeepDownload = false;
-        m_savedSize = 0;
-        m_totalKnown = contentLength >= 0;
-        m_totalSize = qMax<qint64>(contentLength, 0);
-        emit downloadProgress(m_savedSize, m_totalSize);
-    } else {
-        m_answer = AnswerRejected;
-    }
-    return m_answer == AnswerAccepted;
-}
-
-void FileDownloaderA::stopWithFailure(int status, const QString &errMsg)
-{
-    if (m_failStatus != Finished)
+    // As an aborted network reply does: the end is reported before this returns.
+    if (!m_thread.joinable())
         return;
-    m_failStatus = status;
-    m_failMessage = errMsg;
-    if (m_reply && m_reply->isRunning())
-        m_reply->abort();
+    endTransferThread(true);
+    onReplyFinished();
+}
+
+void FileDownloaderA::takeCounts(const Transfer &transfer, bool report)
+{
+    m_savedSize = transfer.saved;
+    m_totalSize = transfer.total;
+    if (report && (m_savedSize != m_reportedSaved || m_totalSize != m_reportedTotal)) {
+        m_reportedSaved = m_savedSize;
+        m_reportedTotal = m_totalSize;
+        emit downloadProgress(m_savedSize, m_totalSize);
+    }
 }
 
 void FileDownloaderA::onReplyMetaDataChanged()
 {
-    if (m_reply)
-        checkAnswer();
+    if (m_transfer)
+        takeCounts(*m_transfer, false);
 }
 
 void FileDownloaderA::onReplyReadyRead()
 {
-    if (!m_reply)
+    if (!m_transfer)
         return;
-    const bool accepted = checkAnswer();
-    if (!m_reply || m_failStatus != Finished)
-        return;
-    if (!accepted) {
-        m_reply->readAll(); // not ours to keep
-        return;
-    }
-    if (!m_buffer)
-        m_buffer = new char[m_bufferSize];
-    while (m_reply && m_reply->bytesAvailable() > 0) {
-        const qint64 readLen = m_reply->read(m_buffer, m_bufferSize);
-        if (readLen < 0) {
-            qDebug() << "-1 == readLen";
-            break;
-        }
-        const qint64 writeLen = m_file.write(m_buffer, readLen);
-        if (writeLen != readLen) {
-            qWarning() << "-1 == writeLen" << m_file.errorString();
-            stopWithFailure(FileError, m_file.errorString());
-            return;
-        }
-        m_savedSize += writeLen;
-        emit downloadProgress(m_savedSize, m_totalSize);
-    }
+    m_transfer->progressPosted = false;   // before reading: a later count posts again
+    takeCounts(*m_transfer, true);
 }
 
 void FileDownloaderA::onReplyFinished()
 {
-    QNetworkReply *reply = m_reply;
-    if (!reply)
+    if (!m_transfer)
         return;
-    if (m_failStatus == Finished && m_answer == AnswerUnchecked)
-        checkAnswer();
-    const int httpCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    endTransferThread(false);
+    const std::shared_ptr<Transfer> t = std::move(m_transfer);
+    curl_multi_cleanup(t->multi);
+    m_isKeepDownload = t->keep;
     m_file.close();
-    m_reply = nullptr;
-    reply->deleteLater();
+    // The last counts reach the caller before the end does.
+    takeCounts(*t, t->answer == Transfer::AnswerAccepted);
 
-    if (m_failStatus != Finished) {
-        m_status = m_failStatus;
-        emit downloadFinished(false, m_failMessage);
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+    if (t->failStatus != Finished) {
+        m_status = t->failStatus;
+        emit downloadFinished(false, t->failMessage);
+    } else if (t->stoppedByCancel) {
         m_status = Cancelled;
-        emit downloadFinished(false, reply->errorString());
-    } else if (reply->error() != QNetworkReply::NoError) {
+        emit downloadFinished(false, QStringLiteral("Operation canceled"));
+    } else if (t->answer == Transfer::AnswerRejected) {
+        // An error page, a redirect or another answer without the resource is no download.
         m_status = NetworkError;
-        emit downloadFinished(false, reply->errorString());
-    } else if (m_answer != AnswerAccepted) {
-        // A redirect or another answer without the resource is no download.
+        emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(t->httpCode));
+    } else if (t->result != CURLE_OK) {
         m_status = NetworkError;
-        emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(httpCode));
-    } else if (m_totalKnown && m_savedSize != m_totalSize) {
+        const QString detail = QString::fromLocal8Bit(t->errorBuffer);
+        emit downloadFinished(false, detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(t->result)) : detail);
+    } else if (t->answer != Transfer::AnswerAccepted) {
+        m_status = NetworkError;
+        emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(t->httpCode));
+    } else if (t->totalKnown && m_savedSize != m_totalSize) {
         // Whatever the answer claimed, only the whole resource is a finished download.
         m_status = NetworkError;
         emit downloadFinished(false, tr("The download ended after %1 of %2 bytes.").arg(m_savedSize).arg(m_totalSize));
     } else {
-        if (!m_totalKnown)
+        if (!t->totalKnown)
             m_totalSize = m_savedSize;   // the server named no length: what arrived is all
         m_status = Finished;
         emit downloadFinished(true, QStringLiteral("Download file finished with no error."));
     }
-    qDebug() << "HttpCode = " << httpCode;
+    qDebug() << "HttpCode = " << t->httpCode;
 }

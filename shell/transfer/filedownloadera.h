@@ -4,11 +4,15 @@
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
+#include <thread>
 
 // Fetches one address into one file, from scratch or continuing a partial file with a
-// byte-range request. Runs on the GUI thread, driven by the reply's signals.
+// byte-range request. The caller's side lives on its thread (the GUI thread) and is driven
+// by the three reply slots; the transfer itself runs on a thread of its own, where libcurl's
+// pieces are gathered in one buffer of m_bufferSize bytes, written to the file a block at a
+// time. (Qt's network access manager copies every block twice more and hands each one from
+// its network thread to ours: two to three times curl's CPU for the same download.)
 class FileDownloaderA : public QObject
 {
     Q_OBJECT
@@ -36,28 +40,29 @@ public slots:
     void download();
     void keepDownload(qlonglong savedSize, qlonglong totalSize);
     void cancelDownload();
+    // Posted by the transfer thread: the answer's head was judged; bytes reached the file;
+    // the transfer ended.
     void onReplyMetaDataChanged();
     void onReplyReadyRead();
     void onReplyFinished();
 
 private:
-    bool startRequest(bool withCredentials, qlonglong rangeStart, qlonglong rangeEnd);
+    struct Transfer;
+
     void failBeforeStart(int status, const QString &errMsg);
     // Refuses a second request, a non-web address or a file that will not open (the
     // last two end the download at once); true when the request may go out.
     bool openTarget(QIODevice::OpenMode fileMode);
-    bool checkAnswer();
-    void stopWithFailure(int status, const QString &errMsg);
+    void startTransfer(bool withCredentials, qlonglong rangeStart, qlonglong rangeEnd);
+    // Waits for the transfer thread to end, first telling it to stop when cancel is set.
+    void endTransferThread(bool cancel);
+    // Takes over what the transfer thread counted so far and reports it when it is news.
+    void takeCounts(const Transfer &transfer, bool report);
 
     QFile m_file;
-    QNetworkAccessManager *m_manager = nullptr;
-    QNetworkReply *m_reply = nullptr;
-    char *m_buffer = nullptr;
-    // What the answer's status line allows: unknown until checked, then whether its
-    // body belongs in the file.
-    enum AnswerState { AnswerUnchecked, AnswerAccepted, AnswerRejected };
-    AnswerState m_answer = AnswerUnchecked;
-    bool m_totalKnown = false;       // the answer named the resource's length
-    int m_failStatus = Finished;     // set when we abort the reply ourselves
-    QString m_failMessage;
+    std::shared_ptr<Transfer> m_transfer;   // the running (or ended, not yet joined) transfer
+    std::thread m_thread;
+    quint64 m_transferSerial = 0;
+    qint64 m_reportedSaved = -1;   // the counts last sent by downloadProgress
+    qint64 m_reportedTotal = -1;
 };

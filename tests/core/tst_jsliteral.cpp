@@ -11,6 +11,8 @@ class TestJsLiteral : public QObject
 private slots:
     void quote_data();
     void quote();
+    void quoteValue_data();
+    void quoteValue();
     void roundTrip_data();
     void roundTrip();
     void call_data();
@@ -56,6 +58,38 @@ void TestJsLiteral::quote()
     QFETCH(QChar, quoteChar);
     QFETCH(QString, expected);
     QCOMPARE(JsLiteral::quote(text, quoteChar), expected);
+}
+
+// A data file's value keeps the other quote kind as it is (markup such as class='key' stays
+// the format's bytes); the quote in use and everything else are escaped as quote() escapes them.
+void TestJsLiteral::quoteValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("quoteChar");
+    QTest::addColumn<QString>("expected");
+
+    const QChar dq('"');
+    const QChar sq('\'');
+    QTest::newRow("markup in double quotes") << QStringLiteral("<span class='key_a'>") << dq
+                                             << QStringLiteral("\"<span class='key_a'>\"");
+    QTest::newRow("markup in single quotes") << QStringLiteral("<i class=\"zc-py\">") << sq
+                                             << QStringLiteral("'<i class=\"zc-py\">'");
+    QTest::newRow("the quote in use") << QStringLiteral("a\"b'c") << dq << QStringLiteral("\"a\\\"b'c\"");
+    QTest::newRow("the quote in use, single") << QStringLiteral("a\"b'c") << sq << QStringLiteral("'a\"b\\'c'");
+    QTest::newRow("the rest as quote()") << QString(QStringLiteral("\\\n</script>") + QChar(0x2028)) << dq
+                                        << QStringLiteral("\"\\\\\\n<\\/script>\\u2028\"");
+}
+
+void TestJsLiteral::quoteValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, quoteChar);
+    QFETCH(QString, expected);
+    QCOMPARE(JsLiteral::quoteValue(text, quoteChar), expected);
+    ScriptDataReader reader;
+    QVERIFY2(reader.loadText(QStringLiteral("d = {a:") + JsLiteral::quoteValue(text, quoteChar) + QStringLiteral("}")),
+             qPrintable(reader.error()));
+    QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("a")), text);
 }
 
 void TestJsLiteral::roundTrip_data()

@@ -39,6 +39,7 @@ private slots:
     void largeInputs();
     void depthBound();
     void fileBounds();
+    void fileSizeNotKnownBeforehand();
     void valuesOutliveTheReader();
 };
 
@@ -414,6 +415,34 @@ void TestScriptDataReader::fileBounds()
     QCOMPARE(roomy.maxBytes(), ScriptDataReader::kDefaultMaxBytes);
     QVERIFY2(roomy.loadFile(withBom), qPrintable(roomy.error()));
     QCOMPARE(ScriptDataReader::str(roomy.value(), QStringLiteral("a")), QStringLiteral("汉"));
+}
+
+// A file whose size the system reports as 0 (as /proc does; a file that grows while it is
+// read looks the same) is read to its end, and the bound still holds on what is read.
+void TestScriptDataReader::fileSizeNotKnownBeforehand()
+{
+    const QString path = QStringLiteral("/proc/sys/kernel/pid_max");   // one number and a line end
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0)
+        QSKIP("no /proc file of unreported size on this system");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.size() > 2);
+
+    ScriptDataReader unbounded;
+    unbounded.setMaxBytes(-1);
+    ScriptDataReader roomy;
+    for (ScriptDataReader *reader : {&unbounded, &roomy}) {
+        QVERIFY2(reader->loadFile(path), qPrintable(reader->error()));
+        QCOMPARE(ScriptDataReader::str(reader->value()), QString::fromLatin1(text.trimmed()));
+    }
+
+    ScriptDataReader tight;
+    tight.setMaxBytes(text.size() - 1);
+    QVERIFY(!tight.loadFile(path));
+    QVERIFY2(tight.error().contains(QStringLiteral("larger")), qPrintable(tight.error()));
+    tight.setMaxBytes(text.size());
+    QVERIFY2(tight.loadFile(path), qPrintable(tight.error()));
 }
 
 void TestScriptDataReader::valuesOutliveTheReader()

@@ -2,6 +2,7 @@
 // tools/bench/bench_datareader.sh, not by ctest).
 //
 // Usage: bench_datareader FOLDER [ROUNDS]
+//        bench_datareader --once FOLDER
 // Reads every "json.js" under FOLDER and walks every value as the page editors read them
 // (each key, each element, each leaf as text), ROUNDS times, the two ways interleaved:
 //   reader:  ScriptDataReader::loadFile and its walking helpers;
@@ -11,6 +12,10 @@
 //            engine's start-up and shows the evaluation and walking alone.
 // Prints the time per file of each way (median of the rounds), the ratios, and whether all
 // read the same values.
+// With --once, the reader alone in the form of bench_datareader.py (the Python json anchor,
+// which bench_datareader.sh interleaves with it): one untimed pass that makes the digest,
+// then one timed pass of loading alone and one of loading and walking, printed as
+// "load_ms=.. walk_ms=.. leaves=.. digest=.. files=..".
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -98,6 +103,32 @@ bool readWithReader(const QString &path, Digest &d)
     return true;
 }
 
+int runOnce(const QStringList &files, QTextStream &out)
+{
+    Digest d;
+    for (const QString &f : files) {
+        if (!readWithReader(f, d)) {
+            out << "cannot read " << f << "\n";
+            return 1;
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &f : files) {
+        ScriptDataReader reader;
+        reader.loadFile(f);
+    }
+    const double loadMs = timer.nsecsElapsed() / 1e6;
+    Digest walked;
+    timer.start();
+    for (const QString &f : files)
+        readWithReader(f, walked);
+    const double walkMs = timer.nsecsElapsed() / 1e6;
+    out << "load_ms=" << QString::number(loadMs, 'f', 2) << " walk_ms=" << QString::number(walkMs, 'f', 2)
+        << " leaves=" << d.leaves << " digest=" << QString::number(d.hash, 16) << " files=" << files.size() << "\n";
+    return 0;
+}
+
 bool readWithEngine(const QString &path, Digest &d, QJSEngine *shared = nullptr)
 {
     QFile file(path);
@@ -133,21 +164,25 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        out << "usage: bench_datareader FOLDER [ROUNDS]\n";
+    const bool once = args.size() > 1 && args.at(1) == QLatin1String("--once");
+    const int folderArg = once ? 2 : 1;
+    if (args.size() <= folderArg) {
+        out << "usage: bench_datareader FOLDER [ROUNDS] | bench_datareader --once FOLDER\n";
         return 2;
     }
-    const int rounds = args.size() > 2 ? qMax(1, args.at(2).toInt()) : 5;
+    const int rounds = !once && args.size() > 2 ? qMax(1, args.at(2).toInt()) : 5;
 
     QStringList files;
-    QDirIterator it(args.at(1), {QStringLiteral("json.js")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(args.at(folderArg), {QStringLiteral("json.js")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     files.sort();
     if (files.isEmpty()) {
-        out << "no json.js under " << args.at(1) << "\n";
+        out << "no json.js under " << args.at(folderArg) << "\n";
         return 2;
     }
+    if (once)
+        return runOnce(files, out);
     qint64 bytes = 0;
     for (const QString &f : files)
         bytes += QFileInfo(f).size();

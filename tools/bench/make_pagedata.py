@@ -6,9 +6,11 @@ Usage: make_pagedata.py OUT_DIR [COUNT]   (COUNT pages, 1000 by default)
 Writes OUT_DIR/pageNNNN/js/json.js in the layouts the page editors write: exercise pages
 (lx_Data), new-character cards (szData), text appreciation pages (szData with szTxt) and
 fill-one-fill pages (lx_Data with fill_txt). One line each, texts unescaped between quotes,
-sizes as a filled-in page of a primary-school lesson has them. Always the same files for
-the same arguments.
+sizes as a filled-in page of a primary-school lesson has them. Beside each, js/json.json
+holds the same values as strict JSON (for the anchor that reads them with Python's json).
+Always the same files for the same arguments.
 """
+import json
 import os
 import random
 import sys
@@ -124,6 +126,41 @@ def fill_one_fill():
     return 'lx_Data = {fill_txt: [' + ''.join(cards) + '],result:[' + ','.join(results) + ']}'
 
 
+def to_json(js):
+    """The strict JSON text of a generated data file: the "name =" prefix and ";" dropped, bare
+    and single-quoted keys and strings double-quoted, trailing commas dropped. Knows only what
+    the makers above write (no escapes, no comments)."""
+    i = js.index('=') + 1
+    out = []
+    n = len(js)
+    while i < n:
+        c = js[i]
+        if c == '"' or c == "'":
+            end = js.index(c, i + 1)
+            out.append(json.dumps(js[i + 1:end], ensure_ascii=False))
+            i = end + 1
+        elif c.isalpha() or c == '_':
+            end = i
+            while end < n and (js[end].isalnum() or js[end] == '_'):
+                end += 1
+            word = js[i:end]
+            out.append(word if word in ('true', 'false', 'null') else json.dumps(word))
+            i = end
+        elif c == ',':
+            j = i + 1
+            while j < n and js[j] in ' \n':
+                j += 1
+            if j < n and js[j] not in ']}':
+                out.append(',')
+            i += 1
+        elif c in ' ;\n':
+            i += 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
@@ -136,6 +173,8 @@ def main():
         total += len(data)
         with open(os.path.join(folder, 'json.js'), 'wb') as f:
             f.write(data)
+        with open(os.path.join(folder, 'json.json'), 'wb') as f:
+            f.write(to_json(data.decode('utf-8')).encode('utf-8'))
     print('%d page data files, %d bytes, %.1f KB on average' % (count, total, total / count / 1024))
 
 

@@ -133,6 +133,27 @@ def read_part(name):
         return f.read()
 
 
+# The new-character page kinds: entry pages that show the page's data as text.
+NEWCHAR_ENTRY_PARTS = {
+    'shengzi': 'page_shengzi.html',
+    'ydShengzi': 'page_shengzi.html',
+    'renzi': 'page_renzi.html',
+    'shizibiao': 'page_shizibiao.html',
+    'ydShizibiao': 'page_shizibiao.html',
+}
+
+
+def newchar_entries(flie, pages):
+    for key, _word, sub, entry, variable, title in pages:
+        part = NEWCHAR_ENTRY_PARTS.get(key)
+        if not part:
+            continue
+        folder = os.path.join(flie, *sub.strip('/').split('/'))
+        depth = len(sub.strip('/').split('/')) + 3
+        write(os.path.join(folder, entry), read_part(part).replace('@TITLE@', title).replace('@KEY@', key)
+              .replace('@VARIABLE@', variable).replace('@CSS@', '../' * depth + 'font_src/page.css'))
+
+
 def make(root, pages, media, variant_title):
     vemoyw = os.path.join(root, 'vemoyw')
     write(os.path.join(vemoyw, 'index.html'), read_part('course_index.html').replace('@VARIANT@', variant_title))
@@ -156,6 +177,7 @@ def make(root, pages, media, variant_title):
             write(os.path.join(folder, 'js', 'json.js'), '%s = %s' % (variable, empty))
     for sub in media:
         write(os.path.join(flie, *sub.strip('/').split('/'), 'blank.png'), blank())
+    newchar_entries(flie, pages)
 
 
 def main():

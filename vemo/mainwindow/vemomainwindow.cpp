@@ -202,7 +202,9 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
     updateCourseList();
     watchLocalCourses();
 
-    qDebug() << "registerSessionNotification() returns " << startAudioSessionThread(nullptr);
+    // Outside the trace: a build without debug output drops the whole expression.
+    const bool watching = startAudioSessionThread(nullptr);
+    qDebug() << "registerSessionNotification() returns " << watching;
 }
 
 VEMOMainWindow::~VEMOMainWindow()

@@ -5,8 +5,9 @@
 class CPageEditorBase;
 
 // What an editor forgot of the contract the editor window relies on, for the editor's own
-// test: QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), ...). Call it on an editor
-// that has loaded a page of its key (the tools it names act on that page).
+// test: const QStringList p = PageEditorContract::problems(&editor); QVERIFY2(p.isEmpty(), ...).
+// Call it once on an editor that has loaded a page of its key (the tools it names act on that
+// page, so the check changes the page: it inserts a pop-up mark, imports a text).
 //
 // It checks that the object name is the class name, that every text tool the editor names
 // has its key where the window records one, that a text box of the editor which takes the

@@ -144,7 +144,7 @@ PageLiteralWriter &PageLiteralWriter::quotedKey(const QString &name, QChar quote
     Open &top = m_open.last();
     if (top.commas == Between && top.items > 0)
         m_text += QLatin1Char(',');
-    m_text += JsLiteral::quote(name, quote) + colon;
+    m_text += JsLiteral::quoteValue(name, quote) + colon;
     top.keyPending = true;
     return *this;
 }
@@ -156,7 +156,7 @@ PageLiteralWriter &PageLiteralWriter::string(const QString &value, QChar quote)
         return *this;
     }
     if (beforeValue()) {
-        m_text += JsLiteral::quote(value, quote);
+        m_text += JsLiteral::quoteValue(value, quote);
         afterValue();
     }
     return *this;

@@ -7,7 +7,7 @@
 
 // Builds the text of a page data file piece by piece, in the order and spacing the page's
 // format gives, so that no editor joins strings by hand: every string value goes through the
-// one escaper (JsLiteral::quote), so quotes, backslashes, line breaks, U+2028/U+2029 and
+// one escaper (JsLiteral::quoteValue), so quotes, backslashes, line breaks, U+2028/U+2029 and
 // "</script" never break the file; a value without such characters comes out exactly as typed
 // between its quotes, so such a file is byte for byte the format's own form.
 //

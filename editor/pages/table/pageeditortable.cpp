@@ -5,6 +5,9 @@
 #include "cplaceholderpageeditor.h"
 #include "ctiankongtwodialog.h"
 #include "ctianyitiandialog.h"
+#include "cshengzirenshidialog.h"
+#include "cshengzishizibiaodialog.h"
+#include "czicirenzidialog.h"
 #include "pagekeytable.h"
 
 #include "chaocidialog.h"
@@ -66,6 +69,9 @@ const QList<PageEditorTable::Row> &PageEditorTable::rows()
         {QStringLiteral("CTianKongTwoDialog"), [] { return new CTianKongTwoDialog(); }},
         {QStringLiteral("CLianYiLianDialog"), [] { return new CLianYiLianDialog(); }},
         {QStringLiteral("CTianYiTianDialog"), [] { return new CTianYiTianDialog(); }},
+        {QStringLiteral("CShengZiRenShiDialog"), [] { return new CShengZiRenShiDialog(); }},
+        {QStringLiteral("CZiCiRenZiDialog"), [] { return new CZiCiRenZiDialog(); }},
+        {QStringLiteral("CShengZiShiZiBiaoDialog"), [] { return new CShengZiShiZiBiaoDialog(); }},
         {QStringLiteral("CLessonPinXiDialog"), [] { return articleEditor<CLessonPinXiDialog>(); }},
         {QStringLiteral("CLianBiDialog"), [] { return articleEditor<CLianBiDialog>(); }},
         {QStringLiteral("CHaoCiDialog"), [] { return articleEditor<CHaoCiDialog>(); }},

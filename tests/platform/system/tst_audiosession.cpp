@@ -6,6 +6,28 @@
 #include <QtTest>
 
 #include <csignal>
+#include <thread>
+
+// Helper mode of this program (see subscribeEndsWithTheProgram): start the watcher, wait
+// until its pactl runs, then end the way a program ends.
+static int runWatcherHelper(const QString &pidFile)
+{
+    startAudioSessionThread(nullptr);
+    for (int i = 0; i < 1000 && !QFileInfo::exists(pidFile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return QFileInfo::exists(pidFile) ? 0 : 3;
+}
+
+// A process that is gone or a zombie (its parent died before it could be reaped).
+static bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
 
 class TestAudioSession : public QObject
 {
@@ -176,13 +198,16 @@ private slots:
 
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(startAudioSessionThread(nullptr));
         auto count = [&log](const char *word) {
             QFile calls(log);
             return calls.open(QIODevice::ReadOnly) ? calls.readAll().count(word) : 0;
         };
-        QTRY_COMPARE(count("subscribe"), 1);
+        // The watcher of an earlier test (the machine's own pactl) may still be ending: ours
+        // starts once that one is gone; asking again meanwhile starts no second one.
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && count("subscribe") == 1, 15000);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(startAudioSessionThread(nullptr));
+        QCOMPARE(count("subscribe"), 1);
         // The first watcher's pactl ends: by then a second watcher would have subscribed too.
         QFile(release).open(QIODevice::WriteOnly);
         QTRY_COMPARE(count("ended"), 1);
@@ -191,6 +216,36 @@ private slots:
         QTRY_VERIFY(startAudioSessionThread(nullptr) && count("subscribe") >= 2);
         QTRY_COMPARE(count("ended"), count("subscribe"));
         qputenv("PATH", oldPath);
+    }
+
+    // The watcher's "pactl subscribe" never outlives the program that started it.
+    void subscribeEndsWithTheProgram()
+    {
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pactl.pid"));
+        QFile file(dir.filePath(QStringLiteral("pactl")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n[ \"$1\" = subscribe ] || exit 1\n"
+                                  "echo $$ > '%1.tmp' && mv '%1.tmp' '%1'\nexec sleep 60\n")
+                       .arg(pidFile)
+                       .toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), dir.path() + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("TST_AUDIOSESSION_HELPER"), pidFile);
+        helper.setProcessEnvironment(env);
+        helper.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(helper.waitForFinished(20000));
+        QCOMPARE(helper.exitCode(), 0);
+
+        QFile pid(pidFile);
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        const qint64 pactlPid = pid.readAll().trimmed().toLongLong();
+        QVERIFY(pactlPid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(pactlPid), 10000);
     }
 
     // Against a real PulseAudio server (when installed): a stream of ours muted in the
@@ -292,5 +347,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAudioSession)
+int main(int argc, char *argv[])
+{
+    const QString helperPidFile = qEnvironmentVariable("TST_AUDIOSESSION_HELPER");
+    if (!helperPidFile.isEmpty())
+        return runWatcherHelper(helperPidFile);
+    QCoreApplication app(argc, argv);
+    TestAudioSession test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_audiosession.moc"

@@ -43,6 +43,7 @@ private slots:
     void resume();
     void cancelKeepsWhatArrived();
     void cancelWithoutRequestDoesNothing();
+    void stalledLine();
     void refusedBeforeStart_data();
     void refusedBeforeStart();
     void failedWriteIsNoSuccess();
@@ -196,6 +197,48 @@ void TestFileDownloader::cancelWithoutRequestDoesNothing()
     d.cancelDownload();
     QCOMPARE(finished.size(), 0);
     QCOMPARE(d.m_status, 0);
+}
+
+// A server that sends the head and then nothing: a cancel still ends the download before it
+// returns (callers count on that), nothing of it reaches a download started next on the same
+// object, and a downloader deleted in the middle goes without hanging or reporting.
+void TestFileDownloader::stalledLine()
+{
+    m_server->setPace(64 * 1024, 600000);
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = m_dir.filePath("stalled.zip");
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    d.download();
+    QTRY_COMPARE_WITH_TIMEOUT(d.m_totalSize, qint64(m_content.size()), 20000);
+    d.cancelDownload();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(d.m_status, int(FileDownloaderA::Cancelled));
+    QCOMPARE(d.m_savedSize, qint64(0));
+    QCOMPARE(readAll(d.m_saveFilePath), QByteArray());
+
+    m_server->setPace(0, 0);
+    d.m_saveFilePath = m_dir.filePath("after-stall.zip");
+    QSignalSpy progress(&d, &FileDownloaderA::downloadProgress);
+    d.download();
+    QVERIFY(finished.wait(20000));
+    QCoreApplication::sendPostedEvents();   // any late report of the cancelled transfer
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(d.m_status, int(FileDownloaderA::Finished));
+    QVERIFY(readAll(d.m_saveFilePath) == m_content);
+    for (const QList<QVariant> &report : progress)
+        QCOMPARE(report.at(1).toLongLong(), qint64(m_content.size()));
+
+    m_server->setPace(64 * 1024, 600000);
+    auto *doomed = new FileDownloaderA;
+    doomed->m_downloadUrl = m_server->url("/pkg.zip");
+    doomed->m_saveFilePath = m_dir.filePath("doomed.zip");
+    QSignalSpy doomedFinished(doomed, &FileDownloaderA::downloadFinished);
+    doomed->download();
+    QTRY_COMPARE_WITH_TIMEOUT(doomed->m_totalSize, qint64(m_content.size()), 20000);
+    delete doomed;
+    QCOMPARE(doomedFinished.size(), 0);
 }
 
 void TestFileDownloader::refusedBeforeStart_data()

@@ -79,7 +79,7 @@ private slots:
         block.content = QStringLiteral("春天<span class='r_line'><i class='l_c'>来</i></span>了");
         block.img = QStringLiteral("ignored.png");
         QCOMPARE(FillInPageFile::write({block}).text(),
-                 QStringLiteral("spokeData = {spokeTxt:[{img:\"\",content:\"春天<span class=\\'r_line\\'><i class=\\'l_c\\'>来</i>"
+                 QStringLiteral("spokeData = {spokeTxt:[{img:\"\",content:\"春天<span class='r_line'><i class='l_c'>来</i>"
                                 "</span>了\",iconTxt:[]},],bg:\"\",}"));
         QCOMPARE(FillInPageFile::write({}).text(), QStringLiteral("spokeData = {spokeTxt:[],bg:\"\",}"));
     }
@@ -283,7 +283,7 @@ private slots:
             << int(FillOneFillPageFile::kPinYinGe)
             << QList<struTianYiTianInfo>{card("chūn,qiū", {"<span class=\"zc-py\"><ul></ul><i>chūn</i></span>天", "秋"},
                                               {"<i>chūn</i>", ""})}
-            << "lx_Data = {fill_py: [{'answer':[\"chūn\",\"qiū\"],'content':['<span class=\\\"zc-py\\\"><ul></ul><i>chūn</i>"
+            << "lx_Data = {fill_py: [{'answer':[\"chūn\",\"qiū\"],'content':['<span class=\"zc-py\"><ul></ul><i>chūn</i>"
                "</span>天','秋']},],result:[\"1：<i>chūn</i>、\"]}";
         QTest::newRow("no cards, character grid") << int(FillOneFillPageFile::kTianZiGe) << QList<struTianYiTianInfo>{}
                                                   << "lx_Data = {fill_txt: [],result:[]}";

@@ -1,0 +1,1137 @@
+#include "cshengzirenshidialog.h"
+#include "ui_cshengzirenshidialog.h"
+
+#include "clessonshizidialog.h"
+#include "cshengzichoosebushoudialog.h"
+#include "cshizishengzidialog.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "newchardictionary.h"
+#include "newcharmedia.h"
+#include "newchartext.h"
+#include "pagelayouttools.h"
+#include "pagetemplates.h"
+#include "pagetextconverter.h"
+#include "shengzicardfile.h"
+
+#include <QButtonGroup>
+#include <QCompleter>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+// One medium of the card itself: its label, its delete label, the upload tag it asks with and
+// its kind (1 picture, 2 video, 3 audio), which also names its folder.
+struct CardMediaSlot
+{
+    const char *label;
+    const char *deleteLabel;
+    const char *tag;
+    int kind;
+};
+
+namespace {
+
+const CardMediaSlot kMediaSlots[] = {
+    {"label_add_wave_shuxietishi", "label_delete_wave_shuxietishi", "addWaveShuXieTiShi", 3},
+    {"label_add_wave_shiyi", "label_delete_wave_shiyi", "addWaveShiYi", 3},
+    {"label_add_wave_zaoju", "label_delete_wave_zaoju", "addWaveZaoJu", 3},
+    {"label_add_pic_bishun", "label_delete_pic_bishun", "addPicBiShun", 1},
+    {"label_add_wave_duyin", "label_delete_wave_duyin", "addWaveDuYin", 3},
+    {"label_add_video_shipin", "label_delete_video", "addVideoShiPin", 2},
+    {"label_add_tupian", "label_upload_pic_delete", "addTupian", 1},
+};
+
+const CardMediaSlot *slotWhere(const QString &value, const char *CardMediaSlot::*field)
+{
+    for (const CardMediaSlot &slot : kMediaSlots) {
+        if (value == QLatin1String(slot.*field))
+            return &slot;
+    }
+    return nullptr;
+}
+
+const QString kFilledStyle = QStringLiteral("background-color:#ffffff;border:1px solid #bcbcbc;color:#4a4a4a;");
+const QString kRowFilledStyle = QStringLiteral("background-color:#ffffff;border:1px solid #bcbcbc;color:#4a4a4a;"
+                                               "border-top-right-radius:4px;border-bottom-right-radius:4px;");
+const QString kVoiceIcon = QStringLiteral("#%1{image:url(:/shuxie/resource/image/shuxie/upload_voice_n.png);"
+                                          "background-color:#ffffff;border:1px solid #bcbcbc;}"
+                                          "#%1:hover{image:url(:/shuxie/resource/image/shuxie/upload_voice_s.png);}");
+const QString kAidPictureIcon = QStringLiteral("#%1{image:url(:/shuxie/resource/image/shuxie/image_w800.png);"
+                                               "background-color:#ffffff;border:1px solid #bcbcbc;}");
+const QString kAidPictureDeletedIcon =
+    QStringLiteral("#%1{image:url(:/shuxie/resource/image/shuxie/upload_image_sz_n.png);"
+                   "background-color:#ffffff;border:1px solid #bcbcbc;}"
+                   "#%1:hover{image:url(:/shuxie/resource/image/shuxie/upload_image_sz_s.png);}");
+const QString kCloseIcon = QStringLiteral("#%1{image:url(:/shuxie/resource/image/shuxie/close_rssx_n.png);}"
+                                          "#%1:hover{image:url(:/shuxie/resource/image/shuxie/close_rssx_s.png);}");
+const QString kBlankDelete = QStringLiteral("background-color:#ffffff;");
+const QString kRowDeleteIcon = QStringLiteral("#%1{image:url(:/main/resource/image/main/delete_n.png);}"
+                                              "#%1:hover{image:url(:/main/resource/image/main/delete_s.png);}");
+const QString kRowEdit = QStringLiteral("QLineEdit{background-color:#ffffff;border:1px solid #bcbcbc;color:#4a4a4a;}");
+const QString kRowEditOpenRight =
+    QStringLiteral("QLineEdit{background-color:#ffffff;border:1px solid #bcbcbc;border-right-width:0px;color:#4a4a4a;}");
+
+// The phonetic-order letter of a reading: its first letter without tone mark, in upper case.
+QString yinXuOf(const QString &reading)
+{
+    if (reading.isEmpty())
+        return QString();
+    return reading.left(1).normalized(QString::NormalizationForm_D).left(1).toUpper();
+}
+
+template <typename T>
+void forgetIfInside(QPointer<T> &pointer, QWidget *ancestor)
+{
+    if (pointer && ancestor && (pointer.data() == ancestor || ancestor->isAncestorOf(pointer.data())))
+        pointer.clear();
+}
+
+} // namespace
+
+CShengZiRenShiDialog::CShengZiRenShiDialog(QWidget *parent)
+    : CPageEditorBase(parent)
+    , ui(new Ui::CShengZiRenShiDialog)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CShengZiRenShiDialog"));
+    m_font = QFont(QStringLiteral("微软雅黑"));
+    m_font.setPointSize(12);
+    ui->label_zaoju_error->hide();
+    ui->label_upload_pic_delete->hide();
+    // Saving is the window's; the form's own save button does nothing, so it is not offered.
+    ui->pushButton_save->hide();
+
+    m_chooseBuShouDialog = new CShengZiChooseBuShouDialog();
+    connect(m_chooseBuShouDialog, &CShengZiChooseBuShouDialog::chooseBuShouSignal, this,
+            &CShengZiRenShiDialog::chooseWordBuShou);
+    ui->label_choose_bushou->installEventFilter(this);
+
+    connect(ui->lineEdit_zaoju, &QLineEdit::editingFinished, this, &CShengZiRenShiDialog::zaoJuEditingFinished);
+    connect(ui->lineEdit_word, &QLineEdit::editingFinished, this, &CShengZiRenShiDialog::changeLabelText);
+
+    for (const CardMediaSlot &slot : kMediaSlots) {
+        auto *label = findChild<QLabel *>(QLatin1String(slot.label));
+        m_emptyStyles.insert(QLatin1String(slot.label), label->styleSheet());
+        findChild<QLabel *>(QLatin1String(slot.deleteLabel))->hide();
+        label->installEventFilter(this);
+    }
+    for (QLineEdit *edit : {ui->lineEdit_shuxietishi, ui->lineEdit_shiyi, ui->lineEdit_zaoju})
+        edit->setTextMargins(10, 5, 5, 5);
+    connect(ui->lineEdit_word, &QLineEdit::textChanged, this, &CShengZiRenShiDialog::lineEditTextChanged);
+    ui->label_add_tupian_1->hide();
+    ui->label_upload_pic_delete_1->hide();
+
+    m_buttonGroup = new QButtonGroup(this);
+    for (QAbstractButton *button : QList<QAbstractButton *>{ui->pushButton_add_zuci, ui->pushButton_zici_pinyin,
+                                    ui->pushButton_zici_shengdiao, ui->pushButton_add_jifa, ui->pushButton_add_bianyong,
+                                    ui->pushButton_bianyong_pinyin, ui->pushButton_bianyong_shengdiao,
+                                    ui->pushButton_save, ui->pushButton_clear})
+        m_buttonGroup->addButton(button);
+    connect(m_buttonGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            &CShengZiRenShiDialog::onButtonGroupClick);
+    connect(ui->lineEdit_word, &CLineEditCopy::showFirstShengZi, this, &CShengZiRenShiDialog::returnShowFirstShengZi);
+    for (QWidget *section : {ui->widget_zuci, ui->widget_jifa, ui->widget_bianyong})
+        section->setFixedHeight(38);
+}
+
+CShengZiRenShiDialog::~CShengZiRenShiDialog()
+{
+    delete m_chooseBuShouDialog;
+    delete m_entryDialog;
+    delete m_lessonTextDialog;
+    delete ui;
+}
+
+// ---- the window's strip
+
+void CShengZiRenShiDialog::setStripLayout(QWidget *stripWidget, QHBoxLayout *stripLayout)
+{
+    m_shengZiStripWidget = stripWidget;
+    m_shengZiStripLayout = stripLayout;
+}
+
+bool CShengZiRenShiDialog::clearShengZiRenShiLayout()
+{
+    PageLayoutTools::clearLayoutLater(m_shengZiStripLayout);
+    return true;
+}
+
+QList<SubPageStripEditor::SubPage> CShengZiRenShiDialog::subPages() const
+{
+    // Cards without a character (a fresh card stored) have no label.
+    QList<SubPage> pages;
+    for (const struShengZiInfo &r : m_shengZiInfoList) {
+        if (!r.shengzi.isEmpty())
+            pages << SubPage{r.shengzi, r.shengzi};
+    }
+    return pages;
+}
+
+void CShengZiRenShiDialog::removeSubPage(const QString &key)
+{
+    for (int i = 0; i < m_shengZiInfoList.size(); ++i) {
+        if (m_shengZiInfoList.at(i).shengzi == key) {
+            m_shengZiInfoList.removeAt(i);
+            return;
+        }
+    }
+}
+
+void CShengZiRenShiDialog::syncCurrentLabel()
+{
+    // A character typed without leaving the field has not reached its strip label yet (a
+    // press on a label takes no focus): it does now, so it is stored and saved under itself.
+    if (!currentSzLabel)
+        return;
+    const QString typed = ui->lineEdit_word->text().trimmed();
+    const QString old = currentSzLabel->text();
+    if (typed.isEmpty() || typed == old)
+        return;
+    changeLabelText();
+    if (m_shengZiStripLayout) {
+        const int at = m_shengZiStripLayout->indexOf(currentSzLabel.data());
+        if (at >= 0 && at < m_shengZiOrderList.size() && m_shengZiOrderList.at(at) == old)
+            m_shengZiOrderList[at] = typed;
+    }
+}
+
+void CShengZiRenShiDialog::storeSubPage(const QString &key)
+{
+    QString text = key;
+    if (currentSzLabel && currentSzLabel->text() == key) {
+        syncCurrentLabel();
+        text = currentSzLabel->text();
+    }
+    saveChangeLabelPageInfo(text);
+}
+
+void CShengZiRenShiDialog::addEmptyRows()
+{
+    addZuCiWidget(QString(), QString(), 38);
+    addJiFaWidget(QString(), QString(), 38);
+    addBianYongWidget(QString(), QString(), QString(), QString(), 38);
+}
+
+QLineEdit *CShengZiRenShiDialog::readingLineEdit() const
+{
+    return m_currentLineEdit.data();
+}
+
+void CShengZiRenShiDialog::setMediaPath(bool bFontSrc)
+{
+    onPushButtonClearClicked();
+    const NewCharMedia::Folders folders =
+        NewCharMedia::cardFolders(bFontSrc, iCurKeWenId, iCurLanMuId, curKeWenNeiRongInfo.strHtmlDir, iMuBanType);
+    m_strPicPath = folders.picture;
+    m_strVideoPath = folders.video;
+    m_strWavePath = folders.audio;
+}
+
+QList<MediaTarget> CShengZiRenShiDialog::mediaTargets() const
+{
+    auto *self = const_cast<CShengZiRenShiDialog *>(this);
+    return {{QStringLiteral("shengzi"), self}, {QStringLiteral("ydShengzi"), self}};
+}
+
+QString CShengZiRenShiDialog::mediaFolder(int mediaKind) const
+{
+    switch (mediaKind) {
+    case 1: return m_strPicPath;
+    case 2: return m_strVideoPath;
+    case 3: return m_strWavePath;
+    default: return QString();
+    }
+}
+
+QString CShengZiRenShiDialog::htmlRoot() const
+{
+    return NewCharMedia::htmlRoot();
+}
+
+QCompleter *CShengZiRenShiDialog::completer() const
+{
+    return m_pCompleter.data();
+}
+
+// ---- load and save
+
+void CShengZiRenShiDialog::loadPage(const QString &pageKey, const QString &dataFile)
+{
+    Q_UNUSED(pageKey);
+    importShengZiRenShiValue(dataFile);
+}
+
+void CShengZiRenShiDialog::savePage(const QString &pageKey, const QString &dataFile)
+{
+    Q_UNUSED(pageKey);
+    setShengZiRenShiValue(dataFile);
+}
+
+void CShengZiRenShiDialog::importShengZiRenShiValue(QString strJsonDir)
+{
+    m_shengZiInfoList = ShengZiCardFile::read(readPageData(strJsonDir));
+    emit importShengZiInfoLayoutSignal(QStringLiteral("shengzirenshi"));
+}
+
+void CShengZiRenShiDialog::setShengZiRenShiValue(QString strJsonDir)
+{
+    if (currentSzLabel) {
+        syncCurrentLabel();
+        saveChangeLabelPageInfo(currentSzLabel->text());
+    }
+    // Without a character on the card the page keeps its file as it is.
+    if (ui->lineEdit_word->text().trimmed().isEmpty())
+        return;
+    const QList<struShengZiInfo> records = ShengZiCardFile::inStripOrder(m_shengZiInfoList, m_shengZiOrderList);
+    writePageData(strJsonDir, ShengZiCardFile::writer(records, iMuBanType));
+}
+
+void CShengZiRenShiDialog::importYdShengZiRenShiValue(QString strJsonDir)
+{
+    Q_UNUSED(strJsonDir);
+}
+
+void CShengZiRenShiDialog::setYdShengZiRenShiValue(QString strJsonDir)
+{
+    Q_UNUSED(strJsonDir);
+}
+
+// ---- clicks
+
+bool CShengZiRenShiDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return CPageEditorBase::eventFilter(watched, event);
+    const QString name = watched->objectName();
+    qDebug() << "strObjName:" << name;
+    auto has = [&name](const char *part) { return name.contains(QLatin1String(part)); };
+    QWidget *row = qobject_cast<QWidget *>(watched) ? static_cast<QWidget *>(watched)->parentWidget() : nullptr;
+
+    if (name == QLatin1String("label_choose_bushou")) {
+        g_strChooseBuShou = ui->lineEdit_bushou->text();
+        g_strChooseBuShouMode = QStringLiteral("add");
+        DialogRunner::exec(m_chooseBuShouDialog);
+    } else if (has("label_delete_zuci_")) {
+        m_zuciRowWidget = row;
+        removeRow(m_zuciRowWidget, ui->widget_zuci);
+    } else if (has("label_delete_jifa_")) {
+        m_jifaRowWidget = row;
+        removeRow(m_jifaRowWidget, ui->widget_jifa);
+    } else if (has("label_delete_bianyong_")) {
+        m_bianyongRowWidget = row;
+        removeRow(m_bianyongRowWidget, ui->widget_bianyong);
+    } else if (const CardMediaSlot *slot = slotWhere(name, &CardMediaSlot::label)) {
+        requestUpload(QLatin1String(slot->tag), slot->kind);
+    } else if (has("label_add_wave_")) {
+        if (!row)
+            return false;
+        m_zuciRowWidget = row;
+        m_rowMediaLabel = row->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
+        QString deleteName = name;
+        deleteName.replace(QLatin1String("label_add_wave_"), QLatin1String("label_delete_wave_zuci_"));
+        m_rowMediaDeleteLabel = row->findChild<QLabel *>(deleteName, Qt::FindDirectChildrenOnly);
+        requestUpload(QStringLiteral("addWaveZuCi"), 3);
+    } else if (has("label_add_pic_jifa_")) {
+        if (!row)
+            return false;
+        m_jifaRowWidget = row;
+        qDebug() << "widgetName:" << row->objectName();
+        m_rowMediaLabel = row->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
+        QString deleteName = name;
+        deleteName.replace(QLatin1String("label_add_pic_jifa_"), QLatin1String("label_delete_pic_jifa_"));
+        m_rowMediaDeleteLabel = row->findChild<QLabel *>(deleteName, Qt::FindDirectChildrenOnly);
+        qDebug() << "--=--=:" << name << deleteName;
+        requestUpload(QStringLiteral("addPicJiFa"), 1);
+    } else if (name == QLatin1String("label_delete_wave_shuxietishi") || name == QLatin1String("label_delete_wave_shiyi")) {
+        deleteCardMedia(*slotWhere(name, &CardMediaSlot::deleteLabel));
+    } else if (has("label_delete_wave_zuci_") || has("label_delete_pic_jifa_")) {
+        if (!row)
+            return false;
+        const bool audio = has("label_delete_wave_zuci_");
+        (audio ? m_zuciRowWidget : m_jifaRowWidget) = row;
+        m_rowMediaDeleteLabel = row->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
+        QString labelName = name;
+        if (audio)
+            labelName.replace(QLatin1String("label_delete_wave_zuci_"), QLatin1String("label_add_wave_"));
+        else
+            labelName.replace(QLatin1String("label_delete_pic_jifa_"), QLatin1String("label_add_pic_jifa_"));
+        m_rowMediaLabel = row->findChild<QLabel *>(labelName, Qt::FindDirectChildrenOnly);
+        deleteRowMedia(audio);
+    } else if (const CardMediaSlot *slot = slotWhere(name, &CardMediaSlot::deleteLabel)) {
+        deleteCardMedia(*slot);
+    } else if (has("lineEdit_add_zuci_")) {
+        m_currentLineEdit = ui->widget_zuci->findChild<QLineEdit *>(name);
+    } else if (has("lineEdit_bianyong_zi_") || has("lineEdit_bianyong_one_") || has("lineEdit_bianyong_two_")
+               || has("lineEdit_bianyong_three_")) {
+        m_currentLineEdit = ui->widget_bianyong->findChild<QLineEdit *>(name);
+    }
+    return false;
+}
+
+void CShengZiRenShiDialog::keyPressEvent(QKeyEvent *event)
+{
+    QWidget *focus = focusWidget();
+    qDebug() << "focusWidget:" << (focus ? focus->objectName() : QString());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focus != ui->lineEdit_word)
+        qDebug() << "return";
+    // Escape does not close the card, Return presses no button.
+}
+
+void CShengZiRenShiDialog::requestUpload(const QString &tag, int mediaKind)
+{
+    requestMediaFile(tag, QStringLiteral("shengzi"), mediaKind, 0);
+}
+
+// ---- media
+
+void CShengZiRenShiDialog::showMedia(QLabel *label, QLabel *deleteLabel, const QString &name, const QString &filledStyle)
+{
+    if (!label)
+        return;
+    label->setText(name);
+    label->setStyleSheet(filledStyle);
+    if (deleteLabel) {
+        deleteLabel->show();
+        deleteLabel->installEventFilter(this);
+    }
+}
+
+void CShengZiRenShiDialog::emptyMedia(QLabel *label)
+{
+    label->setText(QString());
+    label->setStyleSheet(m_emptyStyles.value(label->objectName()));
+}
+
+void CShengZiRenShiDialog::importFileSucceed(QString strImage)
+{
+    m_strFileName = strImage;
+    qDebug() << "m_strFileName:" << m_strFileName;
+    if (!NewCharMedia::isBare(strImage))
+        return;
+    const QString tag = g_currentUploadTag;
+    if (tag == QLatin1String("addWaveZuCi") || tag == QLatin1String("addPicJiFa")) {
+        if (m_rowMediaDeleteLabel)
+            m_rowMediaDeleteLabel->setStyleSheet(kCloseIcon.arg(m_rowMediaDeleteLabel->objectName()));
+        showMedia(m_rowMediaLabel, m_rowMediaDeleteLabel, strImage, kRowFilledStyle);
+        return;
+    }
+    const CardMediaSlot *slot = slotWhere(tag, &CardMediaSlot::tag);
+    if (!slot)
+        return;
+    auto *label = findChild<QLabel *>(QLatin1String(slot->label));
+    showMedia(label, findChild<QLabel *>(QLatin1String(slot->deleteLabel)), strImage, kFilledStyle);
+    if (tag == QLatin1String("addWaveZaoJu"))
+        label->setIndent(10);
+}
+
+void CShengZiRenShiDialog::deleteCardMedia(const CardMediaSlot &slot)
+{
+    auto *label = findChild<QLabel *>(QLatin1String(slot.label));
+    auto *deleteLabel = findChild<QLabel *>(QLatin1String(slot.deleteLabel));
+    QString name = label->text();
+    if (slot.kind == 1 && QLatin1String(slot.label) == QLatin1String("label_add_tupian"))
+        name = name.trimmed();
+    NewCharMedia::removeInside(htmlRoot() + mediaFolder(slot.kind), name, htmlRoot());
+    emptyMedia(label);
+    deleteLabel->hide();
+    deleteLabel->removeEventFilter(this);
+}
+
+void CShengZiRenShiDialog::setRowMediaEmpty(QLabel *label, QLabel *deleteLabel, bool audio)
+{
+    if (label) {
+        label->setText(QString());
+        label->setStyleSheet((audio ? kVoiceIcon : kAidPictureDeletedIcon).arg(label->objectName()));
+    }
+    if (deleteLabel) {
+        deleteLabel->setStyleSheet(kBlankDelete);
+        deleteLabel->removeEventFilter(this);
+    }
+}
+
+void CShengZiRenShiDialog::deleteRowMedia(bool audio)
+{
+    if (!m_rowMediaDeleteLabel)
+        return;
+    const QString name = m_rowMediaLabel ? m_rowMediaLabel->text() : QString();
+    NewCharMedia::removeInside(htmlRoot() + mediaFolder(audio ? 3 : 1), name, htmlRoot());
+    setRowMediaEmpty(m_rowMediaLabel, m_rowMediaDeleteLabel, audio);
+}
+
+// ---- buttons
+
+void CShengZiRenShiDialog::onButtonGroupClick(QAbstractButton *pButton)
+{
+    const QString name = pButton->objectName();
+    if (name == QLatin1String("pushButton_clear")) {
+        onPushButtonClearClicked();
+        addEmptyRows();
+    } else if (name == QLatin1String("pushButton_add_zuci")) {
+        addZuCiWidget(QString(), QString(), ui->widget_zuci->height() + 48);
+    } else if (name == QLatin1String("pushButton_add_jifa")) {
+        addJiFaWidget(QString(), QString(), ui->widget_jifa->height() + 48);
+    } else if (name == QLatin1String("pushButton_add_bianyong")) {
+        addBianYongWidget(QString(), QString(), QString(), QString(), ui->widget_bianyong->height() + 48);
+    } else if (name == QLatin1String("pushButton_zici_pinyin") || name == QLatin1String("pushButton_bianyong_pinyin")) {
+        togglePinYin();
+    } else if (name == QLatin1String("pushButton_zici_shengdiao") || name == QLatin1String("pushButton_bianyong_shengdiao")) {
+        emit setShengDiaoSignal(QStringLiteral("shengzi"));
+    }
+}
+
+void CShengZiRenShiDialog::onPushButtonClearClicked()
+{
+    if (!m_bChangeLabel && currentSzLabel) {
+        qDebug() << "currentSzLabel: onPushButtonClearClicked";
+        currentSzLabel->setText(tr("生字"));
+    }
+    for (QLineEdit *edit : QList<QLineEdit *>{ui->lineEdit_word, ui->lineEdit_pinyin, ui->lineEdit_bushou,
+                            ui->lineEdit_yinxu, ui->lineEdit_jiegou, ui->lineEdit_bihuashu, ui->lineEdit_jinyici,
+                            ui->lineEdit_fanyici, ui->lineEdit_shuxietishi, ui->lineEdit_shiyi})
+        edit->clear();
+    emptyMedia(ui->label_add_wave_shuxietishi);
+    emptyMedia(ui->label_add_wave_shiyi);
+    clearZuCiWidget();
+    clearJiFaWidget();
+    clearBianYongWidget();
+    for (const CardMediaSlot &slot : kMediaSlots)
+        findChild<QLabel *>(QLatin1String(slot.deleteLabel))->hide();
+    ui->lineEdit_zaoju->clear();
+    for (QLabel *label : {ui->label_add_wave_zaoju, ui->label_add_pic_bishun, ui->label_add_wave_duyin,
+                          ui->label_add_video_shipin, ui->label_add_tupian})
+        emptyMedia(label);
+    ui->label_upload_pic_delete->removeEventFilter(this);
+    m_bChangeLabel = false;
+    qDebug() << "widget_zuci height" << ui->widget_zuci->height();
+}
+
+void CShengZiRenShiDialog::changeLabelText()
+{
+    const QString text = ui->lineEdit_word->text().trimmed();
+    qDebug() << "strText" << text;
+    if (currentSzLabel) {
+        qDebug() << "changeLabelText:" << currentSzLabel->text();
+        currentSzLabel->setText(text);
+    }
+}
+
+void CShengZiRenShiDialog::chooseWordBuShou()
+{
+    ui->lineEdit_bushou->setText(g_strChooseBuShou);
+}
+
+void CShengZiRenShiDialog::zuCiEditingFinished()
+{
+}
+
+void CShengZiRenShiDialog::zaoJuEditingFinished()
+{
+}
+
+void CShengZiRenShiDialog::onPushButtonShengDiao(QString strType)
+{
+    Q_UNUSED(strType);
+}
+
+// ---- rows
+
+QWidget *CShengZiRenShiDialog::makeRow(QWidget *section, QVBoxLayout *layout, const QString &rowPrefix, int height,
+                                      int spacing, QString *suffix)
+{
+    *suffix = QStringLiteral("%1_%2").arg(layout->count()).arg(++m_rowCounter);
+    section->setFixedHeight(height);
+    auto *row = new QWidget(section);
+    row->setObjectName(rowPrefix + *suffix);
+    row->setMinimumWidth(qMax(0, section->width() - 20));
+    row->setFixedHeight(38);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(spacing);
+    return row;
+}
+
+QLineEdit *CShengZiRenShiDialog::rowLineEdit(QWidget *row, const QString &name, const QString &text,
+                                             const QString &placeholder, bool openRight)
+{
+    auto *edit = new QLineEdit(row);
+    edit->setObjectName(name);
+    edit->setFont(m_font);
+    edit->setFixedHeight(38);
+    edit->setTextMargins(10, 5, 5, 5);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setStyleSheet(openRight ? kRowEditOpenRight : kRowEdit);
+    edit->setPlaceholderText(placeholder);
+    edit->setText(text);
+    row->layout()->addWidget(edit);
+    edit->show();
+    return edit;
+}
+
+QLabel *CShengZiRenShiDialog::rowMediaLabel(QWidget *row, const QString &name, const QString &file, bool audio)
+{
+    auto *label = new QLabel(row);
+    label->setObjectName(name);
+    label->setFont(m_font);
+    label->setFixedSize(143, 38);
+    label->setAlignment(Qt::AlignCenter);
+    label->setCursor(Qt::PointingHandCursor);
+    if (file.isEmpty())
+        label->setStyleSheet((audio ? kVoiceIcon : kAidPictureIcon).arg(name));
+    else {
+        label->setText(file);
+        label->setStyleSheet(kRowFilledStyle);
+    }
+    label->installEventFilter(this);
+    row->layout()->addWidget(label);
+    label->show();
+    return label;
+}
+
+QLabel *CShengZiRenShiDialog::rowMediaDeleteLabel(QWidget *row, const QString &name, bool filled)
+{
+    auto *label = new QLabel(row);
+    label->setObjectName(name);
+    label->setFixedSize(22, 30);
+    if (filled) {
+        label->setStyleSheet(kCloseIcon.arg(name));
+        label->installEventFilter(this);
+    } else {
+        label->setStyleSheet(kBlankDelete);
+    }
+    row->layout()->addWidget(label);
+    label->show();
+    return label;
+}
+
+QLabel *CShengZiRenShiDialog::rowDeleteLabel(QWidget *row, const QString &name)
+{
+    auto *label = new QLabel(row);
+    label->setObjectName(name);
+    label->setFixedSize(22, 16);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStyleSheet(kRowDeleteIcon.arg(name));
+    label->installEventFilter(this);
+    row->layout()->addWidget(label);
+    label->show();
+    return label;
+}
+
+void CShengZiRenShiDialog::addZuCiWidget(const QString &word, const QString &audio, int height)
+{
+    const bool first = ui->verticalLayout->count() == 0;
+    qDebug() << "m_iExistCount:" << ui->verticalLayout->count();
+    QString suffix;
+    QWidget *row = makeRow(ui->widget_zuci, ui->verticalLayout, QStringLiteral("widget_zuci_nr_"), height, 0, &suffix);
+    QLineEdit *edit = rowLineEdit(row, QStringLiteral("lineEdit_add_zuci_") + suffix, word, tr("组词"), true);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::selectionChanged, this, &CShengZiRenShiDialog::selectionLineEditChanged);
+    if (first) {
+        m_firstZuciLineEdit = edit;
+        connect(edit, &QLineEdit::editingFinished, this, &CShengZiRenShiDialog::zuCiEditingFinished);
+    }
+    rowMediaLabel(row, QStringLiteral("label_add_wave_") + suffix, audio, true);
+    rowMediaDeleteLabel(row, QStringLiteral("label_delete_wave_zuci_") + suffix, !audio.isEmpty());
+    rowDeleteLabel(row, QStringLiteral("label_delete_zuci_") + suffix);
+    ui->verticalLayout->addWidget(row);
+    row->show();
+    qDebug() << "ui->widget_zuci::::::::::::" << ui->verticalLayout->count() << ui->widget_zuci->height();
+}
+
+void CShengZiRenShiDialog::addJiFaWidget(const QString &text, const QString &picture, int height)
+{
+    QString suffix;
+    QWidget *row = makeRow(ui->widget_jifa, ui->verticalLayout_2, QStringLiteral("widget_jifa_nr_"), height, 0, &suffix);
+    rowLineEdit(row, QStringLiteral("lineEdit_jifa_") + suffix, text, tr("请输入记法"), true);
+    rowMediaLabel(row, QStringLiteral("label_add_pic_jifa_") + suffix, picture, false);
+    rowMediaDeleteLabel(row, QStringLiteral("label_delete_pic_jifa_") + suffix, !picture.isEmpty());
+    rowDeleteLabel(row, QStringLiteral("label_delete_jifa_") + suffix);
+    ui->verticalLayout_2->addWidget(row);
+    row->show();
+}
+
+void CShengZiRenShiDialog::addBianYongWidget(const QString &character, const QString &one, const QString &two,
+                                             const QString &three, int height)
+{
+    QString suffix;
+    QWidget *row =
+        makeRow(ui->widget_bianyong, ui->verticalLayout_3, QStringLiteral("widget_bianyong_nr_"), height, 10, &suffix);
+    auto field = [this, row, &suffix](const char *prefix, const QString &text, const QString &placeholder) {
+        QLineEdit *edit = rowLineEdit(row, QLatin1String(prefix) + suffix, text, placeholder, false);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::selectionChanged, this, &CShengZiRenShiDialog::selectionLineEditChanged);
+        return edit;
+    };
+    field("lineEdit_bianyong_zi_", character, tr("生字"))->setFixedWidth(80);
+    auto *mark = new QLabel(row);
+    mark->setObjectName(QStringLiteral("label_bianyong_biaozhi_") + suffix);
+    mark->setFixedSize(50, 38);
+    row->layout()->addWidget(mark);
+    field("lineEdit_bianyong_one_", one, tr("组词一"));
+    field("lineEdit_bianyong_two_", two, tr("组词二"));
+    field("lineEdit_bianyong_three_", three, tr("组词三"));
+    rowDeleteLabel(row, QStringLiteral("label_delete_bianyong_") + suffix);
+    ui->verticalLayout_3->addWidget(row);
+    row->show();
+}
+
+void CShengZiRenShiDialog::removeRow(QPointer<QWidget> &row, QWidget *section)
+{
+    if (!row)
+        return;
+    QWidget *gone = row.data();
+    forgetIfInside(m_currentLineEdit, gone);
+    forgetIfInside(m_rowMediaLabel, gone);
+    forgetIfInside(m_rowMediaDeleteLabel, gone);
+    forgetIfInside(m_firstZuciLineEdit, gone);
+    if (QLayout *layout = section->layout())
+        layout->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();
+    row.clear();
+    section->setFixedHeight(section->height() - 48);
+}
+
+void CShengZiRenShiDialog::clearSection(QWidget *section, QVBoxLayout *layout)
+{
+    forgetIfInside(m_currentLineEdit, section);
+    forgetIfInside(m_rowMediaLabel, section);
+    forgetIfInside(m_rowMediaDeleteLabel, section);
+    forgetIfInside(m_firstZuciLineEdit, section);
+    forgetIfInside(m_zuciRowWidget, section);
+    forgetIfInside(m_jifaRowWidget, section);
+    forgetIfInside(m_bianyongRowWidget, section);
+    PageLayoutTools::clearLayoutLater(layout);
+    section->setFixedHeight(38);
+}
+
+void CShengZiRenShiDialog::clearZuCiWidget()
+{
+    clearSection(ui->widget_zuci, ui->verticalLayout);
+}
+
+void CShengZiRenShiDialog::clearJiFaWidget()
+{
+    clearSection(ui->widget_jifa, ui->verticalLayout_2);
+}
+
+void CShengZiRenShiDialog::clearBianYongWidget()
+{
+    clearSection(ui->widget_bianyong, ui->verticalLayout_3);
+}
+
+QList<QWidget *> CShengZiRenShiDialog::rowsOf(QVBoxLayout *layout)
+{
+    QList<QWidget *> rows;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget *row = layout->itemAt(i)->widget())
+            rows << row;
+    }
+    return rows;
+}
+
+template <typename T>
+T *CShengZiRenShiDialog::rowChild(QWidget *row, const QString &prefix)
+{
+    for (QObject *child : row->children()) {
+        if (child->objectName().startsWith(prefix)) {
+            if (auto *typed = qobject_cast<T *>(child))
+                return typed;
+        }
+    }
+    return nullptr;
+}
+
+// ---- storing and filling the card
+
+void CShengZiRenShiDialog::saveChangeLabelPageInfo(QString strChangeText)
+{
+    struShengZiInfo r;
+    r.shengzi = ui->lineEdit_word->text().trimmed();
+    r.duyin = ui->lineEdit_pinyin->text().trimmed();
+    r.bushou = ui->lineEdit_bushou->text().trimmed();
+    r.yinxu = ui->lineEdit_yinxu->text().trimmed();
+    r.jiegou = ui->lineEdit_jiegou->text().trimmed();
+    r.bihua = ui->lineEdit_bihuashu->text().trimmed();
+    r.jinyizi = ui->lineEdit_jinyici->text().trimmed();
+    r.fanyizi = ui->lineEdit_fanyici->text().trimmed();
+    r.shuxietishi = ui->lineEdit_shuxietishi->text().trimmed();
+    r.shuxietishiWave = ui->label_add_wave_shuxietishi->text().trimmed();
+    r.shiyi = ui->lineEdit_shiyi->text().trimmed();
+    r.shiyiWave = ui->label_add_wave_shiyi->text().trimmed();
+    r.zaoju = ui->lineEdit_zaoju->text().trimmed();
+    r.zaojuWave = ui->label_add_wave_zaoju->text().trimmed();
+    r.bishunPic = ui->label_add_pic_bishun->text().trimmed();
+    r.duyinWave = ui->label_add_wave_duyin->text().trimmed();
+    r.shipinVideo = ui->label_add_video_shipin->text().trimmed();
+    r.tupian = ui->label_add_tupian->text().trimmed();
+
+    auto text = [](QWidget *w) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            return edit->text().trimmed();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            return label->text().trimmed();
+        return QString();
+    };
+    for (QWidget *row : rowsOf(ui->verticalLayout)) {
+        r.zuciList << text(rowChild<QLineEdit>(row, QStringLiteral("lineEdit_add_zuci_")));
+        r.zuciWaveList << text(rowChild<QLabel>(row, QStringLiteral("label_add_wave_")));
+    }
+    for (QWidget *row : rowsOf(ui->verticalLayout_2)) {
+        r.jifaList << text(rowChild<QLineEdit>(row, QStringLiteral("lineEdit_jifa_")));
+        r.jifaPicList << text(rowChild<QLabel>(row, QStringLiteral("label_add_pic_jifa_")));
+    }
+    for (QWidget *row : rowsOf(ui->verticalLayout_3)) {
+        auto field = [&](const char *prefix) {
+            return PageTextConverter::pinYinToByPyHtml(
+                NewCharText::escapeRowField(text(rowChild<QLineEdit>(row, QLatin1String(prefix)))));
+        };
+        r.bianyongList << field("lineEdit_bianyong_zi_") + QStringLiteral("---") + field("lineEdit_bianyong_one_")
+                              + QLatin1Char(',') + field("lineEdit_bianyong_two_") + QLatin1Char(',')
+                              + field("lineEdit_bianyong_three_");
+    }
+
+    for (struShengZiInfo &existing : m_shengZiInfoList) {
+        if (existing.shengzi == strChangeText) {
+            existing = r;
+            return;
+        }
+    }
+    m_shengZiInfoList << r;
+}
+
+void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
+{
+    for (const struShengZiInfo &r : qAsConst(m_shengZiInfoList)) {
+        qDebug() << "strShengzi:" << r.shengzi << strCurrentText;
+        if (r.shengzi != strCurrentText)
+            continue;
+        if (currentSzLabel)
+            currentSzLabel->setText(r.shengzi);
+        ui->lineEdit_word->setText(r.shengzi);
+        ui->lineEdit_pinyin->setText(r.duyin);
+        ui->lineEdit_bushou->setText(r.bushou);
+        ui->lineEdit_yinxu->setText(r.yinxu);
+        ui->lineEdit_jiegou->setText(r.jiegou);
+        ui->lineEdit_bihuashu->setText(r.bihua);
+        ui->lineEdit_jinyici->setText(r.jinyizi);
+        ui->lineEdit_fanyici->setText(r.fanyizi);
+        ui->lineEdit_shuxietishi->setText(r.shuxietishi);
+        ui->lineEdit_shiyi->setText(r.shiyi);
+        ui->lineEdit_zaoju->setText(r.zaoju);
+
+        const QList<QPair<const char *, QString>> media = {
+            {"label_add_wave_shuxietishi", r.shuxietishiWave}, {"label_add_wave_shiyi", r.shiyiWave},
+            {"label_add_wave_zaoju", r.zaojuWave},             {"label_add_pic_bishun", r.bishunPic},
+            {"label_add_wave_duyin", r.duyinWave},             {"label_add_video_shipin", r.shipinVideo},
+            {"label_add_tupian", r.tupian},
+        };
+        for (const auto &m : media) {
+            const CardMediaSlot *slot = slotWhere(QLatin1String(m.first), &CardMediaSlot::label);
+            auto *label = findChild<QLabel *>(QLatin1String(slot->label));
+            auto *deleteLabel = findChild<QLabel *>(QLatin1String(slot->deleteLabel));
+            if (!m.second.isEmpty()) {
+                showMedia(label, deleteLabel, m.second, kFilledStyle);
+                continue;
+            }
+            emptyMedia(label);
+            if (deleteLabel == ui->label_delete_wave_zaoju)
+                deleteLabel->hide();
+            if (deleteLabel == ui->label_upload_pic_delete) {
+                deleteLabel->hide();
+                deleteLabel->removeEventFilter(this);
+            }
+        }
+
+        int added = 0;
+        for (int i = 0; i < r.zuciList.size(); ++i) {
+            const QString wave = r.zuciWaveList.value(i);
+            if (r.zuciList.at(i).isEmpty() && wave.isEmpty())
+                continue;
+            addZuCiWidget(r.zuciList.at(i), wave, 48 * ++added);
+        }
+        if (!added) {
+            clearZuCiWidget();
+            addZuCiWidget(QString(), QString(), 38);
+        }
+        added = 0;
+        for (int i = 0; i < r.jifaList.size(); ++i) {
+            const QString picture = r.jifaPicList.value(i);
+            if (r.jifaList.at(i).isEmpty() && picture.isEmpty())
+                continue;
+            addJiFaWidget(r.jifaList.at(i), picture, 48 * ++added);
+        }
+        if (!added) {
+            clearJiFaWidget();
+            addJiFaWidget(QString(), QString(), 38);
+        }
+        if (r.bianyongList.isEmpty()) {
+            addBianYongWidget(QString(), QString(), QString(), QString(), 38);
+        } else {
+            added = 0;
+            auto toEdit = [](const QString &page) {
+                return NewCharText::unescapeMarkup(PageTextConverter::byPyHtmlToPinYin(page));
+            };
+            for (const QString &entry : r.bianyongList) {
+                const QStringList parts = entry.split(QStringLiteral("---"));
+                QString character;
+                QStringList words;
+                if (parts.size() == 2) {
+                    character = parts.at(0);
+                    if (!parts.at(1).isEmpty())
+                        words = parts.at(1).split(QLatin1Char(','));
+                }
+                addBianYongWidget(toEdit(character), toEdit(words.value(0)), toEdit(words.value(1)),
+                                  toEdit(words.value(2)), 48 * ++added);
+            }
+        }
+    }
+}
+
+// ---- look-ups
+
+void CShengZiRenShiDialog::lineEditTextChanged(QString strChangeText)
+{
+    Q_UNUSED(strChangeText);
+    const QString text = ui->lineEdit_word->text().trimmed();
+    qDebug() << "bTextChoose:" << bTextChoose << text;
+    if (text.isEmpty()) {
+        bTextChoose = false;
+        return;
+    }
+    if (bTextChoose) {
+        qDebug() << "strTextChanged:" << m_strChooseShengZi;
+        ui->lineEdit_word->setText(m_strChooseShengZi);
+        if (currentSzLabel)
+            currentSzLabel->setText(m_strChooseShengZi);
+        return;
+    }
+    const QList<struShengZiInfo> rows = NewCharDictionary::characters(NewCharText::typedLookupKey(text));
+    m_completerList.clear();
+    if (!rows.isEmpty()) {
+        m_lookupShengZiInfo = rows.first();
+        qDebug() << "shiyi:" << m_lookupShengZiInfo.jieshi;
+        for (const QString &reading : m_lookupShengZiInfo.duyin.split(QLatin1Char(',')))
+            m_completerList << text + QLatin1Char(' ') + reading;
+        m_strZaoJu.clear();
+        m_zuCiInfoList.clear();
+        for (const QString &word : m_lookupShengZiInfo.zuci.split(QLatin1Char(','))) {
+            if (!word.isEmpty())
+                m_zuCiInfoList << struShengCi{word, QString()};
+        }
+        qDebug() << "m_zuCiInfoList.size():" << m_zuCiInfoList.size();
+        if (m_zuCiInfoList.isEmpty()) {
+            const QList<struShengCi> words = NewCharDictionary::words(m_lookupShengZiInfo.shengzi);
+            for (int i = 0; i < words.size() && i < 3; ++i) {
+                m_zuCiInfoList << words.at(i);
+                if (m_strZaoJu.isEmpty() && !words.at(i).zaoju.isEmpty()) {
+                    m_strZaoJuCi = words.at(i).shengci;
+                    m_strZaoJu = words.at(i).zaoju;
+                }
+            }
+        }
+        m_bianYongInfoList.clear();
+        for (const QString &character : m_lookupShengZiInfo.bianyongzi.split(QLatin1Char(','))) {
+            if (!character.isEmpty())
+                m_bianYongInfoList << struBianYongInfo{character, NewCharDictionary::words(character)};
+        }
+    }
+    if (!m_completerList.isEmpty() || !m_bCompleterMade) {
+        if (m_pCompleter)
+            m_pCompleter->deleteLater();
+        m_pCompleter = new QCompleter(m_completerList, this);
+        m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+        connect(m_pCompleter.data(), QOverload<const QString &>::of(&QCompleter::activated), this,
+                &CShengZiRenShiDialog::onTextChoosed);
+        ui->lineEdit_word->setCompleter(m_pCompleter);
+        m_bCompleterMade = true;
+    }
+}
+
+void CShengZiRenShiDialog::onTextChoosed(QString strWordAndPinyin)
+{
+    clearZuCiWidget();
+    clearJiFaWidget();
+    clearBianYongWidget();
+    bTextChoose = true;
+    qDebug() << "strWord:" << strWordAndPinyin.left(1) << m_lookupShengZiInfo.shiyi << "-----";
+    const QStringList parts = strWordAndPinyin.split(QLatin1Char(' '));
+    QString reading;
+    if (parts.size() == 2) {
+        m_strChooseShengZi = parts.at(0);
+        reading = parts.at(1);
+    } else {
+        m_strChooseShengZi = strWordAndPinyin.left(NewCharText::firstLength(strWordAndPinyin));
+        reading = m_lookupShengZiInfo.duyin;
+    }
+    ui->lineEdit_word->setText(m_strChooseShengZi);
+    ui->lineEdit_pinyin->setText(reading);
+    ui->label_delete_wave_shuxietishi->hide();
+    ui->label_delete_wave_shiyi->hide();
+    ui->label_delete_wave_zaoju->hide();
+    if (!reading.isEmpty())
+        ui->lineEdit_yinxu->setText(yinXuOf(reading));
+    const struShengZiInfo &r = m_lookupShengZiInfo;
+    ui->lineEdit_bushou->setText(r.bushou);
+    ui->lineEdit_jiegou->setText(r.jiegou);
+    ui->lineEdit_bihuashu->setText(r.bihua);
+    ui->lineEdit_jinyici->setText(r.jinyizi);
+    ui->lineEdit_fanyici->setText(r.fanyizi);
+    ui->lineEdit_shuxietishi->setText(r.shuxietishi);
+    ui->lineEdit_shiyi->setText(r.jieshi);
+    ui->lineEdit_zaoju->setText(r.zaoju.isEmpty() && !m_strZaoJu.isEmpty() ? m_strZaoJu : r.zaoju);
+
+    int added = 0;
+    for (const struShengCi &word : qAsConst(m_zuCiInfoList)) {
+        if (word.shengci.isEmpty())
+            continue;
+        addZuCiWidget(word.shengci, QString(), 48 * ++added);
+        if (added == 3)
+            break;
+    }
+    addJiFaWidget(r.jifa, QString(), 48);
+    if (m_bianYongInfoList.isEmpty()) {
+        addBianYongWidget(QString(), QString(), QString(), QString(), 38);
+    } else {
+        added = 0;
+        for (const struBianYongInfo &entry : qAsConst(m_bianYongInfoList)) {
+            qDebug() << "zuCiInfoList:" << entry.zuCiInfoList.size();
+            const QList<struShengCi> &w = entry.zuCiInfoList;
+            addBianYongWidget(entry.bianyongzi, w.value(0).shengci, w.value(1).shengci, w.value(2).shengci,
+                              48 * ++added);
+        }
+    }
+}
+
+void CShengZiRenShiDialog::returnShowFirstShengZi()
+{
+    QWidget *focus = focusWidget();
+    qDebug() << "widget focus return:" << (focus ? focus->objectName() : QString());
+    on_pushButton_search_clicked();
+}
+
+void CShengZiRenShiDialog::on_pushButton_search_clicked()
+{
+    onTextChoosed(m_lookupShengZiInfo.shengzi + QLatin1Char(' ') + m_lookupShengZiInfo.duyin.section(QLatin1Char(','), 0, 0));
+}
+
+void CShengZiRenShiDialog::selectionLineEditChanged()
+{
+    if (!m_currentLineEdit)
+        return;
+    qDebug() << "m_currentLineEdit:" << m_currentLineEdit->objectName();
+    if (!m_currentLineEdit->hasSelectedText())
+        return;
+    m_strSelectText = m_currentLineEdit->selectedText();
+    m_iSelectStart = m_currentLineEdit->selectionStart();
+    m_iSelectLength = m_strSelectText.size();
+    m_iSelectEnd = m_iSelectStart + m_iSelectLength;
+}
+
+void CShengZiRenShiDialog::togglePinYin()
+{
+    if (!m_currentLineEdit)
+        return;
+    QLineEdit *edit = m_currentLineEdit.data();
+    const QString text = edit->text();
+    // The remembered selection must still be in the field as it was.
+    if (m_strSelectText.isEmpty() || text.mid(m_iSelectStart, m_iSelectLength) != m_strSelectText) {
+        m_strSelectText.clear();
+        return;
+    }
+    edit->setCursorPosition(m_iSelectEnd);
+    QString result;
+    if (m_strSelectText.contains(QLatin1Char('('))) {
+        result = NewCharText::removeBracketedPinYin(m_strSelectText);
+        qDebug() << "strSelectTextPinYin---:" << result;
+    } else {
+        const QList<struShengZiInfo> rows = NewCharDictionary::characters(NewCharText::charactersKey(m_strSelectText));
+        result = NewCharText::addReadings(m_strSelectText, rows);
+        qDebug() << "strSelectTextPinYin:" << result;
+    }
+    QString changed = text;
+    changed.replace(m_iSelectStart, m_iSelectLength, result);
+    edit->setText(changed);
+    edit->setCursorPosition(m_iSelectStart + result.size());
+    edit->deselect();
+    if (edit == m_firstZuciLineEdit && m_strSelectText.contains(QLatin1Char('(')))
+        ui->lineEdit_zaoju->setPlaceholderText(tr("请用\"%1\"造句").arg(NewCharText::removeBracketedPinYin(edit->text())));
+    m_strSelectText.clear();
+}
+
+// ---- the entry dialog and the lesson text
+
+void CShengZiRenShiDialog::on_pushButton_luru_clicked()
+{
+    if (!m_entryDialog) {
+        m_entryDialog = new CShiZiShengZiDialog();
+        connect(m_entryDialog, &CShiZiShengZiDialog::addShiZiShengZi, this, &CShengZiRenShiDialog::adoptEnteredCharacters);
+    }
+    m_entryDialog->startEntry();
+    DialogRunner::exec(m_entryDialog);
+}
+
+void CShengZiRenShiDialog::adoptEnteredCharacters()
+{
+    if (!m_entryDialog)
+        return;
+    QList<struShengZiInfo> entered = m_entryDialog->takeRecords(htmlRoot(), mediaFolder(1), mediaFolder(2), mediaFolder(3));
+    if (entered.isEmpty())
+        return;
+    // The card on screen goes back into the page first; the page's cards then are the strip's
+    // characters followed by the characters entered (one entered again replaces its card).
+    if (currentSzLabel)
+        storeSubPage(currentSzLabel->text());
+    QStringList strip;
+    if (m_shengZiStripLayout) {
+        for (int i = 0; i < m_shengZiStripLayout->count(); ++i) {
+            if (auto *label = qobject_cast<QLabel *>(m_shengZiStripLayout->itemAt(i)->widget()))
+                strip << label->text();
+        }
+    }
+    QList<struShengZiInfo> cards = ShengZiCardFile::inStripOrder(m_shengZiInfoList, strip);
+    for (const struShengZiInfo &r : qAsConst(entered)) {
+        bool replaced = false;
+        for (struShengZiInfo &card : cards) {
+            if (card.shengzi == r.shengzi) {
+                card = r;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            cards << r;
+    }
+    m_shengZiInfoList = cards;
+    clearShengZiRenShiLayout();
+    currentSzLabel = nullptr;
+    m_bChangeLabel = true;
+    onPushButtonClearClicked();
+    emit importShengZiInfoLayoutSignal(QStringLiteral("shengzirenshi"));
+}
+
+QString CShengZiRenShiDialog::lessonTextFile() const
+{
+    if (loadedDataFile().isEmpty())
+        return QString();
+    return QFileInfo(loadedDataFile()).absolutePath() + QStringLiteral("/kewenshizi.js");
+}
+
+void CShengZiRenShiDialog::on_pushButton_kewen_clicked()
+{
+    const QString file = lessonTextFile();
+    if (file.isEmpty())
+        return;
+    if (!m_lessonTextDialog) {
+        m_lessonTextDialog = new CLessonShiZiDialog();
+        connect(m_lessonTextDialog, &CLessonShiZiDialog::keWenShiZiSaved, this, &CShengZiRenShiDialog::lessonTextSaved);
+    }
+    // The paragraphs' key follows the course: "szTxt" in a PC course, "content" in a mobile one.
+    PageTemplates::setMuBanType(QStringLiteral("kewenshizi"), iMuBanType == 1 ? 1 : 2);
+    m_lessonTextDialog->openFile(file);
+    DialogRunner::exec(m_lessonTextDialog);
+}

@@ -1,0 +1,102 @@
+#include "newcharmedia.h"
+
+#include "coursefoldername.h"
+#include "mediafilecopy.h"
+#include "editorglobals.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool NewCharMedia::isBare(const QString &name)
+{
+    return MediaFileCopy::isBareFileName(name);
+}
+
+QString NewCharMedia::bareOrEmpty(const QString &name)
+{
+    return isBare(name) ? name : QString();
+}
+
+QString NewCharMedia::Folders::ofKind(int mediaKind) const
+{
+    switch (mediaKind) {
+    case 1: return picture;
+    case 2: return video;
+    case 3: return audio;
+    default: return QString();
+    }
+}
+
+NewCharMedia::Folders NewCharMedia::cardFolders(bool fontSource, int keWenId, int lanMuId, const QString &part1,
+                                                int muBanType)
+{
+    Folders f;
+    if (fontSource) {
+        f.picture = QStringLiteral("/font_src/images/");
+        f.video = QStringLiteral("/font_src/media/");
+        f.audio = QStringLiteral("/font_src/songs/");
+        return f;
+    }
+    if (!CourseFolderName::isPlainName(part1))
+        return f;
+    const QString base = QLatin1Char('/') + QString::number(keWenId) + QLatin1Char('/') + QString::number(lanMuId)
+                         + QLatin1Char('/') + part1
+                         + (muBanType == 1 ? QStringLiteral("/keWen/shiZi/") : QStringLiteral("/xiezi/"));
+    f.picture = base + QStringLiteral("imgData/");
+    f.video = base + QStringLiteral("media/");
+    f.audio = base + QStringLiteral("songs/");
+    return f;
+}
+
+QString NewCharMedia::htmlRoot()
+{
+    return strCurProjectPath + QStringLiteral("/vemoyw/html");
+}
+
+bool NewCharMedia::removeInside(const QString &folder, const QString &name, const QString &root)
+{
+    if (!isBare(name) || folder.isEmpty() || root.isEmpty())
+        return false;
+    const QFileInfo file(QDir(folder).filePath(name));
+    if (!file.exists() || !file.isFile())
+        return false;
+    const QString real = file.canonicalFilePath();
+    const QString top = QFileInfo(root).canonicalFilePath();
+    if (real.isEmpty() || top.isEmpty() || !real.startsWith(top + QLatin1Char('/')))
+        return false;
+    return QFile::remove(file.absoluteFilePath());
+}
+
+QString NewCharMedia::freeName(const QString &folder, const QString &fileName, int index)
+{
+    if (!QDir(folder).exists(fileName))
+        return fileName;
+    return MediaFileCopy::freeName(folder, fileName, index, QDateTime::currentDateTime());
+}
+
+QString NewCharMedia::copyInto(const QString &source, const QString &folder)
+{
+    const QString name = QFileInfo(source).fileName();
+    if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !QDir().mkpath(folder))
+        return QString();
+    const QString target = freeName(folder, name);
+    // The whole file or nothing, readable like the course's other files.
+    if (!MediaFileCopy::copy(source, QDir(folder).filePath(target)))
+        return QString();
+    return target;
+}
+
+QString NewCharMedia::moveInto(const QString &folder, const QString &name, const QString &targetFolder)
+{
+    if (!isBare(name) || folder.isEmpty() || targetFolder.isEmpty())
+        return QString();
+    const QString source = QDir(folder).filePath(name);
+    if (!QFileInfo(source).isFile() || !QDir().mkpath(targetFolder))
+        return QString();
+    const QString target = freeName(targetFolder, name);
+    if (QFile::rename(source, QDir(targetFolder).filePath(target)))
+        return target;
+    return QString();
+}

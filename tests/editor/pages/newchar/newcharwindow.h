@@ -1,0 +1,228 @@
+#pragma once
+
+// The editor window on a small course with the new-character pages, the real editors of the
+// page table showing them, and runners that answer boxes, menus and other dialogs the way a
+// teacher would.
+//
+// Lesson 1001 (第一单元) has two columns: 2001 预习 with wenzhang 课文 (spoken3101/spoken/kewen/)
+// and wNull1 填空 (wNull13102/wNull1/); 2002 生字 with shengzi 生字卡 (shiZi3201/keWen/shiZi/szTab1/),
+// renzi 字词认读 (rendu3202/rendu/) and shizibiao 识字表 (shiZi3203/shiZi/).
+
+#include "newcharfixture.h"
+
+#include "cdianzishumaindialog.h"
+#include "characterstrip.h"
+#include "ctreewidget.h"
+#include "editorglobals.h"
+#include "flowlayout.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+namespace NewCharWindow {
+
+struct CoursePage
+{
+    const char *column;
+    const char *folder;
+    const char *sub;
+    const char *title;
+};
+
+inline const QList<CoursePage> &coursePages()
+{
+    static const QList<CoursePage> pages = {
+        {"2001", "spoken3101", "/spoken/kewen/", "课文"},
+        {"2001", "wNull13102", "/wNull1/", "填空"},
+        {"2002", "shiZi3201", "/keWen/shiZi/szTab1/", "生字卡"},
+        {"2002", "rendu3202", "/rendu/", "字词认读"},
+        {"2002", "shiZi3203", "/shiZi/", "识字表"},
+    };
+    return pages;
+}
+
+class Window
+{
+public:
+    QTemporaryDir dir;
+    QString project;
+    CDianZiShuMainDialog *window = nullptr;
+    QStringList messages;
+    bool answerOk = false;
+    QString menuChoice;
+    std::function<void(QDialog *)> otherDialog;
+
+    QString pageFolder(const char *folder) const
+    {
+        for (const CoursePage &p : coursePages()) {
+            if (QLatin1String(p.folder) == QLatin1String(folder))
+                return project + "/vemoyw/html/1001/" + p.column + "/" + p.folder + p.sub;
+        }
+        return QString();
+    }
+    QString dataFile(const char *folder) const { return pageFolder(folder) + "js/json.js"; }
+
+    bool writeCourse()
+    {
+        using NewCharFixture::writeFile;
+        bool ok = writeFile(project + "/vemoyw/js/json.js",
+                            QString("mlData = {option:\"测试课程\",bg:\"bg.png\",aboutUs:\"\",xx_data:["
+                                    "{title:'第一单元',content:['识字一/1001']},],fd_data:[],}")
+                                .toUtf8());
+        ok = ok && writeFile(project + "/vemoyw/frame/js/json.js",
+                             QString("frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"预习/2001\",\"生字/2002\"]},]}")
+                                 .toUtf8());
+        QString minFrame = "frameHref={bg:\"bg.png\",href:[";
+        for (const char *column : {"2001", "2002"}) {
+            minFrame += QString("{time:\"%1\",item:[").arg(column);
+            for (const CoursePage &p : coursePages()) {
+                if (QLatin1String(p.column) == QLatin1String(column))
+                    minFrame += QString("{url:\"../html/1001/%1/%2%3index.html\",txt:\"%4\"},")
+                                    .arg(p.column, p.folder, p.sub, QString::fromUtf8(p.title));
+            }
+            minFrame += "]},";
+        }
+        minFrame += "]}";
+        ok = ok && writeFile(project + "/vemoyw/minFrame/js/json.js", minFrame.toUtf8());
+        for (const CoursePage &p : coursePages())
+            QDir().mkpath(project + "/vemoyw/html/1001/" + p.column + "/" + p.folder + p.sub + "js");
+        return ok;
+    }
+
+    void installRunners()
+    {
+        DialogRunner::setRunner([this](QDialog *dialog) {
+            if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
+                if (auto *label = box->findChild<QLabel *>("label_message"))
+                    messages << label->text();
+                if (answerOk) {
+                    if (auto *ok = box->findChild<QPushButton *>("pushButton_ok"))
+                        ok->click();
+                }
+            } else if (otherDialog) {
+                otherDialog(dialog);
+            }
+            return 0;
+        });
+        DialogRunner::setMenuRunner([this](QMenu *menu, const QPoint &) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == menuChoice)
+                    action->trigger();
+            }
+        });
+    }
+    static void removeRunners()
+    {
+        DialogRunner::setRunner({});
+        DialogRunner::setMenuRunner({});
+    }
+
+    // A course on disk whose data files the test then writes, opened in the window.
+    bool create(const QString &name)
+    {
+        messages.clear();
+        answerOk = false;
+        otherDialog = nullptr;
+        project = dir.path() + "/" + name;
+        return writeCourse();
+    }
+    bool open(int muBanType = 1)
+    {
+        strCurProjectPath = project;
+        iMuBanType = muBanType;
+        bOpenOrAdd = true;
+        projectCourse = struProjectCourse();
+        projectCourse.name = "测试课程";
+        projectCourse.project_id = 4242;
+        window = new CDianZiShuMainDialog();
+        window->resize(1230, 800);
+        window->show();
+        if (!window->openCurrentOpenFileInfoSlot())
+            return false;
+        window->lastSaveTime -= 10;
+        tree()->itemPressedSlot(tree()->topLevelItem(0)->child(0), 0);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    void close()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    static QList<QLabel *> labelsOf(QLayout *layout)
+    {
+        QList<QLabel *> labels;
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto *label = qobject_cast<QLabel *>(layout->itemAt(i)->widget()))
+                labels << label;
+        }
+        return labels;
+    }
+    CTreeWidget *tree() const { return window->findChild<CTreeWidget *>("treeWidget"); }
+    QLabel *columnLabel(int lanMuId) const
+    {
+        for (QLabel *label : labelsOf(window->lanMuLayout())) {
+            if (label->objectName().endsWith("_" + QString::number(lanMuId)))
+                return label;
+        }
+        return nullptr;
+    }
+    QLabel *pageLabel(const QString &key) const
+    {
+        for (QLabel *label : labelsOf(window->neiRongLayout())) {
+            if (label->objectName().startsWith("label_tupian_" + key + "_"))
+                return label;
+        }
+        return nullptr;
+    }
+    void openPage(int lanMuId, const QString &key)
+    {
+        QLabel *column = columnLabel(lanMuId);
+        QVERIFY2(column, qPrintable(QString("no column %1").arg(lanMuId)));
+        QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(5, 5));
+        QLabel *page = pageLabel(key);
+        QStringList names;
+        for (QLabel *label : labelsOf(window->neiRongLayout()))
+            names << label->objectName();
+        QVERIFY2(page, qPrintable("no page " + key + " among " + names.join(",")));
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+    }
+    QList<QLabel *> characterLabels() const { return window->characterStrip()->labels(); }
+    QStringList stripTexts() const
+    {
+        QStringList texts;
+        for (QLabel *label : characterLabels())
+            texts << label->text();
+        return texts;
+    }
+    QLabel *characterLabel(const QString &text) const
+    {
+        for (QLabel *label : characterLabels()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T *editor(const QString &key) const
+    {
+        return dynamic_cast<T *>(window->editorForKey(key));
+    }
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+    // A right press on a label, then the menu's action of that text.
+    void menu(QLabel *label, const QString &choice)
+    {
+        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
+        menuChoice = choice;
+        QMetaObject::invokeMethod(label, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+    }
+};
+
+} // namespace NewCharWindow
