@@ -217,7 +217,7 @@ private slots:
         openPage("lianbi");
         const QString saved = QString::fromUtf8(articlefixture::readBytes(dataFile("pinxi")));
         QVERIFY2(saved.startsWith("szData = {szTxt: [{content:\"静夜思\""), qPrintable(saved));
-        QVERIFY2(saved.contains("<input type=\\'checkbox\\' class=\\'selectCheck\\' />床前明月光<img title=\\'思考\\'"),
+        QVERIFY2(saved.contains("<input type='checkbox' class='selectCheck' />床前明月光<img title='思考'"),
                  qPrintable(saved));
         QVERIFY(saved.contains("iconArr:[\"想一想&lt;b&gt;\"]"));
 
@@ -275,7 +275,7 @@ private slots:
         m_dialogs.other = nullptr;
         openPage("wenzhang");
         const QString saved = QString::fromUtf8(articlefixture::readBytes(dataFile("nice")));
-        QVERIFY2(saved.startsWith("ni_data = {word:[\"<span class=\\'redColor\\' nIndex=\\'" + first + "\\'>"),
+        QVERIFY2(saved.startsWith("ni_data = {word:[\"<span class='redColor' nIndex='" + first + "'>"),
                  qPrintable(saved));
         QVERIFY(saved.contains("\"春暖花开\",]"));
         QVERIFY(saved.contains("redArr:[{nIndex:'" + first + "',textArr:[\"形容春天\"],img:\"\"},]"));
@@ -322,8 +322,8 @@ private slots:
         const QString poemFile = m_project + "/vemoyw/html/1001/2001/spoken3004/spoken/gushi/js/json.js";
         const QString saved = QString::fromUtf8(articlefixture::readBytes(poemFile));
         QVERIFY2(saved.contains("h1:{align:\"center\",content:\"静夜思\",iconTxt:[]}"), qPrintable(saved));
-        QVERIFY2(saved.contains("{img:\"\",content:\"床前<span class=\\' main-color\\'>明月</span>光<span class=\\'edit-btn\\' "
-                                "data-name=\\'1\\' data-index=\\'0\\'>明月</span>\",iconTxt:[{name:\"明月\",dataIndex:\"1\","
+        QVERIFY2(saved.contains("{img:\"\",content:\"床前<span class=' main-color'>明月</span>光<span class='edit-btn' "
+                                "data-name='1' data-index='0'>明月</span>\",iconTxt:[{name:\"明月\",dataIndex:\"1\","
                                 "iconArr:[\"\"],img:\"yue.png\"}]}"),
                  qPrintable(saved));
         openPage("wenzhang");

@@ -157,7 +157,7 @@ private slots:
         load(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/haoci_page.js")));
         press(cardLabel("delete", 0));
         QCOMPARE(m_editor->identities().size(), 2);
-        QVERIFY(!saved().contains("nIndex=\\'0_001\\'>"));
+        QVERIFY(!saved().contains("nIndex='0_001'>"));
         QVERIFY(readBytes(m_file).contains("{nIndex:'0_001'"));
         // New cards never take an identity an analysis carries.
         for (int i = 0; i < 3; ++i)
@@ -183,7 +183,7 @@ private slots:
         const QString id = m_editor->identities().first();
         QCOMPARE(g_haoCiJieXiList.first().nIndex, id);
         const QString text = QString::fromUtf8(saved());
-        QVERIFY2(text.contains("<span class=\\'redColor\\' nIndex=\\'" + id + "\\'><span class=\\'font_py redColor\\'>鸟"),
+        QVERIFY2(text.contains("<span class='redColor' nIndex='" + id + "'><span class='font_py redColor'>鸟"),
                  qPrintable(text));
         m_editor->load("nice", m_file);
         QCOMPARE(m_editor->identities(), QStringList{id});

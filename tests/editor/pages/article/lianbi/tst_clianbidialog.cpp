@@ -111,8 +111,8 @@ private slots:
         cursor.insertHtml("<img src = ':/main/resource/image/main/fuxuankuang.png' />");
         cursor.insertHtml("<img src = ':/main/resource/image/main/xiahuaxian.png' />");
         const QByteArray file = saved();
-        QCOMPARE(file, QByteArray("lbData = {content:[\"空&emsp;<input type=\\'checkbox\\' class=\\'selectCheck\\' />"
-                                  "<input type=\\'text\\' class=\\'xhx_w\\' > </input>\"]}"));
+        QCOMPARE(file, QByteArray("lbData = {content:[\"空&emsp;<input type='checkbox' class='selectCheck' />"
+                                  "<input type='text' class='xhx_w' > </input>\"]}"));
         m_editor->load("lianbi", m_file);
         const QString html = edit->toHtml();
         QVERIFY(html.contains("baocun.png"));

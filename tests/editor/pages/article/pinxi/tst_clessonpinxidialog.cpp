@@ -99,9 +99,9 @@ private slots:
         press(label("label_beisong"));
         QCOMPARE(m_popUps, QStringList({"字词", "背诵"}));
         const QString text = saved();
-        QVERIFY2(text.contains("{content:\"春<span class=\\' main-color\\' red_index=\\'1\\' ><span class=\\'font_py\\'>花<i>huā</i>"
-                               "</span></span><img title=\\'背诵\\' src=\\'images/beisong.png\\' data-index=\\'3\\' data-name=\\'1\\' "
-                               "class=\\'icon_img\\'  />\",iconTxt:[{name:\"1\",title:\"背诵\",iconArr:[],img:\"\",hideTxt:[\"\"],img1:\"\"}],}"),
+        QVERIFY2(text.contains("{content:\"春<span class=' main-color' red_index='1' ><span class='font_py'>花<i>huā</i>"
+                               "</span></span><img title='背诵' src='images/beisong.png' data-index='3' data-name='1' "
+                               "class='icon_img'  />\",iconTxt:[{name:\"1\",title:\"背诵\",iconArr:[],img:\"\",hideTxt:[\"\"],img1:\"\"}],}"),
                  qPrintable(text));
         QVERIFY2(text.contains("redArr:[{red_index:\"1\",textArr:[],img:\"\",hideTxt:[\"\"],img1:\"\"}]"), qPrintable(text));
 

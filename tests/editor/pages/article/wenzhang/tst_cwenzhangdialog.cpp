@@ -197,8 +197,8 @@ private slots:
         QVERIFY(title->toHtml().contains("<a name=\"6\"></a><img src=\":/mubanpic/resource/image/mubanpic/tankuang_n.png\" />"));
         // The mark in the main title writes its pop-up under h1.
         const QString text = saved();
-        QVERIFY2(text.contains("h1:{align:\"center\",content:\"标题<span class=\\'edit-btn\\' data-name=\\'6\\' "
-                               "data-index=\\'h1\\'>新的</span>\",iconTxt:[{name:\"新的\",dataIndex:\"6\",iconArr:[\"\"],img:\"\"}]}"),
+        QVERIFY2(text.contains("h1:{align:\"center\",content:\"标题<span class='edit-btn' data-name='6' "
+                               "data-index='h1'>新的</span>\",iconTxt:[{name:\"新的\",dataIndex:\"6\",iconArr:[\"\"],img:\"\"}]}"),
                  qPrintable(text));
 
         // Closing with the close mark inserts no mark and changes no entry.
