@@ -241,15 +241,21 @@ QString MarkupScan::removeRuns(const QString &text, const QString &start, const 
     return out;
 }
 
-QString MarkupScan::dotsBack(const QString &text, const QString &word)
+QString MarkupScan::dotsBack(const QString &text, const QString &word, bool tagsOnly)
 {
     QString out;
     out.reserve(text.size() + text.size() / 4);
+    TagState tags(text);
     int from = 0;
+    int search = 0;
     for (;;) {
-        const int s = text.indexOf(word, from);
+        const int s = text.indexOf(word, search);
         if (s < 0)
             break;
+        if (tagsOnly && !tags.inside(s)) {
+            search = s + 1;
+            continue;
+        }
         const int gt = text.indexOf(QLatin1Char('>'), s + word.size());
         if (gt < 0 || gt + 1 >= text.size())
             break;
@@ -259,10 +265,46 @@ QString MarkupScan::dotsBack(const QString &text, const QString &word)
         segment.remove(word); // the same word again inside one tag shares this dot
         out += segment;
         out += kDot;
-        from = insertAt;
+        from = search = insertAt;
     }
     out += text.midRef(from);
     return out;
+}
+
+QString MarkupScan::replaceInTags(const QString &text, const QString &from, const QString &to)
+{
+    if (from.isEmpty() || !text.contains(from))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int pos = 0;
+    while (pos < text.size()) {
+        const int lt = text.indexOf(QLatin1Char('<'), pos);
+        if (lt < 0) {
+            out += text.midRef(pos);
+            break;
+        }
+        out += text.midRef(pos, lt - pos);
+        const int gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        const int end = gt < 0 ? text.size() : gt + 1;
+        QString tag = text.mid(lt, end - lt);
+        tag.replace(from, to);
+        out += tag;
+        pos = end;
+    }
+    return out;
+}
+
+bool MarkupScan::TagState::inside(int at)
+{
+    for (; m_pos < at && m_pos < m_text.size(); ++m_pos) {
+        const QChar c = m_text.at(m_pos);
+        if (c == QLatin1Char('<'))
+            m_in = true;
+        else if (c == QLatin1Char('>'))
+            m_in = false;
+    }
+    return m_in;
 }
 
 QString MarkupScan::firstParagraph(const QString &html)

@@ -58,8 +58,28 @@ public:
                               const std::function<void(const QString &)> &onRemoved = {});
 
     // Load side of dots: after the first ">" that follows each dot class word, the
-    // span's first character gets "[.]" after it; the word goes.
-    static QString dotsBack(const QString &text, const QString &word);
+    // span's first character gets "[.]" after it; the word goes. With tagsOnly the word is
+    // looked for in tags only: the same word in the text between tags is the teacher's.
+    static QString dotsBack(const QString &text, const QString &word, bool tagsOnly = false);
+
+    // Every from inside a tag ("<" through the next ">", or through the end of a cut-off tag)
+    // becomes to; the text between tags is copied as it stands. Typed text never holds a
+    // raw "<" in page or exported markup, so a class or style word the teacher typed stays.
+    static QString replaceInTags(const QString &text, const QString &from, const QString &to);
+
+    // Whether positions of a text lie inside a tag, asked in increasing order: one pass over
+    // the text however many positions are asked.
+    class TagState
+    {
+    public:
+        explicit TagState(const QString &text) : m_text(text) {}
+        bool inside(int at);
+
+    private:
+        const QString &m_text;
+        int m_pos = 0;
+        bool m_in = false;
+    };
 
     // Content of the first paragraph of an exported document: from the first "<p" on, the
     // text after the next ">" up to the first "</p>". Without "<p" the whole text.

@@ -1038,8 +1038,9 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
     const QString pyClass = heading ? QStringLiteral("py_s") : QStringLiteral("font_py");
     const QString dotClass = heading ? QStringLiteral("spot_s") : QStringLiteral("spot");
 
-    text = MarkupScan::dotsBack(text, dotClass);
-    text.remove(pyClass);
+    // Class words are looked for in tags only: the same words typed in the text stay.
+    text = MarkupScan::dotsBack(text, dotClass, true);
+    text = MarkupScan::replaceInTags(text, pyClass, QString());
 
     // Highlights: the link's content goes into a blue span.
     static const QString mc = QStringLiteral("m_c");
@@ -1047,11 +1048,17 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
     {
         QString out;
         out.reserve(text.size() + text.size() / 4);
+        MarkupScan::TagState tags(text);
         int from = 0;
+        int search = 0;
         for (;;) {
-            const int s = text.indexOf(mc, from);
+            const int s = text.indexOf(mc, search);
             if (s < 0)
                 break;
+            if (!tags.inside(s)) {
+                search = s + 1;
+                continue;
+            }
             const int gt = text.indexOf(QLatin1Char('>'), s);
             const int e = gt < 0 ? -1 : text.indexOf(linkEnd, gt);
             if (e < 0)
@@ -1061,7 +1068,7 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
             out += QStringLiteral("<span style=\"color:#0000FF;\">");
             out += text.midRef(gt + 1, e - gt - 1);
             out += kCloseSpan;
-            from = e;
+            from = search = e;
         }
         out += text.midRef(from);
         text = out;
@@ -1074,11 +1081,11 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
         CMethodJieXi::writeSystemLog(QStringLiteral("strTextValue:") + now);
     });
     text = bracketsBack(text);
-    text.replace(kMainColor, kRedTight);
-    text.replace(QStringLiteral("class"), QStringLiteral("style"));
-    text.replace(QStringLiteral("underline"), QStringLiteral("text-decoration: underline;"));
-    text.replace(QStringLiteral("style='xhx_w'"), QStringLiteral("class='xhx_w'"));
-    text.replace(QStringLiteral("style='selectCheck'"), QStringLiteral("class='selectCheck'"));
+    text = MarkupScan::replaceInTags(text, kMainColor, kRedTight);
+    text = MarkupScan::replaceInTags(text, QStringLiteral("class"), QStringLiteral("style"));
+    text = MarkupScan::replaceInTags(text, QStringLiteral("underline"), QStringLiteral("text-decoration: underline;"));
+    text = MarkupScan::replaceInTags(text, QStringLiteral("style='xhx_w'"), QStringLiteral("class='xhx_w'"));
+    text = MarkupScan::replaceInTags(text, QStringLiteral("style='selectCheck'"), QStringLiteral("class='selectCheck'"));
     qCDebug(lcMarkup) << "wenZhangHtmlToText:" << text;
     return text;
 }

@@ -21,6 +21,7 @@ DEFAULT_OUT = os.path.normpath(os.path.join(HERE, '..', '..', 'resources', 'temp
 # (page key, template folder word, template sub-path, entry page, data variable, title)
 PC_PAGES = [
     ('wenzhang', 'spoken', '/spoken/kewen/', 'index.html', 'spokeData', '课文'),
+    ('wenzhang', 'spoken', '/spoken/gushi/', 'index.html', 'spokeData', '古诗'),
     ('pinxi', 'pinXi', '/keWen/pinXi1/', 'index.html', 'szData', '课文赏析'),
     ('pinxi2', 'pinXi', '/keWen/pinXi2/', 'index.html', 'szData', '诗歌赏析'),
     ('lianbi', 'lianbi', '/lianbi/', 'index.html', 'lbData', '练笔'),
@@ -65,6 +66,7 @@ PC_PAGES = [
 ]
 MOBILE_PAGES = [
     ('ydSpoken', 'ydSpoken', '/ydSpoken/kewen/', 'index.html', 'spokeData', '课文'),
+    ('ydSpoken', 'ydSpoken', '/ydSpoken/gushi/', 'index.html', 'spokeData', '古诗'),
     ('ydSpokenTwo', 'ydSpokenTwo', '/ydSpokenTwo/', 'index.html', 'spokenArrData', '知识积累'),
     ('ydPinxi', 'ydPinxi', '/ydPinxi/', 'index.html', 'szData', '课文赏析'),
     ('ydShigepinxi', 'ydShigepinxi', '/ydShigepinxi/', 'index.html', 'szData', '诗歌赏析'),
@@ -106,6 +108,14 @@ ENTRY_PARTS = {
     'ydPinyinKa': 'page_pinyinka.html',
     'ydZiMuFanDu': 'page_zimufandu.html',
     'ydPinYinZiCi': 'page_pinyinzici.html',
+    'pinxi': 'page_article.html',
+    'pinxi2': 'page_article.html',
+    'ydPinxi': 'page_article.html',
+    'ydShigepinxi': 'page_article.html',
+    'lianbi': 'page_article.html',
+    'nice': 'page_article.html',
+    'wenzhang': 'page_article.html',
+    'ydSpoken': 'page_article.html',
 }
 ENTRY_PARTS.update({key: 'words_page_index.html' for key in (
     'ceyan', 'ydRendu', 'shuxie', 'tingxie', 'ydTingxie', 'zici1', 'zici2', 'zici3', 'ydCiyubiao', 'zici4')})

@@ -216,6 +216,16 @@ PageLiteralWriter &PageLiteralWriter::comma()
     return *this;
 }
 
+PageLiteralWriter &PageLiteralWriter::space(int count)
+{
+    if (m_open.isEmpty() || count < 0) {
+        fail(QStringLiteral("blanks outside a container"));
+        return *this;
+    }
+    m_text += QString(count, QLatin1Char(' '));
+    return *this;
+}
+
 QString PageLiteralWriter::text(const QString &tail) const
 {
     return m_text + tail;

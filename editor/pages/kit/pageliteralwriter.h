@@ -63,6 +63,9 @@ public:
     PageLiteralWriter &member(const QString &name, const QString &value, QChar quote = QLatin1Char('"'));
     // A comma where a Manual container's format puts one.
     PageLiteralWriter &comma();
+    // Blanks a format puts before a name (" spokeTxt: ["); in a Between container they come
+    // after the writer's comma only when the comma is the editor's (Manual).
+    PageLiteralWriter &space(int count = 1);
 
     // The text built so far followed by tail.
     QString text(const QString &tail = QString()) const;

@@ -23,6 +23,12 @@
 #include "czimufandudialog.h"
 #include "pagekeytable.h"
 
+#include "chaocidialog.h"
+#include "clearformatsource.h"
+#include "clessonpinxidialog.h"
+#include "clianbidialog.h"
+#include "cwenzhangdialog.h"
+
 #include <QHash>
 
 namespace {
@@ -48,6 +54,17 @@ const PageEditorTable::DialogRow *dialogRow(const QString &dialogClass)
             return &row;
     }
     return nullptr;
+}
+
+// The text appreciation, article, writing-practice and good-words editors: their pop-ups open
+// the paste box of this table's dialog rows.
+template <class Editor>
+CPageEditorBase *articleEditor()
+{
+    static const QString paste = QStringLiteral("CClearformatDialog");
+    ClearFormatSource::set([] { return PageEditorTable::createDialog(paste); },
+                           [](QDialog *dialog) { PageEditorTable::prepareDialog(paste, dialog); });
+    return new Editor();
 }
 
 const QString &placeholderClass()
@@ -81,6 +98,10 @@ const QList<PageEditorTable::Row> &PageEditorTable::rows()
         {QStringLiteral("CZiMuFanDuDialog"), [] { return new CZiMuFanDuDialog(); }},
         {QStringLiteral("CYinBiaoDialog"), [] { return new CYinBiaoDialog(); }},
         {QStringLiteral("CPinYinZiCiDialog"), [] { return new CPinYinZiCiDialog(); }},
+        {QStringLiteral("CLessonPinXiDialog"), [] { return articleEditor<CLessonPinXiDialog>(); }},
+        {QStringLiteral("CLianBiDialog"), [] { return articleEditor<CLianBiDialog>(); }},
+        {QStringLiteral("CHaoCiDialog"), [] { return articleEditor<CHaoCiDialog>(); }},
+        {QStringLiteral("CWenZhangDialog"), [] { return articleEditor<CWenZhangDialog>(); }},
     };
     return table;
 }

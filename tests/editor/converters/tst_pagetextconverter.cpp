@@ -432,6 +432,13 @@ void TstPageTextConverter::partExamples_data()
     row("article back pop-up", "wenZhangHtmlToText",
         "<span class='edit-btn' data-name='5' data-index='0'>五</span>", "0",
         "<img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' id='5' />");
+    // Class and style words the teacher typed are text: only tags change.
+    row("article back typed class words", "wenZhangHtmlToText",
+        "<span class='main-color'>class</span> style underline main-color spot m_c font_py &lt;b class=x&gt;", "0",
+        "<span style='color:#ff0000;'>class</span> style underline main-color spot m_c font_py &lt;b class=x&gt;");
+    row("article back typed heading words", "wenZhangHtmlToText",
+        "<span class='py_s spot_s'>春<i>chūn</i></span>spot_s py_s", "h1",
+        "<span style=' '>春[.](chūn)</span>spot_s py_s");
 }
 
 void TstPageTextConverter::partExamples()

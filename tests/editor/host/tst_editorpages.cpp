@@ -893,9 +893,8 @@ private slots:
     {
         QFETCH(QString, where);
         if (where == "not built") {
-            Window::unregister({"CWenZhangDialog"});
-            f.openPage("wenzhang");
-            Window::registerProbes({"CWenZhangDialog"});
+            // A page key without an editor class of its own.
+            f.openPage("donghua");
             QCOMPARE(f.window->currentPage()->objectName(), QStringLiteral("CPlaceholderPageEditor"));
         } else {
             probeAnswers()["CWenZhangDialog"].tools = CPageEditorBase::PlaceholderTool;

@@ -108,6 +108,11 @@ private slots:
             w = W("pData");
             w.beginArray().string("a \"b\" c\\'d", '\'').endArray();
         }) << "" << R"(pData = ['a "b" c\\\'d'])";
+        QTest::newRow("a blank before a name") << Build([](W &w) {
+            w = W("spokeData");
+            w.beginObject(W::Manual).key("h1").beginObject().endObject().comma().space().key("spokeTxt", ": ");
+            w.beginArray(W::AfterEach).endArray().comma().member("bg", "").endObject();
+        }) << "" << R"(spokeData = {h1:{}, spokeTxt: [],bg:""})";
         QTest::newRow("a name that is no plain name is quoted") << Build([](W &w) {
             w = W("bsData", "=");
             w.beginObject().member("a b", "x").endObject();
@@ -172,6 +177,7 @@ private slots:
         QTest::newRow("nothing written") << Build([](W &) {});
         QTest::newRow("comma where the writer puts them") << Build([](W &w) { w.beginArray().comma().endArray(); });
         QTest::newRow("variable that is no name") << Build([](W &w) { w = W("a=1;b"); w.beginArray().endArray(); });
+        QTest::newRow("blanks outside the literal") << Build([](W &w) { w.space().beginArray().endArray(); });
         QTest::newRow("backtick quotes") << Build([](W &w) { w.beginArray().string("x", '`').endArray(); });
     }
     void misuseIsRefused()

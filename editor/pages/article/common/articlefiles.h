@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Files of the open page that the family's editors show and remove.
+class ArticleFiles
+{
+public:
+    ArticleFiles() = delete;
+
+    // The open page's folder of a media target key and kind ("pinxiJiexi", "nice",
+    // "wenzhang", "wenzhangTanKuang"), as the window's media target table gives it, ending in
+    // "/"; "" when the page has no plain folder.
+    static QString mediaFolder(const QString &key, int kind = 1);
+
+    // The picture a stored name points at: folder + name when name is a bare file name, else "".
+    static QString pictureIn(const QString &folder, const QString &name);
+
+    // Removes the file at path only when it really lies inside folder (a name with "..", or a
+    // link leading elsewhere, is left alone). True when a file was removed.
+    static bool removeInside(const QString &folder, const QString &path);
+
+    // The path inside a picture label's style sheet: the text after the first "url(" up to
+    // the first ")" after it, trimmed; "" when there is none.
+    static QString styleUrl(const QString &styleSheet);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
+// Where the family's pop-ups get the clear-format paste box ("CClearformatDialog", another
+// family's dialog that the window's page table makes): the table's row hands its maker and its
+// preparation over when it makes one of this family's editors. Without them the pop-ups' paste
+// tool does nothing.
+class ClearFormatSource
+{
+public:
+    ClearFormatSource() = delete;
+
+    using Maker = std::function<QDialog *()>;
+    using Prepare = std::function<void(QDialog *)>;
+    static void set(const Maker &maker, const Prepare &prepare);
+
+    // A new paste box (null when there is no maker or it made none).
+    static QDialog *make();
+    // Its InitDialog: clears g_dialogConfirmed and the paste box.
+    static void prepare(QDialog *dialog);
+    // The plain text of its paste box.
+    static QString pastedText(QDialog *dialog);
+};

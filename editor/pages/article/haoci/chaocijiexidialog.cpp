@@ -1,0 +1,191 @@
+#include "chaocijiexidialog.h"
+#include "ui_chaocijiexidialog.h"
+
+#include "articlefiles.h"
+#include "articleresources.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "haocipagefile.h"
+#include "popuplook.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString kIdle = QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);");
+const QString kEmpty = QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);border-radius:0px;");
+const QString kDeleteLook = QStringLiteral(
+    "QLabel{image: url(:/main/resource/image/main/close image_n.png);}QLabel:hover{image: "
+    "url(:/main/resource/image/main/close image_s.png);border-radius:0px;}");
+
+} // namespace
+
+CHaoCiJieXiDialog::CHaoCiJieXiDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CHaoCiJieXiDialog)
+{
+    initArticleResources();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CHaoCiJieXiDialog"));
+    PopupLook::apply(this, ui->widget_bg);
+    ui->gridLayout->setContentsMargins(3, 0, 3, 3);
+    ui->label_error->hide();
+    ui->label_delete_tupian->hide();
+    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CHaoCiJieXiDialog::savePushButtonClick);
+    ui->label_popup_close->installEventFilter(this);
+    ui->label_tupian_upload->installEventFilter(this);
+    ui->label_delete_tupian->installEventFilter(this);
+    ui->label_shanchu->installEventFilter(this);
+}
+
+CHaoCiJieXiDialog::~CHaoCiJieXiDialog()
+{
+    delete ui;
+}
+
+QString CHaoCiJieXiDialog::pictureFolder()
+{
+    return ArticleFiles::mediaFolder(QStringLiteral("nice"));
+}
+
+void CHaoCiJieXiDialog::showPicture(const QString &name)
+{
+    const QString path = ArticleFiles::pictureIn(pictureFolder(), name);
+    m_picture = path.isEmpty() ? QString() : name;
+    if (path.isEmpty()) {
+        ui->label_tupian_upload->setStyleSheet(kEmpty);
+        ui->label_delete_tupian->removeEventFilter(this);
+        ui->label_delete_tupian->hide();
+        return;
+    }
+    qDebug() << "strImgPath:" << path;
+    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(path));
+    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
+    ui->label_delete_tupian->show();
+    ui->label_delete_tupian->installEventFilter(this);
+}
+
+void CHaoCiJieXiDialog::InitDialog(QString strSuffix)
+{
+    m_strLastSuffix = strSuffix;
+    ui->textEdit_neirong->clear();
+    ui->label_delete_tupian->hide();
+    ui->label_tupian_upload->setStyleSheet(kIdle);
+    // A refused save's hint belongs to that visit.
+    ui->label_error->hide();
+    m_picture.clear();
+    for (const struTanKuangInfo &analysis : g_haoCiJieXiList) {
+        if (analysis.nIndex != strSuffix)
+            continue;
+        ui->textEdit_neirong->setPlainText(analysis.iconArr.join(QLatin1Char('\n')));
+        showPicture(analysis.img);
+    }
+}
+
+void CHaoCiJieXiDialog::importFileSucceed(QString strFilePath, QString strFileName)
+{
+    Q_UNUSED(strFileName);
+    const QString name = QFileInfo(strFilePath).fileName();
+    if (strFilePath.isEmpty() || ArticleFiles::pictureIn(pictureFolder(), name) != strFilePath) {
+        qWarning() << "analysis picture outside the page's folder:" << strFilePath;
+        return;
+    }
+    m_picture = name;
+    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strFilePath));
+    ui->label_delete_tupian->show();
+    ui->label_delete_tupian->installEventFilter(this);
+    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
+}
+
+void CHaoCiJieXiDialog::deleteTuPian()
+{
+    qDebug() << "strImageStyle:" << ui->label_tupian_upload->styleSheet();
+    const QString folder = pictureFolder();
+    const QString path = ArticleFiles::pictureIn(folder, m_picture);
+    if (!path.isEmpty())
+        ArticleFiles::removeInside(folder, path);
+    m_picture.clear();
+    ui->label_tupian_upload->setStyleSheet(kEmpty);
+    ui->label_delete_tupian->hide();
+    ui->label_delete_tupian->removeEventFilter(this);
+}
+
+void CHaoCiJieXiDialog::deleteHaoCiSlot()
+{
+    QList<struTanKuangInfo> list = g_haoCiJieXiList;
+    for (int i = 0; i < list.size(); ++i) {
+        qDebug() << "m_strLastSuffix:" << m_strLastSuffix << list.at(i).nIndex;
+        if (list.at(i).nIndex == m_strLastSuffix) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    g_haoCiJieXiList = list;
+}
+
+void CHaoCiJieXiDialog::confirmDelete()
+{
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(tr("是否删除?"), 0);
+    g_messageBoxCode = MsgDeleteHaoCi;
+    connect(box, &FrmMessageBoxDialog::deleteHaoCi, this, &CHaoCiJieXiDialog::deleteHaoCiSlot);
+    const int result = DialogRunner::exec(box);
+    delete box;
+    if (result == 0)
+        reject();
+}
+
+void CHaoCiJieXiDialog::savePushButtonClick()
+{
+    const QString text = ui->textEdit_neirong->toPlainText();
+    if (m_picture.isEmpty() && text.isEmpty()) {
+        ui->label_error->show();
+        QTimer::singleShot(3000, ui->label_error, &QWidget::hide);
+        return;
+    }
+    QList<struTanKuangInfo> list = g_haoCiJieXiList;
+    bool found = false;
+    for (struTanKuangInfo &analysis : list) {
+        if (analysis.nIndex != m_strLastSuffix)
+            continue;
+        analysis.name.clear();
+        analysis.iconArr = text.split(QLatin1Char('\n'));
+        analysis.img = m_picture;
+        found = true;
+        break;
+    }
+    if (!found) {
+        struTanKuangInfo analysis;
+        analysis.iconArr = text.split(QLatin1Char('\n'));
+        analysis.img = m_picture;
+        analysis.nIndex = m_strLastSuffix;
+        list << analysis;
+    }
+    g_haoCiJieXiList = list;
+    qDebug() << "----size:" << g_haoCiJieXiList.size();
+    g_dialogConfirmed = true;
+    reject();
+}
+
+bool CHaoCiJieXiDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("label_popup_close")) {
+            g_dialogConfirmed = false;
+            reject();
+        } else if (name == QLatin1String("label_tupian_upload")) {
+            g_currentUploadTag = name;
+            emit uploadResourceFileSignal(QStringLiteral("nice"), 1, 0);
+        } else if (name == QLatin1String("label_delete_tupian")) {
+            deleteTuPian();
+        } else if (name == QLatin1String("label_shanchu")) {
+            confirmDelete();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

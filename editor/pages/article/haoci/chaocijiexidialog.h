@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mediaanswer.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class CHaoCiJieXiDialog;
+}
+
+// The analysis pop-up of the good-words page ("好词解析"): a text and a picture for one word,
+// kept in g_haoCiJieXiList under the word's identity; it can also delete the word's analysis.
+// Its picture is asked for with "nice" and answered here. It always closes rejected.
+class CHaoCiJieXiDialog : public QDialog, public MediaAnswer
+{
+    Q_OBJECT
+
+public:
+    explicit CHaoCiJieXiDialog(QWidget *parent = nullptr);
+    ~CHaoCiJieXiDialog() override;
+
+    void InitDialog(QString strSuffix);
+    void deleteTuPian();
+
+    // The picture folder of the open page's analyses.
+    static QString pictureFolder();
+    QString pictureName() const { return m_picture; }
+
+    void importFileSucceed(QString strFilePath, QString strFileName) override;
+    using MediaAnswer::importFileSucceed;
+
+signals:
+    void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
+
+public slots:
+    void savePushButtonClick();
+    void deleteHaoCiSlot();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showPicture(const QString &name);
+    void confirmDelete();
+
+    Ui::CHaoCiJieXiDialog *ui;
+    QString m_strLastSuffix;
+    QString m_picture;   // file name in the picture folder
+};

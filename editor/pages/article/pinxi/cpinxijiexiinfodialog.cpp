@@ -1,0 +1,322 @@
+#include "cpinxijiexiinfodialog.h"
+#include "ui_cpinxijiexiinfodialog.h"
+
+#include "articlefiles.h"
+#include "articleresources.h"
+#include "cdialogcopy.h"
+#include "clearformatsource.h"
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "lastfocus.h"
+#include "mediafilecopy.h"
+#include "pagetextconverter.h"
+#include "popuplook.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTextCursor>
+
+namespace {
+
+const QString kEmptyPicture =
+    QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);border-radius:0px;");
+const QString kDeleteLook = QStringLiteral(
+    "QLabel{image: url(:/main/resource/image/main/close image_n.png);}QLabel:hover{image: "
+    "url(:/main/resource/image/main/close image_s.png);border-radius:0px;}");
+const QString kKindStyle =
+    QStringLiteral("image: url(%1);color: rgb(188, 188, 188);image-position:top;");
+
+// The number after the last "_" of an object name ("label_tupian_1" -> 1); -1 for another.
+int pictureNumber(const QString &name)
+{
+    const QString n = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
+    return n == QLatin1String("0") ? 0 : n == QLatin1String("1") ? 1 : -1;
+}
+
+} // namespace
+
+CPinXiJieXiInfoDialog::CPinXiJieXiInfoDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CPinXiJieXiInfoDialog)
+{
+    initArticleResources();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CPinXiJieXiInfoDialog"));
+    PopupLook::apply(this, ui->widget_bg);
+    ui->gridLayout->setContentsMargins(3, 0, 3, 3);
+    m_focus = new LastFocus(this);
+    m_focus->watch(ui->textEdit_jieshi_0);
+    m_focus->watch(ui->textEdit_jieshi_1);
+    ui->label_popup_close->installEventFilter(this);
+    ui->label_tupian_0->installEventFilter(this);
+    ui->label_konggezhanwei->installEventFilter(this);
+    ui->label_clear_geshi->installEventFilter(this);
+    ui->widget_bg->installEventFilter(this);
+    ui->label_delete_tupian_0->hide();
+    ui->label_delete_tupian_1->hide();
+    ui->textEdit_jieshi_1->setEnabled(false);
+    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CPinXiJieXiInfoDialog::savePushButtonClick);
+}
+
+CPinXiJieXiInfoDialog::~CPinXiJieXiInfoDialog()
+{
+    delete m_clearFormatDialog;
+    delete ui;
+}
+
+QString CPinXiJieXiInfoDialog::pictureFolder()
+{
+    return ArticleFiles::mediaFolder(QStringLiteral("pinxiJiexi"));
+}
+
+QLabel *CPinXiJieXiInfoDialog::pictureLabel(int n) const
+{
+    return n == 0 ? ui->label_tupian_0 : ui->label_tupian_1;
+}
+
+QLabel *CPinXiJieXiInfoDialog::deleteLabel(int n) const
+{
+    return n == 0 ? ui->label_delete_tupian_0 : ui->label_delete_tupian_1;
+}
+
+void CPinXiJieXiInfoDialog::showLines(QTextEdit *box, const QStringList &lines)
+{
+    // Each stored line is a paragraph of its own (an empty one too), so a second save keeps
+    // them apart.
+    box->clear();
+    QTextCursor cursor(box->document());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertHtml(PageTextConverter::zhanWeiFuToHtml(lines.at(i)));
+    }
+}
+
+void CPinXiJieXiInfoDialog::showPicture(int n, const QString &name)
+{
+    const QString path = ArticleFiles::pictureIn(pictureFolder(), name);
+    m_picture[n] = path.isEmpty() ? QString() : name;
+    if (path.isEmpty()) {
+        pictureLabel(n)->setStyleSheet(kEmptyPicture);
+        deleteLabel(n)->removeEventFilter(this);
+        deleteLabel(n)->hide();
+        return;
+    }
+    pictureLabel(n)->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
+    deleteLabel(n)->setStyleSheet(kDeleteLook);
+    deleteLabel(n)->show();
+    deleteLabel(n)->installEventFilter(this);
+}
+
+void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo)
+{
+    ui->textEdit_jieshi_0->setFocus();
+    m_strType = strType;
+    QString p1;
+    QString p2;
+    // Every visit starts with no position: a number no entry carries appends its entry on save.
+    m_iRedIndex = -1;
+    m_iUnderLineIndex = -1;
+    m_iIconIndex = -1;
+    ui->textEdit_jieshi_0->clear();
+    ui->textEdit_jieshi_1->clear();
+    const QString markStyle = kKindStyle.arg(QStringLiteral(":/pinxi/resource/image/pinxi/beisong_icon.png"));
+    if (strType == QLatin1String("zici") || strType == QLatin1String("pinju")) {
+        const bool red = strType == QLatin1String("zici");
+        QList<struPinXiMarkTxt> &list = red ? m_pinXiRedList : m_pinXiLineList;
+        struPinXiMarkTxt &edited = red ? m_redTxt : m_lineTxt;
+        int &position = red ? m_iRedIndex : m_iUnderLineIndex;
+        list = red ? g_pinXiRedList : g_pinXiLineList;
+        edited = struPinXiMarkTxt();
+        edited.index = iIndex;
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).index != iIndex)
+                continue;
+            edited = list.at(i);
+            position = i;
+        }
+        showLines(ui->textEdit_jieshi_0, edited.textArr);
+        showLines(ui->textEdit_jieshi_1, edited.hideTxt);
+        p1 = edited.img;
+        p2 = edited.img1;
+        ui->label_gongneng_0->setText(red ? tr("字词") : tr("品句"));
+        ui->label_gongneng_0->setStyleSheet(markStyle);
+    } else if (strType == QLatin1String("other")) {
+        m_pinXiIconList = g_pinXiIconTxtList;
+        m_iconTxt = struPinXiIconTxt();
+        m_iconTxt.id = iIndex;
+        m_iconTxt.duanLuo = iDuanLuo;
+        for (int k = 0; k < m_pinXiIconList.size(); ++k) {
+            if (m_pinXiIconList.at(k).id != iIndex)
+                continue;
+            m_iIconIndex = k;
+            m_iconTxt = m_pinXiIconList.at(k);
+        }
+        showLines(ui->textEdit_jieshi_0, m_iconTxt.iconArr);
+        showLines(ui->textEdit_jieshi_1, m_iconTxt.hideTxt);
+        p1 = m_iconTxt.img;
+        p2 = m_iconTxt.img1;
+        ui->label_gongneng_0->setText(m_iconTxt.title);
+        ui->label_gongneng_0->setStyleSheet(
+            kKindStyle.arg(QStringLiteral(":/pinxi/resource/image/pinxi/") + m_iconTxt.key + QStringLiteral("_icon.png")));
+    }
+    showPicture(0, p1);
+    showPicture(1, p2);
+    const bool hidden = !ui->textEdit_jieshi_1->toPlainText().trimmed().isEmpty() || !m_picture[1].isEmpty();
+    ui->checkBox->setChecked(hidden);
+    on_checkBox_clicked();
+}
+
+void CPinXiJieXiInfoDialog::on_checkBox_clicked()
+{
+    const bool on = ui->checkBox->isChecked();
+    ui->textEdit_jieshi_1->setEnabled(on);
+    if (on)
+        ui->label_tupian_1->installEventFilter(this);
+    else
+        ui->label_tupian_1->removeEventFilter(this);
+}
+
+void CPinXiJieXiInfoDialog::textEditFocusIn()
+{
+    QWidget *focus = m_focus->widget();
+    currentTextEdit = focus && focus->objectName().contains(QLatin1String("textEdit_"))
+                          ? qobject_cast<QTextEdit *>(focus)
+                          : nullptr;
+}
+
+void CPinXiJieXiInfoDialog::importFileSucceed(QString strNewPath)
+{
+    if (!m_currentTuPianDeleteLabel || strNewPath.isEmpty())
+        return;
+    const int n = m_currentTuPianLabel == ui->label_tupian_1 ? 1 : 0;
+    const QString name = QFileInfo(strNewPath).fileName();
+    // Only a picture of the page's own folder is shown and stored.
+    if (ArticleFiles::pictureIn(pictureFolder(), name) != strNewPath) {
+        qWarning() << "annotation picture outside the page's folder:" << strNewPath;
+        return;
+    }
+    m_picture[n] = name;
+    m_currentTuPianLabel->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strNewPath));
+    m_currentTuPianDeleteLabel->show();
+    m_currentTuPianDeleteLabel->installEventFilter(this);
+    m_currentTuPianDeleteLabel->setStyleSheet(kDeleteLook);
+}
+
+void CPinXiJieXiInfoDialog::importFileFailed(QString reason)
+{
+    qDebug() << "annotation picture not copied:" << reason;
+}
+
+void CPinXiJieXiInfoDialog::deleteTuPian(int n)
+{
+    m_currentTuPianDeleteLabel = deleteLabel(n);
+    m_currentTuPianLabel = pictureLabel(n);
+    // The file goes at once, but only from the page's own folder.
+    const QString folder = pictureFolder();
+    const QString path = ArticleFiles::pictureIn(folder, m_picture[n]);
+    if (!path.isEmpty())
+        ArticleFiles::removeInside(folder, path);
+    m_picture[n].clear();
+    m_currentTuPianLabel->setStyleSheet(kEmptyPicture);
+    m_currentTuPianDeleteLabel->hide();
+    m_currentTuPianDeleteLabel->removeEventFilter(this);
+}
+
+void CPinXiJieXiInfoDialog::clearFormatPaste()
+{
+    if (!m_clearFormatDialog)
+        m_clearFormatDialog = ClearFormatSource::make();
+    if (!m_clearFormatDialog)
+        return;
+    ui->widget_bg->setPressed(false);
+    m_bDragReady = false;
+    g_dialogDragEnabled = false;
+    ClearFormatSource::prepare(m_clearFormatDialog);
+    const int result = DialogRunner::exec(m_clearFormatDialog);
+    if (result == 0 && g_dialogConfirmed)
+        clearFormatTextEdit();
+}
+
+void CPinXiJieXiInfoDialog::clearFormatTextEdit()
+{
+    if (!m_clearFormatDialog)
+        return;
+    textEditFocusIn();
+    if (currentTextEdit)
+        currentTextEdit->textCursor().insertText(ClearFormatSource::pastedText(m_clearFormatDialog));
+}
+
+void CPinXiJieXiInfoDialog::savePushButtonClick()
+{
+    const QStringList text1 = CMethodJieXi::getBlockTextList(ui->textEdit_jieshi_0->toHtml());
+    const QStringList text2 = CMethodJieXi::getBlockTextList(ui->textEdit_jieshi_1->toHtml());
+    if (m_strType == QLatin1String("zici") || m_strType == QLatin1String("pinju")) {
+        const bool red = m_strType == QLatin1String("zici");
+        QList<struPinXiMarkTxt> &list = red ? m_pinXiRedList : m_pinXiLineList;
+        struPinXiMarkTxt &edited = red ? m_redTxt : m_lineTxt;
+        int &position = red ? m_iRedIndex : m_iUnderLineIndex;
+        edited.textArr = text1;
+        edited.img = m_picture[0];
+        edited.hideTxt = text2;
+        edited.img1 = m_picture[1];
+        if (position >= 0 && position < list.size()) {
+            list[position] = edited;
+        } else {
+            list.append(edited);
+            position = list.size() - 1;
+        }
+        (red ? g_pinXiRedList : g_pinXiLineList) = list;
+    } else if (m_strType == QLatin1String("other")) {
+        m_iconTxt.iconArr = text1;
+        m_iconTxt.img = m_picture[0];
+        m_iconTxt.hideTxt = text2;
+        m_iconTxt.img1 = m_picture[1];
+        if (m_iIconIndex >= 0 && m_iIconIndex < m_pinXiIconList.size()) {
+            m_pinXiIconList[m_iIconIndex] = m_iconTxt;
+        } else {
+            m_pinXiIconList.append(m_iconTxt);
+            m_iIconIndex = m_pinXiIconList.size() - 1;
+        }
+        g_pinXiIconTxtList = m_pinXiIconList;
+    }
+    reject();
+}
+
+bool CPinXiJieXiInfoDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("label_popup_close")) {
+            reject();
+        } else if (name.contains(QLatin1String("label_tupian_"))) {
+            const int n = pictureNumber(name);
+            if (n >= 0) {
+                m_currentTuPianLabel = pictureLabel(n);
+                m_currentTuPianDeleteLabel = ui->widget_jiexi_0->findChild<QLabel *>(
+                    QStringLiteral("label_delete_tupian_") + QString::number(n));
+                g_currentUploadTag = name;
+                emit uploadResourceFileSignal(QStringLiteral("pinxiJiexi"), 1, 0);
+            }
+        } else if (name.contains(QLatin1String("label_delete_tupian_"))) {
+            const int n = pictureNumber(name);
+            if (n >= 0)
+                deleteTuPian(n);
+        } else if (name.contains(QLatin1String("label_konggezhanwei"))) {
+            textEditFocusIn();
+            if (currentTextEdit)
+                currentTextEdit->textCursor().insertHtml(
+                    QStringLiteral("<img src = ':/main/resource/image/main/baocun.png' />"));
+        } else if (name.contains(QLatin1String("label_clear_geshi"))) {
+            clearFormatPaste();
+        } else if (name.contains(QLatin1String("widget_bg"))) {
+            // The first press after the pop-up was made or after the paste box does not drag.
+            if (m_bDragReady)
+                g_dialogDragEnabled = true;
+            m_bDragReady = true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

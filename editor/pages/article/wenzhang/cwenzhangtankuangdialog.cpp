@@ -1,0 +1,188 @@
+#include "cwenzhangtankuangdialog.h"
+#include "ui_cwenzhangtankuangdialog.h"
+
+#include "articlefiles.h"
+#include "articleresources.h"
+#include "clearformatsource.h"
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "pagetextconverter.h"
+#include "popuplook.h"
+#include "tankuanglist.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTextCursor>
+
+namespace {
+
+const QString kNewLook = QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);");
+const QString kEmptyLook =
+    QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);border-radius:0px;");
+const QString kDeleteLook = QStringLiteral(
+    "QLabel{image: url(:/main/resource/image/main/close image_n.png);}QLabel:hover{image: "
+    "url(:/main/resource/image/main/close image_s.png);border-radius:0px;}");
+
+} // namespace
+
+CWenZhangTanKuangDialog::CWenZhangTanKuangDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CWenZhangTanKuangDialog)
+{
+    initArticleResources();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CWenZhangTanKuangDialog"));
+    PopupLook::apply(this, ui->widget_bg);
+    ui->gridLayout->setContentsMargins(3, 0, 3, 3);
+    ui->label_delete_tupian->hide();
+    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CWenZhangTanKuangDialog::savePushButtonClick);
+    ui->label_popup_close->installEventFilter(this);
+    ui->label_tupian_upload->installEventFilter(this);
+    ui->label_delete_tupian->installEventFilter(this);
+    ui->label_konggezhanwei->installEventFilter(this);
+    ui->label_clear_geshi->installEventFilter(this);
+}
+
+CWenZhangTanKuangDialog::~CWenZhangTanKuangDialog()
+{
+    delete m_clearFormatDialog;
+    delete ui;
+}
+
+QString CWenZhangTanKuangDialog::pictureFolder()
+{
+    return ArticleFiles::mediaFolder(QStringLiteral("wenzhangTanKuang"));
+}
+
+void CWenZhangTanKuangDialog::showPicture(const QString &name)
+{
+    const QString path = ArticleFiles::pictureIn(pictureFolder(), name);
+    m_picture = path.isEmpty() ? QString() : name;
+    if (path.isEmpty()) {
+        ui->label_tupian_upload->setStyleSheet(kEmptyLook);
+        ui->label_delete_tupian->removeEventFilter(this);
+        ui->label_delete_tupian->hide();
+        return;
+    }
+    qDebug() << "strImgPath:" << path;
+    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
+    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
+    ui->label_delete_tupian->show();
+    ui->label_delete_tupian->installEventFilter(this);
+}
+
+void CWenZhangTanKuangDialog::InitDialog(int iIndex)
+{
+    m_iTanKuangIndex = iIndex;
+    // Every visit starts from an empty form: a mark whose pop-up is not in the list never shows
+    // (and saves) the pop-up shown before.
+    ui->lineEdit_biaoti->clear();
+    ui->textEdit_neirong->clear();
+    ui->label_delete_tupian->hide();
+    ui->label_tupian_upload->setStyleSheet(kNewLook);
+    m_picture.clear();
+    if (iIndex < 0)
+        return;
+    // Of several entries of one number the last is shown.
+    const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
+    const int at = TanKuangList::lastIndexOf(list, iIndex);
+    if (at >= 0) {
+        const struTanKuangInfo &popup = list.at(at);
+        ui->lineEdit_biaoti->setText(popup.name);
+        // One paragraph per stored line (an empty one too), so a second save keeps them apart.
+        ui->textEdit_neirong->clear();
+        QTextCursor cursor(ui->textEdit_neirong->document());
+        for (int i = 0; i < popup.iconArr.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            cursor.insertHtml(PageTextConverter::htmlToZhanWeiFu(popup.iconArr.at(i)));
+        }
+        showPicture(popup.img);
+    }
+}
+
+void CWenZhangTanKuangDialog::savePushButtonClick()
+{
+    struTanKuangInfo record;
+    record.img = m_picture;
+    record.name = ui->lineEdit_biaoti->text().trimmed();
+    record.iconArr = CMethodJieXi::getBlockTextList(PageTextConverter::zhanWeiFuToHtml(ui->textEdit_neirong->toHtml()));
+    // A new pop-up takes the next number; the mark of a number the list lacks gets its own. The
+    // first entry of the number is the one changed.
+    const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
+    record.dataIndex = m_iTanKuangIndex >= 0 ? m_iTanKuangIndex : TanKuangList::nextMarkNumber(list);
+    g_wenZhangTanKuangList = TanKuangList::saved(list, record);
+    g_dialogConfirmed = true;
+    reject();
+}
+
+void CWenZhangTanKuangDialog::importFileSucceed(QString strFilePath)
+{
+    const QString name = QFileInfo(strFilePath).fileName();
+    if (strFilePath.isEmpty() || ArticleFiles::pictureIn(pictureFolder(), name) != strFilePath) {
+        qWarning() << "pop-up picture outside the page's folder:" << strFilePath;
+        return;
+    }
+    m_picture = name;
+    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strFilePath));
+    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
+    ui->label_delete_tupian->show();
+    ui->label_delete_tupian->installEventFilter(this);
+}
+
+void CWenZhangTanKuangDialog::deleteTuPian()
+{
+    const QString folder = pictureFolder();
+    const QString path = ArticleFiles::pictureIn(folder, m_picture);
+    if (!path.isEmpty())
+        ArticleFiles::removeInside(folder, path);
+    m_picture.clear();
+    ui->label_tupian_upload->setStyleSheet(kEmptyLook);
+    ui->label_delete_tupian->hide();
+    ui->label_delete_tupian->removeEventFilter(this);
+}
+
+void CWenZhangTanKuangDialog::clearFormatPaste()
+{
+    if (!m_clearFormatDialog)
+        m_clearFormatDialog = ClearFormatSource::make();
+    if (!m_clearFormatDialog)
+        return;
+    ui->widget_bg->setPressed(false);
+    g_dialogDragEnabled = false;
+    ClearFormatSource::prepare(m_clearFormatDialog);
+    const int result = DialogRunner::exec(m_clearFormatDialog);
+    if (result == 0 && g_dialogConfirmed)
+        clearFormatTextEdit();
+}
+
+void CWenZhangTanKuangDialog::clearFormatTextEdit()
+{
+    if (!m_clearFormatDialog)
+        return;
+    ui->textEdit_neirong->textCursor().insertText(ClearFormatSource::pastedText(m_clearFormatDialog));
+}
+
+bool CWenZhangTanKuangDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("label_popup_close")) {
+            g_dialogConfirmed = false;
+            reject();
+        } else if (name == QLatin1String("label_tupian_upload")) {
+            g_currentUploadTag = name;
+            emit uploadResourceFileSignal(QStringLiteral("wenzhangTanKuang"), 1, 0);
+        } else if (name == QLatin1String("label_delete_tupian")) {
+            deleteTuPian();
+        } else if (name.contains(QLatin1String("label_konggezhanwei"))) {
+            ui->textEdit_neirong->textCursor().insertHtml(
+                QStringLiteral("<img src = ':/main/resource/image/main/baocun.png' />"));
+        } else if (name.contains(QLatin1String("label_clear_geshi"))) {
+            clearFormatPaste();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

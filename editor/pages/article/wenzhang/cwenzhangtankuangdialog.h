@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mediaanswer.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class CWenZhangTanKuangDialog;
+}
+
+// The pop-up editor of the article page ("文章弹框"): the title, content lines and picture of
+// one mark's pop-up, kept in g_wenZhangTanKuangList. A new pop-up (number -1) gets the next
+// number when saved. It always closes rejected and tells the page editor through
+// g_dialogConfirmed whether it was saved. Its picture is asked for with "wenzhangTanKuang".
+class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer
+{
+    Q_OBJECT
+
+public:
+    explicit CWenZhangTanKuangDialog(QWidget *parent = nullptr);
+    ~CWenZhangTanKuangDialog() override;
+
+    void InitDialog(int iIndex);
+    void deleteTuPian();
+
+    // The picture folder of the open page's pop-ups.
+    static QString pictureFolder();
+    QString pictureName() const { return m_picture; }
+    int tanKuangIndex() const { return m_iTanKuangIndex; }
+
+    void importFileSucceed(QString strFilePath) override;
+    using MediaAnswer::importFileSucceed;
+
+signals:
+    void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
+
+public slots:
+    void savePushButtonClick();
+    void clearFormatTextEdit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showPicture(const QString &name);
+    void clearFormatPaste();
+
+    Ui::CWenZhangTanKuangDialog *ui;
+    int m_iTanKuangIndex = 0;
+    QDialog *m_clearFormatDialog = nullptr;
+    QString m_picture;   // file name in the picture folder
+};

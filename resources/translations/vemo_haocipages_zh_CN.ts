@@ -1,0 +1,58 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CHaoCiDialog</name>
+    <message>
+        <source>全部生字：</source>
+        <translation>全部生字：</translation>
+    </message>
+    <message>
+        <source>添加生字</source>
+        <translation>添加生字</translation>
+    </message>
+    <message>
+        <source>请输入词语</source>
+        <translation>请输入词语</translation>
+    </message>
+    <message>
+        <source>解析</source>
+        <translation>解析</translation>
+    </message>
+</context>
+<context>
+    <name>CHaoCiJieXiDialog</name>
+    <message>
+        <source>好词解析</source>
+        <translation>好词解析</translation>
+    </message>
+    <message>
+        <source>解析内容不能为空</source>
+        <translation>解析内容不能为空</translation>
+    </message>
+    <message>
+        <source>内容：</source>
+        <translation>内容：</translation>
+    </message>
+    <message>
+        <source>请输入解析内容</source>
+        <translation>请输入解析内容</translation>
+    </message>
+    <message>
+        <source>图片：</source>
+        <translation>图片：</translation>
+    </message>
+    <message>
+        <source>（建议图片大小:宽度不大于800）</source>
+        <translation>（建议图片大小:宽度不大于800）</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>是否删除?</source>
+        <translation>是否删除?</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1 @@
+ni_data = {word:["<span class='redColor' nIndex='0_001'><span class='font_py redColor'>鸟<i>niǎo</i></span>语花香</span>","<span class='font_py'>春<i>chūn</i></span>暖花开","",],redTxt:{title:'',redArr:[{nIndex:'0_001',textArr:["形容春天的美好景象。","","多用于写景。"],img:"niao.png"},{nIndex:'9_999',textArr:["留下的解析"],img:""},]}}

@@ -1,0 +1,295 @@
+// The text appreciation editor: its data file written and read as the page's format says, the
+// marks placed with its tools and stored in the paragraphs, the pop-up opened for the mark
+// before the cursor, hostile text, damaged files and what the window's tools need of it.
+
+#include "../articlefixture.h"
+#include "clessonpinxidialog.h"
+#include "cpinxijiexiinfodialog.h"
+#include "pageeditorcontract.h"
+#include "pinxirecords.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace articlefixture;
+
+namespace {
+
+const QByteArray kEmptyPage =
+    "szData = {szTxt: [{content:\"\",iconTxt:[],},{content:\"\",iconTxt:[],},{content:\"\",iconTxt:[],},"
+    "{content:\"\",iconTxt:[],},],underLineTxt: {title:'品句',lineArr:[]},redTxt: {title:'品词',redArr:[]},"
+    "footer:\"\"};";
+
+} // namespace
+
+class TstCLessonPinXiDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    Boxes *m_boxes = nullptr;
+    CLessonPinXiDialog *m_editor = nullptr;
+    // The pop-ups the editor ran: kind, number, paragraph.
+    QStringList m_popUps;
+
+    QTextEdit *box(const char *name) { return m_editor->findChild<QTextEdit *>(name); }
+    QLabel *label(const char *name) { return m_editor->findChild<QLabel *>(name); }
+    QString saved()
+    {
+        m_editor->setKeWenPinXiValue(m_file);
+        return QString::fromUtf8(readBytes(m_file));
+    }
+    void typeAtEnd(QTextEdit *edit, const QString &text)
+    {
+        focus(edit);
+        QTextCursor end = edit->textCursor();
+        end.movePosition(QTextCursor::End);
+        edit->setTextCursor(end);
+        edit->insertPlainText(text);
+    }
+    int end(QTextEdit *edit) { return edit->document()->characterCount() - 1; }
+
+private slots:
+    void init()
+    {
+        m_file = openPage(m_dir.path(), "pinXi3001", "/keWen/pinXi1/");
+        QFile::remove(m_file);
+        g_pinXiIconTxtList.clear();
+        g_pinXiLineList.clear();
+        g_pinXiRedList.clear();
+        m_popUps.clear();
+        m_boxes = new Boxes;
+        m_boxes->script = [this](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CPinXiJieXiInfoDialog *>(dialog))
+                m_popUps << popUp->findChild<QLabel *>("label_gongneng_0")->text();
+        };
+        m_editor = new CLessonPinXiDialog();
+        m_editor->resize(1004, 745);
+        m_editor->show();
+    }
+    void cleanup()
+    {
+        delete m_editor;
+        delete m_boxes;
+    }
+
+    void emptyPageWritesTheEmptyForm()
+    {
+        QVERIFY(writeBytes(m_file, kEmptyPage));
+        m_editor->load("pinxi", m_file);
+        QVERIFY(m_boxes->notices.isEmpty());
+        QFile::remove(m_file);
+        m_editor->setKeWenPinXiValue(m_file);
+        QCOMPARE(readBytes(m_file), kEmptyPage);
+    }
+
+    void redCharacterWithPinYinAndIcon()
+    {
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "春花");
+        select(body, 1, 2);
+        press(label("label_zici"));
+        typeAtEnd(body, "(huā)");
+        press(label("label_beisong"));
+        QCOMPARE(m_popUps, QStringList({"字词", "背诵"}));
+        const QString text = saved();
+        QVERIFY2(text.contains("{content:\"春<span class=' main-color' red_index='1' ><span class='font_py'>花<i>huā</i>"
+                               "</span></span><img title='背诵' src='images/beisong.png' data-index='3' data-name='1' "
+                               "class='icon_img'  />\",iconTxt:[{name:\"1\",title:\"背诵\",iconArr:[],img:\"\",hideTxt:[\"\"],img1:\"\"}],}"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("redArr:[{red_index:\"1\",textArr:[],img:\"\",hideTxt:[\"\"],img1:\"\"}]"), qPrintable(text));
+
+        // Read back: the mark and the icon are pictures after their anchors again.
+        m_editor->load("pinxi", m_file);
+        const QString html = box("textEdit_zhengwen")->toHtml();
+        QVERIFY2(html.contains("<a name=\"1\"></a><img src=\":/pinxi/resource/image/pinxi/zici_n.png\" />"), qPrintable(html));
+        QVERIFY2(html.contains("<a name=\"1\"></a><img src=\":/pinxi/resource/image/pinxi/beisong_icon.png\" />"), qPrintable(html));
+        QCOMPARE(box("textEdit_zhengwen")->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("春花(huā)"));
+        QCOMPARE(g_pinXiIconTxtList.size(), 1);
+        QCOMPARE(g_pinXiRedList.size(), 1);
+    }
+
+    void fixtureLoadsAndSavesBackByteForByte()
+    {
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"));
+        QVERIFY(!fixture.startsWith("<missing>"));
+        QVERIFY(writeBytes(m_file, fixture));
+        m_editor->load("pinxi", m_file);
+        QCOMPARE(box("textEdit_dabiaoti")->toPlainText(), QString("静夜思"));
+        QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit_footer")->text(), QString("选自《唐诗三百首》"));
+        QFile::remove(m_file);
+        QVERIFY(m_editor->save("pinxi", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
+    }
+
+    void annotationNumbersGoOn()
+    {
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "甲");
+        press(label("label_sikao"));
+        QCOMPARE(g_pinXiIconTxtList.last().id, 1);
+        // A deleted icon's number is not given again while the page is open.
+        body->clear();
+        typeAtEnd(body, "乙");
+        press(label("label_tishi"));
+        QCOMPARE(g_pinXiIconTxtList.last().id, 2);
+
+        QVERIFY(writeBytes(m_file, "szData = {szTxt:[{content:'',iconTxt:[]},{content:''},{content:''},"
+                                   "{content:\"a<img title='提示' src='images/tishi.png' data-index='3' data-name='7' class='icon_img'  />\","
+                                   "iconTxt:[{name:'7',title:'提示',iconArr:['x']}]}]}"));
+        m_editor->load("pinxi", m_file);
+        QCOMPARE(g_pinXiIconTxtList.size(), 1);
+        typeAtEnd(box("textEdit_zhengwen"), "丙");
+        press(label("label_yuce"));
+        QCOMPARE(g_pinXiIconTxtList.last().id, 8);
+        QCOMPARE(g_pinXiIconTxtList.last().key, QString("yuce"));
+        QCOMPARE(g_pinXiIconTxtList.last().title, QString("预测"));
+    }
+
+    void cursorAfterAMarkOpensItsPopUp()
+    {
+        QVERIFY(writeBytes(m_file, readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"))));
+        m_editor->load("pinxi", m_file);
+        QVERIFY2(m_popUps.isEmpty(), "loading opens no pop-up");
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QString plain = body->toPlainText();
+        const int icon = plain.indexOf(QChar::ObjectReplacementCharacter, plain.indexOf("光"));
+        QVERIFY(icon > 0);
+        cursorTo(body, icon + 1);
+        QCOMPARE(m_popUps, QStringList{"思考"});
+        cursorTo(body, 0);
+        select(body, 0, icon + 1);
+        QCOMPARE(m_popUps.size(), 1);   // selecting never opens it
+        cursorTo(body, 3);
+        QCOMPARE(m_popUps.size(), 1);
+    }
+
+    void moreAndLessAlternate()
+    {
+        QLabel *more = label("label_gengduo");
+        QLabel *less = label("label_shouqi");
+        QWidget *row = m_editor->findChild<QWidget *>("frame_gengduo");
+        QVERIFY(more->isVisible() && !row->isVisible());
+        press(more);
+        QVERIFY(!more->isVisible() && row->isVisible() && less->isVisible());
+        press(less);
+        QVERIFY(more->isVisible() && !row->isVisible());
+    }
+
+    void redAndUnderlineToggle()
+    {
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "一二三四");
+        auto *underline = m_editor->findChild<QPushButton *>("pushButton_pinju");
+        QVERIFY(!underline->isEnabled());
+        select(body, 0, 2);
+        QVERIFY(underline->isEnabled());
+        underline->click();
+        QCOMPARE(g_pinXiLineList.size(), 1);
+        // Red on the underlined words keeps the underline.
+        select(body, 0, 2);
+        press(label("label_zici"));
+        QCOMPARE(g_pinXiRedList.size(), 1);
+        const QString text = saved();
+        QVERIFY2(text.contains("text_line main-color"), qPrintable(text));
+        QCOMPARE(g_pinXiRedList.size(), 1);
+        // Red again turns grey, which the next save stores without colour; its record stays.
+        select(body, 0, 2);
+        press(label("label_zici"));
+        QCOMPARE(g_pinXiRedList.size(), 1);
+        const QString grey = saved();
+        QVERIFY2(!grey.contains("main-color"), qPrintable(grey));
+        QVERIFY2(grey.contains("redArr:[{red_index:\"1\""), qPrintable(grey));
+        // Without a selection the tools do nothing.
+        cursorTo(body, 1);
+        QVERIFY(!underline->isEnabled());
+        press(label("label_zici"));
+        QCOMPARE(g_pinXiRedList.size(), 1);
+    }
+
+    void hostileTextComesBack()
+    {
+        m_editor->load("pinxi", m_file);
+        const char *names[] = {"textEdit_dabiaoti", "textEdit_fubiaoti", "textEdit_zuozhe", "textEdit_zhengwen"};
+        for (const char *name : names)
+            typeAtEnd(box(name), hostile());
+        m_editor->findChild<QLineEdit *>("lineEdit_footer")->setText(hostile() + "\n'");
+        const QString text = saved();
+        QVERIFY2(!text.isEmpty(), qPrintable(m_editor->lastSaveError()));
+        QVERIFY(!text.contains("</script"));
+        // The paragraphs hold the typed markup as text; the source line is a plain value.
+        QCOMPARE(text.count("<img src=x"), 1);
+        QVERIFY(text.contains("footer:\"<img src=x"));
+        m_boxes->notices.clear();
+        m_editor->load("pinxi", m_file);
+        QVERIFY(m_boxes->notices.isEmpty());
+        for (const char *name : names)
+            QCOMPARE(box(name)->toPlainText(), hostile());
+        QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit_footer")->text(), hostile() + "\n'");
+    }
+
+    void aDeletedMarkIsNotWritten()
+    {
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "甲乙");
+        select(body, 0, 1);
+        press(label("label_zici"));
+        body->clear();
+        typeAtEnd(body, "丙");
+        QCOMPARE(g_pinXiRedList.size(), 1);
+        QVERIFY(saved().contains("redArr:[]"));
+    }
+
+    void truncatedFileOpensEmptyAndIsKept()
+    {
+        const QByteArray truncated = "szData = {szTxt: [{content:\"静夜";
+        QVERIFY(writeBytes(m_file, truncated));
+        m_editor->load("pinxi", m_file);
+        QCOMPARE(m_boxes->notices.size(), 1);
+        QVERIFY(m_editor->pageDataDamaged());
+        QCOMPARE(box("textEdit_dabiaoti")->toPlainText(), QString());
+        QVERIFY(m_editor->save("pinxi", m_file));
+        QCOMPARE(readBytes(m_file), truncated);
+    }
+
+    void toolsGetTheBoxBeingEdited()
+    {
+        QVERIFY(writeBytes(m_file, kEmptyPage));
+        for (const char *key : {"pinxi", "ydShigepinxi"}) {
+            m_editor->load(key, m_file);
+            const QStringList problems = PageEditorContract::problems(m_editor);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        }
+        QVERIFY(m_editor->textTools().testFlag(CPageEditorBase::PlaceholderTool));
+        QVERIFY(!m_editor->textTools().testFlag(CPageEditorBase::CheckBoxTool));
+        focus(box("textEdit_fubiaoti"));
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PinYinTool), box("textEdit_fubiaoti"));
+        // The focus in the source line: no box for the tools.
+        m_editor->findChild<QLineEdit *>("lineEdit_footer")->setFocus();
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(m_editor->findChild<QLineEdit *>("lineEdit_footer"), &in);
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PinYinTool), nullptr);
+    }
+
+    void screenshot()
+    {
+        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
+        QVERIFY(writeBytes(m_file, readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"))));
+        m_editor->load("pinxi", m_file);
+        press(label("label_gengduo"));
+        shoot(m_editor, "pinxi-page");
+    }
+};
+
+QTEST_MAIN(TstCLessonPinXiDialog)
+#include "tst_clessonpinxidialog.moc"

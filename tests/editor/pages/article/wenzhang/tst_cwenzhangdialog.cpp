@@ -1,0 +1,359 @@
+// The article editor: the spokeData file (headings, text and picture blocks, shapes, the
+// pop-ups of the marks in each text), the lesson-text and poem variants, pop-up marks inserted
+// and reopened, the background, hostile text, damaged files and the window's tools.
+
+#include "../articlefixture.h"
+#include "cwenzhangdialog.h"
+#include "cwenzhangtankuangdialog.h"
+#include "pageeditorcontract.h"
+#include "wenzhangpagefile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextImageFormat>
+#include <QtTest>
+
+using namespace articlefixture;
+
+namespace {
+
+const QByteArray kEmptyPage =
+    "spokeData = {h1:{align:\"center\",content:\"\",iconTxt:[]},h2:{align:\"center\",content:\"\",iconTxt:[]},"
+    "h3:{align:\"center\",content:\"\",iconTxt:[]}, spokeTxt: [{img:\"\",content:\"\",iconTxt:[]},],bg:\"\",footer:\"\"}";
+
+struTanKuangInfo popup(int number, const QString &name, const QStringList &lines = {})
+{
+    struTanKuangInfo p;
+    p.dataIndex = number;
+    p.name = name;
+    p.iconArr = lines;
+    return p;
+}
+
+} // namespace
+
+class TstCWenZhangDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    Boxes *m_boxes = nullptr;
+    CWenZhangDialog *m_editor = nullptr;
+    // Numbers of the pop-ups the editor ran (-1 for a new one).
+    QList<int> m_popUps;
+    std::function<void(CWenZhangTanKuangDialog *)> m_popUpScript;
+
+    QTextEdit *box(const char *name) { return m_editor->findChild<QTextEdit *>(name); }
+    QLabel *label(const char *name) { return m_editor->findChild<QLabel *>(name); }
+    QString saved()
+    {
+        m_editor->setWenZhangValue(m_file);
+        return QString::fromUtf8(readBytes(m_file));
+    }
+    void load(const QByteArray &bytes, const QString &key = "wenzhang")
+    {
+        QVERIFY(writeBytes(m_file, bytes));
+        m_editor->load(key, m_file);
+    }
+    void typeAtEnd(QTextEdit *edit, const QString &text)
+    {
+        focus(edit);
+        QTextCursor end = edit->textCursor();
+        end.movePosition(QTextCursor::End);
+        edit->setTextCursor(end);
+        edit->insertPlainText(text);
+    }
+
+private slots:
+    void init()
+    {
+        m_file = openPage(m_dir.path(), "spoken3004", "/spoken/kewen/");
+        QFile::remove(m_file);
+        g_wenZhangTanKuangList.clear();
+        iWeiZhiIndex = 0;
+        m_popUps.clear();
+        m_popUpScript = nullptr;
+        m_boxes = new Boxes;
+        m_boxes->script = [this](QDialog *dialog) {
+            auto *popUp = qobject_cast<CWenZhangTanKuangDialog *>(dialog);
+            if (!popUp)
+                return;
+            m_popUps << popUp->tanKuangIndex();
+            if (m_popUpScript)
+                m_popUpScript(popUp);
+        };
+        m_editor = new CWenZhangDialog();
+        m_editor->resize(1004, 745);
+        m_editor->show();
+    }
+    void cleanup()
+    {
+        delete m_editor;
+        delete m_boxes;
+    }
+
+    void emptyPageWritesTheEmptyForm()
+    {
+        load(kEmptyPage);
+        QVERIFY(m_boxes->notices.isEmpty());
+        QCOMPARE(saved().toUtf8(), kEmptyPage);
+    }
+
+    void fixtureLoadsAndSavesBackByteForByte()
+    {
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
+        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        load(fixture);
+        QCOMPARE(box("textEdit_dabiaoti")->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("静(jìng)夜思"));
+        QCOMPARE(iWeiZhiIndex, 2);
+        QCOMPARE(m_editor->backgroundName(), QString("bg1.png"));
+        QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit")->text(), QString("选自《唐诗三百首》"));
+        QFile::remove(m_file);
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
+    }
+
+    void pictureBlockAtTheLeft()
+    {
+        load(kEmptyPage);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "前");
+        // As the window's picture tool puts it in: a paragraph of its own, 50 x 50.
+        QTextCursor cursor = body->textCursor();
+        cursor.insertBlock();
+        QTextImageFormat image;
+        image.setName(CWenZhangDialog::pictureFolder() + "a.png");
+        image.setWidth(50);
+        image.setHeight(50);
+        cursor.insertImage(image);
+        cursor.insertBlock();
+        cursor.insertText("后");
+        iWeiZhiIndex = 0;
+        const QString text = saved();
+        QVERIFY2(text.contains(" spokeTxt: [{img:\"\",content:\"前\",iconTxt:[]},{content:\"a.png\",align:\"left\",},"
+                               "{img:\"\",content:\"后\",iconTxt:[]},],"),
+                 qPrintable(text));
+        // Read back: the picture stands in its own paragraph; all pictures share one position.
+        iWeiZhiIndex = 1;
+        m_editor->load("wenzhang", m_file);
+        QCOMPARE(iWeiZhiIndex, 0);
+        QCOMPARE(body->document()->blockCount(), 3);
+        QVERIFY(body->toHtml().contains("a.png\" width=\"50\" height=\"50\""));
+    }
+
+    void variantFollowsThePath_data()
+    {
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<int>("muBanType");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("PC poem") << "/spoken/gushi/" << 1 << 2 << "/spoken/gushi/";
+        QTest::newRow("mobile poem") << "/ydSpoken/gushi/" << 2 << 2 << "/ydSpoken/gushi/";
+        QTest::newRow("lesson text") << "/spoken/kewen/" << 1 << 1 << "/spoken/kewen/";
+    }
+    void variantFollowsThePath()
+    {
+        QFETCH(QString, sub);
+        QFETCH(int, muBanType);
+        QFETCH(int, variant);
+        QFETCH(QString, folder);
+        m_file = openPage(m_dir.path(), "spoken3005", sub, muBanType);
+        QSignalSpy moved(m_editor, &CPageEditorBase::updateKeWenNeiRongInfoListSignal);
+        load(kEmptyPage, muBanType == 1 ? "wenzhang" : "ydSpoken");
+        QCOMPARE(m_editor->neiRongMuBan(), variant);
+        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, folder);
+        QCOMPARE(moved.size(), 0);
+        QVERIFY(label(variant == 2 ? "label_juzhongduiqi" : "label_zuoduiqi")->styleSheet().contains("_hover.png);"));
+        QCOMPARE(m_editor->findChild<QWidget *>("widget_backImg")->isVisible(), muBanType == 1);
+        // A click on the other variant moves the page and tells the window.
+        press(label(variant == 2 ? "label_zuoduiqi" : "label_juzhongduiqi"));
+        QCOMPARE(moved.size(), 1);
+        const QString other = (muBanType == 1 ? "/spoken/" : "/ydSpoken/") + QString(variant == 2 ? "kewen/" : "gushi/");
+        QCOMPARE(moved.first(), QVariantList({other, variant == 2 ? 1 : 2}));
+        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, other);
+        QCOMPARE(m_editor->neiRongMuBan(), variant == 2 ? 1 : 2);
+    }
+
+    void newPopUpGetsTheNextNumber()
+    {
+        load(kEmptyPage);
+        g_wenZhangTanKuangList = {popup(1, "一"), popup(2, "二"), popup(5, "五")};
+        QTextEdit *title = box("textEdit_dabiaoti");
+        typeAtEnd(title, "标题");
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) {
+            d->findChild<QLineEdit *>("lineEdit_biaoti")->setText("  新的  ");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        m_editor->insertPopUpMark();
+        QCOMPARE(m_popUps, QList<int>{-1});
+        QCOMPARE(g_wenZhangTanKuangList.size(), 4);
+        QCOMPARE(g_wenZhangTanKuangList.last().dataIndex, 6);
+        QCOMPARE(g_wenZhangTanKuangList.last().name, QString("新的"));
+        QVERIFY(title->toHtml().contains("<a name=\"6\"></a><img src=\":/mubanpic/resource/image/mubanpic/tankuang_n.png\" />"));
+        // The mark in the main title writes its pop-up under h1.
+        const QString text = saved();
+        QVERIFY2(text.contains("h1:{align:\"center\",content:\"标题<span class='edit-btn' data-name='6' "
+                               "data-index='h1'>新的</span>\",iconTxt:[{name:\"新的\",dataIndex:\"6\",iconArr:[\"\"],img:\"\"}]}"),
+                 qPrintable(text));
+
+        // Closing with the close mark inserts no mark and changes no entry.
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) { press(d->findChild<QLabel *>("label_popup_close")); };
+        const QString before = title->toHtml();
+        m_editor->insertPopUpMark();
+        QCOMPARE(title->toHtml(), before);
+        QCOMPARE(g_wenZhangTanKuangList.size(), 4);
+    }
+
+    void cursorAfterAMarkReopensItsPopUp()
+    {
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
+        load(fixture);
+        QVERIFY2(m_popUps.isEmpty(), "loading opens no pop-up");
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QString plain = body->toPlainText();
+        const int mark = plain.lastIndexOf(QChar::ObjectReplacementCharacter);
+        cursorTo(body, mark + 1);
+        QCOMPARE(m_popUps, QList<int>{2});
+        QCOMPARE(m_editor->tanKuangDialog()->findChild<QLineEdit *>("lineEdit_biaoti")->text(), QString("霜"));
+        cursorTo(box("textEdit_fubiaoti"), 0);
+        QCOMPARE(m_popUps.size(), 1);
+    }
+
+    void entriesOfTheMarksInEachText()
+    {
+        WenZhangPageFile::Page page;
+        page.h1.align = "center";
+        page.h1.content = "<span class='edit-btn' data-name='3' data-index='h1'>a</span>"
+                          "<span class='edit-btn' data-name='4' data-index='h1'>b</span>"
+                          "<span class='edit-btn' data-name='4' data-index='h1'>b</span>";
+        page.popups = {popup(4, "四", {"x"}), popup(4, "重号")};
+        struWenZhangInfo block;
+        page.blocks << block;
+        const QString text = WenZhangPageFile::write(page).text();
+        // A number without an entry writes nothing; the same number twice writes once.
+        QVERIFY2(text.contains("iconTxt:[,{name:\"四\",dataIndex:\"4\",iconArr:[\"x\"],img:\"\"}]}"), qPrintable(text));
+    }
+
+    void headingsKeepTheirFirstParagraph()
+    {
+        load(kEmptyPage);
+        QTextEdit *title = box("textEdit_dabiaoti");
+        typeAtEnd(title, "第一行");
+        title->textCursor().insertBlock();
+        typeAtEnd(title, "第二行");
+        QVERIFY(saved().contains("h1:{align:\"center\",content:\"第一行\""));
+    }
+
+    void shapeLedParagraph()
+    {
+        load(kEmptyPage);
+        QTextEdit *body = box("textEdit_zhengwen");
+        focus(body);
+        body->textCursor().insertHtml("<img src=':/shengziciyu/resource/image/shengziciyu/juxing.png' />");
+        typeAtEnd(body, "方框");
+        QVERIFY(saved().contains("{img:\"lab1.png\",content:\"方框\",iconTxt:[]}"));
+        m_editor->load("wenzhang", m_file);
+        QVERIFY(body->toHtml().contains("juxing.png"));
+        QCOMPARE(body->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("方框"));
+    }
+
+    void background()
+    {
+        load(kEmptyPage);
+        QSignalSpy asks(m_editor, &CPageEditorBase::uploadResourceFileSignal);
+        press(label("label_upload"));
+        QCOMPARE(asks.first(), QVariantList({"wenzhang", 1, 0}));
+        QCOMPARE(g_currentUploadTag, QString("label_upload"));
+        m_editor->importFileSucceed(m_dir.path() + "/elsewhere.png");
+        QCOMPARE(m_editor->backgroundName(), QString());
+        const QString picture = CWenZhangDialog::pictureFolder() + "bg 1.png";
+        QVERIFY(writePicture(picture));
+        m_editor->importFileSucceed(picture);
+        QVERIFY(label("label_delete_upload")->isVisibleTo(m_editor));
+        QVERIFY(saved().contains("bg:\"bg 1.png\""));
+        // The delete mark removes the file at once, before any save.
+        press(label("label_delete_upload"));
+        QVERIFY(!QFile::exists(picture));
+        QVERIFY(saved().contains("bg:\"\""));
+        // A stored name that is no file name shows nothing and removes nothing.
+        load("spokeData = {bg:\"../../../../x.png\"}");
+        QCOMPARE(m_editor->backgroundName(), QString());
+    }
+
+    void hostileTextComesBack()
+    {
+        load(kEmptyPage);
+        const char *names[] = {"textEdit_dabiaoti", "textEdit_fubiaoti", "textEdit_zuozhe", "textEdit_zhengwen"};
+        for (const char *name : names)
+            typeAtEnd(box(name), hostile());
+        m_editor->findChild<QLineEdit *>("lineEdit")->setText(hostile());
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) {
+            d->findChild<QLineEdit *>("lineEdit_biaoti")->setText(hostile());
+            d->findChild<QTextEdit *>("textEdit_neirong")->setPlainText(hostile() + "\n第二段");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        focus(box("textEdit_zhengwen"));
+        m_editor->insertPopUpMark();
+        const QString text = saved();
+        QVERIFY(!text.contains("</script"));
+        m_boxes->notices.clear();
+        m_editor->load("wenzhang", m_file);
+        QVERIFY(m_boxes->notices.isEmpty());
+        for (const char *name : names)
+            QCOMPARE(box(name)->toPlainText().remove(QChar::ObjectReplacementCharacter), hostile());
+        QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit")->text(), hostile());
+        QCOMPARE(g_wenZhangTanKuangList.size(), 1);
+        QCOMPARE(g_wenZhangTanKuangList.first().name, hostile());
+        m_editor->tanKuangDialog()->InitDialog(1);
+        QCOMPARE(m_editor->tanKuangDialog()->findChild<QTextEdit *>("textEdit_neirong")->toPlainText(),
+                 hostile() + "\n第二段");
+    }
+
+    void truncatedFileOpensEmptyAndIsKept()
+    {
+        const QByteArray truncated = "spokeData = {h1:{align:\"center\",content:\"静";
+        load(truncated);
+        QCOMPARE(m_boxes->notices.size(), 1);
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        QCOMPARE(readBytes(m_file), truncated);
+    }
+
+    void toolsGetTheirBoxes()
+    {
+        for (const char *key : {"wenzhang", "ydSpoken"}) {
+            load(kEmptyPage, key);
+            m_popUpScript = [](CWenZhangTanKuangDialog *d) { press(d->findChild<QLabel *>("label_popup_close")); };
+            const QStringList problems = PageEditorContract::problems(m_editor);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        }
+        QVERIFY(!m_editor->textTools().testFlag(CPageEditorBase::CheckBoxTool));
+        select(box("textEdit_zuozhe"), 0, 0);
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PlaceholderTool), box("textEdit_zuozhe"));
+        QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PasteTool), box("textEdit_zuozhe"));
+        struKeWenZiLiao text;
+        text.kw_name = "课文名";
+        text.Content = "<b>正文</b>";
+        m_editor->importText(text);
+        QCOMPARE(box("textEdit_dabiaoti")->toPlainText(), QString("课文名"));
+        QCOMPARE(box("textEdit_zhengwen")->toPlainText(), QString("<b>正文</b>"));
+    }
+
+    void screenshot()
+    {
+        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
+        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        QVERIFY(writePicture(CWenZhangDialog::backgroundFolder() + "bg1.png", QColor(250, 220, 180)));
+        load(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js")));
+        typeAtEnd(box("textEdit_zhengwen"), hostile());
+        shoot(m_editor, "wenzhang-page");
+    }
+};
+
+QTEST_MAIN(TstCWenZhangDialog)
+#include "tst_cwenzhangdialog.moc"
