@@ -298,6 +298,28 @@ void TestUpdaterRun::databaseConnection()
     ServiceSettings::instance().reload();
     QCOMPARE(window.connectMySql(), 1003);   // no host: nothing is tried
     qunsetenv("VEMO_UPDATE_MYSQL_HOST");
+
+    // Settings without a password: the updater sends none of its own.
+    QFile services(ServiceSettings::instance().filePath());
+    QVERIFY(services.open(QIODevice::ReadOnly));
+    QByteArray text = services.readAll();
+    services.close();
+    const int group = text.indexOf("[update_mysql]");
+    QVERIFY(group >= 0);
+    const int key = text.indexOf("password=", group);
+    QVERIFY(key > group);
+    text.remove(key, text.indexOf('\n', key) - key);
+    QFile copy(path(QStringLiteral("services.ini")));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(text);
+    copy.close();
+    const QByteArray previous = qgetenv("VEMO_SERVICES_INI");
+    qputenv("VEMO_SERVICES_INI", copy.fileName().toLocal8Bit());
+    ServiceSettings::instance().reload();
+    g_updateDatabase.close();
+    QCOMPARE(window.connectMySql(), 1003);
+    QCOMPARE(g_updateDatabase.password(), QString());
+    qputenv("VEMO_SERVICES_INI", previous);
     ServiceSettings::instance().reload();
 }
 

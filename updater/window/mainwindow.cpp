@@ -58,7 +58,8 @@ int MainWindow::connectMySql()
     config.database = account.database;
     config.port = account.port;
     config.user = account.user;
-    config.password = account.password;
+    // Only a password the settings hold: the updater carries none of its own.
+    config.password = ServiceSettings::instance().value(QStringLiteral("update_mysql"), QStringLiteral("password"));
     return openMySqlDatabase(config);
 }
 

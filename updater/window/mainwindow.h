@@ -18,8 +18,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The database connection with the account of the settings ([update_mysql]); 0 when open,
-    // 1003 when not (also when no host is set: nothing is tried then).
+    // The database connection with the account of the settings ([update_mysql]; the password
+    // only as set there); 0 when open, 1003 when not (also when no host is set: nothing is
+    // tried then). Nothing is read or written through it, and the run goes on either way.
     int connectMySql();
     // Fills updatePackageList; true when the platform's latest version is greater than the
     // installed one.
