@@ -34,17 +34,6 @@ QString exeFileNameOf(ProcessFunctions::ProcessId pid)
 
 } // namespace
 
-QStringList exeFileNames()
-{
-    QStringList names;
-    for (ProcessFunctions::ProcessId pid : processIds()) {
-        const QString name = exeFileNameOf(pid);
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
-}
-
 bool isTaskRunning(const QString &exeName)
 {
     if (exeName.isEmpty() || exeName.contains(QLatin1Char('/')) || exeName.contains(QLatin1Char('\\')))
