@@ -23,5 +23,13 @@
         <source>系统正在升级,请稍后</source>
         <translation>系统正在升级,请稍后</translation>
     </message>
+    <message>
+        <source>升级完成,请点击“启动软件”</source>
+        <translation>升级完成,请点击“启动软件”</translation>
+    </message>
+    <message>
+        <source>有文件下载失败,升级未完成,请稍后再次升级</source>
+        <translation>有文件下载失败,升级未完成,请稍后再次升级</translation>
+    </message>
 </context>
 </TS>

@@ -157,6 +157,7 @@ public:
             texts << box->text();
             titles << box->windowTitle();
             owners << box->parentWidget();
+            pictures << box->grab().toImage();
             QAbstractButton *button = box->button(m_answer);
             if (!button)
                 button = box->buttons().value(0);
@@ -171,6 +172,7 @@ public:
     QStringList titles;
     QStringList buttonTexts;
     QList<QPointer<QWidget>> owners;
+    QList<QImage> pictures;   // each box as the teacher saw it
 
 private:
     QMessageBox::StandardButton m_answer;
@@ -743,6 +745,14 @@ void TestInstalvo::screenshots()
         QVERIFY(window()->grab().save(QDir(shots).filePath(QLatin1String(step.file))));
         if (QScreen *screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("screen-") + QLatin1String(step.file)));
+    }
+    // The boxes of the close rules: the question on the options page, the notice while installing.
+    for (int page : {0, 1}) {
+        m_api.SetupSetCurrentPage(page);
+        BoxAnswerer answerer(QMessageBox::No);
+        QTest::mouseClick(control<QPushButton>("CloseWindowButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.pictures.isEmpty(), 10000);
+        QVERIFY(answerer.pictures.first().save(QDir(shots).filePath(QStringLiteral("installer-close-page%1.png").arg(page))));
     }
 }
 

@@ -22,6 +22,7 @@ private slots:
     void progress_data();
     void progress();
     void emptyPackageList();
+    void refusedFileIsReported();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -151,6 +152,24 @@ void TestDownloadDialog::emptyPackageList()
     QSignalSpy started(&dialog, &DownloadDialog::downloadExeSucceed);
     QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
     QCOMPARE(started.size(), 1);
+}
+
+// An address that is refused ends at once as a failed file: the status says so and a late
+// progress report does not take it back.
+void TestDownloadDialog::refusedFileIsReported()
+{
+    updatePackageList.clear();
+    struSoftwareVersion record;
+    record.update_url = QStringLiteral("file:///etc/passwd");
+    updatePackageList.append(record);
+    DownloadDialog dialog(m_dir->path());
+    dialog.startDownloadList();
+    QVERIFY(dialog.downloader()->allFinished());
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("label"));
+    QCOMPARE(label->text(), QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级"));
+    dialog.updateDataReadProgress(10, 10);
+    QCOMPARE(label->text(), QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级"));
+    QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("passwd"))));
 }
 
 QTEST_MAIN(TestDownloadDialog)

@@ -153,18 +153,21 @@ void TestUpdateDownloader::failedDownloadKeepsWhatWasThere_data()
 {
     QTest::addColumn<QString>("control");   // the stand-in's switch
     QTest::addColumn<bool>("withSha");      // the record carries the file's SHA-256
+    QTest::addColumn<bool>("errorPage");    // the answer is an error page, which moves no bar
 
-    QTest::newRow("404") << "path=/files/update/23/vemoNew&fault=404" << true;
-    QTest::newRow("500") << "path=/files/update/23/vemoNew&fault=http500" << false;
-    QTest::newRow("connection closed half way") << "path=/files/update/23/vemoNew&fault=close_midway" << false;
-    QTest::newRow("empty answer, SHA-256 given") << "path=/files/update/23/vemoNew&fault=empty" << true;
-    QTest::newRow("wrong SHA-256") << "package_sha=bad" << true;
+    QTest::newRow("404") << "path=/files/update/23/vemoNew&fault=404" << true << true;
+    QTest::newRow("500") << "path=/files/update/23/vemoNew&fault=http500" << false << true;
+    QTest::newRow("connection closed half way") << "path=/files/update/23/vemoNew&fault=close_midway" << false
+                                                << false;
+    QTest::newRow("empty answer, SHA-256 given") << "path=/files/update/23/vemoNew&fault=empty" << true << false;
+    QTest::newRow("wrong SHA-256") << "package_sha=bad" << true << false;
 }
 
 void TestUpdateDownloader::failedDownloadKeepsWhatWasThere()
 {
     QFETCH(QString, control);
     QFETCH(bool, withSha);
+    QFETCH(bool, errorPage);
     QVERIFY(StandIn::control(control));
     {
         QFile old(QDir(m_dir->path()).filePath(QStringLiteral("vemoNew")));
@@ -182,10 +185,13 @@ void TestUpdateDownloader::failedDownloadKeepsWhatWasThere()
 
     UpdateDownloader downloader(m_dir->path());
     QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QSignalSpy progress(&downloader, &UpdateDownloader::dataReadProgress);
     QVERIFY(runList(downloader, {record}));
     QCOMPARE(downloader.downloadCount(), 1);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().at(1).toBool(), false);
+    if (errorPage)
+        QVERIFY(progress.isEmpty());
     QVERIFY(!downloader.isComplete(QStringLiteral("vemoNew")));
     QCOMPARE(files(), QStringList{"vemoNew"});
     QFile kept(QDir(m_dir->path()).filePath(QStringLiteral("vemoNew")));

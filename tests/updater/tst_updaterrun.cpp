@@ -68,6 +68,7 @@ private slots:
     void runningProgramEndsFirst();
     void sameVersionDownloadsAllTheSame();
     void databaseConnection();
+    void screenshot_data();
     void screenshot();
 
 private:
@@ -173,21 +174,24 @@ void TestUpdaterRun::startUp()
     QVERIFY(read(QStringLiteral("vemoNew")).startsWith("#!/bin/sh"));
     QCOMPARE(QString::fromUtf8(read(QStringLiteral("更新说明.txt"))), QStringLiteral("版本 2.3.0：修正若干问题。\n"));
     QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
-             QStringLiteral("系统正在升级文件,请稍候"));
+             QStringLiteral("升级完成,请点击“启动软件”"));
 }
 
 void TestUpdaterRun::startProgram_data()
 {
     QTest::addColumn<QString>("control");     // switches of the stand-in, ";" between them
     QTest::addColumn<QByteArray>("started");  // what the started program says
-    QTest::newRow("whole download: the new program starts") << "" << updateSays;
+    QTest::addColumn<QString>("status");      // what the dialog says once every file has ended
+    const QString done = QStringLiteral("升级完成,请点击“启动软件”");
+    const QString failed = QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级");
+    QTest::newRow("whole download: the new program starts") << "" << updateSays << done;
     QTest::newRow("404 for the new program: the old one starts")
-        << "path=/files/update/23/vemoNew&fault=404" << installedSays;
+        << "path=/files/update/23/vemoNew&fault=404" << installedSays << failed;
     QTest::newRow("cut off half way: the old one starts")
-        << "path=/files/update/23/vemoNew&fault=close_midway" << installedSays;
-    QTest::newRow("wrong SHA-256: nothing swapped") << "package_sha=bad" << installedSays;
-    QTest::newRow("an answer without SHA-256 still updates") << "package_sha=none" << updateSays;
-    QTest::newRow("behind a redirect") << "package_redirects=1" << updateSays;
+        << "path=/files/update/23/vemoNew&fault=close_midway" << installedSays << failed;
+    QTest::newRow("wrong SHA-256: nothing swapped") << "package_sha=bad" << installedSays << failed;
+    QTest::newRow("an answer without SHA-256 still updates") << "package_sha=none" << updateSays << done;
+    QTest::newRow("behind a redirect") << "package_redirects=1" << updateSays << done;
 }
 
 // "启动软件": a whole new program takes the old one's place and starts; otherwise the old one
@@ -196,6 +200,7 @@ void TestUpdaterRun::startProgram()
 {
     QFETCH(QString, control);
     QFETCH(QByteArray, started);
+    QFETCH(QString, status);
     for (const QString &query : control.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         QVERIFY(StandIn::control(query));
     writeInstalledProgram();
@@ -203,6 +208,8 @@ void TestUpdaterRun::startProgram()
     MainWindow window;
     QSignalSpy ended(&window, &MainWindow::runEnded);
     runUntilDownloaded(window);
+    // The teacher learns before the choice whether the update is whole.
+    QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(), status);
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().at(0).toInt(), 0);
@@ -323,22 +330,40 @@ void TestUpdaterRun::databaseConnection()
     ServiceSettings::instance().reload();
 }
 
-// The dialog while a download runs: with VEMO_SCREENSHOT_DIR set, the dialog and the whole
-// screen go there as pictures.
+void TestUpdaterRun::screenshot_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("running");   // taken while the new program still arrives
+    QTest::newRow("progress") << "path=/files/update/23/vemoNew&fault=slow&delay_ms=8000" << true;
+    QTest::newRow("failure") << "path=/files/update/23/vemoNew&fault=404" << false;
+    QTest::newRow("done") << "" << false;
+}
+
+// The dialog while a download runs, after a failed one and when all are in: with
+// VEMO_SCREENSHOT_DIR set, the dialog and the whole screen go there as pictures.
 void TestUpdaterRun::screenshot()
 {
+    QFETCH(QString, control);
+    QFETCH(bool, running);
     const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-    QVERIFY(StandIn::control(QStringLiteral("path=/files/update/23/vemoNew&fault=slow&delay_ms=8000")));
+    if (!control.isEmpty())
+        QVERIFY(StandIn::control(control));
     MainWindow window;
     DownloadDialog *dialog = window.downloadDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar"));
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0 && bar->value() < bar->maximum(), 30000);
+    if (running)
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0 && bar->value() < bar->maximum(), 30000);
+    else
+        runUntilDownloaded(window);
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
-        QVERIFY(dialog->grab().save(QDir(shots).filePath(QStringLiteral("updater-dialog.png"))));
+        const QString name = QStringLiteral("updater-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(dialog->grab().save(QDir(shots).filePath(name + QStringLiteral(".png"))));
+        dialog->repaint();   // the screen picture shows the last words too
+        QCoreApplication::processEvents();
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            screen->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("updater-screen.png")));
+            screen->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral("-screen.png")));
     }
 }
 

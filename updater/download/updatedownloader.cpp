@@ -159,7 +159,9 @@ void UpdateDownloader::onReplyProgress(qint64 bytesRead, qint64 totalBytes)
     struDownloadItem *item = itemOf(sender());
     if (!item)
         return;
-    if (isRedirect(item->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+    // Only a file's own answer moves the bar: neither a redirect nor an error page.
+    const int status = item->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
         return;
     emit dataReadProgress(bytesRead, totalBytes);
 }

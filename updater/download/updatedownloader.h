@@ -54,7 +54,8 @@ public:
     static QString localFileName(const QUrl &url);
 
 signals:
-    // Progress of the download that reported last (redirect answers report nothing).
+    // Progress of the download that reported last (redirect answers and error pages report
+    // nothing).
     void dataReadProgress(qint64 bytesRead, qint64 totalBytes);
     // One address ended, after its redirects: complete when the file is now in place.
     void downloadFinished(const QString &fileName, bool complete);

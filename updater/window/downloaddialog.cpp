@@ -29,6 +29,11 @@ DownloadDialog::DownloadDialog(const QString &folder, QWidget *parent)
     ui->label_tuichu->installEventFilter(this);
     ui->label_close->installEventFilter(this);
     connect(m_downloader, &UpdateDownloader::dataReadProgress, this, &DownloadDialog::updateDataReadProgress);
+    connect(m_downloader, &UpdateDownloader::downloadFinished, this, [this](const QString &, bool complete) {
+        if (!complete)
+            m_anyFailed = true;
+    });
+    connect(m_downloader, &UpdateDownloader::allDownloadsFinished, this, &DownloadDialog::onDownloadsEnded);
 }
 
 DownloadDialog::~DownloadDialog()
@@ -39,7 +44,38 @@ DownloadDialog::~DownloadDialog()
 void DownloadDialog::retranslate()
 {
     ui->retranslateUi(this);
-    ui->label->setText(m_filesArriving ? tr("系统正在升级文件,请稍候") : tr("系统正在升级,请稍后"));
+    setStatus(m_status);
+}
+
+void DownloadDialog::setStatus(Status status)
+{
+    m_status = status;
+    switch (status) {
+    case Status::Starting:
+        ui->label->setText(tr("系统正在升级,请稍后"));
+        break;
+    case Status::FilesArriving:
+        ui->label->setText(tr("系统正在升级文件,请稍候"));
+        break;
+    case Status::Done:
+        ui->label->setText(tr("升级完成,请点击“启动软件”"));
+        break;
+    case Status::Failed:
+        ui->label->setText(tr("有文件下载失败,升级未完成,请稍后再次升级"));
+        break;
+    }
+}
+
+// An empty package list keeps the first words: there was nothing to fetch.
+void DownloadDialog::onDownloadsEnded()
+{
+    if (m_downloader->downloadSize() == 0)
+        return;
+    setStatus(m_anyFailed ? Status::Failed : Status::Done);
+    if (!m_anyFailed) {
+        ui->progressBar->setRange(0, qMax(1, ui->progressBar->maximum()));
+        ui->progressBar->setValue(ui->progressBar->maximum());
+    }
 }
 
 void DownloadDialog::changeEvent(QEvent *event)
@@ -51,6 +87,7 @@ void DownloadDialog::changeEvent(QEvent *event)
 
 void DownloadDialog::startDownloadList()
 {
+    m_anyFailed = false;
     m_downloader->startDownloadList(updatePackageList);
 }
 
@@ -70,10 +107,9 @@ void DownloadDialog::updateDataReadProgress(qlonglong bytesRead, qlonglong total
         ui->progressBar->setRange(0, int(totalBytes / scale));
         ui->progressBar->setValue(int(qMin(bytesRead, totalBytes) / scale));
     }
-    if (bytesRead == totalBytes) {
-        m_filesArriving = true;
-        ui->label->setText(tr("系统正在升级文件,请稍候"));
-    }
+    // A late progress report of a file does not take back the last word on the whole update.
+    if (bytesRead == totalBytes && (m_status == Status::Starting || m_status == Status::FilesArriving))
+        setStatus(Status::FilesArriving);
 }
 
 void DownloadDialog::reject()

@@ -11,7 +11,8 @@ class UpdateDownloader;
 // The updater's one visible window: the downloads of the update with their progress, and the
 // two labels that end the run: "启动软件" (downloadExeSucceed) and "退出" or the close mark
 // (closeDownloadDlg). Escape and the window manager's close count as "退出". Only the first
-// choice counts.
+// choice counts. Once every file of the update has ended, the status says whether the update
+// is whole or which way it failed, so that the teacher knows what "启动软件" will start.
 class DownloadDialog : public QDialog
 {
     Q_OBJECT
@@ -41,10 +42,15 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    enum class Status { Starting, FilesArriving, Done, Failed };
+
     void retranslate();
+    void setStatus(Status status);
+    void onDownloadsEnded();
 
     Ui::DownloadDialog *ui;
     UpdateDownloader *m_downloader;
     bool m_endingChosen = false;
-    bool m_filesArriving = false;   // the status says the files are arriving
+    Status m_status = Status::Starting;
+    bool m_anyFailed = false;
 };
