@@ -34,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import make_movies  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import statements  # noqa: E402
+import updater_standin  # noqa: E402
 import webshell_standin  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
@@ -376,6 +377,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.static(WWW_DIR, path[len('/home/'):], fault, head)
         if webshell_standin.route(self, path, params, fault, head):
             return None
+        if updater_standin.route(self, path, params, fault, head):
+            return None
         if path.startswith('/files/'):
             return self.static(st.files_dir, path[len('/files/'):], fault, head)
         if path.startswith('/user_course/'):
@@ -386,6 +389,8 @@ class Handler(BaseHTTPRequestHandler):
     def control(self, params):
         st = self.state
         answer = webshell_standin.control(params)
+        if answer is None:
+            answer = updater_standin.control(params)
         if answer is not None:
             return self.send(answer[0], plain_reply(answer[1]))
         if params.get('reset'):
@@ -514,8 +519,7 @@ class Handler(BaseHTTPRequestHandler):
             installed = int(installed) if installed.lstrip('-').isdigit() else 0
             urls = self.query_all('tarqo_pt', "SELECT update_url FROM js_software_version WHERE version_num > %s "
                                               "AND update_url <> '' ORDER BY id", (installed,))
-            return 200, plain_reply({'Code': 0, 'Info': [
-                {'update_url': st.files_base + '/' + urllib.parse.quote(u[0])} for u in urls]})
+            return 200, plain_reply({'Code': 0, 'Info': updater_standin.package_info(st, [u[0] for u in urls])})
 
         entry['result'] = 'unknown path'
         return 404, plain_reply({'Code': 404, 'Message': 'unknown path'})
@@ -832,12 +836,7 @@ def make_demo_files(st):
             f.write(movie)
     os.makedirs(os.path.join(st.files_dir, 'photos'), exist_ok=True)
     make_demo_videos(st)
-    upd = os.path.join(st.files_dir, 'update', '23')
-    os.makedirs(upd, exist_ok=True)
-    with open(os.path.join(upd, 'vemoNew'), 'wb') as f:
-        f.write(b'#!/bin/sh\necho "vemo 2.3.0 (stand-in update)"\n')
-    with open(os.path.join(upd, '更新说明.txt'), 'w', encoding='utf-8') as f:
-        f.write('版本 2.3.0：修正若干问题。\n')
+    updater_standin.make_update_files(st)
 
     # Course file server: project packages, published courses, pictures, older shell's course folders.
     work = os.path.join(st.ftp_dir, 'work')

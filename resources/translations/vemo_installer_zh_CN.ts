@@ -1,0 +1,118 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Instalvo</name>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>This is a test message from Instalvo.dll!</source>
+        <translation>这是来自 Instalvo.dll 的测试消息！</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>SetupWindowA</name>
+    <message>
+        <source>安装向导</source>
+        <translation>安装向导</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>选择版本：</source>
+        <translation>选择版本：</translation>
+    </message>
+    <message>
+        <source>学校版</source>
+        <translation>学校版</translation>
+    </message>
+    <message>
+        <source>个人版</source>
+        <translation>个人版</translation>
+    </message>
+    <message>
+        <source>安装位置：</source>
+        <translation>安装位置：</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>浏览…</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意</source>
+        <translation>我已阅读并同意</translation>
+    </message>
+    <message>
+        <source>《软件许可协议》</source>
+        <translation>《软件许可协议》</translation>
+    </message>
+    <message>
+        <source>立即安装</source>
+        <translation>立即安装</translation>
+    </message>
+    <message>
+        <source>正在安装，请稍候……</source>
+        <translation>正在安装，请稍候……</translation>
+    </message>
+    <message>
+        <source>正在安装: 0%</source>
+        <translation>正在安装: 0%</translation>
+    </message>
+    <message>
+        <source>安装完成！</source>
+        <translation>安装完成！</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Create window shadow failed!</source>
+        <translation>创建窗口阴影失败！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>正在安装: %1%</source>
+        <translation>正在安装: %1%</translation>
+    </message>
+    <message>
+        <source>正在安装中,无法退出,请等待安装完成!</source>
+        <translation>正在安装中,无法退出,请等待安装完成!</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>软件还未安装完成,确定要退出安装吗?</source>
+        <translation>软件还未安装完成,确定要退出安装吗?</translation>
+    </message>
+    <message>
+        <source>确认信息</source>
+        <translation>确认信息</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,176 @@
+// The download dialog: its form, its progress, and the labels that choose how the run ends.
+#include "downloaddialog.h"
+#include "updatedownloader.h"
+#include "updaterglobals.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDownloadDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void form();
+    void endings_data();
+    void endings();
+    void progress_data();
+    void progress();
+    void emptyPackageList();
+    void refusedFileIsReported();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_previous;
+};
+
+void TestDownloadDialog::init()
+{
+    m_dir = new QTemporaryDir;
+    m_previous = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+}
+
+void TestDownloadDialog::cleanup()
+{
+    QDir::setCurrent(m_previous);
+    delete m_dir;
+}
+
+void TestDownloadDialog::form()
+{
+    DownloadDialog dialog(m_dir->path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.objectName(), QStringLiteral("DownloadDialog"));
+    QCOMPARE(dialog.size(), QSize(510, 360));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("岚溪堂软件升级"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("系统正在升级,请稍后"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_login"))->text(), QStringLiteral("启动软件"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_tuichu"))->text(), QStringLiteral("退出"));
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("label_min"))->isVisible());
+    QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("label_close"))->isVisible());
+    QCOMPARE(dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_login"))->geometry(), QRect(308, 96, 88, 32));
+    QCOMPARE(dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"))->geometry(), QRect(20, 60, 481, 16));
+    // The pictures are compiled in.
+    for (const char *name : {"bg", "logo", "min", "close"})
+        QVERIFY(QFile::exists(QStringLiteral(":/res/resource/images/%1.png").arg(QLatin1String(name))));
+}
+
+void TestDownloadDialog::endings_data()
+{
+    QTest::addColumn<QString>("label");   // "escape" for the Escape key
+    QTest::addColumn<bool>("start");      // downloadExeSucceed, else closeDownloadDlg
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("启动软件") << "label_login" << true << false;
+    QTest::newRow("退出") << "label_tuichu" << false << true;
+    QTest::newRow("close mark, as 退出") << "label_close" << false << true;
+    QTest::newRow("Escape, as 退出") << "escape" << false << true;
+}
+
+void TestDownloadDialog::endings()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, start);
+    QFETCH(bool, staysOpen);
+    DownloadDialog dialog(m_dir->path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy started(&dialog, &DownloadDialog::downloadExeSucceed);
+    QSignalSpy quit(&dialog, &DownloadDialog::closeDownloadDlg);
+    auto choose = [&]() {
+        if (label == QLatin1String("escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog.findChild<QLabel *>(label), Qt::LeftButton);
+    };
+    choose();
+    QCOMPARE(started.size(), start ? 1 : 0);
+    QCOMPARE(quit.size(), start ? 0 : 1);
+    QCOMPARE(dialog.isVisible(), staysOpen);
+    QVERIFY(dialog.endingChosen());
+    // Only the first choice counts: a second click starts nothing twice.
+    dialog.show();
+    choose();
+    QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+    QCOMPARE(started.size() + quit.size(), 1);
+}
+
+void TestDownloadDialog::progress_data()
+{
+    QTest::addColumn<qlonglong>("read");
+    QTest::addColumn<qlonglong>("total");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("filesArriving");
+    QTest::newRow("half") << 50LL << 100LL << 100 << 50 << false;
+    QTest::newRow("whole") << 100LL << 100LL << 100 << 100 << true;
+    QTest::newRow("empty file") << 0LL << 0LL << 0 << 0 << true;
+    QTest::newRow("length unknown") << 10LL << -1LL << 0 << -1 << false;
+    QTest::newRow("past 2 GB, in kilobytes") << 3LL * 1024 * 1024 * 1024 << 4LL * 1024 * 1024 * 1024 << 4 * 1024 * 1024
+                                            << 3 * 1024 * 1024 << false;
+}
+
+void TestDownloadDialog::progress()
+{
+    QFETCH(qlonglong, read);
+    QFETCH(qlonglong, total);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(bool, filesArriving);
+    DownloadDialog dialog(m_dir->path());
+    dialog.updateDataReadProgress(read, total);
+    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->maximum(), maximum);
+    if (value >= 0)
+        QCOMPARE(bar->value(), value);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(),
+             filesArriving ? QStringLiteral("系统正在升级文件,请稍候") : QStringLiteral("系统正在升级,请稍后"));
+}
+
+// No file to download: the dialog shows its first words and an empty bar; both labels work.
+void TestDownloadDialog::emptyPackageList()
+{
+    updatePackageList.clear();
+    DownloadDialog dialog(m_dir->path());
+    dialog.startDownloadList();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(iDownloadSize, 0);
+    QVERIFY(dialog.downloader()->allFinished());
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("系统正在升级,请稍后"));
+    QCOMPARE(dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
+    QSignalSpy started(&dialog, &DownloadDialog::downloadExeSucceed);
+    QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
+    QCOMPARE(started.size(), 1);
+}
+
+// An address that is refused ends at once as a failed file: the status says so and a late
+// progress report does not take it back.
+void TestDownloadDialog::refusedFileIsReported()
+{
+    updatePackageList.clear();
+    struSoftwareVersion record;
+    record.update_url = QStringLiteral("file:///etc/passwd");
+    updatePackageList.append(record);
+    DownloadDialog dialog(m_dir->path());
+    dialog.startDownloadList();
+    QVERIFY(dialog.downloader()->allFinished());
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("label"));
+    QCOMPARE(label->text(), QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级"));
+    dialog.updateDataReadProgress(10, 10);
+    QCOMPARE(label->text(), QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级"));
+    QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("passwd"))));
+}
+
+QTEST_MAIN(TestDownloadDialog)
+#include "tst_downloaddialog.moc"

@@ -1,0 +1,308 @@
+// The update downloads against the stand-in: whole files only, under their own plain names,
+// redirects within bounds, SHA-256 checked, nothing half written left behind.
+#include "standin.h"
+#include "updatecheck.h"
+#include "updatedownloader.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+class TestUpdateDownloader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void localFileName_data();
+    void localFileName();
+    void wholeFilesOfThePackage();
+    void failedDownloadKeepsWhatWasThere_data();
+    void failedDownloadKeepsWhatWasThere();
+    void redirects_data();
+    void redirects();
+    void refusedAddressAsksNothing_data();
+    void refusedAddressAsksNothing();
+    void emptyListEndsAtOnce();
+    void unfinishedDownloadLeavesNothing();
+
+private:
+    // The files of the folder, the system log left out.
+    QStringList files() const;
+    QByteArray served(const QString &name) const;
+    static QString sha(const QByteArray &bytes);
+    QString fileUrl(const QString &name) const;
+    bool runList(UpdateDownloader &downloader, const QList<struSoftwareVersion> &list);
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_previous;
+};
+
+void TestUpdateDownloader::initTestCase()
+{
+    ServiceSettings::instance().reload();
+    QVERIFY2(StandIn::base().startsWith(QLatin1String("http://127.0.0.1:")), qPrintable(StandIn::base()));
+}
+
+void TestUpdateDownloader::init()
+{
+    m_dir = new QTemporaryDir;
+    m_previous = QDir::currentPath();
+    // The system log is written below the current folder.
+    QDir::setCurrent(m_dir->path());
+}
+
+void TestUpdateDownloader::cleanup()
+{
+    QDir::setCurrent(m_previous);
+    delete m_dir;
+    StandIn::resetUpdateSwitches();
+}
+
+QStringList TestUpdateDownloader::files() const
+{
+    QStringList names = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return names;
+}
+
+QByteArray TestUpdateDownloader::served(const QString &name) const
+{
+    QFile file(StandIn::filePath(QStringLiteral("update/23/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString TestUpdateDownloader::sha(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString TestUpdateDownloader::fileUrl(const QString &name) const
+{
+    return QUrl(StandIn::base() + QStringLiteral("/files/update/23/") + name).toString(QUrl::FullyEncoded);
+}
+
+bool TestUpdateDownloader::runList(UpdateDownloader &downloader, const QList<struSoftwareVersion> &list)
+{
+    QSignalSpy finished(&downloader, &UpdateDownloader::allDownloadsFinished);
+    downloader.startDownloadList(list);
+    return !finished.isEmpty() || finished.wait(60000);
+}
+
+void TestUpdateDownloader::localFileName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "http://h/update/23/vemoNew" << "vemoNew";
+    QTest::newRow("chinese, encoded") << "http://h/u/%E6%9B%B4%E6%96%B0.txt" << "更新.txt";
+    QTest::newRow("query not part of it") << "http://h/u/a.zip?x=/../b" << "a.zip";
+    QTest::newRow("folder") << "http://h/u/" << "";
+    QTest::newRow("no path") << "http://h" << "";
+    QTest::newRow("parent") << "http://h/u/.." << "";
+    QTest::newRow("encoded parent") << "http://h/u/%2E%2E" << "";
+    QTest::newRow("hidden") << "http://h/u/.bashrc" << "";
+    QTest::newRow("backslash") << "http://h/u/..%5C..%5Cvemo" << "";
+    QTest::newRow("encoded slash: its last part") << "http://h/u/..%2F..%2Fvemo" << "vemo";
+    QTest::newRow("nul") << "http://h/u/a%00b" << "";
+}
+
+void TestUpdateDownloader::localFileName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, name);
+    QCOMPARE(UpdateDownloader::localFileName(QUrl(url)), name);
+}
+
+// The package of the stand-in: two files, both whole, under their own names and readable.
+void TestUpdateDownloader::wholeFilesOfThePackage()
+{
+    QList<struSoftwareVersion> list;
+    QVERIFY(UpdateCheck::fetchPackageList(0, &list));
+    QCOMPARE(list.size(), 2);
+
+    UpdateDownloader downloader(m_dir->path());
+    QSignalSpy progress(&downloader, &UpdateDownloader::dataReadProgress);
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QVERIFY(runList(downloader, list));
+
+    QCOMPARE(downloader.downloadCount(), 2);
+    QCOMPARE(downloader.downloadSize(), 2);
+    QCOMPARE(ended.size(), 2);
+    QVERIFY(downloader.isComplete(QStringLiteral("vemoNew")));
+    QVERIFY(downloader.isComplete(QStringLiteral("更新说明.txt")));
+    QCOMPARE(files(), (QStringList{"vemoNew", "更新说明.txt"}));
+    for (const QString &name : files()) {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), served(name));
+        QVERIFY(file.permissions() & QFile::ReadOther);
+    }
+    // The last report of a file is its whole length.
+    QVERIFY(!progress.isEmpty());
+    bool sawWhole = false;
+    for (const QList<QVariant> &report : progress)
+        sawWhole = sawWhole || (report.at(0).toLongLong() > 0 && report.at(0) == report.at(1));
+    QVERIFY(sawWhole);
+}
+
+void TestUpdateDownloader::failedDownloadKeepsWhatWasThere_data()
+{
+    QTest::addColumn<QString>("control");   // the stand-in's switch
+    QTest::addColumn<bool>("withSha");      // the record carries the file's SHA-256
+    QTest::addColumn<bool>("errorPage");    // the answer is an error page, which moves no bar
+
+    QTest::newRow("404") << "path=/files/update/23/vemoNew&fault=404" << true << true;
+    QTest::newRow("500") << "path=/files/update/23/vemoNew&fault=http500" << false << true;
+    QTest::newRow("connection closed half way") << "path=/files/update/23/vemoNew&fault=close_midway" << false
+                                                << false;
+    QTest::newRow("empty answer, SHA-256 given") << "path=/files/update/23/vemoNew&fault=empty" << true << false;
+    QTest::newRow("wrong SHA-256") << "package_sha=bad" << true << false;
+}
+
+void TestUpdateDownloader::failedDownloadKeepsWhatWasThere()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, withSha);
+    QFETCH(bool, errorPage);
+    QVERIFY(StandIn::control(control));
+    {
+        QFile old(QDir(m_dir->path()).filePath(QStringLiteral("vemoNew")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("left by an earlier run");
+    }
+    struSoftwareVersion record;
+    record.update_url = fileUrl(QStringLiteral("vemoNew"));
+    if (withSha) {
+        QList<struSoftwareVersion> answer;
+        QVERIFY(UpdateCheck::fetchPackageList(0, &answer));
+        QVERIFY(!answer.isEmpty() && !answer.first().sha256.isEmpty());
+        record.sha256 = answer.first().sha256;
+    }
+
+    UpdateDownloader downloader(m_dir->path());
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QSignalSpy progress(&downloader, &UpdateDownloader::dataReadProgress);
+    QVERIFY(runList(downloader, {record}));
+    QCOMPARE(downloader.downloadCount(), 1);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), false);
+    if (errorPage)
+        QVERIFY(progress.isEmpty());
+    QVERIFY(!downloader.isComplete(QStringLiteral("vemoNew")));
+    QCOMPARE(files(), QStringList{"vemoNew"});
+    QFile kept(QDir(m_dir->path()).filePath(QStringLiteral("vemoNew")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("left by an earlier run"));
+}
+
+void TestUpdateDownloader::redirects_data()
+{
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<QString>("target");   // relative to the stand-in, or an absolute address
+    QTest::addColumn<QString>("saved");    // the file that arrives ("" for none)
+
+    QTest::newRow("one 302") << 1 << "/files/update/23/vemoNew" << "vemoNew";
+    QTest::newRow("five") << 5 << "/files/update/23/vemoNew" << "vemoNew";
+    QTest::newRow("six: too many") << 6 << "/files/update/23/vemoNew" << "";
+    QTest::newRow("relative Location") << 1 << "rel:/files/update/23/vemoNew" << "vemoNew";
+    QTest::newRow("named by the target") << 1 << "/files/update/23/%E6%9B%B4%E6%96%B0%E8%AF%B4%E6%98%8E.txt"
+                                        << "更新说明.txt";
+    QTest::newRow("to another scheme") << 1 << "ftp://127.0.0.1/update/23/vemoNew" << "";
+    QTest::newRow("to a file address") << 1 << "file:///etc/passwd" << "";
+}
+
+void TestUpdateDownloader::redirects()
+{
+    QFETCH(int, hops);
+    QFETCH(QString, target);
+    QFETCH(QString, saved);
+    QString location = target;
+    if (location.startsWith(QLatin1String("rel:")))
+        location = location.mid(4);   // the stand-in sends it as it stands
+    else if (location.startsWith(QLatin1Char('/')))
+        location = StandIn::base() + location;
+    QUrl address(StandIn::base() + QStringLiteral("/redirect"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("to"), QString::fromUtf8(QUrl::toPercentEncoding(location)));
+    query.addQueryItem(QStringLiteral("hops"), QString::number(hops));
+    address.setQuery(query);
+
+    const int seq = StandIn::lastSeq();
+    UpdateDownloader downloader(m_dir->path());
+    struSoftwareVersion record;
+    record.update_url = address.toString(QUrl::FullyEncoded);
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QVERIFY(runList(downloader, {record}));
+    // A redirect ends nothing: the one address counts once.
+    QCOMPARE(downloader.downloadCount(), 1);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(files(), saved.isEmpty() ? QStringList() : QStringList{saved});
+    if (!saved.isEmpty()) {
+        QFile file(QDir(m_dir->path()).filePath(saved));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), served(saved));
+        QVERIFY(downloader.isComplete(saved));
+    }
+    const int asked = StandIn::requestsSince(seq, QStringLiteral("/redirect")).size();
+    QCOMPARE(asked, qMin(hops, UpdateDownloader::maxRedirects + 1));
+    QVERIFY(!downloader.lastRedirectTarget().isEmpty());
+}
+
+void TestUpdateDownloader::refusedAddressAsksNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("folder") << "/files/update/23/";
+    QTest::newRow("parent") << "/files/update/23/%2E%2E";
+    QTest::newRow("hidden name") << "/files/update/23/.vemoNew";
+}
+
+void TestUpdateDownloader::refusedAddressAsksNothing()
+{
+    QFETCH(QString, path);
+    const int seq = StandIn::lastSeq();
+    UpdateDownloader downloader(m_dir->path());
+    struSoftwareVersion record;
+    record.update_url = StandIn::base() + path;
+    QVERIFY(runList(downloader, {record}));
+    QCOMPARE(downloader.downloadCount(), 1);
+    QVERIFY(files().isEmpty());
+    QVERIFY(StandIn::requestsSince(seq, QStringLiteral("/files/")).isEmpty());
+    // Nothing either beside the folder.
+    QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("../vemoNew"))));
+}
+
+void TestUpdateDownloader::emptyListEndsAtOnce()
+{
+    UpdateDownloader downloader(m_dir->path());
+    QSignalSpy finished(&downloader, &UpdateDownloader::allDownloadsFinished);
+    downloader.startDownloadList({});
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(downloader.downloadCount(), 0);
+    QVERIFY(downloader.allFinished());
+}
+
+// A download the run ends before it is whole leaves neither its file nor a temporary one.
+void TestUpdateDownloader::unfinishedDownloadLeavesNothing()
+{
+    QVERIFY(StandIn::control(QStringLiteral("path=/files/update/23/vemoNew&fault=slow&delay_ms=20000")));
+    auto *downloader = new UpdateDownloader(m_dir->path());
+    QSignalSpy progress(downloader, &UpdateDownloader::dataReadProgress);
+    struSoftwareVersion record;
+    record.update_url = fileUrl(QStringLiteral("vemoNew"));
+    downloader->startDownloadList({record});
+    // Bytes have arrived, the file is not whole yet.
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toLongLong() > 0, 30000);
+    QVERIFY(progress.last().at(0).toLongLong() < progress.last().at(1).toLongLong());
+    // The part that arrived lies under no name of the folder (or a temporary one).
+    QVERIFY(!files().contains(QStringLiteral("vemoNew")));
+    delete downloader;
+    // Nothing is left: no file of the name, no temporary file.
+    QVERIFY(files().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestUpdateDownloader)
+#include "tst_updatedownloader.moc"

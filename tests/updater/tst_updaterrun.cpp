@@ -1,0 +1,371 @@
+// The updater's whole run in its folder against the stand-in: the start-up (version 0 without a
+// settings file, the package list in the answer's order, a redirect followed, a running main
+// program ended) and the two endings, with a harmless script standing in for the main program.
+#include "cmethodjiexi.h"
+#include "downloaddialog.h"
+#include "mainwindow.h"
+#include "programswap.h"
+#include "recordingprogramlauncher.h"
+#include "standin.h"
+#include "updatedatabase.h"
+#include "updatedownloader.h"
+#include "updaterglobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+
+const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.2.0 (installed)\" | tee -a vemo-started.txt\n";
+const QByteArray installedSays = "vemo 2.2.0 (installed)\n";
+const QByteArray updateSays = "vemo 2.3.0 (stand-in update)\n";
+
+// A copy of a harmless program (sleep) under the given name in the folder, running.
+struct RunningCopy
+{
+    QProcess process;
+    bool start(const QString &folder, const QString &fileName)
+    {
+        const QString path = QDir(folder).filePath(fileName);
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        if (sleep.isEmpty() || !QFile::copy(sleep, path))
+            return false;
+        process.start(path, {QStringLiteral("120")});
+        return process.waitForStarted();
+    }
+    ~RunningCopy()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+class TestUpdaterRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startUp_data();
+    void startUp();
+    void startProgram_data();
+    void startProgram();
+    void quitSwapsAndStartsNothing();
+    void runningProgramEndsFirst();
+    void sameVersionDownloadsAllTheSame();
+    void databaseConnection();
+    void screenshot_data();
+    void screenshot();
+
+private:
+    QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
+    QByteArray read(const QString &name) const;
+    void writeInstalledProgram(const QByteArray &script = installedScript);
+    // The run up to the end of every download.
+    void runUntilDownloaded(MainWindow &window);
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_previous;
+};
+
+void TestUpdaterRun::initTestCase()
+{
+    ServiceSettings::instance().reload();
+    QVERIFY2(StandIn::base().startsWith(QLatin1String("http://127.0.0.1:")), qPrintable(StandIn::base()));
+}
+
+void TestUpdaterRun::init()
+{
+    m_dir = new QTemporaryDir;
+    m_previous = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+}
+
+void TestUpdaterRun::cleanup()
+{
+    QDir::setCurrent(m_previous);
+    delete m_dir;
+    StandIn::resetUpdateSwitches();
+}
+
+QByteArray TestUpdaterRun::read(const QString &name) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestUpdaterRun::writeInstalledProgram(const QByteArray &script)
+{
+    QFile file(path(ProgramSwap::programFileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+}
+
+void TestUpdaterRun::runUntilDownloaded(MainWindow &window)
+{
+    UpdateDownloader *downloader = window.downloadDialog()->downloader();
+    if (!downloader->allFinished()) {
+        QSignalSpy finished(downloader, &UpdateDownloader::allDownloadsFinished);
+        QVERIFY(finished.wait(60000));
+    }
+    QVERIFY(window.downloadDialog()->isVisible());
+    QVERIFY(window.downloadDialog()->isModal());
+    QVERIFY(!window.isVisible());
+}
+
+void TestUpdaterRun::startUp_data()
+{
+    QTest::addColumn<int>("redirects");
+    QTest::newRow("the files' own addresses") << 0;
+    QTest::newRow("each address behind a 302") << 1;
+}
+
+// No settings file: the stand-in is asked for version 0, answers the two files of update 23,
+// and both arrive under their names in the answer's order.
+void TestUpdaterRun::startUp()
+{
+    QFETCH(int, redirects);
+    QVERIFY(StandIn::control(QStringLiteral("package_redirects=%1").arg(redirects)));
+    QVERIFY(!QFile::exists(path(QStringLiteral("config.ini"))));
+    const int seq = StandIn::lastSeq();
+
+    MainWindow window;
+    const QList<QJsonObject> package = StandIn::requestsSince(seq, QStringLiteral("/api/PlatformApi/Package"));
+    QCOMPARE(package.size(), 1);
+    QCOMPARE(package.first().value(QStringLiteral("query")).toString(), QStringLiteral("version_num=0"));
+    QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/api/PlatformApi/NewEdition")).size(), 1);
+    // The two addresses in the order of the answer.
+    QCOMPARE(updatePackageList.size(), 2);
+    auto fileOf = [](const struSoftwareVersion &record) {
+        QUrl url(record.update_url);
+        const QString to = QUrlQuery(url).queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded);
+        return (to.isEmpty() ? url : QUrl(to)).fileName(QUrl::FullyDecoded);
+    };
+    QCOMPARE(fileOf(updatePackageList.at(0)), QStringLiteral("vemoNew"));
+    QCOMPARE(fileOf(updatePackageList.at(1)), QStringLiteral("更新说明.txt"));
+    QCOMPARE(iDownloadSize, 2);
+
+    runUntilDownloaded(window);
+    QCOMPARE(window.downloadDialog()->downloader()->downloadCount(), 2);
+    // Both asked for (at the same time: the server may see them in either order).
+    QStringList asked;
+    for (const QJsonObject &entry : StandIn::requestsSince(seq, QStringLiteral("/files/update/23/")))
+        asked << entry.value(QStringLiteral("path")).toString().section(QLatin1Char('/'), -1);
+    asked.sort();
+    QCOMPARE(asked, (QStringList{"vemoNew", "更新说明.txt"}));
+    QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/redirect")).size(), 2 * redirects);
+    QVERIFY(read(QStringLiteral("vemoNew")).startsWith("#!/bin/sh"));
+    QCOMPARE(QString::fromUtf8(read(QStringLiteral("更新说明.txt"))), QStringLiteral("版本 2.3.0：修正若干问题。\n"));
+    QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
+             QStringLiteral("升级完成,请点击“启动软件”"));
+}
+
+void TestUpdaterRun::startProgram_data()
+{
+    QTest::addColumn<QString>("control");     // switches of the stand-in, ";" between them
+    QTest::addColumn<QByteArray>("started");  // what the started program says
+    QTest::addColumn<QString>("status");      // what the dialog says once every file has ended
+    const QString done = QStringLiteral("升级完成,请点击“启动软件”");
+    const QString failed = QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级");
+    QTest::newRow("whole download: the new program starts") << "" << updateSays << done;
+    QTest::newRow("404 for the new program: the old one starts")
+        << "path=/files/update/23/vemoNew&fault=404" << installedSays << failed;
+    QTest::newRow("cut off half way: the old one starts")
+        << "path=/files/update/23/vemoNew&fault=close_midway" << installedSays << failed;
+    QTest::newRow("wrong SHA-256: nothing swapped") << "package_sha=bad" << installedSays << failed;
+    QTest::newRow("an answer without SHA-256 still updates") << "package_sha=none" << updateSays << done;
+    QTest::newRow("behind a redirect") << "package_redirects=1" << updateSays << done;
+}
+
+// "启动软件": a whole new program takes the old one's place and starts; otherwise the old one
+// starts, unchanged.
+void TestUpdaterRun::startProgram()
+{
+    QFETCH(QString, control);
+    QFETCH(QByteArray, started);
+    QFETCH(QString, status);
+    for (const QString &query : control.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        QVERIFY(StandIn::control(query));
+    writeInstalledProgram();
+
+    MainWindow window;
+    QSignalSpy ended(&window, &MainWindow::runEnded);
+    runUntilDownloaded(window);
+    // The teacher learns before the choice whether the update is whole.
+    QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(), status);
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(0).toInt(), 0);
+    QVERIFY(!window.downloadDialog()->isVisible());
+
+    const bool updated = started == updateSays;
+    QVERIFY(QFileInfo(path(QStringLiteral("vemo"))).isExecutable());
+    QCOMPARE(read(QStringLiteral("vemo")) == installedScript, !updated);
+    QCOMPARE(QFile::exists(path(QStringLiteral("vemoNew"))), false);
+    // The started program says who it is in its folder.
+    QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("vemo-started.txt")), started, 30000);
+}
+
+// "退出": the new program takes its place all the same; nothing is started, no other updater
+// is ended.
+void TestUpdaterRun::quitSwapsAndStartsNothing()
+{
+    writeInstalledProgram();
+    RunningCopy otherUpdater;
+    QVERIFY(otherUpdater.start(m_dir->path(), QStringLiteral("vemoUpdate")));
+    RecordingProgramLauncher launcher;
+
+    MainWindow window;
+    QSignalSpy ended(&window, &MainWindow::runEnded);
+    runUntilDownloaded(window);
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(launcher.starts.isEmpty());
+    QCOMPARE(otherUpdater.process.state(), QProcess::Running);
+}
+
+// A main program of the folder that runs when the updater starts is ended before the first
+// download; the updater's own process stays.
+void TestUpdaterRun::runningProgramEndsFirst()
+{
+    RunningCopy program;
+    QVERIFY(program.start(m_dir->path(), ProgramSwap::programFileName()));
+    RunningCopy elsewhere;
+    QTemporaryDir other;
+    QVERIFY(elsewhere.start(other.path(), ProgramSwap::programFileName()));
+
+    MainWindow window;
+    QVERIFY(program.process.waitForFinished(30000));
+    QCOMPARE(program.process.exitStatus(), QProcess::CrashExit);
+    // Only the program of the updater's folder.
+    QCOMPARE(elsewhere.process.state(), QProcess::Running);
+    runUntilDownloaded(window);
+    // Ended before the first download started.
+    const QString log = QString::fromLocal8Bit(read(CMethodJieXi::systemLogFileName(QDate::currentDate())));
+    const int killed = log.indexOf(QLatin1String("killProcess tamberlin"));
+    const int firstDownload = log.indexOf(QLatin1String("start filePath:"));
+    QVERIFY2(killed >= 0 && firstDownload > killed, qPrintable(log));
+}
+
+// The latest version equals the installed one: the check says so, the downloads of the
+// package list start all the same.
+void TestUpdaterRun::sameVersionDownloadsAllTheSame()
+{
+    QFile config(path(QStringLiteral("config.ini")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[parm]\np2=22\nsize=0\n");
+    config.close();
+    QVERIFY(StandIn::control(QStringLiteral("edition=22")));
+
+    MainWindow window;
+    QVERIFY(!window.checkNewVersion());
+    QCOMPARE(updatePackageList.size(), 2);
+    runUntilDownloaded(window);
+    QCOMPARE(window.downloadDialog()->downloader()->downloadCount(), 2);
+    QVERIFY(window.downloadDialog()->downloader()->isComplete(QStringLiteral("vemoNew")));
+}
+
+// The connection opens with the account of the settings; a server that cannot be reached is
+// reported and the run goes on.
+void TestUpdaterRun::databaseConnection()
+{
+    RecordingProgramLauncher launcher;
+    {
+        MainWindow window;
+        QCOMPARE(window.connectMySql(), 0);
+        QVERIFY(g_updateDatabase.isOpen());
+        QCOMPARE(g_updateDatabaseConfig.database, QStringLiteral("tarqo_pt"));
+    }
+    g_updateDatabase.close();
+    qputenv("VEMO_UPDATE_MYSQL_PORT", "1");
+    ServiceSettings::instance().reload();
+    MainWindow window;
+    QCOMPARE(window.connectMySql(), 1003);
+    runUntilDownloaded(window);
+    qunsetenv("VEMO_UPDATE_MYSQL_PORT");
+    qputenv("VEMO_UPDATE_MYSQL_HOST", "");
+    ServiceSettings::instance().reload();
+    QCOMPARE(window.connectMySql(), 1003);   // no host: nothing is tried
+    qunsetenv("VEMO_UPDATE_MYSQL_HOST");
+
+    // Settings without a password: the updater sends none of its own.
+    QFile services(ServiceSettings::instance().filePath());
+    QVERIFY(services.open(QIODevice::ReadOnly));
+    QByteArray text = services.readAll();
+    services.close();
+    const int group = text.indexOf("[update_mysql]");
+    QVERIFY(group >= 0);
+    const int key = text.indexOf("password=", group);
+    QVERIFY(key > group);
+    text.remove(key, text.indexOf('\n', key) - key);
+    QFile copy(path(QStringLiteral("services.ini")));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(text);
+    copy.close();
+    const QByteArray previous = qgetenv("VEMO_SERVICES_INI");
+    qputenv("VEMO_SERVICES_INI", copy.fileName().toLocal8Bit());
+    ServiceSettings::instance().reload();
+    g_updateDatabase.close();
+    QCOMPARE(window.connectMySql(), 1003);
+    QCOMPARE(g_updateDatabase.password(), QString());
+    qputenv("VEMO_SERVICES_INI", previous);
+    ServiceSettings::instance().reload();
+}
+
+void TestUpdaterRun::screenshot_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("running");   // taken while the new program still arrives
+    QTest::newRow("progress") << "path=/files/update/23/vemoNew&fault=slow&delay_ms=8000" << true;
+    QTest::newRow("failure") << "path=/files/update/23/vemoNew&fault=404" << false;
+    QTest::newRow("done") << "" << false;
+}
+
+// The dialog while a download runs, after a failed one and when all are in: with
+// VEMO_SCREENSHOT_DIR set, the dialog and the whole screen go there as pictures.
+void TestUpdaterRun::screenshot()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, running);
+    const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (!control.isEmpty())
+        QVERIFY(StandIn::control(control));
+    MainWindow window;
+    DownloadDialog *dialog = window.downloadDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    if (running)
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0 && bar->value() < bar->maximum(), 30000);
+    else
+        runUntilDownloaded(window);
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        const QString name = QStringLiteral("updater-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(dialog->grab().save(QDir(shots).filePath(name + QStringLiteral(".png"))));
+        dialog->repaint();   // the screen picture shows the last words too
+        QCoreApplication::processEvents();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral("-screen.png")));
+    }
+}
+
+QTEST_MAIN(TestUpdaterRun)
+#include "tst_updaterrun.moc"

@@ -1,0 +1,4 @@
+#include "updaterglobals.h"
+
+QList<struSoftwareVersion> updatePackageList;
+int iDownloadSize = 0;

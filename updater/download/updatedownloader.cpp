@@ -1,0 +1,267 @@
+#include "updatedownloader.h"
+
+#include "cmethodjiexi.h"
+#include "updaterglobals.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+struct UpdateDownloader::struDownloadItem
+{
+    std::unique_ptr<QSaveFile> file;   // the temporary file until the download is whole
+    QUrl url;
+    QNetworkReply *reply = nullptr;
+    QNetworkAccessManager *manager = nullptr;
+    QString fileName;
+    QString sha256;                    // expected, "" for none
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    qint64 received = 0;
+    int redirects = 0;                 // redirects followed to reach this address
+    bool writeFailed = false;
+};
+
+namespace {
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool isRedirect(int status)
+{
+    return status >= 301 && status <= 306;
+}
+
+// The length the answer announced, when the body arrives as it was sent (no content coding
+// that the access manager undid).
+qint64 announcedLength(QNetworkReply *reply)
+{
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        return -1;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+}
+
+} // namespace
+
+UpdateDownloader::UpdateDownloader(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+{
+}
+
+UpdateDownloader::~UpdateDownloader()
+{
+    // Temporary files of unfinished downloads go with their items.
+    for (auto &item : m_items) {
+        if (item->manager)
+            item->manager->disconnect(this);
+        if (item->reply) {
+            item->reply->disconnect(this);
+            item->reply->abort();
+        }
+    }
+}
+
+QString UpdateDownloader::localFileName(const QUrl &url)
+{
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return QString();
+    return name;
+}
+
+void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
+{
+    m_downloadSize = list.size();
+    iDownloadSize = m_downloadSize;
+    m_iDownloadCount = 0;
+    m_items.clear();
+    m_complete.clear();
+    for (const struSoftwareVersion &record : list)
+        startDownload(QUrl(record.update_url), record.sha256);
+    if (list.isEmpty())
+        emit allDownloadsFinished();
+}
+
+void UpdateDownloader::startDownload(const QUrl &url, const QString &sha256)
+{
+    start(url, sha256.trimmed().toLower(), 0);
+}
+
+void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirects)
+{
+    CMethodJieXi::writeSystemLog(QStringLiteral("start filePath: %1").arg(url.path(QUrl::FullyDecoded)));
+    const QString name = localFileName(url);
+    if (!isWebAddress(url)) {
+        endRefused(name, QStringLiteral("no http or https address"));
+        return;
+    }
+    if (name.isEmpty()) {
+        endRefused(name, QStringLiteral("no plain file name"));
+        return;
+    }
+
+    auto item = std::make_unique<struDownloadItem>();
+    item->file = std::make_unique<QSaveFile>(QDir(m_folder).filePath(name));
+    if (!item->file->open(QIODevice::WriteOnly)) {
+        endRefused(name, QStringLiteral("cannot be written"));
+        return;
+    }
+    item->url = url;
+    item->fileName = name;
+    item->sha256 = sha256;
+    item->redirects = redirects;
+    item->manager = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    item->reply = item->manager->get(request);
+    connect(item->reply, &QNetworkReply::readyRead, this, &UpdateDownloader::onReplayReadyRead);
+    connect(item->reply, &QNetworkReply::downloadProgress, this, &UpdateDownloader::onReplyProgress);
+    connect(item->manager, &QNetworkAccessManager::finished, this, &UpdateDownloader::onRequestFinished);
+    m_items.push_back(std::move(item));
+}
+
+UpdateDownloader::struDownloadItem *UpdateDownloader::itemOf(QObject *reply) const
+{
+    for (const auto &item : m_items) {
+        if (item->reply == reply)
+            return item.get();
+    }
+    return nullptr;
+}
+
+void UpdateDownloader::onReplayReadyRead()
+{
+    struDownloadItem *item = itemOf(sender());
+    if (!item)
+        return;
+    const QByteArray data = item->reply->readAll();
+    if (data.isEmpty() || !item->file)
+        return;
+    item->received += data.size();
+    item->hash.addData(data);
+    if (!item->writeFailed && item->file->write(data) != data.size())
+        item->writeFailed = true;
+}
+
+void UpdateDownloader::onReplyProgress(qint64 bytesRead, qint64 totalBytes)
+{
+    struDownloadItem *item = itemOf(sender());
+    if (!item)
+        return;
+    // Only a file's own answer moves the bar: neither a redirect nor an error page.
+    const int status = item->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return;
+    emit dataReadProgress(bytesRead, totalBytes);
+}
+
+void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
+{
+    struDownloadItem *item = itemOf(reply);
+    if (!item) {
+        reply->deleteLater();
+        return;
+    }
+    // Whatever is still buffered belongs to the file.
+    if (reply->bytesAvailable() > 0) {
+        const QByteArray rest = reply->readAll();
+        item->received += rest.size();
+        item->hash.addData(rest);
+        if (!item->writeFailed && item->file->write(rest) != rest.size())
+            item->writeFailed = true;
+    }
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    CMethodJieXi::writeSystemLog(QString::number(status));
+
+    const QString name = item->fileName;
+    if (isRedirect(status)) {
+        // The redirect answer's file goes before the target is asked for.
+        item->file->cancelWriting();
+        item->file.reset();
+        const QString location = QString::fromUtf8(reply->rawHeader("Location"));
+        m_lastRedirectTarget = location;
+        const QUrl target = location.isEmpty() ? QUrl() : reply->url().resolved(QUrl(location));
+        const QString sha256 = item->sha256;
+        const int redirects = item->redirects + 1;
+        removeItem(item);
+        if (redirects > maxRedirects) {
+            endRefused(name, QStringLiteral("more than %1 redirects").arg(maxRedirects));
+        } else if (!isWebAddress(target)) {
+            endRefused(name, QStringLiteral("redirect to no http or https address"));
+        } else {
+            CMethodJieXi::writeSystemLog(QStringLiteral("redirect: %1").arg(target.toString()));
+            start(target, sha256, redirects);
+        }
+        return;
+    }
+
+    QString failure;
+    if (status < 200 || status > 204)
+        failure = QStringLiteral("answer %1").arg(status);
+    else if (reply->error() != QNetworkReply::NoError)
+        failure = QStringLiteral("network error %1").arg(int(reply->error()));
+    else if (item->writeFailed)
+        failure = QStringLiteral("write failed");
+    else if (announcedLength(reply) >= 0 && announcedLength(reply) != item->received)
+        failure = QStringLiteral("%1 of %2 bytes").arg(item->received).arg(announcedLength(reply));
+    else if (!item->sha256.isEmpty() && QString::fromLatin1(item->hash.result().toHex()) != item->sha256)
+        failure = QStringLiteral("SHA-256 differs");
+
+    bool complete = false;
+    if (failure.isEmpty()) {
+        complete = item->file->commit();
+        if (!complete)
+            failure = QStringLiteral("cannot be put in place");
+    } else {
+        item->file->cancelWriting();
+    }
+    item->file.reset();
+    if (!complete)
+        CMethodJieXi::writeSystemLog(QStringLiteral("download failed: %1 (%2)").arg(name, failure));
+    removeItem(item);
+    countFinished(name, complete);
+}
+
+void UpdateDownloader::removeItem(struDownloadItem *item)
+{
+    if (item->reply)
+        item->reply->deleteLater();
+    if (item->manager)
+        item->manager->deleteLater();
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it->get() == item) {
+            m_items.erase(it);
+            return;
+        }
+    }
+}
+
+void UpdateDownloader::endRefused(const QString &fileName, const QString &why)
+{
+    CMethodJieXi::writeSystemLog(QStringLiteral("download refused: %1 (%2)").arg(fileName, why));
+    countFinished(fileName, false);
+}
+
+void UpdateDownloader::countFinished(const QString &fileName, bool complete)
+{
+    ++m_iDownloadCount;
+    if (complete)
+        m_complete.insert(fileName);
+    CMethodJieXi::writeSystemLog(
+        QStringLiteral("%1finished--=%2").arg(m_iDownloadCount).arg(m_downloadSize));
+    emit downloadFinished(fileName, complete);
+    if (m_iDownloadCount == m_downloadSize)
+        emit allDownloadsFinished();
+}

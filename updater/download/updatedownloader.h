@@ -1,0 +1,85 @@
+#pragma once
+
+#include "softwareversion.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+class QNetworkReply;
+
+// Downloads the files of an update into one folder, all at the same time, each through its own
+// network access manager. A file is written under a temporary name and takes its own name only
+// when its answer was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256);
+// otherwise the temporary file goes and a file of that name that was there stays as it was.
+//
+// The local name is the last segment of the address's decoded path, and only a plain file name
+// (no separator, no leading dot) is written. A redirect (301 to 306) is followed to an http or
+// https address, at most five times; the file of the redirect answer is dropped first and the
+// target is written under the name its own path gives. Every step goes to the system log.
+class UpdateDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int maxRedirects = 5;
+
+    explicit UpdateDownloader(const QString &folder, QObject *parent = nullptr);
+    ~UpdateDownloader() override;
+
+    QString folder() const { return m_folder; }
+
+    // Starts one download per record, in order; iDownloadSize becomes their number and the
+    // count starts again at 0.
+    void startDownloadList(const QList<struSoftwareVersion> &list);
+    // Starts one download; sha256 (hex) is checked at its end when not empty.
+    void startDownload(const QUrl &url, const QString &sha256 = QString());
+
+    // Downloads ended (whole, failed or refused); a redirect ends nothing.
+    int downloadCount() const { return m_iDownloadCount; }
+    int downloadSize() const { return m_downloadSize; }
+    bool allFinished() const { return m_iDownloadCount >= m_downloadSize; }
+    QString lastRedirectTarget() const { return m_lastRedirectTarget; }
+
+    // Whether a download of this run put the file of that name in place whole.
+    bool isComplete(const QString &fileName) const { return m_complete.contains(fileName); }
+
+    // The local name of an address: the last segment of its decoded path when that is a plain
+    // file name, else "".
+    static QString localFileName(const QUrl &url);
+
+signals:
+    // Progress of the download that reported last (redirect answers and error pages report
+    // nothing).
+    void dataReadProgress(qint64 bytesRead, qint64 totalBytes);
+    // One address ended, after its redirects: complete when the file is now in place.
+    void downloadFinished(const QString &fileName, bool complete);
+    void allDownloadsFinished();
+
+private slots:
+    void onReplayReadyRead();
+    void onReplyProgress(qint64 bytesRead, qint64 totalBytes);
+    void onRequestFinished(QNetworkReply *reply);
+
+private:
+    struct struDownloadItem;
+
+    void start(const QUrl &url, const QString &sha256, int redirects);
+    struDownloadItem *itemOf(QObject *reply) const;
+    // Ends a download that got no file: counted, logged, reported.
+    void endRefused(const QString &fileName, const QString &why);
+    void countFinished(const QString &fileName, bool complete);
+    void removeItem(struDownloadItem *item);
+
+    QString m_folder;
+    std::vector<std::unique_ptr<struDownloadItem>> m_items;
+    int m_iDownloadCount = 0;
+    int m_downloadSize = 0;
+    QString m_lastRedirectTarget;
+    QSet<QString> m_complete;
+};

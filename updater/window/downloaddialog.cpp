@@ -1,0 +1,140 @@
+#include "downloaddialog.h"
+#include "ui_downloaddialog.h"
+
+#include "updatedownloader.h"
+#include "updaterglobals.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <limits>
+
+static void initUpdaterResources()
+{
+    Q_INIT_RESOURCE(updater);
+}
+
+DownloadDialog::DownloadDialog(const QString &folder, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DownloadDialog)
+    , m_downloader(new UpdateDownloader(folder, this))
+{
+    initUpdaterResources();
+    ui->setupUi(this);
+    setFixedSize(510, 360);
+    setWindowFlags(Qt::FramelessWindowHint);
+    retranslate();
+    ui->label_min->hide();
+    ui->label_login->installEventFilter(this);
+    ui->label_tuichu->installEventFilter(this);
+    ui->label_close->installEventFilter(this);
+    connect(m_downloader, &UpdateDownloader::dataReadProgress, this, &DownloadDialog::updateDataReadProgress);
+    connect(m_downloader, &UpdateDownloader::downloadFinished, this, [this](const QString &, bool complete) {
+        if (!complete)
+            m_anyFailed = true;
+    });
+    connect(m_downloader, &UpdateDownloader::allDownloadsFinished, this, &DownloadDialog::onDownloadsEnded);
+}
+
+DownloadDialog::~DownloadDialog()
+{
+    delete ui;
+}
+
+void DownloadDialog::retranslate()
+{
+    ui->retranslateUi(this);
+    setStatus(m_status);
+}
+
+void DownloadDialog::setStatus(Status status)
+{
+    m_status = status;
+    switch (status) {
+    case Status::Starting:
+        ui->label->setText(tr("系统正在升级,请稍后"));
+        break;
+    case Status::FilesArriving:
+        ui->label->setText(tr("系统正在升级文件,请稍候"));
+        break;
+    case Status::Done:
+        ui->label->setText(tr("升级完成,请点击“启动软件”"));
+        break;
+    case Status::Failed:
+        ui->label->setText(tr("有文件下载失败,升级未完成,请稍后再次升级"));
+        break;
+    }
+}
+
+// An empty package list keeps the first words: there was nothing to fetch.
+void DownloadDialog::onDownloadsEnded()
+{
+    if (m_downloader->downloadSize() == 0)
+        return;
+    setStatus(m_anyFailed ? Status::Failed : Status::Done);
+    if (!m_anyFailed) {
+        ui->progressBar->setRange(0, qMax(1, ui->progressBar->maximum()));
+        ui->progressBar->setValue(ui->progressBar->maximum());
+    }
+}
+
+void DownloadDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void DownloadDialog::startDownloadList()
+{
+    m_anyFailed = false;
+    m_downloader->startDownloadList(updatePackageList);
+}
+
+void DownloadDialog::startDownload(const QUrl &url)
+{
+    m_downloader->startDownload(url);
+}
+
+void DownloadDialog::updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes)
+{
+    // The bar counts in ints: a file past 2 GB is shown in kilobytes.
+    const bool large = totalBytes > std::numeric_limits<int>::max();
+    const qlonglong scale = large ? 1024 : 1;
+    if (totalBytes < 0) {
+        ui->progressBar->setRange(0, 0);
+    } else {
+        ui->progressBar->setRange(0, int(totalBytes / scale));
+        ui->progressBar->setValue(int(qMin(bytesRead, totalBytes) / scale));
+    }
+    // A late progress report of a file does not take back the last word on the whole update.
+    if (bytesRead == totalBytes && (m_status == Status::Starting || m_status == Status::FilesArriving))
+        setStatus(Status::FilesArriving);
+}
+
+void DownloadDialog::reject()
+{
+    // Escape and the window manager's close: the same as "退出"; the ending closes the updater.
+    if (m_endingChosen) {
+        QDialog::reject();
+        return;
+    }
+    m_endingChosen = true;
+    emit closeDownloadDlg();
+}
+
+bool DownloadDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !m_endingChosen) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("label_login")) {
+            m_endingChosen = true;
+            close();
+            emit downloadExeSucceed();
+        } else if (name == QLatin1String("label_tuichu") || name == QLatin1String("label_close")) {
+            m_endingChosen = true;
+            emit closeDownloadDlg();
+        }
+    }
+    return false;
+}

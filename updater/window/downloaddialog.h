@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+namespace Ui {
+class DownloadDialog;
+}
+class UpdateDownloader;
+
+// The updater's one visible window: the downloads of the update with their progress, and the
+// two labels that end the run: "启动软件" (downloadExeSucceed) and "退出" or the close mark
+// (closeDownloadDlg). Escape and the window manager's close count as "退出". Only the first
+// choice counts. Once every file of the update has ended, the status says whether the update
+// is whole or which way it failed, so that the teacher knows what "启动软件" will start.
+class DownloadDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Files are downloaded into folder (the updater's current folder).
+    explicit DownloadDialog(const QString &folder, QWidget *parent = nullptr);
+    ~DownloadDialog() override;
+
+    // One download per record of updatePackageList.
+    void startDownloadList();
+    void startDownload(const QUrl &url);
+
+    UpdateDownloader *downloader() const { return m_downloader; }
+    // Whether the teacher has chosen how the run ends.
+    bool endingChosen() const { return m_endingChosen; }
+
+signals:
+    void downloadExeSucceed();
+    void closeDownloadDlg();
+
+public slots:
+    void updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes);
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class Status { Starting, FilesArriving, Done, Failed };
+
+    void retranslate();
+    void setStatus(Status status);
+    void onDownloadsEnded();
+
+    Ui::DownloadDialog *ui;
+    UpdateDownloader *m_downloader;
+    bool m_endingChosen = false;
+    Status m_status = Status::Starting;
+    bool m_anyFailed = false;
+};

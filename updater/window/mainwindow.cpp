@@ -1,0 +1,116 @@
+#include "mainwindow.h"
+
+#include "cmethodjiexi.h"
+#include "downloaddialog.h"
+#include "processfunctions.h"
+#include "programlauncher.h"
+#include "programswap.h"
+#include "servicesettings.h"
+#include "updatecheck.h"
+#include "updatedatabase.h"
+#include "updatedownloader.h"
+#include "updaterglobals.h"
+#include "versioncheck.h"
+
+#include <QDir>
+#include <QtDebug>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_folder(QDir::currentPath())
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+    connectMySql();
+    checkNewVersion();
+
+    m_downloadDialog = new DownloadDialog(m_folder);
+    connect(m_downloadDialog, &DownloadDialog::downloadExeSucceed, this, &MainWindow::loadSucceedSlot);
+    connect(m_downloadDialog, &DownloadDialog::closeDownloadDlg, this, &MainWindow::tuiChuProcessUpdate);
+
+    // The main program of this folder goes before its file is replaced; only the first found.
+    ProcessFunctions::ProcessId pid = 0;
+    if (ProcessFunctions::findProcessByNameIn(m_folder, "vemo.exe", &pid)) {
+        const bool killed = ProcessFunctions::killProcess(pid);
+        CMethodJieXi::writeSystemLog(QStringLiteral("killProcess tamberlin %1 %2").arg(pid).arg(int(killed)));
+    }
+
+    close();
+    m_downloadDialog->startDownloadList();
+    m_downloadDialog->setModal(true);
+    m_downloadDialog->show();
+}
+
+MainWindow::~MainWindow()
+{
+    // Unfinished downloads leave no temporary file behind.
+    delete m_downloadDialog;
+}
+
+int MainWindow::connectMySql()
+{
+    const ServiceAccount account = ServiceSettings::instance().updateDb();
+    if (account.host.isEmpty()) {
+        qDebug() << "MainWindow::connectMySql: no database host set";
+        return 1003;
+    }
+    struMySqlConfig config;
+    config.host = account.host;
+    config.database = account.database;
+    config.port = account.port;
+    config.user = account.user;
+    // Only a password the settings hold: the updater carries none of its own.
+    config.password = ServiceSettings::instance().value(QStringLiteral("update_mysql"), QStringLiteral("password"));
+    return openMySqlDatabase(config);
+}
+
+bool MainWindow::checkNewVersion()
+{
+    const int installed = UpdateCheck::installedVersion();
+
+    QList<struSoftwareVersion> list;
+    UpdateCheck::fetchPackageList(installed, &list);
+    int latest = 0;
+    if (!VersionCheck::fetchLatestVersion(&latest))
+        latest = 0;
+    updatePackageList = list;
+    return installed < latest;
+}
+
+void MainWindow::swapInNewProgram()
+{
+    const bool complete = m_downloadDialog->downloader()->isComplete(ProgramSwap::newProgramFileName());
+    const ProgramSwap::Result swap = ProgramSwap::swapInNewProgram(m_folder, complete);
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateFilePath:%1").arg(swap.newPath));
+    if (!swap.newExists)
+        return;
+    if (!swap.newComplete) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("not downloaded whole in this run, kept aside: %1").arg(swap.newPath));
+        return;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePathRES:%1").arg(swap.oldPath));
+    if (!swap.oldExisted) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("no program to replace: %1").arg(swap.oldPath));
+        return;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePathRES:%1").arg(int(swap.replaced)));
+    if (!swap.replaced)
+        CMethodJieXi::writeSystemLog(QStringLiteral("rename failed: %1").arg(swap.error));
+}
+
+void MainWindow::loadSucceedSlot()
+{
+    ProcessFunctions::ProcessId pid = 0;
+    const bool running = ProcessFunctions::findProcessByNameIn(m_folder, "vemo.exe", &pid);
+    CMethodJieXi::writeSystemLog(QStringLiteral("findProcess tamberlin %1").arg(int(running)));
+    swapInNewProgram();
+    const QString program = ProgramSwap::programPath(m_folder);
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1").arg(program));
+    ProgramLauncher::instance()->startDetached(program, QStringList(), m_folder);
+    emit runEnded(0);
+}
+
+void MainWindow::tuiChuProcessUpdate()
+{
+    swapInNewProgram();
+    emit runEnded(0);
+}

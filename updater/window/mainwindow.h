@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMainWindow>
+
+class DownloadDialog;
+
+// The owner of the updater's run; never shown. Its constructor runs the start-up: the database
+// connection, the update check, the download dialog, the end of a running main program of the
+// folder, and the downloads. The dialog's two labels lead to the two endings, after which
+// runEnded asks for the end of the process (the updater ends itself, never another updater).
+//
+// Everything is named relative to the current folder, which the callers leave at the program
+// folder: "config.ini", the downloaded files, the main program and the system log.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The database connection with the account of the settings ([update_mysql]; the password
+    // only as set there); 0 when open, 1003 when not (also when no host is set: nothing is
+    // tried then). Nothing is read or written through it, and the run goes on either way.
+    int connectMySql();
+    // Fills updatePackageList; true when the platform's latest version is greater than the
+    // installed one.
+    bool checkNewVersion();
+
+    DownloadDialog *downloadDialog() const { return m_downloadDialog; }
+    QString folder() const { return m_folder; }
+
+signals:
+    // An ending has run: the process should end with this code.
+    void runEnded(int exitCode);
+
+public slots:
+    // Puts a whole new main program in place, starts the main program and ends the run.
+    void loadSucceedSlot();
+    // Puts a whole new main program in place and ends the run.
+    void tuiChuProcessUpdate();
+
+private:
+    void swapInNewProgram();
+
+    QString m_folder;
+    DownloadDialog *m_downloadDialog = nullptr;
+};
