@@ -1,5 +1,8 @@
 #include "pageeditortable.h"
 
+#include "cclearformatdialog.h"
+#include "cimportdatadialog.h"
+#include "cimportresourcedialog.h"
 #include "clianxitimudialog.h"
 #include "clianyiliandialog.h"
 #include "cplaceholderpageeditor.h"
@@ -93,7 +96,13 @@ void PageEditorTable::setTestFactory(const QString &editorClass, const Factory &
 const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
 {
     // One row per built dialog, added with its family.
-    static const QList<DialogRow> table = {};
+    static const QList<DialogRow> table = {
+        {QStringLiteral("CClearformatDialog"), [] { return new CClearformatDialog(); },
+         [](QDialog *d) { static_cast<CClearformatDialog *>(d)->InitDialog(); }},
+        {QStringLiteral("CImportDataDialog"), [] { return new CImportDataDialog(); },
+         [](QDialog *d) { static_cast<CImportDataDialog *>(d)->InitDialog(); }},
+        {QStringLiteral("CImportResourceDialog"), [] { return new CImportResourceDialog(); }, {}},
+    };
     return table;
 }
 
