@@ -510,6 +510,8 @@ void CImportResourceDialog::fillGrid(const List &list)
         ++m_iColumn;
     }
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), m_iRow + 1, 0);
+    // The tiles stand from the left; the room a short row leaves goes to the right.
+    grid->setColumnStretch(7, 1);
 }
 
 void CImportResourceDialog::clearGrid()
