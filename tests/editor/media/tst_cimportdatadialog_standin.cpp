@@ -11,11 +11,13 @@
 #include "coursesglobals.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace PageWindowFixture;
@@ -424,6 +426,32 @@ private slots:
         QCOMPARE((QStringList{text.kw_name, text.title, text.Content}), (QStringList{"春晓", "", kChunXiao}));
         // A lesson text has no title: the page's title is its lesson name.
         QCOMPARE(editor->edit->toPlainText(), QString("春晓"));
+    }
+
+    // What a teacher sees: the dialog with a grade, a term and a typed name, its suggestions
+    // open (written into VEMO_SCREENSHOT_DIR when set; the whole screen too under X).
+    void screenshot()
+    {
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.data()));
+        QLineEdit *title = child<QLineEdit>(m_dialog.data(), "lineEdit_biaoti");
+        title->setFocus();
+        fill(m_dialog.data(), true, 1, 1, "青");
+        QCOMPARE(offered(m_dialog.data()), QStringList{"青蛙写诗"});
+        m_dialog->titleCompleter()->complete();
+        QTRY_VERIFY(m_dialog->titleCompleter()->popup()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog->titleCompleter()->popup()));
+        const QImage shot = m_dialog->grab().toImage();
+        QImage screen;
+        if (QGuiApplication::platformName() == "xcb")
+            screen = m_dialog->screen()->grabWindow(0).toImage();
+        QVERIFY(!shot.isNull());
+        const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QVERIFY(shot.save(folder + "/import-data-dialog.png"));
+            if (!screen.isNull())
+                QVERIFY(screen.save(folder + "/import-data-screen.png"));
+        }
     }
 };
 
