@@ -36,6 +36,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import statements  # noqa: E402
 import updater_standin  # noqa: E402
 import webshell_standin  # noqa: E402
+import media_library  # noqa: E402
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -862,6 +863,7 @@ def make_demo_files(st):
         with open(p, 'wb') as f:
             f.write(cover_png(COVER_COLOURS[n % len(COVER_COLOURS)]))
     webshell_standin.make_course_tree(st, demo_movie)
+    media_library.make_media_library(st)
 
 
 def demo_package_list(st):

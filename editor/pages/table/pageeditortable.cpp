@@ -1,6 +1,13 @@
 #include "pageeditortable.h"
 
 #include "cciyutingxiedialog.h"
+#include "cclearformatdialog.h"
+#include "chaocidialog.h"
+#include "cimportdatadialog.h"
+#include "cimportresourcedialog.h"
+#include "clearformatsource.h"
+#include "clessonpinxidialog.h"
+#include "clianbidialog.h"
 #include "clianxitimudialog.h"
 #include "clianyiliandialog.h"
 #include "cpinyindialog.h"
@@ -18,16 +25,11 @@
 #include "cshengzishuxiedialog.h"
 #include "ctiankongtwodialog.h"
 #include "ctianyitiandialog.h"
+#include "cwenzhangdialog.h"
 #include "cyinbiaodialog.h"
 #include "czicirenzidialog.h"
 #include "czimufandudialog.h"
 #include "pagekeytable.h"
-
-#include "chaocidialog.h"
-#include "clearformatsource.h"
-#include "clessonpinxidialog.h"
-#include "clianbidialog.h"
-#include "cwenzhangdialog.h"
 
 #include <QHash>
 
@@ -149,6 +151,11 @@ const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
     static const QList<DialogRow> table = {
         {QStringLiteral("CShengDiaoChooseDialog"), [] { return new CShengDiaoChooseDialog(); },
          [](QDialog *dialog) { static_cast<CShengDiaoChooseDialog *>(dialog)->setShengDiaoLayout(); }},
+        {QStringLiteral("CClearformatDialog"), [] { return new CClearformatDialog(); },
+         [](QDialog *d) { static_cast<CClearformatDialog *>(d)->InitDialog(); }},
+        {QStringLiteral("CImportDataDialog"), [] { return new CImportDataDialog(); },
+         [](QDialog *d) { static_cast<CImportDataDialog *>(d)->InitDialog(); }},
+        {QStringLiteral("CImportResourceDialog"), [] { return new CImportResourceDialog(); }, {}},
     };
     return table;
 }

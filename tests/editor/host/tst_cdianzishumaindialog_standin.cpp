@@ -163,9 +163,13 @@ private slots:
         for (const char *cls : {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"})
             PageEditorTable::setTestFactory(cls, [cls] { return new TextPageEditor(cls); });
         QDesktopServices::setUrlHandler("file", this, "openFolder");
+        // The window's own pick of local files: the media library dialog is left out here
+        // (tests/editor/media runs it).
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
     }
     void cleanupTestCase()
     {
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
         QDesktopServices::unsetUrlHandler("file");
         DialogRunner::setRunner({});
     }

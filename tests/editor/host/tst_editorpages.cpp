@@ -106,6 +106,9 @@ private slots:
         QVERIFY(f.dir.isValid());
         f.install();
         Window::registerProbes(kProbeClasses);
+        // The window's own pick of local files: the media library dialog is left out here
+        // (tests/editor/media runs it).
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         for (const char *cls : {"CShengDiaoChooseDialog", "CClearformatDialog", "CImportDataDialog"}) {
             PageEditorTable::setTestDialogFactory(
                 cls, [cls] { return new ToolDialog(cls); },
@@ -119,7 +122,7 @@ private slots:
     {
         Window::uninstall();
         Window::unregister(kProbeClasses);
-        for (const char *cls : {"CShengDiaoChooseDialog", "CClearformatDialog", "CImportDataDialog"})
+        for (const char *cls : {"CShengDiaoChooseDialog", "CClearformatDialog", "CImportDataDialog", "CImportResourceDialog"})
             PageEditorTable::setTestDialogFactory(cls, {});
     }
     void init()
@@ -593,7 +596,7 @@ private slots:
         editor->calls.clear();
         QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, key), Q_ARG(int, kind), Q_ARG(int, 1));
         QDir::setCurrent(working);
-        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
 
         const QString folder = f.project + "/vemoyw/html/1001/2001/line3001"
                                + (key == "tupian1" ? "/imgShow/images/" : key == "shipin" ? "/line/media/" : "/line/images/");

@@ -92,6 +92,9 @@ private slots:
         ServiceSettings::instance().reload();
         QVERIFY(!ServiceSettings::instance().apiBase().isEmpty());
         WindowFixture::registerEditors();
+        // The window's own pick of local files: the media library dialog is left out here
+        // (tests/editor/media runs it).
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         PageEditorTable::setTestDialogFactory(
             "CShengDiaoChooseDialog", [] { return new ChooserDialog("CShengDiaoChooseDialog"); },
             [](QDialog *d) { static_cast<ChooserDialog *>(d)->setShengDiaoLayout(); });
@@ -117,6 +120,7 @@ private slots:
         WindowFixture::removeRunners();
         PageEditorTable::setTestDialogFactory("CShengDiaoChooseDialog", {});
         PageEditorTable::setTestDialogFactory("CClearformatDialog", {});
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
     }
     void init()
     {

@@ -155,6 +155,8 @@ private slots:
     // combo boxes are enabled and disabled with their flag.
     void onToolsHearAndOffToolsAreDeaf()
     {
+        // A tool that is on may open its dialog (the paste box, the text import): closed at once.
+        DialogRunner::setRunner([](QDialog *) { return 0; });
         SpyWindow window;
         ToolBarState::Flags all;
         all.fill(true);
@@ -189,6 +191,7 @@ private slots:
         QCOMPARE(pressEveryTool(window), QStringList());
         for (const char *combo : {"comboBox_tupian", "comboBox_weizhi"})
             QVERIFY(!window.findChild<QComboBox *>(combo)->isEnabled());
+        DialogRunner::setRunner({});
     }
 };
 

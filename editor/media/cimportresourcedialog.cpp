@@ -1,0 +1,672 @@
+#include "cimportresourcedialog.h"
+#include "ui_cimportresourcedialog.h"
+
+#include "cdatainterface.h"
+#include "cdialogcopy.h"
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "mediafilecopy.h"
+#include "medialibraryfolders.h"
+#include "mediaresources.h"
+#include "mirrordownload.h"
+#include "popuplook.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QRadioButton>
+#include <QSpacerItem>
+
+Q_LOGGING_CATEGORY(lcLibrary, "vemo.editor.media.library", QtInfoMsg)
+
+namespace {
+
+// The property of a tile's choice that holds the file name (its text holds line breaks).
+const char kMediaName[] = "mediaName";
+
+const char kSearchStyle[] = "#label_search{color: #FF7A57;background-color: rgb(255, 255, 255);border:1px solid "
+                            "#FF7A57;border-radius:16px;}";
+const char kSearchHover[] = "#label_search:hover{color: rgb(255, 255, 255);background-color: #FF775D;border:1px "
+                            "solid #FF7A57;border-radius:16px;}";
+
+CImportResourceDialog::FileChooser &fileChooser()
+{
+    static CImportResourceDialog::FileChooser chooser;
+    return chooser;
+}
+
+// A request's reply into the list it fills; a failed request leaves it empty.
+QList<struMediaType> mediaTypes(int typeId)
+{
+    struSqlParam param;
+    param.iParam1 = typeId;
+    QList<struMediaType> rows;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYMEDIATYPE, param);
+    if (!reply.isEmpty())
+        CDataInterface::QueryMediaTypeList(reply, rows);
+    return rows;
+}
+
+QStringList distinctValues(const struSqlParam &param)
+{
+    QStringList values;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYMEDIADISTINCT, param);
+    if (!reply.isEmpty())
+        CDataInterface::QueryIdList(reply, values);
+    return values;
+}
+
+// Fills an empty combo from its list (the first entry becomes current and runs the cascade).
+void fillCombo(QComboBox *combo, const QList<struMediaType> &rows)
+{
+    for (const struMediaType &row : rows)
+        combo->addItem(row.name);
+}
+
+void fillCombo(QComboBox *combo, const QStringList &rows)
+{
+    for (const QString &row : rows)
+        combo->addItem(row);
+}
+
+void selectIfInside(QComboBox *combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+// A button's text shows "&" as it is.
+QString buttonText(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+void setChosenResourceList(const QList<struChosenResource> &list)
+{
+    g_chosenResourceList = list;
+}
+
+CImportResourceDialog::CImportResourceDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CImportResourceDialog)
+{
+    initMediaResources();
+    ui->setupUi(this);
+    ui->label_popup_close->installEventFilter(this);
+    PopupLook::apply(this, ui->widget_bg);
+    for (QWidget *label : std::initializer_list<QWidget *>{ui->label_search, ui->label_queding, ui->label_import_local,
+                                                          ui->label_reload_resource, ui->widget})
+        label->installEventFilter(this);
+    m_font.setFamily(QStringLiteral("微软雅黑"));
+    m_font.setPixelSize(11);
+    m_pButtonGroup = new QButtonGroup(this);
+    m_pButtonGroup->setExclusive(true);
+    m_pBgWidget = ui->widget_bg;
+    ui->label_no_data->hide();
+
+    for (QComboBox *combo : {ui->comboBox_app_type, ui->comboBox_km_name, ui->comboBox_nian_ji, ui->comboBox_xueqi,
+                             ui->comboBox_dan_yuan}) {
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, combo](int) { comboBoxIndexChanged(combo->currentText()); });
+    }
+    connect(ui->comboBox_kw_name, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int) { comboBoxKwIndexChanged(ui->comboBox_kw_name->currentText()); });
+}
+
+CImportResourceDialog::~CImportResourceDialog()
+{
+    delete ui;
+}
+
+void CImportResourceDialog::setFileChooser(const FileChooser &chooser)
+{
+    fileChooser() = chooser;
+}
+
+bool CImportResourceDialog::isFetching() const
+{
+    for (const QPointer<MirrorDownload> &download : m_downloads) {
+        if (download && download->isRunning())
+            return true;
+    }
+    return false;
+}
+
+void CImportResourceDialog::clearDragState()
+{
+    m_pBgWidget->setPressed(false);
+}
+
+void CImportResourceDialog::InitDialog(const QString &strResourceMuBan, int iMediaType, int iType)
+{
+    g_dialogDragEnabled = true;
+    ++m_generation;
+    clearGrid();
+    m_strCurrentMuBan = strResourceMuBan;
+    m_iType = iType;
+    m_iMediaType = iMediaType;
+
+    if (strResourceMuBan == QLatin1String("backgroundImg")) {
+        setSearchArmed(false);
+        backgroundList();
+        return;
+    }
+    setSearchArmed(true);
+    m_iMediaTypeIndex = iMediaType - 1;
+    fillFilterLists();
+    selectIfInside(ui->comboBox_media_type, m_iMediaTypeIndex);
+    // A picture request keeps to pictures; the new-character card takes any kind. Decided per
+    // request, so an earlier picture request does not lock the kind for the card.
+    ui->comboBox_media_type->setEnabled(!(strResourceMuBan != QLatin1String("shengzi") && m_iMediaTypeIndex == 0));
+    search();
+}
+
+void CImportResourceDialog::setSearchArmed(bool armed)
+{
+    m_searchArmed = armed;
+    ui->label_search->setStyleSheet(QLatin1String(kSearchStyle) + (armed ? QLatin1String(kSearchHover) : QLatin1String()));
+}
+
+void CImportResourceDialog::fillFilterLists()
+{
+    // Each list once in the dialog's life; one whose request failed is asked for again next time.
+    // A list is set before its combo is filled: the first entry runs the cascade, which reads it.
+    if (m_mediaTypeList.isEmpty()) {
+        m_mediaTypeList = mediaTypes(5);
+        fillCombo(ui->comboBox_media_type, m_mediaTypeList);
+    }
+    if (m_appTypeList.isEmpty()) {
+        m_appTypeList = mediaTypes(1);
+        fillCombo(ui->comboBox_app_type, m_appTypeList);
+    }
+    if (m_kmList.isEmpty()) {
+        m_kmList = mediaTypes(2);
+        fillCombo(ui->comboBox_km_name, m_kmList);
+    }
+    if (m_nianJiList.isEmpty()) {
+        m_nianJiList = mediaTypes(3);
+        fillCombo(ui->comboBox_nian_ji, m_nianJiList);
+        selectIfInside(ui->comboBox_nian_ji, projectCourse.nianji_id - 1);
+    }
+    if (m_xueQiList.isEmpty()) {
+        m_xueQiList = mediaTypes(4);
+        fillCombo(ui->comboBox_xueqi, m_xueQiList);
+        selectIfInside(ui->comboBox_xueqi, projectCourse.xueqi_id - 1);
+    }
+    if (m_danYuanList.isEmpty()) {
+        struSqlParam param;
+        param.strParam1 = QStringLiteral("dan_yuan");
+        m_danYuanList = distinctValues(param);
+        fillCombo(ui->comboBox_dan_yuan, m_danYuanList);
+    }
+    if (m_yearList.isEmpty()) {
+        struSqlParam param;
+        param.strParam1 = QStringLiteral("year");
+        m_yearList = distinctValues(param);
+        fillCombo(ui->comboBox_year, m_yearList);
+    }
+}
+
+void CImportResourceDialog::readUpperFilters()
+{
+    auto idOf = [](const QComboBox *combo, const QList<struMediaType> &list, int &index, int &id) {
+        index = combo->currentIndex();
+        if (index >= 0 && index < list.size())
+            id = list.at(index).resource_id;
+    };
+    idOf(ui->comboBox_app_type, m_appTypeList, m_iAppTypeIndex, m_iAppTypeId);
+    m_iKmIndex = ui->comboBox_km_name->currentIndex();
+    m_strKmName = ui->comboBox_km_name->currentText();
+    idOf(ui->comboBox_nian_ji, m_nianJiList, m_iNianjiIndex, m_iNianjiId);
+    idOf(ui->comboBox_xueqi, m_xueQiList, m_iXueqiIndex, m_iXueqiId);
+    m_iDanYuanIndex = ui->comboBox_dan_yuan->currentIndex();
+    m_iDanYuan = ui->comboBox_dan_yuan->currentText().toInt();
+}
+
+bool CImportResourceDialog::upperFiltersSet() const
+{
+    return m_iAppTypeId > 0 && !m_strKmName.isEmpty() && m_iNianjiId > 0 && m_iXueqiId > 0 && m_iDanYuan > 0;
+}
+
+void CImportResourceDialog::comboBoxIndexChanged(QString str)
+{
+    Q_UNUSED(str);
+    readUpperFilters();
+    if (!upperFiltersSet())
+        return;
+    ui->comboBox_kw_name->clear();
+    m_kwList.clear();
+    ui->comboBox_module_name->clear();
+    m_moduleList.clear();
+    struSqlParam param;
+    param.strParam1 = QStringLiteral("kw_name");
+    param.iParam1 = m_iAppTypeId;
+    param.strParam2 = m_strKmName;
+    param.iParam2 = m_iNianjiId;
+    param.iParam3 = m_iXueqiId;
+    param.iParam4 = m_iDanYuan;
+    m_kwList = distinctValues(param);
+    fillCombo(ui->comboBox_kw_name, m_kwList);
+}
+
+void CImportResourceDialog::comboBoxKwIndexChanged(QString str)
+{
+    Q_UNUSED(str);
+    readUpperFilters();
+    m_moduleList.clear();
+    ui->comboBox_module_name->clear();
+    const QString lesson = ui->comboBox_kw_name->currentText();
+    if (!upperFiltersSet() || lesson.isEmpty())
+        return;
+    struSqlParam param;
+    param.strParam1 = QStringLiteral("module_name");
+    param.iParam1 = m_iAppTypeId;
+    param.strParam2 = m_strKmName;
+    param.iParam2 = m_iNianjiId;
+    param.iParam3 = m_iXueqiId;
+    param.iParam4 = m_iDanYuan;
+    param.strParam3 = lesson;
+    m_moduleList = distinctValues(param);
+    fillCombo(ui->comboBox_module_name, m_moduleList);
+}
+
+void CImportResourceDialog::search()
+{
+    const int generation = ++m_generation;
+    readUpperFilters();
+    m_iKwIndex = ui->comboBox_kw_name->currentIndex();
+    m_strKwName = ui->comboBox_kw_name->currentText();
+    m_iModuleIndex = ui->comboBox_module_name->currentIndex();
+    m_strModuleName = ui->comboBox_module_name->currentText();
+    m_iMediaTypeIndex = ui->comboBox_media_type->currentIndex();
+    if (m_iMediaTypeIndex >= 0 && m_iMediaTypeIndex < m_mediaTypeList.size())
+        m_iMediaTypeId = m_mediaTypeList.at(m_iMediaTypeIndex).resource_id;
+    m_iYear = ui->comboBox_year->currentText().toInt();
+    m_strMediaName = ui->lineEdit_media_name->text().trimmed();
+
+    m_resourceList.clear();
+    struSqlParam param;
+    param.iParam1 = m_iAppTypeId;
+    param.strParam1 = m_strKmName;
+    param.iParam2 = m_iNianjiId;
+    param.iParam3 = m_iXueqiId;
+    param.iParam4 = m_iDanYuan;
+    param.strParam2 = m_strKwName;
+    param.strParam3 = m_strModuleName;
+    param.iParam5 = m_iMediaTypeId;
+    param.iParam6 = m_iYear;
+    param.strParam4 = m_strMediaName;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYMEDIARESOURCE, param);
+    if (!reply.isEmpty())
+        CDataInterface::QueryMediaResourceList(reply, m_resourceList);
+    if (generation != m_generation)
+        return;   // another list was asked for while this one was on its way
+
+    MediaLibraryFolders::Search folder;
+    folder.appTypeId = m_iAppTypeId;
+    folder.subject = m_strKmName;
+    folder.year = m_iYear;
+    folder.gradeId = m_iNianjiId;
+    folder.termId = m_iXueqiId;
+    folder.unit = m_iDanYuan;
+    folder.lesson = m_strKwName;
+    folder.module = m_strModuleName;
+    folder.kindId = m_iMediaTypeId;
+    List list;
+    list.generation = generation;
+    list.records = m_resourceList;
+    list.subFolder = MediaLibraryFolders::searchFolder(folder);
+    list.pictures = m_iMediaTypeId == 1;
+    showList(list);
+}
+
+void CImportResourceDialog::backgroundList()
+{
+    const int generation = ++m_generation;
+    m_resourceList.clear();
+    struSqlParam param;
+    param.iParam1 = 1;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYUPLOADRESOURCE, param);
+    if (!reply.isEmpty())
+        CDataInterface::QueryUploadResourceList(reply, m_resourceList);
+    if (generation != m_generation)
+        return;
+    List list;
+    list.generation = generation;
+    list.records = m_resourceList;
+    list.subFolder = MediaLibraryFolders::backgroundFolder(iMuBanType);
+    list.pictures = true;
+    showList(list);
+}
+
+void CImportResourceDialog::showList(const List &given)
+{
+    List list = given;
+    clearGrid();
+    m_listSubFolder = list.subFolder;
+    m_listPictures = list.pictures;
+    const bool safe = MediaLibraryFolders::isSafe(list.subFolder);
+    m_ftpPath = safe ? MediaLibraryFolders::serverRoot() + list.subFolder + QLatin1Char('/') : QString();
+    g_resourceDownloadDir = m_ftpPath;
+
+    // A row becomes a tile only when its name is a file name of that folder.
+    QList<struMediaResource> usable;
+    for (const struMediaResource &record : qAsConst(list.records)) {
+        if (MediaFileCopy::isBareFileName(record.media_name)) {
+            usable << record;
+        } else {
+            qCWarning(lcLibrary) << "media library row" << record.ID << "names no file:" << record.media_name;
+            CMethodJieXi::writeSystemLog(QStringLiteral("media library row %1 names no file: %2").arg(record.ID).arg(record.media_name));
+        }
+    }
+    list.records = usable;
+    if (!safe) {
+        qCWarning(lcLibrary) << "media library folder is no plain path:" << list.subFolder;
+        CMethodJieXi::writeSystemLog(QStringLiteral("media library folder is no plain path: %1").arg(list.subFolder));
+    }
+    if (!safe || list.records.isEmpty()) {
+        ui->label_no_data->show();
+        return;
+    }
+    ui->label_no_data->hide();
+    if (!list.pictures) {
+        fillGrid(list);
+        return;
+    }
+
+    // Pictures are shown from the mirror; its folder is fetched when it is not there yet.
+    const QString local = MediaLibraryFolders::mirrorRoot() + list.subFolder;
+    const QPointer<MirrorDownload> running = m_downloads.value(list.subFolder);
+    if (running && running->isRunning()) {
+        m_waiting = list;   // the download on its way fills this list
+        return;
+    }
+    if (QFileInfo(local).isDir()) {
+        fillGrid(list);
+        return;
+    }
+    CMethodJieXi::createDirPath(local);
+    const int cut = list.subFolder.lastIndexOf(QLatin1Char('/'));
+    const QString parent = MediaLibraryFolders::mirrorRoot() + list.subFolder.left(cut);
+    auto *download = new MirrorDownload(MediaLibraryFolders::serverRoot() + list.subFolder + QLatin1Char('/'), parent, this);
+    const QString subFolder = list.subFolder;
+    connect(download, &MirrorDownload::finished, this, [this, download, subFolder](bool ok, const QString &error) {
+        download->deleteLater();
+        fetched(subFolder, ok, error);
+    });
+    m_downloads.insert(subFolder, download);
+    m_waiting = list;
+    download->start();
+}
+
+void CImportResourceDialog::fetched(const QString &subFolder, bool ok, const QString &error)
+{
+    m_downloads.remove(subFolder);
+    if (!ok) {
+        // Half a folder would pass for the whole list next time: it goes, to be fetched again.
+        qCWarning(lcLibrary) << "media library folder not fetched:" << subFolder << error;
+        CMethodJieXi::writeSystemLog(QStringLiteral("media library folder %1 not fetched: %2").arg(subFolder, error));
+        MediaLibraryFolders::removeMirrorFolder(subFolder);
+    }
+    if (m_waiting.generation != m_generation || m_waiting.subFolder != subFolder)
+        return;   // a later list is on screen: this download fills nothing
+    const List list = m_waiting;
+    m_waiting = List();
+    if (!ok) {
+        ui->label_no_data->show();
+        return;
+    }
+    fillGrid(list);
+}
+
+QString CImportResourceDialog::localPicture(const QString &subFolder, const QString &name) const
+{
+    return MediaLibraryFolders::mirrorRoot() + subFolder + QLatin1Char('/') + name;
+}
+
+void CImportResourceDialog::fillGrid(const List &list)
+{
+    QGridLayout *grid = ui->gridLayout_resource;
+    for (const struMediaResource &record : list.records) {
+        const QString suffix = QStringLiteral("%1_%2").arg(++m_tileCount).arg(record.ID);
+        auto *frame = new QFrame(ui->widget_resource);
+        frame->setObjectName(QStringLiteral("frame_") + suffix);
+        frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        frame->setStyleSheet(QStringLiteral("#frame_%1{border:1px solid #c9c9c9;}").arg(suffix));
+        auto *layout = new QGridLayout(frame);
+        layout->setObjectName(QStringLiteral("gridLayout_") + suffix);
+        const QString text = buttonText(MediaLibraryFolders::caption(record.media_name));
+        if (list.pictures) {
+            frame->setMinimumSize(120, 120);
+            frame->setMaximumWidth(150);
+            auto *picture = new QLabel(frame);
+            picture->setObjectName(QStringLiteral("label_tupian_") + suffix);
+            picture->setFixedSize(97, 50);
+            picture->setAlignment(Qt::AlignCenter);
+            // The thumbnail is drawn from the file, not named in a style sheet, so no file name
+            // can end the style.
+            QImageReader reader(localPicture(list.subFolder, record.media_name));
+            reader.setAutoTransform(true);
+            QSize size = reader.size();
+            if (size.isValid()) {
+                size.scale(97, 50, Qt::KeepAspectRatio);
+                reader.setScaledSize(size);
+            }
+            const QImage image = reader.read();
+            if (!image.isNull())
+                picture->setPixmap(QPixmap::fromImage(image));
+            layout->addWidget(picture, 0, 0, 1, 2);
+            auto *caption = new QLabel(frame);
+            caption->setObjectName(QStringLiteral("label_text_") + suffix);
+            QFont font = m_font;
+            font.setPixelSize(10);
+            caption->setFont(font);
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setWordWrap(true);
+            layout->addWidget(caption, 1, 1);
+            QAbstractButton *choice;
+            if (m_iType == 1) {
+                choice = new QCheckBox(text, frame);
+                choice->setObjectName(QStringLiteral("checkBox_") + suffix);
+            } else {
+                choice = new QRadioButton(text, frame);
+                choice->setObjectName(QStringLiteral("radio_") + suffix);
+                m_pButtonGroup->addButton(choice);
+            }
+            choice->setProperty(kMediaName, record.media_name);
+            layout->addWidget(choice, 1, 0);
+        } else {
+            frame->setMinimumSize(120, 30);
+            frame->setMaximumWidth(120);
+            auto *choice = new QRadioButton(text, frame);
+            choice->setObjectName(QStringLiteral("radio_") + suffix);
+            choice->setFixedSize(100, 60);
+            QFont font = m_font;
+            font.setPixelSize(12);
+            choice->setFont(font);
+            choice->setProperty(kMediaName, record.media_name);
+            m_pButtonGroup->addButton(choice);
+            layout->addWidget(choice, 0, 0);
+        }
+        if (m_iColumn == 7) {
+            ++m_iRow;
+            m_iColumn = 0;
+        }
+        grid->addWidget(frame, m_iRow, m_iColumn, 1, 1);
+        ++m_iColumn;
+    }
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), m_iRow + 1, 0);
+    // The tiles stand from the left; the room a short row leaves goes to the right.
+    grid->setColumnStretch(7, 1);
+}
+
+void CImportResourceDialog::clearGrid()
+{
+    QGridLayout *grid = ui->gridLayout_resource;
+    while (QLayoutItem *item = grid->takeAt(0)) {
+        if (QWidget *tile = item->widget()) {
+            for (QAbstractButton *button : tile->findChildren<QAbstractButton *>())
+                m_pButtonGroup->removeButton(button);
+            tile->hide();
+            tile->deleteLater();
+        }
+        delete item;
+    }
+    m_iRow = 0;
+    m_iColumn = 0;
+}
+
+void CImportResourceDialog::confirm()
+{
+    g_dialogConfirmed = true;
+    QList<struChosenResource> chosen;
+    QGridLayout *grid = ui->gridLayout_resource;
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget *tile = grid->itemAt(i)->widget();
+        if (!tile)
+            continue;
+        for (QAbstractButton *choice : tile->findChildren<QAbstractButton *>()) {
+            if (!choice->isChecked() || !choice->property(kMediaName).isValid())
+                continue;
+            const QString name = choice->property(kMediaName).toString();
+            if (qobject_cast<QCheckBox *>(choice)) {
+                chosen << struChosenResource{name, m_ftpPath, 1};
+                continue;
+            }
+            if (m_listPictures) {
+                QImage picture;
+                if (!picture.load(localPicture(m_listSubFolder, name))) {
+                    // Closing now must not hand over the choice of an earlier request.
+                    g_dialogConfirmed = false;
+                    DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));
+                    return;
+                }
+            }
+            chosen << struChosenResource{name, m_ftpPath, ui->comboBox_media_type->currentIndex() + 1};
+        }
+    }
+    setChosenResourceList(chosen);
+    ++m_generation;
+    clearGrid();
+    reject();
+}
+
+void CImportResourceDialog::chooseLocalFiles()
+{
+    g_dialogConfirmed = false;
+    const QString folder = CMethodJieXi::getLastOpenDir();
+    QString caption;
+    QString filter;
+    bool several = false;
+    switch (m_iMediaType) {
+    case 1:
+        caption = tr("选择图片");
+        filter = tr("Image Files(*.jpg *.png *.gif)");
+        several = m_iType != 0;
+        break;
+    case 2:
+        caption = tr("选择视频");
+        filter = tr("video(*.mp4)");
+        break;
+    case 3:
+        caption = tr("选择音频");
+        filter = tr("music(*.mp3)");
+        break;
+    default:
+        return;
+    }
+    QStringList files;
+    if (fileChooser()) {
+        files = fileChooser()(caption, folder, filter, several);
+    } else if (several) {
+        files = QFileDialog::getOpenFileNames(this, caption, folder, filter);
+    } else {
+        const QString file = QFileDialog::getOpenFileName(this, caption, folder, filter);
+        if (!file.isEmpty())
+            files << file;
+    }
+    m_pBgWidget->setPressed(false);
+    g_dialogDragEnabled = false;
+    QList<struChosenResource> records;
+    for (const QString &file : files) {
+        CMethodJieXi::setLastOpenDir(file);
+        records << struChosenResource{file.mid(file.lastIndexOf(QLatin1Char('/')) + 1), file, 1};
+    }
+    if (records.isEmpty())
+        return;
+    setChosenResourceList(records);
+    ++m_generation;
+    reject();
+    emit uploadLocalResourceSignal(m_strCurrentMuBan, m_iMediaType, m_iType);
+    clearGrid();
+}
+
+void CImportResourceDialog::reload()
+{
+    const bool background = m_strCurrentMuBan == QLatin1String("backgroundImg");
+    QString subFolder = background ? MediaLibraryFolders::backgroundFolder(iMuBanType) : m_listSubFolder;
+    if (!background) {
+        // The folder of the last search, from the values it was made with.
+        MediaLibraryFolders::Search folder;
+        folder.appTypeId = m_iAppTypeId;
+        folder.subject = m_strKmName;
+        folder.year = m_iYear;
+        folder.gradeId = m_iNianjiId;
+        folder.termId = m_iXueqiId;
+        folder.unit = m_iDanYuan;
+        folder.lesson = m_strKwName;
+        folder.module = m_strModuleName;
+        folder.kindId = m_iMediaTypeId;
+        subFolder = MediaLibraryFolders::searchFolder(folder);
+    }
+    setSearchArmed(!background);
+    // A download still filling the folder stops before the folder goes.
+    if (MirrorDownload *running = m_downloads.take(subFolder))
+        delete running;
+    MediaLibraryFolders::removeMirrorFolder(subFolder);
+    clearGrid();
+    if (background)
+        backgroundList();
+    else
+        search();
+}
+
+bool CImportResourceDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
+    if (watched == ui->label_popup_close) {
+        ++m_generation;
+        clearGrid();
+        reject();
+    } else if (watched == ui->label_search) {
+        if (m_searchArmed) {
+            clearGrid();
+            search();
+        }
+    } else if (watched == ui->label_queding) {
+        confirm();
+    } else if (watched == ui->label_import_local) {
+        chooseLocalFiles();
+    } else if (watched == ui->label_reload_resource) {
+        reload();
+    } else if (watched == ui->widget) {
+        m_pBgWidget->setPressed(true);
+        g_dialogDragEnabled = true;
+    }
+    return false;
+}

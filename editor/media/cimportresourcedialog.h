@@ -1,0 +1,140 @@
+#pragma once
+
+#include "gatewayrecords.h"
+#include "medialibrarydialog.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Ui {
+class CImportResourceDialog;
+}
+
+class CDialogCopy;
+class MirrorDownload;
+class QButtonGroup;
+class QGridLayout;
+
+// Replaces g_chosenResourceList with the files of one choice.
+void setChosenResourceList(const QList<struChosenResource> &list);
+
+// "导入媒体资源": the dialog in which a teacher picks the file a page editor asked for, from the
+// platform's media library (filters, a search, a grid of tiles; pictures shown from a mirror of
+// the server's folder below the working folder, fetched by FTP when it is not there yet), from
+// the page backgrounds (key "backgroundImg") or from the local disk. The editor window makes it
+// once and runs it for each request (InitDialog, exec); it always ends rejected, and leaves its
+// answer in g_dialogConfirmed, g_chosenResourceList and g_resourceDownloadDir (a local pick goes
+// to the window through uploadLocalResourceSignal inside the run).
+//
+// Names from the server become file names only when they are bare file names, a list's folder
+// only when every part of it is a plain name; a list whose folder cannot be fetched shows
+// "暂无数据". The FTP download of a list never fills the grid of a later list.
+class CImportResourceDialog : public QDialog, public MediaLibraryDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CImportResourceDialog(QWidget *parent = nullptr);
+    ~CImportResourceDialog() override;
+
+    void InitDialog(const QString &strResourceMuBan, int iMediaType, int iType) override;
+    void clearDragState() override;
+
+    // Whether a download of the mirror still runs (tests wait for it).
+    bool isFetching() const;
+
+    // Test seam: the file dialog of the local road (caption, start folder, filter, several);
+    // an empty function puts the file dialog back.
+    using FileChooser = std::function<QStringList(const QString &caption, const QString &folder, const QString &filter,
+                                                  bool several)>;
+    static void setFileChooser(const FileChooser &chooser);
+
+signals:
+    void uploadLocalResourceSignal(QString strResourceMuBan, int iMediaType, int iType);
+
+public slots:
+    void comboBoxIndexChanged(QString str);
+    void comboBoxKwIndexChanged(QString str);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // One list on screen: which request made it, what it shows and where its files are.
+    struct List
+    {
+        int generation = 0;
+        QList<struMediaResource> records;
+        QString subFolder;
+        bool pictures = false;
+    };
+
+    void fillFilterLists();
+    void readUpperFilters();
+    bool upperFiltersSet() const;
+    void search();
+    void backgroundList();
+    void showList(const List &list);
+    void fetched(const QString &subFolder, bool ok, const QString &error);
+    void fillGrid(const List &list);
+    void clearGrid();
+    void confirm();
+    void chooseLocalFiles();
+    void reload();
+    void setSearchArmed(bool armed);
+    QString localPicture(const QString &subFolder, const QString &name) const;
+
+    Ui::CImportResourceDialog *ui;
+    CDialogCopy *m_pBgWidget;
+    QList<struMediaType> m_mediaTypeList;
+    QList<struMediaType> m_appTypeList;
+    QList<struMediaType> m_kmList;
+    QList<struMediaType> m_nianJiList;
+    QList<struMediaType> m_xueQiList;
+    QStringList m_danYuanList;
+    QStringList m_kwList;
+    QStringList m_moduleList;
+    QStringList m_yearList;
+    int m_iMediaTypeIndex = -1;
+    int m_iAppTypeIndex = -1;
+    int m_iKmIndex = -1;
+    int m_iNianjiIndex = -1;
+    int m_iXueqiIndex = -1;
+    int m_iDanYuanIndex = -1;
+    int m_iKwIndex = -1;
+    int m_iModuleIndex = -1;
+    int m_iYear = -1;
+    int m_iAppTypeId = -1;
+    int m_iXueqiId = -1;
+    int m_iNianjiId = -1;
+    int m_iDanYuan = -1;
+    int m_iMediaTypeId = -1;
+    QString m_strKmName;
+    QString m_strKwName;
+    QString m_strModuleName;
+    QString m_strMediaName;
+    int m_iRow = 0;
+    int m_iColumn = 0;
+    QFont m_font;
+    QButtonGroup *m_pButtonGroup;
+    QList<struMediaResource> m_resourceList;
+    QString m_ftpPath;
+    QString m_strCurrentMuBan;
+    int m_iMediaType = 1;
+    int m_iType = 0;
+
+    bool m_searchArmed = true;
+    QString m_listSubFolder;       // the folder of the list on screen (for "重新加载资源")
+    bool m_listPictures = false;
+    int m_generation = 0;          // the list on screen; every new list, close and choice counts on
+    List m_waiting;                // the list whose grid waits for its download
+    QHash<QString, QPointer<MirrorDownload>> m_downloads;   // by sub-folder
+    int m_tileCount = 0;           // names the tiles
+};

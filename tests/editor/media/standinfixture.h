@@ -1,0 +1,94 @@
+#pragma once
+
+// What the media tests against the platform stand-in share: its test entry for rows of a
+// test's own, its FTP folder, its request log, and waiting for a condition while the event
+// loop runs (the dialogs are run by a test runner from inside the window's calls).
+
+#include "cdatainterface.h"
+#include "servicesettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace StandinFixture {
+
+inline QByteArray httpGet(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    delete reply;
+    return body;
+}
+
+// Runs a statement of the test's own on the stand-in's database (its web API runs only the
+// request codes' statements; the test entry runs any).
+inline bool runStatement(const QString &sql, const QString &library = QStringLiteral("2"))
+{
+    CDataInterface::Statement st;
+    st.sql = sql;
+    st.library = library;
+    st.type = QStringLiteral("1");
+    QUrl url = CDataInterface::requestUrl(st, ServiceSettings::instance().apiBase());
+    url.setPath(QStringLiteral("/_sql"));
+    QString note;
+    const QString reply = CDataInterface::unwrapReply(httpGet(url), &note);
+    return !reply.isEmpty() && note.isEmpty();
+}
+
+// The stand-in's FTP root on disk.
+inline QString ftpRoot()
+{
+    return QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR")) + QStringLiteral("/ftp");
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The web API requests the stand-in logged whose statement contains the text.
+inline QList<QJsonObject> loggedStatements(const QString &containing)
+{
+    QList<QJsonObject> found;
+    const QJsonArray log =
+        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + QStringLiteral("/_log")))).array();
+    for (const QJsonValue &v : log) {
+        const QJsonObject entry = v.toObject();
+        if (entry.value(QStringLiteral("sql")).toString().contains(containing))
+            found << entry;
+    }
+    return found;
+}
+
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+inline bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace StandinFixture

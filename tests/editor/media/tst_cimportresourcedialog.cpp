@@ -1,0 +1,488 @@
+// The media library dialog on faked platform answers: its filters and their cascade, the
+// search's values and folder, the tiles and what a choice hands over, the background list,
+// the local road, and the mends: names from the server, folders from server values, a list
+// whose folder cannot be fetched, and a download that ends after a later list is shown.
+
+#include "libraryfixture.h"
+
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "pageeditortable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+using namespace LibraryFixture;
+
+class TstCImportResourceDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_working;
+    FakeLibrary m_platform;
+    QStringList m_notices;
+    QScopedPointer<CImportResourceDialog> m_dialog;
+    const QString m_list = "1/语文/2024/11/1/天地人/课文朗读/1";
+
+    CImportResourceDialog *dialog() { return m_dialog.data(); }
+    QString mirror(const QString &sub) const { return MediaLibraryFolders::mirrorRoot() + sub + "/"; }
+    // Opens the dialog for a request as the window does.
+    void open(const QString &key, int kind, int iType)
+    {
+        g_dialogConfirmed = false;
+        dialog()->InitDialog(key, kind, iType);
+    }
+    void setRows(const QStringList &names)
+    {
+        m_platform.rows = QJsonArray();
+        for (int i = 0; i < names.size(); ++i)
+            m_platform.rows.append(mediaRow(i + 1, names.at(i)));
+    }
+    QComboBox *combo(const char *name) { return child<QComboBox>(dialog(), name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_working = QDir::currentPath();
+        DialogRunner::setRunner([this](QDialog *box) {
+            if (auto *label = box->findChild<QLabel *>("label_message"))
+                m_notices << label->text();
+            return 0;
+        });
+        setFtpPort(closedPort());
+    }
+    void cleanupTestCase()
+    {
+        DialogRunner::setRunner({});
+        FakeLibrary::uninstall();
+        setFtpPort(0);
+        QDir::setCurrent(m_working);
+    }
+    void init()
+    {
+        const QString folder = m_dir.path() + "/" + QTest::currentTestFunction() + "_"
+                               + QString(QTest::currentDataTag()).replace(' ', '_');
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir::setCurrent(folder));
+        m_platform = FakeLibrary();
+        m_platform.install();
+        setRows({"a.png", "b.png"});
+        m_notices.clear();
+        projectCourse = struProjectCourse();
+        projectCourse.nianji_id = 1;
+        projectCourse.xueqi_id = 1;
+        iMuBanType = 1;
+        g_chosenResourceList.clear();
+        g_resourceDownloadDir.clear();
+        CImportResourceDialog::setFileChooser({});
+        m_dialog.reset(new CImportResourceDialog());
+    }
+    void cleanup()
+    {
+        m_dialog.reset();
+        QDir::setCurrent(m_working);
+    }
+
+    // The row in the page table makes the dialog the window asks for.
+    void registeredInThePageTable()
+    {
+        QScopedPointer<QDialog> made(PageEditorTable::createDialog("CImportResourceDialog"));
+        QVERIFY(qobject_cast<CImportResourceDialog *>(made.data()));
+        QVERIFY(dynamic_cast<MediaLibraryDialog *>(made.data()));
+        QCOMPARE(made->objectName(), QString("CImportResourceDialog"));
+    }
+
+    // The first opening fills the filters (the course's grade and term chosen), runs the cascade
+    // to the lessons and modules, and searches with every value in its place.
+    void firstOpeningSearches()
+    {
+        projectCourse.nianji_id = 2;
+        projectCourse.xueqi_id = 2;
+        open("lianyilian", 1, 0);
+        QCOMPARE(combo("comboBox_app_type")->currentText(), QString("同步课件"));
+        QCOMPARE(combo("comboBox_nian_ji")->currentText(), QString("二年级"));
+        QCOMPARE(combo("comboBox_xueqi")->currentText(), QString("下册"));
+        QCOMPARE(combo("comboBox_dan_yuan")->currentText(), QString("1"));
+        QCOMPARE(combo("comboBox_kw_name")->currentText(), QString("天地人"));
+        QCOMPARE(combo("comboBox_module_name")->currentText(), QString("课文朗读"));
+        QCOMPARE(combo("comboBox_media_type")->currentText(), QString("图片"));
+        QCOMPARE(combo("comboBox_year")->currentText(), QString("2024"));
+
+        const QList<struSqlParam> searches = m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE);
+        QCOMPARE(searches.size(), 1);
+        const struSqlParam &p = searches.first();
+        QCOMPARE(QList<int>({p.iParam1, p.iParam2, p.iParam3, p.iParam4, p.iParam5, p.iParam6}),
+                 QList<int>({1, 2, 2, 1, 1, 2024}));
+        QCOMPARE(QStringList({p.strParam1, p.strParam2, p.strParam3, p.strParam4}),
+                 QStringList({"语文", "天地人", "课文朗读", ""}));
+        // The module list was asked for the lesson the lesson list gave first.
+        const QList<struSqlParam> modules = m_platform.sent(KEY_SQL_QUERYMEDIADISTINCT, "module_name");
+        QVERIFY(!modules.isEmpty());
+        QCOMPARE(modules.last().strParam3, QString("天地人"));
+        QCOMPARE(g_resourceDownloadDir, QString("/work/project_resource/education_res/1/语文/2024/22/1/天地人/课文朗读/1/"));
+    }
+
+    // Filter lists are asked for once in the dialog's life; one whose request failed is asked
+    // for again at the next opening.
+    void filterListsOncePerLife()
+    {
+        m_platform.failing = QSet<QString>{"6009/2"};
+        open("lianyilian", 1, 0);
+        QCOMPARE(combo("comboBox_km_name")->count(), 0);
+        // Without a subject the lesson list is not asked for.
+        QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIADISTINCT, "kw_name").isEmpty());
+        m_platform.failing.clear();
+        m_platform.asked.clear();
+        combo("comboBox_app_type")->setCurrentIndex(1);   // the teacher's choice stays
+        open("lianyilian", 1, 0);
+        QCOMPARE(combo("comboBox_km_name")->count(), 2);
+        QCOMPARE(combo("comboBox_app_type")->currentIndex(), 1);
+        int typeRequests = 0;
+        for (const struSqlParam &p : m_platform.sent(KEY_SQL_QUERYMEDIATYPE)) {
+            QCOMPARE(p.iParam1, 2);
+            ++typeRequests;
+        }
+        QCOMPARE(typeRequests, 1);
+        QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIADISTINCT, "dan_yuan").isEmpty());
+        QVERIFY(!m_platform.sent(KEY_SQL_QUERYMEDIADISTINCT, "kw_name").isEmpty());
+    }
+
+    // A unit that is no number stops the lesson and module lists; the combos keep theirs.
+    void unitThatIsNoNumber()
+    {
+        m_platform.units = QStringList{"1", "第二单元"};
+        open("lianyilian", 1, 0);
+        QCOMPARE(combo("comboBox_kw_name")->count(), 2);
+        m_platform.asked.clear();
+        combo("comboBox_dan_yuan")->setCurrentIndex(1);
+        QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIADISTINCT, "kw_name").isEmpty());
+        QCOMPARE(combo("comboBox_kw_name")->count(), 2);
+        press(child(dialog(), "label_search"));
+        QCOMPARE(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).last().iParam4, 0);
+    }
+
+    // The kind combo is locked to pictures for a picture request, except for the new-character
+    // card; decided anew by each request.
+    void mediaKindCombo_data()
+    {
+        QTest::addColumn<QStringList>("requests");   // key|kind, in order
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("picture") << QStringList{"lianyilian|1"} << "图片" << false;
+        QTest::newRow("card picture") << QStringList{"shengzi|1"} << "图片" << true;
+        QTest::newRow("video") << QStringList{"shipin|2"} << "视频" << true;
+        QTest::newRow("card after a picture request") << QStringList{"lianyilian|1", "shengzi|1"} << "图片" << true;
+        QTest::newRow("audio after a picture request") << QStringList{"lianyilian|1", "zici1|3"} << "音频" << true;
+    }
+    void mediaKindCombo()
+    {
+        QFETCH(QStringList, requests);
+        QFETCH(QString, kind);
+        QFETCH(bool, enabled);
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+        for (const QString &r : requests)
+            open(r.section('|', 0, 0), r.section('|', 1).toInt(), 0);
+        QCOMPARE(combo("comboBox_media_type")->currentText(), kind);
+        QCOMPARE(combo("comboBox_media_type")->isEnabled(), enabled);
+    }
+
+    // Tiles: seven a row, the name in lines of eight characters, a thumbnail from the mirror;
+    // check boxes for several pictures, radio buttons otherwise (one choice).
+    void tilesOfAPictureList()
+    {
+        QStringList names;
+        for (int i = 0; i < 7; ++i)
+            names << QString("p%1.png").arg(i);
+        names << "一二三四五六七八九十abcdefghij.png";
+        setRows(names);
+        for (const QString &n : names.mid(0, 7))
+            QVERIFY(writePicture(mirror(m_list) + n));
+        open("lianyilian", 1, 0);
+        const QList<QFrame *> list = tiles(dialog());
+        QCOMPARE(tileNames(dialog()), names);
+        auto *grid = child<QWidget>(dialog(), "widget_resource")->findChild<QGridLayout *>("gridLayout_resource");
+        int row, column, rs, cs;
+        grid->getItemPosition(grid->indexOf(list.at(6)), &row, &column, &rs, &cs);
+        QCOMPARE(QPoint(column, row), QPoint(6, 0));
+        grid->getItemPosition(grid->indexOf(list.at(7)), &row, &column, &rs, &cs);
+        QCOMPARE(QPoint(column, row), QPoint(0, 1));
+        QCOMPARE(choice(list.at(7))->text(), QString("一二三四五六七八\n九十abcdef\nghij.png"));
+        QVERIFY(qobject_cast<QRadioButton *>(choice(list.at(0))));
+        QVERIFY(!thumbnail(list.at(0))->pixmap()->isNull());
+        QVERIFY(!thumbnail(list.at(7))->pixmap() || thumbnail(list.at(7))->pixmap()->isNull());   // not in the mirror
+        QVERIFY(child(dialog(), "label_no_data")->isHidden());
+
+        // One choice at a time.
+        choice(list.at(1))->click();
+        choice(list.at(2))->click();
+        QVERIFY(!choice(list.at(1))->isChecked());
+
+        open("tupian1", 1, 1);
+        QVERIFY(qobject_cast<QCheckBox *>(choice(tiles(dialog()).first())));
+    }
+
+    // What "确定" hands over, in grid order.
+    void confirmedChoices_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("iType");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QStringList>("handed");   // name|kind
+        QTest::newRow("several pictures") << "tupian1" << 1 << 1 << QList<int>{2, 0} << QStringList{"a.png|1", "c.png|1"};
+        QTest::newRow("one picture") << "lianyilian" << 1 << 0 << QList<int>{1} << QStringList{"b.png|1"};
+        QTest::newRow("nothing chosen") << "lianyilian" << 1 << 0 << QList<int>{} << QStringList{};
+        QTest::newRow("a video") << "shipin" << 2 << 0 << QList<int>{0} << QStringList{"a.png|2"};
+        // The list shows radio buttons: the chosen one is handed over, whatever the request's iType.
+        QTest::newRow("a video asked with iType 1") << "shipin" << 2 << 1 << QList<int>{1} << QStringList{"b.png|2"};
+        QTest::newRow("audio asked with iType 2") << "zici1" << 3 << 2 << QList<int>{2} << QStringList{"c.png|3"};
+    }
+    void confirmedChoices()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(int, iType);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, handed);
+        setRows({"a.png", "b.png", "c.png"});
+        for (const char *n : {"a.png", "b.png", "c.png"})
+            QVERIFY(writePicture(mirror(m_list) + n));
+        open(key, kind, iType);
+        const QString folder = g_resourceDownloadDir;
+        QVERIFY(folder.endsWith(QString("/%1/").arg(kind)));
+        const QList<QFrame *> list = tiles(dialog());
+        QCOMPARE(list.size(), 3);
+        for (int i : ticked)
+            choice(list.at(i))->click();
+        QSignalSpy closed(dialog(), &QDialog::rejected);
+        press(child(dialog(), "label_queding"));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(g_dialogConfirmed);
+        QStringList got;
+        for (const struChosenResource &r : g_chosenResourceList) {
+            got << r.fileName + "|" + QString::number(r.mediaType);
+            QCOMPARE(r.path, folder);
+        }
+        QCOMPARE(got, handed);
+        QVERIFY(tiles(dialog()).isEmpty());
+    }
+
+    // A single picture whose mirror copy is not a picture: the teacher is told, the dialog stays
+    // with its tiles, and closing it now hands over nothing (not the choice of an earlier run).
+    void choiceWithoutAGoodCopy()
+    {
+        QVERIFY(writePicture(mirror(m_list) + "a.png"));
+        QVERIFY(writeFile(mirror(m_list) + "b.png", "no picture"));
+        g_chosenResourceList = {struChosenResource{"earlier.png", "/x/", 1}};
+        open("lianyilian", 1, 0);
+        choice(tiles(dialog()).at(1))->click();
+        QSignalSpy closed(dialog(), &QDialog::rejected);
+        press(child(dialog(), "label_queding"));
+        QCOMPARE(m_notices, QStringList{"无法获取资源,请点击右边'重新加载资源'"});
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(g_chosenResourceList.first().fileName, QString("earlier.png"));
+        QCOMPARE(tiles(dialog()).size(), 2);
+        press(child(dialog(), "label_popup_close"));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!g_dialogConfirmed);
+    }
+
+    // The backgrounds of the course variant; "查询" does nothing there until a library request.
+    void backgroundList_data()
+    {
+        QTest::addColumn<int>("muBanType");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("pc") << 1 << "1/sorla/backgroundImg/1";
+        QTest::newRow("mobile") << 2 << "1/ydsorla/backgroundImg/1";
+    }
+    void backgroundList()
+    {
+        QFETCH(int, muBanType);
+        QFETCH(QString, folder);
+        iMuBanType = muBanType;
+        m_platform.backgrounds = QJsonArray{QJsonObject{{"ID", 1}, {"type", 1}, {"file_name", "bg1.png"}, {"file_type", "png"}},
+                                            QJsonObject{{"ID", 2}, {"type", 1}, {"file_name", "bg2.png"}, {"file_type", "png"}}};
+        QVERIFY(writePicture(mirror(folder) + "bg1.png"));
+        open("backgroundImg", 1, 0);
+        QCOMPARE(m_platform.sent(KEY_SQL_QUERYUPLOADRESOURCE).size(), 1);
+        QCOMPARE(m_platform.sent(KEY_SQL_QUERYUPLOADRESOURCE).first().iParam1, 1);
+        QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).isEmpty());
+        QCOMPARE(tileNames(dialog()), (QStringList{"bg1.png", "bg2.png"}));
+        QCOMPARE(g_resourceDownloadDir, "/work/project_resource/education_res/" + folder + "/");
+        QVERIFY(!child(dialog(), "label_search")->styleSheet().contains("hover"));
+        press(child(dialog(), "label_search"));
+        QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).isEmpty());
+        QCOMPARE(tiles(dialog()).size(), 2);
+
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+        open("lianyilian", 1, 0);
+        QVERIFY(child(dialog(), "label_search")->styleSheet().contains("hover"));
+        press(child(dialog(), "label_search"));
+        QCOMPARE(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).size(), 2);
+    }
+
+    // The local road: the file dialog of the kind; the choice goes to the window by the signal,
+    // after the dialog has closed; a cancelled file dialog leaves the dialog open.
+    void localFiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("iType");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("asked");   // caption|filter|several
+        QTest::newRow("one picture") << 1 << 0 << QStringList{"/home/t/图/a.png"} << "选择图片|Image Files(*.jpg *.png *.gif)|0";
+        QTest::newRow("several pictures") << 1 << 2 << QStringList{"/p/a.png", "/p/b.gif"} << "选择图片|Image Files(*.jpg *.png *.gif)|1";
+        QTest::newRow("a video") << 2 << 1 << QStringList{"/v/课文.mp4"} << "选择视频|video(*.mp4)|0";
+        QTest::newRow("audio") << 3 << 0 << QStringList{"/a/读.mp3"} << "选择音频|music(*.mp3)|0";
+        QTest::newRow("cancelled") << 1 << 0 << QStringList{} << "选择图片|Image Files(*.jpg *.png *.gif)|0";
+    }
+    void localFiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, iType);
+        QFETCH(QStringList, files);
+        QFETCH(QString, asked);
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+        QStringList requests;
+        CImportResourceDialog::setFileChooser([&](const QString &caption, const QString &, const QString &filter, bool several) {
+            requests << QString("%1|%2|%3").arg(caption, filter).arg(several);
+            return files;
+        });
+        open("zici1", kind, iType);
+        g_dialogConfirmed = true;
+        QSignalSpy closed(dialog(), &QDialog::rejected);
+        QStringList emitted;
+        connect(dialog(), &CImportResourceDialog::uploadLocalResourceSignal, this, [&](QString key, int k, int t) {
+            QCOMPARE(closed.size(), 1);   // closed before the window takes the files
+            emitted << QString("%1|%2|%3").arg(key).arg(k).arg(t);
+        });
+        press(child(dialog(), "label_import_local"));
+        QCOMPARE(requests, QStringList{asked});
+        QVERIFY(!g_dialogConfirmed);
+        if (files.isEmpty()) {
+            QVERIFY(emitted.isEmpty());
+            QCOMPARE(closed.size(), 0);
+            QCOMPARE(tiles(dialog()).size(), 2);
+            return;
+        }
+        QCOMPARE(emitted, QStringList{QString("zici1|%1|%2").arg(kind).arg(iType)});
+        QCOMPARE(g_chosenResourceList.size(), files.size());
+        for (int i = 0; i < files.size(); ++i) {
+            QCOMPARE(g_chosenResourceList.at(i).fileName, QFileInfo(files.at(i)).fileName());
+            QCOMPARE(g_chosenResourceList.at(i).path, files.at(i));
+            QCOMPARE(g_chosenResourceList.at(i).mediaType, 1);
+        }
+        QCOMPARE(CMethodJieXi::getLastOpenDir(), files.last().left(files.last().lastIndexOf('/')));
+        QVERIFY(tiles(dialog()).isEmpty());
+    }
+
+    // Names from the server: a row becomes a tile only with a bare file name; a list whose
+    // folder a server value would lead out of the mirror shows "暂无数据" and makes no folder.
+    void serverNames_data()
+    {
+        QTest::addColumn<QStringList>("modules");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a row climbing out") << QStringList{"课文朗读"} << QStringList{"../../evil.png", "ok.png", "a/b.png", ".."}
+                                           << QStringList{"ok.png"};
+        QTest::newRow("only bad rows") << QStringList{"课文朗读"} << QStringList{"../../evil.png"} << QStringList{};
+        QTest::newRow("module ..") << QStringList{".."} << QStringList{"ok.png"} << QStringList{};
+        QTest::newRow("module with a backslash") << QStringList{"a\\..\\.."} << QStringList{"ok.png"} << QStringList{};
+    }
+    void serverNames()
+    {
+        QFETCH(QStringList, modules);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, shown);
+        m_platform.modules = QStringList(modules);
+        setRows(rows);
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+        QVERIFY(writePicture(mirror(m_list) + "ok.png"));
+        const QString parentOfList = MediaLibraryFolders::mirrorRoot() + "1/语文/2024/11/1/天地人/";
+        // Where "天地人/../1" would lead.
+        const QString beside = MediaLibraryFolders::mirrorRoot() + "1/语文/2024/11/1/1/keep.png";
+        QVERIFY(writePicture(beside));
+        const QStringList before = QDir(parentOfList).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        open("lianyilian", 1, 0);
+        QCOMPARE(tileNames(dialog()), shown);
+        QCOMPARE(!child(dialog(), "label_no_data")->isHidden(), shown.isEmpty());
+        QVERIFY(!dialog()->isFetching());
+        const bool ownModule = modules.first() == "课文朗读";
+        if (!ownModule)
+            QVERIFY(g_resourceDownloadDir.isEmpty());
+        // "重新加载资源": only the list's own copy goes, and only when it is a folder of the mirror.
+        press(child(dialog(), "label_reload_resource"));
+        QTRY_VERIFY(!dialog()->isFetching());
+        QCOMPARE(QFileInfo::exists(mirror(m_list) + "ok.png"), !ownModule);
+        QVERIFY(QFileInfo::exists(beside));
+        QCOMPARE(QDir(parentOfList).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // The FTP server is not there: a picture list that is not in the mirror shows "暂无数据",
+    // leaves no folder behind, and the dialog goes on working.
+    void listThatCannotBeFetched()
+    {
+        open("lianyilian", 1, 0);
+        QVERIFY(dialog()->isFetching());
+        QVERIFY(tiles(dialog()).isEmpty());
+        QTRY_VERIFY(!dialog()->isFetching());
+        QVERIFY(!child(dialog(), "label_no_data")->isHidden());
+        QVERIFY(tiles(dialog()).isEmpty());
+        QVERIFY(!QFileInfo::exists(mirror(m_list)));
+        QVERIFY(QFileInfo(MediaLibraryFolders::mirrorRoot()).isDir());
+
+        // Another list, in the mirror: shown as usual.
+        QVERIFY(writePicture(mirror("1/语文/2024/11/1/天地人/生字学习/1") + "a.png"));
+        combo("comboBox_module_name")->setCurrentIndex(1);
+        press(child(dialog(), "label_search"));
+        QCOMPARE(tileNames(dialog()), (QStringList{"a.png", "b.png"}));
+        QVERIFY(child(dialog(), "label_no_data")->isHidden());
+    }
+
+    // A download still on its way when a later list is shown fills nothing when it ends, and its
+    // failure does not say "暂无数据" over the later list.
+    void earlierDownloadFillsNoLaterList()
+    {
+        QVERIFY(writePicture(mirror("1/语文/2024/11/1/天地人/生字学习/1") + "a.png"));
+        open("lianyilian", 1, 0);   // 课文朗读: not in the mirror, fetching
+        QVERIFY(dialog()->isFetching());
+        combo("comboBox_module_name")->setCurrentIndex(1);
+        setRows({"a.png"});
+        press(child(dialog(), "label_search"));
+        QCOMPARE(tileNames(dialog()), QStringList{"a.png"});
+        QTRY_VERIFY(!dialog()->isFetching());
+        QCoreApplication::processEvents();
+        QCOMPARE(tileNames(dialog()), QStringList{"a.png"});
+        QVERIFY(child(dialog(), "label_no_data")->isHidden());
+
+        // The same list twice while it is fetched: one set of tiles when it ends.
+        combo("comboBox_module_name")->setCurrentIndex(0);
+        setRows({"a.png", "b.png"});
+        press(child(dialog(), "label_search"));
+        press(child(dialog(), "label_search"));
+        QTRY_VERIFY(!dialog()->isFetching());
+        QVERIFY(tiles(dialog()).size() <= 2);
+    }
+
+    // "重新加载资源" fetches the list's folder anew (its mirror copy goes first).
+    void reloadFetchesAgain()
+    {
+        QVERIFY(writePicture(mirror(m_list) + "a.png"));
+        open("lianyilian", 1, 0);
+        QCOMPARE(tiles(dialog()).size(), 2);
+        press(child(dialog(), "label_reload_resource"));
+        QVERIFY(!QFileInfo::exists(mirror(m_list) + "a.png"));
+        QVERIFY(dialog()->isFetching());
+        QTRY_VERIFY(!dialog()->isFetching());
+        QVERIFY(!child(dialog(), "label_no_data")->isHidden());   // no server here
+    }
+};
+
+QTEST_MAIN(TstCImportResourceDialog)
+#include "tst_cimportresourcedialog.moc"
