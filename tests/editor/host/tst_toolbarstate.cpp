@@ -57,8 +57,8 @@ class TstToolBarState : public QObject
     Q_OBJECT
 
 private slots:
-    // A pressed tool may run a dialog of a built family (the tone chooser asks the platform
-    // for its choices): closed at once, and no platform here.
+    // A pressed tool may run a dialog (the tone chooser, which asks the platform, the paste box,
+    // the text import): closed at once, and no platform here.
     void initTestCase()
     {
         DialogRunner::setRunner([](QDialog *) { return 0; });
@@ -155,8 +155,6 @@ private slots:
     // combo boxes are enabled and disabled with their flag.
     void onToolsHearAndOffToolsAreDeaf()
     {
-        // A tool that is on may open its dialog (the paste box, the text import): closed at once.
-        DialogRunner::setRunner([](QDialog *) { return 0; });
         SpyWindow window;
         ToolBarState::Flags all;
         all.fill(true);
@@ -191,7 +189,6 @@ private slots:
         QCOMPARE(pressEveryTool(window), QStringList());
         for (const char *combo : {"comboBox_tupian", "comboBox_weizhi"})
             QVERIFY(!window.findChild<QComboBox *>(combo)->isEnabled());
-        DialogRunner::setRunner({});
     }
 };
 
