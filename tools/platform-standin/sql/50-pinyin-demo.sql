@@ -33,4 +33,4 @@ INSERT INTO shengzi_sum (shengzi, duyin, jieshi, jinyizi, fanyizi, bianyongzi, t
   ('鱼', 'yú', '生活在水中的动物。', '', '', '', '渔', '8', '鱼', '独体字', '', '', '金鱼,鱼儿', '');
 
 INSERT INTO shengci_sum (shengci, zaoju) VALUES
-  ('爸爸', '爸爸下班回家了。'), ('爸妈', '爸妈都很忙。'), ('老爸', '老爸做的饭真香。'), ('阿爸', '');
+  ('爸爸', '爸爸下班回家了。'), ('干爸', '干爸送我一本书。'), ('老爸', '老爸做的饭真香。'), ('阿爸', '');

@@ -15,6 +15,7 @@
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
+#include "pageeditortable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -92,6 +93,8 @@ public:
 
     void installRunners()
     {
+        // The window's own pick of local files: the media library dialog is tested in tests/editor/media.
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         DialogRunner::setRunner([this](QDialog *dialog) {
             if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
                 if (auto *label = box->findChild<QLabel *>("label_message"))
@@ -114,6 +117,7 @@ public:
     }
     static void removeRunners()
     {
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
         DialogRunner::setRunner({});
         DialogRunner::setMenuRunner({});
     }

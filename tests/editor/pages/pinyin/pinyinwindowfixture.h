@@ -16,6 +16,7 @@
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
 #include "mediaimport.h"
+#include "pageeditortable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +98,8 @@ public:
 
     void installRunners()
     {
+        // The window's own pick of local files: the media library dialog is tested in tests/editor/media.
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         DialogRunner::setRunner([this](QDialog *dialog) {
             if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
                 if (auto *label = box->findChild<QLabel *>("label_message"))
@@ -121,6 +124,7 @@ public:
     }
     static void removeRunners()
     {
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
         DialogRunner::setRunner({});
         DialogRunner::setMenuRunner({});
     }

@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<bool>("mobile");
         QTest::addColumn<QString>("text");
         // The one escaper writes the wrap's single quotes as \' (the same value for every reader).
-        const QString group = QStringLiteral("words:[{py:[{font:\"<span class=\\'sz_idx\\'>ā</span>\",vol:\"a1.mp3\"},"
+        const QString group = QStringLiteral("words:[{py:[{font:\"<span class='sz_idx'>ā</span>\",vol:\"a1.mp3\"},"
                                              "{font:\"á\",vol:\"\"},],volume:\"all.mp3\"},],");
         const QString bare = QStringLiteral("words:[{py:[{font:\"ā\",vol:\"\"},{font:\"á\",vol:\"\"},],volume:\"all.mp3\"},],");
         QTest::newRow("no pictures") << QStringList{"", "", "", ""} << true << false

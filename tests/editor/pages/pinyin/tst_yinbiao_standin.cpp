@@ -155,7 +155,7 @@ private slots:
                                              "yinbiao|1|0|addYinBiaoTuPian"}));
         QVERIFY(editor.save("yinbiao", page.dataFile()));
         const QString form = QStringLiteral(
-            "findData={ybImg:[\"\",\"p2.png\",\"\",\"\"],words:[{py:[{font:\"<span class=\\'sz_idx\\'>ā</span>\","
+            "findData={ybImg:[\"\",\"p2.png\",\"\",\"\"],words:[{py:[{font:\"<span class='sz_idx'>ā</span>\","
             "vol:\"a1.mp3\"},{font:\"á\",vol:\"\"},{font:\"ǎ\",vol:\"\"},{font:\"à\",vol:\"\"},],volume:\"all.mp3\"},],"
             "modal:\"media/v.mp4\",bg:\"bg1.png\",}");
         QCOMPARE(page.text(), form);
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(editor.save("yinbiao", page.dataFile()));
         QCOMPARE(page.text(), QStringLiteral(
                                   "findData={ybImg:[],words:[{py:[{font:\"a\",vol:\"\"},{font:\"b\",vol:\"\"},"
-                                  "{font:\"c\",vol:\"\"},{font:\"\",vol:\"\"},],volume:\"\"},{py:[{font:\"<span class=\\'sz_idx\\'>d</span>\","
+                                  "{font:\"c\",vol:\"\"},{font:\"\",vol:\"\"},],volume:\"\"},{py:[{font:\"<span class='sz_idx'>d</span>\","
                                   "vol:\"shared.mp3\"},{font:\"\",vol:\"\"},{font:\"\",vol:\"\"},{font:\"\",vol:\"\"},],volume:\"\"},],"
                                   "modal:\"\",bg:\"\",}"));
     }

@@ -13,6 +13,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "mediaimport.h"
+#include "pageeditortable.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -88,6 +89,8 @@ public:
     {
         platform.install();
         dialogs.install();
+        // The window's own pick of local files: the media library dialog is tested in tests/editor/media.
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         return dir.isValid() && TreeEditFixture::makeProgramFolder(dir.path() + "/program")
                && QDir::setCurrent(dir.path() + "/program");
     }
@@ -95,6 +98,7 @@ public:
     {
         TreeEditFixture::FakePlatform::uninstall();
         TreeEditFixture::Dialogs::uninstall();
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
     }
     // prepare: changes the course's files before the window reads them.
     bool open(const std::function<bool(const QString &project)> &prepare = {})
