@@ -40,6 +40,22 @@ void appendLogLine(const QDateTime &now, const QString &text, bool reportFailure
     file.close();
 }
 
+// Removes a folder's files and sub-folders, then the folder. Hidden entries are not listed, so a
+// folder holding one stays. A link is removed itself; following it would empty a folder outside
+// the tree.
+void removeTree(const QString &path)
+{
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(entry.absoluteFilePath());
+        else
+            removeTree(entry.absoluteFilePath());
+    }
+    QDir().rmdir(path);
+}
+
 } // namespace
 
 void CMethodJieXi::writeSystemLog(QString text)
@@ -71,7 +87,7 @@ bool CMethodJieXi::createDirPath(QString path)
     return QDir().mkpath(path);
 }
 
-bool CMethodJieXi::deleteDir(const QString &path)
+bool CMethodJieXi::deleteDir(const QString &path, const QString &keepFolder)
 {
     if (path.isEmpty())
         return false;
@@ -79,19 +95,24 @@ bool CMethodJieXi::deleteDir(const QString &path)
     if (!dir.exists())
         return true;
 
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        // A link is removed itself; following it would empty a folder outside the tree.
-        if (entry.isSymLink() || !entry.isDir())
-            QFile::remove(entry.absoluteFilePath());
-        else
-            deleteDir(entry.absoluteFilePath());
+    const QString absolute = QDir::cleanPath(dir.absolutePath());
+    // Taken before the tree goes: the real folder above it, links resolved.
+    const QString parent = QFileInfo(QFileInfo(absolute).path()).canonicalFilePath();
+    removeTree(absolute);
+
+    // Parents left empty go too, up to the folder the caller works in, which stays, as does
+    // everything above or beside it: a course or project removed last must not take the
+    // program's own folder, or the teacher's, with it.
+    const QFileInfo keepInfo(keepFolder.isEmpty() ? QDir::currentPath() : keepFolder);
+    const QString keep = keepInfo.canonicalFilePath().isEmpty() ? QDir::cleanPath(keepInfo.absoluteFilePath())
+                                                              : keepInfo.canonicalFilePath();
+    QString folder = parent;
+    while (!keep.isEmpty() && !folder.isEmpty() && folder.startsWith(keep + QLatin1Char('/'))
+           && folder.size() > keep.size() + 1) {
+        if (!QDir().rmdir(folder))
+            break;
+        folder = QFileInfo(folder).path();
     }
-    // The sub-folder calls may already have taken this folder with them as an empty parent,
-    // so the answer is whether it is gone, not whether this last removal did it.
-    const QString absolute = dir.absolutePath();
-    dir.rmpath(absolute);
     return !QFileInfo::exists(absolute);
 }
 

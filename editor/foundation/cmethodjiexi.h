@@ -24,7 +24,10 @@ public:
     static QString systemLogFileName(const QDate &date);
 
     static bool createDirPath(QString path);
-    static bool deleteDir(const QString &path);
+    // Deletes a folder tree and the parents it leaves empty, up to but never including
+    // keepFolder (the current folder when none is given); nothing above or outside that folder
+    // is touched. True when the folder is gone (or was not there); false for an empty path.
+    static bool deleteDir(const QString &path, const QString &keepFolder = QString());
     static bool removeFile(QString path);
     static QList<QFileInfo> listFilesRecursive(QString srcDir, QString dstDir, bool skipHtml);
 

@@ -111,8 +111,10 @@ void removeCancelledCourse()
     const QString folder = QDir::cleanPath(QDir::currentPath() + g_strCurFtpPath);
     if (!folder.startsWith(base + QLatin1Char('/')))
         return;
+    // The folder holding the course stays, even when the course was all it held.
+    const QString holder = QFileInfo(folder).path();
     for (int attempt = 0; attempt < 3 && QDir(folder).exists(); ++attempt)
-        CMethodJieXi::deleteDir(folder);
+        CMethodJieXi::deleteDir(folder, holder);
 }
 #endif
 

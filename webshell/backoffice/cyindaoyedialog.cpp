@@ -208,8 +208,9 @@ void CYinDaoYeDialog::deleteProjectCourseSlot()
     }
     strCurProjectPath = projectCourse.project_path + QLatin1Char('/') + projectCourse.name;
     const QString folder = deletableProjectFolder(projectCourse);
+    // The chosen projects folder stays, even when this was its only project.
     if (!folder.isEmpty())
-        CMethodJieXi::deleteDir(folder);
+        CMethodJieXi::deleteDir(folder, projectCourse.project_path);
     else
         qDebug() << "deleteProjectCourse: no local folder of the project to remove";
     if (QWidget *card = cardOf(projectCourse.project_id)) {

@@ -60,8 +60,9 @@ void removeFolderOfDownload()
     qDebug() << "strLocalPath:" << (folder.isEmpty() ? QDir::currentPath() + g_strCurFtpPath : folder);
     if (folder.isEmpty())
         return;
+    // The course folder itself stays: the next download goes there.
     for (int attempt = 0; attempt < 3 && QDir(folder).exists(); ++attempt)
-        CMethodJieXi::deleteDir(folder);
+        CMethodJieXi::deleteDir(folder, courseFolder());
 }
 
 } // namespace CourseFolders

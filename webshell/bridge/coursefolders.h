@@ -20,7 +20,8 @@ QString localFolderOf(const QString &remotePath);
 bool isInsideCourseFolder(const QString &localFolder);
 
 // Removes the local folder of the download in hand (g_strCurFtpPath), in up to three
-// attempts, each only while it exists. Nothing when no download is in hand.
+// attempts, each only while it exists; the course folder stays. Nothing when no download is in
+// hand.
 void removeFolderOfDownload();
 
 } // namespace CourseFolders

@@ -570,6 +570,8 @@ void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
     qDebug() << "bQueDing:" << g_dialogConfirmed;
     if (!g_dialogConfirmed) {
         g_bDownloadCancel = true;
+        // The course the teacher kept is no download in hand: closing must not remove it.
+        g_strCurFtpPath.clear();
         sendDownloadResult("downloadCancel");
     }
     delete box;

@@ -39,6 +39,8 @@ private slots:
     void createDirPathOnlyReportsNewFolders();
     void deleteDirRemovesTreeAndEmptyParents();
     void deleteDirLeavesLinkedFoldersAlone();
+    void deleteDirStopsAtTheCallersFolder_data();
+    void deleteDirStopsAtTheCallersFolder();
     void removeFileTellsWhetherThereWasOne();
     void listFilesMirrorsAndCopiesATree();
     void listFilesSkippingHtmlKeepsOnlyFontSrc();
@@ -118,6 +120,47 @@ void TstCMethodJieXi::deleteDirLeavesLinkedFoldersAlone()
     QVERIFY(CMethodJieXi::deleteDir(tree));
     QVERIFY(!QFileInfo::exists(tree));
     QVERIFY(QFileInfo::exists(outside + "/precious.txt"));
+}
+
+// Empty parents go with a deleted folder, but never the folder the caller works in (the
+// current folder unless it names another) nor anything above or outside it.
+void TstCMethodJieXi::deleteDirStopsAtTheCallersFolder_data()
+{
+    QTest::addColumn<bool>("outside");        // the tree lies in another folder than the current one
+    QTest::addColumn<QString>("folder");      // deleted, relative to its root
+    QTest::addColumn<QString>("keepFolder");  // relative to the root; "" for the default
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QStringList>("kept");    // "." is the root itself
+    QTest::newRow("empty parents inside the current folder")
+        << false << "work/Course/c1" << "" << QStringList{"work/Course/c1", "work"} << QStringList{"."};
+    QTest::newRow("the current folder left empty stays")
+        << false << "only" << "" << QStringList{"only"} << QStringList{"."};
+    QTest::newRow("nothing above a folder outside the current one")
+        << true << "projects/p" << "" << QStringList{"projects/p"} << QStringList{"projects", "."};
+    QTest::newRow("the caller's folder stays")
+        << true << "projects/p/vemoyw" << "projects" << QStringList{"projects/p"} << QStringList{"projects", "."};
+    QTest::newRow("the caller's folder is the parent")
+        << false << "work/Course/c1" << "work/Course" << QStringList{"work/Course/c1"} << QStringList{"work/Course"};
+}
+
+void TstCMethodJieXi::deleteDirStopsAtTheCallersFolder()
+{
+    QFETCH(bool, outside);
+    QFETCH(QString, folder);
+    QFETCH(QString, keepFolder);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, kept);
+    QTemporaryDir other;
+    // The root holds nothing but the tree, so every parent up to it is left empty.
+    const QString root = outside ? other.path() : m_dir->path();
+    writeFile(root + "/" + folder + "/sub/a.txt");
+    const QString keep = keepFolder.isEmpty() ? QString() : root + "/" + keepFolder;
+    QVERIFY(CMethodJieXi::deleteDir(root + "/" + folder, keep));
+    for (const QString &name : gone)
+        QVERIFY2(!QFileInfo::exists(root + "/" + name), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo(root + "/" + name).isDir(), qPrintable(name));
+    QVERIFY(QFileInfo(QDir::currentPath()).isDir());
 }
 
 void TstCMethodJieXi::removeFileTellsWhetherThereWasOne()

@@ -128,6 +128,9 @@ void TstQFtpToolWeb::cancelRemovesCourseFolder()
     QCOMPARE(pending, QStringList());
     QVERIFY(!QFile::exists(local + QStringLiteral("/课程/一.txt")));
     QCOMPARE(QDir(folder).exists(), !removed);
+    // The folder that held the course stays, though the course was all it held.
+    if (removed)
+        QVERIFY(QFileInfo(QFileInfo(folder).path()).isDir());
     if (!removed)
         CMethodJieXi::deleteDir(folder);
 }

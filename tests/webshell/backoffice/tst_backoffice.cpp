@@ -218,6 +218,8 @@ void TestBackOffice::deleteReaction_data()
     QTest::newRow("cancelled") << "projects" << "语文第一单元" << false << false;
     QTest::newRow("empty project path") << "-" << "projects" << true << false;
     QTest::newRow("name leaving the folder") << "projects/inner" << "../../victim" << true << false;
+    // The chosen folder holds nothing else: it stays all the same.
+    QTest::newRow("the folder's only project") << "alone" << "数学" << true << true;
 }
 
 // Pressing a card's delete asks; OK marks the project deleted in the database (the row stays)
@@ -255,6 +257,8 @@ void TestBackOffice::deleteReaction()
     QCOMPARE(deleted.count(), confirm ? 1 : 0);
     QCOMPARE(scalar(QStringLiteral("SELECT status FROM course_t WHERE project_id = %1").arg(kProjectId)).toInt(), confirm ? 4 : 1);
     QCOMPARE(!QFileInfo::exists(target), folderRemoved);
+    if (folderRemoved)
+        QVERIFY(QFileInfo(base).isDir());   // the teacher's chosen folder is not the project's
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("victim/keep.txt"))));
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("projects/other/keep.txt"))));
     if (confirm)

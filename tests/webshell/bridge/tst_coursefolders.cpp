@@ -29,7 +29,6 @@ void TestCourseFolders::init()
     m_dir = new QTemporaryDir;
     m_previous = QDir::currentPath();
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("work/Course"))));
-    // Removing a folder also takes its parents that are left empty: keep the course folder.
     QFile keep(m_dir->filePath(QStringLiteral("work/Course/keep.txt")));
     QVERIFY(keep.open(QIODevice::WriteOnly));
     QDir::setCurrent(m_dir->path());
@@ -85,10 +84,12 @@ void TestCourseFolders::removesOnlyTheDownloadsFolder_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");   // made before, relative to the temporary folder
     QTest::addColumn<bool>("removed");
-    QTest::newRow("course of the download") << "/work/Course/c1101a/" << "work/Course/c1101a" << true;
-    QTest::newRow("no download in hand") << "" << "work/Course/c1101a" << false;
-    QTest::newRow("outside the course folder") << "/victim/" << "victim" << false;
-    QTest::newRow("the whole course folder") << "/work/Course/" << "work/Course/keep" << false;
+    QTest::addColumn<bool>("alone");   // the course folder holds nothing else
+    QTest::newRow("course of the download") << "/work/Course/c1101a/" << "work/Course/c1101a" << true << false;
+    QTest::newRow("the last course") << "/work/Course/c1101a/" << "work/Course/c1101a" << true << true;
+    QTest::newRow("no download in hand") << "" << "work/Course/c1101a" << false << false;
+    QTest::newRow("outside the course folder") << "/victim/" << "victim" << false << false;
+    QTest::newRow("the whole course folder") << "/work/Course/" << "work/Course/keep" << false << false;
 }
 
 void TestCourseFolders::removesOnlyTheDownloadsFolder()
@@ -96,6 +97,9 @@ void TestCourseFolders::removesOnlyTheDownloadsFolder()
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(bool, removed);
+    QFETCH(bool, alone);
+    if (alone)
+        QVERIFY(QFile::remove(QStringLiteral("work/Course/keep.txt")));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
     QFile file(folder + QStringLiteral("/sub/a.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -103,7 +107,8 @@ void TestCourseFolders::removesOnlyTheDownloadsFolder()
     g_strCurFtpPath = path;
     CourseFolders::removeFolderOfDownload();
     QCOMPARE(!QFileInfo::exists(folder), removed);
-    QVERIFY(QFileInfo::exists(QStringLiteral("work/Course")));
+    // The course folder stays, however empty, and so does the program's own folder.
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("work/Course"))).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestCourseFolders)

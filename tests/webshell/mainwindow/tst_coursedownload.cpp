@@ -3,6 +3,7 @@
 // page drives it.
 #include "cmainwebpagedialog.h"
 #include "cmainwidgetdialog.h"
+#include "coursefolders.h"
 #include "dialogrunner.h"
 #include "flashcontrol.h"
 #include "qconnect.h"
@@ -184,7 +185,9 @@ void TestCourseDownload::alreadyOnDisk()
 {
     QFETCH(bool, again);
     QFETCH(QString, result);
-    QDir().mkpath(m_cwd + QStringLiteral("/work/Course/c1101a"));
+    const QString earlier = m_cwd + QStringLiteral("/work/Course/c1101a/earlier.txt");
+    QDir().mkpath(QFileInfo(earlier).path());
+    QFile(earlier).open(QIODevice::WriteOnly);
     QStringList asked;
     DialogRunner::setRunner([&](QDialog *box) {
         for (QLabel *label : box->findChildren<QLabel *>())
@@ -198,6 +201,9 @@ void TestCourseDownload::alreadyOnDisk()
     QVERIFY2(got.startsWith(result), qPrintable(got));
     QCOMPARE(g_bDownloadCancel, !again);
     QCOMPARE(QFileInfo::exists(m_cwd + QStringLiteral("/work/Course/c1101a/课件/第一课.txt")), again);
+    // What closing the window does: the course on disk is no download in hand, so it stays.
+    CourseFolders::removeFolderOfDownload();
+    QVERIFY(QFileInfo::exists(earlier));
 }
 
 // Cancelled before the files came: reported as cancelled, never as a success, and the course's
