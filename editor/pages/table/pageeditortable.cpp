@@ -1,6 +1,16 @@
 #include "pageeditortable.h"
 
+#include "caboutusinfodialog.h"
+#include "cjihedialog.h"
+#include "cpianpangbushoudialog.h"
+#include "cpingjiadandialog.h"
 #include "cplaceholderpageeditor.h"
+#include "cshipindialog.h"
+#include "cteachtargetdialog.h"
+#include "ctupiandialog.h"
+#include "ctupianthreedialog.h"
+#include "cydteachtargetdialog.h"
+#include "czhishijileidialog.h"
 #include "pagekeytable.h"
 
 #include <QHash>
@@ -40,7 +50,17 @@ const QString &placeholderClass()
 const QList<PageEditorTable::Row> &PageEditorTable::rows()
 {
     // One row per built editor class, added with the editor.
-    static const QList<Row> table = {};
+    static const QList<Row> table = {
+        {QStringLiteral("CPingJiaDanDialog"), [] { return new CPingJiaDanDialog(); }},
+        {QStringLiteral("CTuPianDialog"), [] { return new CTuPianDialog(); }},
+        {QStringLiteral("CTuPianThreeDialog"), [] { return new CTuPianThreeDialog(); }},
+        {QStringLiteral("CJiHeDialog"), [] { return new CJiHeDialog(); }},
+        {QStringLiteral("CTeachTargetDialog"), [] { return new CTeachTargetDialog(); }},
+        {QStringLiteral("CYdTeachTargetDialog"), [] { return new CYdTeachTargetDialog(); }},
+        {QStringLiteral("CZhiShiJiLeiDialog"), [] { return new CZhiShiJiLeiDialog(); }},
+        {QStringLiteral("CShiPinDialog"), [] { return new CShiPinDialog(); }},
+        {QStringLiteral("CPianPangBuShouDialog"), [] { return new CPianPangBuShouDialog(); }},
+    };
     return table;
 }
 
@@ -84,7 +104,13 @@ void PageEditorTable::setTestFactory(const QString &editorClass, const Factory &
 const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
 {
     // One row per built dialog, added with its family.
-    static const QList<DialogRow> table = {};
+    static const QList<DialogRow> table = {
+        {QStringLiteral("CAboutUsInfoDialog"), [] { return new CAboutUsInfoDialog(); },
+         [](QDialog *dialog) {
+             if (auto *aboutUs = qobject_cast<CAboutUsInfoDialog *>(dialog))
+                 aboutUs->showCoursePicture();
+         }},
+    };
     return table;
 }
 
