@@ -84,8 +84,11 @@ QString TeachTargetPageFile::storedPicture(const QString &fileName)
 
 QString TeachTargetPageFile::pictureName(const QString &stored)
 {
+    // "../imgData/<name>" as the save writes it (a deeper "../../" too); never a name that climbs
+    // out after the folder.
     QString rest = stored;
-    rest.remove(QStringLiteral("../"));
+    while (rest.startsWith(QLatin1String("../")))
+        rest = rest.mid(3);
     const QString prefix = QStringLiteral("imgData/");
     if (!rest.startsWith(prefix))
         return QString();

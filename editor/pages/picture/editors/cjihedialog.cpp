@@ -8,6 +8,7 @@
 #include "jihepagefile.h"
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
+#include "lastfocusbox.h"
 #include "pictureresources.h"
 
 #include <QEvent>
@@ -43,6 +44,8 @@ CJiHeDialog::CJiHeDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
+    m_focus = new LastFocusBox(this);
+    m_focus->watch(ui->textEdit);
     setObjectName(QStringLiteral("CJiHeDialog"));
     ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_add_jihe->installEventFilter(this);
@@ -132,6 +135,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
     name->setAlignment(Qt::AlignCenter);
     if (!info.font.isEmpty())
         name->setText(info.font);
+    m_focus->watch(name);
     auto *plus = new QLabel(strip);
     plus->setObjectName(QStringLiteral("%1_label_jia_%2_%3").arg(n + 1).arg(t).arg(n));
     plus->setGeometry(220, 0, 41, 40);
@@ -210,7 +214,7 @@ void CJiHeDialog::jiHeXuanZeMuBanSlot(int muBanIndex)
 
 void CJiHeDialog::textEditFocusIn()
 {
-    auto *edit = qobject_cast<QTextEdit *>(focusWidget());
+    auto *edit = qobject_cast<QTextEdit *>(m_focus->widget());
     m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
 }
 

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QString>
 
+class LastFocusBox;
+
 namespace Ui {
 class CJiHeDialog;
 }
@@ -65,6 +67,7 @@ private:
     void setNoAudio();
 
     Ui::CJiHeDialog *ui;
+    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     QString strImageDir;
     QPointer<QLabel> currentPictureLabel;

@@ -36,13 +36,6 @@ CShiPinDialog::~CShiPinDialog()
     delete ui;
 }
 
-QTextEdit *CShiPinDialog::toolTextEdit(TextTool tool)
-{
-    Q_UNUSED(tool);
-    textEditFocusIn();
-    return nullptr;
-}
-
 void CShiPinDialog::textEditFocusIn()
 {
 }

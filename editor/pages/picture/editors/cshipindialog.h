@@ -21,13 +21,13 @@ public:
     explicit CShiPinDialog(QWidget *parent = nullptr);
     ~CShiPinDialog() override;
 
-    // The window's placeholder tool finds no text box on this page.
-    TextTools textTools() const override { return PlaceholderTool; }
-    QTextEdit *toolTextEdit(TextTool tool) override;
+    // The page has no text box: no text tool acts on it.
+    TextTools textTools() const override { return {}; }
     QList<MediaTarget> mediaTargets() const override;
 
     void importShiPinValue(QString strJsonDir);
     void setShiPinValue(QString strJsonDir);
+    // There is no text box to find: the box for the tools stays none.
     void textEditFocusIn();
 
     // The copy of a local video into the page (MediaAnswer::copyVideoFile, whole or nothing)

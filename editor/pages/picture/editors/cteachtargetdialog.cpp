@@ -7,6 +7,7 @@
 #include "frmmessageboxdialog.h"
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
+#include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "teachtargetpagefile.h"
 
@@ -37,6 +38,7 @@ CTeachTargetDialog::CTeachTargetDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
+    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CTeachTargetDialog"));
     ui->label_add_target->installEventFilter(this);
     ui->label_upload->installEventFilter(this);
@@ -117,6 +119,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
         edit->setHtml(html);
     // Connected after the text of a loaded row: no height change while loading.
     connect(edit->document(), &QTextDocument::contentsChanged, this, &CTeachTargetDialog::textAreaChanged);
+    m_focus->watch(edit);
     layout->addWidget(edit);
 
     auto *combo = new QComboBox(row);
@@ -246,7 +249,7 @@ void CTeachTargetDialog::teachTargetConfirm()
 
 void CTeachTargetDialog::textEditFocusIn()
 {
-    QWidget *focus = focusWidget();
+    QWidget *focus = m_focus->widget();
     auto *edit = qobject_cast<QTextEdit *>(focus);
     m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
 }

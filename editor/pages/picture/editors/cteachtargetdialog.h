@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class LastFocusBox;
+
 namespace Ui {
 class CTeachTargetDialog;
 }
@@ -67,6 +69,7 @@ private:
     void showNoPicture();
 
     Ui::CTeachTargetDialog *ui;
+    LastFocusBox *m_focus = nullptr;
     QStringList categoryList;
     FlowLayout *flowLayout = nullptr;
     QFont itemFont;

@@ -7,6 +7,7 @@
 #include "frmmessageboxdialog.h"
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
+#include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "tupianpagefile.h"
 
@@ -55,6 +56,7 @@ CTuPianDialog::CTuPianDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
+    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CTuPianDialog"));
     ui->label_add->installEventFilter(this);
     flowLayout = new FlowLayout(ui->widget, 0, 33, 20);
@@ -151,6 +153,8 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
                                    QStringLiteral("border:1px solid #dcdcdc;border-top:0px;color:#4a4a4a;"), font, 206);
     if (!info.name.isEmpty())
         name->setPlainText(info.name);
+    m_focus->watch(type);
+    m_focus->watch(name);
     connect(type, &QTextEdit::selectionChanged, this, &CTuPianDialog::editSelectionChanged);
     connect(name, &QTextEdit::selectionChanged, this, &CTuPianDialog::editSelectionChanged);
     layout->addWidget(frame);
@@ -236,7 +240,7 @@ void CTuPianDialog::importFileSucceed(QString strFilePath, QString strFileName)
 
 void CTuPianDialog::editSelectionChanged()
 {
-    QWidget *focus = focusWidget();
+    QWidget *focus = m_focus->widget();
     auto *edit = qobject_cast<QTextEdit *>(focus);
     m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
 }

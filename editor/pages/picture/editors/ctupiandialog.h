@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QString>
 
+class LastFocusBox;
+
 namespace Ui {
 class CTuPianDialog;
 }
@@ -67,6 +69,7 @@ private:
     struTuPianInfo cardRecord(QWidget *card) const;
 
     Ui::CTuPianDialog *ui;
+    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     QPointer<QLabel> currentPictureLabel;
     QString strFilePath;

@@ -6,6 +6,7 @@
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
 #include "pagelayouttools.h"
+#include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "teachtargetpagefile.h"
 #include "ydteachtargetpagefile.h"
@@ -31,6 +32,7 @@ CYdTeachTargetDialog::CYdTeachTargetDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
+    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CYdTeachTargetDialog"));
     flowLayout = new FlowLayout(ui->widget_target, 0, 10, 10);
 }
@@ -139,6 +141,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
     else
         edit->setPlaceholderText(tr("内容书写"));
     grid->addWidget(edit, 1, 2, 1, 2);
+    m_focus->watch(edit);
 
     flowLayout->addWidget(item);
     item->show();
@@ -180,7 +183,7 @@ void CYdTeachTargetDialog::importFileSucceed(QString strImage)
 
 void CYdTeachTargetDialog::textEditFocusIn()
 {
-    QWidget *focus = focusWidget();
+    QWidget *focus = m_focus->widget();
     if (focus)
         qDebug() << "widget->objectName():" << focus->objectName();
     auto *edit = qobject_cast<QTextEdit *>(focus);

@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QStringList>
 
+class LastFocusBox;
+
 namespace Ui {
 class CYdTeachTargetDialog;
 }
@@ -59,6 +61,7 @@ protected:
 
 private:
     Ui::CYdTeachTargetDialog *ui;
+    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     int iDragIndex = 0;
     int iTargetIndex = 0;

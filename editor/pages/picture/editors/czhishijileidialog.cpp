@@ -3,6 +3,7 @@
 
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "zhishijileipagefile.h"
 
@@ -28,6 +29,7 @@ CZhiShiJiLeiDialog::CZhiShiJiLeiDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
+    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CZhiShiJiLeiDialog"));
     flowLayout = new FlowLayout(ui->widget_zhishi, -1, -1, -1);
     font.setFamily(QStringLiteral("微软雅黑"));
@@ -98,6 +100,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
     else
         edit->setPlaceholderText(tr("请输入词语"));
     connect(edit, &QTextEdit::selectionChanged, this, &CZhiShiJiLeiDialog::editSelectionChanged);
+    m_focus->watch(edit);
 
     auto *picture = new QLabel(row);
     picture->setObjectName(QStringLiteral("label_pic_") + id);
@@ -138,7 +141,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
 void CZhiShiJiLeiDialog::editSelectionChanged()
 {
-    auto *edit = qobject_cast<QTextEdit *>(focusWidget());
+    auto *edit = qobject_cast<QTextEdit *>(m_focus->widget());
     m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+class LastFocusBox;
+
 namespace Ui {
 class CZhiShiJiLeiDialog;
 }
@@ -57,6 +59,7 @@ protected:
 
 private:
     Ui::CZhiShiJiLeiDialog *ui;
+    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     QPointer<QWidget> currentWidget;
     int iDragIndex = 0;
