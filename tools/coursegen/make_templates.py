@@ -81,6 +81,23 @@ MOBILE_MEDIA = ['/ydVideo/images/', '/ydSpoken/images/']
 
 ARRAY_VARIABLES = {'pData'}
 
+# Page kinds whose entry page shows their data in its own form (as text); the others show the
+# data literal as it stands.
+ENTRY_PARTS = {
+    'pingjiadan': 'page_pingjiadan.html',
+    'tupian1': 'page_tupian.html',
+    'tupian2': 'page_tupian.html',
+    'tupian3': 'page_tupian3.html',
+    'jihe': 'page_jihe.html',
+    'mubiao': 'page_mubiao.html',
+    'mubiao2': 'page_mubiao.html',
+    'ydMubiao': 'page_ydmubiao.html',
+    'ydSpokenTwo': 'page_zhishijilei.html',
+    'shipin': 'page_shipin.html',
+    'ydShipin': 'page_shipin.html',
+    'ppbs': 'page_ppbs.html',
+}
+
 
 def png(width, height, pixel):
     """A PNG of RGBA pixels given by pixel(x, y)."""
@@ -125,8 +142,8 @@ def make(root, pages, media, variant_title):
     write(os.path.join(vemoyw, 'html', 'font_src', 'page.css'), read_part('page.css'))
 
     flie = os.path.join(vemoyw, 'html', '1', 'page', 'flie')
-    page_part = read_part('page_index.html')
     for key, _word, sub, entry, variable, title in pages:
+        page_part = read_part(ENTRY_PARTS.get(key, 'page_index.html'))
         folder = os.path.join(flie, *sub.strip('/').split('/'))
         depth = len(sub.strip('/').split('/')) + 3   # sub-path, folder part 1, column, lesson
         write(os.path.join(folder, entry), page_part.replace('@TITLE@', title).replace('@KEY@', key)
