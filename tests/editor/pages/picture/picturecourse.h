@@ -179,7 +179,7 @@ public:
         }
         return list;
     }
-    // Opens the lesson and its column (once), then the page (one page of each key in the column).
+    // Opens the lesson and its column (once), then the page.
     bool openPage(const struKeWenNeiRongInfo &page)
     {
         if (labels(window->neiRongLayout()).isEmpty()) {
@@ -189,15 +189,13 @@ public:
                     press(column);
             }
         }
-        // The window numbers the page labels itself: a page is found by its key.
-        const QString prefix = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1);
-        for (QLabel *label : labels(window->neiRongLayout())) {
-            if (label->objectName().startsWith(prefix)) {
-                press(label);
-                return true;
-            }
-        }
-        return false;
+        // The window numbers the page labels itself (and names a page by the key its folder
+        // gives): a page is found by its place in the column.
+        const QList<QLabel *> pageLabels = labels(window->neiRongLayout());
+        if (page.iNeiRongIndex < 0 || page.iNeiRongIndex >= pageLabels.size())
+            return false;
+        press(pageLabels.at(page.iNeiRongIndex));
+        return true;
     }
     QWidget *shown() const { return window->currentPage(); }
     template <typename T>
