@@ -91,6 +91,9 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
     row->setObjectName(QStringLiteral("widget_") + id);
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->setMinimumHeight(60);
+    // One goal to a line, however wide the page is: the drop place counts lines.
+    if (ui->widget_target->isVisible())
+        row->setMinimumWidth(ui->widget_target->width());
     row->setAcceptDrops(false);
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(10);

@@ -32,6 +32,8 @@ CZhiShiJiLeiDialog::CZhiShiJiLeiDialog(QWidget *parent)
     m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CZhiShiJiLeiDialog"));
     flowLayout = new FlowLayout(ui->widget_zhishi, -1, -1, -1);
+    // One word to a line, however wide the page is: the drop place counts lines.
+    ui->widget_zhishi->setMaximumWidth(2 * 737);
     font.setFamily(QStringLiteral("微软雅黑"));
     font.setPointSize(13);
 }

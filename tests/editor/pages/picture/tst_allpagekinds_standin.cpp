@@ -230,7 +230,7 @@ private slots:
                 }
                 if (round == 1 && !shots.isEmpty()) {
                     QCoreApplication::processEvents();
-                    window.window->grab().save(QStringLiteral("%1/page-%2-%3.png").arg(shots, QTest::currentDataTag(), k.key));
+                    window.shown()->grab().save(QStringLiteral("%1/page-%2-%3.png").arg(shots, QTest::currentDataTag(), k.key));
                 }
             }
             // Back to the first page, then the course saved as the teacher saves it.

@@ -65,6 +65,13 @@ T *child(QWidget *parent, const QString &prefix)
     return nullptr;
 }
 
+// With VEMO_SCREENSHOT_DIR set, what the teacher sees is kept there.
+void shoot(QWidget *widget, const QString &name)
+{
+    if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        widget->grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/window-" + name + ".png");
+}
+
 QImage picture(const QColor &colour)
 {
     QImage image(120, 90, QImage::Format_RGB32);
@@ -295,6 +302,15 @@ private slots:
         QVERIFY(writeFile(audio, "mp3"));
         Window::press(collection->findChild<QWidget *>("label_upload_yinpin"));
         importLocal("jihe", 3, {audio});
+        // The content-type chooser of a group's "+".
+        m_boxes.other = [](QDialog *dialog) {
+            dialog->show();
+            QCoreApplication::processEvents();
+            shoot(dialog, "jihe-chooser");
+            dialog->hide();
+        };
+        Window::press(child<QLabel>(collection->groups().at(1), "2_label_jia_"));
+        m_boxes.other = nullptr;
         QVERIFY(open("ppbs"));
         QCOMPARE(readFile(dataFile("jihe")),
                  QByteArray("findData = {content:{txt:[\"我们的收藏\"],volume:\"intro.mp3\"},words:[{img:\"\",font:\"\",vol:\"\"},"
@@ -427,6 +443,7 @@ private slots:
         QVERIFY(aboutUs);
         QVERIFY(aboutUs->imagePath().isEmpty());
         Window::press(aboutUs->findChild<QWidget *>("label_upload"));
+        shoot(m_window.window, "aboutus");
         const QString name = g_aboutUsPicName;
         QVERIFY(!name.isEmpty());
         QVERIFY(m_window.window->saveOpenCourse());
