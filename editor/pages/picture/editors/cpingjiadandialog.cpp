@@ -70,8 +70,11 @@ QWidget *CPingJiaDanDialog::addCell(QFrame *row, const QString &name, const QStr
     edit->setStyleSheet(QStringLiteral("border:0px;"));
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setFont(m_font);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         edit->setText(text);
+        // A text longer than the cell shows its beginning.
+        edit->setCursorPosition(0);
+    }
 
     auto *remove = new QLabel(cell);
     remove->setObjectName(QStringLiteral("delete_label_") + name);
@@ -101,8 +104,10 @@ void CPingJiaDanDialog::addPingJiaDanWidget(struPingJiaDanInfo info)
     left->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-radius:6px;"));
     left->setContextMenuPolicy(Qt::NoContextMenu);
     left->setFont(m_font);
-    if (!info.left.isEmpty())
+    if (!info.left.isEmpty()) {
         left->setText(info.left);
+        left->setCursorPosition(0);
+    }
     layout->addWidget(left);
 
     layout->addWidget(addCell(row, key + QStringLiteral("_1"), info.content.value(0)));

@@ -5,6 +5,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
+#include "fulllinewidget.h"
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
 #include "lastfocusbox.h"
@@ -87,13 +88,10 @@ QList<QWidget *> CTeachTargetDialog::rows() const
 QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool loaded)
 {
     const QString id = QStringLiteral("%1_%2").arg(flowLayout->count()).arg(++m_rowCounter);
-    auto *row = new QWidget(ui->widget_target);
+    auto *row = new FullLineWidget(ui->widget_target);
     row->setObjectName(QStringLiteral("widget_") + id);
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->setMinimumHeight(60);
-    // One goal to a line, however wide the page is: the drop place counts lines.
-    if (ui->widget_target->isVisible())
-        row->setMinimumWidth(ui->widget_target->width());
     row->setAcceptDrops(false);
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(10);

@@ -5,6 +5,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
+#include "fulllinewidget.h"
 #include "pagelayouttools.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
@@ -18,13 +19,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextEdit>
-
-namespace {
-
-// The width a goal item takes before the page was ever laid out (the form's item area).
-const int kDesignWidth = 690;
-
-} // namespace
 
 CYdTeachTargetDialog::CYdTeachTargetDialog(QWidget *parent)
     : CPageEditorBase(parent)
@@ -71,11 +65,10 @@ QList<QWidget *> CYdTeachTargetDialog::items() const
 void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
 {
     const QString id = QStringLiteral("%1_%2").arg(flowLayout->count()).arg(++m_itemCounter);
-    auto *item = new QWidget(ui->widget_target);
+    // As wide as the item area, now and after the window is resized.
+    auto *item = new FullLineWidget(ui->widget_target);
     item->setObjectName(QStringLiteral("widget_") + id);
     item->setFixedHeight(150);
-    // The item area's width, once the page has been laid out.
-    item->setFixedWidth(ui->widget_target->width() >= 300 ? ui->widget_target->width() : kDesignWidth);
     auto *grid = new QGridLayout(item);
     grid->setObjectName(QStringLiteral("gridLayout_") + id);
     grid->setSpacing(6);

@@ -283,6 +283,64 @@ private slots:
         QVERIFY(readFile(file).contains("qt: ['c','a'],"));
     }
 
+    // A goal takes a whole line on a wide page (the drop place counts lines), and opening the
+    // page again and again never makes the editor wider than the window it is shown in.
+    void goalsFillTheLineAndKeepTheWindow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("lineHeight");   // what the drop divides by
+        QTest::newRow("pc") << "mubiao" << QByteArray("mb_data = {zd:['a','b','c','d']}") << 90;
+        QTest::newRow("mobile") << "ydMubiao" << QByteArray("frameHrefContent = {qt:['a','b','c','d']}") << 150;
+    }
+    void goalsFillTheLineAndKeepTheWindow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, data);
+        QFETCH(int, lineHeight);
+        Course course;
+        const QString file = course.openPage(key + "3001", "/" + key + "/", key);
+        QVERIFY(writeFile(file, data));
+        std::unique_ptr<CPageEditorBase> editor;
+        if (key == "mubiao")
+            editor.reset(new CTeachTargetDialog);
+        else
+            editor.reset(new CYdTeachTargetDialog);
+        auto rows = [&] {
+            if (auto *pc = qobject_cast<CTeachTargetDialog *>(editor.get()))
+                return pc->rows();
+            return static_cast<CYdTeachTargetDialog *>(editor.get())->items();
+        };
+        editor->resize(1200, 900);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        for (int opened = 0; opened < 3; ++opened) {
+            editor->load(key, file);
+            settle();
+        }
+        // A narrower window still holds the page.
+        editor->resize(1000, 900);
+        settle();
+        QCOMPARE(editor->width(), 1000);
+
+        editor->resize(2600, 900);
+        settle();
+        QWidget *area = editor->findChild<QWidget *>("widget_target");
+        int lastTop = -1;
+        for (QWidget *row : rows()) {
+            const QRect place(row->mapTo(area, QPoint(0, 0)), row->size());
+            QCOMPARE(place.left(), 0);
+            QCOMPARE(place.width(), area->contentsRect().width());
+            QVERIFY(place.top() > lastTop);
+            lastTop = place.top();
+        }
+        // The drop on the third line of a wide page moves the first goal there.
+        QWidget *first = rows().first();
+        const int top = first->mapTo(area, QPoint(0, 0)).y();
+        drag(child<QLabel>(first, "label_icon_"), QPoint(5, 2 * lineHeight + 10 - top));
+        QCOMPARE(texts(rows()), (QStringList{"b", "c", "a", "d"}));
+    }
+
     // ---- knowledge accumulation
     void knowledgeWords()
     {
