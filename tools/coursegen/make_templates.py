@@ -116,6 +116,18 @@ ENTRY_PARTS = {
     'nice': 'page_article.html',
     'wenzhang': 'page_article.html',
     'ydSpoken': 'page_article.html',
+    'pingjiadan': 'page_pingjiadan.html',
+    'tupian1': 'page_tupian.html',
+    'tupian2': 'page_tupian.html',
+    'tupian3': 'page_tupian3.html',
+    'jihe': 'page_jihe.html',
+    'mubiao': 'page_mubiao.html',
+    'mubiao2': 'page_mubiao.html',
+    'ydMubiao': 'page_ydmubiao.html',
+    'ydSpokenTwo': 'page_zhishijilei.html',
+    'shipin': 'page_shipin.html',
+    'ydShipin': 'page_shipin.html',
+    'ppbs': 'page_ppbs.html',
 }
 ENTRY_PARTS.update({key: 'words_page_index.html' for key in (
     'ceyan', 'ydRendu', 'shuxie', 'tingxie', 'ydTingxie', 'zici1', 'zici2', 'zici3', 'ydCiyubiao', 'zici4')})

@@ -1,15 +1,19 @@
 #include "pageeditortable.h"
 
+#include "caboutusinfodialog.h"
 #include "cciyutingxiedialog.h"
 #include "cclearformatdialog.h"
 #include "chaocidialog.h"
 #include "cimportdatadialog.h"
 #include "cimportresourcedialog.h"
+#include "cjihedialog.h"
 #include "clearformatsource.h"
 #include "clessonpinxidialog.h"
 #include "clianbidialog.h"
 #include "clianxitimudialog.h"
 #include "clianyiliandialog.h"
+#include "cpianpangbushoudialog.h"
+#include "cpingjiadandialog.h"
 #include "cpinyindialog.h"
 #include "cpinyinkadialog.h"
 #include "cpinyinzicidialog.h"
@@ -23,10 +27,16 @@
 #include "cshengzirenshidialog.h"
 #include "cshengzishizibiaodialog.h"
 #include "cshengzishuxiedialog.h"
+#include "cshipindialog.h"
+#include "cteachtargetdialog.h"
 #include "ctiankongtwodialog.h"
 #include "ctianyitiandialog.h"
+#include "ctupiandialog.h"
+#include "ctupianthreedialog.h"
 #include "cwenzhangdialog.h"
+#include "cydteachtargetdialog.h"
 #include "cyinbiaodialog.h"
+#include "czhishijileidialog.h"
 #include "czicirenzidialog.h"
 #include "czimufandudialog.h"
 #include "pagekeytable.h"
@@ -104,6 +114,15 @@ const QList<PageEditorTable::Row> &PageEditorTable::rows()
         {QStringLiteral("CLianBiDialog"), [] { return articleEditor<CLianBiDialog>(); }},
         {QStringLiteral("CHaoCiDialog"), [] { return articleEditor<CHaoCiDialog>(); }},
         {QStringLiteral("CWenZhangDialog"), [] { return articleEditor<CWenZhangDialog>(); }},
+        {QStringLiteral("CPingJiaDanDialog"), [] { return new CPingJiaDanDialog(); }},
+        {QStringLiteral("CTuPianDialog"), [] { return new CTuPianDialog(); }},
+        {QStringLiteral("CTuPianThreeDialog"), [] { return new CTuPianThreeDialog(); }},
+        {QStringLiteral("CJiHeDialog"), [] { return new CJiHeDialog(); }},
+        {QStringLiteral("CTeachTargetDialog"), [] { return new CTeachTargetDialog(); }},
+        {QStringLiteral("CYdTeachTargetDialog"), [] { return new CYdTeachTargetDialog(); }},
+        {QStringLiteral("CZhiShiJiLeiDialog"), [] { return new CZhiShiJiLeiDialog(); }},
+        {QStringLiteral("CShiPinDialog"), [] { return new CShiPinDialog(); }},
+        {QStringLiteral("CPianPangBuShouDialog"), [] { return new CPianPangBuShouDialog(); }},
     };
     return table;
 }
@@ -156,6 +175,11 @@ const QList<PageEditorTable::DialogRow> &PageEditorTable::dialogRows()
         {QStringLiteral("CImportDataDialog"), [] { return new CImportDataDialog(); },
          [](QDialog *d) { static_cast<CImportDataDialog *>(d)->InitDialog(); }},
         {QStringLiteral("CImportResourceDialog"), [] { return new CImportResourceDialog(); }, {}},
+        {QStringLiteral("CAboutUsInfoDialog"), [] { return new CAboutUsInfoDialog(); },
+         [](QDialog *dialog) {
+             if (auto *aboutUs = qobject_cast<CAboutUsInfoDialog *>(dialog))
+                 aboutUs->showCoursePicture();
+         }},
     };
     return table;
 }

@@ -696,6 +696,10 @@ private slots:
                     return page;
                 },
                 [&prepared](QDialog *) { ++prepared; });
+        } else {
+            // A row that makes no dialog stands for a family not built.
+            PageEditorTable::setTestDialogFactory("CAboutUsInfoDialog", [] { return nullptr; },
+                                                  [&prepared](QDialog *) { ++prepared; });
         }
         QVERIFY(f.open(QString("aboutUs_%1").arg(registered)));
         QWidget *page = f.window->aboutUsPage();

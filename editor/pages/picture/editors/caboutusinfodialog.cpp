@@ -1,0 +1,138 @@
+#include "caboutusinfodialog.h"
+#include "ui_caboutusinfodialog.h"
+
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "mediafilecopy.h"
+#include "picturemediafiles.h"
+#include "pictureresources.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+CAboutUsInfoDialog::Chooser &chooser()
+{
+    static CAboutUsInfoDialog::Chooser c;
+    return c;
+}
+
+} // namespace
+
+CAboutUsInfoDialog::CAboutUsInfoDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CAboutUsInfoDialog)
+{
+    initPictureResources();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CAboutUsInfoDialog"));
+    ui->label_upload_delete->hide();
+    ui->label_upload->installEventFilter(this);
+    ui->label_upload->setCursor(Qt::PointingHandCursor);
+    ui->label_upload_delete->setCursor(Qt::PointingHandCursor);
+}
+
+CAboutUsInfoDialog::~CAboutUsInfoDialog()
+{
+    delete ui;
+}
+
+void CAboutUsInfoDialog::setChooser(const Chooser &c)
+{
+    chooser() = c;
+}
+
+QString CAboutUsInfoDialog::imageFolder()
+{
+    // The folder of the course the window has open: the course tree file names the picture.
+    if (strCurProjectPath.isEmpty() || !QFileInfo(strCurProjectPath).isDir())
+        return QString();
+    return strCurProjectPath + QStringLiteral("/vemoyw/images");
+}
+
+void CAboutUsInfoDialog::showPicture(const QString &path)
+{
+    strImagePath = path;
+    ui->label_upload_delete->show();
+    ui->label_upload_delete->installEventFilter(this);
+    ui->widget->hide();
+    ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(path)
+                                    + QStringLiteral(");"));
+}
+
+void CAboutUsInfoDialog::showPlaceholder()
+{
+    strImagePath.clear();
+    ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);"));
+    ui->label_upload_delete->hide();
+    ui->label_upload_delete->removeEventFilter(this);
+    ui->widget->show();
+}
+
+void CAboutUsInfoDialog::showCoursePicture()
+{
+    const QString folder = imageFolder();
+    const QString name = g_aboutUsPicName;
+    if (!folder.isEmpty() && PictureMediaFiles::isBareName(name) && QFileInfo(folder + QLatin1Char('/') + name).isFile())
+        showPicture(folder + QLatin1Char('/') + name);
+    else
+        showPlaceholder();
+}
+
+void CAboutUsInfoDialog::selectAboutUsImage()
+{
+    const QString chosen = chooser() ? chooser()()
+                                     : QFileDialog::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
+                                                                    QStringLiteral("Image Files(*.jpg *.png)"));
+    if (chosen.isEmpty())
+        return;
+    CMethodJieXi::setLastOpenDir(chosen);
+    const QString folder = imageFolder();
+    if (folder.isEmpty()) {
+        DialogRunner::showNotice(tr("没有打开的课程，图片没有保存"));
+        return;
+    }
+    CMethodJieXi::createDirPath(folder);
+    const QString suffix = QFileInfo(chosen).suffix();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    // A picture chosen within the same second does not take the place of the one before.
+    QString name;
+    for (int n = 0;; ++n) {
+        name = stamp + (n ? QStringLiteral("_%1").arg(n) : QString()) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + name))
+            break;
+    }
+    const QString target = folder + QLatin1Char('/') + name;
+    QString error;
+    if (!MediaFileCopy::copy(chosen, target, {}, &error)) {
+        qWarning() << "about-us picture not copied:" << error;
+        CMethodJieXi::writeSystemLog(QStringLiteral("about-us picture not copied: %1").arg(error));
+        DialogRunner::showNotice(tr("图片复制失败，请重试：%1").arg(QFileInfo(chosen).fileName()));
+        return;
+    }
+    g_aboutUsPicName = name;
+    showPicture(target);
+}
+
+bool CAboutUsInfoDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    if (watched == ui->label_upload) {
+        selectAboutUsImage();
+    } else if (watched == ui->label_upload_delete) {
+        // The picture goes from the course: its file (only inside the course's picture folder)
+        // and its name in the course tree file.
+        const QFileInfo picture(strImagePath);
+        PictureMediaFiles::removeInside(imageFolder(), picture.fileName());
+        if (picture.fileName() == g_aboutUsPicName)
+            g_aboutUsPicName.clear();
+        showPlaceholder();
+    }
+    return false;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the pictures of the picture, media, goal and evaluation page editors (once).
+void initPictureResources();
