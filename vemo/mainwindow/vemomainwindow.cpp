@@ -132,12 +132,6 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
             showMaximized();
     });
 
-    // The editor home stacks the editor window beside its course list.
-    CDzsWebPageDialog::setEditorPageFactory([]() { return new CDianZiShuMainDialog(); });
-    m_ydjgWidget = new CDzsWebPageDialog(this);
-    m_ydjgWidget->setWindowFlags(m_ydjgWidget->windowFlags() & ~Qt::Dialog);
-    m_ydjgWidget->hide();
-
     for (int i = 0; i < 4; ++i) {
         auto *mask = new VEMOMainWindowMask(this);
         mask->hide();
@@ -405,10 +399,21 @@ bool VEMOMainWindow::isWindowMaskVisible()
 
 // --- editor container ---------------------------------------------------------------------
 
+CDzsWebPageDialog *VEMOMainWindow::ydjgWidget()
+{
+    // Made on first use: its construction would otherwise delay the home page's first paint.
+    if (!m_ydjgWidget) {
+        // The editor home stacks the editor window beside its course list.
+        CDzsWebPageDialog::setEditorPageFactory([]() { return new CDianZiShuMainDialog(); });
+        m_ydjgWidget = new CDzsWebPageDialog(this);
+        m_ydjgWidget->setWindowFlags(m_ydjgWidget->windowFlags() & ~Qt::Dialog);
+        m_ydjgWidget->hide();
+    }
+    return m_ydjgWidget;
+}
+
 void VEMOMainWindow::showYdjgWidget(int leftSideWidth, QString courseId, QString userId)
 {
-    if (!m_ydjgWidget)
-        return;
     // The ids reach the settings file: ids, not megabytes.
     if (courseId.size() > maxIdLength || userId.size() > maxIdLength) {
         qWarning() << "cppShowYdjgWidget: refused over-long ids";
@@ -427,7 +432,7 @@ void VEMOMainWindow::showYdjgWidget(int leftSideWidth, QString courseId, QString
             app->m_settings->m_userId = userId;
         }
     }
-    m_ydjgWidget->showDianZiShuLayoutSlot();
+    ydjgWidget()->showDianZiShuLayoutSlot();
     m_ydjgLeftSideWidth = leftSideWidth;
     updateYdjgWidgetGeometry(leftSideWidth);
     m_ydjgWidget->show();

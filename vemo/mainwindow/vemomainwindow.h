@@ -47,7 +47,8 @@ public:
     ~VEMOMainWindow() override;
 
     VEMOCefViewA *cefView() const { return m_cefView; }
-    CDzsWebPageDialog *ydjgWidget() const { return m_ydjgWidget; }
+    // The editor home, made the first time it is asked for (not before the first paint).
+    CDzsWebPageDialog *ydjgWidget();
     RoundProgressBar *roundProgressBar() const { return m_roundProgressBar; }
     QVector<VEMOMainWindowMask *> windowMasks() const { return m_windowMasks; }
     ZipDownloadController *zipDownloads() const { return m_zipDownloads; }
