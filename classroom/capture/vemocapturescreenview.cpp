@@ -420,6 +420,9 @@ bool VEMOCaptureScreenView::execExitMenu(const QPoint &globalPos)
 
 void VEMOCaptureScreenView::save()
 {
+    // The tool bar's buttons take no focus from the editor: a text still open is ended here so
+    // that it is in the picture.
+    finishText();
     const QString path = chooseSaveFile();
     if (!path.isEmpty() && m_scene)
         m_scene->saveSelectionRect(path);
@@ -427,6 +430,7 @@ void VEMOCaptureScreenView::save()
 
 void VEMOCaptureScreenView::finish()
 {
+    finishText();
     if (m_scene)
         QApplication::clipboard()->setPixmap(m_scene->getSelectionRectPixmap(), QClipboard::Clipboard);
     close();
