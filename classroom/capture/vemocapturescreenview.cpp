@@ -14,8 +14,10 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -400,6 +402,14 @@ void VEMOCaptureScreenView::finishText()
                              m_textEditor->edit()->document()->documentMargin(), mapToScene(m_textEditor->pos()));
 }
 
+QString VEMOCaptureScreenView::withFilterSuffix(const QString &fileName, const QString &nameFilter)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
+    return match.hasMatch() ? fileName + QLatin1Char('.') + match.captured(1) : fileName;
+}
+
 QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
@@ -408,7 +418,7 @@ QString VEMOCaptureScreenView::chooseSaveFile()
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 bool VEMOCaptureScreenView::execExitMenu(const QPoint &globalPos)

@@ -10,9 +10,11 @@
 #include "vemowhiteboard_plaintextedit.h"
 #include "vemowhiteboard_plaintexteditframe.h"
 
+#include <QFileDialog>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ class TestView : public VEMOCaptureScreenView
 public:
     int menus = 0;
     bool exitChosen = false;
+    bool realSaveDialog = false;
 
 protected:
     bool execExitMenu(const QPoint &) override
@@ -30,7 +33,10 @@ protected:
         ++menus;
         return exitChosen;
     }
-    QString chooseSaveFile() override { return QString(); }
+    QString chooseSaveFile() override
+    {
+        return realSaveDialog ? VEMOCaptureScreenView::chooseSaveFile() : QString();
+    }
 };
 
 struct Fixture
@@ -78,6 +84,7 @@ private slots:
     void toolButtonsChooseToolAndPanels();
     void textTool();
     void emptyTextSwitchesToPen();
+    void saveWithTheProposedName();
     void rightReleaseOpensMenu();
     void penStrokeIsOneStep();
 };
@@ -199,6 +206,30 @@ void TestCaptureView::emptyTextSwitchesToPen()
     QTest::mouseClick(f.area(), Qt::LeftButton, {}, QPoint(200, 200));
     QCOMPARE(f.commands(), 0);
     QCOMPARE(f.view.currentTool(), VEMOCaptureScreenView::ToolPen);
+}
+
+void TestCaptureView::saveWithTheProposedName()
+{
+    // Accepting the dialog as it opens writes a picture of the kind its filter shows.
+    QTemporaryDir dir;
+    Fixture f;
+    f.view.realSaveDialog = true;
+    f.pick(QRect(QPoint(50, 50), QPoint(250, 150)));
+    bool answered = false;
+    QTimer::singleShot(0, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setDirectory(dir.path());
+        answered = QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(f.view.toolBar()->button(QStringLiteral("toolButton_save")), Qt::LeftButton);
+    QVERIFY(answered);
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(written.size(), 1);
+    QVERIFY(written.first().startsWith(QLatin1String("vemo_")));
+    QVERIFY(written.first().endsWith(QLatin1String(".jpg")));
+    QCOMPARE(QImage(dir.filePath(written.first())).size(), QSize(200, 100));
 }
 
 void TestCaptureView::rightReleaseOpensMenu()
