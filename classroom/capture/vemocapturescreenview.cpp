@@ -319,6 +319,12 @@ void VEMOCaptureScreenView::mouseMoveEvent(QMouseEvent *event)
         } else if (m_pressed) {
             const QPoint a = m_pressPoint;
             const QPoint b = event->pos();
+            // A click that trembles a pixel or two (a finger on a touch screen) still takes the
+            // window under the pointer; only a real drag draws a region.
+            if ((b - a).manhattanLength() < QApplication::startDragDistance()) {
+                QGraphicsView::mouseMoveEvent(event);
+                return;
+            }
             const QRect dragged(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
             m_scene->setSelectionRect(toSceneRect(dragged));

@@ -79,6 +79,7 @@ private slots:
     void dragPicksRegion_data();
     void dragPicksRegion();
     void clickWithoutWindowKeepsPicking();
+    void tremblingClickTakesTheHoveredWindow();
     void toolBarPlacement_data();
     void toolBarPlacement();
     void toolButtonsChooseToolAndPanels();
@@ -121,6 +122,23 @@ void TestCaptureView::clickWithoutWindowKeepsPicking()
     QVERIFY(f.scene.selectionRect().isNull());
     QVERIFY(!f.view.isRegionPicked());
     QVERIFY(!f.view.toolBar()->isVisible());
+}
+
+void TestCaptureView::tremblingClickTakesTheHoveredWindow()
+{
+    // Offscreen there is no window list: the hovered window's frame is set as the window
+    // search sets it. A click whose pointer moves a pixel before the release takes that frame,
+    // not a region one pixel wide.
+    Fixture f;
+    const QRectF hovered(QPointF(100, 100), QPointF(400, 300));
+    f.scene.setSelectionRect(hovered);
+    QTest::mousePress(f.area(), Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPoint(201, 200), f.area()->mapToGlobal(QPoint(201, 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.area(), &move);
+    QTest::mouseRelease(f.area(), Qt::LeftButton, {}, QPoint(201, 200));
+    QVERIFY(f.view.isRegionPicked());
+    QCOMPARE(f.scene.selectionRect(), hovered);
 }
 
 void TestCaptureView::toolBarPlacement_data()
