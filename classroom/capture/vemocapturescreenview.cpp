@@ -14,8 +14,10 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -317,6 +319,12 @@ void VEMOCaptureScreenView::mouseMoveEvent(QMouseEvent *event)
         } else if (m_pressed) {
             const QPoint a = m_pressPoint;
             const QPoint b = event->pos();
+            // A click that trembles a pixel or two (a finger on a touch screen) still takes the
+            // window under the pointer; only a real drag draws a region.
+            if ((b - a).manhattanLength() < QApplication::startDragDistance()) {
+                QGraphicsView::mouseMoveEvent(event);
+                return;
+            }
             const QRect dragged(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
             m_scene->setSelectionRect(toSceneRect(dragged));
@@ -400,6 +408,14 @@ void VEMOCaptureScreenView::finishText()
                              m_textEditor->edit()->document()->documentMargin(), mapToScene(m_textEditor->pos()));
 }
 
+QString VEMOCaptureScreenView::withFilterSuffix(const QString &fileName, const QString &nameFilter)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
+    return match.hasMatch() ? fileName + QLatin1Char('.') + match.captured(1) : fileName;
+}
+
 QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
@@ -408,7 +424,7 @@ QString VEMOCaptureScreenView::chooseSaveFile()
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 bool VEMOCaptureScreenView::execExitMenu(const QPoint &globalPos)
@@ -420,6 +436,9 @@ bool VEMOCaptureScreenView::execExitMenu(const QPoint &globalPos)
 
 void VEMOCaptureScreenView::save()
 {
+    // The tool bar's buttons take no focus from the editor: a text still open is ended here so
+    // that it is in the picture.
+    finishText();
     const QString path = chooseSaveFile();
     if (!path.isEmpty() && m_scene)
         m_scene->saveSelectionRect(path);
@@ -427,6 +446,7 @@ void VEMOCaptureScreenView::save()
 
 void VEMOCaptureScreenView::finish()
 {
+    finishText();
     if (m_scene)
         QApplication::clipboard()->setPixmap(m_scene->getSelectionRectPixmap(), QClipboard::Clipboard);
     close();

@@ -6,6 +6,8 @@
 #include "vemopensettingsbar.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolButton>
 
@@ -147,6 +149,14 @@ void VEMOBoardView::toggleSettingsBar(QWidget *bar)
     bar->move(m_toolBar->x(), m_toolBar->y() - bar->height() - 9);
 }
 
+QString VEMOBoardView::withFilterSuffix(const QString &fileName, const QString &nameFilter)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
+    return match.hasMatch() ? fileName + QLatin1Char('.') + match.captured(1) : fileName;
+}
+
 QString VEMOBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this, tr("Save Image File"));
@@ -154,7 +164,7 @@ QString VEMOBoardView::chooseSaveFile()
     dialog.setNameFilters({tr("JPG File (*.jpg)"), tr("PNG File (*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 void VEMOBoardView::save()

@@ -10,9 +10,11 @@
 #include "vemowhiteboard_plaintextedit.h"
 #include "vemowhiteboard_plaintexteditframe.h"
 
+#include <QFileDialog>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ class TestView : public VEMOCaptureScreenView
 public:
     int menus = 0;
     bool exitChosen = false;
+    bool realSaveDialog = false;
 
 protected:
     bool execExitMenu(const QPoint &) override
@@ -30,7 +33,10 @@ protected:
         ++menus;
         return exitChosen;
     }
-    QString chooseSaveFile() override { return QString(); }
+    QString chooseSaveFile() override
+    {
+        return realSaveDialog ? VEMOCaptureScreenView::chooseSaveFile() : QString();
+    }
 };
 
 struct Fixture
@@ -73,11 +79,13 @@ private slots:
     void dragPicksRegion_data();
     void dragPicksRegion();
     void clickWithoutWindowKeepsPicking();
+    void tremblingClickTakesTheHoveredWindow();
     void toolBarPlacement_data();
     void toolBarPlacement();
     void toolButtonsChooseToolAndPanels();
     void textTool();
     void emptyTextSwitchesToPen();
+    void saveWithTheProposedName();
     void rightReleaseOpensMenu();
     void penStrokeIsOneStep();
 };
@@ -114,6 +122,23 @@ void TestCaptureView::clickWithoutWindowKeepsPicking()
     QVERIFY(f.scene.selectionRect().isNull());
     QVERIFY(!f.view.isRegionPicked());
     QVERIFY(!f.view.toolBar()->isVisible());
+}
+
+void TestCaptureView::tremblingClickTakesTheHoveredWindow()
+{
+    // Offscreen there is no window list: the hovered window's frame is set as the window
+    // search sets it. A click whose pointer moves a pixel before the release takes that frame,
+    // not a region one pixel wide.
+    Fixture f;
+    const QRectF hovered(QPointF(100, 100), QPointF(400, 300));
+    f.scene.setSelectionRect(hovered);
+    QTest::mousePress(f.area(), Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPoint(201, 200), f.area()->mapToGlobal(QPoint(201, 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.area(), &move);
+    QTest::mouseRelease(f.area(), Qt::LeftButton, {}, QPoint(201, 200));
+    QVERIFY(f.view.isRegionPicked());
+    QCOMPARE(f.scene.selectionRect(), hovered);
 }
 
 void TestCaptureView::toolBarPlacement_data()
@@ -199,6 +224,30 @@ void TestCaptureView::emptyTextSwitchesToPen()
     QTest::mouseClick(f.area(), Qt::LeftButton, {}, QPoint(200, 200));
     QCOMPARE(f.commands(), 0);
     QCOMPARE(f.view.currentTool(), VEMOCaptureScreenView::ToolPen);
+}
+
+void TestCaptureView::saveWithTheProposedName()
+{
+    // Accepting the dialog as it opens writes a picture of the kind its filter shows.
+    QTemporaryDir dir;
+    Fixture f;
+    f.view.realSaveDialog = true;
+    f.pick(QRect(QPoint(50, 50), QPoint(250, 150)));
+    bool answered = false;
+    QTimer::singleShot(0, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setDirectory(dir.path());
+        answered = QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(f.view.toolBar()->button(QStringLiteral("toolButton_save")), Qt::LeftButton);
+    QVERIFY(answered);
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(written.size(), 1);
+    QVERIFY(written.first().startsWith(QLatin1String("vemo_")));
+    QVERIFY(written.first().endsWith(QLatin1String(".jpg")));
+    QCOMPARE(QImage(dir.filePath(written.first())).size(), QSize(200, 100));
 }
 
 void TestCaptureView::rightReleaseOpensMenu()

@@ -5,11 +5,14 @@
 #include "vemocapturescreenscene.h"
 #include "vemocapturescreentoolbar.h"
 #include "vemocapturescreenview.h"
+#include "vemowhiteboard_plaintextedit.h"
+#include "vemowhiteboard_plaintexteditframe.h"
 #include "xvfbdisplay.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -28,6 +31,16 @@ QWidget *testWindow(const QString &title, const QColor &colour, const QRect &geo
     return w;
 }
 
+// Opened as vemo opens the capture, with the save dialog answered by the test.
+class SavingView : public VEMOCaptureScreenView
+{
+public:
+    QString saveAnswer;
+
+protected:
+    QString chooseSaveFile() override { return saveAnswer; }
+};
+
 void screenshot(QWidget *w, const char *name)
 {
     const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
@@ -45,6 +58,8 @@ private slots:
     void cleanupTestCase();
     void windowListFromTheRootTree();
     void hoverPicksWindowAndFinishCopies();
+    void openTextIsInWhatTheButtonsDeliver_data();
+    void openTextIsInWhatTheButtonsDeliver();
 
 private:
     QWidget *m_red = nullptr;
@@ -132,6 +147,64 @@ void TestCaptureViewX11::hoverPicksWindowAndFinishCopies()
     const QColor stroke = copied.pixelColor(100, 20);
     QVERIFY2(stroke.red() > 150 && stroke.blue() < 150, qPrintable(stroke.name()));   // the stroke
     delete view;
+}
+
+void TestCaptureViewX11::openTextIsInWhatTheButtonsDeliver_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("finish") << QStringLiteral("toolButton_finish");
+    QTest::newRow("save") << QStringLiteral("toolButton_save");
+}
+
+void TestCaptureViewX11::openTextIsInWhatTheButtonsDeliver()
+{
+    // The capture window is never the active window, so the text editor does not lose the
+    // focus when a tool bar button is clicked: the text typed so far must still be in the
+    // picture that finish copies or save writes.
+    QFETCH(QString, button);
+    QApplication::clipboard()->clear();
+    QTemporaryDir dir;
+    SavingView view;
+    view.saveAnswer = dir.filePath(QStringLiteral("lesson.png"));
+    view.setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint);
+    VEMOCaptureScreenScene scene;
+    view.setCaptureScreenScene(&scene);
+    QPixmap picture(view.screen()->size());
+    picture.fill(Qt::white);
+    scene.setBackgroundPixmap(picture);
+    scene.setSceneRect(QRectF(picture.rect()));
+    view.setGeometry(view.screen()->geometry());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget *area = view.viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPoint(500, 400), area->mapToGlobal(QPoint(500, 400)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(500, 400));
+    QVERIFY(view.isRegionPicked());
+
+    view.toolBar()->button(QStringLiteral("toolButton_toolText"))->click();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(150, 150));
+    QVERIFY(view.textEditor()->isVisible());
+    view.textEditor()->setTextColor(QColor(Qt::black));
+    QTest::keyClicks(view.textEditor()->edit(), QStringLiteral("WWWWWWWW"));
+    QTest::mouseClick(view.toolBar()->button(button), Qt::LeftButton);
+    QVERIFY(!view.textEditor()->isVisible());
+    QVERIFY(scene.canUndo());
+
+    QImage delivered;
+    if (button == QLatin1String("toolButton_finish"))
+        QTRY_VERIFY(!(delivered = QApplication::clipboard()->image()).isNull());
+    else
+        delivered = QImage(view.saveAnswer);
+    QCOMPARE(delivered.size(), QSize(400, 300));
+    // The text starts at (50, 50) in the picture, on white.
+    bool dark = false;
+    for (int y = 50; y < 80 && !dark; ++y)
+        for (int x = 50; x < 150 && !dark; ++x)
+            dark = qGray(delivered.pixel(x, y)) < 100;
+    QVERIFY(dark);
 }
 
 int main(int argc, char *argv[])

@@ -7,6 +7,8 @@
 #include "vemopensettingsbar.h"
 #include "vemopenwidthbutton.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -18,12 +20,13 @@ class TestView : public VEMOBoardView
 public:
     QString answer;
     int dialogs = 0;
+    bool realDialog = false;
 
 protected:
     QString chooseSaveFile() override
     {
         ++dialogs;
-        return answer;
+        return realDialog ? VEMOBoardView::chooseSaveFile() : answer;
     }
 };
 
@@ -65,6 +68,8 @@ private slots:
     void undoRedoButtons();
     void penSettingsAndClean();
     void saveDialog();
+    void nameTypedWithoutSuffix_data();
+    void nameTypedWithoutSuffix();
 };
 
 void TestBoardView::startsWithPenAndNoUndo()
@@ -151,6 +156,40 @@ void TestBoardView::saveDialog()
     QCOMPARE(QImage(f.view.answer).size(), QSize(800, 600));
     f.bar()->closeButton()->click();
     QVERIFY(!f.view.isVisible());
+}
+
+void TestBoardView::nameTypedWithoutSuffix_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("JPG, the first filter") << 0 << QStringLiteral("lesson.jpg");
+    QTest::newRow("PNG") << 1 << QStringLiteral("lesson.png");
+}
+
+void TestBoardView::nameTypedWithoutSuffix()
+{
+    // The teacher types a bare name in the dialog: the picture is written with the suffix of
+    // the chosen filter instead of not at all.
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    Fixture f;
+    QTemporaryDir dir;
+    f.view.realDialog = true;
+    bool answered = false;
+    QTimer::singleShot(0, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        dialog->setDirectory(dir.path());
+        dialog->selectNameFilter(dialog->nameFilters().at(filter));
+        name->setText(QStringLiteral("lesson"));
+        answered = QMetaObject::invokeMethod(dialog, "accept");
+    });
+    f.bar()->saveButton()->click();
+    QVERIFY(answered);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(QImage(dir.filePath(written)).size(), QSize(800, 600));
 }
 
 QTEST_MAIN(TestBoardView)
