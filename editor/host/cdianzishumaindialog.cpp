@@ -461,7 +461,9 @@ void CDianZiShuMainDialog::deleteLanMuSlot()
 
 void CDianZiShuMainDialog::danYuanSaveNeiRongSlot()
 {
-    m_strips->danYuanSaveNeiRong();
+    // The tree asked before leaving the page; a page not written keeps the tree where it was.
+    if (!m_strips->danYuanSaveNeiRong())
+        ui->treeWidget->keepPage();
 }
 
 void CDianZiShuMainDialog::setNeiRongLabelInfoSlot()

@@ -115,8 +115,10 @@ void HostStrips::changeFlowLayoutNeiRong()
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "currentWiget:" << h->currentPage();
     // The lesson shown may be pressed again (the tree then saves nothing): the page being
-    // edited is written before the strips are built anew and another page is read.
-    danYuanSaveNeiRong();
+    // edited is written before the strips are built anew and another page is read. A page
+    // that cannot be written stays on screen with its strips (the teacher was told).
+    if (!danYuanSaveNeiRong())
+        return;
     h->ui->label_zhipai->hide();
     h->ui->frame_shengzi->hide();
     h->clearFlowLayoutNeiRongSlot();
@@ -377,18 +379,21 @@ void HostStrips::deleteNeiRong()
     h->ui->widget_neirong_info->setFixedWidth(h->neiRongLayout()->count() * 110);
 }
 
-void HostStrips::danYuanSaveNeiRong()
+bool HostStrips::danYuanSaveNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "danYuanSaveNeiRongSlot:" << iCurKeWenId << "m_strPreObjName:" << h->m_strPreObjName;
     for (const struKeWenNeiRongInfo &info : qAsConst(h->m_neiRongInfoList)) {
         if (info.strObjName == h->m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
-            h->savePageContent(info);
+            // Not written: the page stays the open one, to be written when it is left next.
+            if (!h->savePageContent(info))
+                return false;
             h->m_bShowFirst = true;
             h->m_strPreObjName.clear();
             break;
         }
     }
+    return true;
 }
 
 void HostStrips::showDraggedNeiRong()

@@ -40,7 +40,9 @@ public:
     void setNeiRongLabelInfo();
     void deleteLanMu();
     void deleteNeiRong();
-    void danYuanSaveNeiRong();
+    // Writes the page on screen before the course tree leaves it; false when it could not be
+    // written (the teacher was told): it stays the open page.
+    bool danYuanSaveNeiRong();
     void showDraggedNeiRong();
 
     // Presses on strip labels.

@@ -97,6 +97,15 @@ class TstEditorPages : public QObject
 
 private:
     Window f;
+
+    // A press on an item of the course tree as the mouse makes it.
+    void pressItem(QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        f.tree()->scrollToItem(item);
+        const QPoint at = f.tree()->visualItemRect(item).center();
+        QTest::mousePress(f.tree()->viewport(), button, {}, at);
+        QTest::mouseRelease(f.tree()->viewport(), button, {}, at);
+    }
     bool m_confirm = true;
     struKeWenZiLiao m_importRecord;
 
@@ -758,30 +767,66 @@ private slots:
         QTest::newRow("page press, edited") << "page" << true << "页面没有保存成功";
         QTest::newRow("column press, edited") << "column" << true << "页面没有保存成功";
         QTest::newRow("save, course files changed") << "save files" << false << "课程文件没有全部保存成功";
+        // Presses in the course tree that leave the page: another lesson, the shown lesson
+        // again (its strips are built anew), a unit, the about-us item, a lesson's menu.
+        QTest::newRow("lesson press, nothing edited") << "lesson" << false << "";
+        QTest::newRow("lesson press, edited") << "lesson" << true << "页面没有保存成功";
+        QTest::newRow("shown lesson pressed again, edited") << "same lesson" << true << "页面没有保存成功";
+        QTest::newRow("unit press, edited") << "unit" << true << "页面没有保存成功";
+        QTest::newRow("about-us press, edited") << "about us" << true << "页面没有保存成功";
+        QTest::newRow("lesson right press, edited") << "lesson menu" << true << "页面没有保存成功";
     }
     void readOnlyCourse()
     {
         QFETCH(QString, action);
         QFETCH(bool, edited);
         QFETCH(QString, message);
+        QTreeWidgetItem *lesson = f.tree()->topLevelItem(0)->child(0);
+        QTreeWidgetItem *otherLesson = f.tree()->topLevelItem(0)->child(1);
+        f.tree()->expandAll();
+        f.tree()->setMenuRunner([](QMenu *, const QPoint &) {});
+        // The teacher came to the page through its lesson in the tree.
+        pressItem(lesson);
         f.openPage("lianyilian");
+        QCOMPARE(f.tree()->currentItem(), lesson);
         f.window->saveFunctionContent(true);   // the course files as this window writes them
         setReadOnly(f.project, true);
         const QMap<QString, QByteArray> before = snapshot(f.project);
         if (edited)
             f.editor("lianyilian")->edit->setPlainText("改不了");
-        if (action == "page") {
-            Window::press(f.pageLabel("wenzhang"));
-        } else if (action == "column") {
-            Window::press(f.columnLabel(2002));
-        } else {
-            projectCourse.name = "改了名字";
-            Window::press(f.child("label_baocun"));
-        }
+        const auto act = [&] {
+            if (action == "page") {
+                Window::press(f.pageLabel("wenzhang"));
+            } else if (action == "column") {
+                Window::press(f.columnLabel(2002));
+            } else if (action == "lesson") {
+                pressItem(otherLesson);
+            } else if (action == "same lesson") {
+                pressItem(lesson);
+            } else if (action == "unit") {
+                pressItem(f.tree()->topLevelItem(0));
+            } else if (action == "about us") {
+                pressItem(f.tree()->m_aboutUsItem);
+            } else if (action == "lesson menu") {
+                pressItem(otherLesson, Qt::RightButton);
+            } else {
+                projectCourse.name = "改了名字";
+                Window::press(f.child("label_baocun"));
+            }
+        };
+        act();
         setReadOnly(f.project, false);
         QCOMPARE(snapshot(f.project), before);
         if (message.isEmpty()) {
             QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
+            if (action == "lesson") {
+                // The normal case: the press goes to the other lesson (it has no column).
+                QCOMPARE(iCurKeWenId, 1002);
+                QCOMPARE(f.tree()->currentItem(), otherLesson);
+                QCOMPARE(f.window->currentPage(), f.window->noContentPage());
+                QVERIFY(!f.columnLabel(2001));
+                return;
+            }
             QVERIFY(curKeWenNeiRongInfo.strLeiXing != "lianyilian" || action == "column");
             return;
         }
@@ -798,6 +843,20 @@ private slots:
             QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("改不了"));
             QCOMPARE(iCurLanMuId, 2001);
         }
+        if (!QStringList{"lesson", "same lesson", "unit", "about us", "lesson menu"}.contains(action))
+            return;
+        // The tree stays on the lesson of the page, its strips as they were.
+        QCOMPARE(iCurKeWenId, 1001);
+        QCOMPARE(f.tree()->currentItem(), lesson);
+        QCOMPARE(f.tree()->pCurrentItem, lesson);
+        QVERIFY(lesson->isSelected());
+        QVERIFY(f.columnLabel(2001) && f.columnLabel(2002));
+        QVERIFY(f.pageLabel("lianyilian") && f.pageLabel("wenzhang"));
+        // The edit was kept: once the course can be written, the same press writes it.
+        f.dialogs.messages.clear();
+        act();
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
+        QCOMPARE(HostFixture::readFile(f.dataFile(0)), QByteArray("lineData = {title:\"改不了\"}"));
     }
 
     // Backups: only a changed page that is written is backed up.
