@@ -110,6 +110,14 @@ QLabel *HostStrips::makeNeiRongLabel(const struKeWenNeiRongInfo &page)
     return label;
 }
 
+void HostStrips::setNeiRongStripWidth(int width)
+{
+    // The tiles stay in one row as wide as they need; the scroll area around them takes at
+    // most that width from the window and scrolls when it gets less.
+    m_host->ui->widget_neirong_info->setFixedWidth(width);
+    m_host->ui->scrollArea_neirong_info->setMaximumWidth(width);
+}
+
 void HostStrips::changeFlowLayoutNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
@@ -218,7 +226,7 @@ void HostStrips::fillNeiRongStrip(const QString &lanMuObjName, bool showFirst)
         for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
             if (lanMu.iLanMuId != lanMuId)
                 continue;
-            h->ui->widget_neirong_info->setFixedWidth(lanMu.neiRongList.size() * 110);
+            setNeiRongStripWidth(lanMu.neiRongList.size() * 110);
             for (int k = 0; k < lanMu.neiRongList.size(); ++k) {
                 const struKeWenNeiRongInfo &page = lanMu.neiRongList.at(k);
                 qCDebug(lcStrips) << "strNeiRongText:" << page.strNeiRongText;
@@ -265,7 +273,7 @@ void HostStrips::setNeiRongLabelInfo()
     const QList<struKeWenNeiRongInfo> pages = g_muBanNeiRongInfoList;
     for (int i = 0; i < pages.size(); ++i) {
         const struKeWenNeiRongInfo &page = pages.at(i);
-        h->ui->widget_neirong_info->setFixedWidth(110 * h->neiRongLayout()->count() + 100);
+        setNeiRongStripWidth(110 * h->neiRongLayout()->count() + 100);
         qCDebug(lcStrips) << "neirongInfo:" << page.strNeiRongText << page.strObjName;
         if (bNewLanMu)
             h->m_strPreObjName.clear();
@@ -376,7 +384,7 @@ void HostStrips::deleteNeiRong()
         }
     }
     h->showNoContentPage();
-    h->ui->widget_neirong_info->setFixedWidth(h->neiRongLayout()->count() * 110);
+    setNeiRongStripWidth(h->neiRongLayout()->count() * 110);
 }
 
 bool HostStrips::danYuanSaveNeiRong()

@@ -54,6 +54,7 @@ private:
     QLabel *makeNeiRongLabel(const struKeWenNeiRongInfo &page);
     void makeLabelMenu(QLabel *label, bool lanMu);
     void fillNeiRongStrip(const QString &lanMuObjName, bool showFirst);
+    void setNeiRongStripWidth(int width);
     void openPage(const QString &strObjName);
 
     CDianZiShuMainDialog *m_host;
