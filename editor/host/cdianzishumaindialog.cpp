@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QUrl>
@@ -109,6 +110,23 @@ void CDianZiShuMainDialog::buildWindow()
     ui->treeWidget->setHeaderHidden(true);
     m_lanMuLayout = new FlowLayout(ui->widget_neirong, 0, 0, 0);
     m_neiRongLayout = new FlowLayout(ui->widget_neirong_info, 0, 10, 5);
+    // The page strip is one row of tiles that scrolls inside the window; its bar shows under
+    // the tiles only while they are wider than the room the window gives them.
+    QScrollBar *stripBar = ui->scrollArea_neirong_info->horizontalScrollBar();
+    connect(stripBar, &QScrollBar::rangeChanged, this, [this, stripBar](int, int max) {
+        ui->scrollArea_neirong_info->setFixedHeight(ui->widget_neirong_info->maximumHeight()
+                                                    + (max > 0 ? stripBar->sizeHint().height() : 0));
+    });
+    // The buttons beside it stay level with the tiles, as high as a tile, when the bar shows.
+    const int tileRow = ui->widget_neirong_info->maximumHeight();
+    for (int i = 0; i < ui->horizontalLayout_2->count(); ++i) {
+        QWidget *button = ui->horizontalLayout_2->itemAt(i)->widget();
+        if (!button || button == ui->scrollArea_neirong_info)
+            continue;
+        if (button->maximumHeight() >= tileRow)
+            button->setMinimumHeight(tileRow);
+        ui->horizontalLayout_2->setAlignment(button, Qt::AlignTop);
+    }
     m_dispatch = std::make_unique<PageDispatch>(this);
     m_strips = std::make_unique<HostStrips>(this);
     m_slots = std::make_unique<HostSlots>(this);
@@ -145,7 +163,7 @@ void CDianZiShuMainDialog::buildWindow()
 
     ui->label_muban->hide();
     ui->widget_caozuo->hide();
-    ui->widget_neirong_info->hide();
+    ui->scrollArea_neirong_info->hide();
     ui->label_add_neirong->hide();
     ui->frame_caozuo->hide();
     initTuPianComboBox();
@@ -371,7 +389,7 @@ void CDianZiShuMainDialog::clearLabelStrips(bool unused)
 
 void CDianZiShuMainDialog::setNeiRongBarHidden(bool hide)
 {
-    ui->widget_neirong_info->setHidden(hide);
+    ui->scrollArea_neirong_info->setHidden(hide);
     ui->label_add_neirong->setHidden(hide);
     ui->label_muban->setHidden(hide);
     ui->frame_caozuo->setHidden(hide);
@@ -396,9 +414,14 @@ void CDianZiShuMainDialog::setLanMuLabelStyle(const QString &strObjName)
 
 void CDianZiShuMainDialog::setNeiRongLabelStyle(const QString &strObjName)
 {
-    if (QLabel *selected = HostStrips::restyle(m_neiRongLayout, strObjName, HostStrips::neiRongSelectedStyle(),
-                                               HostStrips::neiRongPlainStyle(), "strObjNameNeiRong"))
-        m_pressedNeiRongLabel = selected;
+    QLabel *selected = HostStrips::restyle(m_neiRongLayout, strObjName, HostStrips::neiRongSelectedStyle(),
+                                           HostStrips::neiRongPlainStyle(), "strObjNameNeiRong");
+    if (!selected)
+        return;
+    m_pressedNeiRongLabel = selected;
+    // The tile of the page on screen is in view, also one just added at the end of a long strip.
+    m_neiRongLayout->activate();
+    ui->scrollArea_neirong_info->ensureWidgetVisible(selected, 0, 0);
 }
 
 void CDianZiShuMainDialog::setShengZiLabelStyle()
@@ -461,7 +484,9 @@ void CDianZiShuMainDialog::deleteLanMuSlot()
 
 void CDianZiShuMainDialog::danYuanSaveNeiRongSlot()
 {
-    m_strips->danYuanSaveNeiRong();
+    // The tree asked before leaving the page; a page not written keeps the tree where it was.
+    if (!m_strips->danYuanSaveNeiRong())
+        ui->treeWidget->keepPage();
 }
 
 void CDianZiShuMainDialog::setNeiRongLabelInfoSlot()
@@ -586,7 +611,7 @@ void CDianZiShuMainDialog::uploadPorjectCourse()
 
 void CDianZiShuMainDialog::toNoContentPageSlot()
 {
-    ui->widget_neirong_info->hide();
+    ui->scrollArea_neirong_info->hide();
     ui->label_add_neirong->hide();
     ui->label_muban->hide();
     ui->frame_caozuo->hide();

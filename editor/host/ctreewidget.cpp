@@ -315,22 +315,32 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
     if (!item)
         return;
     qCDebug(lcTree) << "itemPressedSlot:";
+    // What the press is about, taken now: a choice in the menu may delete the item.
+    const bool aboutUs = item == m_aboutUsItem;
+    const int type = item->type();
+    const bool right = QGuiApplication::mouseButtons() == Qt::RightButton;
+
+    // A press that shows something else leaves the page on screen: it is written first, while
+    // its own lesson is still current (a lesson's or a unit's menu leads there too, even when
+    // it closes without a choice). A page that cannot be written stays on screen and the tree
+    // goes back to its lesson (the teacher was told). The shown lesson pressed again is
+    // written by the editor when it builds the strips anew.
+    const bool leaves = right ? !aboutUs
+                              : m_bItemChanged
+                                    || (type == KeWenItem && item->data(0, Qt::UserRole).toInt() != iCurKeWenId);
+    if (leaves && !leavePage()) {
+        backToShownLesson();
+        return;
+    }
+
     m_bItemDeleted = false;
     pCurrentItem = item;
     qCDebug(lcTree) << "type:" << item->type();
     m_bRightPressed = false;
 
-    // What the press is about, taken now: a choice in the menu may delete the item.
-    const bool aboutUs = item == m_aboutUsItem;
-    const int type = item->type();
-
-    if (QGuiApplication::mouseButtons() == Qt::RightButton) {
+    if (right) {
         m_bRightPressed = true;
         pCurrentItem = item;
-        // The pressed lesson becomes the shown one even when the menu closes without a choice:
-        // the page on screen is saved while its own lesson is still current.
-        if (m_bItemChanged && type == KeWenItem)
-            emit danYuanSaveNeiRongSignal();
         qCDebug(lcTree) << "right press:" << type << item->text(0) << item->data(0, Qt::UserRole).toString();
         if (m_pItemMenu)
             m_pItemMenu->deleteLater();
@@ -364,13 +374,37 @@ void CTreeWidget::itemPressedSlot(QTreeWidgetItem *item, int column)
         emit toNoContentPage();
     } else {
         qCDebug(lcTree) << "m_bRightPressed:" << m_bRightPressed << "m_bItemChanged:" << m_bItemChanged;
-        if (!m_bRightPressed && m_bItemChanged)
-            emit danYuanSaveNeiRongSignal();
         if (!m_bItemDeleted)
             iCurKeWenId = pressed->data(0, Qt::UserRole).toInt();
         if (pressed && pressed->parent())
             iCurDanYuanNo = indexOfTopLevelItem(pressed->parent()) + 1;
         emit changeFlowLayoutNeiRong();
+    }
+    m_bItemChanged = false;
+}
+
+bool CTreeWidget::leavePage()
+{
+    m_bPageKept = false;
+    emit danYuanSaveNeiRongSignal();
+    return !m_bPageKept;
+}
+
+void CTreeWidget::keepPage()
+{
+    m_bPageKept = true;
+}
+
+void CTreeWidget::backToShownLesson()
+{
+    // Found by its id: the item current before the press may be gone by now.
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QTreeWidgetItem *lesson = *it;
+        if (lesson->type() == KeWenItem && lesson->data(0, Qt::UserRole).toInt() == iCurKeWenId) {
+            setCurrentItem(lesson);
+            pCurrentItem = lesson;
+            break;
+        }
     }
     m_bItemChanged = false;
 }
@@ -409,8 +443,12 @@ void CTreeWidget::itemActionPressed(QAction *action)
     if (!pCurrentItem || !action)
         return;
     // The page on screen belongs to the lesson current so far, and pages are saved into the
-    // current lesson's folder: it is saved before another lesson becomes current.
-    emit danYuanSaveNeiRongSignal();
+    // current lesson's folder: it is saved before another lesson becomes current. A page that
+    // cannot be written stays, and nothing of the menu is done.
+    if (!leavePage()) {
+        backToShownLesson();
+        return;
+    }
     iCurKeWenId = pCurrentItem->data(0, Qt::UserRole).toInt();
     qCDebug(lcTree) << "itemActionPressed:" << action->text() << pCurrentItem->text(0);
 
@@ -465,7 +503,10 @@ void CTreeWidget::addKeWenNameItemSlot(QString keWenItemText)
         DialogRunner::showNotice(problem);
         return;
     }
-    emit danYuanSaveNeiRongSignal();
+    if (!leavePage()) {
+        backToShownLesson();
+        return;
+    }
     m_bRightPressed = true;
     if (!pCurrentItem || pCurrentItem == m_aboutUsItem)
         return;

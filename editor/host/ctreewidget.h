@@ -66,6 +66,10 @@ public:
     void setColumnStatusSource(const FrameFile::ColumnStatus &source);
     // How the item menu is run; menu->exec(pos) unless replaced (tests).
     void setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner);
+    // The editor's answer to danYuanSaveNeiRongSignal when the page on screen could not be
+    // written: the press or menu choice that asked leaves nothing, and the tree goes back to
+    // the lesson of that page.
+    void keepPage();
 
     // State shared with the editing functions and the editor host.
     QTreeWidgetItem *pCurrentItem = nullptr;
@@ -100,6 +104,7 @@ signals:
     void toAboutUsPage();
     void toNoContentPage();
     void showMuBanXuanZeDlg();
+    // The page on screen is about to be left: the editor writes it (or answers keepPage()).
     void danYuanSaveNeiRongSignal();
     void setTopItemIconPath(const QString &path);
     // A unit or lesson was deleted with its folder: the course files should follow at once.
@@ -132,10 +137,16 @@ private:
     // The dragged item a payload names, or null when it is not this tree's drag in progress.
     QTreeWidgetItem *draggedItem(const QMimeData *mime) const;
     void endDrag();
+    // Asks the editor to write the page on screen (danYuanSaveNeiRongSignal); false when it
+    // answered keepPage().
+    bool leavePage();
+    // The lesson of the page on screen (iCurKeWenId) current again, as before the press.
+    void backToShownLesson();
 
     FrameFile::ColumnStatus m_columnStatus;
     std::function<void(QMenu *, const QPoint &)> m_menuRunner;
     QTreeWidgetItem *m_pDraggedItem = nullptr;
     QByteArray m_dragPayload;
     quint64 m_dragSerial = 0;
+    bool m_bPageKept = false;
 };

@@ -110,13 +110,23 @@ QLabel *HostStrips::makeNeiRongLabel(const struKeWenNeiRongInfo &page)
     return label;
 }
 
+void HostStrips::setNeiRongStripWidth(int width)
+{
+    // The tiles stay in one row as wide as they need; the scroll area around them takes at
+    // most that width from the window and scrolls when it gets less.
+    m_host->ui->widget_neirong_info->setFixedWidth(width);
+    m_host->ui->scrollArea_neirong_info->setMaximumWidth(width);
+}
+
 void HostStrips::changeFlowLayoutNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "currentWiget:" << h->currentPage();
     // The lesson shown may be pressed again (the tree then saves nothing): the page being
-    // edited is written before the strips are built anew and another page is read.
-    danYuanSaveNeiRong();
+    // edited is written before the strips are built anew and another page is read. A page
+    // that cannot be written stays on screen with its strips (the teacher was told).
+    if (!danYuanSaveNeiRong())
+        return;
     h->ui->label_zhipai->hide();
     h->ui->frame_shengzi->hide();
     h->clearFlowLayoutNeiRongSlot();
@@ -216,7 +226,7 @@ void HostStrips::fillNeiRongStrip(const QString &lanMuObjName, bool showFirst)
         for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
             if (lanMu.iLanMuId != lanMuId)
                 continue;
-            h->ui->widget_neirong_info->setFixedWidth(lanMu.neiRongList.size() * 110);
+            setNeiRongStripWidth(lanMu.neiRongList.size() * 110);
             for (int k = 0; k < lanMu.neiRongList.size(); ++k) {
                 const struKeWenNeiRongInfo &page = lanMu.neiRongList.at(k);
                 qCDebug(lcStrips) << "strNeiRongText:" << page.strNeiRongText;
@@ -263,7 +273,7 @@ void HostStrips::setNeiRongLabelInfo()
     const QList<struKeWenNeiRongInfo> pages = g_muBanNeiRongInfoList;
     for (int i = 0; i < pages.size(); ++i) {
         const struKeWenNeiRongInfo &page = pages.at(i);
-        h->ui->widget_neirong_info->setFixedWidth(110 * h->neiRongLayout()->count() + 100);
+        setNeiRongStripWidth(110 * h->neiRongLayout()->count() + 100);
         qCDebug(lcStrips) << "neirongInfo:" << page.strNeiRongText << page.strObjName;
         if (bNewLanMu)
             h->m_strPreObjName.clear();
@@ -374,21 +384,24 @@ void HostStrips::deleteNeiRong()
         }
     }
     h->showNoContentPage();
-    h->ui->widget_neirong_info->setFixedWidth(h->neiRongLayout()->count() * 110);
+    setNeiRongStripWidth(h->neiRongLayout()->count() * 110);
 }
 
-void HostStrips::danYuanSaveNeiRong()
+bool HostStrips::danYuanSaveNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "danYuanSaveNeiRongSlot:" << iCurKeWenId << "m_strPreObjName:" << h->m_strPreObjName;
     for (const struKeWenNeiRongInfo &info : qAsConst(h->m_neiRongInfoList)) {
         if (info.strObjName == h->m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
-            h->savePageContent(info);
+            // Not written: the page stays the open one, to be written when it is left next.
+            if (!h->savePageContent(info))
+                return false;
             h->m_bShowFirst = true;
             h->m_strPreObjName.clear();
             break;
         }
     }
+    return true;
 }
 
 void HostStrips::showDraggedNeiRong()

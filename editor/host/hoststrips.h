@@ -40,7 +40,9 @@ public:
     void setNeiRongLabelInfo();
     void deleteLanMu();
     void deleteNeiRong();
-    void danYuanSaveNeiRong();
+    // Writes the page on screen before the course tree leaves it; false when it could not be
+    // written (the teacher was told): it stays the open page.
+    bool danYuanSaveNeiRong();
     void showDraggedNeiRong();
 
     // Presses on strip labels.
@@ -52,6 +54,7 @@ private:
     QLabel *makeNeiRongLabel(const struKeWenNeiRongInfo &page);
     void makeLabelMenu(QLabel *label, bool lanMu);
     void fillNeiRongStrip(const QString &lanMuObjName, bool showFirst);
+    void setNeiRongStripWidth(int width);
     void openPage(const QString &strObjName);
 
     CDianZiShuMainDialog *m_host;

@@ -82,6 +82,8 @@ private slots:
     void unitList();
     void pressesTellTheEditor();
     void rightPresses();
+    void keptPageStopsThePress_data();
+    void keptPageStopsThePress();
     void deleteChosenInTheMenuLeavesNoDanglingItem();
 
 private:
@@ -525,23 +527,26 @@ void TestCTreeWidget::pressesTellTheEditor()
     QCOMPARE(clear.size(), 1);
     QCOMPARE(noContent.size(), 1);
     QCOMPARE(change.size(), 0);
+    // A unit leaves the page on screen too: it is saved first.
+    QCOMPARE(save.size(), 1);
 
     press(lesson2);
     QCOMPARE(tree.pCurrentItem, lesson2);
     QCOMPARE(iCurKeWenId, 1002);
     QCOMPARE(iCurDanYuanNo, 1);
     QCOMPARE(change.size(), 1);
-    QCOMPARE(save.size(), 1); // the current item changed since the press before
+    QCOMPARE(save.size(), 2); // the current item changed since the press before
     // Pressing it again without a change in between saves nothing more.
     press(lesson2);
-    QCOMPARE(save.size(), 1);
+    QCOMPARE(save.size(), 2);
     QCOMPARE(change.size(), 2);
 
     press(lesson1);
     QCOMPARE(iCurKeWenId, 1001);
-    QCOMPARE(save.size(), 2);
+    QCOMPARE(save.size(), 3);
 
     press(tree.m_aboutUsItem);
+    QCOMPARE(save.size(), 4);
     QCOMPARE(aboutUs.size(), 1);
     QCOMPARE(tree.pCurrentItem, tree.m_aboutUsItem);
     QCOMPARE(clear.size(), 1);
@@ -580,9 +585,13 @@ void TestCTreeWidget::rightPresses()
     QCOMPARE(menus, 0);
     QCOMPARE(aboutUs.size(), 0);
 
+    QCOMPARE(save.size(), 0);
+
+    // A unit: its menu; the page on screen is saved first (the unit is shown whatever the menu).
     rightPress(tree.topLevelItem(0));
     QCOMPARE(menus, 1);
     QCOMPARE(shown, (QStringList{"新建单元", "新建目录", "复制", "重命名", "删除"}));
+    QCOMPARE(save.size(), 1);
 
     // A lesson: its menu, then it becomes current as with a left press; the open page of the
     // lesson shown so far is saved once, before that.
@@ -594,7 +603,67 @@ void TestCTreeWidget::rightPresses()
     QCOMPARE(tree.pCurrentItem, lesson);
     QCOMPARE(iCurKeWenId, 1002);
     QCOMPARE(change.size(), 1);
-    QCOMPARE(save.size(), 1);
+    QCOMPARE(save.size(), 2);
+}
+
+void TestCTreeWidget::keptPageStopsThePress_data()
+{
+    QTest::addColumn<QString>("target");   // "lesson", "unit", "about us"
+    QTest::addColumn<bool>("right");
+    QTest::newRow("another lesson") << "lesson" << false;
+    QTest::newRow("a unit") << "unit" << false;
+    QTest::newRow("about us") << "about us" << false;
+    QTest::newRow("another lesson's menu") << "lesson" << true;
+    QTest::newRow("a unit's menu") << "unit" << true;
+}
+
+// The editor answers that the page on screen could not be written: the press leaves nothing,
+// no menu is shown and the tree is back on the lesson of that page.
+void TestCTreeWidget::keptPageStopsThePress()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, right);
+    writeFixtureProject(m_project, false);
+    CTreeWidget tree;
+    tree.setColumnStatusSource([](int) { return 0; });
+    int menus = 0;
+    tree.setMenuRunner([&menus](QMenu *, const QPoint &) { ++menus; });
+    tree.loadCourseJson(true);
+    tree.expandAll();
+    tree.resize(300, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    const auto press = [&tree](QTreeWidgetItem *item, Qt::MouseButton button) {
+        const QPoint at = tree.visualItemRect(item).center();
+        QTest::mousePress(tree.viewport(), button, {}, at);
+        QTest::mouseRelease(tree.viewport(), button, {}, at);
+    };
+    QTreeWidgetItem *shown = tree.topLevelItem(0)->child(0);
+    press(shown, Qt::LeftButton);
+    QCOMPARE(iCurKeWenId, 1001);
+
+    connect(&tree, &CTreeWidget::danYuanSaveNeiRongSignal, &tree, &CTreeWidget::keepPage);
+    QSignalSpy clear(&tree, &CTreeWidget::clearFlowLayoutNeiRong);
+    QSignalSpy noContent(&tree, &CTreeWidget::toNoContentPage);
+    QSignalSpy aboutUs(&tree, &CTreeWidget::toAboutUsPage);
+    QSignalSpy change(&tree, &CTreeWidget::changeFlowLayoutNeiRong);
+    QTreeWidgetItem *pressed = target == "lesson" ? tree.topLevelItem(0)->child(1)
+                               : target == "unit" ? tree.topLevelItem(1)
+                                                  : tree.m_aboutUsItem;
+    press(pressed, right ? Qt::RightButton : Qt::LeftButton);
+    QCOMPARE(menus, 0);
+    QCOMPARE(clear.size() + noContent.size() + aboutUs.size() + change.size(), 0);
+    QCOMPARE(iCurKeWenId, 1001);
+    QCOMPARE(tree.currentItem(), shown);
+    QCOMPARE(tree.pCurrentItem, shown);
+    QVERIFY(shown->isSelected());
+    QVERIFY(!pressed->isSelected());
+
+    // Once the page is written, the same press goes through.
+    disconnect(&tree, &CTreeWidget::danYuanSaveNeiRongSignal, &tree, &CTreeWidget::keepPage);
+    press(pressed, right ? Qt::RightButton : Qt::LeftButton);
+    QCOMPARE(tree.currentItem(), pressed);
+    QCOMPARE(clear.size() + aboutUs.size() + change.size(), 1);
 }
 
 void TestCTreeWidget::deleteChosenInTheMenuLeavesNoDanglingItem()

@@ -17,6 +17,9 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 
 using namespace PageWindowFixture;
@@ -97,6 +100,15 @@ class TstEditorPages : public QObject
 
 private:
     Window f;
+
+    // A press on an item of the course tree as the mouse makes it.
+    void pressItem(QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        f.tree()->scrollToItem(item);
+        const QPoint at = f.tree()->visualItemRect(item).center();
+        QTest::mousePress(f.tree()->viewport(), button, {}, at);
+        QTest::mouseRelease(f.tree()->viewport(), button, {}, at);
+    }
     bool m_confirm = true;
     struKeWenZiLiao m_importRecord;
 
@@ -758,30 +770,66 @@ private slots:
         QTest::newRow("page press, edited") << "page" << true << "页面没有保存成功";
         QTest::newRow("column press, edited") << "column" << true << "页面没有保存成功";
         QTest::newRow("save, course files changed") << "save files" << false << "课程文件没有全部保存成功";
+        // Presses in the course tree that leave the page: another lesson, the shown lesson
+        // again (its strips are built anew), a unit, the about-us item, a lesson's menu.
+        QTest::newRow("lesson press, nothing edited") << "lesson" << false << "";
+        QTest::newRow("lesson press, edited") << "lesson" << true << "页面没有保存成功";
+        QTest::newRow("shown lesson pressed again, edited") << "same lesson" << true << "页面没有保存成功";
+        QTest::newRow("unit press, edited") << "unit" << true << "页面没有保存成功";
+        QTest::newRow("about-us press, edited") << "about us" << true << "页面没有保存成功";
+        QTest::newRow("lesson right press, edited") << "lesson menu" << true << "页面没有保存成功";
     }
     void readOnlyCourse()
     {
         QFETCH(QString, action);
         QFETCH(bool, edited);
         QFETCH(QString, message);
+        QTreeWidgetItem *lesson = f.tree()->topLevelItem(0)->child(0);
+        QTreeWidgetItem *otherLesson = f.tree()->topLevelItem(0)->child(1);
+        f.tree()->expandAll();
+        f.tree()->setMenuRunner([](QMenu *, const QPoint &) {});
+        // The teacher came to the page through its lesson in the tree.
+        pressItem(lesson);
         f.openPage("lianyilian");
+        QCOMPARE(f.tree()->currentItem(), lesson);
         f.window->saveFunctionContent(true);   // the course files as this window writes them
         setReadOnly(f.project, true);
         const QMap<QString, QByteArray> before = snapshot(f.project);
         if (edited)
             f.editor("lianyilian")->edit->setPlainText("改不了");
-        if (action == "page") {
-            Window::press(f.pageLabel("wenzhang"));
-        } else if (action == "column") {
-            Window::press(f.columnLabel(2002));
-        } else {
-            projectCourse.name = "改了名字";
-            Window::press(f.child("label_baocun"));
-        }
+        const auto act = [&] {
+            if (action == "page") {
+                Window::press(f.pageLabel("wenzhang"));
+            } else if (action == "column") {
+                Window::press(f.columnLabel(2002));
+            } else if (action == "lesson") {
+                pressItem(otherLesson);
+            } else if (action == "same lesson") {
+                pressItem(lesson);
+            } else if (action == "unit") {
+                pressItem(f.tree()->topLevelItem(0));
+            } else if (action == "about us") {
+                pressItem(f.tree()->m_aboutUsItem);
+            } else if (action == "lesson menu") {
+                pressItem(otherLesson, Qt::RightButton);
+            } else {
+                projectCourse.name = "改了名字";
+                Window::press(f.child("label_baocun"));
+            }
+        };
+        act();
         setReadOnly(f.project, false);
         QCOMPARE(snapshot(f.project), before);
         if (message.isEmpty()) {
             QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
+            if (action == "lesson") {
+                // The normal case: the press goes to the other lesson (it has no column).
+                QCOMPARE(iCurKeWenId, 1002);
+                QCOMPARE(f.tree()->currentItem(), otherLesson);
+                QCOMPARE(f.window->currentPage(), f.window->noContentPage());
+                QVERIFY(!f.columnLabel(2001));
+                return;
+            }
             QVERIFY(curKeWenNeiRongInfo.strLeiXing != "lianyilian" || action == "column");
             return;
         }
@@ -798,6 +846,20 @@ private slots:
             QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("改不了"));
             QCOMPARE(iCurLanMuId, 2001);
         }
+        if (!QStringList{"lesson", "same lesson", "unit", "about us", "lesson menu"}.contains(action))
+            return;
+        // The tree stays on the lesson of the page, its strips as they were.
+        QCOMPARE(iCurKeWenId, 1001);
+        QCOMPARE(f.tree()->currentItem(), lesson);
+        QCOMPARE(f.tree()->pCurrentItem, lesson);
+        QVERIFY(lesson->isSelected());
+        QVERIFY(f.columnLabel(2001) && f.columnLabel(2002));
+        QVERIFY(f.pageLabel("lianyilian") && f.pageLabel("wenzhang"));
+        // The edit was kept: once the course can be written, the same press writes it.
+        f.dialogs.messages.clear();
+        act();
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
+        QCOMPARE(HostFixture::readFile(f.dataFile(0)), QByteArray("lineData = {title:\"改不了\"}"));
     }
 
     // Backups: only a changed page that is written is backed up.
@@ -886,6 +948,76 @@ private slots:
         QVERIFY2(page->shownText().contains("太大"), qPrintable(page->shownText()));
         Window::press(f.pageLabel("wenzhang"));
         QCOMPARE(QFileInfo(file).size(), ScriptDataReader::kDefaultMaxBytes + 1);
+    }
+
+    // A column of many pages: the page strip scrolls inside the window, which keeps the width
+    // it had with a short strip (it was pushed wider than any screen), and every tile can be
+    // brought into view and opened. The window is written into VEMO_SCREENSHOT_DIR when set.
+    void longPageStripScrollsInsideTheWindow()
+    {
+        // Column 2001 gets 36 pages, column 2002 keeps its three.
+        QString minFrame = "frameHref={bg:\"bg.png\",href:[{time:\"2001\",item:[";
+        for (int i = 1; i <= 36; ++i) {
+            minFrame += QString("{url:\"../html/1001/2001/line%1/line/index.html\",txt:\"连线%2\"},").arg(3100 + i).arg(i);
+            QVERIFY(HostFixture::writeFile(QString("%1/vemoyw/html/1001/2001/line%2/line/js/json.js").arg(f.project).arg(3100 + i),
+                                           QString("lineData = {title:\"连线%1\"}").arg(i).toUtf8()));
+        }
+        minFrame += "]},{time:\"2002\",item:[";
+        for (const EditorWindowFixture::FixturePage &p : EditorWindowFixture::pages()) {
+            if (QLatin1String(p.column) == QLatin1String("2002"))
+                minFrame += QString("{url:\"../html/1001/2002/%1%2index.html\",txt:\"%3\"},").arg(p.folder, p.sub, p.title);
+        }
+        minFrame += "]},]}";
+        QVERIFY(HostFixture::writeFile(f.project + "/vemoyw/minFrame/js/json.js", minFrame.toUtf8()));
+        QVERIFY(f.window->openCurrentOpenFileInfoSlot());
+
+        f.openLesson(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.labels(f.window->neiRongLayout()).size(), 3);
+        const int shortStrip = f.window->minimumSizeHint().width();
+        const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(f.window->grab().save(folder + "/editor-short-page-strip.png"));
+        Window::press(f.columnLabel(2001));
+        QCoreApplication::processEvents();
+        const QList<QLabel *> tiles = f.labels(f.window->neiRongLayout());
+        QCOMPARE(tiles.size(), 36);
+        QScrollArea *area = nullptr;
+        for (QWidget *w = f.child("widget_neirong_info"); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        QVERIFY(area);
+        // The strip's bar shows under whole tiles, inside the bar of the strip.
+        QTRY_VERIFY(area->horizontalScrollBar()->isVisible()
+                    && area->parentWidget()->rect().contains(area->geometry()));
+        QCOMPARE(area->viewport()->height(), tiles.first()->height());
+
+        if (!folder.isEmpty()) {
+            QVERIFY(f.window->grab().save(folder + "/editor-long-page-strip.png"));
+            if (QGuiApplication::platformName() == "xcb")
+                QVERIFY(f.window->screen()->grabWindow(0).save(folder + "/editor-long-page-strip-screen.png"));
+        }
+
+        QCOMPARE(f.window->minimumSizeHint().width(), shortStrip);
+        QCOMPARE(f.window->width(), 1230);
+        for (QLabel *tile : tiles) {
+            area->ensureWidgetVisible(tile, 0, 0);
+            const QRect shown(tile->mapTo(area->viewport(), QPoint()), tile->size());
+            QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(tile->text()));
+        }
+        // The last tile, scrolled to, opens its page.
+        Window::press(tiles.last());
+        QCOMPARE(curKeWenNeiRongInfo.strNeiRongText, QStringLiteral("连线36"));
+        QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
+        QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("连线36"));
+        // A page opened by the window (as a page just added is) brings its tile into view.
+        area->horizontalScrollBar()->setValue(0);
+        f.window->defaultLastNeiRong(tiles.at(30)->objectName());
+        QCOMPARE(curKeWenNeiRongInfo.strNeiRongText, QStringLiteral("连线31"));
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
+        const QRect shown(tiles.at(30)->mapTo(area->viewport(), QPoint()), tiles.at(30)->size());
+        QVERIFY(area->viewport()->rect().contains(shown));
+        if (!folder.isEmpty())
+            QVERIFY(f.window->grab().save(folder + "/editor-long-page-strip-scrolled.png"));
     }
 
     // No text tool is on where no editor is: a page whose editor is not built, the page of no
