@@ -1,9 +1,8 @@
 // End to end against the local platform stand-in: a PC and a mobile course made from the
 // installed templates, with one page of every page kind of the page table, each made from the
 // platform's template row (request 6003). Every page opens in its own editor, never in the
-// placeholder page, where its editor is built; the keys whose family is not built yet are
-// listed (they open the placeholder, which keeps their files). Saving, opening every page
-// again and saving again changes no page data file. The picture, media, goal and evaluation
+// placeholder page (the reading plan and record pages in the window's notice). Saving, opening
+// every page again and saving again changes no page data file. The picture, media, goal and evaluation
 // pages carry content (pictures, audio, video); with VEMO_SCREENSHOT_DIR set each page is
 // grabbed as the teacher sees it.
 
@@ -139,7 +138,6 @@ private:
     QTemporaryDir m_dir;
     Boxes m_boxes;
     std::unique_ptr<PictureCourse::Templates> m_templates;
-    QStringList m_onPlaceholder;
 
     // The page kinds of the page table shown by an editor page, by the course variant whose
     // template holds their page folder.
@@ -182,9 +180,6 @@ private slots:
     {
         Boxes::uninstall();
         m_templates.reset();
-        if (!m_onPlaceholder.isEmpty())
-            qInfo().noquote() << "page keys still on the placeholder page (their editors are not built):"
-                              << m_onPlaceholder.join(", ");
     }
 
     void everyPageKindInItsEditor_data()
@@ -221,12 +216,10 @@ private slots:
                 const QString shown = window.shown()->objectName();
                 if (k.editorClass == QLatin1String("CNoBianJiDialog")) {
                     QCOMPARE(shown, k.editorClass);
-                } else if (PageEditorTable::isBuilt(k.editorClass)) {
-                    QVERIFY2(shown == k.editorClass, qPrintable(k.key + " opened in " + shown));
                 } else {
-                    QCOMPARE(shown, kPlaceholder);
-                    if (round == 1 && !m_onPlaceholder.contains(k.key))
-                        m_onPlaceholder << k.key;
+                    QVERIFY2(PageEditorTable::isBuilt(k.editorClass), qPrintable(k.key + " has no editor"));
+                    QVERIFY2(shown == k.editorClass, qPrintable(k.key + " opened in " + shown));
+                    QVERIFY(shown != kPlaceholder);
                 }
                 if (round == 1 && !shots.isEmpty()) {
                     QCoreApplication::processEvents();
