@@ -6,6 +6,7 @@
 #include "scriptdatareader.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 
@@ -60,12 +61,21 @@ QString sentenceToEdit(QString markup)
 
 QList<struShengZiInfo> ShengZiCardFile::inStripOrder(const QList<struShengZiInfo> &records, const QStringList &order)
 {
+    // The n-th label of a character writes the n-th record of it (the last one when the
+    // character has fewer records than labels), so a page holding a character twice is
+    // written as it was read and does not grow with every save.
     QList<struShengZiInfo> list;
+    QHash<QString, int> used;
     for (const QString &text : order) {
-        for (const struShengZiInfo &r : records) {
-            if (r.shengzi == text)
-                list << r;
+        QList<int> matches;
+        for (int i = 0; i < records.size(); ++i) {
+            if (records.at(i).shengzi == text)
+                matches << i;
         }
+        if (matches.isEmpty())
+            continue;
+        const int n = used[text]++;
+        list << records.at(matches.value(n, matches.last()));
     }
     return list;
 }

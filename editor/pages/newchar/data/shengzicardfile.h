@@ -17,8 +17,8 @@ class ShengZiCardFile
 public:
     ShengZiCardFile() = delete;
 
-    // The records written, in the order of the strip's texts: for each text every record of
-    // that character, in list order.
+    // The records written, in the order of the strip's texts: the n-th text of a character
+    // takes the n-th record of that character, or its last record when there are fewer.
     static QList<struShengZiInfo> inStripOrder(const QList<struShengZiInfo> &records, const QStringList &order);
 
     // The data file's literal; records without a character are skipped. The video's folder

@@ -248,6 +248,8 @@ private slots:
         QTest::newRow("label without a record") << QStringList{"天"} << QStringList{"天", "生字"} << QStringList{"天"};
         QTest::newRow("two labels of one character") << QStringList{"天"} << QStringList{"天", "天"}
                                                      << QStringList{"天", "天"};
+        QTest::newRow("a character read twice is written twice")
+            << QStringList{"天", "地", "天"} << QStringList{"天", "地", "天"} << QStringList{"天", "地", "天"};
         QTest::newRow("record without a character") << QStringList{"", "天"} << QStringList{"", "天"}
                                                     << QStringList{"天"};
     }
