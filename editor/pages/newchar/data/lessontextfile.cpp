@@ -173,9 +173,26 @@ QString LessonTextFile::pageToEdit(QString page)
         page.replace(start, end - start + 1 + n, replacement);
         from = start + replacement.size();
     }
-    page.replace(QStringLiteral("class"), QStringLiteral("style"));
-    page.replace(QStringLiteral("main-color"), QStringLiteral("color:#ff0000;"));
-    return page;
+    // Inside tags only: the words "class" and "main-color" in the text stay as typed (a typed
+    // "<" is "&lt;" in the page, so every "<" opens a tag).
+    QString out;
+    out.reserve(page.size());
+    for (int i = 0; i < page.size();) {
+        const int lt = page.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) {
+            out += page.midRef(i);
+            break;
+        }
+        const int gt = page.indexOf(QLatin1Char('>'), lt);
+        const int end = gt < 0 ? page.size() : gt + 1;
+        QString tag = page.mid(lt, end - lt);
+        tag.replace(QStringLiteral("class"), QStringLiteral("style"));
+        tag.replace(QStringLiteral("main-color"), QStringLiteral("color:#ff0000;"));
+        out += page.midRef(i, lt - i);
+        out += tag;
+        i = end;
+    }
+    return out;
 }
 
 PageLiteralWriter LessonTextFile::writer(const Content &content, int kind)

@@ -147,6 +147,18 @@ private slots:
         QCOMPARE(readFile(file()), first);
     }
 
+    // The words of the page's markup typed as text come back as typed.
+    void markupWordsInTheTextSurviveARound()
+    {
+        const QString typed = QStringLiteral("first class, main-color <span class='x'>");
+        field("dabiaoti")->setPlainText(typed);
+        field("zhengwen")->setPlainText(typed);
+        QVERIFY(m_dialog->setKeWenShiZiValue(file()));
+        m_dialog->openFile(file());
+        QCOMPARE(field("dabiaoti")->toPlainText(), typed);
+        QCOMPARE(field("zhengwen")->toPlainText(), typed);
+    }
+
     void theParagraphKeyFollowsTheKind_data()
     {
         QTest::addColumn<int>("kind");
