@@ -890,6 +890,9 @@ void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
                                   toEdit(words.value(2)), 48 * ++added);
             }
         }
+        // The card shows the character's first record, the one its store replaces; a second
+        // record of the character would add its rows to the same card.
+        break;
     }
 }
 

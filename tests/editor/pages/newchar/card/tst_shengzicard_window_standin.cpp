@@ -106,6 +106,23 @@ private slots:
         QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("天上"));
     }
 
+    // A character the page holds twice keeps its two cards: saving does not add more.
+    void aCharacterHeldTwiceIsSavedAsRead()
+    {
+        ScriptDataReader reader;
+        reader.loadText(QString::fromUtf8(CardPages::threeCharacters()));
+        const QList<struShengZiInfo> read = ShengZiCardFile::read(reader.value());
+        const QByteArray page = ShengZiCardFile::text({read.at(0), read.at(1), read.at(0)}, 1).toUtf8();
+        f.openPage(2002, "shizibiao");
+        QVERIFY(writeFile(f.dataFile("shiZi3201"), page));
+        f.openPage(2002, "shengzi");
+        QCOMPARE(f.stripTexts(), (QStringList{"天", "地", "天"}));
+        f.openPage(2002, "shizibiao");
+        f.openPage(2002, "shengzi");
+        f.openPage(2002, "shizibiao");
+        QCOMPARE(readFile(f.dataFile("shiZi3201")), page);
+    }
+
     void theStripMenuDeletesTheCharacterRightClicked()
     {
         QCOMPARE(card()->currentStripLabel()->text(), QStringLiteral("人"));
