@@ -1,6 +1,7 @@
 #include "cpinyinzicidialog.h"
 #include "ui_cpinyinzicidialog.h"
 
+#include "courseidsource.h"
 #include "editorglobals.h"
 #include "pagelayouttools.h"
 #include "pagemediafiles.h"
@@ -344,6 +345,25 @@ void CPinYinZiCiDialog::savePage(const QString &pageKey, const QString &dataFile
 void CPinYinZiCiDialog::importPinYinZiCiValue(QString strJsonDir)
 {
     m_pinYinZiCiInfoList = PinYinZiCiPageFile::read(readPageData(strJsonDir));
+    // The strip finds a sub-page by the text after the last "_" of its label's name: a
+    // sub-page whose id is empty, holds "_" or repeats another's gets a fresh id, so that it is
+    // shown, stored and written as itself instead of being lost or overwritten by its twin.
+    QSet<int> taken;
+    for (const struPinYinZiCiInfo &record : qAsConst(m_pinYinZiCiInfoList)) {
+        bool numeric = false;
+        const int id = record.biaozhi.toInt(&numeric);
+        if (numeric)
+            taken.insert(id);
+    }
+    QSet<QString> seen;
+    for (struPinYinZiCiInfo &record : m_pinYinZiCiInfoList) {
+        if (record.biaozhi.isEmpty() || record.biaozhi.contains(QLatin1Char('_')) || seen.contains(record.biaozhi)) {
+            const int id = CourseIdSource::nextIdAvoiding(taken);
+            taken.insert(id);
+            record.biaozhi = QString::number(id);
+        }
+        seen.insert(record.biaozhi);
+    }
     qDebug() << "m_pinYinZiCiInfoList:" << m_pinYinZiCiInfoList.size();
     emit importShengZiInfoLayoutSignal(QStringLiteral("pinyinzici"));
 }

@@ -144,6 +144,24 @@ private slots:
         QVERIFY(f.messages.isEmpty());
     }
 
+    void aReadingAudioHandedInRightAfterOpeningIsKept()
+    {
+        QVERIFY(writeFile(f.dataFile(3), "readingJson={item:[{txt:'a',readingSource:'v.mp4',readingSourceMp3:'old.mp3'},]}"));
+        f.openPage(3);
+        auto *e = qobject_cast<CZiMuFanDuDialog *>(f.window->currentPage());
+        QVERIFY(e);
+        // The page's first letter is shown as the chosen one; no letter was pressed.
+        QCOMPARE(e->findChild<QLabel *>("label_pinyin")->text(), QStringLiteral("a"));
+        pick("new.mp3");
+        Window::press(e->findChild<QLabel *>("label_voice"));
+        QCOMPARE(e->findChild<QLabel *>("label_voice")->text(), QStringLiteral("new.mp3"));
+
+        f.openPage(0);
+        QVERIFY2(readText(f.dataFile(3)).endsWith("readingJson={item:[{txt:'a',readingSource:'v.mp4',"
+                                                  "readingSourceMp3:'new.mp3'},]}"),
+                 qPrintable(readText(f.dataFile(3))));
+    }
+
     void wordSubPagesWithAndWithoutACharacterRoundTrip()
     {
         const QByteArray before = readFile(f.dataFile(4));
@@ -235,6 +253,34 @@ private slots:
         QVERIFY(readText(f.dataFile(5)).contains(QStringLiteral("txt:\"鱼在水里游。\"")));
         f.openPage(5);
         QCOMPARE(wordsField("lineEdit_right_zaoju")->text(), QStringLiteral("鱼在水里游。"));
+    }
+
+    void handMadeSubPageIdsLoseNoSubPage()
+    {
+        // Ids the strip cannot carry as they stand: one with "_", one missing, one twice.
+        QVERIFY(writeFile(f.dataFile(4),
+                          "pyziciJson={item:["
+                          "{start:\"0\",biaozhi:\"a_b\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+                          "sentenceMp3:\"\",txt:\"词一\"}]},"
+                          "{start:\"0\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\",sentenceMp3:\"\",txt:\"词二\"}]},"
+                          "{start:\"0\",biaozhi:\"7\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+                          "sentenceMp3:\"\",txt:\"词三\"}]},"
+                          "{start:\"0\",biaozhi:\"7\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+                          "sentenceMp3:\"\",txt:\"词四\"}]},]}"));
+        f.openPage(4);
+        QCOMPARE(f.stripLabels().size(), 4);
+        QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("词四"));
+        Window::press(f.stripLabels().at(0));
+        QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("词一"));
+
+        f.openPage(0);
+        const QString text = readText(f.dataFile(4));
+        for (const QString &word : {QStringLiteral("词一"), QStringLiteral("词二"), QStringLiteral("词三"),
+                                    QStringLiteral("词四")})
+            QVERIFY2(text.contains("txt:\"" + word + "\""), qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("词一")) < text.indexOf(QStringLiteral("词二"))
+                     && text.indexOf(QStringLiteral("词三")) < text.indexOf(QStringLiteral("词四")),
+                 qPrintable(text));
     }
 
     void aDamagedWordPageOpensEmptyAndIsNotWrittenWhenLeft()
