@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSet>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -192,7 +193,11 @@ void CPinYinZiCiDialog::setChangeLabelPageInfo(QString biaozhi)
         qDebug() << "setChangeLabelPageInfo:" << record.biaozhi << biaozhi;
         if (record.biaozhi != biaozhi)
             continue;
-        ui->lineEdit_zi->setText(record.strZi);
+        {
+            // Shown as stored: the look-up that fills empty fields is for typing, not for this.
+            const QSignalBlocker quiet(ui->lineEdit_zi);
+            ui->lineEdit_zi->setText(record.strZi);
+        }
         ui->lineEdit_zi->show();
         ui->label_double_bianji->hide();
         ui->label_name->setText(record.strTuPian.isEmpty() ? tr("上传拼音字词图片") : record.strTuPian);
