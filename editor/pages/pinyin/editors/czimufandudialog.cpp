@@ -109,17 +109,13 @@ void CZiMuFanDuDialog::showZiMuFanDuItem(int mode)
 void CZiMuFanDuDialog::updateZiMuStyle()
 {
     const QString reference = currentZiMuLabel ? currentZiMuLabel->text() : strCurrentZiMu;
-    QLabel *selected = m_tables->updateZiMuStyle(reference, [this](const QString &letter) {
+    m_tables->updateZiMuStyle(reference, [this](const QString &letter) {
         for (const struZiMuFanDuInfo &item : qAsConst(ziMuFanDuList)) {
             if (item.txt == letter)
                 return true;
         }
         return false;
     });
-    // The letter shown as chosen is the one the form is stored for: a file handed in right
-    // after the page opened belongs to it and is not dropped.
-    if (selected)
-        currentZiMuLabel = selected;
 }
 
 void CZiMuFanDuDialog::importFileSucceed(QString strFileName)
