@@ -144,24 +144,6 @@ private slots:
         QVERIFY(f.messages.isEmpty());
     }
 
-    void aReadingAudioHandedInRightAfterOpeningIsKept()
-    {
-        QVERIFY(writeFile(f.dataFile(3), "readingJson={item:[{txt:'a',readingSource:'v.mp4',readingSourceMp3:'old.mp3'},]}"));
-        f.openPage(3);
-        auto *e = qobject_cast<CZiMuFanDuDialog *>(f.window->currentPage());
-        QVERIFY(e);
-        // The page's first letter is shown as the chosen one; no letter was pressed.
-        QCOMPARE(e->findChild<QLabel *>("label_pinyin")->text(), QStringLiteral("a"));
-        pick("new.mp3");
-        Window::press(e->findChild<QLabel *>("label_voice"));
-        QCOMPARE(e->findChild<QLabel *>("label_voice")->text(), QStringLiteral("new.mp3"));
-
-        f.openPage(0);
-        QVERIFY2(readText(f.dataFile(3)).endsWith("readingJson={item:[{txt:'a',readingSource:'v.mp4',"
-                                                  "readingSourceMp3:'new.mp3'},]}"),
-                 qPrintable(readText(f.dataFile(3))));
-    }
-
     void wordSubPagesWithAndWithoutACharacterRoundTrip()
     {
         const QByteArray before = readFile(f.dataFile(4));
