@@ -1,6 +1,7 @@
 #include "cpinyinzicidialog.h"
 #include "ui_cpinyinzicidialog.h"
 
+#include "courseidsource.h"
 #include "editorglobals.h"
 #include "pagelayouttools.h"
 #include "pagemediafiles.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSet>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -191,7 +193,11 @@ void CPinYinZiCiDialog::setChangeLabelPageInfo(QString biaozhi)
         qDebug() << "setChangeLabelPageInfo:" << record.biaozhi << biaozhi;
         if (record.biaozhi != biaozhi)
             continue;
-        ui->lineEdit_zi->setText(record.strZi);
+        {
+            // Shown as stored: the look-up that fills empty fields is for typing, not for this.
+            const QSignalBlocker quiet(ui->lineEdit_zi);
+            ui->lineEdit_zi->setText(record.strZi);
+        }
         ui->lineEdit_zi->show();
         ui->label_double_bianji->hide();
         ui->label_name->setText(record.strTuPian.isEmpty() ? tr("上传拼音字词图片") : record.strTuPian);
@@ -344,6 +350,25 @@ void CPinYinZiCiDialog::savePage(const QString &pageKey, const QString &dataFile
 void CPinYinZiCiDialog::importPinYinZiCiValue(QString strJsonDir)
 {
     m_pinYinZiCiInfoList = PinYinZiCiPageFile::read(readPageData(strJsonDir));
+    // The strip finds a sub-page by the text after the last "_" of its label's name: a
+    // sub-page whose id is empty, holds "_" or repeats another's gets a fresh id, so that it is
+    // shown, stored and written as itself instead of being lost or overwritten by its twin.
+    QSet<int> taken;
+    for (const struPinYinZiCiInfo &record : qAsConst(m_pinYinZiCiInfoList)) {
+        bool numeric = false;
+        const int id = record.biaozhi.toInt(&numeric);
+        if (numeric)
+            taken.insert(id);
+    }
+    QSet<QString> seen;
+    for (struPinYinZiCiInfo &record : m_pinYinZiCiInfoList) {
+        if (record.biaozhi.isEmpty() || record.biaozhi.contains(QLatin1Char('_')) || seen.contains(record.biaozhi)) {
+            const int id = CourseIdSource::nextIdAvoiding(taken);
+            taken.insert(id);
+            record.biaozhi = QString::number(id);
+        }
+        seen.insert(record.biaozhi);
+    }
     qDebug() << "m_pinYinZiCiInfoList:" << m_pinYinZiCiInfoList.size();
     emit importShengZiInfoLayoutSignal(QStringLiteral("pinyinzici"));
 }

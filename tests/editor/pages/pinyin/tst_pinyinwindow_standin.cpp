@@ -237,6 +237,34 @@ private slots:
         QCOMPARE(wordsField("lineEdit_right_zaoju")->text(), QStringLiteral("鱼在水里游。"));
     }
 
+    void handMadeSubPageIdsLoseNoSubPage()
+    {
+        // Ids the strip cannot carry as they stand: one with "_", one missing, one twice.
+        QVERIFY(writeFile(f.dataFile(4),
+                          "pyziciJson={item:["
+                          "{start:\"0\",biaozhi:\"a_b\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+                          "sentenceMp3:\"\",txt:\"词一\"}]},"
+                          "{start:\"0\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\",sentenceMp3:\"\",txt:\"词二\"}]},"
+                          "{start:\"0\",biaozhi:\"7\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+                          "sentenceMp3:\"\",txt:\"词三\"}]},"
+                          "{start:\"0\",biaozhi:\"7\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+                          "sentenceMp3:\"\",txt:\"词四\"}]},]}"));
+        f.openPage(4);
+        QCOMPARE(f.stripLabels().size(), 4);
+        QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("词四"));
+        Window::press(f.stripLabels().at(0));
+        QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("词一"));
+
+        f.openPage(0);
+        const QString text = readText(f.dataFile(4));
+        for (const QString &word : {QStringLiteral("词一"), QStringLiteral("词二"), QStringLiteral("词三"),
+                                    QStringLiteral("词四")})
+            QVERIFY2(text.contains("txt:\"" + word + "\""), qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("词一")) < text.indexOf(QStringLiteral("词二"))
+                     && text.indexOf(QStringLiteral("词三")) < text.indexOf(QStringLiteral("词四")),
+                 qPrintable(text));
+    }
+
     void aDamagedWordPageOpensEmptyAndIsNotWrittenWhenLeft()
     {
         const QByteArray truncated = "pyziciJson={item:[{start:\"1\",biaozhi:\"31\",content:[{pinyin:";

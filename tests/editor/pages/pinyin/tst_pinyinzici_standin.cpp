@@ -237,6 +237,30 @@ private slots:
         QVERIFY(!QFile::exists(songs + "new.mp3"));
     }
 
+    void aStoredSubPageIsShownAndWrittenAsStored()
+    {
+        // 爸 has words and a sentence in the dictionary; the teacher left both empty.
+        const QString stored = QStringLiteral(
+            "pyziciJson={item:[{start:\"1\",biaozhi:\"7\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
+            "sentenceMp3:\"\",txt:\"\"},{pinyin:\"ba\",imgOrfont:\"爸\",txtmp3:\"\",sentenceMp3:\"\",txt:\"\"}]},]}");
+        Page page("ydPinYinZiCi4001", "/ydPinYinZiCi/", 2);
+        QVERIFY(page.write(stored));
+        Strip strip;
+        CPinYinZiCiDialog editor;
+        editor.setStripLayout(&strip.widget, strip.layout);
+        editor.load("ydPinYinZiCi", page.dataFile());
+        editor.setCurrentStripLabel(strip.add("7", QStringLiteral("爸")));
+        const int before = characterRequests();
+        editor.showSubPage("7");
+        QCOMPARE(field(&editor, "lineEdit_zi")->text(), QStringLiteral("爸"));
+        QCOMPARE(field(&editor, "lineEdit_pinyin")->text(), QStringLiteral("ba"));
+        QCOMPARE(field(&editor, "lineEdit_left_zuci")->text(), QString());
+        QCOMPARE(field(&editor, "lineEdit_right_zaoju")->text(), QString());
+        QCOMPARE(characterRequests(), before);
+        QVERIFY(editor.save("ydPinYinZiCi", page.dataFile()));
+        QCOMPARE(page.text(), stored);
+    }
+
     void aNewSubPageLeftEmptyIsNotKept()
     {
         Page page("ydPinYinZiCi4001", "/ydPinYinZiCi/", 2);
