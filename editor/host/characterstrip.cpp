@@ -102,6 +102,8 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
 
     auto *label = new QLabel(h);
     label->setObjectName(QStringLiteral("label_add_sz_") + (id.isEmpty() ? newLabelId() : id));
+    // A character from a page file is text, whatever markup a hand-made file puts there.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text.isEmpty() ? QCoreApplication::translate("CharacterStrip", "生字") : text);
     label->setFixedSize(36, 36);
     label->setFont(CMethodJieXi::getFont(14));

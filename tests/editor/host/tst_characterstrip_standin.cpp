@@ -56,6 +56,9 @@ private slots:
         for (QLabel *label : f.characterLabels())
             names.insert(label->objectName());
         QCOMPARE(names.size(), 3);
+        // A hand-made file's markup in a character shows as text.
+        for (QLabel *label : f.characterLabels())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
 
         // Another page hides the strip; the card page again shows its cards once.
         press(f.pageLabel("shizibiao"));
