@@ -1,4 +1,5 @@
 #include "vemocapturescreenview.h"
+#include "picturefilename.h"
 #include "screengrab.h"
 #include "toplevelwindows.h"
 #include "vemocapturescreen_colorpanel.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -408,14 +408,6 @@ void VEMOCaptureScreenView::finishText()
                              m_textEditor->edit()->document()->documentMargin(), mapToScene(m_textEditor->pos()));
 }
 
-QString VEMOCaptureScreenView::withFilterSuffix(const QString &fileName, const QString &nameFilter)
-{
-    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
-        return fileName;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
-    return match.hasMatch() ? fileName + QLatin1Char('.') + match.captured(1) : fileName;
-}
-
 QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
@@ -424,7 +416,7 @@ QString VEMOCaptureScreenView::chooseSaveFile()
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    return PictureFileName::withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 bool VEMOCaptureScreenView::execExitMenu(const QPoint &globalPos)

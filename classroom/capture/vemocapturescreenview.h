@@ -68,9 +68,6 @@ protected:
     // The modal steps, replaceable in tests: the save file ("" when cancelled) and the
     // right-button menu (true when "Exit capture screen" was chosen).
     virtual QString chooseSaveFile();
-    // The picture writer goes by the suffix: a name typed without one takes the suffix of the
-    // dialog's chosen filter, as the platform's own dialog would add it.
-    static QString withFilterSuffix(const QString &fileName, const QString &nameFilter);
     virtual bool execExitMenu(const QPoint &globalPos);
 
 private:

@@ -1,4 +1,5 @@
 #include "vemoboardview.h"
+#include "picturefilename.h"
 #include "screengrab.h"
 #include "vemoboardscene.h"
 #include "vemoboardviewtoolbar.h"
@@ -7,7 +8,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QToolButton>
 
@@ -149,14 +149,6 @@ void VEMOBoardView::toggleSettingsBar(QWidget *bar)
     bar->move(m_toolBar->x(), m_toolBar->y() - bar->height() - 9);
 }
 
-QString VEMOBoardView::withFilterSuffix(const QString &fileName, const QString &nameFilter)
-{
-    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
-        return fileName;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
-    return match.hasMatch() ? fileName + QLatin1Char('.') + match.captured(1) : fileName;
-}
-
 QString VEMOBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this, tr("Save Image File"));
@@ -164,7 +156,7 @@ QString VEMOBoardView::chooseSaveFile()
     dialog.setNameFilters({tr("JPG File (*.jpg)"), tr("PNG File (*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    return PictureFileName::withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 void VEMOBoardView::save()

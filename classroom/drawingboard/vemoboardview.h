@@ -29,9 +29,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The modal save dialog, replaceable in tests; "" when cancelled.
     virtual QString chooseSaveFile();
-    // The picture writer goes by the suffix: a name typed without one takes the suffix of the
-    // dialog's chosen filter, as the platform's own dialog would add it.
-    static QString withFilterSuffix(const QString &fileName, const QString &nameFilter);
 
 private:
     void toggleSettingsBar(QWidget *bar);

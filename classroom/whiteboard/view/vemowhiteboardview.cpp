@@ -1,4 +1,5 @@
 #include "vemowhiteboardview.h"
+#include "picturefilename.h"
 #include "vemowhiteboard_colortoolbar.h"
 #include "vemowhiteboard_fontandcolortoolbar.h"
 #include "vemowhiteboard_fonttoolbar.h"
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace {
@@ -361,14 +361,6 @@ QString VEMOWhiteBoardView::proposedSaveName(const QDateTime &now)
     return QStringLiteral("vemo_%1").arg(now.toString(QStringLiteral("yyyyMMddhhmmss")));
 }
 
-QString VEMOWhiteBoardView::withFilterSuffix(const QString &fileName, const QString &nameFilter)
-{
-    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
-        return fileName;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
-    return match.hasMatch() ? fileName + QLatin1Char('.') + match.captured(1) : fileName;
-}
-
 QString VEMOWhiteBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this);
@@ -377,7 +369,7 @@ QString VEMOWhiteBoardView::chooseSaveFile()
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    return PictureFileName::withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 void VEMOWhiteBoardView::saveAsPicture()

@@ -43,8 +43,6 @@ public:
 
     // The name the save dialog proposes at that moment: "vemo_" and fourteen digits.
     static QString proposedSaveName(const QDateTime &now);
-    // A name typed without a suffix takes the one of the chosen filter ("JPG File(*.jpg)").
-    static QString withFilterSuffix(const QString &fileName, const QString &nameFilter);
 
 signals:
     void currentToolChanged(int curTool);

@@ -1,5 +1,6 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
+#include "picturefilename.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemotextitem.h"
@@ -256,7 +257,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, filter);
         QFETCH(QString, saved);
-        QCOMPARE(VEMOWhiteBoardView::withFilterSuffix(typed, filter), saved);
+        QCOMPARE(PictureFileName::withFilterSuffix(typed, filter), saved);
         const QString proposed = VEMOWhiteBoardView::proposedSaveName(QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9)));
         QCOMPARE(proposed, QStringLiteral("vemo_20240305170409"));
     }
