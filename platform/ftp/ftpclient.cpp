@@ -1,5 +1,6 @@
 #include "ftpclient.h"
 
+#include "curllibrary.h"
 #include "ftprequest.h"
 #include "ftptransferbuffer.h"
 #include "ftpworker.h"
@@ -8,8 +9,6 @@
 #include <QIODevice>
 #include <QThread>
 #include <QTimer>
-
-#include <curl/curl.h>
 
 namespace {
 
@@ -29,7 +28,7 @@ bool isLatin1(const QString &text)
 void initCurlOnce()
 {
     static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        CurlLibrary::globalInit(CURL_GLOBAL_DEFAULT);
         qRegisterMetaType<FtpRequest>("FtpRequest");
         qRegisterMetaType<FtpUrlInfo>("FtpUrlInfo");
         return true;

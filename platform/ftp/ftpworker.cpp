@@ -1,5 +1,6 @@
 #include "ftpworker.h"
 
+#include "curllibrary.h"
 #include "ftpclient.h"
 
 #include <QElapsedTimer>
@@ -91,11 +92,11 @@ void FtpWorker::closeSession()
 {
     // The connection lives in the multi handle's cache: cleaning that up says QUIT.
     if (m_multi) {
-        curl_multi_cleanup(m_multi);
+        CurlLibrary::multiCleanup(m_multi);
         m_multi = nullptr;
     }
     if (m_curl) {
-        curl_easy_cleanup(m_curl);
+        CurlLibrary::easyCleanup(m_curl);
         m_curl = nullptr;
     }
 }
@@ -224,8 +225,8 @@ QByteArray FtpWorker::resolve(const QByteArray &path) const
 void FtpWorker::prepare(const QByteArray &path)
 {
     if (!m_curl)
-        m_curl = curl_easy_init();
-    curl_easy_reset(m_curl);
+        m_curl = CurlLibrary::easyInit();
+    CurlLibrary::easyReset(m_curl);
 
     QByteArray host = m_host.toUtf8();
     if (host.contains(':') && !host.startsWith('['))
@@ -246,27 +247,27 @@ void FtpWorker::prepare(const QByteArray &path)
     m_total = -1;
     m_uploading = false;
 
-    curl_easy_setopt(m_curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
-    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_password.constData());
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
-    curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_URL, url.constData());
+    CurlLibrary::easySetopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    CurlLibrary::easySetopt(m_curl, CURLOPT_USERNAME, m_user.constData());
+    CurlLibrary::easySetopt(m_curl, CURLOPT_PASSWORD, m_password.constData());
+    CurlLibrary::easySetopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
+    CurlLibrary::easySetopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
     // A stalled transfer fails instead of waiting for ever.
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &FtpWorker::onHeader);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &FtpWorker::onProgress);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    CurlLibrary::easySetopt(m_curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_HEADERFUNCTION, &FtpWorker::onHeader);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_HEADERDATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_XFERINFOFUNCTION, &FtpWorker::onProgress);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_XFERINFODATA, this);
     // The debug callback sees each command line sent, so each reply is known by its command.
-    curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &FtpWorker::onDebug);
-    curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_DEBUGFUNCTION, &FtpWorker::onDebug);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_DEBUGDATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_VERBOSE, 1L);
 }
 
 int FtpWorker::perform()
@@ -276,16 +277,16 @@ int FtpWorker::perform()
     // leaves itself no socket and no timer to wait on, and curl_easy_perform then sleeps
     // a full second before opening it. Here such a round goes straight back to libcurl.
     if (!m_multi)
-        m_multi = curl_multi_init();
+        m_multi = CurlLibrary::multiInit();
     if (!m_multi)
         return CURLE_OUT_OF_MEMORY;
-    CURLMcode mc = curl_multi_add_handle(m_multi, m_curl);
+    CURLMcode mc = CurlLibrary::multiAddHandle(m_multi, m_curl);
     if (mc != CURLM_OK)
         return CURLE_FAILED_INIT;
     int running = 1;
     int idleRounds = 0;
     for (;;) {
-        mc = curl_multi_perform(m_multi, &running);
+        mc = CurlLibrary::multiPerform(m_multi, &running);
         if (mc != CURLM_OK || running == 0)
             break;
         fd_set readSet;
@@ -295,7 +296,7 @@ int FtpWorker::perform()
         FD_ZERO(&writeSet);
         FD_ZERO(&errorSet);
         int maxFd = -1;
-        curl_multi_fdset(m_multi, &readSet, &writeSet, &errorSet, &maxFd);
+        CurlLibrary::multiFdset(m_multi, &readSet, &writeSet, &errorSet, &maxFd);
         // Nothing to wait on: go on at once, then in short steps, never spinning
         // (sockets past FD_SETSIZE are not listed either; the poll still watches them).
         int waitMs = 1000;
@@ -303,20 +304,20 @@ int FtpWorker::perform()
             waitMs = idleRounds++ == 0 ? 0 : 10;
         else
             idleRounds = 0;
-        mc = curl_multi_poll(m_multi, nullptr, 0, waitMs, nullptr);
+        mc = CurlLibrary::multiPoll(m_multi, nullptr, 0, waitMs, nullptr);
         if (mc != CURLM_OK)
             break;
     }
     // A transfer counts as done only when libcurl says so.
     CURLcode result = CURLE_GOT_NOTHING;
     int queued = 0;
-    while (CURLMsg *msg = curl_multi_info_read(m_multi, &queued)) {
+    while (CURLMsg *msg = CurlLibrary::multiInfoRead(m_multi, &queued)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_curl)
             result = msg->data.result;
     }
     if (mc != CURLM_OK)
         result = mc == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
-    curl_multi_remove_handle(m_multi, m_curl);
+    CurlLibrary::multiRemoveHandle(m_multi, m_curl);
     return int(result);
 }
 
@@ -332,7 +333,7 @@ FtpWorker::Outcome FtpWorker::failure(int code, const QString &what)
     if (detail.isEmpty() || !(m_replyFirstLine.startsWith('4') || m_replyFirstLine.startsWith('5')))
         detail = QString::fromUtf8(m_errorBuffer).trimmed();
     if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
+        detail = QString::fromUtf8(CurlLibrary::easyStrerror(CURLcode(code)));
     return {FtpClient::UnknownError, QStringLiteral("%1:\n%2").arg(what, detail)};
 }
 
@@ -346,7 +347,7 @@ FtpWorker::Outcome FtpWorker::login(const FtpRequest &r)
     m_sizeRefused = false;
     closeSession();   // a new account needs a new session
     prepare(QByteArray());
-    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_NOBODY, 1L);
     const int code = perform();
     if (code != CURLE_OK) {
         if (code == CURLE_LOGIN_DENIED)
@@ -374,8 +375,8 @@ FtpWorker::Outcome FtpWorker::list(const FtpRequest &r)
         dir += '/';
     prepare(dir);
     m_listData.clear();
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEDATA, this);
     const int code = perform();
     if (code != CURLE_OK)
         return failure(code, QStringLiteral("Listing directory failed"));
@@ -400,7 +401,7 @@ FtpWorker::Outcome FtpWorker::cd(const FtpRequest &r)
             m_cwd = target;
         } else {
             char *entry = nullptr;
-            curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+            CurlLibrary::easyGetinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
             QByteArray base = entry ? QByteArray(entry) : QByteArray("/");
             m_cwd = base.endsWith('/') ? base + target : base + '/' + target;
         }
@@ -420,10 +421,10 @@ FtpWorker::Outcome FtpWorker::get(const FtpRequest &r)
         // libcurl asks SIZE before RETR; its "213" reply gives progress reports their total.
         // Without SIZE the total stays unknown.
         m_wantSize = !withoutSize;
-        curl_easy_setopt(m_curl, CURLOPT_IGNORE_CONTENT_LENGTH, withoutSize ? 1L : 0L);
-        curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onGetData);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+        CurlLibrary::easySetopt(m_curl, CURLOPT_IGNORE_CONTENT_LENGTH, withoutSize ? 1L : 0L);
+        CurlLibrary::easySetopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
+        CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onGetData);
+        CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEDATA, this);
         m_received = 0;
         const int code = perform();
         if (code == CURLE_OK) {
@@ -478,22 +479,22 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
     m_lastUploaded = -1;
     m_progressClock.invalidate();
     m_sent = 0;
-    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
-    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &FtpWorker::onPutData);
-    curl_easy_setopt(m_curl, CURLOPT_READDATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_UPLOAD, 1L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_READFUNCTION, &FtpWorker::onPutData);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_READDATA, this);
     if (size >= 0)
-        curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+        CurlLibrary::easySetopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     // A server may cut a file short and still answer "226": what it holds is asked
     // right after, in the same round ("*": a refused SIZE does not fail the upload).
     curl_slist *after = nullptr;
     if (r.binary && !m_sizeRefused) {
-        after = curl_slist_append(after, ("*SIZE " + path).constData());
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, after);
+        after = CurlLibrary::slistAppend(after, ("*SIZE " + path).constData());
+        CurlLibrary::easySetopt(m_curl, CURLOPT_POSTQUOTE, after);
     }
     const int code = perform();
-    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-    curl_slist_free_all(after);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+    CurlLibrary::slistFreeAll(after);
     if (m_localFd >= 0) {
         ::close(m_localFd);
         m_localFd = -1;
@@ -538,8 +539,8 @@ qint64 FtpWorker::listedSize(const QByteArray &path)
         return -1;
     prepare(slash >= 0 ? path.left(slash + 1) : QByteArray());
     m_listData.clear();
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEDATA, this);
     if (perform() != CURLE_OK)
         return -1;
     const QList<QByteArray> lines = m_listData.split('\n');
@@ -564,12 +565,12 @@ FtpWorker::Outcome FtpWorker::send(const QList<QByteArray> &commands, const QStr
     // tell what was refused.
     curl_slist *list = nullptr;
     for (const QByteArray &c : commands)
-        list = curl_slist_append(list, ('*' + c).constData());
-    curl_easy_setopt(m_curl, CURLOPT_QUOTE, list);
-    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+        list = CurlLibrary::slistAppend(list, ('*' + c).constData());
+    CurlLibrary::easySetopt(m_curl, CURLOPT_QUOTE, list);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_NOBODY, 1L);
     const int code = perform();
-    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(list);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_QUOTE, nullptr);
+    CurlLibrary::slistFreeAll(list);
     if (code != CURLE_OK)
         return failure(code, what);
     // Nothing follows the quoted commands, so they are the last ones sent.
@@ -622,7 +623,7 @@ bool FtpWorker::folderExists(const QByteArray &path)
     QByteArray base = m_cwd;
     if (base.isEmpty()) {
         char *entry = nullptr;
-        curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+        CurlLibrary::easyGetinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entry);
         if (!entry || !*entry)
             return false;
         base = entry;

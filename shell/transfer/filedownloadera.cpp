@@ -1,5 +1,7 @@
 #include "filedownloadera.h"
 
+#include "curllibrary.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <vector>
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 namespace {
@@ -55,7 +56,7 @@ ContentRange parseContentRange(const QByteArray &header)
 void initCurlOnce()
 {
     // Not thread-safe in libcurl: done on the caller's (GUI) thread before any transfer thread.
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool done = CurlLibrary::globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(done)
 }
 } // namespace
@@ -178,7 +179,7 @@ bool FileDownloaderA::Transfer::checkAnswer()
 {
     if (answer != AnswerUnchecked)
         return answer == AnswerAccepted;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    CurlLibrary::easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
     if (httpCode == 0)
         return false;
     if (!keep) {
@@ -234,7 +235,7 @@ bool FileDownloaderA::Transfer::checkAnswer()
 
 void FileDownloaderA::Transfer::run()
 {
-    curl = curl_easy_init();
+    curl = CurlLibrary::easyInit();
     if (!curl) {
         result = CURLE_FAILED_INIT;
         post(&FileDownloaderA::onReplyFinished);
@@ -242,7 +243,7 @@ void FileDownloaderA::Transfer::run()
     }
     curl_slist *headers = nullptr;
     if (!rangeHeader.isEmpty())
-        headers = curl_slist_append(headers, rangeHeader.constData());
+        headers = CurlLibrary::slistAppend(headers, rangeHeader.constData());
 
     using HeaderFn = size_t (*)(char *, size_t, size_t, void *);
     const HeaderFn onHeader = [](char *data, size_t size, size_t count, void *self) -> size_t {
@@ -263,7 +264,7 @@ void FileDownloaderA::Transfer::run()
             // The end of a head: judged now, as the network reply's meta data were, unless
             // it is an interim answer or an authentication request libcurl may answer.
             long code = 0;
-            curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
+            CurlLibrary::easyGetinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
             const bool mayBeAnswered = (code == 401 || code == 407) && !(t->userName.isEmpty() && t->password.isEmpty());
             if (code >= 200 && !mayBeAnswered && !t->checkAnswer())
                 return 0;   // nothing of this answer goes into the file
@@ -292,33 +293,33 @@ void FileDownloaderA::Transfer::run()
         return static_cast<Transfer *>(self)->cancel ? 1 : 0;
     };
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    CurlLibrary::easySetopt(curl, CURLOPT_URL, url.constData());
     if (!userName.isEmpty() || !password.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, userName.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        CurlLibrary::easySetopt(curl, CURLOPT_USERNAME, userName.constData());
+        CurlLibrary::easySetopt(curl, CURLOPT_PASSWORD, password.constData());
         // Sent only when the server asks, in the way it asks for.
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+        CurlLibrary::easySetopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
     }
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/5.0");
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");   // as the program's other requests: no proxy
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, bufferSize);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    CurlLibrary::easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    CurlLibrary::easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    CurlLibrary::easySetopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    CurlLibrary::easySetopt(curl, CURLOPT_USERAGENT, "Mozilla/5.0");
+    CurlLibrary::easySetopt(curl, CURLOPT_PROXY, "");   // as the program's other requests: no proxy
+    CurlLibrary::easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    CurlLibrary::easySetopt(curl, CURLOPT_BUFFERSIZE, bufferSize);
+    CurlLibrary::easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    CurlLibrary::easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    CurlLibrary::easySetopt(curl, CURLOPT_HEADERDATA, this);
+    CurlLibrary::easySetopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    CurlLibrary::easySetopt(curl, CURLOPT_WRITEDATA, this);
+    CurlLibrary::easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    CurlLibrary::easySetopt(curl, CURLOPT_XFERINFODATA, this);
+    CurlLibrary::easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 
     // The multi interface, so that a cancel wakes the thread at once (curl_multi_wakeup)
     // instead of at libcurl's next progress call, up to a second away on a stalled line.
     result = CURLE_OK;
-    curl_multi_add_handle(multi, curl);
+    CurlLibrary::multiAddHandle(multi, curl);
     int running = 1;
     while (running) {
         if (cancel) {
@@ -326,23 +327,23 @@ void FileDownloaderA::Transfer::run()
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        CURLMcode mc = curl_multi_perform(multi, &running);
+        CURLMcode mc = CurlLibrary::multiPerform(multi, &running);
         if (mc == CURLM_OK && running)
-            mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            mc = CurlLibrary::multiPoll(multi, nullptr, 0, 1000, nullptr);
         if (mc != CURLM_OK) {
             result = CURLE_FAILED_INIT;
-            qstrncpy(errorBuffer, curl_multi_strerror(mc), sizeof errorBuffer);
+            qstrncpy(errorBuffer, CurlLibrary::multiStrerror(mc), sizeof errorBuffer);
             break;
         }
     }
     int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg *message = CurlLibrary::multiInfoRead(multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
             result = message->data.result;
     }
     if (cancel && result != CURLE_OK)
         stoppedByCancel = true;
-    curl_multi_remove_handle(multi, curl);
+    CurlLibrary::multiRemoveHandle(multi, curl);
     // What arrived before the end (also a cancelled or broken one) goes into the file.
     if (filled > 0 && failStatus == Finished)
         flush();
@@ -350,10 +351,10 @@ void FileDownloaderA::Transfer::run()
     if (answer == AnswerUnchecked && failStatus == Finished && !cancel)
         checkAnswer();
     if (httpCode == 0)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
-    curl_easy_cleanup(curl);
+        CurlLibrary::easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    CurlLibrary::easyCleanup(curl);
     curl = nullptr;
-    curl_slist_free_all(headers);
+    CurlLibrary::slistFreeAll(headers);
     post(&FileDownloaderA::onReplyFinished);
 }
 
@@ -367,7 +368,7 @@ FileDownloaderA::~FileDownloaderA()
     // No report may reach a half-destroyed object: the thread ends at once.
     endTransferThread(true);
     if (m_transfer)
-        curl_multi_cleanup(m_transfer->multi);
+        CurlLibrary::multiCleanup(m_transfer->multi);
 }
 
 void FileDownloaderA::endTransferThread(bool cancel)
@@ -376,7 +377,7 @@ void FileDownloaderA::endTransferThread(bool cancel)
         return;
     if (cancel) {
         m_transfer->cancel = true;
-        curl_multi_wakeup(m_transfer->multi);
+        CurlLibrary::multiWakeup(m_transfer->multi);
     }
     m_thread.join();
 }
@@ -441,7 +442,7 @@ void FileDownloaderA::startTransfer(bool withCredentials, qlonglong rangeStart, 
     transfer->buffer.resize(size_t(transfer->bufferSize));
     transfer->owner = this;
     transfer->serial = ++m_transferSerial;
-    transfer->multi = curl_multi_init();
+    transfer->multi = CurlLibrary::multiInit();
     transfer->saved = m_savedSize;
     transfer->total = m_totalSize;
     m_transfer = transfer;
@@ -491,7 +492,7 @@ void FileDownloaderA::onReplyFinished()
         return;
     endTransferThread(false);
     const std::shared_ptr<Transfer> t = std::move(m_transfer);
-    curl_multi_cleanup(t->multi);
+    CurlLibrary::multiCleanup(t->multi);
     m_isKeepDownload = t->keep;
     m_file.close();
     // The last counts reach the caller before the end does.
@@ -510,7 +511,7 @@ void FileDownloaderA::onReplyFinished()
     } else if (t->result != CURLE_OK) {
         m_status = NetworkError;
         const QString detail = QString::fromLocal8Bit(t->errorBuffer);
-        emit downloadFinished(false, detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(t->result)) : detail);
+        emit downloadFinished(false, detail.isEmpty() ? QString::fromLatin1(CurlLibrary::easyStrerror(t->result)) : detail);
     } else if (t->answer != Transfer::AnswerAccepted) {
         m_status = NetworkError;
         emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(t->httpCode));
