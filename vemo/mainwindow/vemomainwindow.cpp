@@ -138,6 +138,32 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
         m_windowMasks.append(mask);
     }
 
+    // What the page reads at start is known before the browser is made: its first document
+    // then gets every value with one script, instead of a script per value.
+    m_zipDownloads = new ZipDownloadController(Application::zipDownloadDir(), Application::downloadRecordFilePath(), this);
+    m_zipDownloads->showMessage = [this](const QString &title, const QString &text, const QString &button) {
+        runModal(QStringLiteral("download message"), [&]() { MsgBox::showMessage(this, title, text, {button}); });
+    };
+    m_zipDownloads->showInformation = [this](const QString &title, const QString &text) {
+        runModal(QStringLiteral("download message"),
+                 [&]() { QMessageBox::information(this, title, text, QMessageBox::Ok); });
+    };
+    connect(m_zipDownloads, &ZipDownloadController::pageScript, this, &VEMOMainWindow::executePageScript);
+    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorShown, this,
+            &VEMOMainWindow::showZipDownloadProgressBar);
+    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorHidden, m_roundProgressBar, &QWidget::hide);
+    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorValue, m_roundProgressBar,
+            &RoundProgressBar::setValue);
+    connect(m_zipDownloads, &ZipDownloadController::recordsWritten, this, &VEMOMainWindow::refreshCachedCourseList);
+    connect(m_zipDownloads, &ZipDownloadController::extractionFinished, this, &VEMOMainWindow::updateCourseList);
+    m_zipDownloads->readZipDownloadRecordFile();
+    qDebug() << "m_zipDownloadRecordList.size()=" << m_zipDownloads->m_zipDownloadRecordList.size();
+
+    setVolumeMonitor(new VolumeMonitor(this));
+    refreshPageObjectProperties();
+    updateCourseList();
+    watchLocalCourses();
+
     m_cefView = new VEMOCefViewA(startAddress(app && app->m_isOnline), ui->widget_client);
     connect(m_cefView, &VEMOCefViewA::callFunction, this, &VEMOMainWindow::onCefViewCallFunction);
     auto *clientLayout = new QHBoxLayout(ui->widget_client);
@@ -171,30 +197,6 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
 
     setWindowIcon(QIcon(QStringLiteral(":/resources/images/logo.png")));
     ui->toolButton_windowIcon->setIcon(QIcon(QStringLiteral(":/resources/images/logo_2.png")));
-
-    m_zipDownloads = new ZipDownloadController(Application::zipDownloadDir(), Application::downloadRecordFilePath(), this);
-    m_zipDownloads->showMessage = [this](const QString &title, const QString &text, const QString &button) {
-        runModal(QStringLiteral("download message"), [&]() { MsgBox::showMessage(this, title, text, {button}); });
-    };
-    m_zipDownloads->showInformation = [this](const QString &title, const QString &text) {
-        runModal(QStringLiteral("download message"),
-                 [&]() { QMessageBox::information(this, title, text, QMessageBox::Ok); });
-    };
-    connect(m_zipDownloads, &ZipDownloadController::pageScript, this, &VEMOMainWindow::executePageScript);
-    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorShown, this,
-            &VEMOMainWindow::showZipDownloadProgressBar);
-    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorHidden, m_roundProgressBar, &QWidget::hide);
-    connect(m_zipDownloads, &ZipDownloadController::progressIndicatorValue, m_roundProgressBar,
-            &RoundProgressBar::setValue);
-    connect(m_zipDownloads, &ZipDownloadController::recordsWritten, this, &VEMOMainWindow::refreshCachedCourseList);
-    connect(m_zipDownloads, &ZipDownloadController::extractionFinished, this, &VEMOMainWindow::updateCourseList);
-    m_zipDownloads->readZipDownloadRecordFile();
-    qDebug() << "m_zipDownloadRecordList.size()=" << m_zipDownloads->m_zipDownloadRecordList.size();
-
-    setVolumeMonitor(new VolumeMonitor(this));
-    refreshPageObjectProperties();
-    updateCourseList();
-    watchLocalCourses();
 
     // Outside the trace: a build without debug output drops the whole expression.
     const bool watching = startAudioSessionThread(nullptr);
