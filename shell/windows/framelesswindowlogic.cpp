@@ -33,6 +33,18 @@ void FramelessWindowLogic::placeShadow()
     m_shadow->setGeometry(WindowGeometry::shadowRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size(), w));
 }
 
+void FramelessWindowLogic::showShadowIfSeen()
+{
+    if (!m_shadow)
+        return;
+    // Without a compositor the transparent band would show black; around a maximised or
+    // full-screen window it would lie off the screen, a screen-sized translucent window
+    // to fill and compose for nothing.
+    const Qt::WindowStates edgeless = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    const bool seen = m_owner->isVisible() && !(m_owner->windowState() & edgeless) && NativeWindow::compositingAvailable();
+    m_shadow->setVisible(seen);
+}
+
 void FramelessWindowLogic::handleEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -44,9 +56,8 @@ void FramelessWindowLogic::handleEvent(QEvent *event)
             m_shadow->close();
         break;
     case QEvent::Show:
-        // Without a compositor the transparent band would show black: no shadow then.
-        if (m_shadow && NativeWindow::compositingAvailable())
-            m_shadow->show();
+    case QEvent::WindowStateChange:
+        showShadowIfSeen();
         placeShadow();
         break;
     case QEvent::Hide:

@@ -22,7 +22,7 @@ protected:
     // Creates the shadow window with the shell's picture; shown by the owner's Show event.
     void createShadow();
 
-    // Before the owner's QWidget::event: Move, Close, Show (and Hide) for the shadow.
+    // Before the owner's QWidget::event: Move, Close, Show, Hide and state changes for the shadow.
     void handleEvent(QEvent *event);
     void handleMousePress(QMouseEvent *event);
     void handleMouseRelease(QMouseEvent *event);
@@ -36,6 +36,7 @@ protected:
     bool m_canResizeByDoubleClick = true;
 
 private:
+    void showShadowIfSeen();
     bool titlebarContainsGlobal(const QPoint &globalPos) const;
 
     QWidget *m_owner;

@@ -19,6 +19,8 @@ WindowShadow::WindowShadow(QWidget *parent) : QWidget(parent)
 
 void WindowShadow::setShadowImage(const QString &path)
 {
+    if (path == m_shadowImagePath && !m_shadowPixmap.isNull())
+        return;
     m_shadowImagePath = path;
     m_shadowPixmap = QPixmap(path);
     cutShadowPixmap();

@@ -70,6 +70,8 @@ private slots:
     void doubleClickTogglesMaximised_data();
     void doubleClickTogglesMaximised();
     void shadowFollowsWindow();
+    void shadowOnlyAroundAWindowWithEdges_data();
+    void shadowOnlyAroundAWindowWithEdges();
     void shadowSnapsBackAfterForeignMove();
     void sameShadowWidthCutsNothing();
     void dialogBaseSharesBehaviour();
@@ -179,6 +181,34 @@ void TestFramelessWindows::shadowFollowsWindow()
     QVERIFY(!window.shadow()->isVisible());
 }
 
+void TestFramelessWindows::shadowOnlyAroundAWindowWithEdges_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("maximised") << int(Qt::WindowMaximized);
+    QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+}
+
+// Around a window that fills the screen the band would lie off the screen: a screen-sized
+// translucent window drawn for nothing. It comes back with the window's edges.
+void TestFramelessWindows::shadowOnlyAroundAWindowWithEdges()
+{
+    QFETCH(int, state);
+    TitledWindow window;
+    window.setWindowState(Qt::WindowState(state));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.shadow()->isVisible());
+    window.showNormal();
+    QTRY_VERIFY(window.shadow()->isVisible());
+    window.setWindowState(Qt::WindowState(state));
+    QTRY_VERIFY(!window.shadow()->isVisible());
+    window.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(window.shadow()->isVisible());
+    QTRY_COMPARE(window.shadow()->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size())
+                                                 .adjusted(-window.shadow()->shadowWidth(), -window.shadow()->shadowWidth(),
+                                                           window.shadow()->shadowWidth(), window.shadow()->shadowWidth()));
+}
+
 void TestFramelessWindows::shadowSnapsBackAfterForeignMove()
 {
     TitledWindow window;
@@ -211,6 +241,8 @@ void TestFramelessWindows::sameShadowWidthCutsNothing()
     shadow.setShadowWidth(shadow.shadowWidth());
     QCOMPARE(shadow.cutCount(), cuts);
     shadow.setShadowWidth(14);
+    QCOMPARE(shadow.cutCount(), cuts + 1);
+    shadow.setShadowImage(QStringLiteral(":/resources/images/wnd_shadow.png"));
     QCOMPARE(shadow.cutCount(), cuts + 1);
 
     WindowShadow missing;
