@@ -148,6 +148,9 @@ void BrowserLibrary::createBrowser(QWidget *parent, const std::shared_ptr<Browse
     QTimer::singleShot(0, browser, [guard]() {
         if (!guard)
             return;
+        // Shown at the size it is given next: a resize after the show draws the page twice.
+        if (QWidget *host = guard->parentWidget())
+            guard->setGeometry(host->rect());
         guard->show();
         if (auto client = guard->client())
             client->onAfterCreated(guard);

@@ -41,8 +41,8 @@ public:
     // The switches the engine was started with (after the application's additions).
     static QStringList engineArguments();
 
-    // Creates a browser as a child of parent, loads url and calls the client's onAfterCreated
-    // from the event loop. Without initialize nothing is created.
+    // Creates a browser as a child of parent, loads url, and from the event loop shows it
+    // filling parent and calls the client's onAfterCreated. Without initialize nothing is created.
     static void createBrowser(QWidget *parent, const std::shared_ptr<BrowserClient> &client, const QUrl &url);
 
     static std::shared_ptr<BrowserApp> app();

@@ -39,6 +39,7 @@ private slots:
     void pageFunctionGetsTextUnchanged();
     void zoomLevelBecomesFactor();
     void operationsBeforeBrowserAreDropped();
+    void browserIsShownAtItsViewsSize();
     void popupLoadsInSameViewWithoutBridge();
     void failedLoadShowsErrorPage();
     void platformPageAndItsFrameGetBridge();
@@ -308,6 +309,41 @@ void TestVemoCefView::operationsBeforeBrowserAreDropped()
     QCOMPARE(view.url(), offlinePage());
     QTRY_VERIFY_WITH_TIMEOUT(view.cefWindowHandle() != nullptr, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(view.cefWindowHandle()->url(), QUrl::fromLocalFile(offlinePage()), 10000);
+}
+
+namespace {
+// The browser's sizes at its Show event and at each resize after it.
+struct ShownSizes : QObject
+{
+    QList<QSize> atShow;
+    QList<QSize> resizedAfterShow;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show)
+            atShow << widget->size();
+        else if (event->type() == QEvent::Resize && widget->isVisible())
+            resizedAfterShow << static_cast<QResizeEvent *>(event)->size();
+        return false;
+    }
+};
+} // namespace
+
+void TestVemoCefView::browserIsShownAtItsViewsSize()
+{
+    // Shown at another size and then fitted, the page would be laid out and drawn twice.
+    VEMOCefViewA view(offlinePage(), m_host);
+    view.setGeometry(10, 20, 530, 310);
+    view.show();
+    auto *browser = view.findChild<BrowserWindow *>();
+    QVERIFY(browser);
+    ShownSizes sizes;
+    browser->installEventFilter(&sizes);
+    QTRY_VERIFY_WITH_TIMEOUT(view.cefWindowHandle() != nullptr, 10000);
+    QCOMPARE(sizes.atShow, QList<QSize>{QSize(530, 310)});
+    QVERIFY(sizes.resizedAfterShow.isEmpty());
+    view.resize(400, 200);
+    QCOMPARE(browser->geometry(), QRect(0, 0, 400, 200));
 }
 
 void TestVemoCefView::popupLoadsInSameViewWithoutBridge()
