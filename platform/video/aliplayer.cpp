@@ -1,10 +1,20 @@
 #include "aliplayer.h"
+#include "missingplayerengine.h"
 #include "playerengine.h"
+#include "playerengineloader.h"
+#include "videoframeview.h"
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QWidget>
 
 namespace alivc_player {
+
+namespace {
+
+std::atomic<int> s_logLevel{0};
+
+} // namespace
 
 AliPlayer *AliPlayer::CreatePlayer()
 {
@@ -18,16 +28,24 @@ void AliPlayer::DestroyPlayer(AliPlayer *player)
 
 void AliPlayer::enableLog(int level)
 {
-    PlayerEngine::s_logLevel = level;
+    s_logLevel = level;
 }
 
-AliPlayer::AliPlayer() : m_engine(new PlayerEngine(this))
+AliPlayer::AliPlayer() : m_frames(std::make_shared<VideoFrameStore>())
 {
+    std::shared_ptr<VideoFrameStore> frames = m_frames;
+    PlayerEngineLoader &loader = PlayerEngineLoader::instance();
+    m_engine = loader.create(this, [frames](const QImage &frame) { frames->setFrame(frame); }, &s_logLevel);
+    // The folders tried and why each failed went to the log; the teacher sees the short form.
+    if (!m_engine)
+        m_engine = new MissingPlayerEngine(this, QStringLiteral("%1 cannot be loaded").arg(PlayerEngineLoader::fileName()));
 }
 
 AliPlayer::~AliPlayer()
 {
-    delete m_engine;
+    delete m_engine;   // no frame arrives after this
+    if (m_view)
+        delete m_view.data();
 }
 
 void AliPlayer::setSource(const AVPVidAuthSource *source)
@@ -82,10 +100,20 @@ void AliPlayer::setView(int64_t view)
     // Widgets are made in the GUI thread only.
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [this, view]() { m_engine->setView(view); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(app, [this, view]() { setView(view); }, Qt::BlockingQueuedConnection);
         return;
     }
-    m_engine->setView(view);
+    QWidget *host = view ? QWidget::find(WId(view)) : nullptr;
+    if (m_view && m_view->parentWidget() == host)
+        return;
+    if (m_view) {
+        m_frames->setView(nullptr);
+        delete m_view.data();
+    }
+    if (!host)
+        return;
+    m_view = new VideoFrameView(m_frames, host);
+    m_frames->setView(m_view);
 }
 
 void AliPlayer::setVolume(float volume)

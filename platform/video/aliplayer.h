@@ -3,7 +3,13 @@
 #include "avplistener.h"
 #include "avpvidauthsource.h"
 
+#include <QPointer>
+
 #include <cstdint>
+#include <memory>
+
+class VideoFrameStore;
+class VideoFrameView;
 
 namespace alivc_player {
 
@@ -11,7 +17,8 @@ class PlayerEngine;
 
 // One video player. Created and destroyed through the static functions; every call returns at
 // once, the work runs on the player's own thread, and the listener hears back from there.
-// setSource copies what it needs, so the caller may destroy the source after prepare.
+// setSource copies what it needs, so the caller may destroy the source after prepare. The engine
+// behind it is loaded with the first player; when it cannot be, every video fails to prepare.
 class AliPlayer
 {
 public:
@@ -45,7 +52,9 @@ private:
     AliPlayer(const AliPlayer &) = delete;
     AliPlayer &operator=(const AliPlayer &) = delete;
 
+    std::shared_ptr<VideoFrameStore> m_frames;
     PlayerEngine *m_engine;
+    QPointer<VideoFrameView> m_view;   // GUI thread
 };
 
 } // namespace alivc_player

@@ -3,87 +3,48 @@
 #include "avplistener.h"
 #include "avpvidauthsource.h"
 
-#include <QMediaPlayer>
-#include <QMutex>
-#include <QObject>
-#include <QPointer>
-#include <QSize>
-#include <QThread>
+#include <QImage>
 
 #include <atomic>
-#include <memory>
-
-class QAbstractVideoSurface;
-class VideoFrameStore;
-class VideoFrameView;
+#include <cstdint>
+#include <functional>
 
 namespace alivc_player {
 
-// The working part of one AliPlayer. It lives on the player's own thread, where it owns the
-// QMediaPlayer and the video surface, and it calls the listener from there. Every public
-// call may come from any thread: it is queued to the player's thread.
-class PlayerEngine : public QObject
+// The working part of one AliPlayer. The engine that plays lives in a module of its own, loaded
+// on the first player (PlayerEngineLoader), so that the programs do not load QtMultimedia and
+// the sound server's client at start. Every call may come from any thread and returns at once;
+// the engine calls the listener from a thread of its own, never from the caller's.
+class PlayerEngine
 {
-    Q_OBJECT
 public:
-    explicit PlayerEngine(AliPlayer *owner);
-    ~PlayerEngine() override;
+    // Ends the engine's threads; no listener call and no frame happen after it returns.
+    virtual ~PlayerEngine() = default;
 
-    // Ends the player's thread; no listener call happens after it returns.
-    void shutdown();
-
-    void setListener(IAVPListener *listener);
-    void setSource(const AVPVidAuthSource &source);
-    void prepare();
-    void start();
-    void pause();
-    void stop();
-    void seekTo(int64_t position);
-    void setMute(bool mute);
-    bool isMute() const { return m_mute; }
-    void setVolume(float volume);
-    float volume() const { return m_volume; }
-    int64_t duration() const { return m_duration; }
-    int status() const { return m_status; }
-    void setView(int64_t view);
-
-    static std::atomic<int> s_logLevel;
-
-private:
-    void post(std::function<void()> work);
-    void initOnThread();
-    void setStatus(int status);
-    void reportEvent(int code);
-    void error(int code, const QString &message);
-    void onMediaStatus(QMediaPlayer::MediaStatus status);
-    void onState(QMediaPlayer::State state);
-    void maybePrepared();
-    void frameShown(const QSize &size);
-    void trace(const char *what);
-
-    AliPlayer *m_owner;
-    QThread m_thread;
-    QMutex m_listenerMutex;
-    IAVPListener *m_listener = nullptr;
-    bool m_shutDown = false;
-
-    // Player thread only.
-    QMediaPlayer *m_player = nullptr;
-    QAbstractVideoSurface *m_surface = nullptr;
-    AVPVidAuthSource m_source;
-    bool m_hasSource = false;
-    bool m_prepared = false;
-    bool m_stopRequested = false;
-    bool m_firstFrameShown = false;
-    QSize m_videoSize;
-
-    std::atomic<int> m_status{AVPStatusIdle};
-    std::atomic<int64_t> m_duration{0};
-    std::atomic<bool> m_mute{false};
-    std::atomic<float> m_volume{1.0f};
-
-    std::shared_ptr<VideoFrameStore> m_frames;
-    QPointer<VideoFrameView> m_view;   // GUI thread
+    virtual void setListener(IAVPListener *listener) = 0;
+    virtual void setSource(const AVPVidAuthSource &source) = 0;
+    virtual void prepare() = 0;
+    virtual void start() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void seekTo(int64_t position) = 0;
+    virtual void setMute(bool mute) = 0;
+    virtual bool isMute() const = 0;
+    virtual void setVolume(float volume) = 0;
+    virtual float volume() const = 0;
+    virtual int64_t duration() const = 0;
 };
+
+// Where the engine hands each decoded frame (a null image clears the picture), from its thread.
+using PlayerEngineFrameSink = std::function<void(const QImage &)>;
+
+// The one function the module exports (extern "C", named by PlayerEngineFactoryName). logLevel
+// is the players' shared log switch: above 0 the engine traces to the debug stream.
+using PlayerEngineFactory = PlayerEngine *(*)(AliPlayer *owner, PlayerEngineFrameSink frames,
+                                             const std::atomic<int> *logLevel);
+
+// The name carries the version of this interface: a module built against another one is not
+// found by name and so never called.
+constexpr const char PlayerEngineFactoryName[] = "vemo_create_player_engine_v1";
 
 } // namespace alivc_player

@@ -1,18 +1,15 @@
-#include "playerengine.h"
-#include "aliplayer.h"
+#include "mediaplayerengine.h"
 #include "playvoucher.h"
-#include "videoframeview.h"
 
 #include <QAbstractVideoSurface>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QVideoSurfaceFormat>
-#include <QWidget>
+
+#include <type_traits>
 
 namespace alivc_player {
-
-std::atomic<int> PlayerEngine::s_logLevel{0};
 
 namespace {
 
@@ -20,7 +17,7 @@ namespace {
 class FrameSurface : public QAbstractVideoSurface
 {
 public:
-    FrameSurface(std::shared_ptr<VideoFrameStore> store, std::function<void(const QSize &)> shown)
+    FrameSurface(PlayerEngineFrameSink store, std::function<void(const QSize &)> shown)
         : m_store(std::move(store)), m_shown(std::move(shown))
     {
     }
@@ -44,13 +41,13 @@ public:
         copy.unmap();
         if (image.isNull())
             return false;
-        m_store->setFrame(image);
+        m_store(image);
         m_shown(image.size());
         return true;
     }
 
 private:
-    std::shared_ptr<VideoFrameStore> m_store;
+    PlayerEngineFrameSink m_store;
     std::function<void(const QSize &)> m_shown;
 };
 
@@ -61,7 +58,8 @@ QString text(const char *source)
 
 } // namespace
 
-PlayerEngine::PlayerEngine(AliPlayer *owner) : m_owner(owner), m_frames(std::make_shared<VideoFrameStore>())
+MediaPlayerEngine::MediaPlayerEngine(AliPlayer *owner, PlayerEngineFrameSink frames, const std::atomic<int> *logLevel)
+    : m_owner(owner), m_frames(std::move(frames)), m_logLevel(logLevel)
 {
     m_thread.setObjectName(QStringLiteral("AliPlayer"));
     moveToThread(&m_thread);
@@ -69,14 +67,12 @@ PlayerEngine::PlayerEngine(AliPlayer *owner) : m_owner(owner), m_frames(std::mak
     post([this]() { initOnThread(); });
 }
 
-PlayerEngine::~PlayerEngine()
+MediaPlayerEngine::~MediaPlayerEngine()
 {
     shutdown();
-    if (m_view)
-        delete m_view.data();
 }
 
-void PlayerEngine::shutdown()
+void MediaPlayerEngine::shutdown()
 {
     {
         QMutexLocker lock(&m_listenerMutex);
@@ -96,19 +92,19 @@ void PlayerEngine::shutdown()
     m_thread.wait();
 }
 
-void PlayerEngine::post(std::function<void()> work)
+void MediaPlayerEngine::post(std::function<void()> work)
 {
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void PlayerEngine::initOnThread()
+void MediaPlayerEngine::initOnThread()
 {
     m_player = new QMediaPlayer;
     m_player->setNotifyInterval(200);
     m_surface = new FrameSurface(m_frames, [this](const QSize &size) { frameShown(size); });
     m_player->setVideoOutput(m_surface);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &PlayerEngine::onMediaStatus);
-    connect(m_player, &QMediaPlayer::stateChanged, this, &PlayerEngine::onState);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayerEngine::onMediaStatus);
+    connect(m_player, &QMediaPlayer::stateChanged, this, &MediaPlayerEngine::onState);
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 d) {
         m_duration = d;
         maybePrepared();
@@ -132,13 +128,13 @@ void PlayerEngine::initOnThread()
             });
 }
 
-void PlayerEngine::trace(const char *what)
+void MediaPlayerEngine::trace(const char *what)
 {
-    if (s_logLevel > 0)
+    if (m_logLevel && *m_logLevel > 0)
         qDebug() << "AliPlayer:" << what;
 }
 
-void PlayerEngine::setStatus(int status)
+void MediaPlayerEngine::setStatus(int status)
 {
     const int old = m_status.exchange(status);
     if (old == status)
@@ -148,14 +144,14 @@ void PlayerEngine::setStatus(int status)
         m_listener->onPlayerStatusChanged(m_owner, old, status);
 }
 
-void PlayerEngine::reportEvent(int code)
+void MediaPlayerEngine::reportEvent(int code)
 {
     QMutexLocker lock(&m_listenerMutex);
     if (m_listener)
         m_listener->onPlayerEvent(m_owner, code);
 }
 
-void PlayerEngine::error(int code, const QString &message)
+void MediaPlayerEngine::error(int code, const QString &message)
 {
     {
         QMutexLocker lock(&m_listenerMutex);
@@ -169,14 +165,14 @@ void PlayerEngine::error(int code, const QString &message)
     setStatus(AVPStatusError);
 }
 
-void PlayerEngine::setListener(IAVPListener *listener)
+void MediaPlayerEngine::setListener(IAVPListener *listener)
 {
     QMutexLocker lock(&m_listenerMutex);
     if (!m_shutDown)
         m_listener = listener;
 }
 
-void PlayerEngine::setSource(const AVPVidAuthSource &source)
+void MediaPlayerEngine::setSource(const AVPVidAuthSource &source)
 {
     post([this, source]() {
         m_source = source;
@@ -185,7 +181,7 @@ void PlayerEngine::setSource(const AVPVidAuthSource &source)
     });
 }
 
-void PlayerEngine::prepare()
+void MediaPlayerEngine::prepare()
 {
     post([this]() {
         if (!m_player)
@@ -202,7 +198,7 @@ void PlayerEngine::prepare()
         m_firstFrameShown = false;
         m_stopRequested = true;
         m_player->stop();
-        m_frames->clear();
+        m_frames(QImage());
         m_duration = 0;
         switch (result) {
         case PlayVoucher::Ok:
@@ -223,7 +219,7 @@ void PlayerEngine::prepare()
     });
 }
 
-void PlayerEngine::maybePrepared()
+void MediaPlayerEngine::maybePrepared()
 {
     if (m_prepared || m_duration <= 0 || !m_player)
         return;
@@ -237,7 +233,7 @@ void PlayerEngine::maybePrepared()
     reportEvent(AVPEventPrepareDone);
 }
 
-void PlayerEngine::onMediaStatus(QMediaPlayer::MediaStatus status)
+void MediaPlayerEngine::onMediaStatus(QMediaPlayer::MediaStatus status)
 {
     switch (status) {
     case QMediaPlayer::LoadedMedia:
@@ -257,7 +253,7 @@ void PlayerEngine::onMediaStatus(QMediaPlayer::MediaStatus status)
     }
 }
 
-void PlayerEngine::onState(QMediaPlayer::State state)
+void MediaPlayerEngine::onState(QMediaPlayer::State state)
 {
     switch (state) {
     case QMediaPlayer::PlayingState:
@@ -276,7 +272,7 @@ void PlayerEngine::onState(QMediaPlayer::State state)
     }
 }
 
-void PlayerEngine::frameShown(const QSize &size)
+void MediaPlayerEngine::frameShown(const QSize &size)
 {
     if (size != m_videoSize) {
         m_videoSize = size;
@@ -290,7 +286,7 @@ void PlayerEngine::frameShown(const QSize &size)
     }
 }
 
-void PlayerEngine::start()
+void MediaPlayerEngine::start()
 {
     post([this]() {
         if (m_player && m_prepared)
@@ -298,7 +294,7 @@ void PlayerEngine::start()
     });
 }
 
-void PlayerEngine::pause()
+void MediaPlayerEngine::pause()
 {
     post([this]() {
         if (m_player && m_prepared)
@@ -306,7 +302,7 @@ void PlayerEngine::pause()
     });
 }
 
-void PlayerEngine::stop()
+void MediaPlayerEngine::stop()
 {
     post([this]() {
         if (!m_player || !m_prepared)
@@ -321,7 +317,7 @@ void PlayerEngine::stop()
     });
 }
 
-void PlayerEngine::seekTo(int64_t position)
+void MediaPlayerEngine::seekTo(int64_t position)
 {
     post([this, position]() {
         if (!m_player || !m_prepared)
@@ -331,7 +327,7 @@ void PlayerEngine::seekTo(int64_t position)
     });
 }
 
-void PlayerEngine::setMute(bool mute)
+void MediaPlayerEngine::setMute(bool mute)
 {
     m_mute = mute;
     post([this, mute]() {
@@ -340,7 +336,7 @@ void PlayerEngine::setMute(bool mute)
     });
 }
 
-void PlayerEngine::setVolume(float volume)
+void MediaPlayerEngine::setVolume(float volume)
 {
     volume = qBound(0.0f, volume, 1.0f);
     m_volume = volume;
@@ -350,19 +346,14 @@ void PlayerEngine::setVolume(float volume)
     });
 }
 
-void PlayerEngine::setView(int64_t view)
+} // namespace alivc_player
+
+// The module's one entry, found by name (PlayerEngineFactoryName) by PlayerEngineLoader.
+extern "C" Q_DECL_EXPORT alivc_player::PlayerEngine *vemo_create_player_engine_v1(
+    alivc_player::AliPlayer *owner, alivc_player::PlayerEngineFrameSink frames, const std::atomic<int> *logLevel)
 {
-    QWidget *host = view ? QWidget::find(WId(view)) : nullptr;
-    if (m_view && m_view->parentWidget() == host)
-        return;
-    if (m_view) {
-        m_frames->setView(nullptr);
-        delete m_view.data();
-    }
-    if (!host)
-        return;
-    m_view = new VideoFrameView(m_frames, host);
-    m_frames->setView(m_view);
+    return new alivc_player::MediaPlayerEngine(owner, std::move(frames), logLevel);
 }
 
-} // namespace alivc_player
+static_assert(std::is_same_v<decltype(&vemo_create_player_engine_v1), alivc_player::PlayerEngineFactory>,
+              "the entry must match what the loader calls");
