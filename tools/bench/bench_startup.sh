@@ -19,6 +19,7 @@ mkdir -p "$work/prog" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$build/bin/vemo" "$work/prog/"
 cp -r "$build/bin/offline_edition" "$work/prog/" 2>/dev/null || true
+cp "$build/bin/libvemo_video_engine.so" "$work/prog/"
 
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work
 export QTWEBENGINE_DISABLE_SANDBOX=1
