@@ -4,7 +4,7 @@
 
 namespace alivc_player {
 
-MissingPlayerEngine::MissingPlayerEngine(AliPlayer *owner, const QString &reason) : m_owner(owner), m_reason(reason)
+MissingPlayerEngine::MissingPlayerEngine(AliPlayer *owner, const QString &reason) : m_listener(owner), m_reason(reason)
 {
     m_thread.setObjectName(QStringLiteral("AliPlayer"));
     moveToThread(&m_thread);
@@ -13,10 +13,7 @@ MissingPlayerEngine::MissingPlayerEngine(AliPlayer *owner, const QString &reason
 
 MissingPlayerEngine::~MissingPlayerEngine()
 {
-    {
-        QMutexLocker lock(&m_listenerMutex);
-        m_listener = nullptr;
-    }
+    m_listener.close();
     QMetaObject::invokeMethod(this, [this]() {
         moveToThread(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr);
         m_thread.quit();
@@ -29,34 +26,9 @@ void MissingPlayerEngine::post(std::function<void()> work)
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void MissingPlayerEngine::setStatus(int status)
-{
-    const int old = m_status.exchange(status);
-    if (old == status)
-        return;
-    QMutexLocker lock(&m_listenerMutex);
-    if (m_listener)
-        m_listener->onPlayerStatusChanged(m_owner, old, status);
-}
-
-void MissingPlayerEngine::error(int code, const QString &message)
-{
-    {
-        QMutexLocker lock(&m_listenerMutex);
-        if (m_listener) {
-            AVPErrorRecord record;
-            record.code = code;
-            record.message = message.toUtf8().toStdString();
-            m_listener->onError(m_owner, record);
-        }
-    }
-    setStatus(AVPStatusError);
-}
-
 void MissingPlayerEngine::setListener(IAVPListener *listener)
 {
-    QMutexLocker lock(&m_listenerMutex);
-    m_listener = listener;
+    m_listener.setListener(listener);
 }
 
 void MissingPlayerEngine::setSource(const AVPVidAuthSource &source)
@@ -64,7 +36,7 @@ void MissingPlayerEngine::setSource(const AVPVidAuthSource &source)
     Q_UNUSED(source)
     post([this]() {
         m_hasSource = true;
-        setStatus(AVPStatusInitialzed);
+        m_listener.setStatus(AVPStatusInitialzed);
     });
 }
 
@@ -72,10 +44,10 @@ void MissingPlayerEngine::prepare()
 {
     post([this]() {
         if (!m_hasSource) {
-            error(AVPErrorNoSource, QCoreApplication::translate("AliPlayer", QT_TRANSLATE_NOOP("AliPlayer", "No video was given to the player.")));
+            m_listener.error(AVPErrorNoSource, QCoreApplication::translate("AliPlayer", QT_TRANSLATE_NOOP("AliPlayer", "No video was given to the player.")));
             return;
         }
-        error(AVPErrorMedia, QCoreApplication::translate("AliPlayer", QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_reason));
+        m_listener.error(AVPErrorMedia, QCoreApplication::translate("AliPlayer", QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_reason));
     });
 }
 

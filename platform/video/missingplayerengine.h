@@ -1,8 +1,8 @@
 #pragma once
 
 #include "playerengine.h"
+#include "playerlistenerchannel.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -36,16 +36,11 @@ public:
 
 private:
     void post(std::function<void()> work);
-    void setStatus(int status);
-    void error(int code, const QString &message);
 
-    AliPlayer *m_owner;
+    PlayerListenerChannel m_listener;
     const QString m_reason;
     QThread m_thread;
-    QMutex m_listenerMutex;
-    IAVPListener *m_listener = nullptr;
     bool m_hasSource = false;   // the engine's thread only
-    std::atomic<int> m_status{AVPStatusIdle};
     std::atomic<bool> m_mute{false};
     std::atomic<float> m_volume{1.0f};
 };

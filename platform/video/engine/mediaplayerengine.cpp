@@ -59,7 +59,7 @@ QString text(const char *source)
 } // namespace
 
 MediaPlayerEngine::MediaPlayerEngine(AliPlayer *owner, PlayerEngineFrameSink frames, const std::atomic<int> *logLevel)
-    : m_owner(owner), m_frames(std::move(frames)), m_logLevel(logLevel)
+    : m_listener(owner), m_frames(std::move(frames)), m_logLevel(logLevel)
 {
     m_thread.setObjectName(QStringLiteral("AliPlayer"));
     moveToThread(&m_thread);
@@ -74,13 +74,8 @@ MediaPlayerEngine::~MediaPlayerEngine()
 
 void MediaPlayerEngine::shutdown()
 {
-    {
-        QMutexLocker lock(&m_listenerMutex);
-        if (m_shutDown)
-            return;
-        m_shutDown = true;
-        m_listener = nullptr;
-    }
+    if (!m_listener.close())
+        return;
     QMetaObject::invokeMethod(this, [this]() {
         delete m_player;
         m_player = nullptr;
@@ -110,21 +105,18 @@ void MediaPlayerEngine::initOnThread()
         maybePrepared();
     });
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        QMutexLocker lock(&m_listenerMutex);
-        if (m_listener)
-            m_listener->onCurrentPositionUpdate(m_owner, position);
+        m_listener.report([&](IAVPListener *listener, AliPlayer *owner) { listener->onCurrentPositionUpdate(owner, position); });
     });
     connect(m_player, &QMediaPlayer::bufferStatusChanged, this, [this](int percent) {
-        QMutexLocker lock(&m_listenerMutex);
-        if (m_listener) {
-            m_listener->onLoadingProgress(m_owner, percent);
-            m_listener->onBufferedPositionUpdate(m_owner, m_duration * percent / 100);
-        }
+        m_listener.report([&](IAVPListener *listener, AliPlayer *owner) {
+            listener->onLoadingProgress(owner, percent);
+            listener->onBufferedPositionUpdate(owner, m_duration * percent / 100);
+        });
     });
     connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
             [this](QMediaPlayer::Error e) {
                 if (e != QMediaPlayer::NoError)
-                    error(AVPErrorMedia, text(QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_player->errorString()));
+                    m_listener.error(AVPErrorMedia, text(QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_player->errorString()));
             });
 }
 
@@ -134,42 +126,9 @@ void MediaPlayerEngine::trace(const char *what)
         qDebug() << "AliPlayer:" << what;
 }
 
-void MediaPlayerEngine::setStatus(int status)
-{
-    const int old = m_status.exchange(status);
-    if (old == status)
-        return;
-    QMutexLocker lock(&m_listenerMutex);
-    if (m_listener)
-        m_listener->onPlayerStatusChanged(m_owner, old, status);
-}
-
-void MediaPlayerEngine::reportEvent(int code)
-{
-    QMutexLocker lock(&m_listenerMutex);
-    if (m_listener)
-        m_listener->onPlayerEvent(m_owner, code);
-}
-
-void MediaPlayerEngine::error(int code, const QString &message)
-{
-    {
-        QMutexLocker lock(&m_listenerMutex);
-        if (m_listener) {
-            AVPErrorRecord record;
-            record.code = code;
-            record.message = message.toUtf8().toStdString();
-            m_listener->onError(m_owner, record);
-        }
-    }
-    setStatus(AVPStatusError);
-}
-
 void MediaPlayerEngine::setListener(IAVPListener *listener)
 {
-    QMutexLocker lock(&m_listenerMutex);
-    if (!m_shutDown)
-        m_listener = listener;
+    m_listener.setListener(listener);
 }
 
 void MediaPlayerEngine::setSource(const AVPVidAuthSource &source)
@@ -177,7 +136,7 @@ void MediaPlayerEngine::setSource(const AVPVidAuthSource &source)
     post([this, source]() {
         m_source = source;
         m_hasSource = true;
-        setStatus(AVPStatusInitialzed);
+        m_listener.setStatus(AVPStatusInitialzed);
     });
 }
 
@@ -187,7 +146,7 @@ void MediaPlayerEngine::prepare()
         if (!m_player)
             return;
         if (!m_hasSource) {
-            error(AVPErrorNoSource, text(QT_TRANSLATE_NOOP("AliPlayer", "No video was given to the player.")));
+            m_listener.error(AVPErrorNoSource, text(QT_TRANSLATE_NOOP("AliPlayer", "No video was given to the player.")));
             return;
         }
         PlayVoucher voucher;
@@ -204,17 +163,17 @@ void MediaPlayerEngine::prepare()
         case PlayVoucher::Ok:
             break;
         case PlayVoucher::Unreadable:
-            error(AVPErrorVoucherInvalid, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher of this video is missing or cannot be read.")));
+            m_listener.error(AVPErrorVoucherInvalid, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher of this video is missing or cannot be read.")));
             return;
         case PlayVoucher::OtherVideo:
-            error(AVPErrorVoucherOtherVideo, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher belongs to another video.")));
+            m_listener.error(AVPErrorVoucherOtherVideo, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher belongs to another video.")));
             return;
         case PlayVoucher::Expired:
-            error(AVPErrorVoucherExpired, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher has expired.")));
+            m_listener.error(AVPErrorVoucherExpired, text(QT_TRANSLATE_NOOP("AliPlayer", "The play voucher has expired.")));
             return;
         }
         trace("prepare");
-        reportEvent(AVPEventLoadingStart);
+        m_listener.event(AVPEventLoadingStart);
         m_player->setMedia(voucher.url);
     });
 }
@@ -228,9 +187,9 @@ void MediaPlayerEngine::maybePrepared()
         && status != QMediaPlayer::BufferingMedia)
         return;
     m_prepared = true;
-    reportEvent(AVPEventLoadingEnd);
-    setStatus(AVPStatusPrepared);
-    reportEvent(AVPEventPrepareDone);
+    m_listener.event(AVPEventLoadingEnd);
+    m_listener.setStatus(AVPStatusPrepared);
+    m_listener.event(AVPEventPrepareDone);
 }
 
 void MediaPlayerEngine::onMediaStatus(QMediaPlayer::MediaStatus status)
@@ -242,11 +201,11 @@ void MediaPlayerEngine::onMediaStatus(QMediaPlayer::MediaStatus status)
         maybePrepared();
         break;
     case QMediaPlayer::EndOfMedia:
-        reportEvent(AVPEventCompletion);
-        setStatus(AVPStatusCompletion);
+        m_listener.event(AVPEventCompletion);
+        m_listener.setStatus(AVPStatusCompletion);
         break;
     case QMediaPlayer::InvalidMedia:
-        error(AVPErrorMedia, text(QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_player->errorString()));
+        m_listener.error(AVPErrorMedia, text(QT_TRANSLATE_NOOP("AliPlayer", "The video cannot be played: %1")).arg(m_player->errorString()));
         break;
     default:
         break;
@@ -258,15 +217,15 @@ void MediaPlayerEngine::onState(QMediaPlayer::State state)
     switch (state) {
     case QMediaPlayer::PlayingState:
         m_stopRequested = false;
-        setStatus(AVPStatusStarted);
+        m_listener.setStatus(AVPStatusStarted);
         break;
     case QMediaPlayer::PausedState:
-        setStatus(AVPStatusPaused);
+        m_listener.setStatus(AVPStatusPaused);
         break;
     case QMediaPlayer::StoppedState:
         // The end of the video is reported as completion, not as a stop.
-        if (m_stopRequested && m_status != AVPStatusCompletion && m_prepared)
-            setStatus(AVPStatusStopped);
+        if (m_stopRequested && m_listener.status() != AVPStatusCompletion && m_prepared)
+            m_listener.setStatus(AVPStatusStopped);
         m_stopRequested = false;
         break;
     }
@@ -276,13 +235,13 @@ void MediaPlayerEngine::frameShown(const QSize &size)
 {
     if (size != m_videoSize) {
         m_videoSize = size;
-        QMutexLocker lock(&m_listenerMutex);
-        if (m_listener)
-            m_listener->onVideoSizeChanged(m_owner, size.width(), size.height(), 0);
+        m_listener.report([&](IAVPListener *listener, AliPlayer *owner) {
+            listener->onVideoSizeChanged(owner, size.width(), size.height(), 0);
+        });
     }
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        reportEvent(AVPEventFirstRenderedStart);
+        m_listener.event(AVPEventFirstRenderedStart);
     }
 }
 
@@ -309,8 +268,8 @@ void MediaPlayerEngine::stop()
             return;
         m_stopRequested = true;
         if (m_player->state() == QMediaPlayer::StoppedState) {
-            if (m_status != AVPStatusStopped)
-                setStatus(AVPStatusStopped);
+            if (m_listener.status() != AVPStatusStopped)
+                m_listener.setStatus(AVPStatusStopped);
             return;
         }
         m_player->stop();
@@ -323,7 +282,7 @@ void MediaPlayerEngine::seekTo(int64_t position)
         if (!m_player || !m_prepared)
             return;
         m_player->setPosition(position);
-        reportEvent(AVPEventSeekEnd);
+        m_listener.event(AVPEventSeekEnd);
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "playerengine.h"
+#include "playerlistenerchannel.h"
 
 #include <QMediaPlayer>
-#include <QMutex>
 #include <QObject>
 #include <QSize>
 #include <QThread>
@@ -41,22 +41,16 @@ public:
 private:
     void post(std::function<void()> work);
     void initOnThread();
-    void setStatus(int status);
-    void reportEvent(int code);
-    void error(int code, const QString &message);
     void onMediaStatus(QMediaPlayer::MediaStatus status);
     void onState(QMediaPlayer::State state);
     void maybePrepared();
     void frameShown(const QSize &size);
     void trace(const char *what);
 
-    AliPlayer *m_owner;
+    PlayerListenerChannel m_listener;
     PlayerEngineFrameSink m_frames;
     const std::atomic<int> *m_logLevel;
     QThread m_thread;
-    QMutex m_listenerMutex;
-    IAVPListener *m_listener = nullptr;
-    bool m_shutDown = false;
 
     // Player thread only.
     QMediaPlayer *m_player = nullptr;
@@ -68,7 +62,6 @@ private:
     bool m_firstFrameShown = false;
     QSize m_videoSize;
 
-    std::atomic<int> m_status{AVPStatusIdle};
     std::atomic<int64_t> m_duration{0};
     std::atomic<bool> m_mute{false};
     std::atomic<float> m_volume{1.0f};
