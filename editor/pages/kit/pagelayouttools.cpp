@@ -17,3 +17,13 @@ void PageLayoutTools::clearLayoutLater(QLayout *layout)
         delete item;
     }
 }
+
+QList<QWidget *> PageLayoutTools::widgets(const QLayout *layout)
+{
+    QList<QWidget *> list;
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        if (QWidget *widget = layout->itemAt(i)->widget())
+            list << widget;
+    }
+    return list;
+}

@@ -727,12 +727,7 @@ void CShengZiRenShiDialog::clearBianYongWidget()
 
 QList<QWidget *> CShengZiRenShiDialog::rowsOf(QVBoxLayout *layout)
 {
-    QList<QWidget *> rows;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QWidget *row = layout->itemAt(i)->widget())
-            rows << row;
-    }
-    return rows;
+    return PageLayoutTools::widgets(layout);
 }
 
 template <typename T>

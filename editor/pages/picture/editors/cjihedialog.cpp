@@ -78,12 +78,7 @@ QTextEdit *CJiHeDialog::toolTextEdit(TextTool tool)
 
 QList<QWidget *> CJiHeDialog::groups() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *group = flowLayout->itemAt(i)->widget())
-            list << group;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 void CJiHeDialog::addJiHeWidget(struJiHeInfo info)

@@ -77,12 +77,7 @@ QList<MediaTarget> CTeachTargetDialog::mediaTargets() const
 
 QList<QWidget *> CTeachTargetDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *row = flowLayout->itemAt(i)->widget())
-            list << row;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool loaded)

@@ -94,12 +94,7 @@ QList<MediaTarget> CTuPianDialog::mediaTargets() const
 
 QList<QWidget *> CTuPianDialog::cards() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *card = flowLayout->itemAt(i)->widget())
-            list << card;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 int CTuPianDialog::dropIndex(const QPoint &point)

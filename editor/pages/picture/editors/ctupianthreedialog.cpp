@@ -54,12 +54,7 @@ QList<MediaTarget> CTuPianThreeDialog::mediaTargets() const
 
 QList<QWidget *> CTuPianThreeDialog::pictures() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *picture = flowLayout->itemAt(i)->widget())
-            list << picture;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 void CTuPianThreeDialog::addTuPianWidget(QString strImgPath)

@@ -54,12 +54,7 @@ QTextEdit *CYdTeachTargetDialog::toolTextEdit(TextTool tool)
 
 QList<QWidget *> CYdTeachTargetDialog::items() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *item = flowLayout->itemAt(i)->widget())
-            list << item;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)

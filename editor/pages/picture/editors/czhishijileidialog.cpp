@@ -62,12 +62,7 @@ QList<MediaTarget> CZhiShiJiLeiDialog::mediaTargets() const
 
 QList<QWidget *> CZhiShiJiLeiDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *row = flowLayout->itemAt(i)->widget())
-            list << row;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 void CZhiShiJiLeiDialog::on_pushButton_clicked()

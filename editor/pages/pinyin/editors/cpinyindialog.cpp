@@ -57,12 +57,7 @@ QList<MediaTarget> CPinYinDialog::mediaTargets() const
 
 QList<QWidget *> CPinYinDialog::cards() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *card = flowLayout->itemAt(i)->widget())
-            list << card;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 void CPinYinDialog::clearFlowLayout()

@@ -116,12 +116,7 @@ QLabel *CYinBiaoDialog::pictureDeleteLabel(int index) const
 
 QList<QWidget *> CYinBiaoDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < flowLayout->count(); ++i) {
-        if (QWidget *row = flowLayout->itemAt(i)->widget())
-            list << row;
-    }
-    return list;
+    return PageLayoutTools::widgets(flowLayout);
 }
 
 void CYinBiaoDialog::clearYinBiaoLayout()

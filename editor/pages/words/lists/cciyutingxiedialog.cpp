@@ -119,12 +119,7 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
 
 QList<QWidget *> CCiYuTingXieDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < m_flowLayout->count(); ++i) {
-        if (QWidget *w = m_flowLayout->itemAt(i)->widget())
-            list << w;
-    }
-    return list;
+    return PageLayoutTools::widgets(m_flowLayout);
 }
 
 void CCiYuTingXieDialog::onPushButtonLoadCiYu()

@@ -205,12 +205,7 @@ QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &prefix) cons
 
 QList<QWidget *> CShengZiShuXieDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < m_flowLayout->count(); ++i) {
-        if (QWidget *w = m_flowLayout->itemAt(i)->widget())
-            list << w;
-    }
-    return list;
+    return PageLayoutTools::widgets(m_flowLayout);
 }
 
 bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)

@@ -89,12 +89,7 @@ void CShengZiCiYuFourDialog::clearShengZiCiYuFourLayout()
 
 QList<QWidget *> CShengZiCiYuFourDialog::itemsOf(FlowLayout *layout) const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QWidget *w = layout->itemAt(i)->widget())
-            list << w;
-    }
-    return list;
+    return PageLayoutTools::widgets(layout);
 }
 
 QList<QWidget *> CShengZiCiYuFourDialog::cells() const

@@ -104,12 +104,7 @@ void CShengZiCiYuOneDialog::clearFlowLayout()
 
 QList<QWidget *> CShengZiCiYuOneDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < m_flowLayout->count(); ++i) {
-        if (QWidget *w = m_flowLayout->itemAt(i)->widget())
-            list << w;
-    }
-    return list;
+    return PageLayoutTools::widgets(m_flowLayout);
 }
 
 void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)

@@ -111,12 +111,7 @@ void CShengZiCiYuThreeDialog::clearShengZiCiYuThreeLayout()
 
 QList<QWidget *> CShengZiCiYuThreeDialog::groupFrames() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < m_pageLayout->count(); ++i) {
-        if (QWidget *w = m_pageLayout->itemAt(i)->widget())
-            list << w;
-    }
-    return list;
+    return PageLayoutTools::widgets(m_pageLayout);
 }
 
 QWidget *CShengZiCiYuThreeDialog::wordArea(QWidget *group) const
@@ -132,14 +127,8 @@ QWidget *CShengZiCiYuThreeDialog::wordArea(QWidget *group) const
 
 QList<QWidget *> CShengZiCiYuThreeDialog::groupWords(QWidget *group) const
 {
-    QList<QWidget *> words;
     QWidget *area = wordArea(group);
-    auto *flow = area ? static_cast<FlowLayout *>(area->layout()) : nullptr;
-    for (int i = 0; flow && i < flow->count(); ++i) {
-        if (QWidget *w = flow->itemAt(i)->widget())
-            words << w;
-    }
-    return words;
+    return PageLayoutTools::widgets(area ? area->layout() : nullptr);
 }
 
 QLineEdit *CShengZiCiYuThreeDialog::groupNumberEdit(QWidget *group) const

@@ -110,12 +110,7 @@ void CShengZiCiYuTwoDialog::clearFlowLayout()
 
 QList<QWidget *> CShengZiCiYuTwoDialog::rows() const
 {
-    QList<QWidget *> list;
-    for (int i = 0; i < m_flowLayout->count(); ++i) {
-        if (QWidget *w = m_flowLayout->itemAt(i)->widget())
-            list << w;
-    }
-    return list;
+    return PageLayoutTools::widgets(m_flowLayout);
 }
 
 QTextEdit *CShengZiCiYuTwoDialog::newWordEdit(QWidget *row, const QString &name, const QString &text)
