@@ -63,6 +63,13 @@ const CurlLibrary::Api &CurlLibrary::api()
     return loaded;
 }
 
+// Why the library is missing, in the form libcurl gives its own error texts.
+const char *CurlLibrary::failureText()
+{
+    static const QByteArray reason = api().error.toUtf8();
+    return reason.constData();
+}
+
 bool CurlLibrary::load()
 {
     return api().easyInit != nullptr;
@@ -97,10 +104,7 @@ void CurlLibrary::easyCleanup(CURL *curl)
 
 const char *CurlLibrary::easyStrerror(CURLcode code)
 {
-    if (api().easyStrerror)
-        return api().easyStrerror(code);
-    static const QByteArray reason = api().error.toUtf8();
-    return reason.constData();
+    return api().easyStrerror ? api().easyStrerror(code) : failureText();
 }
 
 curl_slist *CurlLibrary::slistAppend(curl_slist *list, const char *text)
@@ -161,8 +165,5 @@ CURLMsg *CurlLibrary::multiInfoRead(CURLM *multi, int *queued)
 
 const char *CurlLibrary::multiStrerror(CURLMcode code)
 {
-    if (api().multiStrerror)
-        return api().multiStrerror(code);
-    static const QByteArray reason = api().error.toUtf8();
-    return reason.constData();
+    return api().multiStrerror ? api().multiStrerror(code) : failureText();
 }

@@ -72,5 +72,5 @@ private:
         QString error;
     };
     static const Api &api();
-    friend class CurlLibraryTest;
+    static const char *failureText();
 };

@@ -41,7 +41,8 @@ void FramelessWindowLogic::showShadowIfSeen()
     // full-screen window it would lie off the screen, a screen-sized translucent window
     // to fill and compose for nothing.
     const Qt::WindowStates edgeless = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-    const bool seen = m_owner->isVisible() && !(m_owner->windowState() & edgeless) && NativeWindow::compositingAvailable();
+    const bool seen = m_owner->isVisible() && !(m_owner->windowState() & edgeless)
+        && NativeWindow::compositingAvailable();
     m_shadow->setVisible(seen);
 }
 
