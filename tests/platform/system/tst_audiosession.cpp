@@ -29,6 +29,21 @@ static bool processEnded(qint64 pid)
     return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
+// Writes an executable stand-in pactl into the folder. A child process writes it: a file
+// this program holds open for writing is, for a moment, also held by any program another
+// thread is starting then (a watcher of an earlier test), and meanwhile it cannot be run
+// ("Text file busy").
+static bool writeFakePactl(const QString &folder, const QString &script)
+{
+    QProcess writer;
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("cat > \"$1\" && chmod 700 \"$1\""), QStringLiteral("sh"),
+                  QDir(folder).filePath(QStringLiteral("pactl"))});
+    writer.write(script.toUtf8());
+    writer.closeWriteChannel();
+    return writer.waitForFinished(20000) && writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
+}
+
 class TestAudioSession : public QObject
 {
     Q_OBJECT
@@ -100,14 +115,9 @@ private slots:
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("calls.log"));
         if (withPactl) {
-            QFile file(dir.filePath(QStringLiteral("pactl")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+            QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
                                       "echo 'Connection failure: Connection refused' >&2\nexit 1\n")
-                           .arg(log)
-                           .toUtf8());
-            file.close();
-            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+                           .arg(log)));
         }
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", withPactl ? dir.path().toLocal8Bit() + ":/usr/bin:/bin" : dir.path().toLocal8Bit());
@@ -144,10 +154,7 @@ private slots:
         // A stand-in pactl on PATH records the calls and lists one stream of ours, one other.
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("calls.log"));
-        const QString script = dir.filePath(QStringLiteral("pactl"));
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(
+        QVERIFY(writeFakePactl(dir.path(), QStringLiteral(
                        "#!/bin/sh\n"
                        "echo \"$@\" >> '%1'\n"
                        "case \"$1\" in\n"
@@ -157,10 +164,7 @@ private slots:
                        "set-sink-input-mute) exit 0;;\n"
                        "esac\nexit 1\n")
                        .arg(log)
-                       .arg(QCoreApplication::applicationPid())
-                       .toUtf8());
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+                       .arg(QCoreApplication::applicationPid())));
 
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
@@ -181,20 +185,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("calls.log"));
-        const QString script = dir.filePath(QStringLiteral("pactl"));
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
         // Its "subscribe" runs until the test lets it end, then says so.
         const QString release = dir.filePath(QStringLiteral("release"));
-        file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+        QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
                                   "if [ \"$1\" = subscribe ]; then\n"
                                   "  while [ ! -e '%2' ]; do sleep 0.05; done\n"
                                   "  echo ended >> '%1'\n"
                                   "fi\nexit 0\n")
-                       .arg(log, release)
-                       .toUtf8());
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+                       .arg(log, release)));
 
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
@@ -223,14 +221,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pidFile = dir.filePath(QStringLiteral("pactl.pid"));
-        QFile file(dir.filePath(QStringLiteral("pactl")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\n[ \"$1\" = subscribe ] || exit 1\n"
+        QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\n[ \"$1\" = subscribe ] || exit 1\n"
                                   "echo $$ > '%1.tmp' && mv '%1.tmp' '%1'\nexec sleep 60\n")
-                       .arg(pidFile)
-                       .toUtf8());
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+                       .arg(pidFile)));
 
         QProcess helper;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
