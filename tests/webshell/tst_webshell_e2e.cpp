@@ -6,6 +6,7 @@
 #include "devtoolsclient.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -53,6 +56,7 @@ private slots:
 
 private:
     QImage shot(const QString &name);
+    QImage shotWhen(const QString &name, const std::function<bool(const QImage &)> &painted, int timeoutMs = 30000);
     bool waitFor(DevToolsPage &page, const QString &expression, int timeoutMs = 60000);
     QJsonObject waitForPage(const QString &urlPart, int timeoutMs = 60000);
 
@@ -67,6 +71,23 @@ private:
 QImage TestWebShellEndToEnd::shot(const QString &name)
 {
     const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    image.save(m_screens + QLatin1Char('/') + name);
+    qInfo().noquote() << "screenshot:" << m_screens + QLatin1Char('/') + name;
+    return image;
+}
+
+// The engine paints a while after the page says it is ready (longer on a busy machine):
+// grabs until the picture shows what is looked for, then keeps the last grab.
+QImage TestWebShellEndToEnd::shotWhen(const QString &name, const std::function<bool(const QImage &)> &painted,
+                                      int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    while (!painted(image) && clock.elapsed() < timeoutMs) {
+        QTest::qWait(200);
+        image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    }
     image.save(m_screens + QLatin1Char('/') + name);
     qInfo().noquote() << "screenshot:" << m_screens + QLatin1Char('/') + name;
     return image;
@@ -138,10 +159,12 @@ void TestWebShellEndToEnd::showsTheStartPage()
     QVERIFY(m_main.open(page.value(QStringLiteral("webSocketDebuggerUrl")).toString()));
     QVERIFY(waitFor(m_main, QStringLiteral("document.body.getAttribute('data-bridge') === 'ready'")));
     QVERIFY(waitFor(m_main, QStringLiteral("document.getElementById('version').textContent.indexOf('有新版本') >= 0")));
-    QTest::qWait(500);
-    const QImage image = shot(QStringLiteral("01-start-page.png"));
     // The page's title bar (#2f6fd6) across the 1440 x 900 window at (240, 90).
-    QVERIFY(countColour(image, qRgb(0x2f, 0x6f, 0xd6), QRect(240, 90, 1440, 40)) > 1440 * 30);
+    const auto titleBar = [](const QImage &image) {
+        return countColour(image, qRgb(0x2f, 0x6f, 0xd6), QRect(240, 90, 1440, 40)) > 1440 * 30;
+    };
+    const QImage image = shotWhen(QStringLiteral("01-start-page.png"), titleBar);
+    QVERIFY(titleBar(image));
     QCOMPARE(countColour(image, qRgb(0x2f, 0x6f, 0xd6), QRect(0, 0, 240, 1080)), 0);
 }
 
@@ -182,14 +205,10 @@ void TestWebShellEndToEnd::playsItsMovie()
     QVERIFY(waitFor(movie, QStringLiteral("flashHost.isLoaded()")));
     // The movie of the downloaded copy, read from the course's own folder.
     QVERIFY(waitFor(movie, QStringLiteral("document.querySelector('#player') !== null")));
-    QImage image;
-    int sky = 0;
-    for (int i = 0; i < 100 && sky < 1920 * 1080 / 4; ++i) {
-        QTest::qWait(200);
-        image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        sky = countColour(image, qRgb(0x9F, 0xD8, 0xF5));
-    }
-    shot(QStringLiteral("03-movie.png"));
+    const QImage image = shotWhen(QStringLiteral("03-movie.png"), [](const QImage &image) {
+        return countColour(image, qRgb(0x9F, 0xD8, 0xF5)) >= 1920 * 1080 / 4;
+    }, 20000);
+    const int sky = countColour(image, qRgb(0x9F, 0xD8, 0xF5));
     QVERIFY2(sky >= 1920 * 1080 / 4, qPrintable(QString::number(sky)));
 
     // The movie asks to close, as courseware does: the window goes, the program stays.
@@ -224,10 +243,11 @@ void TestWebShellEndToEnd::opensTheBackOffice()
     }
     parts.sort();
     QCOMPARE(parts, (QStringList{QStringLiteral("left"), QStringLiteral("top")}));
-    QTest::qWait(500);
-    const QImage image = shot(QStringLiteral("04-back-office.png"));
-    QVERIFY(countColour(image, qRgb(0x2f, 0x6f, 0xd6)) > 1000);   // the top view's bar
-    QVERIFY(countColour(image, qRgb(0xf3, 0xf6, 0xfb)) > 1000);   // the left view
+    const auto bothViews = [](const QImage &image) {
+        return countColour(image, qRgb(0x2f, 0x6f, 0xd6)) > 1000    // the top view's bar
+               && countColour(image, qRgb(0xf3, 0xf6, 0xfb)) > 1000;   // the left view
+    };
+    QVERIFY(bothViews(shotWhen(QStringLiteral("04-back-office.png"), bothViews)));
 }
 
 void TestWebShellEndToEnd::quitsFromThePage()
