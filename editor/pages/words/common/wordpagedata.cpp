@@ -2,6 +2,9 @@
 
 #include "scriptdatareader.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 using R = ScriptDataReader;
@@ -39,6 +42,70 @@ QString str(const DataValue &object, const char *name)
 DataValue prop(const DataValue &object, const char *name)
 {
     return R::prop(object, QLatin1String(name));
+}
+
+// The elements of the array member name; none when it is no array.
+QList<DataValue> elements(const DataValue &object, const char *name)
+{
+    QList<DataValue> list;
+    const DataValue array = prop(object, name);
+    for (int i = 0; array.isArray() && i < R::length(array); ++i)
+        list << R::at(array, i);
+    return list;
+}
+
+// The lines and picture of a page's "modal" pop-up.
+void readModal(const DataValue &value, QStringList &txt, QString &img)
+{
+    const DataValue modal = prop(value, "modal");
+    txt = stringsOf(prop(modal, "txt"));
+    img = str(modal, "img");
+}
+
+void writeModal(W &w, const QString &colon, const QStringList &txt, const QString &img)
+{
+    w.key(QStringLiteral("modal"), colon).beginObject();
+    w.member(QStringLiteral("title"), QStringLiteral("补充内容"));
+    w.key(QStringLiteral("txt")).strings(noBreaks(txt), QLatin1Char('"'), W::AfterEach);
+    w.member(QStringLiteral("img"), noBreaks(img));
+    w.endObject();
+}
+
+// Word pages one and two: "words", the supplement pop-up ("modal") and the introduction
+// picture ("bg").
+template <typename Word, typename ReadWord>
+void readIntroPage(const DataValue &value, QList<Word> &words, ReadWord readWord, QStringList &txt, QString &modalImg,
+                   QString &bg)
+{
+    for (const DataValue &word : elements(value, "words"))
+        words << readWord(word);
+    readModal(value, txt, modalImg);
+    bg = str(value, "bg");
+}
+
+template <typename Word, typename WriteWord>
+W writeIntroPage(const QList<Word> &words, WriteWord writeWord, const QString &modalColon, const QStringList &txt,
+                 const QString &modalImg, const QString &bg)
+{
+    W w(QStringLiteral("findData"));
+    w.beginObject();
+    w.key(QStringLiteral("words"), QStringLiteral(": ")).beginArray(W::AfterEach);
+    for (const Word &word : words)
+        writeWord(w, word);
+    w.endArray();
+    writeModal(w, modalColon, txt, modalImg);
+    w.member(QStringLiteral("bg"), noBreaks(bg));
+    w.endObject();
+    return w;
+}
+
+// An object of string members in the given order, line breaks removed.
+void writeStrings(W &w, std::initializer_list<std::pair<const char *, QString>> members)
+{
+    w.beginObject();
+    for (const auto &m : members)
+        w.member(QLatin1String(m.first), noBreaks(m.second));
+    w.endObject();
 }
 
 } // namespace
@@ -95,9 +162,7 @@ PageLiteralWriter TingXiePageData::write() const
 ShuXiePageData ShuXiePageData::read(const DataValue &value)
 {
     ShuXiePageData d;
-    const DataValue words = prop(value, "words");
-    for (int i = 0; words.isArray() && i < R::length(words); ++i) {
-        const DataValue word = R::at(words, i);
+    for (const DataValue &word : elements(value, "words")) {
         struZiCiInfo row;
         row.font = str(word, "font");
         const DataValue modal = prop(word, "modal");
@@ -147,43 +212,27 @@ PageLiteralWriter ShuXiePageData::write() const
 CiYuOnePageData CiYuOnePageData::read(const DataValue &value)
 {
     CiYuOnePageData d;
-    const DataValue words = prop(value, "words");
-    for (int i = 0; words.isArray() && i < R::length(words); ++i) {
-        const DataValue word = R::at(words, i);
-        struZiCiInfo info;
-        info.img = str(word, "img");
-        info.font = str(word, "font");
-        info.vol = str(word, "vol");
-        d.words << info;
-    }
-    const DataValue modal = prop(value, "modal");
-    d.txt = stringsOf(prop(modal, "txt"));
-    d.modalImg = str(modal, "img");
-    d.bg = str(value, "bg");
+    readIntroPage(
+        value, d.words,
+        [](const DataValue &word) {
+            struZiCiInfo info;
+            info.img = str(word, "img");
+            info.font = str(word, "font");
+            info.vol = str(word, "vol");
+            return info;
+        },
+        d.txt, d.modalImg, d.bg);
     return d;
 }
 
 PageLiteralWriter CiYuOnePageData::write() const
 {
-    W w(QStringLiteral("findData"));
-    w.beginObject();
-    w.key(QStringLiteral("words"), QStringLiteral(": ")).beginArray(W::AfterEach);
-    for (const struZiCiInfo &word : words) {
-        w.beginObject();
-        w.member(QStringLiteral("img"), noBreaks(word.img));
-        w.member(QStringLiteral("font"), noBreaks(word.font));
-        w.member(QStringLiteral("vol"), noBreaks(word.vol));
-        w.endObject();
-    }
-    w.endArray();
-    w.key(QStringLiteral("modal"), QStringLiteral(": ")).beginObject();
-    w.member(QStringLiteral("title"), QStringLiteral("补充内容"));
-    w.key(QStringLiteral("txt")).strings(noBreaks(txt), QLatin1Char('"'), W::AfterEach);
-    w.member(QStringLiteral("img"), noBreaks(modalImg));
-    w.endObject();
-    w.member(QStringLiteral("bg"), noBreaks(bg));
-    w.endObject();
-    return w;
+    return writeIntroPage(
+        words,
+        [](W &w, const struZiCiInfo &word) {
+            writeStrings(w, {{"img", word.img}, {"font", word.font}, {"vol", word.vol}});
+        },
+        QStringLiteral(": "), txt, modalImg, bg);
 }
 
 // ---- word page two
@@ -191,43 +240,31 @@ PageLiteralWriter CiYuOnePageData::write() const
 CiYuTwoPageData CiYuTwoPageData::read(const DataValue &value)
 {
     CiYuTwoPageData d;
-    const DataValue words = prop(value, "words");
-    for (int i = 0; words.isArray() && i < R::length(words); ++i) {
-        const DataValue word = R::at(words, i);
-        struZiCiTwoInfo group;
-        group.main = str(word, "main");
-        group.wArr = stringsOf(prop(word, "wArr"));
-        group.vol = str(word, "vol");
-        d.groups << group;
-    }
-    const DataValue modal = prop(value, "modal");
-    d.txt = stringsOf(prop(modal, "txt"));
-    d.modalImg = str(modal, "img");
-    d.bg = str(value, "bg");
+    readIntroPage(
+        value, d.groups,
+        [](const DataValue &word) {
+            struZiCiTwoInfo group;
+            group.main = str(word, "main");
+            group.wArr = stringsOf(prop(word, "wArr"));
+            group.vol = str(word, "vol");
+            return group;
+        },
+        d.txt, d.modalImg, d.bg);
     return d;
 }
 
 PageLiteralWriter CiYuTwoPageData::write() const
 {
-    W w(QStringLiteral("findData"));
-    w.beginObject();
-    w.key(QStringLiteral("words"), QStringLiteral(": ")).beginArray(W::AfterEach);
-    for (const struZiCiTwoInfo &group : groups) {
-        w.beginObject(W::AfterEach);
-        w.member(QStringLiteral("main"), noBreaks(group.main));
-        w.key(QStringLiteral("wArr")).strings(noBreaks(group.wArr), QLatin1Char('"'), W::AfterEach);
-        w.member(QStringLiteral("vol"), noBreaks(group.vol));
-        w.endObject();
-    }
-    w.endArray();
-    w.key(QStringLiteral("modal")).beginObject();
-    w.member(QStringLiteral("title"), QStringLiteral("补充内容"));
-    w.key(QStringLiteral("txt")).strings(noBreaks(txt), QLatin1Char('"'), W::AfterEach);
-    w.member(QStringLiteral("img"), noBreaks(modalImg));
-    w.endObject();
-    w.member(QStringLiteral("bg"), noBreaks(bg));
-    w.endObject();
-    return w;
+    return writeIntroPage(
+        groups,
+        [](W &w, const struZiCiTwoInfo &group) {
+            w.beginObject(W::AfterEach);
+            w.member(QStringLiteral("main"), noBreaks(group.main));
+            w.key(QStringLiteral("wArr")).strings(noBreaks(group.wArr), QLatin1Char('"'), W::AfterEach);
+            w.member(QStringLiteral("vol"), noBreaks(group.vol));
+            w.endObject();
+        },
+        QStringLiteral(":"), txt, modalImg, bg);
 }
 
 // ---- word page three
@@ -236,11 +273,9 @@ CiYuThreePageData CiYuThreePageData::read(const DataValue &value)
 {
     CiYuThreePageData d;
     d.column = str(value, "column").toInt();
-    const DataValue words = prop(value, "words");
-    for (int g = 0; words.isArray() && g < R::length(words); ++g) {
-        const DataValue group = R::at(words, g);
+    for (const DataValue &group : elements(value, "words")) {
         struFenZuInfo info;
-        info.iNum = g + 1;
+        info.iNum = d.groups.size() + 1;
         // Words by index until one has no keys.
         for (int i = 0;; ++i) {
             const DataValue word = R::at(group, i);
@@ -254,18 +289,14 @@ CiYuThreePageData CiYuThreePageData::read(const DataValue &value)
         }
         d.groups << info;
     }
-    const DataValue modal = prop(value, "modal");
-    d.txt = stringsOf(prop(modal, "txt"));
-    d.img = str(modal, "img");
+    readModal(value, d.txt, d.img);
     return d;
 }
 
 CiYuThreePageData CiYuThreePageData::readMobile(const DataValue &value)
 {
     CiYuThreePageData d;
-    const DataValue content = prop(value, "cyContent");
-    for (int g = 0; content.isArray() && g < R::length(content); ++g) {
-        const DataValue group = R::at(content, g);
+    for (const DataValue &group : elements(value, "cyContent")) {
         struFenZuInfo info;
         info.iNum = str(group, "num").toInt();
         for (const QString &font : stringsOf(prop(group, "content")))
@@ -283,12 +314,8 @@ PageLiteralWriter CiYuThreePageData::write() const
     w.key(QStringLiteral("words")).beginArray(W::AfterEach);
     for (const struFenZuInfo &group : groups) {
         w.beginArray(W::AfterEach);
-        for (const struCiYuYinPin &word : group.words) {
-            w.beginObject();
-            w.member(QStringLiteral("font"), noBreaks(word.font));
-            w.member(QStringLiteral("vol"), noBreaks(word.vol));
-            w.endObject();
-        }
+        for (const struCiYuYinPin &word : group.words)
+            writeStrings(w, {{"font", word.font}, {"vol", word.vol}});
         w.endArray();
     }
     w.endArray().comma();
@@ -331,15 +358,10 @@ PageLiteralWriter CiYuThreePageData::writeMobile() const
 CiYuFourPageData CiYuFourPageData::read(const DataValue &value)
 {
     CiYuFourPageData d;
-    const DataValue words = prop(value, "words");
-    for (int i = 0; words.isArray() && i < R::length(words); ++i) {
-        const DataValue word = R::at(words, i);
+    for (const DataValue &word : elements(value, "words"))
         d.lines << struCiYuYinPin{str(word, "font"), str(word, "vol")};
-    }
     d.bg = str(value, "bg");
-    const DataValue fonts = prop(value, "fonts");
-    for (int i = 0; fonts.isArray() && i < R::length(fonts); ++i) {
-        const DataValue font = R::at(fonts, i);
+    for (const DataValue &font : elements(value, "fonts")) {
         struZiCiInfo c;
         c.font = str(font, "font");
         c.py = str(font, "py");
@@ -353,21 +375,13 @@ PageLiteralWriter CiYuFourPageData::write() const
     W w(QStringLiteral("findData"));
     w.beginObject();
     w.key(QStringLiteral("words")).beginArray(W::AfterEach);
-    for (const struCiYuYinPin &line : lines) {
-        w.beginObject();
-        w.member(QStringLiteral("font"), noBreaks(line.font));
-        w.member(QStringLiteral("vol"), noBreaks(line.vol));
-        w.endObject();
-    }
+    for (const struCiYuYinPin &line : lines)
+        writeStrings(w, {{"font", line.font}, {"vol", line.vol}});
     w.endArray();
     w.member(QStringLiteral("bg"), noBreaks(bg));
     w.key(QStringLiteral("fonts")).beginArray(W::AfterEach);
-    for (const struZiCiInfo &c : characters) {
-        w.beginObject();
-        w.member(QStringLiteral("font"), noBreaks(c.font));
-        w.member(QStringLiteral("py"), noBreaks(c.py));
-        w.endObject();
-    }
+    for (const struZiCiInfo &c : characters)
+        writeStrings(w, {{"font", c.font}, {"py", c.py}});
     w.endArray();
     w.endObject();
     return w;

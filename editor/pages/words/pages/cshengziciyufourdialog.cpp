@@ -11,7 +11,6 @@
 
 #include <QDebug>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextEdit>
 
 namespace {
@@ -27,7 +26,7 @@ const QString kAudioFilled = QStringLiteral(
 } // namespace
 
 CShengZiCiYuFourDialog::CShengZiCiYuFourDialog(QWidget *parent)
-    : CPageEditorBase(parent)
+    : CWordPageEditor(kKey, QStringLiteral("label_yidong_dange_ciyu_"), DragGrid{180, 48, 8}, parent)
     , ui(new Ui::CShengZiCiYuFourDialog)
 {
     ui->setupUi(this);
@@ -38,27 +37,11 @@ CShengZiCiYuFourDialog::CShengZiCiYuFourDialog(QWidget *parent)
     ui->label_delete_buchong_tupian->hide();
     m_characterLayout = new FlowLayout(ui->widget_shengzi_four, 0, 20, 10);
     m_lineLayout = new FlowLayout(ui->widget_tupian_jieshi, 0, 20, 10);
-    m_font.setFamily(QStringLiteral("微软雅黑"));
 }
 
 CShengZiCiYuFourDialog::~CShengZiCiYuFourDialog()
 {
     delete ui;
-}
-
-QString CShengZiCiYuFourDialog::textToolKey(TextTool tool) const
-{
-    return tool == ToneTool ? kKey : QString();
-}
-
-QTextEdit *CShengZiCiYuFourDialog::toolTextEdit(TextTool)
-{
-    return m_focus.box(this);
-}
-
-QList<MediaTarget> CShengZiCiYuFourDialog::mediaTargets() const
-{
-    return {MediaTarget{kKey, const_cast<CShengZiCiYuFourDialog *>(this)}};
 }
 
 void CShengZiCiYuFourDialog::resetPage()
@@ -87,19 +70,14 @@ void CShengZiCiYuFourDialog::clearShengZiCiYuFourLayout()
     ui->label_delete_buchong_tupian->removeEventFilter(this);
 }
 
-QList<QWidget *> CShengZiCiYuFourDialog::itemsOf(FlowLayout *layout) const
-{
-    return PageLayoutTools::widgets(layout);
-}
-
 QList<QWidget *> CShengZiCiYuFourDialog::cells() const
 {
-    return itemsOf(m_characterLayout);
+    return PageLayoutTools::widgets(m_characterLayout);
 }
 
 QList<QWidget *> CShengZiCiYuFourDialog::lines() const
 {
-    return itemsOf(m_lineLayout);
+    return PageLayoutTools::widgets(m_lineLayout);
 }
 
 QTextEdit *CShengZiCiYuFourDialog::newEdit(QWidget *parent, const QString &name, int pointSize)
@@ -113,8 +91,7 @@ QTextEdit *CShengZiCiYuFourDialog::newEdit(QWidget *parent, const QString &name,
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setAcceptRichText(false);
-    connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuFourDialog::editSelectionChanged);
-    edit->installEventFilter(this);
+    watchEdit(edit);
     return edit;
 }
 
@@ -124,22 +101,15 @@ QWidget *CShengZiCiYuFourDialog::addShengZiWidget(const struZiCiInfo &info)
     auto *cell = new QWidget(ui->widget_shengzi_four);
     cell->setObjectName(QStringLiteral("widget_") + s);
     cell->setMinimumSize(170, 38);
-    auto *handle = new QLabel(cell);
-    handle->setObjectName(QStringLiteral("label_yidong_dange_ciyu_") + s);
+    QLabel *handle = newHandle(cell, QStringLiteral("label_yidong_dange_ciyu_") + s, Qt::PointingHandCursor, tr("长按拖动"));
     handle->setGeometry(5, 7, 22, 22);
-    handle->setStyleSheet(WordLooks::dragHandle());
-    handle->setCursor(Qt::PointingHandCursor);
-    handle->setToolTip(tr("长按拖动"));
     QTextEdit *edit = newEdit(cell, QStringLiteral("textEdit_dange_sz_") + s, 12);
     edit->setGeometry(42, 0, 100, 38);
     edit->setStyleSheet(QStringLiteral("border:1px solid #d4d4d4;border-radius:4px;"));
     if (!info.font.isEmpty())
         edit->setPlainText(info.font);
-    auto *remove = new QLabel(cell);
-    remove->setObjectName(QStringLiteral("label_delete_shengzi_") + s);
+    QLabel *remove = newClickLabel(cell, QStringLiteral("label_delete_shengzi_") + s, WordLooks::deleteRow());
     remove->setGeometry(152, 11, 14, 16);
-    remove->setStyleSheet(WordLooks::deleteRow());
-    remove->setCursor(Qt::PointingHandCursor);
     handle->installEventFilter(this);
     remove->installEventFilter(this);
     m_characterLayout->addWidget(cell);
@@ -159,21 +129,13 @@ QWidget *CShengZiCiYuFourDialog::addTuPianJieShiWidget(const struCiYuYinPin &inf
     edit->setPlaceholderText(tr("请输入内容"));
     if (!info.font.isEmpty())
         edit->setPlainText(info.font);
-    auto *audio = new QLabel(line);
-    audio->setObjectName(QStringLiteral("label_upload_jieshi_yinpin_") + s);
+    QLabel *audio = newClickLabel(line, QStringLiteral("label_upload_jieshi_yinpin_") + s);
     audio->setGeometry(156, 0, 136, 38);
     audio->setAlignment(Qt::AlignCenter);
-    audio->setCursor(Qt::PointingHandCursor);
-    auto *audioDelete = new QLabel(line);
-    audioDelete->setObjectName(QStringLiteral("label_delete_jieshi_yinpin_") + s);
+    QLabel *audioDelete = newClickLabel(line, QStringLiteral("label_delete_jieshi_yinpin_") + s, WordLooks::closeSmall());
     audioDelete->setGeometry(270, 14, 11, 11);
-    audioDelete->setStyleSheet(WordLooks::closeSmall());
-    audioDelete->setCursor(Qt::PointingHandCursor);
-    auto *remove = new QLabel(line);
-    remove->setObjectName(QStringLiteral("label_delete_jieshi_ciyu_") + s);
+    QLabel *remove = newClickLabel(line, QStringLiteral("label_delete_jieshi_ciyu_") + s, WordLooks::deleteRow());
     remove->setGeometry(304, 11, 17, 17);
-    remove->setStyleSheet(WordLooks::deleteRow());
-    remove->setCursor(Qt::PointingHandCursor);
     const bool hasAudio = WordMedia::showAudioName(audio, WordMedia::folder(kKey, 3), info.vol, kAudioFilled, kAudioEmpty);
     audioDelete->setVisible(hasAudio);
     audio->installEventFilter(this);
@@ -185,35 +147,9 @@ QWidget *CShengZiCiYuFourDialog::addTuPianJieShiWidget(const struCiYuYinPin &inf
     return line;
 }
 
-QLabel *CShengZiCiYuFourDialog::childLabel(QWidget *item, const QString &prefix) const
+void CShengZiCiYuFourDialog::pressed(QWidget *watched, const QString &name)
 {
-    if (!item)
-        return nullptr;
-    for (QLabel *label : item->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(prefix))
-            return label;
-    }
-    return nullptr;
-}
-
-bool CShengZiCiYuFourDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    m_focus.focusEvent(watched, event);
-    const QString name = watched->objectName();
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (name.contains(QLatin1String("label_yidong_dange_ciyu_")) && widget) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
-            m_drag.press(m_characterLayout, widget, mouse->pos(), mouse->button() == Qt::LeftButton);
-        else if (event->type() == QEvent::MouseMove)
-            m_drag.move();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_drag.release(mouse->pos(), 180, 48, 8);
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonPress || !widget)
-        return false;
-    QWidget *item = widget->parentWidget();
+    QWidget *item = watched->parentWidget();
     if (name == QLatin1String("label_add_shengzi")) {
         addShengZiWidget(struZiCiInfo());
     } else if (name == QLatin1String("label_add_jieshi")) {
@@ -221,80 +157,38 @@ bool CShengZiCiYuFourDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (name == QLatin1String("label_upload_buchong")) {
         requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
     } else if (name.contains(QLatin1String("label_delete_shengzi_"))) {
-        deleteItemWidget(item);
+        removeItem(item);
     } else if (name.contains(QLatin1String("label_delete_buchong_tupian"))) {
         deleteBeiJingTuPian();
     } else if (name.contains(QLatin1String("label_delete_jieshi_ciyu_"))) {
-        deleteItemWidget(item);
+        removeItem(item);
     } else if (name.contains(QLatin1String("label_upload_jieshi_yinpin_"))) {
-        m_audioLabel = qobject_cast<QLabel *>(watched);
-        m_audioDeleteLabel = childLabel(item, QStringLiteral("label_delete_jieshi_yinpin_"));
-        requestMediaFile(QStringLiteral("addVideoZiCiThree"), kKey, 3, 0);
+        askAudio(qobject_cast<QLabel *>(watched), labelIn(item, QStringLiteral("label_delete_jieshi_yinpin_")),
+                 QStringLiteral("addVideoZiCiThree"));
     } else if (name.contains(QLatin1String("label_delete_jieshi_yinpin_"))) {
-        deleteJieShiYinPin(item);
+        deleteAudio(item, QStringLiteral("label_upload_jieshi_yinpin_"), QStringLiteral("label_delete_jieshi_yinpin_"),
+                    kAudioEmpty);
     }
-    return false;
-}
-
-void CShengZiCiYuFourDialog::deleteItemWidget(QWidget *item)
-{
-    if (!item)
-        return;
-    if (m_audioLabel && item->isAncestorOf(m_audioLabel))
-        m_audioLabel = m_audioDeleteLabel = nullptr;
-    if (QWidget *area = item->parentWidget())
-        area->layout()->removeWidget(item);
-    item->hide();
-    item->deleteLater();
 }
 
 void CShengZiCiYuFourDialog::deleteBeiJingTuPian()
 {
     if (!WordMedia::deleteShown(ui->label_upload_buchong, WordLooks::uploadImage()))
         return;
-    m_strFileName.clear();
     ui->label_delete_buchong_tupian->hide();
     ui->label_delete_buchong_tupian->removeEventFilter(this);
 }
 
-void CShengZiCiYuFourDialog::deleteJieShiYinPin(QWidget *line)
-{
-    QLabel *audio = childLabel(line, QStringLiteral("label_upload_jieshi_yinpin_"));
-    if (!audio)
-        return;
-    if (!WordMedia::deleteShown(audio, kAudioEmpty))
-        return;
-    if (QLabel *audioDelete = childLabel(line, QStringLiteral("label_delete_jieshi_yinpin_")))
-        audioDelete->hide();
-}
-
 void CShengZiCiYuFourDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
-    m_strFilePath = strFilePath;
-    m_strFileName = strFileName;
     const QString tag = g_currentUploadTag;
     if (tag == QLatin1String("addPicBuChong")) {
         WordMedia::showPicture(ui->label_upload_buchong, strFilePath, strFileName, WordLooks::pictureUploaded(strFilePath));
         ui->label_delete_buchong_tupian->show();
         ui->label_delete_buchong_tupian->installEventFilter(this);
     } else if (tag == QLatin1String("addVideoZiCiThree")) {
-        // The line that asked may have gone meanwhile.
-        if (!m_audioLabel || !m_audioDeleteLabel)
-            return;
-        WordMedia::showAudio(m_audioLabel, strFilePath, strFileName, kAudioFilled);
-        m_audioDeleteLabel->show();
-        m_audioDeleteLabel->installEventFilter(this);
+        showChosenAudio(strFilePath, strFileName, kAudioFilled);
     }
-}
-
-void CShengZiCiYuFourDialog::importFileFailed(QString reason)
-{
-    qDebug() << "media not placed:" << reason;
-}
-
-void CShengZiCiYuFourDialog::editSelectionChanged()
-{
-    m_focus.selectionChanged(this, sender());
 }
 
 void CShengZiCiYuFourDialog::getZiCiFourList()
@@ -305,7 +199,7 @@ void CShengZiCiYuFourDialog::getZiCiFourList()
         struCiYuYinPin info;
         if (auto *edit = line->findChild<QTextEdit *>())
             info.font = WordMarkup::lineToPage(edit->toPlainText());
-        info.vol = WordMedia::nameOf(childLabel(line, QStringLiteral("label_upload_jieshi_yinpin_")));
+        info.vol = WordMedia::nameOf(labelIn(line, QStringLiteral("label_upload_jieshi_yinpin_")));
         if (!info.font.isEmpty() || !info.vol.isEmpty())
             m_explanationList << info;
     }

@@ -3,7 +3,6 @@
 
 #include "editorglobals.h"
 #include "flowlayout.h"
-#include "pagelayouttools.h"
 #include "pagetemplates.h"
 #include "pagetextconverter.h"
 #include "wordlooks.h"
@@ -14,7 +13,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextEdit>
 
 namespace {
@@ -28,6 +26,7 @@ const QString kAudioSet = QStringLiteral("background-color:#ffffff;");
 const QString kSupplementEmpty = QStringLiteral(
     "#label_upload_buchong{image: url(:/shuxie/resource/image/shuxie/upload_image_sz_n.png);}"
     "#label_upload_buchong:hover{image: url(:/shuxie/resource/image/shuxie/upload_image_sz_s.png);}");
+const QString kIntroRemoved = QStringLiteral("image: url(:/main/resource/image/main/upload_image.png);");
 
 QString rowPictureLoaded(const QString &path)
 {
@@ -37,27 +36,12 @@ QString rowPictureLoaded(const QString &path)
 } // namespace
 
 CShengZiCiYuOneDialog::CShengZiCiYuOneDialog(QWidget *parent)
-    : CPageEditorBase(parent)
+    : CWordIntroPageEditor(kKey, QStringLiteral("fight"), parent)
     , ui(new Ui::CShengZiCiYuOneDialog)
-    , m_intro(this, nullptr, nullptr, nullptr, nullptr, kKey, QStringLiteral("fight"))
-    , m_supplement(this, nullptr, nullptr, nullptr, kKey)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CShengZiCiYuOneDialog"));
-    m_intro = IntroPictureBlock(this, ui->label_upload_tupian, ui->label_delete_jieshao_tupian, ui->label_left_tupian,
-                                ui->label_right_tupian, kKey, QStringLiteral("fight"));
-    m_supplement = SupplementBlock(this, ui->textEdit_buchong, ui->label_upload_buchong, ui->label_delete_buchong_tupian, kKey);
-    for (QWidget *w : {static_cast<QWidget *>(ui->label_add_ciyu), static_cast<QWidget *>(ui->label_upload_buchong),
-                       static_cast<QWidget *>(ui->label_upload_tupian), static_cast<QWidget *>(ui->label_left_tupian),
-                       static_cast<QWidget *>(ui->label_right_tupian)})
-        w->installEventFilter(this);
-    ui->label_delete_buchong_tupian->hide();
-    ui->label_delete_jieshao_tupian->hide();
-    ui->textEdit_buchong->installEventFilter(this);
-    m_flowLayout = new FlowLayout(ui->widget, 0, 10, 10);
-    m_font.setFamily(QStringLiteral("微软雅黑"));
-    m_font.setPointSize(12);
-    m_intro.setSide(0);
+    setUpIntroPage(ui->widget, kSupplementEmpty, kIntroRemoved);
 }
 
 CShengZiCiYuOneDialog::~CShengZiCiYuOneDialog()
@@ -65,24 +49,10 @@ CShengZiCiYuOneDialog::~CShengZiCiYuOneDialog()
     delete ui;
 }
 
-QString CShengZiCiYuOneDialog::textToolKey(TextTool tool) const
-{
-    return tool == ToneTool ? kKey : QString();
-}
-
-QTextEdit *CShengZiCiYuOneDialog::toolTextEdit(TextTool)
-{
-    return m_focus.box(this);
-}
-
-QList<MediaTarget> CShengZiCiYuOneDialog::mediaTargets() const
-{
-    return {MediaTarget{kKey, const_cast<CShengZiCiYuOneDialog *>(this)}};
-}
-
 void CShengZiCiYuOneDialog::resetPage()
 {
-    clearFlowLayout();
+    CWordIntroPageEditor::resetPage();
+    m_currentRow = nullptr;
 }
 
 void CShengZiCiYuOneDialog::loadPage(const QString &, const QString &dataFile)
@@ -93,18 +63,6 @@ void CShengZiCiYuOneDialog::loadPage(const QString &, const QString &dataFile)
 void CShengZiCiYuOneDialog::savePage(const QString &, const QString &dataFile)
 {
     setShengZiCiYuOneValue(dataFile);
-}
-
-void CShengZiCiYuOneDialog::clearFlowLayout()
-{
-    m_drag.clear();
-    m_currentRow = nullptr;
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
-}
-
-QList<QWidget *> CShengZiCiYuOneDialog::rows() const
-{
-    return PageLayoutTools::widgets(m_flowLayout);
 }
 
 void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
@@ -120,12 +78,8 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(6);
 
-    auto *handle = new QLabel(row);
-    handle->setObjectName(QStringLiteral("label_yidong_") + s);
+    QLabel *handle = newHandle(row, QStringLiteral("label_yidong_") + s, Qt::SizeAllCursor, tr("长按拖动"));
     handle->setFixedSize(22, 22);
-    handle->setStyleSheet(WordLooks::dragHandle());
-    handle->setCursor(Qt::SizeAllCursor);
-    handle->setToolTip(tr("长按拖动"));
 
     auto *content = new QFrame(row);
     content->setObjectName(QStringLiteral("widget_neirong_") + s);
@@ -151,44 +105,31 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
     auto *pictureBox = new QWidget(content);
     pictureBox->setObjectName(QStringLiteral("widget_tupian_") + s);
     pictureBox->setFixedWidth(150);
-    auto *picture = new QLabel(pictureBox);
-    picture->setObjectName(QStringLiteral("label_tupian_") + s);
+    QLabel *picture = newClickLabel(pictureBox, QStringLiteral("label_tupian_") + s);
     picture->setGeometry(0, 0, 120, 38);
-    picture->setCursor(Qt::PointingHandCursor);
-    auto *pictureDelete = new QLabel(pictureBox);
-    pictureDelete->setObjectName(QStringLiteral("label_delete_tupian_") + s);
+    QLabel *pictureDelete = newClickLabel(pictureBox, QStringLiteral("label_delete_tupian_") + s, WordLooks::closeSmall());
     pictureDelete->setGeometry(124, 14, 11, 11);
-    pictureDelete->setStyleSheet(WordLooks::closeSmall());
-    pictureDelete->setCursor(Qt::PointingHandCursor);
     pictureDelete->hide();
 
     auto *audioBox = new QWidget(content);
     audioBox->setObjectName(QStringLiteral("widget_yinpin_") + s);
     audioBox->setFixedWidth(258);
-    auto *audio = new QLabel(audioBox);
-    audio->setObjectName(QStringLiteral("label_yinpin_") + s);
+    QLabel *audio = newClickLabel(audioBox, QStringLiteral("label_yinpin_") + s);
     audio->setGeometry(0, 0, 220, 38);
     QFont audioFont = m_font;
     audioFont.setPointSize(12);
     audio->setFont(audioFont);
     audio->setAlignment(Qt::AlignCenter);
-    audio->setCursor(Qt::PointingHandCursor);
-    auto *audioDelete = new QLabel(audioBox);
-    audioDelete->setObjectName(QStringLiteral("label_delete_yinpin_") + s);
+    QLabel *audioDelete = newClickLabel(audioBox, QStringLiteral("label_delete_yinpin_") + s, WordLooks::closeSmall());
     audioDelete->setGeometry(234, 14, 14, 11);
-    audioDelete->setStyleSheet(WordLooks::closeSmall());
-    audioDelete->setCursor(Qt::PointingHandCursor);
     audioDelete->hide();
 
     contentLayout->addWidget(edit);
     contentLayout->addWidget(pictureBox);
     contentLayout->addWidget(audioBox);
 
-    auto *remove = new QLabel(row);
-    remove->setObjectName(QStringLiteral("label_shanchu_") + s);
+    QLabel *remove = newClickLabel(row, QStringLiteral("label_shanchu_") + s, WordLooks::deleteRow());
     remove->setFixedSize(16, 16);
-    remove->setStyleSheet(WordLooks::deleteRow());
-    remove->setCursor(Qt::PointingHandCursor);
 
     rowLayout->addWidget(handle);
     rowLayout->addWidget(content);
@@ -197,8 +138,7 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
 
     for (QLabel *label : {handle, picture, pictureDelete, audio, audioDelete, remove})
         label->installEventFilter(this);
-    connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuOneDialog::editSelectionChanged);
-    edit->installEventFilter(this);
+    watchEdit(edit);
 
     if (!info.font.isEmpty())
         edit->setHtml(info.font);
@@ -218,14 +158,6 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
     audioDelete->setVisible(hasAudio);
     m_flowLayout->addWidget(row);
     row->show();
-}
-
-QWidget *CShengZiCiYuOneDialog::rowOf(QObject *child) const
-{
-    QObject *o = child;
-    while (o && o->parent() != ui->widget)
-        o = o->parent();
-    return qobject_cast<QWidget *>(o);
 }
 
 void CShengZiCiYuOneDialog::setCurrentCiZuWidget(QWidget *row)
@@ -248,30 +180,10 @@ void CShengZiCiYuOneDialog::setCurrentCiZuWidget(QWidget *row)
     }
 }
 
-void CShengZiCiYuOneDialog::switchVariant(int variant)
+void CShengZiCiYuOneDialog::pressed(QWidget *watched, const QString &name)
 {
-    const QString folder = m_intro.variantFolder(variant);
-    if (!PageTemplates::changeNeiRongMuBan(folder, variant))
+    if (introPressed(name))
         return;
-    emit updateKeWenNeiRongInfoListSignal(folder, variant);
-}
-
-bool CShengZiCiYuOneDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    m_focus.focusEvent(watched, event);
-    const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_yidong_"))) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
-            m_drag.press(m_flowLayout, qobject_cast<QWidget *>(watched), mouse->pos(), mouse->button() == Qt::LeftButton);
-        else if (event->type() == QEvent::MouseMove)
-            m_drag.move();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_drag.release(mouse->pos(), 1, 48, 1);
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonPress)
-        return false;
     if (name == QLatin1String("label_add_ciyu")) {
         addCiZuWidget(struZiCiInfo());
     } else if (name.contains(QLatin1String("label_tupian_"))) {
@@ -289,40 +201,14 @@ bool CShengZiCiYuOneDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (name.contains(QLatin1String("label_shanchu_"))) {
         setCurrentCiZuWidget(rowOf(watched));
         deleteCiZuWidget();
-    } else if (name.contains(QLatin1String("label_upload_buchong"))) {
-        requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
-    } else if (name.contains(QLatin1String("label_upload_tupian"))) {
-        m_introPlaced = false;
-        requestMediaFile(QStringLiteral("addPicJieShao"), kKey, 1, 0);
-        // Placed before the request returned: the new picture shows on the left.
-        if (m_introPlaced) {
-            m_intro.setSide(3);
-            switchVariant(3);
-        }
-    } else if (name.contains(QLatin1String("label_delete_buchong_tupian"))) {
-        deleteZiCiImageSlot(QStringLiteral("buchong"));
-    } else if (name.contains(QLatin1String("label_delete_jieshao_tupian"))) {
-        deleteZiCiImageSlot(QStringLiteral("deleteJieShao"));
-        switchVariant(1);
-    } else if (name == QLatin1String("label_left_tupian")) {
-        if (m_intro.shows()) {
-            m_intro.setSide(3);
-            switchVariant(3);
-        }
-    } else if (name == QLatin1String("label_right_tupian")) {
-        if (m_intro.shows()) {
-            m_intro.setSide(2);
-            switchVariant(2);
-        }
     }
-    return false;
 }
 
 void CShengZiCiYuOneDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
-    m_strCurrentImage = strFilePath;
-    m_strFileName = strFileName;
     const QString tag = g_currentUploadTag;
+    if (introPlaced(tag, strFilePath, strFileName))
+        return;
     if (tag == QLatin1String("addPicZiCiOne")) {
         // The row that asked may have gone meanwhile: then nothing happens.
         if (!m_pictureLabel || !m_pictureDeleteLabel)
@@ -333,22 +219,8 @@ void CShengZiCiYuOneDialog::importFileSucceed(QString strFilePath, QString strFi
         m_pictureDeleteLabel->show();
         m_pictureDeleteLabel->installEventFilter(this);
     } else if (tag == QLatin1String("addVideoZiCiOne")) {
-        if (!m_audioLabel || !m_audioDeleteLabel)
-            return;
-        WordMedia::showAudio(m_audioLabel, strFilePath, strFileName, kAudioSet);
-        m_audioDeleteLabel->show();
-        m_audioDeleteLabel->installEventFilter(this);
-    } else if (tag == QLatin1String("addPicBuChong")) {
-        m_supplement.placed(strFilePath, strFileName);
-    } else if (tag == QLatin1String("addPicJieShao")) {
-        m_intro.placed(strFilePath, strFileName);
-        m_introPlaced = true;
+        showChosenAudio(strFilePath, strFileName, kAudioSet);
     }
-}
-
-void CShengZiCiYuOneDialog::importFileFailed(QString reason)
-{
-    qDebug() << "media not placed:" << reason;
 }
 
 void CShengZiCiYuOneDialog::deleteZiCiImageSlot(QString strType)
@@ -356,7 +228,7 @@ void CShengZiCiYuOneDialog::deleteZiCiImageSlot(QString strType)
     if (strType == QLatin1String("buchong")) {
         m_supplement.removePicture(kSupplementEmpty);
     } else if (strType == QLatin1String("deleteJieShao")) {
-        m_intro.remove(QStringLiteral("image: url(:/main/resource/image/main/upload_image.png);"));
+        m_intro.remove(kIntroRemoved);
     } else if (m_pictureLabel) {
         qDebug() << "strCurrentImage:" << WordMedia::pathOf(m_pictureLabel);
         if (!WordMedia::deleteShown(m_pictureLabel, WordLooks::smallUploadImage()))
@@ -382,16 +254,8 @@ void CShengZiCiYuOneDialog::deleteCiZuWidget()
 {
     if (!m_currentRow)
         return;
-    QWidget *row = m_currentRow;
-    m_flowLayout->removeWidget(row);
-    row->hide();
-    row->deleteLater();
+    removeItem(m_currentRow);
     setCurrentCiZuWidget(nullptr);
-}
-
-void CShengZiCiYuOneDialog::editSelectionChanged()
-{
-    m_focus.selectionChanged(this, sender());
 }
 
 void CShengZiCiYuOneDialog::importShengZiCiYuOneValue(QString strJsonDir)
@@ -405,9 +269,7 @@ void CShengZiCiYuOneDialog::importShengZiCiYuOneValue(QString strJsonDir)
         info.vol = word.vol;
         m_ziCiList << info;
     }
-    m_supplement.show(data.txt, data.modalImg, kSupplementEmpty);
-    m_intro.showName(data.bg, WordLooks::uploadImage());
-    m_intro.sideFromFolder(strJsonDir);
+    showIntroPage(data.txt, data.modalImg, data.bg, strJsonDir);
     for (const struZiCiInfo &info : qAsConst(m_ziCiList))
         addCiZuWidget(info);
 }

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -36,7 +35,7 @@ constexpr int kRowHeight = 48;
 } // namespace
 
 CShengZiCiYuThreeDialog::CShengZiCiYuThreeDialog(QWidget *parent)
-    : CPageEditorBase(parent)
+    : CWordPageEditor(kKey, QStringLiteral("label_yidong_dange_ciyu_"), DragGrid{371, 51, 3}, parent)
     , ui(new Ui::CShengZiCiYuThreeDialog)
     , m_supplement(this, nullptr, nullptr, nullptr, kKey)
 {
@@ -50,27 +49,11 @@ CShengZiCiYuThreeDialog::CShengZiCiYuThreeDialog(QWidget *parent)
     ui->label_delete_buchong_tupian->hide();
     ui->textEdit_buchong->installEventFilter(this);
     m_pageLayout = new FlowLayout(ui->frame_ciyu_three, 0, 10, 10);
-    m_font.setFamily(QStringLiteral("微软雅黑"));
 }
 
 CShengZiCiYuThreeDialog::~CShengZiCiYuThreeDialog()
 {
     delete ui;
-}
-
-QString CShengZiCiYuThreeDialog::textToolKey(TextTool tool) const
-{
-    return tool == ToneTool ? kKey : QString();
-}
-
-QTextEdit *CShengZiCiYuThreeDialog::toolTextEdit(TextTool)
-{
-    return m_focus.box(this);
-}
-
-QList<MediaTarget> CShengZiCiYuThreeDialog::mediaTargets() const
-{
-    return {MediaTarget{kKey, const_cast<CShengZiCiYuThreeDialog *>(this)}};
 }
 
 void CShengZiCiYuThreeDialog::resetPage()
@@ -103,7 +86,6 @@ void CShengZiCiYuThreeDialog::clearShengZiCiYuThreeLayout()
         w->setVisible(pc);
     ui->comboBox->setCurrentIndex(0);
     m_supplement.clear(WordLooks::smallUploadImage());
-    m_strFileName.clear();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
     PageLayoutTools::clearLayoutLater(m_pageLayout);
@@ -239,12 +221,8 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
     auto *word = new QWidget(area);
     word->setObjectName(QStringLiteral("widget_dange_ciyu_") + s);
     word->setFixedSize(361, 38);
-    auto *handle = new QLabel(word);
-    handle->setObjectName(QStringLiteral("label_yidong_dange_ciyu_") + s);
+    QLabel *handle = newHandle(word, QStringLiteral("label_yidong_dange_ciyu_") + s, Qt::PointingHandCursor, tr("长按拖动"));
     handle->setGeometry(5, 7, 22, 22);
-    handle->setCursor(Qt::PointingHandCursor);
-    handle->setToolTip(tr("长按拖动"));
-    handle->setStyleSheet(WordLooks::dragHandle());
     auto *edit = new QTextEdit(word);
     edit->setObjectName(QStringLiteral("textEdit_dange_ciyu_") + s);
     edit->setGeometry(45, 0, 127, 38);
@@ -260,21 +238,15 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
     edit->setStyleSheet(pc ? kEditPc : kEditMobile);
     if (!info.font.isEmpty())
         edit->setPlainText(WordMarkup::groupWordFromPage(info.font));
-    connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuThreeDialog::editSelectionChanged);
-    edit->installEventFilter(this);
+    watchEdit(edit);
 
     QList<QLabel *> watched{handle};
     if (pc) {
-        auto *audio = new QLabel(word);
-        audio->setObjectName(QStringLiteral("label_upload_dange_yinpin_") + s);
+        QLabel *audio = newClickLabel(word, QStringLiteral("label_upload_dange_yinpin_") + s);
         audio->setGeometry(170, 0, 136, 38);
         audio->setAlignment(Qt::AlignCenter);
-        audio->setCursor(Qt::PointingHandCursor);
-        auto *audioDelete = new QLabel(word);
-        audioDelete->setObjectName(QStringLiteral("label_delete_dange_yinpin_") + s);
+        QLabel *audioDelete = newClickLabel(word, QStringLiteral("label_delete_dange_yinpin_") + s, WordLooks::closeSmall());
         audioDelete->setGeometry(279, 14, 11, 11);
-        audioDelete->setCursor(Qt::PointingHandCursor);
-        audioDelete->setStyleSheet(WordLooks::closeSmall());
         const bool hasAudio =
             WordMedia::showAudioName(audio, WordMedia::folder(kKey, 3), info.vol, kAudioFilled, kAudioEmpty);
         audioDelete->setVisible(hasAudio);
@@ -282,11 +254,8 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
         if (hasAudio)
             watched << audioDelete;
     }
-    auto *remove = new QLabel(word);
-    remove->setObjectName(QStringLiteral("label_delete_dange_ciyu_") + s);
+    QLabel *remove = newClickLabel(word, QStringLiteral("label_delete_dange_ciyu_") + s, WordLooks::deleteRow());
     remove->setGeometry(pc ? 320 : 180, 11, 17, 17);
-    remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(WordLooks::deleteRow());
     watched << remove;
     for (QLabel *label : watched)
         label->installEventFilter(this);
@@ -297,42 +266,19 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
 
 QWidget *CShengZiCiYuThreeDialog::groupOf(QObject *child) const
 {
-    QObject *o = child;
-    while (o && o->parent() != ui->frame_ciyu_three)
-        o = o->parent();
-    return qobject_cast<QWidget *>(o);
+    return childOf(child, ui->frame_ciyu_three);
 }
 
-QLabel *CShengZiCiYuThreeDialog::wordLabel(QWidget *word, const QString &prefix) const
+FlowLayout *CShengZiCiYuThreeDialog::dragLayout(QWidget *handle) const
 {
-    if (!word)
-        return nullptr;
-    for (QLabel *label : word->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(prefix))
-            return label;
-    }
-    return nullptr;
+    // handle, word, word area
+    QWidget *area = handle->parentWidget() ? handle->parentWidget()->parentWidget() : nullptr;
+    return area ? static_cast<FlowLayout *>(area->layout()) : nullptr;
 }
 
-bool CShengZiCiYuThreeDialog::eventFilter(QObject *watched, QEvent *event)
+void CShengZiCiYuThreeDialog::pressed(QWidget *watched, const QString &name)
 {
-    m_focus.focusEvent(watched, event);
-    const QString name = watched->objectName();
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (name.contains(QLatin1String("label_yidong_dange_ciyu_")) && widget) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        QWidget *area = widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
-        if (event->type() == QEvent::MouseButtonPress && area)
-            m_drag.press(static_cast<FlowLayout *>(area->layout()), widget, mouse->pos(), mouse->button() == Qt::LeftButton);
-        else if (event->type() == QEvent::MouseMove)
-            m_drag.move();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_drag.release(mouse->pos(), 371, 51, 3);
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonPress || !widget)
-        return false;
-    QWidget *word = widget->parentWidget();
+    QWidget *word = watched->parentWidget();
     if (name == QLatin1String("label_add_fenzu")) {
         addFenZuWidget(struFenZuInfo());
     } else if (name.contains(QLatin1String("label_add_dange_ciyu_"))) {
@@ -340,20 +286,19 @@ bool CShengZiCiYuThreeDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (name.contains(QLatin1String("label_delete_dange_ciyu_"))) {
         deleteDanGeCiYu(word);
     } else if (name.contains(QLatin1String("label_delete_fenzu_"))) {
-        deleteFenZu(groupOf(watched));
+        removeItem(groupOf(watched));
     } else if (name.contains(QLatin1String("label_upload_dange_yinpin_"))) {
-        m_audioLabel = qobject_cast<QLabel *>(watched);
-        m_audioDeleteLabel = wordLabel(word, QStringLiteral("label_delete_dange_yinpin_"));
-        requestMediaFile(QStringLiteral("addVideoZiCiThree"), kKey, 3, 0);
+        askAudio(qobject_cast<QLabel *>(watched), labelIn(word, QStringLiteral("label_delete_dange_yinpin_")),
+                 QStringLiteral("addVideoZiCiThree"));
     } else if (name.contains(QLatin1String("label_delete_dange_yinpin_"))) {
-        deleteDanGeYinPin(word);
+        if (QLabel *audioDelete = deleteAudio(word, QStringLiteral("label_upload_dange_yinpin_"),
+                                              QStringLiteral("label_delete_dange_yinpin_"), kAudioEmpty))
+            audioDelete->removeEventFilter(this);
     } else if (name == QLatin1String("label_upload_buchong")) {
         requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
     } else if (name == QLatin1String("label_delete_buchong_tupian")) {
         m_supplement.removePicture(WordLooks::smallUploadImage());
-        m_strFileName.clear();
     }
-    return false;
 }
 
 void CShengZiCiYuThreeDialog::deleteDanGeCiYu(QWidget *word)
@@ -361,64 +306,18 @@ void CShengZiCiYuThreeDialog::deleteDanGeCiYu(QWidget *word)
     if (!word)
         return;
     QWidget *group = groupOf(word);
-    if (m_audioLabel && word->isAncestorOf(m_audioLabel))
-        m_audioLabel = m_audioDeleteLabel = nullptr;
-    if (QWidget *area = word->parentWidget())
-        area->layout()->removeWidget(word);
-    word->hide();
-    word->deleteLater();
+    removeItem(word);
     fitWordArea(group, groupWords(group).size());
-}
-
-void CShengZiCiYuThreeDialog::deleteFenZu(QWidget *group)
-{
-    if (!group)
-        return;
-    if (m_audioLabel && group->isAncestorOf(m_audioLabel))
-        m_audioLabel = m_audioDeleteLabel = nullptr;
-    m_pageLayout->removeWidget(group);
-    group->hide();
-    group->deleteLater();
-}
-
-void CShengZiCiYuThreeDialog::deleteDanGeYinPin(QWidget *word)
-{
-    QLabel *audio = wordLabel(word, QStringLiteral("label_upload_dange_yinpin_"));
-    if (!audio)
-        return;
-    if (!WordMedia::deleteShown(audio, kAudioEmpty))
-        return;
-    if (QLabel *audioDelete = wordLabel(word, QStringLiteral("label_delete_dange_yinpin_"))) {
-        audioDelete->hide();
-        audioDelete->removeEventFilter(this);
-    }
 }
 
 void CShengZiCiYuThreeDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
-    m_strFilePath = strFilePath;
-    m_strFileName = strFileName;
     const QString tag = g_currentUploadTag;
     if (tag == QLatin1String("addPicBuChong")) {
         m_supplement.placed(strFilePath, strFileName);
     } else if (tag == QLatin1String("addVideoZiCiThree")) {
-        // The word that asked may have gone meanwhile.
-        if (!m_audioLabel || !m_audioDeleteLabel)
-            return;
-        WordMedia::showAudio(m_audioLabel, strFilePath, strFileName, kAudioFilled);
-        m_audioDeleteLabel->show();
-        m_audioDeleteLabel->installEventFilter(this);
+        showChosenAudio(strFilePath, strFileName, kAudioFilled);
     }
-}
-
-void CShengZiCiYuThreeDialog::importFileFailed(QString reason)
-{
-    qDebug() << "media not placed:" << reason;
-}
-
-void CShengZiCiYuThreeDialog::editSelectionChanged()
-{
-    m_focus.selectionChanged(this, sender());
 }
 
 QList<struFenZuInfo> CShengZiCiYuThreeDialog::getFenZuList()
@@ -432,7 +331,7 @@ QList<struFenZuInfo> CShengZiCiYuThreeDialog::getFenZuList()
             struCiYuYinPin w;
             for (QTextEdit *edit : word->findChildren<QTextEdit *>())
                 w.font = edit->toPlainText();
-            w.vol = WordMedia::nameOf(wordLabel(word, QStringLiteral("label_upload_dange_yinpin_")));
+            w.vol = WordMedia::nameOf(labelIn(word, QStringLiteral("label_upload_dange_yinpin_")));
             if (!w.font.isEmpty() || !w.vol.isEmpty())
                 info.words << w;
         }

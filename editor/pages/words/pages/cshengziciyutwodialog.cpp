@@ -3,8 +3,6 @@
 
 #include "editorglobals.h"
 #include "flowlayout.h"
-#include "pagelayouttools.h"
-#include "pagetemplates.h"
 #include "wordlooks.h"
 #include "wordmarkup.h"
 #include "wordmedia.h"
@@ -15,7 +13,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextEdit>
 
 namespace {
@@ -35,60 +32,22 @@ const QString kAudioUploaded =
 const QString kAudioDeleted = QStringLiteral(
     "border:1px solid #dcdcdc;border-radius:8px;image: url(:/shuxie/resource/image/shuxie/upload_voice_n.png);"
     "background-color:#ffffff;border:1px solid #dcdcdc;border-radius:4px;");
-const QString kSupplementEmpty = QStringLiteral(
-    "#label_upload_buchong{image: url(:/shuxie/resource/image/shuxie/upload_image_sz_n.png);}"
-    "#label_upload_buchong:hover{image: url(:/shuxie/resource/image/shuxie/upload_image_sz_s.png);}");
 const QString kPlusLook = QStringLiteral("border:1px solid #cccccc;border-radius:4px;color:#646464;");
 
 } // namespace
 
 CShengZiCiYuTwoDialog::CShengZiCiYuTwoDialog(QWidget *parent)
-    : CPageEditorBase(parent)
+    : CWordIntroPageEditor(kKey, QStringLiteral("find"), parent)
     , ui(new Ui::CShengZiCiYuTwoDialog)
-    , m_intro(this, nullptr, nullptr, nullptr, nullptr, kKey, QStringLiteral("find"))
-    , m_supplement(this, nullptr, nullptr, nullptr, kKey)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CShengZiCiYuTwoDialog"));
-    m_intro = IntroPictureBlock(this, ui->label_upload_tupian, ui->label_delete_jieshao_tupian, ui->label_left_tupian,
-                                ui->label_right_tupian, kKey, QStringLiteral("find"));
-    m_supplement = SupplementBlock(this, ui->textEdit_buchong, ui->label_upload_buchong, ui->label_delete_buchong_tupian, kKey);
-    for (QWidget *w : {static_cast<QWidget *>(ui->label_add_ciyu), static_cast<QWidget *>(ui->label_upload_buchong),
-                       static_cast<QWidget *>(ui->label_upload_tupian), static_cast<QWidget *>(ui->label_left_tupian),
-                       static_cast<QWidget *>(ui->label_right_tupian)})
-        w->installEventFilter(this);
-    ui->label_delete_buchong_tupian->hide();
-    ui->label_delete_jieshao_tupian->hide();
-    ui->textEdit_buchong->installEventFilter(this);
-    m_flowLayout = new FlowLayout(ui->widget, 0, 10, 10);
-    m_font.setFamily(QStringLiteral("微软雅黑"));
-    m_font.setPointSize(12);
-    m_intro.setSide(0);
+    setUpIntroPage(ui->widget, WordLooks::uploadImage(), WordLooks::uploadImage());
 }
 
 CShengZiCiYuTwoDialog::~CShengZiCiYuTwoDialog()
 {
     delete ui;
-}
-
-QString CShengZiCiYuTwoDialog::textToolKey(TextTool tool) const
-{
-    return tool == ToneTool ? kKey : QString();
-}
-
-QTextEdit *CShengZiCiYuTwoDialog::toolTextEdit(TextTool)
-{
-    return m_focus.box(this);
-}
-
-QList<MediaTarget> CShengZiCiYuTwoDialog::mediaTargets() const
-{
-    return {MediaTarget{kKey, const_cast<CShengZiCiYuTwoDialog *>(this)}};
-}
-
-void CShengZiCiYuTwoDialog::resetPage()
-{
-    clearFlowLayout();
 }
 
 void CShengZiCiYuTwoDialog::loadPage(const QString &, const QString &dataFile)
@@ -99,18 +58,6 @@ void CShengZiCiYuTwoDialog::loadPage(const QString &, const QString &dataFile)
 void CShengZiCiYuTwoDialog::savePage(const QString &, const QString &dataFile)
 {
     setShengZiCiYuTwoValue(dataFile);
-}
-
-void CShengZiCiYuTwoDialog::clearFlowLayout()
-{
-    m_drag.clear();
-    m_audioLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
-}
-
-QList<QWidget *> CShengZiCiYuTwoDialog::rows() const
-{
-    return PageLayoutTools::widgets(m_flowLayout);
 }
 
 QTextEdit *CShengZiCiYuTwoDialog::newWordEdit(QWidget *row, const QString &name, const QString &text)
@@ -128,8 +75,7 @@ QTextEdit *CShengZiCiYuTwoDialog::newWordEdit(QWidget *row, const QString &name,
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     if (!text.isEmpty())
         edit->setPlainText(text);
-    connect(edit, &QTextEdit::selectionChanged, this, &CShengZiCiYuTwoDialog::editSelectionChanged);
-    edit->installEventFilter(this);
+    watchEdit(edit);
     return edit;
 }
 
@@ -144,12 +90,8 @@ void CShengZiCiYuTwoDialog::addCiZuWidget(const struZiCiTwoInfo &info)
     rowLayout->setSpacing(12);
     rowLayout->setContentsMargins(9, 0, 40, 0);
 
-    auto *handle = new QLabel(row);
-    handle->setObjectName(QStringLiteral("label_yidong_") + s);
+    QLabel *handle = newHandle(row, QStringLiteral("label_yidong_") + s, Qt::SizeAllCursor, tr("长按拖动"));
     handle->setFixedSize(22, 22);
-    handle->setStyleSheet(WordLooks::dragHandle());
-    handle->setCursor(Qt::SizeAllCursor);
-    handle->setToolTip(tr("长按拖动"));
     QTextEdit *main = newWordEdit(row, QStringLiteral("textEdit_name_0_") + s, info.main);
     auto *line = new QFrame(row);
     line->setObjectName(QStringLiteral("line_") + s);
@@ -173,21 +115,13 @@ void CShengZiCiYuTwoDialog::addCiZuWidget(const struZiCiTwoInfo &info)
     auto *audioBox = new QWidget(row);
     audioBox->setObjectName(QStringLiteral("widget_yinpin_") + s);
     audioBox->setFixedSize(136, 38);
-    auto *audio = new QLabel(audioBox);
-    audio->setObjectName(QStringLiteral("label_yinpin_") + s);
+    QLabel *audio = newClickLabel(audioBox, QStringLiteral("label_yinpin_") + s);
     audio->setGeometry(0, 0, 100, 38);
     audio->setAlignment(Qt::AlignCenter);
-    audio->setCursor(Qt::PointingHandCursor);
-    auto *audioDelete = new QLabel(audioBox);
-    audioDelete->setObjectName(QStringLiteral("label_delete_yinpin_") + s);
+    QLabel *audioDelete = newClickLabel(audioBox, QStringLiteral("label_delete_yinpin_") + s, WordLooks::closeSmall());
     audioDelete->setGeometry(110, 14, 11, 11);
-    audioDelete->setStyleSheet(WordLooks::closeSmall());
-    audioDelete->setCursor(Qt::PointingHandCursor);
-    auto *remove = new QLabel(row);
-    remove->setObjectName(QStringLiteral("label_delete_ciyu_") + s);
+    QLabel *remove = newClickLabel(row, QStringLiteral("label_delete_ciyu_") + s, WordLooks::deleteRow());
     remove->setFixedSize(16, 16);
-    remove->setStyleSheet(WordLooks::deleteRow());
-    remove->setCursor(Qt::PointingHandCursor);
 
     for (QWidget *w : {static_cast<QWidget *>(handle), static_cast<QWidget *>(main), static_cast<QWidget *>(line),
                        static_cast<QWidget *>(first), static_cast<QWidget *>(plus), static_cast<QWidget *>(minus),
@@ -219,24 +153,13 @@ QList<QTextEdit *> CShengZiCiYuTwoDialog::wordEdits(QWidget *row) const
     return edits;
 }
 
-QLabel *CShengZiCiYuTwoDialog::rowLabel(QWidget *row, const QString &prefix) const
-{
-    if (!row)
-        return nullptr;
-    for (QLabel *label : row->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(prefix))
-            return label;
-    }
-    return nullptr;
-}
-
 QTextEdit *CShengZiCiYuTwoDialog::addTextEdit(QWidget *row, const QString &text)
 {
     auto *rowLayout = qobject_cast<QHBoxLayout *>(row->layout());
     const int count = wordEdits(row).size();
     qDebug() << "m_iTextEditCount:" << count;
     if (count >= 2) {
-        if (QLabel *minus = rowLabel(row, QStringLiteral("label_textEdit_delete_")))
+        if (QLabel *minus = labelIn(row, QStringLiteral("label_textEdit_delete_")))
             minus->show();
     }
     const QString suffix = row->objectName().mid(QStringLiteral("widget_ciyu_").size());
@@ -260,7 +183,7 @@ void CShengZiCiYuTwoDialog::removeTextEdit(QWidget *row)
             gone = edit;
     }
     if (edits.size() <= 3) {
-        if (QLabel *minus = rowLabel(row, QStringLiteral("label_textEdit_delete_")))
+        if (QLabel *minus = labelIn(row, QStringLiteral("label_textEdit_delete_")))
             minus->hide();
     }
     row->layout()->removeWidget(gone);
@@ -268,78 +191,20 @@ void CShengZiCiYuTwoDialog::removeTextEdit(QWidget *row)
     gone->deleteLater();
 }
 
-QWidget *CShengZiCiYuTwoDialog::rowOf(QObject *child) const
+void CShengZiCiYuTwoDialog::pressed(QWidget *watched, const QString &name)
 {
-    QObject *o = child;
-    while (o && o->parent() != ui->widget)
-        o = o->parent();
-    return qobject_cast<QWidget *>(o);
-}
-
-void CShengZiCiYuTwoDialog::switchVariant(int variant)
-{
-    const QString folder = m_intro.variantFolder(variant);
-    if (!PageTemplates::changeNeiRongMuBan(folder, variant))
+    if (introPressed(name))
         return;
-    emit updateKeWenNeiRongInfoListSignal(folder, variant);
-}
-
-bool CShengZiCiYuTwoDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    m_focus.focusEvent(watched, event);
-    const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_yidong_"))) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
-            m_drag.press(m_flowLayout, qobject_cast<QWidget *>(watched), mouse->pos(), mouse->button() == Qt::LeftButton);
-        else if (event->type() == QEvent::MouseMove)
-            m_drag.move();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_drag.release(mouse->pos(), 1, 48, 1);
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonPress)
-        return false;
     QWidget *row = rowOf(watched);
     if (name == QLatin1String("label_add_ciyu")) {
         addCiZuWidget(struZiCiTwoInfo());
     } else if (name.contains(QLatin1String("label_yinpin_"))) {
-        m_audioLabel = qobject_cast<QLabel *>(watched);
-        requestMediaFile(QStringLiteral("addVideoZiCiTwo"), kKey, 3, 0);
+        askAudio(qobject_cast<QLabel *>(watched), labelIn(row, QStringLiteral("label_delete_yinpin_")),
+                 QStringLiteral("addVideoZiCiTwo"));
     } else if (name.contains(QLatin1String("label_delete_yinpin_"))) {
-        deleteZiCiYinPin(row);
+        deleteAudio(row, QStringLiteral("label_yinpin_"), QStringLiteral("label_delete_yinpin_"), kAudioDeleted);
     } else if (name.contains(QLatin1String("label_delete_ciyu_"))) {
-        if (row) {
-            if (m_audioLabel && row->isAncestorOf(m_audioLabel))
-                m_audioLabel = nullptr;
-            m_flowLayout->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
-    } else if (name.contains(QLatin1String("label_upload_buchong"))) {
-        requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
-    } else if (name.contains(QLatin1String("label_upload_tupian"))) {
-        m_introPlaced = false;
-        requestMediaFile(QStringLiteral("addPicJieShao"), kKey, 1, 0);
-        if (m_introPlaced) {
-            m_intro.setSide(3);
-            switchVariant(3);
-        }
-    } else if (name.contains(QLatin1String("label_delete_buchong_tupian"))) {
-        m_supplement.removePicture(WordLooks::uploadImage());
-    } else if (name.contains(QLatin1String("label_delete_jieshao_tupian"))) {
-        m_intro.remove(WordLooks::uploadImage());
-        switchVariant(1);
-    } else if (name == QLatin1String("label_left_tupian")) {
-        if (m_intro.shows()) {
-            m_intro.setSide(3);
-            switchVariant(3);
-        }
-    } else if (name == QLatin1String("label_right_tupian")) {
-        if (m_intro.shows()) {
-            m_intro.setSide(2);
-            switchVariant(2);
-        }
+        removeItem(row);
     } else if (name.contains(QLatin1String("label_textEdit_add_"))) {
         if (row)
             addTextEdit(row, QString());
@@ -347,50 +212,13 @@ bool CShengZiCiYuTwoDialog::eventFilter(QObject *watched, QEvent *event)
         if (row)
             removeTextEdit(row);
     }
-    return false;
 }
 
 void CShengZiCiYuTwoDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
-    m_strFilePath = strFilePath;
-    m_strFileName = strFileName;
     const QString tag = g_currentUploadTag;
-    if (tag == QLatin1String("addPicBuChong")) {
-        m_supplement.placed(strFilePath, strFileName);
-    } else if (tag == QLatin1String("addPicJieShao")) {
-        m_intro.placed(strFilePath, strFileName);
-        m_introPlaced = true;
-    } else if (tag == QLatin1String("addVideoZiCiTwo")) {
-        // The group that asked may have gone meanwhile.
-        if (!m_audioLabel)
-            return;
-        WordMedia::showAudio(m_audioLabel, strFilePath, strFileName, kAudioUploaded);
-        if (QLabel *audioDelete = rowLabel(rowOf(m_audioLabel), QStringLiteral("label_delete_yinpin_"))) {
-            audioDelete->show();
-            audioDelete->installEventFilter(this);
-        }
-    }
-}
-
-void CShengZiCiYuTwoDialog::importFileFailed(QString reason)
-{
-    qDebug() << "media not placed:" << reason;
-}
-
-void CShengZiCiYuTwoDialog::deleteZiCiYinPin(QWidget *row)
-{
-    QLabel *audio = rowLabel(row, QStringLiteral("label_yinpin_"));
-    if (!audio)
-        return;
-    if (!WordMedia::deleteShown(audio, kAudioDeleted))
-        return;
-    if (QLabel *audioDelete = rowLabel(row, QStringLiteral("label_delete_yinpin_")))
-        audioDelete->hide();
-}
-
-void CShengZiCiYuTwoDialog::editSelectionChanged()
-{
-    m_focus.selectionChanged(this, sender());
+    if (!introPlaced(tag, strFilePath, strFileName) && tag == QLatin1String("addVideoZiCiTwo"))
+        showChosenAudio(strFilePath, strFileName, kAudioUploaded);
 }
 
 QList<struZiCiTwoInfo> CShengZiCiYuTwoDialog::collectCiZuInfo() const
@@ -405,7 +233,7 @@ QList<struZiCiTwoInfo> CShengZiCiYuTwoDialog::collectCiZuInfo() const
             else
                 group.wArr << page;
         }
-        group.vol = WordMedia::nameOf(rowLabel(row, QStringLiteral("label_yinpin_")));
+        group.vol = WordMedia::nameOf(labelIn(row, QStringLiteral("label_yinpin_")));
         groups << group;
     }
     return groups;
@@ -424,9 +252,7 @@ void CShengZiCiYuTwoDialog::importShengZiCiYuTwoValue(QString strJsonDir)
         qDebug() << "strVol:" << g.vol;
         m_groups << group;
     }
-    m_supplement.show(data.txt, data.modalImg, kSupplementEmpty);
-    m_intro.showName(data.bg, WordLooks::uploadImage());
-    m_intro.sideFromFolder(strJsonDir);
+    showIntroPage(data.txt, data.modalImg, data.bg, strJsonDir);
     for (const struZiCiTwoInfo &group : qAsConst(m_groups))
         addCiZuWidget(group);
 }

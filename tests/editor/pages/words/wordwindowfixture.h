@@ -15,6 +15,7 @@
 #include "mediaimport.h"
 #include "pageeditortable.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -166,6 +167,21 @@ public:
         auto *editor = window->editorForKey(key);
         return editor && window->currentPage() == editor ? editor : nullptr;
     }
+    // Opens a page again once the rows of the page before are gone.
+    CPageEditorBase *reopenPage(const QString &key)
+    {
+        CPageEditorBase *editor = openPage(key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return editor;
+    }
+    // The teacher's next pick of a local file: a small picture of that name.
+    QString choosePicture(const QString &name)
+    {
+        const QString picture = dir.path() + "/" + name;
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
+        window->mediaImport()->setChooser([picture](const QString &, int, bool) { return QStringList{picture}; });
+        return picture;
+    }
     WordPage page(const QString &key) const
     {
         for (const WordPage &p : pages()) {
@@ -177,6 +193,24 @@ public:
     QString text(const QString &key, const QString &sub = QString()) const
     {
         return QString::fromUtf8(HostFixture::readFile(dataFile(project, page(key), sub)));
+    }
+};
+
+// A test of word editors in the window: the window's platform set up once, a course per
+// test function (open()).
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    Window f;
+
+private slots:
+    void initTestCase() { QVERIFY(f.install()); }
+    void cleanupTestCase()
+    {
+        f.close();
+        Window::uninstall();
     }
 };
 

@@ -2,7 +2,7 @@
 // without audio, the video line, a file whose lists do not fit together, the course variant's
 // folders, and rows deleted while their audio is still being fetched.
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cciyutingxiedialog.h"
 #include "pagedatafile.h"
@@ -11,16 +11,17 @@
 
 using namespace WordPageFixture;
 
-class TstCCiYuTingXieDialog : public QObject
+class TstCCiYuTingXieDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCCiYuTingXieDialog()
+        : EditorTest(Page{QString(), "tingxie", "tingxie3001", "/tingxie/"}, "new.mp3")
+    {
+    }
 
+private:
     // "word/audio" of every row.
     static QString rows(CCiYuTingXieDialog &editor)
     {
@@ -31,22 +32,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "tingxie", "tingxie3001", "/tingxie/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.mp3";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContractAndWritesTheEmptyForm()
     {
         QVERIFY(m_page.write("txData = {}"));

@@ -2,7 +2,7 @@
 // empty and added words, pictures asked for and deleted, a mobile course, and bad input (quotes and backslashes,
 // picture names outside the page, a cut-off file).
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cshengciceyandialog.h"
 #include "pagedatafile.h"
@@ -11,16 +11,17 @@
 
 using namespace WordPageFixture;
 
-class TstCShengCiCeYanDialog : public QObject
+class TstCShengCiCeYanDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCShengCiCeYanDialog()
+        : EditorTest(Page{QString(), "ceyan", "test3001", "/test/"}, "new.png")
+    {
+    }
 
+private:
     QString words(CShengCiCeYanDialog &editor) const
     {
         QStringList list;
@@ -30,22 +31,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "ceyan", "test3001", "/test/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.png";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContract()
     {
         QVERIFY(m_page.write("txData = {}"));

@@ -2,7 +2,7 @@
 // a character field saves, guidance lines and pictures, the introduction picture switching the
 // page between its template folders (and telling the window), dragging rows, and bad input.
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cshengzishuxiedialog.h"
 #include "pagedatafile.h"
@@ -13,16 +13,17 @@
 
 using namespace WordPageFixture;
 
-class TstCShengZiShuXieDialog : public QObject
+class TstCShengZiShuXieDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCShengZiShuXieDialog()
+        : EditorTest(Page{QString(), "shuxie", "write3001", "/write/bihua/"}, "new.png", true)
+    {
+    }
 
+private:
     static QStringList characters(CShengZiShuXieDialog &editor)
     {
         QStringList list;
@@ -32,23 +33,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(installTemplates(m_dir.path() + "/work"));
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "shuxie", "write3001", "/write/bihua/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.png";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContractAndWritesTheEmptyForm()
     {
         QVERIFY(m_page.write("wData = {}"));

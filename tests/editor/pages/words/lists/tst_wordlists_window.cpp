@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-using WordWindowFixture::Window;
-
 namespace {
 
 using Edit = std::function<void(CPageEditorBase *)>;
@@ -22,21 +20,11 @@ using Check = std::function<bool(CPageEditorBase *)>;
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(Check)
 
-class TstWordListsWindow : public QObject
+class TstWordListsWindow : public WordWindowFixture::WindowTest
 {
     Q_OBJECT
 
-private:
-    Window f;
-
 private slots:
-    void initTestCase() { QVERIFY(f.install()); }
-    void cleanupTestCase()
-    {
-        f.close();
-        Window::uninstall();
-    }
-
     void editedPagesAreSavedAndReopened_data()
     {
         QTest::addColumn<QString>("key");
@@ -81,8 +69,7 @@ private slots:
         edit(editor);
         QVERIFY(f.openPage("zici4"));
         QCOMPARE(f.text(key), saved);
-        QCOMPARE(f.openPage(key), editor);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the rows of the page before
+        QCOMPARE(f.reopenPage(key), editor);
         QVERIFY(reopened(editor));
         f.close();
     }
@@ -90,9 +77,7 @@ private slots:
     void introductionPictureMovesTheWritingPage()
     {
         QVERIFY(f.open());
-        const QString picture = f.dir.path() + "/intro.png";
-        QImage(8, 8, QImage::Format_RGB32).save(picture);
-        f.window->mediaImport()->setChooser([picture](const QString &, int, bool) { return QStringList{picture}; });
+        f.choosePicture("intro.png");
         CPageEditorBase *editor = f.openPage("shuxie");
         QVERIFY(editor);
         WordPageFixture::press(editor->findChild<QLabel *>("label_upload_tupian"));

@@ -2,7 +2,7 @@
 // pinyin, explanation lines with audio, the picture, drops at the page's grid positions, and
 // bad input.
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cshengziciyufourdialog.h"
 #include "flowlayout.h"
@@ -12,16 +12,17 @@
 
 using namespace WordPageFixture;
 
-class TstCShengZiCiYuFourDialog : public QObject
+class TstCShengZiCiYuFourDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCShengZiCiYuFourDialog()
+        : EditorTest(Page{QString(), "zici4", "words3001", "/words/"}, "new.mp3")
+    {
+    }
 
+private:
     static QStringList cells(CShengZiCiYuFourDialog &editor)
     {
         QStringList list;
@@ -31,22 +32,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "zici4", "words3001", "/words/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.mp3";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContractAndWritesTheEmptyForm()
     {
         // The tools act on a character or a line: checked on a page that has one.

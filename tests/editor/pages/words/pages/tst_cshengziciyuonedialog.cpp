@@ -2,7 +2,7 @@
 // picture's side as the page's template variant (told to the window), the supplement, rows
 // with their pictures and audio, dragging, and bad input.
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cshengziciyuonedialog.h"
 #include "pagedatafile.h"
@@ -12,16 +12,17 @@
 
 using namespace WordPageFixture;
 
-class TstCShengZiCiYuOneDialog : public QObject
+class TstCShengZiCiYuOneDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCShengZiCiYuOneDialog()
+        : EditorTest(Page{QString(), "zici1", "fight3001", "/fight/fight1/"}, "new.png", true)
+    {
+    }
 
+private:
     static QStringList words(CShengZiCiYuOneDialog &editor)
     {
         QStringList list;
@@ -35,23 +36,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(installTemplates(m_dir.path() + "/work"));
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "zici1", "fight3001", "/fight/fight1/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.png";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContractAndWritesTheEmptyForm()
     {
         QVERIFY(m_page.write("findData = {}"));

@@ -3,7 +3,7 @@
 // rounds, the mobile form, the supplement and column choice, word area heights, dragging, and
 // bad input.
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cshengziciyuthreedialog.h"
 #include "pagedatafile.h"
@@ -14,16 +14,17 @@
 
 using namespace WordPageFixture;
 
-class TstCShengZiCiYuThreeDialog : public QObject
+class TstCShengZiCiYuThreeDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCShengZiCiYuThreeDialog()
+        : EditorTest(Page{QString(), "zici3", "spot3001", "/spot/"}, "new.mp3")
+    {
+    }
 
+private:
     // "number:word,word" of every group.
     static QStringList groups(CShengZiCiYuThreeDialog &editor)
     {
@@ -38,22 +39,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "zici3", "spot3001", "/spot/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.mp3";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContractAndWritesTheEmptyForms()
     {
         QVERIFY(m_page.write("findData = {}"));

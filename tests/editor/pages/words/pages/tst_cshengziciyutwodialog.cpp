@@ -2,7 +2,7 @@
 // words added and removed, pinyin in a main word, the introduction picture's side, the
 // supplement picture, and bad input.
 
-#include "../wordpagefixture.h"
+#include "../wordeditortest.h"
 
 #include "cshengziciyutwodialog.h"
 #include "pagedatafile.h"
@@ -12,16 +12,17 @@
 
 using namespace WordPageFixture;
 
-class TstCShengZiCiYuTwoDialog : public QObject
+class TstCShengZiCiYuTwoDialog : public EditorTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-    Window m_window;
-    Page m_page;
-    int m_run = 0;
+public:
+    TstCShengZiCiYuTwoDialog()
+        : EditorTest(Page{QString(), "zici2", "find3001", "/find/find1/"}, "new.png", true)
+    {
+    }
 
+private:
     // "main:related,related" of every group.
     static QStringList groups(CShengZiCiYuTwoDialog &editor)
     {
@@ -36,23 +37,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(installTemplates(m_dir.path() + "/work"));
-        m_window.install();
-    }
-    void cleanupTestCase() { Window::uninstall(); }
-    void init()
-    {
-        m_page = Page{m_dir.path() + QStringLiteral("/p%1").arg(++m_run), "zici2", "find3001", "/find/find1/"};
-        m_page.open();
-        m_window.notices.clear();
-        m_window.requests.clear();
-        m_window.nextName = "new.png";
-        m_window.answerLater = false;
-    }
-
     void keepsTheContractAndWritesTheEmptyForm()
     {
         QVERIFY(m_page.write("findData = {}"));

@@ -9,8 +9,6 @@
 
 #include <QTextEdit>
 
-using WordWindowFixture::Window;
-
 namespace {
 
 using Edit = std::function<void(CPageEditorBase *)>;
@@ -25,21 +23,11 @@ QTextEdit *firstBox(CPageEditorBase *editor, const QString &prefix)
 
 Q_DECLARE_METATYPE(Edit)
 
-class TstWordPagesWindow : public QObject
+class TstWordPagesWindow : public WordWindowFixture::WindowTest
 {
     Q_OBJECT
 
-private:
-    Window f;
-
 private slots:
-    void initTestCase() { QVERIFY(f.install()); }
-    void cleanupTestCase()
-    {
-        f.close();
-        Window::uninstall();
-    }
-
     void editedPagesAreSavedAndReopened_data()
     {
         QTest::addColumn<QString>("key");
@@ -70,8 +58,7 @@ private slots:
         firstBox(editor, box)->setPlainText(typed);
         QVERIFY(f.openPage("ceyan"));
         QVERIFY2(f.text(key).startsWith(saved), qPrintable(f.text(key)));
-        QCOMPARE(f.openPage(key), editor);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the rows of the page before
+        QCOMPARE(f.reopenPage(key), editor);
         QCOMPARE(firstBox(editor, box)->toPlainText(), typed);
         f.close();
     }
@@ -96,9 +83,7 @@ private slots:
     void introductionPictureMovesPageOne()
     {
         QVERIFY(f.open());
-        const QString picture = f.dir.path() + "/intro.png";
-        QImage(8, 8, QImage::Format_RGB32).save(picture);
-        f.window->mediaImport()->setChooser([picture](const QString &, int, bool) { return QStringList{picture}; });
+        f.choosePicture("intro.png");
         CPageEditorBase *editor = f.openPage("zici1");
         QVERIFY(editor);
         WordPageFixture::press(editor->findChild<QLabel *>("label_upload_tupian"));
