@@ -9,8 +9,16 @@
 
 namespace {
 
-const QString kMark = QStringLiteral("<img src = ':/mubanpic/resource/image/mubanpic/tankuang_n.png' id=\"%1\"/>");
-const QString kOther = QStringLiteral("<img src = ':/main/resource/image/main/baocun.png' id=\"%1\"/>");
+// A picture as the text pages insert it, its id becoming the anchor of the exported HTML.
+QString picture(const QString &file, const QVariant &id)
+{
+    return QStringLiteral("<img src = ':/%1' id=\"%2\"/>").arg(file, id.toString());
+}
+
+QString mark(const QVariant &id)
+{
+    return picture(QStringLiteral("mubanpic/resource/image/mubanpic/tankuang_n.png"), id);
+}
 
 } // namespace
 
@@ -30,13 +38,14 @@ void TstPopupMark::numberBefore_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("number");
 
-    QTest::newRow("mark at the end") << QStringLiteral("ab") + kMark.arg(3) << -1 << true << 3;
-    QTest::newRow("mark then text, cursor after the mark") << kMark.arg(12) + QStringLiteral("xy") << 1 << true << 12;
-    QTest::newRow("cursor after the text behind a mark") << kMark.arg(12) + QStringLiteral("xy") << -1 << false << 0;
-    QTest::newRow("start of the text") << kMark.arg(4) << 0 << false << 0;
+    QTest::newRow("mark at the end") << QStringLiteral("ab") + mark(3) << -1 << true << 3;
+    QTest::newRow("mark then text, cursor after the mark") << mark(12) + QStringLiteral("xy") << 1 << true << 12;
+    QTest::newRow("cursor after the text behind a mark") << mark(12) + QStringLiteral("xy") << -1 << false << 0;
+    QTest::newRow("start of the text") << mark(4) << 0 << false << 0;
     QTest::newRow("plain text") << QStringLiteral("abc") << -1 << false << 0;
-    QTest::newRow("another picture with an anchor") << QStringLiteral("a") + kOther.arg(5) << -1 << false << 0;
-    QTest::newRow("mark with no number") << QStringLiteral("a") + kMark.arg(QStringLiteral("x")) << -1 << false << 0;
+    QTest::newRow("another picture with an anchor")
+        << QStringLiteral("a") + picture(QStringLiteral("main/resource/image/main/baocun.png"), 5) << -1 << false << 0;
+    QTest::newRow("mark with no number") << QStringLiteral("a") + mark(QStringLiteral("x")) << -1 << false << 0;
     QTest::newRow("mark without an anchor")
         << QStringLiteral("a<img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />") << -1 << false << 0;
 }
