@@ -9,10 +9,12 @@ void ParagraphText::fill(QTextEdit *box, const QStringList &paragraphs)
 {
     box->clear();
     QTextCursor cursor(box->document());
-    for (int i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0)
+    bool first = true;
+    for (const QString &paragraph : paragraphs) {
+        if (!first)
             cursor.insertBlock();
-        cursor.insertText(paragraphs.at(i));
+        cursor.insertText(paragraph);
+        first = false;
     }
 }
 
