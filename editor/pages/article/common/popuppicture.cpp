@@ -25,6 +25,9 @@ PopupPicture::PopupPicture(QLabel *upload, QLabel *remove, QObject *filter, cons
     , m_key(mediaKey)
     , m_shownLook(shownLook)
 {
+    m_remove->hide();
+    m_upload->installEventFilter(m_filter);
+    m_remove->installEventFilter(m_filter);
 }
 
 QString PopupPicture::folder() const

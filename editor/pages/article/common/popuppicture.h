@@ -11,7 +11,8 @@ class QObject;
 class PopupPicture
 {
 public:
-    // shownLook: the upload label's style for a picture, "%1" standing for its path.
+    // shownLook: the upload label's style for a picture, "%1" standing for its path. Both labels
+    // are watched by filter from the start; the delete label starts hidden.
     PopupPicture(QLabel *upload, QLabel *remove, QObject *filter, const QString &mediaKey, const QString &shownLook);
 
     QString folder() const;

@@ -24,15 +24,12 @@ CHaoCiJieXiDialog::CHaoCiJieXiDialog(QWidget *parent)
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
     ui->label_error->hide();
-    ui->label_delete_tupian->hide();
-    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CHaoCiJieXiDialog::savePushButtonClick);
-    ui->label_popup_close->installEventFilter(this);
-    ui->label_tupian_upload->installEventFilter(this);
-    ui->label_delete_tupian->installEventFilter(this);
-    ui->label_shanchu->installEventFilter(this);
     m_picture = std::make_unique<PopupPicture>(ui->label_tupian_upload, ui->label_delete_tupian, this,
                                                QStringLiteral("nice"),
                                                QStringLiteral("border-image: url(%1);border-radius:0px;"));
+    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CHaoCiJieXiDialog::savePushButtonClick);
+    ui->label_popup_close->installEventFilter(this);
+    ui->label_shanchu->installEventFilter(this);
 }
 
 CHaoCiJieXiDialog::~CHaoCiJieXiDialog()

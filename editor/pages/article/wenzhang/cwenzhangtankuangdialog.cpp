@@ -25,16 +25,13 @@ CWenZhangTanKuangDialog::CWenZhangTanKuangDialog(QWidget *parent)
     setObjectName(QStringLiteral("CWenZhangTanKuangDialog"));
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
-    ui->label_delete_tupian->hide();
-    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CWenZhangTanKuangDialog::savePushButtonClick);
-    ui->label_popup_close->installEventFilter(this);
-    ui->label_tupian_upload->installEventFilter(this);
-    ui->label_delete_tupian->installEventFilter(this);
-    ui->label_konggezhanwei->installEventFilter(this);
-    ui->label_clear_geshi->installEventFilter(this);
     m_picture = std::make_unique<PopupPicture>(ui->label_tupian_upload, ui->label_delete_tupian, this,
                                                QStringLiteral("wenzhangTanKuang"),
                                                QStringLiteral("border-image:url(%1);border-radius:0px;"));
+    connect(ui->pushButton_queren, &QPushButton::clicked, this, &CWenZhangTanKuangDialog::savePushButtonClick);
+    ui->label_popup_close->installEventFilter(this);
+    ui->label_konggezhanwei->installEventFilter(this);
+    ui->label_clear_geshi->installEventFilter(this);
 }
 
 CWenZhangTanKuangDialog::~CWenZhangTanKuangDialog()
