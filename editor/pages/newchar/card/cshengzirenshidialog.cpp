@@ -938,13 +938,7 @@ void CShengZiRenShiDialog::onTextChoosed(QString strWordAndPinyin)
     if (!reading.isEmpty())
         ui->lineEdit_yinxu->setText(yinXuOf(reading));
     const struShengZiInfo &r = m_lookupShengZiInfo;
-    ui->lineEdit_bushou->setText(r.bushou);
-    ui->lineEdit_jiegou->setText(r.jiegou);
-    ui->lineEdit_bihuashu->setText(r.bihua);
-    ui->lineEdit_jinyici->setText(r.jinyizi);
-    ui->lineEdit_fanyici->setText(r.fanyizi);
-    ui->lineEdit_shuxietishi->setText(r.shuxietishi);
-    ui->lineEdit_shiyi->setText(r.jieshi);
+    ShengZiCardFields(ui).showLookup(r);
     ui->lineEdit_zaoju->setText(r.zaoju.isEmpty() && !m_strZaoJu.isEmpty() ? m_strZaoJu : r.zaoju);
 
     int added = 0;

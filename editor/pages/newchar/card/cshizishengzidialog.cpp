@@ -616,13 +616,7 @@ void CShiZiShengZiDialog::onTextChoosed(QString strWordAndPinyin)
         ui->lineEdit_pinyin->setText(parts.at(1));
         ui->lineEdit_yinxu->setText(yinXuOf(parts.at(1)));
     }
-    ui->lineEdit_bushou->setText(m_lookup.bushou);
-    ui->lineEdit_jiegou->setText(m_lookup.jiegou);
-    ui->lineEdit_bihuashu->setText(m_lookup.bihua);
-    ui->lineEdit_jinyici->setText(m_lookup.jinyizi);
-    ui->lineEdit_fanyici->setText(m_lookup.fanyizi);
-    ui->lineEdit_shuxietishi->setText(m_lookup.shuxietishi);
-    ui->lineEdit_shiyi->setText(m_lookup.jieshi);
+    ShengZiCardFields(ui).showLookup(m_lookup);
     ui->lineEdit_zaoju->setText(m_lookup.zaoju);
     ui->lineEdit_jifa_0->setText(m_lookup.jifa);
     if (!m_lookup.bianyongzi.isEmpty())

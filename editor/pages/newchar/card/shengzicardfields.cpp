@@ -39,6 +39,17 @@ void ShengZiCardFields::show(const struShengZiInfo &r) const
     zaoju->setText(r.zaoju);
 }
 
+void ShengZiCardFields::showLookup(const struShengZiInfo &r) const
+{
+    bushou->setText(r.bushou);
+    jiegou->setText(r.jiegou);
+    bihua->setText(r.bihua);
+    jinyi->setText(r.jinyizi);
+    fanyi->setText(r.fanyizi);
+    shuxietishi->setText(r.shuxietishi);
+    shiyi->setText(r.jieshi);
+}
+
 void ShengZiCardFields::store(QList<struShengZiInfo> &records, const QString &character, const struShengZiInfo &r)
 {
     for (struShengZiInfo &existing : records) {

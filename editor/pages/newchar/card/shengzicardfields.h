@@ -39,6 +39,9 @@ public:
     void read(struShengZiInfo &r) const;
     // The typed fields from a record (the media labels have their own filled look).
     void show(const struShengZiInfo &r) const;
+    // A dictionary answer in the fields both forms fill from it alike (the analysis in the
+    // meaning field); the character, its reading and the sentence are the form's own.
+    void showLookup(const struShengZiInfo &r) const;
 
     // The record of character is replaced by r, or r is added when there is none.
     static void store(QList<struShengZiInfo> &records, const QString &character, const struShengZiInfo &r);
