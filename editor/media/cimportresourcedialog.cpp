@@ -11,6 +11,7 @@
 #include "mediaresources.h"
 #include "mirrordownload.h"
 #include "popuplook.h"
+#include "strusqlparam.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -242,6 +243,18 @@ bool CImportResourceDialog::upperFiltersSet() const
     return m_iAppTypeId > 0 && !m_strKmName.isEmpty() && m_iNianjiId > 0 && m_iXueqiId > 0 && m_iDanYuan > 0;
 }
 
+struSqlParam CImportResourceDialog::upperFilterParam(const QString &column) const
+{
+    struSqlParam param;
+    param.strParam1 = column;
+    param.iParam1 = m_iAppTypeId;
+    param.strParam2 = m_strKmName;
+    param.iParam2 = m_iNianjiId;
+    param.iParam3 = m_iXueqiId;
+    param.iParam4 = m_iDanYuan;
+    return param;
+}
+
 void CImportResourceDialog::comboBoxIndexChanged(QString str)
 {
     Q_UNUSED(str);
@@ -252,13 +265,7 @@ void CImportResourceDialog::comboBoxIndexChanged(QString str)
     m_kwList.clear();
     ui->comboBox_module_name->clear();
     m_moduleList.clear();
-    struSqlParam param;
-    param.strParam1 = QStringLiteral("kw_name");
-    param.iParam1 = m_iAppTypeId;
-    param.strParam2 = m_strKmName;
-    param.iParam2 = m_iNianjiId;
-    param.iParam3 = m_iXueqiId;
-    param.iParam4 = m_iDanYuan;
+    struSqlParam param = upperFilterParam(QStringLiteral("kw_name"));
     m_kwList = distinctValues(param);
     fillCombo(ui->comboBox_kw_name, m_kwList);
 }
@@ -272,13 +279,7 @@ void CImportResourceDialog::comboBoxKwIndexChanged(QString str)
     const QString lesson = ui->comboBox_kw_name->currentText();
     if (!upperFiltersSet() || lesson.isEmpty())
         return;
-    struSqlParam param;
-    param.strParam1 = QStringLiteral("module_name");
-    param.iParam1 = m_iAppTypeId;
-    param.strParam2 = m_strKmName;
-    param.iParam2 = m_iNianjiId;
-    param.iParam3 = m_iXueqiId;
-    param.iParam4 = m_iDanYuan;
+    struSqlParam param = upperFilterParam(QStringLiteral("module_name"));
     param.strParam3 = lesson;
     m_moduleList = distinctValues(param);
     fillCombo(ui->comboBox_module_name, m_moduleList);
@@ -316,20 +317,10 @@ void CImportResourceDialog::search()
     if (generation != m_generation)
         return;   // another list was asked for while this one was on its way
 
-    MediaLibraryFolders::Search folder;
-    folder.appTypeId = m_iAppTypeId;
-    folder.subject = m_strKmName;
-    folder.year = m_iYear;
-    folder.gradeId = m_iNianjiId;
-    folder.termId = m_iXueqiId;
-    folder.unit = m_iDanYuan;
-    folder.lesson = m_strKwName;
-    folder.module = m_strModuleName;
-    folder.kindId = m_iMediaTypeId;
     List list;
     list.generation = generation;
     list.records = m_resourceList;
-    list.subFolder = MediaLibraryFolders::searchFolder(folder);
+    list.subFolder = searchFolder();
     list.pictures = m_iMediaTypeId == 1;
     showList(list);
 }
@@ -615,23 +606,28 @@ void CImportResourceDialog::chooseLocalFiles()
     clearGrid();
 }
 
+QString CImportResourceDialog::searchFolder() const
+{
+    MediaLibraryFolders::Search folder;
+    folder.appTypeId = m_iAppTypeId;
+    folder.subject = m_strKmName;
+    folder.year = m_iYear;
+    folder.gradeId = m_iNianjiId;
+    folder.termId = m_iXueqiId;
+    folder.unit = m_iDanYuan;
+    folder.lesson = m_strKwName;
+    folder.module = m_strModuleName;
+    folder.kindId = m_iMediaTypeId;
+    return MediaLibraryFolders::searchFolder(folder);
+}
+
 void CImportResourceDialog::reload()
 {
     const bool background = m_strCurrentMuBan == QLatin1String("backgroundImg");
     QString subFolder = background ? MediaLibraryFolders::backgroundFolder(iMuBanType) : m_listSubFolder;
     if (!background) {
         // The folder of the last search, from the values it was made with.
-        MediaLibraryFolders::Search folder;
-        folder.appTypeId = m_iAppTypeId;
-        folder.subject = m_strKmName;
-        folder.year = m_iYear;
-        folder.gradeId = m_iNianjiId;
-        folder.termId = m_iXueqiId;
-        folder.unit = m_iDanYuan;
-        folder.lesson = m_strKwName;
-        folder.module = m_strModuleName;
-        folder.kindId = m_iMediaTypeId;
-        subFolder = MediaLibraryFolders::searchFolder(folder);
+        subFolder = searchFolder();
     }
     setSearchArmed(!background);
     // A download still filling the folder stops before the folder goes.

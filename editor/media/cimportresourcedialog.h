@@ -21,6 +21,7 @@ class CDialogCopy;
 class MirrorDownload;
 class QButtonGroup;
 class QGridLayout;
+struct struSqlParam;
 
 // Replaces g_chosenResourceList with the files of one choice.
 void setChosenResourceList(const QList<struChosenResource> &list);
@@ -79,6 +80,8 @@ private:
     void fillFilterLists();
     void readUpperFilters();
     bool upperFiltersSet() const;
+    // A look-up of the distinct values of a column under the upper filters.
+    struSqlParam upperFilterParam(const QString &column) const;
     void search();
     void backgroundList();
     void showList(const List &list);
@@ -88,6 +91,8 @@ private:
     void confirm();
     void chooseLocalFiles();
     void reload();
+    // The mirror folder of a search with the filters as they are set now.
+    QString searchFolder() const;
     void setSearchArmed(bool armed);
     QString localPicture(const QString &subFolder, const QString &name) const;
 

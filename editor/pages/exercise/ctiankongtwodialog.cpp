@@ -8,6 +8,7 @@
 #include "exerciseresources.h"
 #include "fillinpagefile.h"
 #include "pagetextconverter.h"
+#include "popupmark.h"
 #include "tankuanglist.h"
 
 #include <QDebug>
@@ -202,25 +203,9 @@ void CTianKongTwoDialog::cursorPositonChangedZheng()
     m_currentTextEdit = ui->textEdit_zhengwen;
     if (bInserting)
         return;
-    const int p = ui->textEdit_zhengwen->textCursor().position();
-    if (p - 1 < 0)
-        return;
     workCursor = ui->textEdit_zhengwen->textCursor();
-    workCursor.setPosition(p - 1);
-    workCursor.setPosition(p, QTextCursor::KeepAnchor);
-    const QString html = workCursor.selection().toHtml();
-    if (!html.contains(QStringLiteral("tankuang_n.png")))
-        return;
-    const int a = html.indexOf(QStringLiteral("<a name="));
-    const int e = a < 0 ? -1 : html.indexOf(QStringLiteral("></a>"), a);
-    if (a < 0 || e < 0)
-        return;
-    QString value = html.mid(a, e - a);
-    value = value.mid(value.indexOf(QLatin1Char('=')) + 1);
-    value.remove(QLatin1Char('"'));
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok)
+    int number = 0;
+    if (!PopupMark::numberBefore(workCursor, &number))
         return;
     m_tanKuangDialog->showTanKuangInfo(number);
     DialogRunner::exec(m_tanKuangDialog);

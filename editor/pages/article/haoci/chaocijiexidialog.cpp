@@ -7,22 +7,12 @@
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "haocipagefile.h"
+#include "popuppicture.h"
 #include "popuplook.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QFileInfo>
 #include <QTimer>
-
-namespace {
-
-const QString kIdle = QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);");
-const QString kEmpty = QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);border-radius:0px;");
-const QString kDeleteLook = QStringLiteral(
-    "QLabel{image: url(:/main/resource/image/main/close image_n.png);}QLabel:hover{image: "
-    "url(:/main/resource/image/main/close image_s.png);border-radius:0px;}");
-
-} // namespace
 
 CHaoCiJieXiDialog::CHaoCiJieXiDialog(QWidget *parent)
     : QDialog(parent)
@@ -34,11 +24,11 @@ CHaoCiJieXiDialog::CHaoCiJieXiDialog(QWidget *parent)
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
     ui->label_error->hide();
-    ui->label_delete_tupian->hide();
+    m_picture = std::make_unique<PopupPicture>(ui->label_tupian_upload, ui->label_delete_tupian, this,
+                                               QStringLiteral("nice"),
+                                               QStringLiteral("border-image: url(%1);border-radius:0px;"));
     connect(ui->pushButton_queren, &QPushButton::clicked, this, &CHaoCiJieXiDialog::savePushButtonClick);
     ui->label_popup_close->installEventFilter(this);
-    ui->label_tupian_upload->installEventFilter(this);
-    ui->label_delete_tupian->installEventFilter(this);
     ui->label_shanchu->installEventFilter(this);
 }
 
@@ -52,66 +42,37 @@ QString CHaoCiJieXiDialog::pictureFolder()
     return ArticleFiles::mediaFolder(QStringLiteral("nice"));
 }
 
-void CHaoCiJieXiDialog::showPicture(const QString &name)
+QString CHaoCiJieXiDialog::pictureName() const
 {
-    const QString path = ArticleFiles::pictureIn(pictureFolder(), name);
-    m_picture = path.isEmpty() ? QString() : name;
-    if (path.isEmpty()) {
-        ui->label_tupian_upload->setStyleSheet(kEmpty);
-        ui->label_delete_tupian->removeEventFilter(this);
-        ui->label_delete_tupian->hide();
-        return;
-    }
-    qDebug() << "strImgPath:" << path;
-    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(path));
-    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
-    ui->label_delete_tupian->show();
-    ui->label_delete_tupian->installEventFilter(this);
+    return m_picture->name();
 }
 
 void CHaoCiJieXiDialog::InitDialog(QString strSuffix)
 {
     m_strLastSuffix = strSuffix;
     ui->textEdit_neirong->clear();
-    ui->label_delete_tupian->hide();
-    ui->label_tupian_upload->setStyleSheet(kIdle);
+    m_picture->reset();
     // A refused save's hint belongs to that visit.
     ui->label_error->hide();
-    m_picture.clear();
     for (const struTanKuangInfo &analysis : g_haoCiJieXiList) {
         if (analysis.nIndex != strSuffix)
             continue;
         ui->textEdit_neirong->setPlainText(analysis.iconArr.join(QLatin1Char('\n')));
-        showPicture(analysis.img);
+        m_picture->show(analysis.img);
     }
 }
 
 void CHaoCiJieXiDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
     Q_UNUSED(strFileName);
-    const QString name = QFileInfo(strFilePath).fileName();
-    if (strFilePath.isEmpty() || ArticleFiles::pictureIn(pictureFolder(), name) != strFilePath) {
+    if (!m_picture->accept(strFilePath))
         qWarning() << "analysis picture outside the page's folder:" << strFilePath;
-        return;
-    }
-    m_picture = name;
-    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strFilePath));
-    ui->label_delete_tupian->show();
-    ui->label_delete_tupian->installEventFilter(this);
-    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
 }
 
 void CHaoCiJieXiDialog::deleteTuPian()
 {
     qDebug() << "strImageStyle:" << ui->label_tupian_upload->styleSheet();
-    const QString folder = pictureFolder();
-    const QString path = ArticleFiles::pictureIn(folder, m_picture);
-    if (!path.isEmpty())
-        ArticleFiles::removeInside(folder, path);
-    m_picture.clear();
-    ui->label_tupian_upload->setStyleSheet(kEmpty);
-    ui->label_delete_tupian->hide();
-    ui->label_delete_tupian->removeEventFilter(this);
+    m_picture->remove();
 }
 
 void CHaoCiJieXiDialog::deleteHaoCiSlot()
@@ -142,7 +103,8 @@ void CHaoCiJieXiDialog::confirmDelete()
 void CHaoCiJieXiDialog::savePushButtonClick()
 {
     const QString text = ui->textEdit_neirong->toPlainText();
-    if (m_picture.isEmpty() && text.isEmpty()) {
+    const QString picture = m_picture->name();
+    if (picture.isEmpty() && text.isEmpty()) {
         ui->label_error->show();
         QTimer::singleShot(3000, ui->label_error, &QWidget::hide);
         return;
@@ -154,14 +116,14 @@ void CHaoCiJieXiDialog::savePushButtonClick()
             continue;
         analysis.name.clear();
         analysis.iconArr = text.split(QLatin1Char('\n'));
-        analysis.img = m_picture;
+        analysis.img = picture;
         found = true;
         break;
     }
     if (!found) {
         struTanKuangInfo analysis;
         analysis.iconArr = text.split(QLatin1Char('\n'));
-        analysis.img = m_picture;
+        analysis.img = picture;
         analysis.nIndex = m_strLastSuffix;
         list << analysis;
     }

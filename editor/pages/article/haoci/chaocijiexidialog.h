@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
+class PopupPicture;
+
 namespace Ui {
 class CHaoCiJieXiDialog;
 }
@@ -25,7 +29,7 @@ public:
 
     // The picture folder of the open page's analyses.
     static QString pictureFolder();
-    QString pictureName() const { return m_picture; }
+    QString pictureName() const;
 
     void importFileSucceed(QString strFilePath, QString strFileName) override;
     using MediaAnswer::importFileSucceed;
@@ -41,10 +45,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showPicture(const QString &name);
     void confirmDelete();
 
     Ui::CHaoCiJieXiDialog *ui;
     QString m_strLastSuffix;
-    QString m_picture;   // file name in the picture folder
+    std::unique_ptr<PopupPicture> m_picture;
 };

@@ -13,6 +13,7 @@
 #include "mediatargettable.h"
 #include "pagetemplates.h"
 #include "pagetextconverter.h"
+#include "popupmark.h"
 #include "wenzhangpagefile.h"
 
 #include <QDebug>
@@ -328,24 +329,8 @@ void CWenZhangDialog::cursorPositonChangedZheng()
     if (!box || m_bImporting)
         return;
     m_textCursor = box->textCursor();
-    const int position = m_textCursor.position();
-    if (position == 0)
-        return;
-    m_textCursor.setPosition(position - 1);
-    m_textCursor.setPosition(position, QTextCursor::KeepAnchor);
-    const QString html = m_textCursor.selection().toHtml();
-    if (!html.contains(QLatin1String("tankuang_n.png")))
-        return;
-    const int a = html.indexOf(QLatin1String("<a name="));
-    const int e = a < 0 ? -1 : html.indexOf(QLatin1String("></a>"), a);
-    if (a < 0 || e < 0)
-        return;
-    QString value = html.mid(a, e - a);
-    value = value.mid(value.indexOf(QLatin1Char('=')) + 1);
-    value.remove(QLatin1Char('"'));
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok)
+    int number = 0;
+    if (!PopupMark::numberBefore(m_textCursor, &number))
         return;
     m_iCurTanKuangIndex = number;
     m_tanKuangDialog->InitDialog(number);

@@ -9,23 +9,12 @@
 #include "editorglobals.h"
 #include "pagetextconverter.h"
 #include "popuplook.h"
+#include "popuppicture.h"
 #include "tankuanglist.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QFileInfo>
 #include <QTextCursor>
-
-namespace {
-
-const QString kNewLook = QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);");
-const QString kEmptyLook =
-    QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);border-radius:0px;");
-const QString kDeleteLook = QStringLiteral(
-    "QLabel{image: url(:/main/resource/image/main/close image_n.png);}QLabel:hover{image: "
-    "url(:/main/resource/image/main/close image_s.png);border-radius:0px;}");
-
-} // namespace
 
 CWenZhangTanKuangDialog::CWenZhangTanKuangDialog(QWidget *parent)
     : QDialog(parent)
@@ -36,11 +25,11 @@ CWenZhangTanKuangDialog::CWenZhangTanKuangDialog(QWidget *parent)
     setObjectName(QStringLiteral("CWenZhangTanKuangDialog"));
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
-    ui->label_delete_tupian->hide();
+    m_picture = std::make_unique<PopupPicture>(ui->label_tupian_upload, ui->label_delete_tupian, this,
+                                               QStringLiteral("wenzhangTanKuang"),
+                                               QStringLiteral("border-image:url(%1);border-radius:0px;"));
     connect(ui->pushButton_queren, &QPushButton::clicked, this, &CWenZhangTanKuangDialog::savePushButtonClick);
     ui->label_popup_close->installEventFilter(this);
-    ui->label_tupian_upload->installEventFilter(this);
-    ui->label_delete_tupian->installEventFilter(this);
     ui->label_konggezhanwei->installEventFilter(this);
     ui->label_clear_geshi->installEventFilter(this);
 }
@@ -56,21 +45,9 @@ QString CWenZhangTanKuangDialog::pictureFolder()
     return ArticleFiles::mediaFolder(QStringLiteral("wenzhangTanKuang"));
 }
 
-void CWenZhangTanKuangDialog::showPicture(const QString &name)
+QString CWenZhangTanKuangDialog::pictureName() const
 {
-    const QString path = ArticleFiles::pictureIn(pictureFolder(), name);
-    m_picture = path.isEmpty() ? QString() : name;
-    if (path.isEmpty()) {
-        ui->label_tupian_upload->setStyleSheet(kEmptyLook);
-        ui->label_delete_tupian->removeEventFilter(this);
-        ui->label_delete_tupian->hide();
-        return;
-    }
-    qDebug() << "strImgPath:" << path;
-    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
-    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
-    ui->label_delete_tupian->show();
-    ui->label_delete_tupian->installEventFilter(this);
+    return m_picture->name();
 }
 
 void CWenZhangTanKuangDialog::InitDialog(int iIndex)
@@ -80,9 +57,7 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
     // (and saves) the pop-up shown before.
     ui->lineEdit_biaoti->clear();
     ui->textEdit_neirong->clear();
-    ui->label_delete_tupian->hide();
-    ui->label_tupian_upload->setStyleSheet(kNewLook);
-    m_picture.clear();
+    m_picture->reset();
     if (iIndex < 0)
         return;
     // Of several entries of one number the last is shown.
@@ -99,14 +74,14 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
                 cursor.insertBlock();
             cursor.insertHtml(PageTextConverter::htmlToZhanWeiFu(popup.iconArr.at(i)));
         }
-        showPicture(popup.img);
+        m_picture->show(popup.img);
     }
 }
 
 void CWenZhangTanKuangDialog::savePushButtonClick()
 {
     struTanKuangInfo record;
-    record.img = m_picture;
+    record.img = m_picture->name();
     record.name = ui->lineEdit_biaoti->text().trimmed();
     record.iconArr = CMethodJieXi::getBlockTextList(PageTextConverter::zhanWeiFuToHtml(ui->textEdit_neirong->toHtml()));
     // A new pop-up takes the next number; the mark of a number the list lacks gets its own. The
@@ -120,28 +95,13 @@ void CWenZhangTanKuangDialog::savePushButtonClick()
 
 void CWenZhangTanKuangDialog::importFileSucceed(QString strFilePath)
 {
-    const QString name = QFileInfo(strFilePath).fileName();
-    if (strFilePath.isEmpty() || ArticleFiles::pictureIn(pictureFolder(), name) != strFilePath) {
+    if (!m_picture->accept(strFilePath))
         qWarning() << "pop-up picture outside the page's folder:" << strFilePath;
-        return;
-    }
-    m_picture = name;
-    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strFilePath));
-    ui->label_delete_tupian->setStyleSheet(kDeleteLook);
-    ui->label_delete_tupian->show();
-    ui->label_delete_tupian->installEventFilter(this);
 }
 
 void CWenZhangTanKuangDialog::deleteTuPian()
 {
-    const QString folder = pictureFolder();
-    const QString path = ArticleFiles::pictureIn(folder, m_picture);
-    if (!path.isEmpty())
-        ArticleFiles::removeInside(folder, path);
-    m_picture.clear();
-    ui->label_tupian_upload->setStyleSheet(kEmptyLook);
-    ui->label_delete_tupian->hide();
-    ui->label_delete_tupian->removeEventFilter(this);
+    m_picture->remove();
 }
 
 void CWenZhangTanKuangDialog::clearFormatPaste()

@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
+class PopupPicture;
+
 namespace Ui {
 class CWenZhangTanKuangDialog;
 }
@@ -26,7 +30,7 @@ public:
 
     // The picture folder of the open page's pop-ups.
     static QString pictureFolder();
-    QString pictureName() const { return m_picture; }
+    QString pictureName() const;
     int tanKuangIndex() const { return m_iTanKuangIndex; }
 
     void importFileSucceed(QString strFilePath) override;
@@ -43,11 +47,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showPicture(const QString &name);
     void clearFormatPaste();
 
     Ui::CWenZhangTanKuangDialog *ui;
     int m_iTanKuangIndex = 0;
     QDialog *m_clearFormatDialog = nullptr;
-    QString m_picture;   // file name in the picture folder
+    std::unique_ptr<PopupPicture> m_picture;
 };

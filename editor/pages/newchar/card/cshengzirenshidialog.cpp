@@ -12,6 +12,7 @@
 #include "pagelayouttools.h"
 #include "pagetemplates.h"
 #include "pagetextconverter.h"
+#include "shengzicardfields.h"
 #include "shengzicardfile.h"
 
 #include <QButtonGroup>
@@ -747,23 +748,7 @@ T *CShengZiRenShiDialog::rowChild(QWidget *row, const QString &prefix)
 void CShengZiRenShiDialog::saveChangeLabelPageInfo(QString strChangeText)
 {
     struShengZiInfo r;
-    r.shengzi = ui->lineEdit_word->text().trimmed();
-    r.duyin = ui->lineEdit_pinyin->text().trimmed();
-    r.bushou = ui->lineEdit_bushou->text().trimmed();
-    r.yinxu = ui->lineEdit_yinxu->text().trimmed();
-    r.jiegou = ui->lineEdit_jiegou->text().trimmed();
-    r.bihua = ui->lineEdit_bihuashu->text().trimmed();
-    r.jinyizi = ui->lineEdit_jinyici->text().trimmed();
-    r.fanyizi = ui->lineEdit_fanyici->text().trimmed();
-    r.shuxietishi = ui->lineEdit_shuxietishi->text().trimmed();
-    r.shuxietishiWave = ui->label_add_wave_shuxietishi->text().trimmed();
-    r.shiyi = ui->lineEdit_shiyi->text().trimmed();
-    r.shiyiWave = ui->label_add_wave_shiyi->text().trimmed();
-    r.zaoju = ui->lineEdit_zaoju->text().trimmed();
-    r.zaojuWave = ui->label_add_wave_zaoju->text().trimmed();
-    r.bishunPic = ui->label_add_pic_bishun->text().trimmed();
-    r.duyinWave = ui->label_add_wave_duyin->text().trimmed();
-    r.shipinVideo = ui->label_add_video_shipin->text().trimmed();
+    ShengZiCardFields(ui).read(r);
     r.tupian = ui->label_add_tupian->text().trimmed();
 
     auto text = [](QWidget *w) {
@@ -791,13 +776,7 @@ void CShengZiRenShiDialog::saveChangeLabelPageInfo(QString strChangeText)
                               + field("lineEdit_bianyong_three_");
     }
 
-    for (struShengZiInfo &existing : m_shengZiInfoList) {
-        if (existing.shengzi == strChangeText) {
-            existing = r;
-            return;
-        }
-    }
-    m_shengZiInfoList << r;
+    ShengZiCardFields::store(m_shengZiInfoList, strChangeText, r);
 }
 
 void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
@@ -808,17 +787,7 @@ void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
             continue;
         if (currentSzLabel)
             currentSzLabel->setText(r.shengzi);
-        ui->lineEdit_word->setText(r.shengzi);
-        ui->lineEdit_pinyin->setText(r.duyin);
-        ui->lineEdit_bushou->setText(r.bushou);
-        ui->lineEdit_yinxu->setText(r.yinxu);
-        ui->lineEdit_jiegou->setText(r.jiegou);
-        ui->lineEdit_bihuashu->setText(r.bihua);
-        ui->lineEdit_jinyici->setText(r.jinyizi);
-        ui->lineEdit_fanyici->setText(r.fanyizi);
-        ui->lineEdit_shuxietishi->setText(r.shuxietishi);
-        ui->lineEdit_shiyi->setText(r.shiyi);
-        ui->lineEdit_zaoju->setText(r.zaoju);
+        ShengZiCardFields(ui).show(r);
 
         const QList<QPair<const char *, QString>> media = {
             {"label_add_wave_shuxietishi", r.shuxietishiWave}, {"label_add_wave_shiyi", r.shiyiWave},
@@ -873,14 +842,8 @@ void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
                 return NewCharText::unescapeMarkup(PageTextConverter::byPyHtmlToPinYin(page));
             };
             for (const QString &entry : r.bianyongList) {
-                const QStringList parts = entry.split(QStringLiteral("---"));
-                QString character;
                 QStringList words;
-                if (parts.size() == 2) {
-                    character = parts.at(0);
-                    if (!parts.at(1).isEmpty())
-                        words = parts.at(1).split(QLatin1Char(','));
-                }
+                const QString character = NewCharText::splitRow(entry, &words);
                 addBianYongWidget(toEdit(character), toEdit(words.value(0)), toEdit(words.value(1)),
                                   toEdit(words.value(2)), 48 * ++added);
             }
@@ -975,13 +938,7 @@ void CShengZiRenShiDialog::onTextChoosed(QString strWordAndPinyin)
     if (!reading.isEmpty())
         ui->lineEdit_yinxu->setText(yinXuOf(reading));
     const struShengZiInfo &r = m_lookupShengZiInfo;
-    ui->lineEdit_bushou->setText(r.bushou);
-    ui->lineEdit_jiegou->setText(r.jiegou);
-    ui->lineEdit_bihuashu->setText(r.bihua);
-    ui->lineEdit_jinyici->setText(r.jinyizi);
-    ui->lineEdit_fanyici->setText(r.fanyizi);
-    ui->lineEdit_shuxietishi->setText(r.shuxietishi);
-    ui->lineEdit_shiyi->setText(r.jieshi);
+    ShengZiCardFields(ui).showLookup(r);
     ui->lineEdit_zaoju->setText(r.zaoju.isEmpty() && !m_strZaoJu.isEmpty() ? m_strZaoJu : r.zaoju);
 
     int added = 0;

@@ -11,6 +11,7 @@
 #include "newchartext.h"
 #include "pagetextconverter.h"
 #include "popuplook.h"
+#include "shengzicardfields.h"
 #include "shengzicardfile.h"
 
 #include <QButtonGroup>
@@ -615,13 +616,7 @@ void CShiZiShengZiDialog::onTextChoosed(QString strWordAndPinyin)
         ui->lineEdit_pinyin->setText(parts.at(1));
         ui->lineEdit_yinxu->setText(yinXuOf(parts.at(1)));
     }
-    ui->lineEdit_bushou->setText(m_lookup.bushou);
-    ui->lineEdit_jiegou->setText(m_lookup.jiegou);
-    ui->lineEdit_bihuashu->setText(m_lookup.bihua);
-    ui->lineEdit_jinyici->setText(m_lookup.jinyizi);
-    ui->lineEdit_fanyici->setText(m_lookup.fanyizi);
-    ui->lineEdit_shuxietishi->setText(m_lookup.shuxietishi);
-    ui->lineEdit_shiyi->setText(m_lookup.jieshi);
+    ShengZiCardFields(ui).showLookup(m_lookup);
     ui->lineEdit_zaoju->setText(m_lookup.zaoju);
     ui->lineEdit_jifa_0->setText(m_lookup.jifa);
     if (!m_lookup.bianyongzi.isEmpty())
@@ -703,23 +698,7 @@ void CShiZiShengZiDialog::zaoJuEditingFinished()
 void CShiZiShengZiDialog::saveChangeLabelPageInfo(QString strChangeText)
 {
     struShengZiInfo r;
-    r.shengzi = ui->lineEdit_word->text().trimmed();
-    r.duyin = ui->lineEdit_pinyin->text().trimmed();
-    r.bushou = ui->lineEdit_bushou->text().trimmed();
-    r.yinxu = ui->lineEdit_yinxu->text().trimmed();
-    r.jiegou = ui->lineEdit_jiegou->text().trimmed();
-    r.bihua = ui->lineEdit_bihuashu->text().trimmed();
-    r.jinyizi = ui->lineEdit_jinyici->text().trimmed();
-    r.fanyizi = ui->lineEdit_fanyici->text().trimmed();
-    r.shuxietishi = ui->lineEdit_shuxietishi->text().trimmed();
-    r.shuxietishiWave = ui->label_add_wave_shuxietishi->text().trimmed();
-    r.shiyi = ui->lineEdit_shiyi->text().trimmed();
-    r.shiyiWave = ui->label_add_wave_shiyi->text().trimmed();
-    r.zaoju = ui->lineEdit_zaoju->text().trimmed();
-    r.zaojuWave = ui->label_add_wave_zaoju->text().trimmed();
-    r.bishunPic = ui->label_add_pic_bishun->text().trimmed();
-    r.duyinWave = ui->label_add_wave_duyin->text().trimmed();
-    r.shipinVideo = ui->label_add_video_shipin->text().trimmed();
+    ShengZiCardFields(ui).read(r);
     r.tupian = ui->label_add_tupian->styleSheet();
     for (QObject *child : ui->widget_zuci->children()) {
         const QString name = child->objectName();
@@ -755,13 +734,7 @@ void CShiZiShengZiDialog::saveChangeLabelPageInfo(QString strChangeText)
         r.bianyongList << zi.at(i) + QStringLiteral("---") + one.value(i) + QLatin1Char(',') + two.value(i)
                               + QLatin1Char(',') + three.value(i);
 
-    for (struShengZiInfo &existing : m_records) {
-        if (existing.shengzi == strChangeText) {
-            existing = r;
-            return;
-        }
-    }
-    m_records << r;
+    ShengZiCardFields::store(m_records, strChangeText, r);
 }
 
 void CShiZiShengZiDialog::setChangeLabelPageInfo(QString strCurrentText)
@@ -770,17 +743,7 @@ void CShiZiShengZiDialog::setChangeLabelPageInfo(QString strCurrentText)
         qDebug() << "strShengzi:" << r.shengzi << strCurrentText;
         if (r.shengzi != strCurrentText)
             continue;
-        ui->lineEdit_word->setText(r.shengzi);
-        ui->lineEdit_pinyin->setText(r.duyin);
-        ui->lineEdit_bushou->setText(r.bushou);
-        ui->lineEdit_yinxu->setText(r.yinxu);
-        ui->lineEdit_jiegou->setText(r.jiegou);
-        ui->lineEdit_bihuashu->setText(r.bihua);
-        ui->lineEdit_jinyici->setText(r.jinyizi);
-        ui->lineEdit_fanyici->setText(r.fanyizi);
-        ui->lineEdit_shuxietishi->setText(r.shuxietishi);
-        ui->lineEdit_shiyi->setText(r.shiyi);
-        ui->lineEdit_zaoju->setText(r.zaoju);
+        ShengZiCardFields(ui).show(r);
         const QList<QPair<QLabel *, QString>> media = {
             {ui->label_add_wave_shuxietishi, r.shuxietishiWave}, {ui->label_add_wave_shiyi, r.shiyiWave},
             {ui->label_add_wave_zaoju, r.zaojuWave},             {ui->label_add_pic_bishun, r.bishunPic},
@@ -832,14 +795,8 @@ void CShiZiShengZiDialog::setChangeLabelPageInfo(QString strCurrentText)
             }
         }
         for (int i = 0; i < r.bianyongList.size(); ++i) {
-            const QStringList parts = r.bianyongList.at(i).split(QStringLiteral("---"));
-            QString character;
             QStringList words;
-            if (parts.size() == 2) {
-                character = parts.at(0);
-                if (!parts.at(1).isEmpty())
-                    words = parts.at(1).split(QLatin1Char(','));
-            }
+            const QString character = NewCharText::splitRow(r.bianyongList.at(i), &words);
             if (i == 0) {
                 ui->lineEdit_bianyong_zi_0->setText(toEdit(character));
                 ui->lineEdit_bianyong_one_0->setText(toEdit(words.value(0)));

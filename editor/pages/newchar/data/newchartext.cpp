@@ -176,6 +176,21 @@ QString NewCharText::escapeRowField(const QString &text)
     return out;
 }
 
+QString NewCharText::splitRow(const QString &row, QStringList *words)
+{
+    const QStringList parts = row.split(QStringLiteral("---"));
+    QString character;
+    QStringList found;
+    if (parts.size() == 2) {
+        character = parts.at(0);
+        if (!parts.at(1).isEmpty())
+            found = parts.at(1).split(QLatin1Char(','));
+    }
+    if (words)
+        *words = found;
+    return character;
+}
+
 QString NewCharText::unescapeMarkup(QString text)
 {
     if (!text.contains(QLatin1Char('&')))

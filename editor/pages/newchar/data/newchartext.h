@@ -61,4 +61,7 @@ public:
     // The same for a look-alike row's fields, whose row is kept as "character---a,b,c": "," and
     // "-" are written as entities too, so a typed "," or "---" stays inside its field.
     static QString escapeRowField(const QString &text);
+    // Such a row split: its character, and its words in words; both empty unless the row holds
+    // "---" once, the words empty when nothing follows it.
+    static QString splitRow(const QString &row, QStringList *words);
 };

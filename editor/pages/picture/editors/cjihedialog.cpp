@@ -7,6 +7,7 @@
 #include "flowlayout.h"
 #include "jihepagefile.h"
 #include "pagelayouttools.h"
+#include "paragraphtext.h"
 #include "picturemediafiles.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
@@ -14,9 +15,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -278,13 +276,7 @@ void CJiHeDialog::importJiHeValue(QString strJsonDir)
 {
     const struJiHePage page = JiHePageFile::read(readPageData(strJsonDir));
     itemList = page.items;
-    ui->textEdit->clear();
-    QTextCursor cursor(ui->textEdit->document());
-    for (int i = 0; i < page.paragraphs.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertText(page.paragraphs.at(i));
-    }
+    ParagraphText::fill(ui->textEdit, page.paragraphs);
     if (!page.volume.isEmpty()) {
         ui->label_upload_yinpin->setText(page.volume);
         ui->label_upload_yinpin->setStyleSheet(QStringLiteral("background-color:#ffffff;"));
@@ -303,8 +295,7 @@ void CJiHeDialog::setJiHeValue(QString strJsonDir)
 {
     getJiHeWidget();
     struJiHePage page;
-    for (QTextBlock block = ui->textEdit->document()->begin(); block.isValid(); block = block.next())
-        page.paragraphs << block.text();
+    page.paragraphs = ParagraphText::of(ui->textEdit);
     page.volume = ui->label_upload_yinpin->text();
     page.items = itemList;
     writePageData(strJsonDir, JiHePageFile::write(page));

@@ -10,6 +10,7 @@
 #include "picturemediafiles.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
+#include "rowdrag.h"
 #include "teachtargetpagefile.h"
 
 #include <QComboBox>
@@ -51,6 +52,9 @@ CTeachTargetDialog::CTeachTargetDialog(QWidget *parent)
     for (int i = 0; i < TeachTargetPageFile::kCategories; ++i)
         categoryList << TeachTargetPageFile::categoryName(i);
     flowLayout = new FlowLayout(ui->widget_target, 0, 10, 10);
+    // A release above the list gives no place.
+    m_drag = std::make_unique<RowDrag>(flowLayout, ui->widget_target,
+                                       [](const QPoint &point) { return dropIndex(point.y()); });
 }
 
 CTeachTargetDialog::~CTeachTargetDialog()
@@ -231,16 +235,10 @@ void CTeachTargetDialog::teachTargetConfirm()
 {
     QWidget *row = currentDeleteButton ? currentDeleteButton->parentWidget() : nullptr;
     currentDeleteButton = nullptr;
-    const int index = row ? flowLayout->indexOf(row) : -1;
-    if (index < 0)
+    if (!m_drag->remove(row))
         return;
     if (m_currentTextEdit && row->isAncestorOf(m_currentTextEdit))
         m_currentTextEdit = nullptr;
-    if (currentWidget == row)
-        currentWidget = nullptr;
-    delete flowLayout->takeAt(index);
-    row->hide();
-    row->deleteLater();
 }
 
 void CTeachTargetDialog::textEditFocusIn()
@@ -284,12 +282,7 @@ bool CTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
             DialogRunner::exec(box);
             delete box;
         } else if (name.contains(QLatin1String("label_icon_"))) {
-            QWidget *row = qobject_cast<QWidget *>(watched)->parentWidget();
-            const int index = row ? flowLayout->indexOf(row) : -1;
-            if (index >= 0 && row->rect().contains(mouse->pos()) && mouse->button() == Qt::LeftButton) {
-                currentWidget = row;
-                iDragIndex = index;
-            }
+            m_drag->press(qobject_cast<QWidget *>(watched)->parentWidget(), mouse);
         } else if (name.contains(QLatin1String("label_comboBox_"))) {
             const int last = name.lastIndexOf(QLatin1Char('_'));
             const QString comboName = name.mid(6, last - 6);
@@ -315,20 +308,9 @@ bool CTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
             showNoPicture();
         }
     } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_icon_"))) {
-        bDragging = true;
+        m_drag->move();
     } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_icon_"))) {
-        if (bDragging && currentWidget) {
-            const QPoint point = currentWidget->mapTo(ui->widget_target, static_cast<QMouseEvent *>(event)->pos());
-            iTargetIndex = dropIndex(point.y());
-            qDebug() << "targetIndex:" << iDragIndex << iTargetIndex;
-            const int from = flowLayout->indexOf(currentWidget);
-            // A release above the list gives no place.
-            if (iTargetIndex >= 0 && from >= 0) {
-                iDragIndex = from;
-                flowLayout->moveItem(iDragIndex, iTargetIndex);
-            }
-        }
-        bDragging = false;
+        m_drag->release(static_cast<QMouseEvent *>(event));
     }
     return false;
 }
@@ -336,7 +318,7 @@ bool CTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
 void CTeachTargetDialog::removeTargetWidgets()
 {
     m_currentTextEdit = nullptr;
-    currentWidget = nullptr;
+    m_drag->setRow(nullptr);
     currentComboBox = nullptr;
     PageLayoutTools::clearLayoutLater(flowLayout);
 }

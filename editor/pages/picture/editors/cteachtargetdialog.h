@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class LastFocusBox;
+class RowDrag;
 
 namespace Ui {
 class CTeachTargetDialog;
@@ -75,10 +78,7 @@ private:
     QFont itemFont;
     QPointer<QComboBox> currentComboBox;
     int iCurrentCategory = -1;
-    QPointer<QWidget> currentWidget;
-    int iDragIndex = 0;
-    int iTargetIndex = 0;
-    bool bDragging = false;
+    std::unique_ptr<RowDrag> m_drag;
     QPointer<QWidget> currentDeleteButton;
     QString strImagePath;
     // The picture as the data file stores it ("../imgData/<name>", "" for none).

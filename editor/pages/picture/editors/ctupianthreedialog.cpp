@@ -3,6 +3,7 @@
 
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "paragraphtext.h"
 #include "picturemediafiles.h"
 #include "pictureresources.h"
 #include "tupianthreepagefile.h"
@@ -10,9 +11,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
 
@@ -187,13 +185,7 @@ void CTuPianThreeDialog::importTuPianThreeValue(QString strJsonDir)
 {
     const struTuPianThreeInfo page = TuPianThreePageFile::read(readPageData(strJsonDir));
     slideList = page.slides;
-    ui->textEdit->clear();
-    QTextCursor cursor(ui->textEdit->document());
-    for (int i = 0; i < page.paragraphs.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertText(page.paragraphs.at(i));
-    }
+    ParagraphText::fill(ui->textEdit, page.paragraphs);
     if (!page.volume.isEmpty())
         showAudio(page.volume, QStringLiteral("background-color:#ffffff;"));
     else
@@ -210,8 +202,7 @@ void CTuPianThreeDialog::setTuPianThreeValue(QString strJsonDir)
 {
     getTuPianThreeWidget();
     struTuPianThreeInfo page;
-    for (QTextBlock block = ui->textEdit->document()->begin(); block.isValid(); block = block.next())
-        page.paragraphs << block.text();
+    page.paragraphs = ParagraphText::of(ui->textEdit);
     page.volume = ui->label_upload_yinpin->text();
     page.slides = slideList;
     writePageData(strJsonDir, TuPianThreePageFile::write(page));

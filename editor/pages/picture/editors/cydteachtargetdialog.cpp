@@ -9,6 +9,7 @@
 #include "pagelayouttools.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
+#include "rowdrag.h"
 #include "teachtargetpagefile.h"
 #include "ydteachtargetpagefile.h"
 
@@ -29,6 +30,9 @@ CYdTeachTargetDialog::CYdTeachTargetDialog(QWidget *parent)
     m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CYdTeachTargetDialog"));
     flowLayout = new FlowLayout(ui->widget_target, 0, 10, 10);
+    // A release above the list gives no place.
+    m_drag = std::make_unique<RowDrag>(flowLayout, ui->widget_target,
+                                       [](const QPoint &point) { return dropIndex(point.y()); });
 }
 
 CYdTeachTargetDialog::~CYdTeachTargetDialog()
@@ -152,16 +156,12 @@ void CYdTeachTargetDialog::on_pushButton_add_target_clicked()
 
 void CYdTeachTargetDialog::removeYdTargetWidget()
 {
-    QWidget *item = currentWidget;
-    currentWidget = nullptr;
-    const int index = item ? flowLayout->indexOf(item) : -1;
-    if (index < 0)
+    QWidget *item = m_drag->row();
+    m_drag->setRow(nullptr);
+    if (!m_drag->remove(item))
         return;
     if (m_currentTextEdit && item->isAncestorOf(m_currentTextEdit))
         m_currentTextEdit = nullptr;
-    delete flowLayout->takeAt(index);
-    item->hide();
-    item->deleteLater();
 }
 
 void CYdTeachTargetDialog::importFileSucceed(QString strImage)
@@ -185,7 +185,8 @@ bool CYdTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (name.contains(QLatin1String("label_shanchu_"))) {
-            currentWidget = qobject_cast<QWidget *>(watched)->parentWidget();
+            // The item to remove is the one picked last, as a drag picks it.
+            m_drag->setRow(qobject_cast<QWidget *>(watched)->parentWidget());
             auto *box = new FrmMessageBoxDialog();
             box->setMessage(tr("是否确认删除？"), 0);
             g_messageBoxCode = MsgRemoveYdTargetWidget;
@@ -194,28 +195,12 @@ bool CYdTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
             DialogRunner::exec(box);
             delete box;
         } else if (name.contains(QLatin1String("label_icon_"))) {
-            QWidget *item = qobject_cast<QWidget *>(watched)->parentWidget();
-            const int index = item ? flowLayout->indexOf(item) : -1;
-            if (index >= 0 && item->rect().contains(mouse->pos()) && mouse->button() == Qt::LeftButton) {
-                currentWidget = item;
-                iDragIndex = index;
-            }
+            m_drag->press(qobject_cast<QWidget *>(watched)->parentWidget(), mouse);
         }
     } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_icon_"))) {
-        bDragging = true;
+        m_drag->move();
     } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_icon_"))) {
-        if (bDragging && currentWidget) {
-            const QPoint point = currentWidget->mapTo(ui->widget_target, static_cast<QMouseEvent *>(event)->pos());
-            iTargetIndex = dropIndex(point.y());
-            qDebug() << "targetIndex:" << iDragIndex << iTargetIndex;
-            const int from = flowLayout->indexOf(currentWidget);
-            // A release above the list gives no place.
-            if (iTargetIndex >= 0 && from >= 0) {
-                iDragIndex = from;
-                flowLayout->moveItem(iDragIndex, iTargetIndex);
-            }
-        }
-        bDragging = false;
+        m_drag->release(static_cast<QMouseEvent *>(event));
     }
     return false;
 }
@@ -223,7 +208,7 @@ bool CYdTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
 void CYdTeachTargetDialog::clearYdTeachTargetLayout()
 {
     m_currentTextEdit = nullptr;
-    currentWidget = nullptr;
+    m_drag->setRow(nullptr);
     PageLayoutTools::clearLayoutLater(flowLayout);
 }
 

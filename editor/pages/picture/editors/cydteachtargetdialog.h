@@ -6,7 +6,10 @@
 #include <QTextEdit>
 #include <QStringList>
 
+#include <memory>
+
 class LastFocusBox;
+class RowDrag;
 
 namespace Ui {
 class CYdTeachTargetDialog;
@@ -63,10 +66,7 @@ private:
     Ui::CYdTeachTargetDialog *ui;
     LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
-    int iDragIndex = 0;
-    int iTargetIndex = 0;
-    bool bDragging = false;
     QPointer<QTextEdit> m_currentTextEdit;
-    QPointer<QWidget> currentWidget;
+    std::unique_ptr<RowDrag> m_drag;
     int m_itemCounter = 0;
 };

@@ -5,6 +5,7 @@
 #include "pagelayouttools.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
+#include "rowdrag.h"
 #include "zhishijileipagefile.h"
 
 #include <QDebug>
@@ -34,6 +35,8 @@ CZhiShiJiLeiDialog::CZhiShiJiLeiDialog(QWidget *parent)
     flowLayout = new FlowLayout(ui->widget_zhishi, -1, -1, -1);
     // One word to a line, however wide the page is: the drop place counts lines.
     ui->widget_zhishi->setMaximumWidth(2 * 737);
+    // A release above or left of the list gives no place.
+    m_drag = std::make_unique<RowDrag>(flowLayout, ui->widget_zhishi, &CZhiShiJiLeiDialog::dropIndex);
     font.setFamily(QStringLiteral("微软雅黑"));
     font.setPointSize(13);
 }
@@ -187,23 +190,13 @@ bool CZhiShiJiLeiDialog::eventFilter(QObject *watched, QEvent *event)
             currentDelPicLabel = row ? row->findChild<QLabel *>(QStringLiteral("label_delpic") + suffix) : nullptr;
             requestMediaFile(QStringLiteral("addYinBiaoTuPian"), QStringLiteral("ydSpokenTwo"), 1, 0);
         } else if (name.contains(QLatin1String("label_yidong_"))) {
-            const int index = row ? flowLayout->indexOf(row) : -1;
-            if (index >= 0 && row->rect().contains(mouse->pos()) && mouse->button() == Qt::LeftButton) {
-                currentWidget = row;
-                iDragIndex = index;
-            }
+            m_drag->press(row, mouse);
         } else if (name.contains(QLatin1String("label_delete_"))) {
-            const int index = row ? flowLayout->indexOf(row) : -1;
-            if (index < 0)
+            if (!m_drag->remove(row))
                 return false;
             qDebug() << "deletewidget:" << row->objectName();
             if (m_currentTextEdit && row->isAncestorOf(m_currentTextEdit))
                 m_currentTextEdit = nullptr;
-            if (currentWidget == row)
-                currentWidget = nullptr;
-            delete flowLayout->takeAt(index);
-            row->hide();
-            row->deleteLater();
         } else if (name.contains(QLatin1String("label_delpic_"))) {
             currentDelPicLabel = qobject_cast<QLabel *>(watched);
             currentPicLabel = row ? row->findChild<QLabel *>(QStringLiteral("label_pic_") + name.mid(13)) : nullptr;
@@ -218,20 +211,9 @@ bool CZhiShiJiLeiDialog::eventFilter(QObject *watched, QEvent *event)
             }
         }
     } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_yidong_"))) {
-        bDragging = true;
+        m_drag->move();
     } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_yidong_"))) {
-        if (bDragging && currentWidget) {
-            const QPoint point = currentWidget->mapTo(ui->widget_zhishi, static_cast<QMouseEvent *>(event)->pos());
-            iTargetIndex = dropIndex(point);
-            qDebug() << "targetIndex:" << iDragIndex << iTargetIndex;
-            const int from = flowLayout->indexOf(currentWidget);
-            // A release above or left of the list gives no place.
-            if (iTargetIndex >= 0 && from >= 0) {
-                iDragIndex = from;
-                flowLayout->moveItem(iDragIndex, iTargetIndex);
-            }
-        }
-        bDragging = false;
+        m_drag->release(static_cast<QMouseEvent *>(event));
     }
     return false;
 }
@@ -239,7 +221,7 @@ bool CZhiShiJiLeiDialog::eventFilter(QObject *watched, QEvent *event)
 void CZhiShiJiLeiDialog::clearFlowLayout()
 {
     m_currentTextEdit = nullptr;
-    currentWidget = nullptr;
+    m_drag->setRow(nullptr);
     currentPicLabel = nullptr;
     currentDelPicLabel = nullptr;
     PageLayoutTools::clearLayoutLater(flowLayout);

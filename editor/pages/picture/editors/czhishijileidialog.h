@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <memory>
+
 class LastFocusBox;
+class RowDrag;
 
 namespace Ui {
 class CZhiShiJiLeiDialog;
@@ -61,14 +64,11 @@ private:
     Ui::CZhiShiJiLeiDialog *ui;
     LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
-    QPointer<QWidget> currentWidget;
-    int iDragIndex = 0;
-    int iTargetIndex = 0;
+    std::unique_ptr<RowDrag> m_drag;
     QList<struZhiShiJiLei> itemList;
     QPointer<QTextEdit> m_currentTextEdit;
     QPointer<QLabel> currentPicLabel;
     QPointer<QLabel> currentDelPicLabel;
     QFont font;
-    bool bDragging = false;
     int m_rowCounter = 0;
 };

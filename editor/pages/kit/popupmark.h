@@ -1,0 +1,14 @@
+#pragma once
+
+class QTextCursor;
+
+// The pop-up marks of the text pages: a mark picture whose anchor names the pop-up's number.
+class PopupMark
+{
+public:
+    PopupMark() = delete;
+
+    // Selects, in cursor, the character before its position; true with that mark's number when
+    // the character is a mark. Nothing is selected at the start of the text.
+    static bool numberBefore(QTextCursor &cursor, int *number);
+};
