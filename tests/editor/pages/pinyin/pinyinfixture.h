@@ -4,6 +4,8 @@
 // page, a runner that answers every box and keeps its text, media handed in as the window
 // hands them, and the platform stand-in's request log and fault switches.
 
+#include "../../host/commonfixture.h"
+
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -31,18 +33,8 @@
 
 namespace PinYinFixture {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using CommonFixture::readFile;
+using CommonFixture::writeFile;
 
 inline QString readText(const QString &path)
 {
