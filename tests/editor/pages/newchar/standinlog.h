@@ -22,8 +22,7 @@ using StandinWeb::lastSeq;
 inline QStringList statements(const QString &containing, int after = 0)
 {
     QStringList found;
-    const QJsonArray log =
-        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+    const QJsonArray log = StandinWeb::requestLog();
     for (const QJsonValue &v : log) {
         const QJsonObject e = v.toObject();
         const QString text = e.contains("sql") ? e.value("sql").toString() : e.value("query").toString();
