@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include "../standinweb.h"
 #include "application.h"
 #include "caddkechengdialog.h"
 #include "cdatainterface.h"
@@ -29,37 +30,9 @@
 #include "ui_cdzswebpagedialog.h"
 #include "xmlsettings.h"
 
+using namespace StandinWeb;
+
 namespace {
-
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
-
-// Rows of a statement run straight on the stand-in's web API.
-QJsonArray queryRows(const QString &sql)
-{
-    // The stand-in's test entry: its web API runs only the request codes' statements.
-    QUrl url(ServiceSettings::instance().apiBase() + "/_sql");
-    QUrlQuery q;
-    q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
-    q.addQueryItem("Library", "1");
-    url.setQuery(q);
-    const QJsonArray wrapped = QJsonDocument::fromJson("[" + httpGet(url) + "]").array();
-    return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object().value("Info").toArray();
-}
-
-QJsonArray requestLog()
-{
-    return QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
-}
 
 QStringList cardIds(CDzsCourseLayoutDialog *list)
 {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QUrlQuery>
 
+#include "../standinweb.h"
 #include "application.h"
 #include "cdatainterface.h"
 #include "cdownloadprojectdialog.h"
@@ -38,33 +39,11 @@
 
 using Kit = CourseTestKit;
 
+using namespace StandinWeb;
+
 namespace {
 
 const int kUser = 1077;
-
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
-
-QJsonArray queryRows(const QString &sql)
-{
-    // The stand-in's test entry: its web API runs only the request codes' statements.
-    QUrl url(ServiceSettings::instance().apiBase() + "/_sql");
-    QUrlQuery q;
-    q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
-    q.addQueryItem("Library", "1");
-    url.setQuery(q);
-    const QJsonArray wrapped = QJsonDocument::fromJson("[" + httpGet(url) + "]").array();
-    return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object().value("Info").toArray();
-}
 
 // Requests to a web API path after the given sequence number, with their decoded query.
 QList<QUrlQuery> requestsTo(const QString &path, int afterSeq)
@@ -78,13 +57,6 @@ QList<QUrlQuery> requestsTo(const QString &path, int afterSeq)
             out.append(QUrlQuery(e.value("query").toString()));
     }
     return out;
-}
-
-int lastSeq()
-{
-    const QJsonArray log =
-        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
-    return log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
 }
 
 QString ftpRoot()

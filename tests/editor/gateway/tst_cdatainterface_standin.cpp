@@ -10,29 +10,20 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include "../standinweb.h"
 #include "cdatainterface.h"
 #include "servicesettings.h"
 
-namespace {
+using StandinWeb::httpGet;
 
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return reply->readAll();
-}
+namespace {
 
 // Entries of the stand-in's request log whose statement (or, for a request that a fault
 // answered, whose raw query) holds the text.
 QList<QJsonObject> loggedStatements(const QString &containing)
 {
     QList<QJsonObject> found;
-    const QJsonArray log =
-        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+    const QJsonArray log = StandinWeb::requestLog();
     for (const QJsonValue &v : log) {
         const QJsonObject e = v.toObject();
         if (e.value("sql").toString().contains(containing)

@@ -3,6 +3,8 @@
 // What the host tests share: a page editor of one text field (what a page editor does with
 // the kit), file helpers and a runner that answers every box and keeps its message.
 
+#include "commonfixture.h"
+
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "pagedatafile.h"
@@ -18,18 +20,8 @@
 
 namespace HostFixture {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using CommonFixture::readFile;
+using CommonFixture::writeFile;
 
 // Keeps the message of every box run and answers OK (answerOk) or closes it.
 struct BoxAnswers

@@ -4,11 +4,8 @@
 // faked, and a page editor whose answers to the window (text tools, keys, media targets) each
 // test sets: the window must act on what an editor answers, never on its class name.
 
-#include "cdianzishumaindialog.h"
-#include "ctreewidget.h"
-#include "editorglobals.h"
 #include "editorwindowfixture.h"
-#include "flowlayout.h"
+#include "mainwindowfixture.h"
 #include "pageeditortable.h"
 #include "mediaanswer.h"
 #include "mediaimport.h"
@@ -156,12 +153,10 @@ protected:
 };
 
 // The window on a fresh copy of the course, per test.
-class Window
+class Window : public MainWindowFixture::Base
 {
 public:
     QTemporaryDir dir;
-    QString project;
-    CDianZiShuMainDialog *window = nullptr;
     TreeEditFixture::FakePlatform platform;
     TreeEditFixture::Dialogs dialogs;
 
@@ -195,66 +190,14 @@ public:
         project = dir.path() + "/" + name;
         if (!EditorWindowFixture::write(project))
             return false;
-        strCurProjectPath = project;
-        iMuBanType = 1;
-        bOpenOrAdd = true;
         keWenNeiRongList.clear();
-        projectCourse = struProjectCourse();
-        projectCourse.name = "测试课程";
-        projectCourse.project_id = 4242;
-        window = new CDianZiShuMainDialog();
-        window->resize(1230, 672);
-        window->show();
-        if (!window->openCurrentOpenFileInfoSlot())
-            return false;
-        // The window was built just now: saves go ahead at once.
-        window->lastSaveTime -= 10;
-        return true;
-    }
-    void close()
-    {
-        delete window;
-        window = nullptr;
+        MainWindowFixture::setCourse("测试课程", 4242);
+        return show(1, QSize(1230, 672));
     }
 
     // ---- the teacher's presses
-    // A left press as the window's event filter sees it (also on labels of a closed drop-down).
-    static void press(QWidget *widget)
-    {
-        QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &up);
-    }
-    CTreeWidget *tree() const { return window->findChild<CTreeWidget *>("treeWidget"); }
+    static void press(QWidget *widget) { MainWindowFixture::sendPress(widget); }
     void openLesson(int index) { tree()->itemPressedSlot(tree()->topLevelItem(0)->child(index), 0); }
-    QList<QLabel *> labels(FlowLayout *strip) const
-    {
-        QList<QLabel *> list;
-        for (int i = 0; i < strip->count(); ++i) {
-            if (auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget()))
-                list << label;
-        }
-        return list;
-    }
-    QLabel *pageLabel(const QString &key) const
-    {
-        for (QLabel *label : labels(window->neiRongLayout())) {
-            if (label->objectName().startsWith("label_tupian_" + key + "_"))
-                return label;
-        }
-        return nullptr;
-    }
-    QLabel *columnLabel(int lanMuId) const
-    {
-        for (QLabel *label : labels(window->lanMuLayout())) {
-            if (label->objectName().endsWith("_" + QString::number(lanMuId)))
-                return label;
-        }
-        return nullptr;
-    }
     // Opens the page of the key (lesson 1001; column 2001 holds lianyilian, wenzhang and
     // donghua, column 2002 wNull1, wNull2 and ydSpoken).
     void openPage(const QString &key)
@@ -265,7 +208,6 @@ public:
         press(pageLabel(key));
     }
     ProbeEditor *editor(const QString &key) const { return dynamic_cast<ProbeEditor *>(window->editorForKey(key)); }
-    QWidget *child(const char *name) const { return window->findChild<QWidget *>(QLatin1String(name)); }
     QString dataFile(int page) const
     {
         return EditorWindowFixture::dataFile(project, EditorWindowFixture::pages().at(page));

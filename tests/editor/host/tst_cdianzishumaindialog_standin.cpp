@@ -13,18 +13,22 @@
 #include <QStackedLayout>
 #include <QTextEdit>
 
+#include "../standinweb.h"
 #include "cdianzishumaindialog.h"
 #include "mediaimport.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
 #include "flowlayout.h"
+#include "mainwindowfixture.h"
 #include "navigationfiles.h"
 #include "pageeditortable.h"
 #include "servicesettings.h"
 
 using namespace HostFixture;
 using EditorWindowFixture::FixturePage;
+
+using namespace StandinWeb;
 
 namespace {
 
@@ -70,18 +74,6 @@ protected:
     }
 };
 
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
-
 QStringList loggedStatements(const QString &containing)
 {
     QStringList statements;
@@ -108,31 +100,9 @@ private:
     CDianZiShuMainDialog *m_window = nullptr;
     QStringList m_openedFolders;
 
-    QList<QLabel *> stripLabels(FlowLayout *strip) const
-    {
-        QList<QLabel *> labels;
-        for (int i = 0; i < strip->count(); ++i) {
-            if (auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget()))
-                labels << label;
-        }
-        return labels;
-    }
-    QLabel *pageLabel(const QString &key) const
-    {
-        for (QLabel *label : stripLabels(m_window->neiRongLayout())) {
-            if (label->objectName().startsWith("label_tupian_" + key + "_"))
-                return label;
-        }
-        return nullptr;
-    }
-    QLabel *columnLabel(int lanMuId) const
-    {
-        for (QLabel *label : stripLabels(m_window->lanMuLayout())) {
-            if (label->objectName().endsWith("_" + QString::number(lanMuId)))
-                return label;
-        }
-        return nullptr;
-    }
+    QList<QLabel *> stripLabels(FlowLayout *strip) const { return MainWindowFixture::labelsOf(strip); }
+    QLabel *pageLabel(const QString &key) const { return MainWindowFixture::pageLabel(m_window, key); }
+    QLabel *columnLabel(int lanMuId) const { return MainWindowFixture::columnLabel(m_window, lanMuId); }
     TextPageEditor *editor(const QString &key) const
     {
         return dynamic_cast<TextPageEditor *>(m_window->editorForKey(key));
@@ -180,18 +150,8 @@ private slots:
         m_boxes.answerOk = false;
         m_project = m_dir.path() + "/" + QTest::currentTestFunction();
         QVERIFY(EditorWindowFixture::write(m_project));
-        strCurProjectPath = m_project;
-        iMuBanType = 1;
-        bOpenOrAdd = true;
-        projectCourse = struProjectCourse();
-        projectCourse.name = "测试课程";
-        projectCourse.project_id = 4242;
-        m_window = new CDianZiShuMainDialog();
-        m_window->resize(1230, 672);
-        m_window->show();
-        QVERIFY(m_window->openCurrentOpenFileInfoSlot());
-        // The window was built just now: saves go ahead at once.
-        m_window->lastSaveTime -= 10;
+        MainWindowFixture::setCourse("测试课程", 4242);
+        QVERIFY(MainWindowFixture::showWindow(m_window, m_project, 1, QSize(1230, 672)));
     }
     void cleanup()
     {

@@ -6,6 +6,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "entrypagefixture.h"
 #include "coursetemplatecopy.h"
 #include "editorglobals.h"
 #include "hostfixture.h"
@@ -18,20 +19,7 @@ using namespace HostFixture;
 
 namespace {
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 10000)
-        QTest::qWait(20);
-    return result;
-}
+using EntryPageFixture::runScript;
 
 } // namespace
 
@@ -104,19 +92,13 @@ private slots:
         QVERIFY(writeFile(project + "/vemoyw/html/1001/2001/fill3001/fill/index.html", "page"));
 
         QWebEngineView view;
-        view.resize(900, 600);
-        view.show();
-        QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
-        view.load(QUrl::fromLocalFile(project + "/vemoyw/index.html"));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(loaded.first().first().toBool());
+        QVERIFY(EntryPageFixture::load(view, project + "/vemoyw/index.html", QSize(900, 600)));
         const QString text = runScript(view.page(), "document.body.innerText").toString();
         for (const char *shown : {"春天的课", "第一单元", "古诗二首", "课堂练习", "找春天"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
         const QString link = runScript(view.page(), "document.querySelector('a').href").toString();
         QCOMPARE(QUrl(link).toLocalFile(), project + "/vemoyw/html/1001/2001/fill3001/fill/index.html");
-        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            view.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/overview-" + QTest::currentDataTag() + ".png");
+        EntryPageFixture::shoot(view, "overview-" + QString(QTest::currentDataTag()));
     }
 };
 

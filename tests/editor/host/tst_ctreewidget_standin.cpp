@@ -8,24 +8,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "../standinweb.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "navigationfiles.h"
 #include "servicesettings.h"
 
-namespace {
+using namespace StandinWeb;
 
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
+namespace {
 
 QStringList loggedPageQueries()
 {

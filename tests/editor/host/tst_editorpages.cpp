@@ -973,14 +973,14 @@ private slots:
 
         f.openLesson(0);
         QCoreApplication::processEvents();
-        QCOMPARE(f.labels(f.window->neiRongLayout()).size(), 3);
+        QCOMPARE(f.pageLabels().size(), 3);
         const int shortStrip = f.window->minimumSizeHint().width();
         const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
         if (!folder.isEmpty())
             QVERIFY(f.window->grab().save(folder + "/editor-short-page-strip.png"));
         Window::press(f.columnLabel(2001));
         QCoreApplication::processEvents();
-        const QList<QLabel *> tiles = f.labels(f.window->neiRongLayout());
+        const QList<QLabel *> tiles = f.pageLabels();
         QCOMPARE(tiles.size(), 36);
         QScrollArea *area = nullptr;
         for (QWidget *w = f.child("widget_neirong_info"); w && !area; w = w->parentWidget())

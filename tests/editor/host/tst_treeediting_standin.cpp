@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "../standinweb.h"
 #include "cdianzishumaindialog.h"
 #include "cmethodjiexi.h"
 #include "cmubanxuanzedialog.h"
@@ -15,6 +16,7 @@
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
+#include "mainwindowfixture.h"
 #include "flowlayout.h"
 #include "navigationfiles.h"
 #include "pagekeytable.h"
@@ -26,19 +28,9 @@
 
 using namespace TreeEditFixture;
 
-namespace {
+using namespace StandinWeb;
 
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
+namespace {
 
 // Rows of a statement run on the platform database as the stand-in has it now.
 QJsonArray platformRows(const QString &sql)
@@ -180,19 +172,10 @@ private slots:
         m_dialogs.other = nullptr;
         m_project = m_dir.path() + "/" + QTest::currentTestFunction();
         QVERIFY(EditorWindowFixture::write(m_project));
-        strCurProjectPath = m_project;
-        iMuBanType = 1;
-        bOpenOrAdd = true;
-        projectCourse = struProjectCourse();
-        projectCourse.name = "测试课程";
-        projectCourse.project_id = 4242;
+        MainWindowFixture::setCourse("测试课程", 4242);
         projectCourse.leader_user_id = 1001;
         g_curUser = struUserInfo{1001, QStringLiteral("王芳"), 5};
-        m_window = new CDianZiShuMainDialog();
-        m_window->resize(1230, 672);
-        m_window->show();
-        QVERIFY(m_window->openCurrentOpenFileInfoSlot());
-        m_window->lastSaveTime -= 10;
+        QVERIFY(MainWindowFixture::showWindow(m_window, m_project, 1, QSize(1230, 672)));
         tree()->expandAll();
         clearLog();
     }

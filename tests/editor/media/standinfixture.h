@@ -4,6 +4,7 @@
 // test's own, its FTP folder, its request log, and waiting for a condition while the event
 // loop runs (the dialogs are run by a test runner from inside the window's calls).
 
+#include "../standinweb.h"
 #include "cdatainterface.h"
 #include "servicesettings.h"
 
@@ -24,18 +25,7 @@
 
 namespace StandinFixture {
 
-inline QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    delete reply;
-    return body;
-}
+using StandinWeb::httpGet;
 
 // Runs a statement of the test's own on the stand-in's database (its web API runs only the
 // request codes' statements; the test entry runs any).
@@ -68,8 +58,7 @@ inline QByteArray readFile(const QString &path)
 inline QList<QJsonObject> loggedStatements(const QString &containing)
 {
     QList<QJsonObject> found;
-    const QJsonArray log =
-        QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + QStringLiteral("/_log")))).array();
+    const QJsonArray log = StandinWeb::requestLog();
     for (const QJsonValue &v : log) {
         const QJsonObject entry = v.toObject();
         if (entry.value(QStringLiteral("sql")).toString().contains(containing))

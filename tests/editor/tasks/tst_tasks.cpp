@@ -13,6 +13,7 @@
 #include "cdatainterface.h"
 #include "ctaskdetaildialog.h"
 #include "ctaskzhipaidialog.h"
+#include "taskfixture.h"
 #include "editorglobals.h"
 #include "taskassignment.h"
 #include "taskdetailthread.h"
@@ -20,58 +21,23 @@
 #include "ui_ctaskdetaildialog.h"
 #include "ui_ctaskzhipaidialog.h"
 
-namespace {
+using namespace TaskFixture;
 
-struKeWenLanMu column(int lessonId, int id, const QString &name, int status = 0)
-{
-    struKeWenLanMu c;
-    c.iKeWenId = lessonId;
-    c.iLanMuId = id;
-    c.strLanMuText = name;
-    c.iStatus = status;
-    return c;
-}
+namespace {
 
 // Two units; unit 2 holds lessons 201 and 202, each with columns.
 void setUpCourse()
 {
-    struDanYuanInfo one;
-    one.iDanYuanNo = 1;
-    one.strDanYuanTitle = QStringLiteral("第一单元");
-    one.keWenTitleList = {QStringLiteral("天地人")};
-    one.keWenIdList = {QStringLiteral("101")};
-    struDanYuanInfo two;
-    two.iDanYuanNo = 2;
-    two.strDanYuanTitle = QStringLiteral("第二单元");
-    two.keWenTitleList = {QStringLiteral("小蝌蚪找妈妈"), QStringLiteral("<b>我是什么</b>")};
-    two.keWenIdList = {QStringLiteral("201"), QStringLiteral("202")};
-    danYuanInfoList = {one, two};
-
-    struKeWenNeiRong l101;
-    l101.iKeWenId = 101;
-    l101.lanMuList = {column(101, 1011, QStringLiteral("识字"))};
-    struKeWenNeiRong l201;
-    l201.iKeWenId = 201;
-    l201.lanMuList = {column(201, 2011, QStringLiteral("朗读")), column(201, 2012, QStringLiteral("生字")),
-                      column(201, 2013, QStringLiteral("全选练习"))};
-    struKeWenNeiRong l202;
-    l202.iKeWenId = 202;
-    l202.lanMuList = {column(202, 2021, QStringLiteral("课文")), column(202, 2022, QStringLiteral("练习"))};
-    keWenNeiRongList = {l101, l201, l202};
+    danYuanInfoList = {unit(1, QStringLiteral("第一单元"), {QStringLiteral("天地人")}, {QStringLiteral("101")}),
+                       unit(2, QStringLiteral("第二单元"), {QStringLiteral("小蝌蚪找妈妈"), QStringLiteral("<b>我是什么</b>")},
+                            {QStringLiteral("201"), QStringLiteral("202")})};
+    keWenNeiRongList = {lesson(101, {column(101, 1011, QStringLiteral("识字"))}),
+                        lesson(201, {column(201, 2011, QStringLiteral("朗读")), column(201, 2012, QStringLiteral("生字")),
+                                     column(201, 2013, QStringLiteral("全选练习"))}),
+                        lesson(202, {column(202, 2021, QStringLiteral("课文")), column(202, 2022, QStringLiteral("练习"))})};
     iCurDanYuanNo = 2;
     iCurKeWenId = 201;
     iCurLanMuId = 2012;
-}
-
-// The rows of one of the dialog's areas, in order.
-QList<QWidget *> rows(QLayout *layout)
-{
-    QList<QWidget *> list;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QWidget *w = layout->itemAt(i)->widget())
-            list.append(w);
-    }
-    return list;
 }
 
 QStringList names(const QList<QWidget *> &widgets)
@@ -85,12 +51,6 @@ QStringList names(const QList<QWidget *> &widgets)
 QCheckBox *box(QWidget *row)
 {
     return row->findChild<QCheckBox *>();
-}
-
-// A click on the box's tick mark, as a teacher makes it.
-void tick(QCheckBox *checkBox)
-{
-    QTest::mouseClick(checkBox, Qt::LeftButton, {}, QPoint(7, checkBox->height() / 2));
 }
 
 // Ticked states of the column boxes, select-all first.
@@ -125,21 +85,6 @@ struTaskDetail entry(int id, int user, const QString &name, int type, int status
     e.remarks = remarks;
     e.pic_name = pics;
     return e;
-}
-
-// Rows of the thread from the top.
-QList<QWidget *> threadRows(CTaskDetailDialog &dialog)
-{
-    return rows(dialog.form()->verticalLayout);
-}
-
-QLabel *childLabel(QWidget *row, const QString &prefix)
-{
-    for (QLabel *l : row->findChildren<QLabel *>()) {
-        if (l->objectName().startsWith(prefix))
-            return l;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QUrlQuery>
 
+#include "../standinweb.h"
 #include "ctaskdetaildialog.h"
 #include "ctaskzhipaidialog.h"
 #include "editorglobals.h"
@@ -24,58 +25,18 @@
 #include "servicesettings.h"
 #include "taskassignment.h"
 #include "taskdialoghooks.h"
+#include "taskfixture.h"
 #include "ui_ctaskdetaildialog.h"
 #include "ui_ctaskzhipaidialog.h"
 
+using namespace StandinWeb;
+using namespace TaskFixture;
+
 namespace {
-
-QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
-
-// Through the stand-in's test entry "/_sql": its web API runs only the request codes' statements.
-QByteArray runOnApi(const QString &path, const QString &sql, const QString &type = QString())
-{
-    Q_UNUSED(path)
-    QUrl url(ServiceSettings::instance().apiBase() + "/_sql");
-    QUrlQuery q;
-    q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
-    q.addQueryItem("Library", "1");
-    if (!type.isEmpty())
-        q.addQueryItem("Type", type);
-    url.setQuery(q);
-    return httpGet(url);
-}
-
-// Rows of a statement run straight on the stand-in's web API.
-QJsonArray queryRows(const QString &sql)
-{
-    const QJsonArray wrapped = QJsonDocument::fromJson("[" + runOnApi("/api/Platform/QueryList", sql) + "]").array();
-    return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object().value("Info").toArray();
-}
 
 void change(const QString &sql, const QString &type)
 {
-    runOnApi("/api/Platform/ChangeData", sql, type);
-}
-
-QJsonArray requestLog()
-{
-    return QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
-}
-
-int lastSeq()
-{
-    const QJsonArray log = requestLog();
-    return log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
+    runSql(sql, type);
 }
 
 // Statements of writes sent after seq.
@@ -101,45 +62,22 @@ void setFault(const QString &path, const QString &fault, const QString &match)
     httpGet(url);
 }
 
-struKeWenLanMu column(int lessonId, int id, const QString &name, int status)
-{
-    struKeWenLanMu c;
-    c.iKeWenId = lessonId;
-    c.iLanMuId = id;
-    c.strLanMuText = name;
-    c.iStatus = status;
-    return c;
-}
-
 // The demo course of the team-work rows: unit 1 with lesson 1301000011 (project 5301's columns),
 // unit 2 with lesson 1301000012.
 void setUpCourse()
 {
-    struDanYuanInfo one;
-    one.iDanYuanNo = 1;
-    one.strDanYuanTitle = QStringLiteral("第一单元");
-    one.keWenTitleList = {QStringLiteral("观潮")};
-    one.keWenIdList = {QStringLiteral("1301000011")};
-    struDanYuanInfo two;
-    two.iDanYuanNo = 2;
-    two.strDanYuanTitle = QStringLiteral("第二单元");
-    two.keWenTitleList = {QStringLiteral("看图写话")};
-    two.keWenIdList = {QStringLiteral("1301000012")};
-    danYuanInfoList = {one, two};
-
-    struKeWenNeiRong a;
-    a.iKeWenId = 1301000011;
-    a.lanMuList = {column(a.iKeWenId, 1301000101, QStringLiteral("课文朗读"), 0),
-                   column(a.iKeWenId, 1301000102, QStringLiteral("生字学习"), 0),
-                   column(a.iKeWenId, 1301000103, QStringLiteral("课后练习"), 0),
-                   column(a.iKeWenId, 1301000104, QStringLiteral("拓展阅读"), 2),
-                   column(a.iKeWenId, 1301000106, QStringLiteral("词语积累"), 2),
-                   column(a.iKeWenId, 1301000107, QStringLiteral("朗读比赛"), 0)};
-    struKeWenNeiRong b;
-    b.iKeWenId = 1301000012;
-    b.lanMuList = {column(b.iKeWenId, 1301000105, QStringLiteral("看图说话"), 0),
-                   column(b.iKeWenId, 1301000108, QStringLiteral("写话练习"), 0)};
-    keWenNeiRongList = {a, b};
+    danYuanInfoList = {unit(1, QStringLiteral("第一单元"), {QStringLiteral("观潮")}, {QStringLiteral("1301000011")}),
+                       unit(2, QStringLiteral("第二单元"), {QStringLiteral("看图写话")}, {QStringLiteral("1301000012")})};
+    const int a = 1301000011;
+    const int b = 1301000012;
+    keWenNeiRongList = {lesson(a, {column(a, 1301000101, QStringLiteral("课文朗读"), 0),
+                                   column(a, 1301000102, QStringLiteral("生字学习"), 0),
+                                   column(a, 1301000103, QStringLiteral("课后练习"), 0),
+                                   column(a, 1301000104, QStringLiteral("拓展阅读"), 2),
+                                   column(a, 1301000106, QStringLiteral("词语积累"), 2),
+                                   column(a, 1301000107, QStringLiteral("朗读比赛"), 0)}),
+                        lesson(b, {column(b, 1301000105, QStringLiteral("看图说话"), 0),
+                                   column(b, 1301000108, QStringLiteral("写话练习"), 0)})};
     iCurDanYuanNo = 1;
     iCurKeWenId = 1301000011;
     iCurLanMuId = 0;
@@ -154,37 +92,12 @@ QCheckBox *columnBox(CTaskZhiPaiDialog &dialog, int columnId)
     return nullptr;
 }
 
-void tick(QCheckBox *checkBox)
-{
-    QTest::mouseClick(checkBox, Qt::LeftButton, {}, QPoint(7, checkBox->height() / 2));
-}
-
 void chooseTeacher(CTaskZhiPaiDialog &dialog, int userId)
 {
     for (int i = 0; i < dialog.userList().size(); ++i) {
         if (dialog.userList().at(i).UserID == userId)
             dialog.form()->comboBox_yonghu->setCurrentIndex(i);
     }
-}
-
-QList<QWidget *> threadRows(CTaskDetailDialog &dialog)
-{
-    QList<QWidget *> list;
-    QLayout *layout = dialog.form()->verticalLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QWidget *w = layout->itemAt(i)->widget())
-            list.append(w);
-    }
-    return list;
-}
-
-QLabel *childLabel(QWidget *row, const QString &prefix)
-{
-    for (QLabel *l : row->findChildren<QLabel *>()) {
-        if (l->objectName().startsWith(prefix))
-            return l;
-    }
-    return nullptr;
 }
 
 void pressEvenIfHidden(QWidget *widget)

@@ -3,6 +3,7 @@
 // share: the open page of a small course on disk, presses and drags as the editors see them,
 // modal boxes answered by a script, files read and written, pictures, screenshots.
 
+#include "../../host/commonfixture.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
@@ -79,25 +80,14 @@ inline QByteArray readBytes(const QString &path)
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return CommonFixture::writeFile(path, bytes);
 }
 
 // The open page: lesson 11, column 22, page folder part 1 and part 2 below root (a PC course
 // unless mobile). Returns the page's data file.
 inline QString openPage(const QString &root, const QString &part1, const QString &part2, int muBanType = 1)
 {
-    strCurProjectPath = root;
-    iMuBanType = muBanType;
-    iCurKeWenId = 11;
-    iCurLanMuId = 22;
-    curKeWenNeiRongInfo = struKeWenNeiRongInfo();
-    curKeWenNeiRongInfo.strHtmlDir = part1;
-    curKeWenNeiRongInfo.strHtmlSubDir = part2;
-    const QString folder = root + QStringLiteral("/vemoyw/html/11/22/") + part1 + part2;
-    QDir().mkpath(folder + QStringLiteral("js"));
-    return folder + QStringLiteral("js/json.js");
+    return CommonFixture::openPageFolder(root, part1, part2, muBanType) + QStringLiteral("js/json.js");
 }
 
 inline QString columnFolder(const QString &root)
@@ -105,32 +95,8 @@ inline QString columnFolder(const QString &root)
     return root + QStringLiteral("/vemoyw/html/11/22/");
 }
 
-// A small picture (a sun over a meadow) as a PNG file.
-inline bool writePicture(const QString &path, const QColor &sky = QColor(200, 230, 255))
-{
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QImage image(160, 120, QImage::Format_RGB32);
-    image.fill(sky);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(120, 200, 90));
-    p.setPen(Qt::NoPen);
-    p.drawRect(0, 80, 160, 40);
-    p.setBrush(QColor(255, 200, 40));
-    p.drawEllipse(QPointF(120, 35), 18, 18);
-    p.end();
-    return image.save(path, "PNG");
-}
-
-// Saves what the widget shows as <name>.png when VEMO_SCREENSHOT_DIR names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using CommonFixture::shoot;
+using CommonFixture::writePicture;
 
 // Runs modal dialogs by a script instead of an event loop: notices are kept, confirm boxes are
 // answered okBoxes, any other dialog goes to the script (which may press its labels).

@@ -4,6 +4,7 @@
 // and the pop-ups' paste box made from the window's dialog row.
 
 #include "../../host/hostfixture.h"
+#include "../../host/mainwindowfixture.h"
 #include "../../host/treeeditfixture.h"
 #include "articlefixture.h"
 
@@ -149,18 +150,9 @@ private slots:
         });
         m_project = m_dir.path() + "/course";
         QVERIFY(writeCourse(m_project));
-        strCurProjectPath = m_project;
-        iMuBanType = 1;
-        bOpenOrAdd = true;
         keWenNeiRongList.clear();
-        projectCourse = struProjectCourse();
-        projectCourse.name = "测试课程";
-        projectCourse.project_id = 4242;
-        m_window = new CDianZiShuMainDialog();
-        m_window->resize(1230, 760);
-        m_window->show();
-        QVERIFY(m_window->openCurrentOpenFileInfoSlot());
-        m_window->lastSaveTime -= 10;
+        MainWindowFixture::setCourse("测试课程", 4242);
+        QVERIFY(MainWindowFixture::showWindow(m_window, m_project, 1, QSize(1230, 760)));
         tree()->itemPressedSlot(tree()->topLevelItem(0)->child(0), 0);
         FlowLayout *columns = m_window->lanMuLayout();
         QVERIFY(columns->count() > 0);

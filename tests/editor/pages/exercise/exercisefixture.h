@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "../../host/commonfixture.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
@@ -41,53 +42,18 @@ inline QByteArray readBytes(const QString &path)
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return CommonFixture::writeFile(path, bytes);
 }
 
 // The open page: lesson 11, column 22, page folder "<key>33/" + sub-path, below root.
 // Returns the page folder (ending in "/").
 inline QString openPage(const QString &root, const QString &folderPart, const QString &subPath)
 {
-    strCurProjectPath = root;
-    iMuBanType = 1;
-    iCurKeWenId = 11;
-    iCurLanMuId = 22;
-    curKeWenNeiRongInfo = struKeWenNeiRongInfo();
-    curKeWenNeiRongInfo.strHtmlDir = folderPart;
-    curKeWenNeiRongInfo.strHtmlSubDir = subPath;
-    const QString folder = root + QStringLiteral("/vemoyw/html/11/22/") + folderPart + subPath;
-    QDir().mkpath(folder + QStringLiteral("js"));
-    return folder;
+    return CommonFixture::openPageFolder(root, folderPart, subPath);
 }
 
-// A small picture (a sun over a meadow) as a PNG file.
-inline bool writePicture(const QString &path)
-{
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QImage image(160, 120, QImage::Format_RGB32);
-    image.fill(QColor(200, 230, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(120, 200, 90));
-    p.setPen(Qt::NoPen);
-    p.drawRect(0, 80, 160, 40);
-    p.setBrush(QColor(255, 200, 40));
-    p.drawEllipse(QPointF(120, 35), 18, 18);
-    p.end();
-    return image.save(path, "PNG");
-}
-
-// Saves what the widget shows as <name>.png when VEMO_SCREENSHOT_DIR names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using CommonFixture::shoot;
+using CommonFixture::writePicture;
 
 // Runs modal dialogs by a script instead of an event loop; notices are recorded.
 class Boxes

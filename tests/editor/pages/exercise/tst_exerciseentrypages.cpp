@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include "../../host/entrypagefixture.h"
 #include "exercisefixture.h"
 #include "exercisepagefile.h"
 #include "fillinpagefile.h"
@@ -20,20 +21,7 @@ namespace {
 
 const QString kHostile = QStringLiteral("<img src=x onerror=\"window.pwned=1\"></script><b>粗</b>\"\\");
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 10000)
-        QTest::qWait(20);
-    return result;
-}
+using EntryPageFixture::runScript;
 
 QString exercisePage()
 {
@@ -132,24 +120,16 @@ private slots:
         const QString page = m_dir.path() + "/" + QTest::currentDataTag() + "/";
         const QString entry = QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/sorla/vemoyw/html/1/page/flie/")
                               + folder + "/index.html";
-        QVERIFY(QDir().mkpath(page + "js"));
-        QVERIFY(QFile::copy(entry, page + "index.html"));
-        QVERIFY(writeBytes(page + "js/json.js", data.toUtf8()));
+        QVERIFY(EntryPageFixture::makePage(page, entry, data.toUtf8()));
 
         QWebEngineView view;
-        view.resize(900, 700);
-        view.show();
-        QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
-        view.load(QUrl::fromLocalFile(page + "index.html"));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(loaded.first().first().toBool());
-        const QString text = runScript(view.page(), "document.getElementById('page').innerText").toString();
+        QVERIFY(EntryPageFixture::load(view, page + "index.html", QSize(900, 700)));
+        const QString text = EntryPageFixture::pageText(view);
         for (const QString &s : shown)
             QVERIFY2(text.contains(s), qPrintable(s + " not in: " + text));
         QCOMPARE(runScript(view.page(), "document.querySelectorAll('#page b, #page script, #page img[onerror]').length").toInt(), 0);
         QCOMPARE(runScript(view.page(), "typeof window.pwned").toString(), QStringLiteral("undefined"));
-        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            view.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/entry-" + QTest::currentDataTag() + ".png");
+        EntryPageFixture::shoot(view, "entry-" + QString(QTest::currentDataTag()));
     }
 };
 

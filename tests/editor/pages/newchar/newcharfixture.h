@@ -4,6 +4,8 @@
 // window's globals set as the window sets them), file helpers, a runner that keeps the text of
 // every box it runs, and presses as the editors' event filters see them.
 
+#include "../../host/commonfixture.h"
+
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
@@ -24,18 +26,8 @@
 
 namespace NewCharFixture {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using CommonFixture::readFile;
+using CommonFixture::writeFile;
 
 // One page of a project: lesson 1001, column 2002, folder parts part1 and part2.
 struct Page
@@ -65,32 +57,7 @@ struct Page
     QString dataFile() const { return folder() + QStringLiteral("js/json.js"); }
 };
 
-// Runs every box and dialog without an event loop: a box's text is kept and OK pressed when
-// answerOk; any other dialog goes to other.
-struct Boxes
-{
-    QStringList messages;
-    bool answerOk = false;
-    std::function<void(QDialog *)> other;
-
-    void install()
-    {
-        DialogRunner::setRunner([this](QDialog *dialog) {
-            if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
-                if (auto *label = box->findChild<QLabel *>(QStringLiteral("label_message")))
-                    messages << label->text();
-                if (answerOk) {
-                    if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("pushButton_ok")))
-                        ok->click();
-                }
-            } else if (other) {
-                other(dialog);
-            }
-            return 0;
-        });
-    }
-    static void uninstall() { DialogRunner::setRunner({}); }
-};
+using Boxes = CommonFixture::Boxes;
 
 // A press and release as an event filter sees them.
 inline void press(QObject *target, Qt::MouseButton button = Qt::LeftButton)
@@ -101,15 +68,6 @@ inline void press(QObject *target, Qt::MouseButton button = Qt::LeftButton)
     QApplication::sendEvent(target, &up);
 }
 
-// Saves what a widget shows as <VEMO_SCREENSHOT_DIR>/<name>.png when that folder is set.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !widget)
-        return;
-    QDir().mkpath(folder);
-    QCoreApplication::processEvents();
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using CommonFixture::shoot;
 
 } // namespace NewCharFixture

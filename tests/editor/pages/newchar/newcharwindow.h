@@ -10,15 +10,10 @@
 
 #include "newcharfixture.h"
 
-#include "cdianzishumaindialog.h"
-#include "characterstrip.h"
-#include "ctreewidget.h"
-#include "editorglobals.h"
-#include "flowlayout.h"
+#include "../../host/mainwindowfixture.h"
+
 #include "pageeditortable.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QtTest>
 
 namespace NewCharWindow {
@@ -43,16 +38,10 @@ inline const QList<CoursePage> &coursePages()
     return pages;
 }
 
-class Window
+class Window : public MainWindowFixture::Base, public MainWindowFixture::Answers
 {
 public:
     QTemporaryDir dir;
-    QString project;
-    CDianZiShuMainDialog *window = nullptr;
-    QStringList messages;
-    bool answerOk = false;
-    QString menuChoice;
-    std::function<void(QDialog *)> otherDialog;
 
     QString pageFolder(const char *folder) const
     {
@@ -95,31 +84,12 @@ public:
     {
         // The window's own pick of local files: the media library dialog is tested in tests/editor/media.
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
-        DialogRunner::setRunner([this](QDialog *dialog) {
-            if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
-                if (auto *label = box->findChild<QLabel *>("label_message"))
-                    messages << label->text();
-                if (answerOk) {
-                    if (auto *ok = box->findChild<QPushButton *>("pushButton_ok"))
-                        ok->click();
-                }
-            } else if (otherDialog) {
-                otherDialog(dialog);
-            }
-            return 0;
-        });
-        DialogRunner::setMenuRunner([this](QMenu *menu, const QPoint &) {
-            for (QAction *action : menu->actions()) {
-                if (action->text() == menuChoice)
-                    action->trigger();
-            }
-        });
+        install();
     }
     static void removeRunners()
     {
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
-        DialogRunner::setRunner({});
-        DialogRunner::setMenuRunner({});
+        uninstall();
     }
 
     // A course on disk whose data files the test then writes, opened in the window.
@@ -133,54 +103,14 @@ public:
     }
     bool open(int muBanType = 1)
     {
-        strCurProjectPath = project;
-        iMuBanType = muBanType;
-        bOpenOrAdd = true;
-        projectCourse = struProjectCourse();
-        projectCourse.name = "测试课程";
-        projectCourse.project_id = 4242;
-        window = new CDianZiShuMainDialog();
-        window->resize(1230, 800);
-        window->show();
-        if (!window->openCurrentOpenFileInfoSlot())
+        MainWindowFixture::setCourse("测试课程", 4242);
+        if (!show(muBanType, QSize(1230, 800)))
             return false;
-        window->lastSaveTime -= 10;
         tree()->itemPressedSlot(tree()->topLevelItem(0)->child(0), 0);
         QCoreApplication::processEvents();
         return true;
     }
-    void close()
-    {
-        delete window;
-        window = nullptr;
-    }
 
-    static QList<QLabel *> labelsOf(QLayout *layout)
-    {
-        QList<QLabel *> labels;
-        for (int i = 0; i < layout->count(); ++i) {
-            if (auto *label = qobject_cast<QLabel *>(layout->itemAt(i)->widget()))
-                labels << label;
-        }
-        return labels;
-    }
-    CTreeWidget *tree() const { return window->findChild<CTreeWidget *>("treeWidget"); }
-    QLabel *columnLabel(int lanMuId) const
-    {
-        for (QLabel *label : labelsOf(window->lanMuLayout())) {
-            if (label->objectName().endsWith("_" + QString::number(lanMuId)))
-                return label;
-        }
-        return nullptr;
-    }
-    QLabel *pageLabel(const QString &key) const
-    {
-        for (QLabel *label : labelsOf(window->neiRongLayout())) {
-            if (label->objectName().startsWith("label_tupian_" + key + "_"))
-                return label;
-        }
-        return nullptr;
-    }
     void openPage(int lanMuId, const QString &key)
     {
         QLabel *column = columnLabel(lanMuId);
@@ -188,44 +118,16 @@ public:
         QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(5, 5));
         QLabel *page = pageLabel(key);
         QStringList names;
-        for (QLabel *label : labelsOf(window->neiRongLayout()))
+        for (QLabel *label : pageLabels())
             names << label->objectName();
         QVERIFY2(page, qPrintable("no page " + key + " among " + names.join(",")));
         QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::processEvents();
     }
-    QList<QLabel *> characterLabels() const { return window->characterStrip()->labels(); }
-    QStringList stripTexts() const
-    {
-        QStringList texts;
-        for (QLabel *label : characterLabels())
-            texts << label->text();
-        return texts;
-    }
-    QLabel *characterLabel(const QString &text) const
-    {
-        for (QLabel *label : characterLabels()) {
-            if (label->text() == text)
-                return label;
-        }
-        return nullptr;
-    }
     template <typename T>
     T *editor(const QString &key) const
     {
         return dynamic_cast<T *>(window->editorForKey(key));
-    }
-    template <typename T = QWidget>
-    T *child(const char *name) const
-    {
-        return window->findChild<T *>(QLatin1String(name));
-    }
-    // A right press on a label, then the menu's action of that text.
-    void menu(QLabel *label, const QString &choice)
-    {
-        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
-        menuChoice = choice;
-        QMetaObject::invokeMethod(label, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
     }
 };
 

@@ -5,7 +5,8 @@
 // (tree, frame, minFrame) written by the editor's own functions; then the editor window on it,
 // with presses as a teacher makes them.
 
-#include "cdianzishumaindialog.h"
+#include "../../host/mainwindowfixture.h"
+
 #include "courseoutline.h"
 #include "coursetemplatecopy.h"
 #include "ctreewidget.h"
@@ -131,70 +132,36 @@ inline QString pageFolder(const QString &project, const struKeWenNeiRongInfo &pa
 }
 
 // The editor window on the course at project.
-class Window
+class Window : public MainWindowFixture::Base
 {
 public:
-    CDianZiShuMainDialog *window = nullptr;
-
     ~Window() { close(); }
 
     bool open(const QString &project, int variant)
     {
         close();
-        strCurProjectPath = project;
-        iMuBanType = variant;
-        bOpenOrAdd = true;
+        this->project = project;
         keWenNeiRongList.clear();
-        window = new CDianZiShuMainDialog();
-        window->resize(1230, 760);
-        window->show();
-        if (!window->openCurrentOpenFileInfoSlot())
-            return false;
-        // The window was built just now: saves go ahead at once.
-        window->lastSaveTime -= 10;
-        return true;
-    }
-    void close()
-    {
-        delete window;
-        window = nullptr;
+        return show(variant, QSize(1230, 760));
     }
 
-    static void press(QWidget *widget)
-    {
-        QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &up);
-    }
-    CTreeWidget *tree() const { return window->findChild<CTreeWidget *>(QStringLiteral("treeWidget")); }
-    QList<QLabel *> labels(FlowLayout *strip) const
-    {
-        QList<QLabel *> list;
-        for (int i = 0; i < strip->count(); ++i) {
-            if (auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget()))
-                list << label;
-        }
-        return list;
-    }
+    static void press(QWidget *widget) { MainWindowFixture::sendPress(widget); }
     // Opens the lesson and its column (once), then the page.
     bool openPage(const struKeWenNeiRongInfo &page)
     {
-        if (labels(window->neiRongLayout()).isEmpty()) {
+        if (pageLabels().isEmpty()) {
             tree()->itemPressedSlot(tree()->topLevelItem(0)->child(0), 0);
-            for (QLabel *column : labels(window->lanMuLayout())) {
+            for (QLabel *column : columnLabels()) {
                 if (column->objectName().endsWith(QStringLiteral("_2001")))
                     press(column);
             }
         }
         // The window numbers the page labels itself (and names a page by the key its folder
         // gives): a page is found by its place in the column.
-        const QList<QLabel *> pageLabels = labels(window->neiRongLayout());
-        if (page.iNeiRongIndex < 0 || page.iNeiRongIndex >= pageLabels.size())
+        const QList<QLabel *> labels = pageLabels();
+        if (page.iNeiRongIndex < 0 || page.iNeiRongIndex >= labels.size())
             return false;
-        press(pageLabels.at(page.iNeiRongIndex));
+        press(labels.at(page.iNeiRongIndex));
         return true;
     }
     QWidget *shown() const { return window->currentPage(); }

@@ -5,6 +5,8 @@
 // answers the editor's boxes and dialogs the way a teacher would, and mouse presses as an
 // editor's event filter sees them.
 
+#include "../../host/commonfixture.h"
+
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -24,18 +26,8 @@
 
 namespace PictureFixture {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using CommonFixture::readFile;
+using CommonFixture::writeFile;
 
 // The course of a test: lesson 1001, column 2001, the open page's folder parts as given.
 struct Course
@@ -67,34 +59,7 @@ struct Course
     QString columnFolder() const { return project + QStringLiteral("/vemoyw/html/1001/2001/"); }
 };
 
-// Answers every box: keeps its text and presses OK when answerOk is set; other dialogs go to
-// other (or are closed).
-struct Boxes
-{
-    QStringList messages;
-    bool answerOk = false;
-    std::function<void(QDialog *)> other;
-    QStringList shown;
-
-    void install()
-    {
-        DialogRunner::setRunner([this](QDialog *dialog) {
-            shown << dialog->objectName();
-            if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
-                if (auto *label = box->findChild<QLabel *>(QStringLiteral("label_message")))
-                    messages << label->text();
-                if (answerOk) {
-                    if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("pushButton_ok")))
-                        ok->click();
-                }
-            } else if (other) {
-                other(dialog);
-            }
-            return 0;
-        });
-    }
-    static void uninstall() { DialogRunner::setRunner({}); }
-};
+using Boxes = CommonFixture::Boxes;
 
 // A mouse event as an editor's event filter sees it on a widget.
 inline void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos = QPoint(5, 5),
@@ -125,6 +90,17 @@ inline void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The first child of the type whose name starts with prefix.
+template <typename T>
+T *child(QWidget *parent, const QString &prefix)
+{
+    for (T *w : parent->findChildren<T *>()) {
+        if (w->objectName().startsWith(prefix))
+            return w;
+    }
+    return nullptr;
 }
 
 // The object names of widgets, in order.

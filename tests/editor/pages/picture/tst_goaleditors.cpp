@@ -26,16 +26,6 @@ namespace {
 const QByteArray kEmptyGoals = QByteArrayLiteral(
     "mb_data = {zs:[\"\"],qgtd: [\"\"],zd: [\"\"],nd: [\"\"],gc: [\"\"],qgzt: [\"\"],jxmb: [\"\"],qt: [\"\"],img:''}");
 
-template <typename T>
-T *child(QWidget *parent, const QString &prefix)
-{
-    for (T *w : parent->findChildren<T *>()) {
-        if (w->objectName().startsWith(prefix))
-            return w;
-    }
-    return nullptr;
-}
-
 QStringList texts(const QList<QWidget *> &rows)
 {
     QStringList list;
@@ -55,11 +45,7 @@ private:
 
 private slots:
     void initTestCase() { m_boxes.install(); }
-    void init()
-    {
-        m_boxes.messages.clear();
-        m_boxes.answerOk = false;
-    }
+    void init() { m_boxes.reset(); }
     void cleanupTestCase() { Boxes::uninstall(); }
 
     // ---- teaching goals (PC)

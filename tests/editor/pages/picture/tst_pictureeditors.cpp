@@ -34,16 +34,6 @@ QLineEdit *edit(QWidget *parent, const QString &name)
     return parent->findChild<QLineEdit *>(name);
 }
 
-template <typename T>
-T *child(QWidget *parent, const QString &prefix)
-{
-    for (T *w : parent->findChildren<T *>()) {
-        if (w->objectName().startsWith(prefix))
-            return w;
-    }
-    return nullptr;
-}
-
 QStringList lineTexts(QWidget *row)
 {
     QStringList texts;
@@ -63,13 +53,7 @@ private:
 
 private slots:
     void initTestCase() { m_boxes.install(); }
-    void init()
-    {
-        m_boxes.messages.clear();
-        m_boxes.shown.clear();
-        m_boxes.answerOk = false;
-        m_boxes.other = nullptr;
-    }
+    void init() { m_boxes.reset(); }
     void cleanupTestCase() { Boxes::uninstall(); }
 
     // ---- evaluation sheet

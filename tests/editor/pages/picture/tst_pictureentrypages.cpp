@@ -4,6 +4,7 @@
 // copies it into; a hostile text is shown, never run or turned into markup, and a file name
 // never leads out of its folder.
 
+#include "../../host/entrypagefixture.h"
 #include "jihepagefile.h"
 #include "pianpangbushoupagefile.h"
 #include "pingjiadanpagefile.h"
@@ -29,20 +30,7 @@ namespace {
 
 const QString kHostile = QStringLiteral("<img src=x onerror=\"window.pwned=1\"></script><b>粗</b>\"\\");
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 10000)
-        QTest::qWait(20);
-    return result;
-}
+using EntryPageFixture::runScript;
 
 // A media file the page shows: its name in the data, and where it lies from the page folder.
 struct Media
@@ -138,12 +126,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QList<Media>, media);
         const QString page = m_dir.path() + "/" + QTest::currentDataTag() + "/html/1001/2001/" + folder;
-        QVERIFY(QDir().mkpath(page + "js"));
-        QVERIFY(QFile::copy(QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/") + entry, page + "index.html"));
-        QFile json(page + "js/json.js");
-        QVERIFY(json.open(QIODevice::WriteOnly));
-        json.write(data.toUtf8());
-        json.close();
+        QVERIFY(EntryPageFixture::makePage(page, QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/") + entry, data.toUtf8()));
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(QColor("#6fbf4a"));
         for (const Media &m : media) {
@@ -156,13 +139,8 @@ private slots:
         }
 
         QWebEngineView view;
-        view.resize(1000, 760);
-        view.show();
-        QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
-        view.load(QUrl::fromLocalFile(page + "index.html"));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(loaded.first().first().toBool());
-        const QString shownText = runScript(view.page(), "document.getElementById('page').innerText").toString();
+        QVERIFY(EntryPageFixture::load(view, page + "index.html", QSize(1000, 760)));
+        const QString shownText = EntryPageFixture::pageText(view);
         for (const QString &s : shown)
             QVERIFY2(shownText.contains(s), qPrintable(s + " not in: " + shownText));
         // Nothing of a value became markup or ran.
@@ -188,8 +166,7 @@ private slots:
             else
                 QVERIFY2(tag == (m.name.endsWith(".mp4") ? "VIDEO" : "AUDIO"), qPrintable(tag));
         }
-        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            view.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/entry-" + QTest::currentDataTag() + ".png");
+        EntryPageFixture::shoot(view, "entry-" + QString(QTest::currentDataTag()));
     }
 };
 

@@ -55,16 +55,6 @@ const QList<Page> &mobilePages()
     return pages;
 }
 
-template <typename T>
-T *child(QWidget *parent, const QString &prefix)
-{
-    for (T *w : parent->findChildren<T *>()) {
-        if (w->objectName().startsWith(prefix))
-            return w;
-    }
-    return nullptr;
-}
-
 // With VEMO_SCREENSHOT_DIR set, what the teacher sees is kept there.
 void shoot(QWidget *widget, const QString &name)
 {
@@ -151,12 +141,7 @@ private slots:
         CAboutUsInfoDialog::setChooser({});
         m_templates.reset();
     }
-    void init()
-    {
-        m_boxes.messages.clear();
-        m_boxes.answerOk = false;
-        m_boxes.other = nullptr;
-    }
+    void init() { m_boxes.reset(); }
     void cleanup() { m_window.close(); }
 
     void pagesOpenInTheirEditors_data()

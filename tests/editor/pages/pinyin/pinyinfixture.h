@@ -4,6 +4,9 @@
 // page, a runner that answers every box and keeps its text, media handed in as the window
 // hands them, and the platform stand-in's request log and fault switches.
 
+#include "../../standinweb.h"
+#include "../../host/commonfixture.h"
+
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -31,18 +34,8 @@
 
 namespace PinYinFixture {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using CommonFixture::readFile;
+using CommonFixture::writeFile;
 
 inline QString readText(const QString &path)
 {
@@ -133,18 +126,7 @@ struct MediaDesk
 
 // ---- the platform stand-in
 
-inline QByteArray httpGet(const QUrl &url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    delete reply;
-    return body;
-}
+using StandinWeb::httpGet;
 
 inline QString apiBase()
 {

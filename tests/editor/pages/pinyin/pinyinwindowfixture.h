@@ -10,18 +10,13 @@
 
 #include "pinyinfixture.h"
 
-#include "cdianzishumaindialog.h"
-#include "characterstrip.h"
-#include "ctreewidget.h"
-#include "flowlayout.h"
-#include "frmmessageboxdialog.h"
+#include "../../host/mainwindowfixture.h"
+
 #include "mediaimport.h"
 #include "pageeditortable.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QPushButton>
+#include <QMessageBox>
 
 namespace PinYinWindow {
 
@@ -55,16 +50,10 @@ inline const QList<FixturePage> &pages()
     return list;
 }
 
-class Window
+class Window : public MainWindowFixture::Base, public MainWindowFixture::Answers
 {
 public:
     QTemporaryDir dir;
-    QString project;
-    CDianZiShuMainDialog *window = nullptr;
-    QStringList messages;
-    bool answerOk = false;
-    QString menuChoice;
-    std::function<void(QDialog *)> otherDialog;
 
     QString dataFile(int page) const
     {
@@ -100,33 +89,17 @@ public:
     {
         // The window's own pick of local files: the media library dialog is tested in tests/editor/media.
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
-        DialogRunner::setRunner([this](QDialog *dialog) {
-            if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
-                if (auto *label = box->findChild<QLabel *>("label_message"))
-                    messages << label->text();
-                if (answerOk) {
-                    if (auto *ok = box->findChild<QPushButton *>("pushButton_ok"))
-                        ok->click();
-                }
-            } else if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        install([this](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            if (box)
                 messages << box->windowTitle() + "|" + box->text();
-            } else if (otherDialog) {
-                otherDialog(dialog);
-            }
-            return 0;
-        });
-        DialogRunner::setMenuRunner([this](QMenu *menu, const QPoint &) {
-            for (QAction *action : menu->actions()) {
-                if (action->text() == menuChoice)
-                    action->trigger();
-            }
+            return box != nullptr;
         });
     }
     static void removeRunners()
     {
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
-        DialogRunner::setRunner({});
-        DialogRunner::setMenuRunner({});
+        uninstall();
     }
 
     bool open(const QString &name)
@@ -136,86 +109,27 @@ public:
         project = dir.path() + "/" + name;
         if (!write())
             return false;
-        strCurProjectPath = project;
-        iMuBanType = 2;
-        bOpenOrAdd = true;
-        projectCourse = struProjectCourse();
-        projectCourse.name = "拼音课程";
-        projectCourse.project_id = 4343;
-        window = new CDianZiShuMainDialog();
-        window->resize(1280, 860);
-        window->show();
-        if (!window->openCurrentOpenFileInfoSlot())
+        MainWindowFixture::setCourse("拼音课程", 4343);
+        if (!show(2, QSize(1280, 860)))
             return false;
-        window->lastSaveTime -= 10;
-        CTreeWidget *tree = window->findChild<CTreeWidget *>("treeWidget");
-        tree->itemPressedSlot(tree->topLevelItem(0)->child(0), 0);
+        tree()->itemPressedSlot(tree()->topLevelItem(0)->child(0), 0);
         QCoreApplication::processEvents();
         press(columnLabel());
         return true;
     }
-    void close()
-    {
-        delete window;
-        window = nullptr;
-    }
 
-    static QList<QLabel *> labelsOf(QLayout *layout)
-    {
-        QList<QLabel *> labels;
-        for (int i = 0; i < layout->count(); ++i) {
-            if (auto *label = qobject_cast<QLabel *>(layout->itemAt(i)->widget()))
-                labels << label;
-        }
-        return labels;
-    }
-    QLabel *columnLabel() const { return labelsOf(window->lanMuLayout()).value(0); }
+    QLabel *columnLabel() const { return columnLabels().value(0); }
     // The page label of a fixture page, by its title.
-    QLabel *pageLabel(int page) const
-    {
-        for (QLabel *label : labelsOf(window->neiRongLayout())) {
-            if (label->text() == QString::fromUtf8(pages().at(page).title))
-                return label;
-        }
-        return nullptr;
-    }
+    QLabel *pageLabel(int page) const { return MainWindowFixture::labelWithText(pageLabels(), QString::fromUtf8(pages().at(page).title)); }
     void openPage(int page)
     {
         press(pageLabel(page));
         QCoreApplication::processEvents();
     }
-    QList<QLabel *> stripLabels() const { return window->characterStrip()->labels(); }
-    QStringList stripTexts() const
-    {
-        QStringList texts;
-        for (QLabel *l : stripLabels())
-            texts << l->text();
-        return texts;
-    }
-    QLabel *stripLabel(const QString &text) const
-    {
-        for (QLabel *l : stripLabels()) {
-            if (l->text() == text)
-                return l;
-        }
-        return nullptr;
-    }
-    template <typename T = QWidget>
-    T *child(const char *name) const
-    {
-        return window->findChild<T *>(QLatin1String(name));
-    }
     template <typename T>
     T *editor(const char *key) const
     {
         return dynamic_cast<T *>(window->editorForKey(QLatin1String(key)));
-    }
-    // A right press on a strip label and the menu's action of that text.
-    void menu(QLabel *label, const QString &choice)
-    {
-        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
-        menuChoice = choice;
-        QMetaObject::invokeMethod(label, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
     }
     static void press(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
 };

@@ -2,6 +2,7 @@
 // its page's data (written by the family's data files) as text; a hostile text is shown, never
 // run or turned into markup.
 
+#include "../../host/entrypagefixture.h"
 #include "pinyinkapagefile.h"
 #include "pinyinpagefile.h"
 #include "pinyinzicipagefile.h"
@@ -23,19 +24,7 @@ namespace {
 
 const QString kHostile = QStringLiteral("<img src=x onerror=\"window.pwned=1\"></script><b>粗</b>\"\\");
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    QEventLoop loop;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        loop.quit();
-    });
-    // A bound only, so a broken page cannot hang the run.
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return result;
-}
+using EntryPageFixture::runScript;
 
 QString pinYinPage()
 {
@@ -125,21 +114,11 @@ private slots:
         QFETCH(QString, data);
         QFETCH(QStringList, shown);
         const QString page = m_dir.path() + "/" + QTest::currentDataTag() + "/";
-        QVERIFY(QDir().mkpath(page + "js"));
-        QVERIFY(QFile::copy(entry, page + "index.html"));
-        QFile file(page + "js/json.js");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(data.toUtf8());
-        file.close();
+        QVERIFY(EntryPageFixture::makePage(page, entry, data.toUtf8()));
 
         QWebEngineView view;
-        view.resize(900, 700);
-        view.show();
-        QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
-        view.load(QUrl::fromLocalFile(page + "index.html"));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(loaded.first().first().toBool());
-        const QString text = runScript(view.page(), "document.getElementById('page').innerText").toString();
+        QVERIFY(EntryPageFixture::load(view, page + "index.html", QSize(900, 700)));
+        const QString text = EntryPageFixture::pageText(view);
         for (const QString &s : shown)
             QVERIFY2(text.contains(s), qPrintable(s + " not in: " + text));
         QCOMPARE(runScript(view.page(), "document.querySelectorAll('#page b, #page script, #page img[onerror]').length").toInt(), 0);
@@ -156,18 +135,13 @@ private slots:
         const QString entry = QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/ydsorla/vemoyw/html/1/page/flie/"
                                              "ydPinYinZiCi/index.html");
         const QString page = m_dir.path() + "/empty/";
-        QVERIFY(QDir().mkpath(page + "js"));
-        QVERIFY(QFile::copy(entry, page + "index.html"));
-        QFile file(page + "js/json.js");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("pyziciJson = {}");
-        file.close();
+        QVERIFY(EntryPageFixture::makePage(page, entry, QByteArray("pyziciJson = {}")));
         QWebEngineView view;
         view.show();
         QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
         view.load(QUrl::fromLocalFile(page + "index.html"));
         QVERIFY(loaded.wait(20000));
-        QVERIFY(runScript(view.page(), "document.getElementById('page').innerText").toString().contains("本页还没有内容"));
+        QVERIFY(EntryPageFixture::pageText(view).contains("本页还没有内容"));
     }
 };
 

@@ -150,12 +150,12 @@ private slots:
         f.openPage(4);
         QCOMPARE(f.window->currentPage()->objectName(), QStringLiteral("CPinYinZiCiDialog"));
         QCOMPARE(f.stripTexts(), (QStringList{"爸", "生字"}));
-        QCOMPARE(f.stripLabels().at(0)->objectName(), QStringLiteral("label_add_sz_31"));
+        QCOMPARE(f.characterLabels().at(0)->objectName(), QStringLiteral("label_add_sz_31"));
         // The last sub-page is shown.
-        QCOMPARE(words()->currentStripLabel(), f.stripLabels().at(1));
+        QCOMPARE(words()->currentStripLabel(), f.characterLabels().at(1));
         QCOMPARE(words()->findChild<QLabel *>("label_name")->text(), QStringLiteral("tu.png"));
         QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("小鸟"));
-        Window::press(f.stripLabel("爸"));
+        Window::press(f.characterLabel("爸"));
         QCOMPARE(wordsField("lineEdit_zi")->text(), QStringLiteral("爸"));
         QCOMPARE(wordsField("lineEdit_pinyin")->text(), QStringLiteral("bà"));
         screenshot(f.window, "window-pinyin-words");
@@ -169,11 +169,11 @@ private slots:
     void subPagesAreAddedSwitchedAndDeletedInTheStrip()
     {
         f.openPage(4);
-        Window::press(f.stripLabel("爸"));
+        Window::press(f.characterLabel("爸"));
         // A new sub-page: a new label, current, the form empty.
         Window::press(f.child("label_add_sz"));
         QCOMPARE(f.stripTexts(), (QStringList{"爸", "生字", "生字"}));
-        QLabel *added = f.stripLabels().last();
+        QLabel *added = f.characterLabels().last();
         QCOMPARE(words()->currentStripLabel(), added);
         QCOMPARE(wordsField("lineEdit_zi")->text(), QString());
         QVERIFY(added->objectName() != "label_add_sz_31" && added->objectName() != "label_add_sz_32");
@@ -184,20 +184,20 @@ private slots:
         QCOMPARE(wordsField("lineEdit_pinyin")->text(), QStringLiteral("niǎo"));
 
         // Switching stores the form and empties it before the other sub-page comes.
-        Window::press(f.stripLabel("爸"));
+        Window::press(f.characterLabel("爸"));
         QCOMPARE(wordsField("lineEdit_zi")->text(), QStringLiteral("爸"));
-        Window::press(f.stripLabel("生字"));
+        Window::press(f.characterLabel("生字"));
         QCOMPARE(wordsField("lineEdit_zi")->text(), QString());
         QCOMPARE(wordsField("lineEdit_right_zaoju")->text(), QString());
         QCOMPARE(words()->findChild<QLabel *>("label_yinpin_duyin")->text(), QString());
 
         // The delete menu on 爸: its record goes, the label before it in the strip comes up.
-        Window::press(f.stripLabel("爸"));
+        Window::press(f.characterLabel("爸"));
         f.answerOk = true;
-        f.menu(f.stripLabel("爸"), QStringLiteral("删除"));
+        f.menu(f.characterLabel("爸"), QStringLiteral("删除"));
         QCoreApplication::processEvents();
         QCOMPARE(f.stripTexts(), (QStringList{"生字", "鸟"}));
-        QCOMPARE(words()->currentStripLabel(), f.stripLabel("生字"));
+        QCOMPARE(words()->currentStripLabel(), f.characterLabel("生字"));
         QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("小鸟"));
 
         // Written in strip order, each labelled sub-page once.
@@ -212,7 +212,7 @@ private slots:
     void draggingALabelChangesTheWrittenOrder()
     {
         f.openPage(4);
-        QList<QLabel *> labels = f.stripLabels();
+        QList<QLabel *> labels = f.characterLabels();
         drag(labels.at(1), f.child("widget_sz"), labels.at(0)->geometry().center());
         QCOMPARE(f.stripTexts(), (QStringList{"生字", "爸"}));
         f.openPage(0);
@@ -250,9 +250,9 @@ private slots:
                           "{start:\"0\",biaozhi:\"7\",content:[{pinyin:\"\",imgOrfont:\"\",txtmp3:\"\","
                           "sentenceMp3:\"\",txt:\"词四\"}]},]}"));
         f.openPage(4);
-        QCOMPARE(f.stripLabels().size(), 4);
+        QCOMPARE(f.characterLabels().size(), 4);
         QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("词四"));
-        Window::press(f.stripLabels().at(0));
+        Window::press(f.characterLabels().at(0));
         QCOMPARE(wordsField("lineEdit_left_zuci")->text(), QStringLiteral("词一"));
 
         f.openPage(0);

@@ -2,6 +2,7 @@
 // shows its page's data (written by the family's writers) as text; a hostile text typed by a
 // teacher is shown, never run or turned into markup.
 
+#include "../../../host/entrypagefixture.h"
 #include "renzitablefile.h"
 #include "shengzicardfile.h"
 #include "shizibiaofile.h"
@@ -20,20 +21,7 @@ namespace {
 
 const QString kHostile = QStringLiteral("<img src=x onerror=\"window.pwned=1\"></script><b>粗</b>\"\\");
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 10000)
-        QTest::qWait(20);
-    return result;
-}
+using EntryPageFixture::runScript;
 
 QString cardPage(int muBanType)
 {
@@ -110,27 +98,16 @@ private slots:
         QFETCH(QStringList, shown);
         const QString page = m_dir.path() + "/" + QTest::currentDataTag() + "/";
         const QString fileName = QFileInfo(entry).fileName();
-        QVERIFY(QDir().mkpath(page + "js"));
-        QVERIFY(QFile::copy(QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/") + entry, page + fileName));
-        QFile json(page + "js/json.js");
-        QVERIFY(json.open(QIODevice::WriteOnly));
-        json.write(data.toUtf8());
-        json.close();
+        QVERIFY(EntryPageFixture::makePage(page, QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/") + entry, data.toUtf8(), fileName));
 
         QWebEngineView view;
-        view.resize(900, 700);
-        view.show();
-        QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
-        view.load(QUrl::fromLocalFile(page + fileName));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(loaded.first().first().toBool());
-        const QString text = runScript(view.page(), "document.getElementById('page').innerText").toString();
+        QVERIFY(EntryPageFixture::load(view, page + fileName, QSize(900, 700)));
+        const QString text = EntryPageFixture::pageText(view);
         for (const QString &s : shown)
             QVERIFY2(text.contains(s), qPrintable(s + " not in: " + text));
         QCOMPARE(runScript(view.page(), "document.querySelectorAll('#page b, #page script, #page img').length").toInt(), 0);
         QCOMPARE(runScript(view.page(), "typeof window.pwned").toString(), QStringLiteral("undefined"));
-        if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            view.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/entry-" + QTest::currentDataTag() + ".png");
+        EntryPageFixture::shoot(view, "entry-" + QString(QTest::currentDataTag()));
     }
 };
 

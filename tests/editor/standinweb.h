@@ -1,0 +1,66 @@
+#pragma once
+
+// The platform stand-in's test entries over its web API: statements run straight on its
+// libraries and its request log, for tests that check what the editor wrote or sent.
+
+#include "servicesettings.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace StandinWeb {
+
+inline QByteArray httpGet(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+// Through the stand-in's test entry "/_sql": its web API runs only the request codes' statements.
+inline QByteArray runSql(const QString &sql, const QString &type = QString())
+{
+    QUrl url(ServiceSettings::instance().apiBase() + "/_sql");
+    QUrlQuery q;
+    q.addQueryItem("Sql", QString::fromLatin1(QUrl::toPercentEncoding(sql)));
+    q.addQueryItem("Library", "1");
+    if (!type.isEmpty())
+        q.addQueryItem("Type", type);
+    url.setQuery(q);
+    return httpGet(url);
+}
+
+// Rows of a statement run straight on the stand-in's platform library.
+inline QJsonArray queryRows(const QString &sql)
+{
+    const QJsonArray wrapped = QJsonDocument::fromJson("[" + runSql(sql) + "]").array();
+    return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object().value("Info").toArray();
+}
+
+inline QJsonArray requestLog()
+{
+    return QJsonDocument::fromJson(httpGet(QUrl(ServiceSettings::instance().apiBase() + "/_log"))).array();
+}
+
+// The highest sequence number logged so far.
+inline int lastSeq()
+{
+    int last = 0;
+    for (const QJsonValue &v : requestLog())
+        last = qMax(last, v.toObject().value("seq").toInt());
+    return last;
+}
+
+} // namespace StandinWeb
