@@ -6,6 +6,7 @@
 // copying a file into the folder the window would use and calling the editor's answer before
 // the request returns, or kept to be answered later.
 
+#include "../../host/commonfixture.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -27,18 +28,8 @@
 
 namespace WordPageFixture {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using CommonFixture::readFile;
+using CommonFixture::writeFile;
 
 // A left press (and release) as the editors' event filters see it.
 inline void press(QWidget *widget, const QPoint &at = QPoint(3, 3))
