@@ -6,27 +6,33 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace EntryPageFixture {
 
 // Runs script in the page and gives its answer.
 inline QVariant runScript(QWebEnginePage *page, const QString &script, int boundMs = 20000)
 {
-    QVariant result;
+    // Shared with the callback, which may still come after the bound ran out.
+    const auto result = std::make_shared<QVariant>();
     QEventLoop loop;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        loop.quit();
+    QPointer<QEventLoop> waiting(&loop);
+    page->runJavaScript(script, [result, waiting](const QVariant &v) {
+        *result = v;
+        if (waiting)
+            waiting->quit();
     });
     // A bound only, so a broken page cannot hang the run.
     QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return result;
+    return *result;
 }
 
 // The page folder (ending in "/"): entry copied in as fileName, data as js/json.js.

@@ -214,8 +214,8 @@ private slots:
         QCOMPARE(QPoint(column, row), QPoint(0, 1));
         QCOMPARE(choice(list.at(7))->text(), QString("一二三四五六七八\n九十abcdef\nghij.png"));
         QVERIFY(qobject_cast<QRadioButton *>(choice(list.at(0))));
-        QVERIFY(!thumbnail(list.at(0))->pixmap()->isNull());
-        QVERIFY(!thumbnail(list.at(7))->pixmap() || thumbnail(list.at(7))->pixmap()->isNull());   // not in the mirror
+        QVERIFY(!thumbnail(list.at(0))->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(thumbnail(list.at(7))->pixmap(Qt::ReturnByValue).isNull());   // not in the mirror
         QVERIFY(child(dialog(), "label_no_data")->isHidden());
 
         // One choice at a time.

@@ -2,23 +2,15 @@
 // text: every value of the data file appears as the characters it is, markup in a value
 // included, and nothing of a value becomes an element of the page.
 
+#include "../../host/entrypagefixture.h"
+
 #include <QtTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, 10000);
-    return result;
-}
+using EntryPageFixture::runScript;
 
 bool copyFile(const QString &from, const QString &to)
 {
