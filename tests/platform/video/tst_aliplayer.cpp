@@ -2,6 +2,7 @@
 // to the end and draws frames into the given window; every callback comes from the player's
 // own thread; a bad voucher ends in onError and the error status.
 #include "aliplayer.h"
+#include "quietlistener.h"
 #include "servicesettings.h"
 #include "videoframeview.h"
 
@@ -18,7 +19,7 @@ using namespace alivc_player;
 namespace {
 
 // Records every callback with the thread it came on.
-class Recorder : public IAVPListener
+class Recorder : public QuietListener
 {
 public:
     struct Entry
@@ -54,7 +55,6 @@ public:
         return m_error;
     }
 
-    void onPlayerEvent2(AliPlayer *, int64_t, const std::string &) override {}
     void onPlayerEvent(AliPlayer *, int code) override { add("event", code); }
     void onError(AliPlayer *, const AVPErrorRecord &error) override
     {
@@ -66,17 +66,7 @@ public:
     }
     void onVideoSizeChanged(AliPlayer *, int width, int, int) override { add("size", width); }
     void onCurrentPositionUpdate(AliPlayer *, int64_t position) override { add("position", position); }
-    void onBufferedPositionUpdate(AliPlayer *, int64_t) override {}
-    void onLoadingProgress(AliPlayer *, int) override {}
-    void onTrackReady(AliPlayer *) override {}
-    void onTrackChanged(AliPlayer *) override {}
-    void onSubtitleExtAdded(AliPlayer *) override {}
-    void onSubtitleShow(AliPlayer *) override {}
-    void onSubtitleHide(AliPlayer *) override {}
-    void onGetThumbnailSuc(AliPlayer *) override {}
-    void onGetThumbnailFailed(AliPlayer *) override {}
     void onPlayerStatusChanged(AliPlayer *, int64_t, int64_t status) override { add("status", status); }
-    void onSnapshotImageBuffer(AliPlayer *) override {}
 
 private:
     void add(const QString &what, qint64 value)

@@ -4,6 +4,7 @@
 #include "aliplayer.h"
 #include "playerengine.h"
 #include "playerengineloader.h"
+#include "quietlistener.h"
 
 #include <QFile>
 #include <QMutex>
@@ -17,7 +18,7 @@ using namespace alivc_player;
 namespace {
 
 // Records status changes and errors with the thread they came on.
-class Recorder : public IAVPListener
+class Recorder : public QuietListener
 {
 public:
     QList<qint64> statuses() const
@@ -41,7 +42,6 @@ public:
         return m_onGuiThread;
     }
 
-    void onPlayerEvent2(AliPlayer *, int64_t, const std::string &) override {}
     void onPlayerEvent(AliPlayer *, int) override { note(); }
     void onError(AliPlayer *, const AVPErrorRecord &error) override
     {
@@ -50,24 +50,12 @@ public:
         m_errorCode = error.code;
         m_errorText = QString::fromStdString(error.message);
     }
-    void onVideoSizeChanged(AliPlayer *, int, int, int) override {}
-    void onCurrentPositionUpdate(AliPlayer *, int64_t) override {}
-    void onBufferedPositionUpdate(AliPlayer *, int64_t) override {}
-    void onLoadingProgress(AliPlayer *, int) override {}
-    void onTrackReady(AliPlayer *) override {}
-    void onTrackChanged(AliPlayer *) override {}
-    void onSubtitleExtAdded(AliPlayer *) override {}
-    void onSubtitleShow(AliPlayer *) override {}
-    void onSubtitleHide(AliPlayer *) override {}
-    void onGetThumbnailSuc(AliPlayer *) override {}
-    void onGetThumbnailFailed(AliPlayer *) override {}
     void onPlayerStatusChanged(AliPlayer *, int64_t, int64_t status) override
     {
         note();
         QMutexLocker lock(&m_mutex);
         m_statuses.append(status);
     }
-    void onSnapshotImageBuffer(AliPlayer *) override {}
 
 private:
     void note()
