@@ -5,6 +5,7 @@
 // working folder. Pages are opened by pressing their labels, as a teacher does.
 
 #include "../../host/hostfixture.h"
+#include "../../host/mainwindowfixture.h"
 #include "../../host/treeeditfixture.h"
 
 #include "cdianzishumaindialog.h"
@@ -132,18 +133,9 @@ public:
         window = nullptr;
     }
 
-    static QList<QLabel *> labels(FlowLayout *strip)
-    {
-        QList<QLabel *> list;
-        for (int i = 0; i < strip->count(); ++i) {
-            if (auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget()))
-                list << label;
-        }
-        return list;
-    }
     QLabel *columnLabel() const
     {
-        for (QLabel *label : labels(window->lanMuLayout())) {
+        for (QLabel *label : MainWindowFixture::labelsOf(window->lanMuLayout())) {
             if (label->objectName().endsWith("_2001"))
                 return label;
         }
@@ -151,7 +143,7 @@ public:
     }
     QLabel *pageLabel(const QString &key) const
     {
-        for (QLabel *label : labels(window->neiRongLayout())) {
+        for (QLabel *label : MainWindowFixture::labelsOf(window->neiRongLayout())) {
             if (label->objectName().startsWith("label_tupian_" + key + "_"))
                 return label;
         }
