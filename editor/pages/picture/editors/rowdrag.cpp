@@ -14,24 +14,19 @@ RowDrag::RowDrag(FlowLayout *layout, QWidget *area, DropIndex dropIndex)
 
 void RowDrag::press(QWidget *row, const QMouseEvent *mouse)
 {
-    const int index = row ? m_layout->indexOf(row) : -1;
-    if (index >= 0 && row->rect().contains(mouse->pos()) && mouse->button() == Qt::LeftButton) {
+    if (row && m_layout->indexOf(row) >= 0 && row->rect().contains(mouse->pos()) && mouse->button() == Qt::LeftButton)
         m_row = row;
-        m_from = index;
-    }
 }
 
 void RowDrag::release(const QMouseEvent *mouse)
 {
     if (m_dragging && m_row) {
         const QPoint point = m_row->mapTo(m_area, mouse->pos());
-        m_to = m_dropIndex(point);
-        qDebug() << "targetIndex:" << m_from << m_to;
-        const int from = m_layout->indexOf(m_row);
-        if (m_to >= 0 && from >= 0) {
-            m_from = from;
-            m_layout->moveItem(m_from, m_to);
-        }
+        int to = m_dropIndex(point);
+        int from = m_layout->indexOf(m_row);
+        qDebug() << "targetIndex:" << from << to;
+        if (to >= 0 && from >= 0)
+            m_layout->moveItem(from, to);
     }
     m_dragging = false;
 }

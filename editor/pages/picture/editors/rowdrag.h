@@ -35,7 +35,5 @@ private:
     QWidget *m_area;
     DropIndex m_dropIndex;
     QPointer<QWidget> m_row;
-    int m_from = 0;
-    int m_to = 0;
     bool m_dragging = false;
 };
