@@ -392,6 +392,11 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
         Node n;
         n.abs = absDir + '/' + name;
         n.rel = relDir + '/' + name;
+        if (name.contains('\\')) {
+            // A folder so named is left out with all it holds.
+            skip(n.rel, BackslashInName);
+            continue;
+        }
         if (::fstatat(dirfd(dir), e->d_name, &n.st, AT_SYMLINK_NOFOLLOW) != 0) {
             skip(n.rel, Unreadable);
             continue;
@@ -455,6 +460,11 @@ void ZipCompressDirThread::run()
     root.abs = top;
     root.rel = QFile::encodeName(QFileInfo(source).fileName());
     root.folder = true;
+    if (root.rel.contains('\\')) {
+        skip(root.rel, BackslashInName);
+        m_result = 4;
+        return;
+    }
     QList<Node> nodes{root};
     QList<QPair<quint64, quint64>> chain{qMakePair(quint64(root.st.st_dev), quint64(root.st.st_ino))};
     collect(top, root.rel, chain, nodes);

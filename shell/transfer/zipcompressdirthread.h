@@ -10,15 +10,16 @@
 // Every file that is there is packed, dot-files and names that are not UTF-8 included
 // (those go without the UTF-8 flag, as their bytes). A link is followed only to what lies
 // inside the folder and not back up into it; a link out of the folder, a link loop, a
-// file that cannot be read or is no plain file is not packed but listed in m_skipped, and
-// the packing then fails with 4 (no package is left).
+// file that cannot be read or is no plain file, and a name holding a backslash (unpackers
+// read it as a folder separator, ours refuses the package) is not packed but listed in
+// m_skipped, and the packing then fails with 4 (no package is left).
 class ZipCompressDirThread : public QThread
 {
     Q_OBJECT
 public:
     ZipCompressDirThread(const QString &srcDirPath, const QString &zipFilePath, QObject *parent = nullptr);
 
-    enum SkipReason { LinkOutside, LinkLoop, Unreadable, NotAFile };
+    enum SkipReason { LinkOutside, LinkLoop, Unreadable, NotAFile, BackslashInName };
     struct Skipped {
         QString path;          // relative to the folder packed, beginning with its name
         SkipReason reason;

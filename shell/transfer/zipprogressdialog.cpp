@@ -55,6 +55,7 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
         case ZipCompressDirThread::LinkLoop: why = tr("链接指向其上级文件夹"); break;
         case ZipCompressDirThread::Unreadable: why = tr("无法读取"); break;
         case ZipCompressDirThread::NotAFile: why = tr("不是普通文件"); break;
+        case ZipCompressDirThread::BackslashInName: why = tr("名称含有反斜杠"); break;
         }
         lines << tr("%1（%2）").arg(skipped.at(i).path, why);
     }

@@ -371,6 +371,13 @@ void TestZipThreads::whatCannotBePackedIsReported_data()
     QTest::newRow("link to its own folder") << "loop-self" << "c/pages/me" << int(ZipCompressDirThread::LinkLoop);
     QTest::newRow("named pipe") << "fifo" << "c/pipe" << int(ZipCompressDirThread::NotAFile);
     QTest::newRow("unreadable file") << "unreadable" << "c/locked.txt" << int(ZipCompressDirThread::Unreadable);
+    // The unpacker reads a backslash as a separator: such a package could never be imported.
+    QTest::newRow("file name climbing with backslashes") << "backslash-file" << "c/..\\..\\evil.txt"
+                                                         << int(ZipCompressDirThread::BackslashInName);
+    QTest::newRow("file name with a backslash") << "backslash-file" << "c/pages/a\\b.txt"
+                                                << int(ZipCompressDirThread::BackslashInName);
+    QTest::newRow("folder name with a backslash") << "backslash-folder" << "c/x\\..\\.."
+                                                  << int(ZipCompressDirThread::BackslashInName);
 }
 
 void TestZipThreads::whatCannotBePackedIsReported()
@@ -402,6 +409,10 @@ void TestZipThreads::whatCannotBePackedIsReported()
         QVERIFY(QFile::link(".", at));
     else if (kind == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0644), 0);
+    else if (kind == "backslash-file")
+        QVERIFY(writeFile(at, "evil"));
+    else if (kind == "backslash-folder")
+        QVERIFY(writeFile(at + "/inside.txt", "inside"));
     else if (kind == "unreadable") {
         QVERIFY(writeFile(at, "locked"));
         QVERIFY(QFile::setPermissions(at, QFile::WriteOwner));
