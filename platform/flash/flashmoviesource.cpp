@@ -2,8 +2,31 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
+
+// Servers read more than "." and ".." as a step: a servlet container drops a ";" parameter
+// ("..;" is ".."), some decode once more ("%2e%2e", "%252e"), some split at "\\". A decoded
+// path holding a segment that any of them takes for a step is refused.
+bool hasDotSegment(const QString &decodedPath)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    QString text = decodedPath;
+    for (int round = 0; round < 4; ++round) {
+        const QStringList segments = text.split(separators);
+        for (const QString &segment : segments) {
+            const QString step = segment.section(QLatin1Char(';'), 0, 0);
+            if (step == QLatin1String(".") || step == QLatin1String(".."))
+                return true;
+        }
+        const QString again = QUrl::fromPercentEncoding(text.toUtf8());
+        if (again == text)
+            break;
+        text = again;
+    }
+    return false;
+}
 
 // A relative path below a folder, with "." and ".." resolved; "" when it climbs out.
 QString cleanRelative(const QString &relativePath)
@@ -12,7 +35,8 @@ QString cleanRelative(const QString &relativePath)
         || relativePath.contains(QLatin1Char('\\')) || relativePath.contains(QChar(0)))
         return QString();
     const QString cleaned = QDir::cleanPath(relativePath);
-    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")) || cleaned == QLatin1String("."))
+    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")) || cleaned == QLatin1String(".")
+        || hasDotSegment(cleaned))
         return QString();
     return cleaned;
 }
@@ -36,7 +60,7 @@ FlashMovieSource FlashMovieSource::fromText(const QString &movie)
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.isValid() ? url.scheme().toLower() : QString();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (!isHttp(url) || url.fileName().isEmpty())
+        if (!isHttp(url) || url.fileName().isEmpty() || hasDotSegment(url.path(QUrl::FullyDecoded)))
             return source;
         source.m_kind = Remote;
         source.m_fileName = url.fileName();
@@ -111,7 +135,7 @@ bool FlashMovieSource::isBelow(const QUrl &url, const QUrl &base)
     if (origin.isEmpty() || !url.userInfo().isEmpty() || origin != originOf(base))
         return false;
     const QString path = url.path(QUrl::FullyDecoded);
-    if (QDir::cleanPath(path) != path && QDir::cleanPath(path) + QLatin1Char('/') != path)
+    if (hasDotSegment(path) || (QDir::cleanPath(path) != path && QDir::cleanPath(path) + QLatin1Char('/') != path))
         return false;
     // The base's folder: its path with one "/" at the end ("/" for the whole origin).
     QString folder = QDir::cleanPath(base.path(QUrl::FullyDecoded));

@@ -12,7 +12,9 @@
 // "<scheme>://local/course/<path below that folder>", and nothing above it. Besides the course
 // folder, a movie may reach what lies below the base addresses that the host allows (the
 // course file server's): same scheme, host and port, and a path inside the base's path. Other
-// paths of the same server (a web API beside the files) stay out of reach.
+// paths of the same server (a web API beside the files) stay out of reach. No remote path
+// holds a segment that a server may take for a step up: "..", "..;param", or such a segment
+// spelled with "%2e", "%2f" or "\\", encoded once or twice.
 class FlashMovieSource
 {
 public:

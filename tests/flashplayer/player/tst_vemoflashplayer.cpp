@@ -77,6 +77,35 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
 };
 
+// The platform's settings pointed at a PlatformServer (its course files under "/files") for
+// as long as the object lives.
+class PlatformSettings
+{
+public:
+    explicit PlatformSettings(const PlatformServer &platform) : m_oldIni(qgetenv("VEMO_SERVICES_INI"))
+    {
+        const QString ini = m_dir.filePath(QStringLiteral("services.ini"));
+        QFile settings(ini);
+        if (settings.open(QIODevice::WriteOnly)) {
+            settings.write(QStringLiteral("[platform]\napi_base=\"%1\"\nhome_page=\"%1/home/index.html\"\n"
+                                          "files_base=\"%1/files\"\ncourse_web=\"%1\"\n")
+                               .arg(platform.base()).toUtf8());
+        }
+        settings.close();
+        qputenv("VEMO_SERVICES_INI", ini.toLocal8Bit());
+        ServiceSettings::instance().reload();
+    }
+    ~PlatformSettings()
+    {
+        qputenv("VEMO_SERVICES_INI", m_oldIni);
+        ServiceSettings::instance().reload();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldIni;
+};
+
 } // namespace
 
 class TestVEMOFlashPlayer : public QObject
@@ -408,6 +437,58 @@ private slots:
         }
         QCOMPARE(platform.paths, QStringList{"/files/course/a.txt"});
         QCOMPARE(VEMOFlashPlayer::movieReadableBases(), QList<QUrl>{QUrl(platform.base() + "/files")});
+    }
+
+    // A server that drops a ";" parameter from a path segment, or decodes the path once more,
+    // reads "..;" and "%2e%2e" as a step up: from the file server into the web API beside it.
+    // Neither a read of the movie nor the movie's own address gets there.
+    void hiddenStepsOutOfTheFileServer()
+    {
+        PlatformServer platform;
+        PlatformSettings settings(platform);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("course")));
+        QVERIFY(QFile::copy(movie("fetches.swf"), dir.filePath(QStringLiteral("course/start.swf"))));
+
+        const char *const cases[] = {
+            "BASE/files/..;/api/Platform/ChangeData?Sql=delete%20from%20user",
+            "BASE/files/course/..;x=1/..;/api/Platform/QueryList",
+            "BASE/files/%2e%2e;/api/Platform/QueryList",
+            "BASE/files/.%2E;jsessionid=1/home/index.html",
+            "BASE/files/%252e%252e;/api/Platform/QueryList",
+            "BASE/files/course/a;v=1/b.txt",   // a parameter alone is no step
+        };
+        const QStringList read{"0:undefined", "1:undefined", "2:undefined", "3:undefined", "4:undefined",
+                               "5:/files/course/a;v=1/b.txt served"};
+
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QVERIFY(player->flashWindow());
+        QList<QString> requests;
+        recordCalls(player.data(), &requests);
+        FlashWindow *window = player->flashWindow();
+        connect(window, &FlashWindow::notify, player.data(), [&](int code, const QVariant &data) {
+            QString name;
+            QJsonArray args;
+            if (code != FlashNotification::Call || !FlashXml::parseInvoke(data.toString(), &name, &args)
+                || name != QLatin1String("target"))
+                return;
+            const int slot = int(args.at(0).toDouble());
+            const QString address = QString::fromLatin1(cases[slot]).replace(QLatin1String("BASE"), platform.base());
+            window->setReturnValue(FlashXml::valueToXml(address));
+        });
+        player->play(dir.filePath(QStringLiteral("course/start.swf")));
+        QTRY_VERIFY_WITH_TIMEOUT(reports(requests).contains(QStringLiteral("started")), 20000);
+        for (const QString &expected : read)
+            QTRY_VERIFY2_WITH_TIMEOUT(reports(requests).contains(expected),
+                                      qPrintable(expected + QStringLiteral(" -> ") + reports(requests).join(QLatin1Char(' '))),
+                                      10000);
+        QCOMPARE(platform.paths, QStringList{"/files/course/a;v=1/b.txt"});
+
+        // The movie's own address: not opened at all.
+        for (const char *address : {"BASE/files/..;/api/start.swf", "BASE/files/%2e%2e;/api/start.swf"}) {
+            QVERIFY(!window->loadMovie(0, QString::fromLatin1(address).replace(QLatin1String("BASE"), platform.base())));
+        }
+        QCOMPARE(platform.paths, QStringList{"/files/course/a;v=1/b.txt"});
     }
 
     void titleIsTranslated()

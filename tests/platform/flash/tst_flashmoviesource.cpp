@@ -50,6 +50,15 @@ private slots:
         QTest::newRow("data") << "data:application/x-shockwave-flash;base64,RldT" << int(FlashMovieSource::None) << "";
         QTest::newRow("remote file address") << "file://host/share/start.swf" << int(FlashMovieSource::None) << "";
         QTest::newRow("empty") << "" << int(FlashMovieSource::None) << "";
+        // A step a server sees after dropping a ";" parameter or decoding once more.
+        QTest::newRow("http through ..;") << "http://127.0.0.1:8080/files/..;/api/start.swf"
+                                           << int(FlashMovieSource::None) << "";
+        QTest::newRow("http through encoded ..;") << "http://127.0.0.1:8080/files/%2e%2E;a=b/api/start.swf"
+                                                   << int(FlashMovieSource::None) << "";
+        QTest::newRow("http through ..") << "http://127.0.0.1:8080/files/../api/start.swf"
+                                          << int(FlashMovieSource::None) << "";
+        QTest::newRow("http with a parameter") << "http://127.0.0.1:8080/files;v=2/c1/start.swf"
+                                                << int(FlashMovieSource::Remote) << "start.swf";
     }
 
     void kinds()
@@ -109,6 +118,17 @@ private slots:
         QTest::newRow("other port") << "http://127.0.0.1:9001/files/x" << false;
         QTest::newRow("other host") << "http://example.org/files/course/c1/a.swf" << false;
         QTest::newRow("user info") << "http://u:p@127.0.0.1:9000/files/x" << false;
+        QTest::newRow("up with a parameter") << "http://127.0.0.1:9000/files/..;/api/x" << false;
+        QTest::newRow("up with a named parameter") << "http://127.0.0.1:9000/files/a/..;x=1/..;/api/x" << false;
+        QTest::newRow("up encoded, with a parameter") << "http://127.0.0.1:9000/files/%2e%2e;/api/x" << false;
+        QTest::newRow("up half encoded, with a parameter") << "http://127.0.0.1:9000/files/.%2E;s=1/api/x" << false;
+        QTest::newRow("up encoded twice") << "http://127.0.0.1:9000/files/%252e%252e/api/x" << false;
+        QTest::newRow("up encoded twice, with a parameter") << "http://127.0.0.1:9000/files/%252e%252e;/api/x" << false;
+        QTest::newRow("up through an encoded slash") << "http://127.0.0.1:9000/files/a%2f..;%2fapi/x" << false;
+        QTest::newRow("up through a backslash") << "http://127.0.0.1:9000/files/..;%5capi/x" << false;
+        QTest::newRow("course folder: up with a parameter") << "http://127.0.0.1:8080/files/course/c1/..;/c2/a.swf" << false;
+        QTest::newRow("a parameter alone") << "http://127.0.0.1:9000/files/a;v=1/x" << true;
+        QTest::newRow("a name with dots") << "http://127.0.0.1:9000/files/..a/x" << true;
         QTest::newRow("ftp") << "ftp://127.0.0.1:9000/x" << false;
     }
 
@@ -129,6 +149,9 @@ private slots:
         QCOMPARE(source.remoteUrlFor(QStringLiteral("media/a b.mp3")),
                  QUrl(QStringLiteral("http://127.0.0.1:8080/files/c1/media/a b.mp3")));
         QVERIFY(!source.remoteUrlFor(QStringLiteral("../c2/start.swf")).isValid());
+        QVERIFY(!source.remoteUrlFor(QStringLiteral("..;/c2/start.swf")).isValid());
+        QVERIFY(!source.remoteUrlFor(QStringLiteral("media/..;x/..;/..;/api/x")).isValid());
+        QVERIFY(!source.remoteUrlFor(QStringLiteral("%2e%2e;/c2/start.swf")).isValid());
         QVERIFY(source.localFileFor(QStringLiteral("start.swf")).isEmpty());
         // A local movie reaches no remote course folder, only what lies below the allowed bases.
         const FlashMovieSource local = FlashMovieSource::fromText(path(QStringLiteral("course/start.swf")));
