@@ -24,18 +24,51 @@ QPointer<SetupWindowA> g_window;
 // The text SetupGetInstallLocation hands out.
 std::wstring g_locationBuffer;
 
+// Set when the application made here found no display: no window can be made.
+bool g_noDisplay = false;
+
+// The platforms Qt would try for a program of its own, by name: QT_QPA_PLATFORM, else its
+// default (Wayland in a Wayland session outside GNOME, else X11).
+QStringList requestedPlatforms()
+{
+    QString names = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (names.isEmpty()) {
+        names = QStringLiteral("xcb");
+        const QString desktops = (qEnvironmentVariable("XDG_CURRENT_DESKTOP") + QLatin1Char(' ')
+                                  + qEnvironmentVariable("XDG_SESSION_DESKTOP")).toLower();
+        if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+            && !desktops.contains(QLatin1String("gnome")))
+            names = QStringLiteral("wayland;xcb");
+    }
+    return names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
 // Widgets need a QApplication on the caller's thread: made here when the program has none.
-// False when the call cannot be served (another thread, or a program with a core application
-// only).
+// False when the call cannot be served (another thread, a program with a core application
+// only, or no display).
 bool ensureApplication()
 {
     if (!QCoreApplication::instance()) {
-        static int argc = 1;
+        // Without a display Qt ends the process; the installer must go on without a window.
+        // The platforms asked for are tried in order, then one that needs no display; landing
+        // on that one means there is no display.
+        const QStringList requested = requestedPlatforms();
+        static QByteArray platforms = (requested.join(QLatin1Char(';')) + QStringLiteral(";offscreen")).toLocal8Bit();
+        static int argc = 3;
         static char name[] = "Instalvo";
-        static char *argv[] = {name, nullptr};
+        static char option[] = "-platform";
+        static char *argv[] = {name, option, platforms.data(), nullptr};
         new QApplication(argc, argv);
+        const QString chosen = QGuiApplication::platformName();
+        bool asked = false;
+        for (const QString &platform : requested)
+            asked = asked || platform.section(QLatin1Char(':'), 0, 0).compare(chosen, Qt::CaseInsensitive) == 0;
+        if (!asked) {
+            g_noDisplay = true;
+            qWarning("Instalvo: no display can be opened; no installer window is made");
+        }
     }
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (g_noDisplay || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
     if (QThread::currentThread() != QCoreApplication::instance()->thread())
         return false;

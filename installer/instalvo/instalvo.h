@@ -7,7 +7,8 @@
    The window is a Qt Widgets window. It lives on the thread that called SetupInit and is driven
    by that thread's event loop: in a Qt program its own; in a program with a GLib main loop that
    loop (Qt's event dispatcher joins it). When the program has no QApplication, the first call
-   that needs one makes it. Calls from another thread do nothing. */
+   that needs one makes it. Calls from another thread do nothing. When no display can be
+   opened, SetupTest and SetupInit return 0 and the other calls do nothing. */
 
 #include <stdint.h>
 #include <wchar.h>

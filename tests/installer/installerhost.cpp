@@ -28,8 +28,11 @@ F find(void *library, const char *name)
 
 } // namespace
 
-int main(int, char *argv[])
+int main(int argc, char *argv[])
 {
+    // "nodisplay": run where no display can be opened; the calls answer with their failure
+    // values and the installer goes on.
+    const bool noDisplay = argc > 1 && std::strcmp(argv[1], "nodisplay") == 0;
     void *instalvo = dlopen(INSTALVO_FILE, RTLD_NOW | RTLD_LOCAL);
     void *extension = dlopen(SETUP_EXTENSION_FILE, RTLD_NOW | RTLD_LOCAL);
     if (!instalvo || !extension) {
@@ -53,6 +56,26 @@ int main(int, char *argv[])
 
     check(getPage() == 0, "page 0 before SetupInit");
     check(handle() == 0, "no window before SetupInit");
+    if (noDisplay) {
+        auto test = find<decltype(&SetupTest)>(instalvo, "SetupTest");
+        auto show = find<decltype(&SetupShowMainWindow)>(instalvo, "SetupShowMainWindow");
+        auto hideAll = find<decltype(&SetupHideAllWindowsOfCurrentThreadA)>(instalvo, "SetupHideAllWindowsOfCurrentThreadA");
+        if (!test || !show || !hideAll) {
+            std::printf("an export is missing\n");
+            return 2;
+        }
+        check(test() == 0, "SetupTest fails without a display");
+        check(init(nullptr, 0) == 0, "SetupInit makes no window without a display");
+        check(init(nullptr, 0) == 0, "nor when asked again");
+        show();
+        setPage(2);
+        check(getPage() == 0, "no page");
+        check(handle() == 0, "no handle");
+        check(getLocation() == nullptr, "no install location");
+        check(hideAll() == 0, "no windows to hide");
+        check(isRunning(L"no-such-program-here") == 0, "the running-program test still answers");
+        return g_failures == 0 ? 0 : 1;
+    }
     const SetupWindowHandle made = init(nullptr, 0);
     check(made != 0, "SetupInit makes a window");
     check(handle() == made, "its handle");
