@@ -200,6 +200,8 @@ void VEMOFlashPlayer::createFlashWindow(bool replace)
     m_flashWindow = m_control->createWindow(this, QRect(0, 0, width(), height()));
     m_flashWindow->setAllowedBases(movieReadableBases());
     connect(m_flashWindow, &FlashWindow::notify, this, &VEMOFlashPlayer::onFlashNotify);
+    // The window says why in place of the movie; the loading sign must not hide that.
+    connect(m_flashWindow, &FlashWindow::movieFailed, this, &VEMOFlashPlayer::hideLoadingSign);
     if (isVisible())
         m_flashWindow->setGeometry(0, titleBarHeight, width(), height() - titleBarHeight);
     // The engine and the emulator take seconds to start on a busy machine: say so meanwhile.

@@ -124,7 +124,52 @@
     allowFullscreen: true
   };
 
+  // --- a movie the emulator cannot play
+
+  // The emulator puts its own error panel (English, with links out) into its shadow tree and
+  // stops. The window's message, in the teacher's language, takes its place.
+  var failureText = '';
+  var failed = false;
+
+  function showFailure() {
+    var box = document.getElementById('failure');
+    box.textContent = failureText;
+    box.style.display = 'flex';
+    if (player)
+      player.style.display = 'none';
+  }
+
+  function watchForFailure(p) {
+    var root = p.shadowRoot;
+    if (!root || typeof MutationObserver === 'undefined')
+      return;
+    var check = function () {
+      if (failed || p !== player)
+        return;
+      var panel = root.querySelector('#panic');
+      if (!panel)
+        return;
+      failed = true;
+      showFailure();
+      var body = root.querySelector('#panic-body');
+      var reason = body ? String(body.textContent).trim() : '';
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', hostAddress('failed', { reason: reason }), true);
+      xhr.send();
+    };
+    // Runs before the next frame is drawn: the emulator's panel is never seen.
+    new MutationObserver(check).observe(root, { childList: true, subtree: true });
+    check();
+  }
+
   function ensurePlayer() {
+    if (player && failed) {
+      // The emulator is gone after its failure: the next movie gets a new one.
+      player.parentNode.removeChild(player);
+      player = null;
+    }
+    failed = false;
+    document.getElementById('failure').style.display = 'none';
     if (player)
       return player;
     player = window.RufflePlayer.newest().createPlayer();
@@ -136,6 +181,7 @@
     });
     player.onFSCommand = function (command, args) { notify(4861, [String(command), String(args)]); };
     document.getElementById('stage').appendChild(player);
+    watchForFailure(player);
     return player;
   }
 
@@ -143,6 +189,11 @@
     setBackground: function (color) {
       settings.background = color;
       document.body.style.background = color;
+    },
+    setFailureText: function (text) {
+      failureText = String(text);
+      if (failed)
+        showFailure();
     },
     setFullScreenEnabled: function (enabled) {
       settings.fullScreen = !!enabled;
@@ -165,6 +216,11 @@
     // For tests: whether a movie is loaded and has its stage.
     isLoaded: function () {
       return !!player && player.readyState === 2;
+    },
+    // For tests: the message shown in place of a movie that cannot be played ("" when none is).
+    failureShown: function () {
+      var box = document.getElementById('failure');
+      return box.style.display === 'none' ? '' : box.textContent;
     }
   };
 })();

@@ -219,6 +219,11 @@ void FlashSchemeHandler::serveHost(QWebEngineUrlRequestJob *job, const QString &
                                          payload.value(QStringLiteral("data")));
         return;
     }
+    if (path == QLatin1String("failed")) {
+        replyData(job, "{}", "application/json");
+        m_window->handleMovieFailure(payload.value(QStringLiteral("reason")).toString());
+        return;
+    }
     if (path != QLatin1String("call")) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

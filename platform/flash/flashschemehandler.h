@@ -17,6 +17,7 @@ class QWebEngineUrlRequestJob;
 //   memory/movie.swf  a movie handed over as bytes
 //   net?url=..   an outside address the movie reads, fetched only when the movie may reach it
 //   host/call, host/notify   the movie's calls and the page's notifications
+//   host/failed  the emulator could not play the movie
 class FlashSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT

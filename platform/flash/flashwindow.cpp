@@ -70,6 +70,8 @@ FlashWindow::FlashWindow(FlashControl *control, QWidget *parent) : QWidget(paren
     connect(m_page, &QWebEnginePage::loadFinished, this, &FlashWindow::onLoadFinished);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &FlashWindow::onFullScreenRequested);
 
+    runScript(QStringLiteral("flashHost.setFailureText(%1)").arg(JsLiteral::quote(movieFailureText())));
+
     QUrl page;
     page.setScheme(FlashControl::urlScheme());
     page.setHost(QStringLiteral("local"));
@@ -247,6 +249,17 @@ QJsonObject FlashWindow::handleCall(const QString &name, const QJsonArray &argum
     m_hasReturnValue = outerHasValue;
     m_callsDuringCall = outerCalls;
     return reply;
+}
+
+QString FlashWindow::movieFailureText()
+{
+    return tr("课件无法播放：文件已损坏，或不是可以播放的 Flash 课件。");
+}
+
+void FlashWindow::handleMovieFailure(const QString &reason)
+{
+    qWarning().noquote() << "FlashWindow: the movie cannot be played:" << movieAddress() << reason;
+    emit movieFailed(reason);
 }
 
 void FlashWindow::handlePageNotification(int code, const QJsonValue &data)

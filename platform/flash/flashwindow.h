@@ -62,9 +62,15 @@ public:
     // The page address of the current movie ("" before a movie was loaded).
     QString movieAddress() const;
 
+    // The message the window shows in place of a movie it cannot play.
+    static QString movieFailureText();
+
 signals:
     // code: FlashNotification::Code; data as that header says.
     void notify(int code, const QVariant &data);
+    // The movie could not be played (not a movie, damaged, not found); the window shows
+    // movieFailureText() in its place. reason: the emulator's own words, for the log.
+    void movieFailed(const QString &reason);
 
 private:
     friend class FlashControl;
@@ -79,6 +85,7 @@ private:
     // From the page, through the scheme handler.
     QJsonObject handleCall(const QString &name, const QJsonArray &arguments);
     void handlePageNotification(int code, const QJsonValue &data);
+    void handleMovieFailure(const QString &reason);
 
     QPointer<FlashControl> m_control;
     QWebEngineProfile *m_profile = nullptr;

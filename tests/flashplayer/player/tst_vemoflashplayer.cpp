@@ -268,6 +268,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!player->loadingSign()->isVisible(), 30000);
     }
 
+    // A file that is no movie: the loading sign goes and the window says in Chinese that the
+    // courseware cannot be played, where the emulator would show its English error panel.
+    void movieThatCannotBePlayed()
+    {
+        QTemporaryDir dir;
+        QFile bad(dir.filePath(QStringLiteral("start.swf")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("<html>not a movie</html>");
+        bad.close();
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
+        QVERIFY(player->flashWindow());
+        QSignalSpy failed(player->flashWindow(), &FlashWindow::movieFailed);
+        player->play(bad.fileName());
+        QVERIFY(failed.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!player->loadingSign()->isVisible(), 10000);
+        QWebEnginePage *page = player->flashWindow()->view()->page();
+        // The answer goes to a value that outlives a late callback.
+        auto shown = QSharedPointer<QString>::create();
+        QTRY_VERIFY_WITH_TIMEOUT((page->runJavaScript(QStringLiteral("flashHost.failureShown()"),
+                                                      [shown](const QVariant &v) { *shown = v.toString(); }),
+                                  *shown == FlashWindow::movieFailureText()),
+                                 10000);
+        QVERIFY(shown->contains(QStringLiteral("课件无法播放")));
+    }
+
     // The grabbed window: black title bar, the movie's background and rectangle below it.
     void showsTheMovie()
     {

@@ -331,6 +331,52 @@ private slots:
         finish(played);
     }
 
+    // A movie the emulator cannot play shows the window's own message, not the emulator's
+    // English error panel; the next movie in the same window plays.
+    void movieThatCannotBePlayed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a movie") << "text";
+        QTest::newRow("remote, answered with text") << "remote";
+        QTest::newRow("remote, no server") << "gone";
+    }
+
+    void movieThatCannotBePlayed()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        TinyHttpServer server;
+        QString address = dir.filePath(QStringLiteral("bad.swf"));
+        QFile bad(address);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is no movie at all");
+        bad.close();
+        if (kind == QLatin1String("remote")) {
+            address = server.base() + QStringLiteral("/files/bad.swf");
+        } else if (kind == QLatin1String("gone")) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            address = QStringLiteral("http://127.0.0.1:%1/files/start.swf").arg(closed.serverPort());
+        }
+
+        Played *played = play(QSize(480, 360));
+        FlashWindow *window = played->window;
+        QSignalSpy failed(window, &FlashWindow::movieFailed);
+        QVERIFY(window->loadMovie(0, address));
+        QVERIFY(failed.wait(30000));
+        QCOMPARE(evaluate(window, QStringLiteral("flashHost.failureShown()")).toString(), FlashWindow::movieFailureText());
+        QVERIFY(FlashWindow::movieFailureText().contains(QStringLiteral("课件无法播放")));
+        // The emulator's panel is not on show.
+        QCOMPARE(evaluate(window, QStringLiteral("getComputedStyle(document.getElementById('player')).display")).toString(),
+                 QStringLiteral("none"));
+
+        QVERIFY(window->loadMovie(0, movie("shapes.swf")));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(window, QStringLiteral("flashHost.isLoaded()")).toBool(), 20000);
+        QCOMPARE(evaluate(window, QStringLiteral("flashHost.failureShown()")).toString(), QString());
+        QCOMPARE(failed.count(), 1);
+        finish(played);
+    }
+
     void soundFollowsTheControl()
     {
         Played *played = play(QSize(160, 120));

@@ -4,6 +4,7 @@
 #include "configini.h"
 #include "dialogrunner.h"
 #include "flashcontrol.h"
+#include "flashwindow.h"
 #include "flashxml.h"
 #include "qaxwidget.h"
 #include "servicesettings.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
 class UrlCatcher : public QObject
@@ -43,6 +46,7 @@ private slots:
     void playsAndAnswersEachCallOnce();
     void movieClosesTheWindow();
     void sizesAndButtons();
+    void movieThatCannotBePlayed();
 
 private:
     QTemporaryDir m_dir;
@@ -209,6 +213,33 @@ void TestCMainFlashDialog::sizesAndButtons()
     QTRY_VERIFY(!(dialog.windowState() & Qt::WindowFullScreen));   // turned back at once
     dialog.btnCloseClicked();
     QVERIFY(!dialog.isVisible());
+}
+
+// A file that is no movie: the window says in Chinese that the courseware cannot be played,
+// where the emulator would show its English error panel.
+void TestCMainFlashDialog::movieThatCannotBePlayed()
+{
+    if (!QFile::exists(QStringLiteral(VEMO_RUFFLE_CODE)))
+        QSKIP("Ruffle is not installed beside the programs (scripts/install-deps.sh)");
+    QFile bad(m_dir.filePath(QStringLiteral("bad.swf")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("<html>not a movie</html>");
+    bad.close();
+    CMainFlashDialog dialog;
+    dialog.playMovie(bad.fileName());
+    dialog.show();
+    QVERIFY(dialog.control() && dialog.control()->flashWindow());
+    FlashWindow *window = dialog.control()->flashWindow();
+    QSignalSpy failed(window, &FlashWindow::movieFailed);
+    QVERIFY(failed.wait(30000));
+    // The answer goes to a value that outlives a late callback.
+    auto shown = QSharedPointer<QString>::create();
+    QTRY_VERIFY_WITH_TIMEOUT((window->view()->page()->runJavaScript(QStringLiteral("flashHost.failureShown()"),
+                                                                    [shown](const QVariant &v) { *shown = v.toString(); }),
+                              *shown == FlashWindow::movieFailureText()),
+                             10000);
+    QVERIFY(shown->contains(QStringLiteral("课件无法播放")));
+    dialog.close();
 }
 
 int main(int argc, char *argv[])
