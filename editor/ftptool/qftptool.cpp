@@ -402,6 +402,31 @@ int QFtpTool::DownloadFiles(const QString &remoteDir, const QString &localDir, Q
     return 0;
 }
 
+int QFtpTool::DownloadNamedFiles(const QString &remoteDir, const QString &localDir, const QStringList &names)
+{
+    if (remoteDir.isEmpty() || localDir.isEmpty() || names.isEmpty())
+        return 1;
+    if (QDir::isRelativePath(localDir) || !QDir(localDir).exists())
+        return 2;
+    if (!remoteDir.endsWith(QLatin1Char('/')))
+        return 3;
+    const QString target = QDir(localDir).absolutePath();
+    connectIfConfigured();
+    loginIfConfigured();
+    QSet<QString> queued;
+    for (const QString &name : names) {
+        if (!isPlainName(name)) {
+            refuse(FtpGetError, QStringLiteral("Get: error(%1)"), QStringLiteral("Not a file name: %1").arg(name));
+            continue;
+        }
+        if (queued.contains(name))
+            continue;
+        queued.insert(name);
+        getFile(remoteDir + name, target + QLatin1Char('/') + name);
+    }
+    return 0;
+}
+
 void QFtpTool::downloadEntry(const FtpUrlInfo &info)
 {
     if (scanContext.size() != 2 || !info.isValid())

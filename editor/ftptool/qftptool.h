@@ -35,6 +35,10 @@ public:
     // folderPairs must outlive the listing: pairs are appended when it ends.
     int DownloadFiles(const QString &remoteDir, const QString &localDir, QStringList *folderPairs);
     int RemoveDirectoryFiles(const QString &remoteDir, const QString &unused, QStringList *folders);
+    // Fetches the named files of remoteDir (ending in "/") into the existing absolute folder
+    // localDir, without listing the folder. A name that is not a plain file
+    // name, or that GBK cannot carry, is reported and left out; the others still come.
+    int DownloadNamedFiles(const QString &remoteDir, const QString &localDir, const QStringList &names);
 
     // Wire form of a remote path: its GBK bytes, one Latin-1 character each; and back.
     static QString toWire(const QString &path);

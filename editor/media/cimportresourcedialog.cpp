@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QImage>
 #include <QImageReader>
@@ -119,6 +120,8 @@ CImportResourceDialog::CImportResourceDialog(QWidget *parent)
     m_pBgWidget = ui->widget_bg;
     ui->label_no_data->hide();
 
+    makePageBar();
+
     for (QComboBox *combo : {ui->comboBox_app_type, ui->comboBox_km_name, ui->comboBox_nian_ji, ui->comboBox_xueqi,
                              ui->comboBox_dan_yuan}) {
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -156,6 +159,7 @@ void CImportResourceDialog::InitDialog(const QString &strResourceMuBan, int iMed
 {
     g_dialogDragEnabled = true;
     ++m_generation;
+    m_chosen.clear();
     clearGrid();
     m_strCurrentMuBan = strResourceMuBan;
     m_iType = iType;
@@ -348,6 +352,7 @@ void CImportResourceDialog::showList(const List &given)
 {
     List list = given;
     clearGrid();
+    m_chosen.clear();
     m_listSubFolder = list.subFolder;
     m_listPictures = list.pictures;
     const bool safe = MediaLibraryFolders::isSafe(list.subFolder);
@@ -369,64 +374,157 @@ void CImportResourceDialog::showList(const List &given)
         qCWarning(lcLibrary) << "media library folder is no plain path:" << list.subFolder;
         CMethodJieXi::writeSystemLog(QStringLiteral("media library folder is no plain path: %1").arg(list.subFolder));
     }
+    m_list = safe ? list : List();
+    m_page = 0;
+    updatePageBar();
     if (!safe || list.records.isEmpty()) {
         ui->label_no_data->show();
         return;
     }
     ui->label_no_data->hide();
-    if (!list.pictures) {
-        fillGrid(list);
+    showPage();
+}
+
+int CImportResourceDialog::pageCount() const
+{
+    return (m_list.records.size() + pageSize - 1) / pageSize;
+}
+
+CImportResourceDialog::List CImportResourceDialog::pageOf(const List &list, int page) const
+{
+    List out = list;
+    out.page = page;
+    out.records = list.records.mid(page * pageSize, pageSize);
+    return out;
+}
+
+void CImportResourceDialog::showPage()
+{
+    clearGrid();
+    updatePageBar();
+    const List page = pageOf(m_list, m_page);
+    if (page.records.isEmpty())
+        return;
+    if (!page.pictures) {
+        fillGrid(page);
         return;
     }
 
-    // Pictures are shown from the mirror; its folder is fetched when it is not there yet.
-    const QString local = MediaLibraryFolders::mirrorRoot() + list.subFolder;
-    const QPointer<MirrorDownload> running = m_downloads.value(list.subFolder);
-    if (running && running->isRunning()) {
-        m_waiting = list;   // the download on its way fills this list
-        return;
+    // Pictures are shown from the mirror; the page's files it lacks are fetched by name.
+    const QString local = MediaLibraryFolders::mirrorRoot() + page.subFolder;
+    const bool folderThere = QFileInfo(local).isDir();
+    QStringList missing;
+    for (const struMediaResource &record : page.records) {
+        const QFileInfo file(local + QLatin1Char('/') + record.media_name);
+        if ((!file.isFile() || file.size() == 0) && !missing.contains(record.media_name))
+            missing << record.media_name;
     }
-    if (QFileInfo(local).isDir()) {
-        fillGrid(list);
+    // A folder fetched before shows its page at once; what it lacks comes in behind.
+    if (folderThere)
+        fillGrid(page);
+    if (missing.isEmpty())
         return;
-    }
-    CMethodJieXi::createDirPath(local);
-    const int cut = list.subFolder.lastIndexOf(QLatin1Char('/'));
-    const QString parent = MediaLibraryFolders::mirrorRoot() + list.subFolder.left(cut);
-    auto *download = new MirrorDownload(MediaLibraryFolders::serverRoot() + list.subFolder + QLatin1Char('/'), parent, this);
-    const QString subFolder = list.subFolder;
-    connect(download, &MirrorDownload::finished, this, [this, download, subFolder](bool ok, const QString &error) {
+    const QString key = page.subFolder + QLatin1Char('\n') + QString::number(page.page);
+    m_waiting = page;
+    const QPointer<MirrorDownload> running = m_downloads.value(key);
+    if (running && running->isRunning())
+        return;   // the download on its way fills this page
+    auto *download = new MirrorDownload(MediaLibraryFolders::serverRoot() + page.subFolder + QLatin1Char('/'), local,
+                                        missing, this);
+    connect(download, &MirrorDownload::finished, this, [this, download, key, page](bool ok, const QString &error) {
         download->deleteLater();
-        fetched(subFolder, ok, error);
+        fetched(key, page, ok, error);
     });
-    m_downloads.insert(subFolder, download);
-    m_waiting = list;
+    m_downloads.insert(key, download);
     download->start();
 }
 
-void CImportResourceDialog::fetched(const QString &subFolder, bool ok, const QString &error)
+void CImportResourceDialog::fetched(const QString &key, const List &page, bool ok, const QString &error)
 {
-    m_downloads.remove(subFolder);
+    m_downloads.remove(key);
+    const QString local = MediaLibraryFolders::mirrorRoot() + page.subFolder;
     if (!ok) {
-        // Half a folder would pass for the whole list next time: it goes, to be fetched again.
-        qCWarning(lcLibrary) << "media library folder not fetched:" << subFolder << error;
-        CMethodJieXi::writeSystemLog(QStringLiteral("media library folder %1 not fetched: %2").arg(subFolder, error));
-        MediaLibraryFolders::removeMirrorFolder(subFolder);
+        qCWarning(lcLibrary) << "media library files not fetched:" << page.subFolder << error;
+        CMethodJieXi::writeSystemLog(QStringLiteral("media library folder %1 not fetched: %2").arg(page.subFolder, error));
+        // A folder that got nothing goes: the next time fetches it again, and shows nothing before.
+        QDir().rmdir(local);
     }
-    if (m_waiting.generation != m_generation || m_waiting.subFolder != subFolder)
-        return;   // a later list is on screen: this download fills nothing
-    const List list = m_waiting;
+    if (m_waiting.generation != m_generation || m_waiting.subFolder != page.subFolder || m_waiting.page != page.page
+        || m_page != page.page)
+        return;   // a later list or page is on screen: this download fills nothing
     m_waiting = List();
-    if (!ok) {
+    if (!tiles().isEmpty()) {
+        // The page was shown from the mirror: its missing pictures arrived behind it.
+        refreshThumbnails();
+        return;
+    }
+    bool anyThere = false;
+    for (const struMediaResource &record : page.records)
+        anyThere = anyThere || QFileInfo(local + QLatin1Char('/') + record.media_name).isFile();
+    if (!anyThere) {
         ui->label_no_data->show();
         return;
     }
-    fillGrid(list);
+    fillGrid(page);
 }
 
 QString CImportResourceDialog::localPicture(const QString &subFolder, const QString &name) const
 {
     return MediaLibraryFolders::mirrorRoot() + subFolder + QLatin1Char('/') + name;
+}
+
+void CImportResourceDialog::loadThumbnail(QLabel *picture, const QString &path)
+{
+    // The thumbnail is drawn from the file, not named in a style sheet, so no file name can end
+    // the style.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid()) {
+        size.scale(97, 50, Qt::KeepAspectRatio);
+        reader.setScaledSize(size);
+    }
+    const QImage image = reader.read();
+    if (!image.isNull())
+        picture->setPixmap(QPixmap::fromImage(image));
+}
+
+void CImportResourceDialog::refreshThumbnails()
+{
+    for (QWidget *tile : tiles()) {
+        for (QLabel *picture : tile->findChildren<QLabel *>()) {
+            if (picture->objectName().startsWith(QLatin1String("label_tupian_"))
+                && picture->pixmap(Qt::ReturnByValue).isNull())
+                loadThumbnail(picture, localPicture(m_listSubFolder, picture->property(kMediaName).toString()));
+        }
+    }
+}
+
+QList<QWidget *> CImportResourceDialog::tiles() const
+{
+    QList<QWidget *> out;
+    QGridLayout *grid = ui->gridLayout_resource;
+    for (int i = 0; i < grid->count(); ++i) {
+        if (QWidget *tile = grid->itemAt(i)->widget())
+            out << tile;
+    }
+    return out;
+}
+
+void CImportResourceDialog::keepChoice(QAbstractButton *choice)
+{
+    // A choice stays while the teacher turns the pages; one radio choice for the whole list.
+    const QString name = choice->property(kMediaName).toString();
+    choice->setChecked(m_chosen.contains(name));
+    const bool single = qobject_cast<QRadioButton *>(choice) != nullptr;
+    connect(choice, &QAbstractButton::toggled, this, [this, name, single](bool on) {
+        if (on && single)
+            m_chosen.clear();
+        if (on)
+            m_chosen.insert(name);
+        else
+            m_chosen.remove(name);
+    });
 }
 
 void CImportResourceDialog::fillGrid(const List &list)
@@ -448,18 +546,8 @@ void CImportResourceDialog::fillGrid(const List &list)
             picture->setObjectName(QStringLiteral("label_tupian_") + suffix);
             picture->setFixedSize(97, 50);
             picture->setAlignment(Qt::AlignCenter);
-            // The thumbnail is drawn from the file, not named in a style sheet, so no file name
-            // can end the style.
-            QImageReader reader(localPicture(list.subFolder, record.media_name));
-            reader.setAutoTransform(true);
-            QSize size = reader.size();
-            if (size.isValid()) {
-                size.scale(97, 50, Qt::KeepAspectRatio);
-                reader.setScaledSize(size);
-            }
-            const QImage image = reader.read();
-            if (!image.isNull())
-                picture->setPixmap(QPixmap::fromImage(image));
+            picture->setProperty(kMediaName, record.media_name);
+            loadThumbnail(picture, localPicture(list.subFolder, record.media_name));
             layout->addWidget(picture, 0, 0, 1, 2);
             auto *caption = new QLabel(frame);
             caption->setObjectName(QStringLiteral("label_text_") + suffix);
@@ -479,6 +567,7 @@ void CImportResourceDialog::fillGrid(const List &list)
                 m_pButtonGroup->addButton(choice);
             }
             choice->setProperty(kMediaName, record.media_name);
+            keepChoice(choice);
             layout->addWidget(choice, 1, 0);
         } else {
             frame->setMinimumSize(120, 30);
@@ -491,6 +580,7 @@ void CImportResourceDialog::fillGrid(const List &list)
             choice->setFont(font);
             choice->setProperty(kMediaName, record.media_name);
             m_pButtonGroup->addButton(choice);
+            keepChoice(choice);
             layout->addWidget(choice, 0, 0);
         }
         if (m_iColumn == 7) {
@@ -505,13 +595,57 @@ void CImportResourceDialog::fillGrid(const List &list)
     grid->setColumnStretch(7, 1);
 }
 
+void CImportResourceDialog::makePageBar()
+{
+    m_pageBar = new QWidget(ui->widget_2);
+    m_pageBar->setObjectName(QStringLiteral("widget_pages"));
+    auto *layout = new QHBoxLayout(m_pageBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    m_previousPage = new QLabel(tr("上一页"), m_pageBar);
+    m_previousPage->setObjectName(QStringLiteral("label_previous_page"));
+    m_pageLabel = new QLabel(m_pageBar);
+    m_pageLabel->setObjectName(QStringLiteral("label_page"));
+    m_nextPage = new QLabel(tr("下一页"), m_pageBar);
+    m_nextPage->setObjectName(QStringLiteral("label_next_page"));
+    for (QLabel *label : {m_previousPage, m_pageLabel, m_nextPage}) {
+        label->setFont(ui->label_search->font());
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    for (QLabel *label : {m_previousPage, m_nextPage}) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+    }
+    m_pageLabel->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);"));
+    // Between the spacer and "查询".
+    auto *buttons = qobject_cast<QBoxLayout *>(ui->widget_2->layout());
+    const int at = buttons ? buttons->indexOf(ui->label_search) : -1;
+    if (buttons && at >= 0)
+        buttons->insertWidget(at, m_pageBar);
+    m_pageBar->hide();
+}
+
+void CImportResourceDialog::updatePageBar()
+{
+    const int pages = pageCount();
+    m_pageBar->setVisible(pages > 1);
+    m_pageLabel->setText(tr("%1/%2页").arg(m_page + 1).arg(qMax(pages, 1)));
+    const QString on = QStringLiteral("color: #FF7A57;");
+    const QString off = QStringLiteral("color: #c9c9c9;");
+    m_previousPage->setStyleSheet(m_page > 0 ? on : off);
+    m_nextPage->setStyleSheet(m_page + 1 < pages ? on : off);
+}
+
 void CImportResourceDialog::clearGrid()
 {
     QGridLayout *grid = ui->gridLayout_resource;
     while (QLayoutItem *item = grid->takeAt(0)) {
         if (QWidget *tile = item->widget()) {
-            for (QAbstractButton *button : tile->findChildren<QAbstractButton *>())
+            for (QAbstractButton *button : tile->findChildren<QAbstractButton *>()) {
+                button->blockSignals(true);
                 m_pButtonGroup->removeButton(button);
+            }
             tile->hide();
             tile->deleteLater();
         }
@@ -524,34 +658,33 @@ void CImportResourceDialog::clearGrid()
 void CImportResourceDialog::confirm()
 {
     g_dialogConfirmed = true;
+    // In list order, from every page; check boxes for several pictures, radio buttons otherwise.
+    const bool checkBoxes = m_listPictures && m_iType == 1;
     QList<struChosenResource> chosen;
-    QGridLayout *grid = ui->gridLayout_resource;
-    for (int i = 0; i < grid->count(); ++i) {
-        QWidget *tile = grid->itemAt(i)->widget();
-        if (!tile)
+    QSet<QString> handed;
+    for (const struMediaResource &record : qAsConst(m_list.records)) {
+        const QString &name = record.media_name;
+        if (!m_chosen.contains(name) || handed.contains(name))
             continue;
-        for (QAbstractButton *choice : tile->findChildren<QAbstractButton *>()) {
-            if (!choice->isChecked() || !choice->property(kMediaName).isValid())
-                continue;
-            const QString name = choice->property(kMediaName).toString();
-            if (qobject_cast<QCheckBox *>(choice)) {
-                chosen << struChosenResource{name, m_ftpPath, 1};
-                continue;
-            }
-            if (m_listPictures) {
-                QImage picture;
-                if (!picture.load(localPicture(m_listSubFolder, name))) {
-                    // Closing now must not hand over the choice of an earlier request.
-                    g_dialogConfirmed = false;
-                    DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));
-                    return;
-                }
-            }
-            chosen << struChosenResource{name, m_ftpPath, ui->comboBox_media_type->currentIndex() + 1};
+        handed.insert(name);
+        if (checkBoxes) {
+            chosen << struChosenResource{name, m_ftpPath, 1};
+            continue;
         }
+        if (m_listPictures) {
+            QImage picture;
+            if (!picture.load(localPicture(m_listSubFolder, name))) {
+                // Closing now must not hand over the choice of an earlier request.
+                g_dialogConfirmed = false;
+                DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));
+                return;
+            }
+        }
+        chosen << struChosenResource{name, m_ftpPath, ui->comboBox_media_type->currentIndex() + 1};
     }
     setChosenResourceList(chosen);
     ++m_generation;
+    m_chosen.clear();
     clearGrid();
     reject();
 }
@@ -630,9 +763,12 @@ void CImportResourceDialog::reload()
         subFolder = searchFolder();
     }
     setSearchArmed(!background);
-    // A download still filling the folder stops before the folder goes.
-    if (MirrorDownload *running = m_downloads.take(subFolder))
-        delete running;
+    // Downloads still filling the folder stop before the folder goes.
+    const QString prefix = subFolder + QLatin1Char('\n');
+    for (const QString &key : m_downloads.keys()) {
+        if (key.startsWith(prefix))
+            delete m_downloads.take(key).data();
+    }
     MediaLibraryFolders::removeMirrorFolder(subFolder);
     clearGrid();
     if (background)
@@ -660,6 +796,12 @@ bool CImportResourceDialog::eventFilter(QObject *watched, QEvent *event)
         chooseLocalFiles();
     } else if (watched == ui->label_reload_resource) {
         reload();
+    } else if (watched == m_previousPage || watched == m_nextPage) {
+        const int page = m_page + (watched == m_nextPage ? 1 : -1);
+        if (page >= 0 && page < pageCount()) {
+            m_page = page;
+            showPage();
+        }
     } else if (watched == ui->widget) {
         m_pBgWidget->setPressed(true);
         g_dialogDragEnabled = true;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +20,10 @@ class CImportResourceDialog;
 
 class CDialogCopy;
 class MirrorDownload;
+class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
+class QLabel;
 struct struSqlParam;
 
 // Replaces g_chosenResourceList with the files of one choice.
@@ -37,6 +40,10 @@ void setChosenResourceList(const QList<struChosenResource> &list);
 // Names from the server become file names only when they are bare file names, a list's folder
 // only when every part of it is a plain name; a list whose folder cannot be fetched shows
 // "暂无数据". The FTP download of a list never fills the grid of a later list.
+//
+// A list is shown a page of tiles at a time ("上一页"/"下一页"); only the pictures of the page
+// shown are fetched, by name, and only those not yet in the mirror. Choices stay across pages.
+// A folder of the server as large as it may be costs one page of files and tiles.
 class CImportResourceDialog : public QDialog, public MediaLibraryDialog
 {
     Q_OBJECT
@@ -50,6 +57,12 @@ public:
 
     // Whether a download of the mirror still runs (tests wait for it).
     bool isFetching() const;
+
+    // Tiles on one page: five rows of seven.
+    static constexpr int pageSize = 35;
+    // The page shown (from 0) and the number of pages of the list shown.
+    int currentPage() const { return m_page; }
+    int pageCount() const;
 
     // Test seam: the file dialog of the local road (caption, start folder, filter, several);
     // an empty function puts the file dialog back.
@@ -75,6 +88,7 @@ private:
         QList<struMediaResource> records;
         QString subFolder;
         bool pictures = false;
+        int page = 0;
     };
 
     void fillFilterLists();
@@ -85,8 +99,20 @@ private:
     void search();
     void backgroundList();
     void showList(const List &list);
-    void fetched(const QString &subFolder, bool ok, const QString &error);
+    // Shows page m_page of m_list, fetching its pictures first when the mirror lacks some.
+    void showPage();
+    void fetched(const QString &key, const List &page, bool ok, const QString &error);
     void fillGrid(const List &list);
+    void makePageBar();
+    void loadThumbnail(QLabel *picture, const QString &path);
+    // Thumbnails of the tiles shown whose picture has arrived since.
+    void refreshThumbnails();
+    QList<QWidget *> tiles() const;
+    // Ties a tile's choice to m_chosen.
+    void keepChoice(QAbstractButton *choice);
+    void updatePageBar();
+    // The records of one page of a list.
+    List pageOf(const List &list, int page) const;
     void clearGrid();
     void confirm();
     void chooseLocalFiles();
@@ -139,7 +165,14 @@ private:
     QString m_listSubFolder;       // the folder of the list on screen (for "重新加载资源")
     bool m_listPictures = false;
     int m_generation = 0;          // the list on screen; every new list, close and choice counts on
-    List m_waiting;                // the list whose grid waits for its download
-    QHash<QString, QPointer<MirrorDownload>> m_downloads;   // by sub-folder
+    List m_waiting;                // the page whose grid waits for its download
+    QHash<QString, QPointer<MirrorDownload>> m_downloads;   // by sub-folder and page
+    List m_list;                   // the whole list on screen, a page of which is shown
+    int m_page = 0;
+    QSet<QString> m_chosen;        // names chosen, on any page of the list
+    QWidget *m_pageBar = nullptr;
+    QLabel *m_previousPage = nullptr;
+    QLabel *m_nextPage = nullptr;
+    QLabel *m_pageLabel = nullptr;
     int m_tileCount = 0;           // names the tiles
 };

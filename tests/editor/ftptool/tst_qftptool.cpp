@@ -119,6 +119,7 @@ private slots:
     void namesGbkCannotCarryAreRefused_data();
     void namesGbkCannotCarryAreRefused();
     void listedNamesNotInGbkAreRefused();
+    void namedFilesWithoutAListing();
     void downloadFileFailuresAreReported_data();
     void downloadFileFailuresAreReported();
     void downloadFilesFailuresAreReported_data();
@@ -552,6 +553,38 @@ void TstQFtpTool::listedNamesNotInGbkAreRefused()
     QCOMPARE(rw.messages.filter(QStringLiteral("Remove: error(Name is not GBK: /h/")).size(), 2);
     QCOMPARE(folders, QStringList());
     QCOMPARE(server.count(QStringLiteral("DELE")), 2);   // ok.txt and the listed "? y.txt", once each
+}
+
+// Named files of a folder come without a listing; a name that is no plain
+// file name, one GBK cannot carry and one the server lacks are reported, and the rest come.
+void TstQFtpTool::namedFilesWithoutAListing()
+{
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), true));
+    writeFile(server.root() + QStringLiteral("/m/一.png"), "one");
+    writeFile(server.root() + QStringLiteral("/m/二.png"), "two");
+    writeFile(server.root() + QStringLiteral("/m/三.png"), "three");
+    writeFile(server.root() + QStringLiteral("/evil.png"), "evil");
+    QTemporaryDir tmp;
+
+    QFtpTool *down = tool(server);
+    Watch w(down);
+    const QStringList names{QStringLiteral("一.png"), QStringLiteral("../evil.png"), QStringLiteral("a😀.png"),
+                            QStringLiteral("missing.png"), QStringLiteral("三.png"), QStringLiteral("一.png")};
+    QCOMPARE(down->DownloadNamedFiles(QStringLiteral("/m/"), tmp.path(), names), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{true});
+    QCOMPARE(w.count(FtpGetError), 3);
+    QCOMPARE(server.count(QStringLiteral("RETR")), 3);   // 一, missing and 三: each once
+    QCOMPARE(server.count(QStringLiteral("LIST")) + server.count(QStringLiteral("NLST")), 0);
+    QCOMPARE(tree(tmp.path()), (QMap<QString, QByteArray>{{QStringLiteral("一.png"), "one"},
+                                                          {QStringLiteral("三.png"), "three"}}));
+    QVERIFY(!QFileInfo::exists(tmp.path() + QStringLiteral("/../evil.png")));
+
+    QFtpTool *again = tool(server);
+    QCOMPARE(again->DownloadNamedFiles(QStringLiteral("/m/"), tmp.path(), {}), 1);
+    QCOMPARE(again->DownloadNamedFiles(QStringLiteral("/m/"), QStringLiteral("relative"), names), 2);
+    QCOMPARE(again->DownloadNamedFiles(QStringLiteral("/m"), tmp.path(), names), 3);
 }
 
 void TstQFtpTool::downloadFileFailuresAreReported_data()

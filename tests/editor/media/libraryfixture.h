@@ -200,4 +200,19 @@ inline void setFtpPort(quint16 port)
     ServiceSettings::instance().reload();
 }
 
+// The course file server's settings pointed at a server of the test's own, with its account.
+inline void setFtpServer(quint16 port, const QString &user, const QString &password)
+{
+    qputenv("VEMO_FTP_USER", user.toUtf8());
+    qputenv("VEMO_FTP_PASSWORD", password.toUtf8());
+    setFtpPort(port);
+}
+
+inline void unsetFtpAccount()
+{
+    qunsetenv("VEMO_FTP_USER");
+    qunsetenv("VEMO_FTP_PASSWORD");
+    ServiceSettings::instance().reload();
+}
+
 } // namespace LibraryFixture

@@ -8,11 +8,14 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "pageeditortable.h"
+#include "testftpserver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace LibraryFixture;
@@ -468,6 +471,172 @@ private slots:
         press(child(dialog(), "label_search"));
         QTRY_VERIFY(!dialog()->isFetching());
         QVERIFY(tiles(dialog()).size() <= 2);
+    }
+
+    // A long list is shown a page at a time; the page bar turns the pages and choices stay
+    // while it does. A name list needs no download.
+    void longListInPages_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("iType");
+        QTest::newRow("several pictures") << 1 << 1;
+        QTest::newRow("videos") << 2 << 0;
+    }
+    void longListInPages()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, iType);
+        const int pageSize = CImportResourceDialog::pageSize;
+        QStringList names;
+        for (int i = 0; i < 2 * pageSize + 10; ++i)
+            names << QString("n%1.png").arg(i, 3, 10, QChar('0'));
+        setRows(names);
+        const QString list = QString(m_list).replace(QRegularExpression("/1$"), "/" + QString::number(kind));
+        for (const QString &n : names)
+            QVERIFY(writePicture(mirror(list) + n));
+        open(kind == 1 ? "tupian1" : "shipin", kind, iType);
+        auto *bar = child<QWidget>(dialog(), "widget_pages");
+        auto *next = child<QLabel>(dialog(), "label_next_page");
+        auto *previous = child<QLabel>(dialog(), "label_previous_page");
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(dialog()->pageCount(), 3);
+        QCOMPARE(tileNames(dialog()), names.mid(0, pageSize));
+        QCOMPARE(child<QLabel>(dialog(), "label_page")->text(), QString("1/3页"));
+        choice(tiles(dialog()).at(2))->click();
+
+        press(next);
+        QCOMPARE(dialog()->currentPage(), 1);
+        QCOMPARE(tileNames(dialog()), names.mid(pageSize, pageSize));
+        press(next);
+        QCOMPARE(tileNames(dialog()), names.mid(2 * pageSize));
+        QCOMPARE(child<QLabel>(dialog(), "label_page")->text(), QString("3/3页"));
+        choice(tiles(dialog()).last())->click();
+        press(next);   // no page after the last
+        QCOMPARE(dialog()->currentPage(), 2);
+        press(previous);
+        press(previous);
+        QCOMPARE(tileNames(dialog()), names.mid(0, pageSize));
+        press(previous);   // none before the first
+        QCOMPARE(dialog()->currentPage(), 0);
+        // The choice of the first page is still there.
+        QCOMPARE(choice(tiles(dialog()).at(2))->isChecked(), iType == 1);
+
+        press(child(dialog(), "label_queding"));
+        QStringList got;
+        for (const struChosenResource &r : g_chosenResourceList)
+            got << r.fileName;
+        // Check boxes keep both, in list order; one radio choice for the whole list.
+        const QStringList expected = iType == 1 ? QStringList{names.at(2), names.last()} : QStringList{names.last()};
+        QCOMPARE(got, expected);
+
+        // A short list: no page bar.
+        setRows({"a.png"});
+        open(kind == 1 ? "tupian1" : "shipin", kind, iType);
+        QVERIFY(bar->isHidden());
+    }
+
+    // A media folder of the server far larger than a page, with names in its listing that are
+    // not GBK: only the pictures of the page shown are fetched, by name, and every one is shown.
+    void largeFolderFetchedByPage()
+    {
+        TestFtpServer server;
+        QVERIFY(server.start(QStringLiteral("stock"), true));   // listings carry names that are not GBK
+        setFtpServer(server.port(), server.user(), server.password());
+        auto restore = qScopeGuard([] {
+            unsetFtpAccount();
+            setFtpPort(closedPort());
+        });
+        const int pageSize = CImportResourceDialog::pageSize;
+        const QString folder = server.root() + MediaLibraryFolders::serverRoot() + m_list + "/";
+        QStringList names;
+        for (int i = 0; i < 400; ++i) {
+            const QString name = QString("图%1.png").arg(i, 3, 10, QChar('0'));
+            QVERIFY(writePicture(folder + name));
+            if (i < 2 * pageSize + 5)
+                names << name;
+        }
+        setRows(names);
+        server.clearCommands();
+        open("lianyilian", 1, 0);
+        QVERIFY(dialog()->isFetching());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching(), 60000);
+        QVERIFY(child(dialog(), "label_no_data")->isHidden());
+        QCOMPARE(tileNames(dialog()), names.mid(0, pageSize));
+        for (QFrame *tile : tiles(dialog()))
+            QVERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(server.count("RETR"), pageSize);
+        QCOMPARE(server.count("LIST") + server.count("NLST") + server.count("MLSD"), 0);
+        QCOMPARE(QDir(mirror(m_list)).entryList(QDir::Files).size(), pageSize);
+
+        // The next page: its files, and only those.
+        press(child(dialog(), "label_next_page"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching() && !tiles(dialog()).isEmpty(), 60000);
+        QCOMPARE(tileNames(dialog()), names.mid(pageSize, pageSize));
+        QCOMPARE(server.count("RETR"), 2 * pageSize);
+        // Back to the first: from the mirror, at once.
+        press(child(dialog(), "label_previous_page"));
+        QVERIFY(!dialog()->isFetching());
+        QCOMPARE(tileNames(dialog()), names.mid(0, pageSize));
+        QCOMPARE(server.count("RETR"), 2 * pageSize);
+        // Nothing of the fetch is left beside the mirror folder.
+        QCOMPARE(QDir(mirror(m_list) + "..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"1"});
+    }
+
+    // A name in the server folder that is not GBK fails nothing: the pictures of the list are
+    // fetched and shown.
+    void folderWithANameNotInGbk()
+    {
+        TestFtpServer server;
+        QVERIFY(server.start(QStringLiteral("stock"), true));   // its listings carry such names
+        setFtpServer(server.port(), server.user(), server.password());
+        auto restore = qScopeGuard([] {
+            unsetFtpAccount();
+            setFtpPort(closedPort());
+        });
+        const QString folder = server.root() + MediaLibraryFolders::serverRoot() + m_list + "/";
+        QVERIFY(writePicture(folder + "a.png"));
+        QVERIFY(writePicture(folder + "b.png"));
+        QVERIFY(writeFile(folder + "? y.png", "the name the broken one reads as"));
+        open("lianyilian", 1, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching(), 30000);
+        QVERIFY(child(dialog(), "label_no_data")->isHidden());
+        QCOMPARE(tileNames(dialog()), (QStringList{"a.png", "b.png"}));
+        for (QFrame *tile : tiles(dialog()))
+            QVERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!QFileInfo::exists(mirror(m_list) + "? y.png"));
+    }
+
+    // A page whose pictures are partly missing on the server: the others are shown with their
+    // thumbnails, the missing ones without; a list shown from the mirror gets the pictures it
+    // lacked once they have come.
+    void picturesMissingOnTheServer()
+    {
+        TestFtpServer server;
+        QVERIFY(server.start());
+        setFtpServer(server.port(), server.user(), server.password());
+        auto restore = qScopeGuard([] {
+            unsetFtpAccount();
+            setFtpPort(closedPort());
+        });
+        const QString folder = server.root() + MediaLibraryFolders::serverRoot() + m_list + "/";
+        QVERIFY(writePicture(folder + "a.png"));
+        QVERIFY(writePicture(folder + "c.png"));
+        setRows({"a.png", "b.png", "c.png"});
+        open("lianyilian", 1, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching(), 30000);
+        QCOMPARE(tileNames(dialog()), (QStringList{"a.png", "b.png", "c.png"}));
+        QVERIFY(!thumbnail(tiles(dialog()).at(0))->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(thumbnail(tiles(dialog()).at(1))->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!QFileInfo::exists(mirror(m_list) + "b.png"));
+
+        // b.png is there now: the next showing fetches it behind the tiles.
+        QVERIFY(writePicture(folder + "b.png"));
+        press(child(dialog(), "label_search"));
+        QCOMPARE(tiles(dialog()).size(), 3);
+        QVERIFY(dialog()->isFetching());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching(), 30000);
+        QVERIFY(!thumbnail(tiles(dialog()).at(1))->pixmap(Qt::ReturnByValue).isNull());
     }
 
     // "重新加载资源" fetches the list's folder anew (its mirror copy goes first).
