@@ -13,6 +13,7 @@
 #include "popuplook.h"
 #include "strusqlparam.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QImage>
 #include <QImageReader>
