@@ -324,6 +324,43 @@ private slots:
         QCOMPARE(g_wenZhangTanKuangList.size(), 1);
         articlefixture::shoot(m_window, "window-wenzhang");
     }
+
+    void articlePopUpTitleStaysInItsButton_data()
+    {
+        QTest::addColumn<QString>("title");
+        for (const char *title : {"注释……霜", "作者——李白", "填空__题", "......"})
+            QTest::newRow(title) << QString::fromUtf8(title);
+    }
+
+    // The page opened and left three times: the pop-up's title never grows into the text.
+    void articlePopUpTitleStaysInItsButton()
+    {
+        QFETCH(QString, title);
+        openPage("wenzhang");
+        auto *editor = qobject_cast<CWenZhangDialog *>(m_window->currentPage());
+        QVERIFY(editor);
+        auto *body = editor->findChild<QTextEdit *>("textEdit_zhengwen");
+        articlefixture::focus(body);
+        body->setPlainText("床前明月光");
+        m_dialogs.other = [title](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CWenZhangTanKuangDialog *>(dialog)) {
+                popUp->findChild<QLineEdit *>("lineEdit_biaoti")->setText(title);
+                popUp->findChild<QPushButton *>("pushButton_queren")->click();
+            }
+        };
+        articlefixture::cursorTo(body, 5);
+        articlefixture::press(tool("label_tanchuang_wenzhang"));
+        m_dialogs.other = nullptr;
+        const int number = g_wenZhangTanKuangList.last().dataIndex;
+        const QString button = QString("<span class='edit-btn' data-name='%1' data-index='0'>%2</span>").arg(number).arg(title);
+        for (int round = 0; round < 3; ++round) {
+            openPage("lianbi");
+            const QString saved = QString::fromUtf8(articlefixture::readBytes(editor->loadedDataFile()));
+            QVERIFY2(saved.contains("content:\"床前明月光" + button + "\""), qPrintable(saved));
+            openPage("wenzhang");
+            QCOMPARE(body->toPlainText(), QString("床前明月光") + QChar(QChar::ObjectReplacementCharacter));
+        }
+    }
 };
 
 QTEST_MAIN(TstArticleWindow)
