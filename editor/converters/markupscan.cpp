@@ -401,7 +401,6 @@ QVector<MarkupScan::Attribute> MarkupScan::tagAttributes(const QString &text, in
             attributes << attribute;
         else if (i == attribute.start)
             ++i;   // a stray "=" or quotation mark
-
     }
 }
 

@@ -31,7 +31,6 @@ const QString kCheckInputDouble = QStringLiteral("<input type=\"checkbox\" class
 const QString kPopupPicName = QStringLiteral("tankuang_n.png");
 const QString kAnswerPic = QStringLiteral("<img src=':/mubanpic/resource/image/mubanpic/tkDaAn.png' />");
 const QString kEditBtn = QStringLiteral("<span class='edit-btn'");
-const QString kDataName = QStringLiteral("data-name=");
 
 const QString kBlankDots = QStringLiteral("\u2026\u2026");
 const QString kBlankStops = QStringLiteral("......");
