@@ -246,6 +246,36 @@ private slots:
         QVERIFY2(content.contains(QString("data-name='%1' data-index='0'>二改</span>").arg(fresh)), qPrintable(content));
     }
 
+    void titlesStayInTheirButtons_data()
+    {
+        QTest::addColumn<QString>("stored");   // the title inside the button, as the file has it
+        QTest::addColumn<QString>("title");
+        QTest::newRow("placeholder") << "注释……霜" << "注释……霜";
+        QTest::newRow("a class word") << "spot 点" << "spot 点";
+        QTest::newRow("placeholder spans of an older file")
+            << "作者<span class='letter_0'>——</span>李<span class='letter_0'>……</span>白" << "作者——李……白";
+    }
+
+    // The page opened and saved three times: the pop-up's title never reaches the text.
+    void titlesStayInTheirButtons()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        QVERIFY(writeBytes(m_file, QString("spokeData = {spokeTxt:[{content:\"床前<span class='edit-btn' data-name='1' "
+                                           "data-index='0'>%1</span>明月光\",iconTxt:[{name:\"%2\",dataIndex:\"1\"}]}]}")
+                                       .arg(stored, title)
+                                       .toUtf8()));
+        for (int round = 0; round < 3; ++round) {
+            m_editor->load("wNull1", m_file);
+            QCOMPARE(m_editor->textEdit()->toPlainText(), QString("床前") + QChar(QChar::ObjectReplacementCharacter) + "明月光");
+            QVERIFY(m_editor->save("wNull1", m_file));
+            const QString saved = QString::fromUtf8(readBytes(m_file));
+            QVERIFY2(saved.contains("content:\"床前<span class='edit-btn' data-name='1' data-index='0'>" + title
+                                    + "</span>明月光\""),
+                     qPrintable(saved));
+        }
+    }
+
     // ---- the pop-up editor ----
 
     void popupEditorSavesAndShows()
