@@ -60,6 +60,9 @@ int MarkNumbers::take(const QString &number)
     const QString trimmed = number.trimmed();
     if (isOwnForm(trimmed))
         return trimmed.toInt();
+    // No number at all reads as 0, as it always did: such an entry names no mark of its own.
+    if (trimmed.isEmpty())
+        return 0;
     auto it = m_fresh.find(trimmed);
     if (it == m_fresh.end())
         it = m_fresh.insert(trimmed, freshNumber());

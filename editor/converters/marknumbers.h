@@ -8,7 +8,8 @@
 // button in the texts and the dataIndex of each pop-up entry. The editor writes them as plain
 // decimal digits. A number in another form ("-3", "07", "+2", "x") names no pop-up the editor
 // can open and save, so it gets a fresh number when the page is read: one per such text,
-// shared by every button and entry that carries it, so a mark keeps its pop-up.
+// shared by every button and entry that carries it, so a mark keeps its pop-up. An entry
+// without a number reads 0.
 //
 // Read in two passes: see() every number of the page, then take() each.
 class MarkNumbers
