@@ -319,3 +319,96 @@ QString MarkupScan::firstParagraph(const QString &html)
     const int end = html.indexOf(QLatin1String("</p>"), start);
     return end < 0 ? html.mid(start) : html.mid(start, end - start);
 }
+
+int MarkupScan::spanClose(const QString &text, int from)
+{
+    static const QString open = QStringLiteral("<span");
+    int depth = 0;
+    int pos = from;
+    int nextOpen = -2;
+    for (;;) {
+        const int close = text.indexOf(kEndSpan, pos);
+        if (close < 0)
+            return -1;
+        if (nextOpen != -1 && nextOpen < pos) {
+            nextOpen = text.indexOf(open, pos);
+            // "<spanner" is no span
+            while (nextOpen >= 0 && nextOpen + open.size() < text.size()
+                   && !text.at(nextOpen + open.size()).isSpace()
+                   && text.at(nextOpen + open.size()) != QLatin1Char('>'))
+                nextOpen = text.indexOf(open, nextOpen + 1);
+        }
+        if (nextOpen >= 0 && nextOpen < close) {
+            ++depth;
+            pos = nextOpen + open.size();
+            continue;
+        }
+        if (depth == 0)
+            return close;
+        --depth;
+        pos = close + kEndSpan.size();
+    }
+}
+
+QVector<MarkupScan::Attribute> MarkupScan::tagAttributes(const QString &text, int pos, int *end)
+{
+    QVector<Attribute> attributes;
+    const int size = text.size();
+    int i = pos + 1;
+    while (i < size && !text.at(i).isSpace() && text.at(i) != QLatin1Char('>') && text.at(i) != QLatin1Char('/'))
+        ++i;   // the tag's name
+    *end = -1;
+    for (;;) {
+        while (i < size && (text.at(i).isSpace() || text.at(i) == QLatin1Char('/')))
+            ++i;
+        if (i >= size)
+            return attributes;
+        if (text.at(i) == QLatin1Char('>')) {
+            *end = i + 1;
+            return attributes;
+        }
+        Attribute attribute;
+        attribute.start = i;
+        while (i < size && !text.at(i).isSpace() && text.at(i) != QLatin1Char('>') && text.at(i) != QLatin1Char('=')
+               && !(text.at(i) == QLatin1Char('/') && i + 1 < size && text.at(i + 1) == QLatin1Char('>')))
+            ++i;
+        attribute.name = text.mid(attribute.start, i - attribute.start).toLower();
+        int j = i;
+        while (j < size && text.at(j).isSpace())
+            ++j;
+        if (j < size && text.at(j) == QLatin1Char('=')) {
+            ++j;
+            while (j < size && text.at(j).isSpace())
+                ++j;
+            if (j < size && (text.at(j) == QLatin1Char('\'') || text.at(j) == QLatin1Char('"'))) {
+                const int close = text.indexOf(text.at(j), j + 1);
+                if (close < 0)
+                    return attributes;   // cut off inside a value
+                attribute.value = text.mid(j + 1, close - j - 1);
+                i = close + 1;
+            } else {
+                const int valueStart = j;
+                while (j < size && !text.at(j).isSpace() && text.at(j) != QLatin1Char('>'))
+                    ++j;
+                attribute.value = text.mid(valueStart, j - valueStart);
+                i = j;
+            }
+        }
+        if (attribute.value.isNull())
+            attribute.value = QLatin1String("");
+        attribute.end = i;
+        if (!attribute.name.isEmpty())
+            attributes << attribute;
+        else if (i == attribute.start)
+            ++i;   // a stray "=" or quotation mark
+    }
+}
+
+QString MarkupScan::attributeValue(const QVector<Attribute> &attributes, const QString &name)
+{
+    for (const Attribute &attribute : attributes) {
+        if (attribute.name == name)
+            return attribute.value;
+    }
+    return QString();
+}

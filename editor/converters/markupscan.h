@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -80,6 +81,28 @@ public:
         int m_pos = 0;
         bool m_in = false;
     };
+
+    // Position of the "</span>" that closes the span whose content starts at from: spans
+    // opened inside it are counted, so a title holding a placeholder span stays whole. -1 when
+    // the text ends first.
+    static int spanClose(const QString &text, int from);
+
+    // One attribute of a tag as a browser reads it: its name (lower case) and value, and where
+    // it stands in the text (from the name through the end of the value).
+    struct Attribute
+    {
+        QString name;
+        QString value;
+        int start = 0;
+        int end = 0;
+    };
+    // The attributes of the tag that starts at pos ("<" and its name). A quoted value may hold
+    // ">" and the other quotation mark, and a backslash is a character like any other. *end
+    // gets the position after the tag's ">", -1 for a tag without one.
+    static QVector<Attribute> tagAttributes(const QString &text, int pos, int *end);
+    // The value of the attribute name among the tag's own attributes; a null string when the
+    // tag has none (text inside another attribute's value is never taken for it).
+    static QString attributeValue(const QVector<Attribute> &attributes, const QString &name);
 
     // Content of the first paragraph of an exported document: from the first "<p" on, the
     // text after the next ">" up to the first "</p>". Without "<p" the whole text.

@@ -31,7 +31,6 @@ const QString kCheckInputDouble = QStringLiteral("<input type=\"checkbox\" class
 const QString kPopupPicName = QStringLiteral("tankuang_n.png");
 const QString kAnswerPic = QStringLiteral("<img src=':/mubanpic/resource/image/mubanpic/tkDaAn.png' />");
 const QString kEditBtn = QStringLiteral("<span class='edit-btn'");
-const QString kDataName = QStringLiteral("data-name=");
 
 const QString kBlankDots = QStringLiteral("\u2026\u2026");
 const QString kBlankStops = QStringLiteral("......");
@@ -60,20 +59,23 @@ QString popupButton(const QString &number, const QString &key, const QString &ti
            + QStringLiteral("' data-index='") + key + QStringLiteral("'>") + title + kCloseSpan;
 }
 
-// data-name of one pop-up button, or a null string when the button has none.
-QString buttonName(const QString &button)
+// The pop-up button starting at s: its end (after its own "</span>", spans of its title
+// counted) and its data-name (null when it has none). False for a button cut off.
+bool readButton(const QString &text, int s, int *end, QString *name)
 {
-    const int d = button.indexOf(kDataName);
-    if (d < 0)
-        return QString();
-    const int start = d + kDataName.size() + 1;
-    const int end = button.indexOf(QLatin1Char('\''), start);
-    if (start > button.size() || end < 0)
-        return QString();
-    return button.mid(start, end - start);
+    int tagEnd = -1;
+    const QVector<MarkupScan::Attribute> attributes = MarkupScan::tagAttributes(text, s, &tagEnd);
+    if (tagEnd < 0)
+        return false;
+    const int close = MarkupScan::spanClose(text, tagEnd);
+    if (close < 0)
+        return false;
+    *end = close + kCloseSpan.size();
+    *name = MarkupScan::attributeValue(attributes, QStringLiteral("data-name"));
+    return true;
 }
 
-// Pop-up buttons (through their "</span>") to pop-up pictures carrying the button's name.
+// Pop-up buttons (through their own "</span>") to pop-up pictures carrying the button's name.
 QString buttonsToPictures(const QString &text, const std::function<void(const QString &)> &onEach)
 {
     QString out;
@@ -84,17 +86,16 @@ QString buttonsToPictures(const QString &text, const std::function<void(const QS
         const int s = text.indexOf(kEditBtn, search);
         if (s < 0)
             break;
-        const int e = text.indexOf(kCloseSpan, s);
-        if (e < 0)
+        int end = -1;
+        QString name;
+        if (!readButton(text, s, &end, &name))
             break;
-        const int end = e + kCloseSpan.size();
-        const QString name = buttonName(text.mid(s, end - s));
         if (name.isNull()) {
             search = end; // a button without a name stays as it is
             continue;
         }
         out += text.midRef(from, s - from);
-        out += popupPicture(name);
+        out += popupPicture(name.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;")));
         from = search = end;
         if (onEach)
             onEach(out + text.midRef(from));
@@ -375,12 +376,10 @@ QStringList PageTextConverter::editBtnToTanKuang(QString text)
         const int s = text.indexOf(kEditBtn, search);
         if (s < 0)
             break;
-        const int e = text.indexOf(kCloseSpan, s);
-        if (e < 0)
+        QString name;
+        if (!readButton(text, s, &search, &name))
             break;
-        search = e + kCloseSpan.size();
         const QString mark = text.mid(s, search - s);
-        const QString name = buttonName(mark);
         if (name.isNull() || seen.contains(mark))
             continue;
         seen.insert(mark);
@@ -855,9 +854,11 @@ QPair<QStringList, QString> PageTextConverter::tianKongTwoTextToHtml(
 
 QString PageTextConverter::tianKongTwoHtmlToText(QString text)
 {
+    // The buttons go first, titles and all: the words the steps below look for may stand in a
+    // title, which is the pop-up's and never the text's.
+    text = buttonsToPictures(text, {});
     text = MarkupScan::dotsBack(text, QStringLiteral("spot"));
     text.remove(QStringLiteral("font_py"));
-    text = buttonsToPictures(text, {});
 
     // Brackets: "<i>" elements holding text that cannot be pinyin lose their tags.
     text = MarkupScan::replaceRuns(text, kOpenI, kCloseI, [](const QString &inner) -> QString {
@@ -1021,13 +1022,15 @@ QString PageTextConverter::wenZhangTextToHtml(QString html, QString key,
         text = out;
     }
 
+    // Blanks are the text's: they are wrapped before the buttons bring their titles in, so a
+    // title stays inside its button.
+    text = addBlankSpans(text);
     text = convertPopupMarks(text, key, popups, true, nullptr);
     text = MarkupScan::removeRuns(text, QStringLiteral("<a name"), QStringLiteral("</a>"),
                                   [](const QString &now) {
                                       CMethodJieXi::writeSystemLog(
                                           QStringLiteral("strTextValue::::") + now);
                                   });
-    text = addBlankSpans(text);
     qCDebug(lcMarkup) << "wenZhangTextToHtml:" << text;
     return text;
 }
@@ -1038,6 +1041,10 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
     const QString pyClass = heading ? QStringLiteral("py_s") : QStringLiteral("font_py");
     const QString dotClass = heading ? QStringLiteral("spot_s") : QStringLiteral("spot");
 
+    // The buttons go first, titles and all (a title is the pop-up's, never the text's).
+    text = buttonsToPictures(text, [](const QString &now) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("strTextValue:") + now);
+    });
     // Class words are looked for in tags only: the same words typed in the text stay.
     text = MarkupScan::dotsBack(text, dotClass, true);
     text = MarkupScan::replaceInTags(text, pyClass, QString());
@@ -1077,9 +1084,6 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
         text, QStringLiteral("<a href"), [](const QString &) { return QString(); }, QString(),
         QString(), true);
     text.remove(linkEnd);
-    text = buttonsToPictures(text, [](const QString &now) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("strTextValue:") + now);
-    });
     text = bracketsBack(text);
     text = MarkupScan::replaceInTags(text, kMainColor, kRedTight);
     text = MarkupScan::replaceInTags(text, QStringLiteral("class"), QStringLiteral("style"));

@@ -82,9 +82,10 @@ void CTianKongTwoTanKuangDialog::showTanKuangInfo(int dataIndex)
     ui->label_delete_tupian->hide();
     ui->label_tupian_upload->setStyleSheet(QLatin1String(kIdleStyle));
     m_picture.clear();
+    // A visit without a number of its own never saves into the pop-up shown before.
+    iDataIndex = dataIndex;
     if (dataIndex < 0)
         return;
-    iDataIndex = dataIndex;
     const QList<struTanKuangInfo> list = g_tanKuangInfoList;
     const int at = TanKuangList::lastIndexOf(list, dataIndex);
     if (at < 0)
@@ -130,6 +131,11 @@ void CTianKongTwoTanKuangDialog::deleteTuPian()
 
 void CTianKongTwoTanKuangDialog::savePushButtonClick()
 {
+    if (iDataIndex < 0) {
+        g_dialogConfirmed = false;
+        reject();
+        return;
+    }
     struTanKuangInfo record;
     record.dataIndex = iDataIndex;
     record.name = ui->lineEdit_biaoti->text().trimmed();

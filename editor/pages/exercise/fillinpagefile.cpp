@@ -1,5 +1,6 @@
 #include "fillinpagefile.h"
 
+#include "marknumbers.h"
 #include "mediafilecopy.h"
 #include "scriptdatareader.h"
 
@@ -54,6 +55,7 @@ struTanKuangInfo FillInPageFile::readPopup(const DataValue &entry, bool *refused
 FillInPageFile::Loaded FillInPageFile::read(const DataValue &value)
 {
     Loaded loaded;
+    QStringList numbers;   // the pop-ups' numbers as the file has them
     const DataValue blocks = value.property(u"spokeTxt");
     loaded.hasBlocks = blocks.isArray();
     for (int i = 0; i < blocks.length(); ++i) {
@@ -65,10 +67,21 @@ FillInPageFile::Loaded FillInPageFile::read(const DataValue &value)
         for (int k = 0; k < popups.length(); ++k) {
             bool refused = false;
             loaded.popups << readPopup(popups.at(k), &refused);
+            numbers << ScriptDataReader::str(popups.at(k), QStringLiteral("dataIndex"));
             if (refused)
                 ++loaded.refusedPictures;
         }
         loaded.blocks << block;
     }
+    // Mark numbers in another form than the editor's get fresh ones, marks and pop-ups alike.
+    MarkNumbers marks;
+    for (const QString &number : numbers)
+        marks.see(number);
+    for (const struWenZhangInfo &block : loaded.blocks)
+        marks.seeButtons(block.content);
+    for (struWenZhangInfo &block : loaded.blocks)
+        block.content = marks.takeButtons(block.content);
+    for (int i = 0; i < loaded.popups.size(); ++i)
+        loaded.popups[i].dataIndex = marks.take(numbers.at(i));
     return loaded;
 }

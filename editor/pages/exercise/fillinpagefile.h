@@ -22,6 +22,8 @@ public:
         bool hasBlocks = false;                 // the file holds a "spokeTxt" array
         QList<struWenZhangInfo> blocks;         // content as stored; iconTxt stays empty
         QList<struTanKuangInfo> popups;         // every block's pop-ups, in file order
+        // Mark numbers in another form than the editor's digits were given fresh numbers, in
+        // the blocks' marks and the pop-ups alike.
         int refusedPictures = 0;                // picture names that were no bare file name
     };
     static Loaded read(const DataValue &value);

@@ -21,9 +21,11 @@ bool PopupMark::numberBefore(QTextCursor &cursor, int *number)
     QString value = html.mid(a, e - a);
     value = value.mid(value.indexOf(QLatin1Char('=')) + 1);
     value.remove(QLatin1Char('"'));
+    // Only the editor's own numbers (digits) name a pop-up: "-3" or "+3" would open an empty
+    // one that saves over another.
     bool ok = false;
     const int found = value.toInt(&ok);
-    if (!ok)
+    if (!ok || found < 0 || QString::number(found) != value)
         return false;
     if (number)
         *number = found;

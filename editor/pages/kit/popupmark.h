@@ -9,6 +9,7 @@ public:
     PopupMark() = delete;
 
     // Selects, in cursor, the character before its position; true with that mark's number when
-    // the character is a mark. Nothing is selected at the start of the text.
+    // the character is a mark with a number in the editor's form (digits). Nothing is selected
+    // at the start of the text.
     static bool numberBefore(QTextCursor &cursor, int *number);
 };

@@ -183,6 +183,10 @@ private slots:
     void redSurvivesBothForms_data();
     void redSurvivesBothForms();
     void popupMarksReadTheGlobalLists();
+    void popupTitlesStayInTheirButtons_data();
+    void popupTitlesStayInTheirButtons();
+    void storedButtonsEndAtTheirOwnClose_data();
+    void storedButtonsEndAtTheirOwnClose();
     void benchmarkLinear();
 
 private:
@@ -841,6 +845,75 @@ void TstPageTextConverter::popupMarksReadTheGlobalLists()
     QCOMPARE(PageTextConverter::tianKongTwoTextToHtml(block, "1").second,
              u("<span class='edit-btn' data-name='3' data-index='1'></span>"));
     g_wenZhangTanKuangList.clear();
+}
+
+void TstPageTextConverter::popupTitlesStayInTheirButtons_data()
+{
+    QTest::addColumn<bool>("article");
+    QTest::addColumn<QString>("title");
+    const QStringList titles = {u("注释……霜"), u("作者——李白"), u("填空__题"), u("......"), u("spot 点"),
+                                u("font_py <i>拼</i>"), u("m_c class underline r_line")};
+    for (const bool article : {true, false}) {
+        for (const QString &title : titles)
+            QTest::newRow(qPrintable((article ? u("article ") : u("fill-in ")) + title)) << article << title;
+    }
+}
+
+// A page opened and left three times: the title of its pop-up never leaks into the text.
+void TstPageTextConverter::popupTitlesStayInTheirButtons()
+{
+    QFETCH(bool, article);
+    QFETCH(QString, title);
+    struTanKuangInfo popup;
+    popup.dataIndex = 1;
+    popup.name = title;
+    Doc d;
+    d.text(u("床前明月光"));
+    d.picture(kPopupPic, "1");
+    d.text(u("疑是地上霜"));
+    const QString plain = d.doc.toPlainText();
+
+    QString first;
+    QString export_ = d.blockExport();
+    for (int round = 0; round < 3; ++round) {
+        const QString page = article ? PageTextConverter::wenZhangTextToHtml(prepare(export_, true), "0", {popup})
+                                     : PageTextConverter::tianKongTwoTextToHtml(prepare(export_, false), "0", {popup})
+                                           .second;
+        if (round == 0)
+            first = page;
+        QCOMPARE(page, first);
+        QCOMPARE(PageTextConverter::editBtnToTanKuang(page), QStringList{"1"});
+        const QString back = article ? PageTextConverter::wenZhangHtmlToText(page, "0")
+                                     : PageTextConverter::tianKongTwoHtmlToText(PageTextConverter::htmlToZhanWeiFu(page));
+        Doc loaded;
+        loaded.cursor.insertHtml(back);
+        QCOMPARE(loaded.doc.toPlainText(), plain);
+        QVERIFY2(loaded.doc.toHtml().contains(u("<a name=\"1\"></a><img src=\"") + kPopupPic), qPrintable(back));
+        export_ = loaded.blockExport();
+    }
+}
+
+void TstPageTextConverter::storedButtonsEndAtTheirOwnClose_data()
+{
+    QTest::addColumn<bool>("article");
+    QTest::addColumn<QString>("stored");
+    // Buttons as a file written before holds them: the placeholder spans inside the title.
+    const QString button = u("<span class='edit-btn' data-name='1' data-index='0'>注释<span class='letter_0'>——</span>"
+                             "霜<span class='letter_0'>……</span>了</span>");
+    QTest::newRow("article") << true << u("床前明月光") + button;
+    QTest::newRow("fill-in") << false << u("床前明月光") + button;
+}
+
+void TstPageTextConverter::storedButtonsEndAtTheirOwnClose()
+{
+    QFETCH(bool, article);
+    QFETCH(QString, stored);
+    QCOMPARE(PageTextConverter::editBtnToTanKuang(stored), QStringList{"1"});
+    const QString back = article ? PageTextConverter::wenZhangHtmlToText(stored, "0")
+                                 : PageTextConverter::tianKongTwoHtmlToText(PageTextConverter::htmlToZhanWeiFu(stored));
+    Doc loaded;
+    loaded.cursor.insertHtml(back);
+    QCOMPARE(loaded.doc.toPlainText(), u("床前明月光") + QChar(QChar::ObjectReplacementCharacter));
 }
 
 void TstPageTextConverter::benchmarkLinear()

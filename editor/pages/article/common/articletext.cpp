@@ -76,6 +76,13 @@ QString ArticleText::unescape(const QString &text)
     return out;
 }
 
+QString ArticleText::importedText(const QString &content)
+{
+    QString text = content;
+    text.replace(QLatin1String("<br>"), QLatin1String("\n"));
+    return text;
+}
+
 QString ArticleText::replaceInTags(const QString &html, const QString &from, const QString &to)
 {
     return MarkupScan::replaceInTags(html, from, to);

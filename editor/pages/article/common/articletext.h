@@ -18,6 +18,10 @@ public:
     // numeric ones ("&#39;", "&#x27;"). Anything else stays as it is.
     static QString unescape(const QString &text);
 
+    // A lesson text or material as the platform hands it over (line breaks as "<br>") to the
+    // plain text a text box takes: one paragraph per line. Other markup stays text.
+    static QString importedText(const QString &content);
+
     // from becomes to inside tags only (MarkupScan::replaceInTags): a word the teacher typed
     // in the text ("style", "class") stays.
     static QString replaceInTags(const QString &html, const QString &from, const QString &to);

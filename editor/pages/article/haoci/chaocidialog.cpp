@@ -11,6 +11,7 @@
 #include "pagelayouttools.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
@@ -108,11 +109,11 @@ QStringList CHaoCiDialog::words() const
     return list;
 }
 
-QString CHaoCiDialog::newIdentity() const
+QString CHaoCiDialog::newIdentity(const QSet<QString> &alsoTaken) const
 {
     // The card count and a number of this editor's own (never the clock): an identity no card
     // and no analysis of the page carries, so a new card never inherits a deleted card's analysis.
-    QSet<QString> taken;
+    QSet<QString> taken = alsoTaken;
     for (const QString &identity : identities())
         taken.insert(identity);
     for (const struTanKuangInfo &analysis : g_haoCiJieXiList)
@@ -215,12 +216,36 @@ void CHaoCiDialog::importHaoCiValue(QString strJsonDir)
                                          .arg(strJsonDir));
     // The analyses are this page's: another page's never carry over, also when this file
     // has none.
-    m_haoCiJieXiList = page.analyses;
-    g_haoCiJieXiList = m_haoCiJieXiList;
+    QList<QPair<QString, QString>> words;
+    QSet<QString> own;
     for (const QString &word : page.words) {
-        const QPair<QString, QString> parts = HaoCiPageFile::wordFromPage(word);
-        addHaoCiWidget(parts.first, parts.second);
+        words << HaoCiPageFile::wordFromPage(word);
+        if (HaoCiPageFile::isOwnIdentity(words.last().first))
+            own.insert(words.last().first);
     }
+    for (const struTanKuangInfo &analysis : page.analyses) {
+        if (HaoCiPageFile::isOwnIdentity(analysis.nIndex))
+            own.insert(analysis.nIndex);
+    }
+    // An identity in another form ("label_delete_1") would be read as a part of the card's
+    // label names: it gets a fresh one, the same for its word and its analyses.
+    QHash<QString, QString> fresh;
+    const auto taken = [&](const QString &identity) -> QString {
+        if (identity.isEmpty() || HaoCiPageFile::isOwnIdentity(identity))
+            return identity;
+        auto it = fresh.find(identity);
+        if (it == fresh.end()) {
+            it = fresh.insert(identity, newIdentity(own));
+            own.insert(it.value());
+        }
+        return it.value();
+    };
+    m_haoCiJieXiList = page.analyses;
+    for (struTanKuangInfo &analysis : m_haoCiJieXiList)
+        analysis.nIndex = taken(analysis.nIndex);
+    g_haoCiJieXiList = m_haoCiJieXiList;
+    for (const QPair<QString, QString> &parts : words)
+        addHaoCiWidget(taken(parts.first), parts.second);
 }
 
 QWidget *CHaoCiDialog::cardOf(QObject *child) const

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -68,7 +69,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString newIdentity() const;
+    // An identity no card, no analysis and nothing in alsoTaken carries.
+    QString newIdentity(const QSet<QString> &alsoTaken = {}) const;
     QWidget *cardOf(QObject *child) const;
     void deleteCard(QWidget *card);
 

@@ -59,6 +59,17 @@ HaoCiPageFile::Page HaoCiPageFile::read(const DataValue &value)
     return page;
 }
 
+bool HaoCiPageFile::isOwnIdentity(const QString &identity)
+{
+    if (identity.isEmpty() || identity.startsWith(QLatin1Char('_')) || identity.endsWith(QLatin1Char('_')))
+        return false;
+    for (const QChar c : identity) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('_'))
+            return false;
+    }
+    return !identity.contains(QLatin1String("__"));
+}
+
 QString HaoCiPageFile::wordToPage(const QString &identity, const QString &text, bool hasAnalysis)
 {
     const QString escaped = ArticleText::escapeText(text);

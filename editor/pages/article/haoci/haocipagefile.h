@@ -29,6 +29,9 @@ public:
     static PageLiteralWriter write(const Page &page);
     static Page read(const DataValue &value);
 
+    // The editor's own form of an identity: digits, parts joined by "_" ("0_001").
+    static bool isOwnIdentity(const QString &identity);
+
     // A word in page form: the typed text is escaped, characters with bracketed pinyin become
     // pinyin spans; a word with an analysis is a red word naming its identity.
     static QString wordToPage(const QString &identity, const QString &text, bool hasAnalysis);

@@ -118,7 +118,7 @@ QList<QTextEdit *> CLessonPinXiDialog::boxes() const
 CPageEditorBase::TextTools CLessonPinXiDialog::textTools() const
 {
     const QString key = loadedPageKey();
-    TextTools tools = PinYinTool | ToneTool | PasteTool;
+    TextTools tools = PinYinTool | ToneTool | PasteTool | ImportTextTool;
     if (key != QLatin1String("ydPinxi") && key != QLatin1String("ydShigepinxi"))
         tools |= CheckBoxTool;
     if (key != QLatin1String("pinxi") && key != QLatin1String("pinxi2"))
@@ -148,6 +148,12 @@ QTextEdit *CLessonPinXiDialog::currentTextEdit() const
 QString CLessonPinXiDialog::selectedText() const
 {
     return m_strSelectedText;
+}
+
+void CLessonPinXiDialog::importText(const struKeWenZiLiao &text)
+{
+    ui->textEdit_dabiaoti->setPlainText(text.kw_name.isEmpty() ? text.title : text.kw_name);
+    ui->textEdit_zhengwen->setPlainText(ArticleText::importedText(text.Content));
 }
 
 QList<MediaTarget> CLessonPinXiDialog::mediaTargets() const

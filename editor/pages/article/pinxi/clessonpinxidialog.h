@@ -36,6 +36,9 @@ public:
     QTextEdit *toolTextEdit(TextTool tool) override;
     QTextEdit *currentTextEdit() const override;
     QString selectedText() const override;
+    // The lesson text import: the title box takes kw_name (title when there is none), the body
+    // the text, both as plain text.
+    void importText(const struKeWenZiLiao &text) override;
     QList<MediaTarget> mediaTargets() const override;
 
     CPinXiJieXiInfoDialog *pinXiJieXiDialog() const { return m_pinXiJieXiDialog; }

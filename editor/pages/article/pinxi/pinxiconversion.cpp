@@ -5,6 +5,10 @@
 #include "markupscan.h"
 #include "pagetextconverter.h"
 
+#include <QVector>
+
+#include <algorithm>
+
 namespace {
 
 const QString kSpacePicture = QStringLiteral("<img src=\":/main/resource/image/main/baocun.png\" />");
@@ -34,9 +38,10 @@ bool plainKey(const QString &key)
     return true;
 }
 
-// The next span tag at or after from whose class value ends in word; -1 when none. end gets
-// the position of the quotation mark that closes the class value.
-int spanEndingIn(const QString &text, int from, const QString &word, int *quoteEnd)
+// The next span tag at or after from whose class value holds word as one of its classes (a
+// passage both red and underlined carries both); -1 when none. quoteEnd gets the position of
+// the quotation mark that closes the class value.
+int spanWithClass(const QString &text, int from, const QString &word, int *quoteEnd)
 {
     static const QString spanOpen = QStringLiteral("<span");
     for (int s = text.indexOf(spanOpen, from); s >= 0; s = text.indexOf(spanOpen, s + 1)) {
@@ -52,7 +57,8 @@ int spanEndingIn(const QString &text, int from, const QString &word, int *quoteE
         const int close = text.indexOf(quote, c + 7);
         if (close < 0 || close > gt)
             continue;
-        if (text.midRef(c + 7, close - c - 7).endsWith(word)) {
+        const QStringList classes = text.mid(c + 7, close - c - 7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (classes.contains(word)) {
             *quoteEnd = close;
             return s;
         }
@@ -66,7 +72,10 @@ QString walkAnchors(QString p, int duanLuo, const QList<struPinXiIconTxt> &icons
 {
     static const QString anchorImg = QStringLiteral("</a><img");
     int walk = 0;
-    int spanPos = 0;
+    // The k-th red marker names the k-th red span, the k-th underline marker the k-th
+    // underlined one: one span position per kind, as one span may carry both.
+    int redPos = 0;
+    int linePos = 0;
     for (;;) {
         const int k = p.indexOf(anchorImg, walk);
         if (k < 0) {
@@ -99,14 +108,18 @@ QString walkAnchors(QString p, int duanLuo, const QList<struPinXiIconTxt> &icons
         const bool line = !red && tag.contains(QLatin1String("pinju_n"));
         if (red || line) {
             int quoteEnd = -1;
-            const int s = spanEndingIn(p, spanPos, red ? QStringLiteral("main-color") : QStringLiteral("text_line"),
-                                       &quoteEnd);
+            int &spanPos = red ? redPos : linePos;
+            int &otherPos = red ? linePos : redPos;
+            const int s = spanWithClass(p, spanPos, red ? QStringLiteral("main-color") : QStringLiteral("text_line"),
+                                        &quoteEnd);
             if (s >= 0) {
                 const QString attribute = QStringLiteral(" %1='%2' ")
                                               .arg(red ? QStringLiteral("red_index") : QStringLiteral("line_index"))
                                               .arg(number);
                 p.insert(quoteEnd + 1, attribute);
                 spanPos = p.indexOf(QLatin1Char('>'), quoteEnd) + 1;
+                if (otherPos > quoteEnd)
+                    otherPos += attribute.size();
                 if (quoteEnd < imgStart)
                     imgEnd += attribute.size();
             }
@@ -150,35 +163,104 @@ QString letterSpans(QString p)
     return p;
 }
 
-// Puts the marker picture of each mark attribute (red_index, line_index) before the end of
-// its span and drops the attribute. Only attributes in tags count.
-QString markersBack(QString content, const QString &attribute, const QString &marker)
+// Puts the marker pictures of the mark attributes (red_index, line_index) of each span before
+// the span's own end (a placeholder span inside the mark is counted) and drops the attributes.
+// Only the span's own attributes count, never text inside another attribute's value.
+QString markersBack(const QString &content)
 {
-    MarkupScan::TagState tags(content);
-    int from = 1;
+    static const QString spanOpen = QStringLiteral("<span");
+    struct Edit
+    {
+        int pos;
+        int length;
+        QString text;
+    };
+    QVector<Edit> edits;
+    int search = 0;
     for (;;) {
-        const int at = content.indexOf(attribute, from);
-        if (at < 0)
+        const int s = content.indexOf(spanOpen, search);
+        if (s < 0)
             break;
-        if (!tags.inside(at)) {
-            from = at + 1;
-            continue;
-        }
-        const int gt = content.indexOf(QLatin1Char('>'), at);
-        if (gt < 0)
+        int tagEnd = -1;
+        const QVector<MarkupScan::Attribute> attributes = MarkupScan::tagAttributes(content, s, &tagEnd);
+        if (tagEnd < 0)
             break;
-        const QString text = content.mid(at, gt - at);
-        const int a1 = text.indexOf(QLatin1Char('\''));
-        const int a2 = text.lastIndexOf(QLatin1Char('\''));
-        const QString value = a1 >= 0 && a2 > a1 ? text.mid(a1 + 1, a2 - a1 - 1) : QString();
+        search = tagEnd;
+        QString tag = content.mid(s, tagEnd - s);
+        QString markers;
         int number = 0;
-        const int close = content.indexOf(kEndSpan, gt);
-        if (close >= 0 && plainNumber(value, &number))
-            content.insert(close, PinXiConversion::imageHtml(marker, number));
-        content.remove(at, text.size());
-        from = at;
+        bool marked = false;
+        for (int i = attributes.size() - 1; i >= 0; --i) {
+            const MarkupScan::Attribute &attribute = attributes.at(i);
+            const bool red = attribute.name == QLatin1String("red_index");
+            if (!red && attribute.name != QLatin1String("line_index"))
+                continue;
+            marked = true;
+            tag.remove(attribute.start - s, attribute.end - attribute.start);
+            if (plainNumber(attribute.value, &number)) {
+                const QString marker = PinXiConversion::imageHtml(
+                    red ? PinXiConversion::redMarker() : PinXiConversion::lineMarker(), number);
+                // Saving puts each mark's attribute first in the tag: the last one stands first.
+                markers += marker;
+            }
+        }
+        if (!marked)
+            continue;
+        edits << Edit{s, tagEnd - s, tag};
+        const int close = MarkupScan::spanClose(content, tagEnd);
+        if (close >= 0 && !markers.isEmpty())
+            edits << Edit{close, 0, markers};
     }
-    return content;
+    if (edits.isEmpty())
+        return content;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.pos < b.pos; });
+    QString out;
+    out.reserve(content.size() + edits.size() * 64);
+    int from = 0;
+    for (const Edit &edit : edits) {
+        out += content.midRef(from, edit.pos - from);
+        out += edit.text;
+        from = edit.pos + edit.length;
+    }
+    out += content.midRef(from);
+    return out;
+}
+
+// The icons of the page form ("<img" with a data-name and the source "images/<kind>.png") to
+// the edit form's icon pictures. The tag is built anew from its kind and number: its title
+// (the annotation's, kept in the annotation's entry) never reaches the text box, whose reader
+// would take a backslash before a quotation mark for an escape.
+QString iconsBack(const QString &content)
+{
+    static const QString imgOpen = QStringLiteral("<img");
+    QString out;
+    int from = 0;
+    int search = 0;
+    for (;;) {
+        const int s = content.indexOf(imgOpen, search);
+        if (s < 0)
+            break;
+        int tagEnd = -1;
+        const QVector<MarkupScan::Attribute> attributes = MarkupScan::tagAttributes(content, s, &tagEnd);
+        if (tagEnd < 0)
+            break;
+        search = tagEnd;
+        const QString source = MarkupScan::attributeValue(attributes, QStringLiteral("src"));
+        const QString name = MarkupScan::attributeValue(attributes, QStringLiteral("data-name"));
+        if (name.isNull() || !source.startsWith(QLatin1String("images/")) || !source.endsWith(QLatin1String(".png")))
+            continue;
+        const QString key = source.mid(7, source.size() - 11);
+        int number = 0;
+        if (!plainKey(key) || !plainNumber(name, &number))
+            continue;
+        out += content.midRef(from, s - from);
+        out += PinXiConversion::imageHtml(PinXiConversion::iconPicture(key), number);
+        from = tagEnd;
+    }
+    if (from == 0)
+        return content;
+    out += content.midRef(from);
+    return out;
 }
 
 } // namespace
@@ -357,27 +439,10 @@ QString PinXiConversion::pageToEdit(QString content)
 
 QString PinXiConversion::pinXiHtmlToText(QString content)
 {
-    content = markersBack(content, QStringLiteral("red_index"), redMarker());
-    content = markersBack(content, QStringLiteral("line_index"), lineMarker());
+    content = markersBack(content);
     content.replace(QStringLiteral("</span<"), QStringLiteral("</span><"));
     content.replace(QStringLiteral(">>"), QStringLiteral(">"));
-    static const QString iconStart = QStringLiteral("<img title");
-    for (int from = 0;;) {
-        const int s = content.indexOf(iconStart, from);
-        if (s < 0)
-            break;
-        const int e = content.indexOf(QLatin1String("/>"), s);
-        if (e < 0)
-            break;
-        QString tag = content.mid(s, e + 2 - s);
-        tag.replace(QStringLiteral("images/"), QStringLiteral(":/pinxi/resource/image/pinxi/"));
-        tag.replace(QStringLiteral(".png"), QStringLiteral("_icon.png"));
-        tag.replace(QStringLiteral("data-name"), QStringLiteral("id"));
-        tag.remove(QStringLiteral("style='icon_img'"));
-        tag.replace(QStringLiteral("title"), QStringLiteral("index"));
-        content.replace(s, e + 2 - s, tag);
-        from = s + tag.size();
-    }
+    content = iconsBack(content);
     CMethodJieXi::writeSystemLog(QStringLiteral("strContent---%1").arg(content));
     return content;
 }

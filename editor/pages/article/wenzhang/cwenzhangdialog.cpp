@@ -167,7 +167,7 @@ void CWenZhangDialog::insertPopUpMark()
 void CWenZhangDialog::importText(const struKeWenZiLiao &text)
 {
     ui->textEdit_dabiaoti->setPlainText(text.title.isEmpty() ? text.kw_name : text.title);
-    ui->textEdit_zhengwen->setPlainText(text.Content);
+    ui->textEdit_zhengwen->setPlainText(ArticleText::importedText(text.Content));
 }
 
 QList<MediaTarget> CWenZhangDialog::mediaTargets() const

@@ -1,6 +1,7 @@
 #include "wenzhangpagefile.h"
 
 #include "articletext.h"
+#include "marknumbers.h"
 #include "markupscan.h"
 #include "mediafilecopy.h"
 #include "pagetextconverter.h"
@@ -61,16 +62,15 @@ QString picture(const QString &name, int &refused)
     return QString();
 }
 
-void readEntries(const DataValue &list, QList<struTanKuangInfo> &out, int &refused)
+// The entries' numbers are taken later, with the marks' (numbers gets each as the file has it).
+void readEntries(const DataValue &list, QList<struTanKuangInfo> &out, QStringList &numbers, int &refused)
 {
     if (!list.isArray())
         return;
     for (const QString &k : list.keys()) {
         const DataValue entry = list.property(k);
         struTanKuangInfo popup;
-        bool ok = false;
-        const int n = ScriptDataReader::str(entry, QStringLiteral("dataIndex")).trimmed().toInt(&ok);
-        popup.dataIndex = ok ? n : 0;
+        numbers << ScriptDataReader::str(entry, QStringLiteral("dataIndex"));
         popup.name = ScriptDataReader::str(entry, QStringLiteral("name"));
         const DataValue lines = entry.property(u"iconArr");
         if (lines.isArray()) {
@@ -149,13 +149,14 @@ PageLiteralWriter WenZhangPageFile::write(const Page &page)
 WenZhangPageFile::Page WenZhangPageFile::read(const DataValue &value)
 {
     Page page;
+    QStringList numbers;
     struWenZhangInfo *headings[] = {&page.h1, &page.h2, &page.h3};
     const char16_t *keys[] = {u"h1", u"h2", u"h3"};
     for (int i = 0; i < 3; ++i) {
         const DataValue heading = value.property(QStringView(keys[i]));
         headings[i]->align = ScriptDataReader::str(heading, QStringLiteral("align"));
         headings[i]->content = ScriptDataReader::str(heading, QStringLiteral("content"));
-        readEntries(heading.property(u"iconTxt"), page.popups, page.refusedPictures);
+        readEntries(heading.property(u"iconTxt"), page.popups, numbers, page.refusedPictures);
     }
     const DataValue blocks = value.property(u"spokeTxt");
     if (blocks.isArray()) {
@@ -165,7 +166,7 @@ WenZhangPageFile::Page WenZhangPageFile::read(const DataValue &value)
             if (element.keys().contains(QStringLiteral("img"))) {
                 block.img = ScriptDataReader::str(element, QStringLiteral("img"));
                 block.content = ScriptDataReader::str(element, QStringLiteral("content"));
-                readEntries(element.property(u"iconTxt"), page.popups, page.refusedPictures);
+                readEntries(element.property(u"iconTxt"), page.popups, numbers, page.refusedPictures);
             } else {
                 block.align = ScriptDataReader::str(element, QStringLiteral("align"));
                 block.content = picture(ScriptDataReader::str(element, QStringLiteral("content")), page.refusedPictures);
@@ -178,6 +179,25 @@ WenZhangPageFile::Page WenZhangPageFile::read(const DataValue &value)
     }
     page.bg = picture(ScriptDataReader::str(value, QStringLiteral("bg")), page.refusedPictures);
     page.footer = ScriptDataReader::str(value, QStringLiteral("footer"));
+
+    // Mark numbers in another form than the editor's get fresh ones, marks and entries alike.
+    MarkNumbers marks;
+    for (const QString &number : numbers)
+        marks.see(number);
+    for (const struWenZhangInfo *text : headings)
+        marks.seeButtons(text->content);
+    for (const struWenZhangInfo &block : page.blocks) {
+        if (block.align.isEmpty())
+            marks.seeButtons(block.content);
+    }
+    for (struWenZhangInfo *text : headings)
+        text->content = marks.takeButtons(text->content);
+    for (struWenZhangInfo &block : page.blocks) {
+        if (block.align.isEmpty())
+            block.content = marks.takeButtons(block.content);
+    }
+    for (int i = 0; i < page.popups.size(); ++i)
+        page.popups[i].dataIndex = marks.take(numbers.at(i));
     return page;
 }
 

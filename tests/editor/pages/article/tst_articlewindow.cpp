@@ -144,6 +144,11 @@ private slots:
         m_platform.install();
         m_dialogs.install();
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
+        PageEditorTable::setTestDialogFactory("CImportDataDialog", [] {
+            auto *dialog = new QDialog();
+            dialog->setObjectName("CImportDataDialog");
+            return dialog;
+        });
         PageEditorTable::setTestDialogFactory("CClearformatDialog", [] { return new PasteBox(); }, [](QDialog *d) {
             g_dialogConfirmed = false;
             static_cast<PasteBox *>(d)->box->clear();
@@ -169,6 +174,7 @@ private slots:
         delete m_window;
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
         PageEditorTable::setTestDialogFactory("CClearformatDialog", {});
+        PageEditorTable::setTestDialogFactory("CImportDataDialog", {});
         TreeEditFixture::FakePlatform::uninstall();
         TreeEditFixture::Dialogs::uninstall();
         QDir::setCurrent(m_working);
@@ -323,6 +329,94 @@ private slots:
         QCOMPARE(body->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("床前明月光"));
         QCOMPARE(g_wenZhangTanKuangList.size(), 1);
         articlefixture::shoot(m_window, "window-wenzhang");
+    }
+
+    void lessonTextImport_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");   // in the title box
+        QTest::newRow("text appreciation, lesson text") << "pinxi" << "静夜思" << "" << "静夜思";
+        QTest::newRow("text appreciation, material") << "pinxi" << "静夜思" << "读《静夜思》" << "静夜思";
+        QTest::newRow("text appreciation, material without lesson") << "pinxi" << "" << "望庐山瀑布" << "望庐山瀑布";
+        QTest::newRow("article, lesson text") << "wenzhang" << "静夜思" << "" << "静夜思";
+        QTest::newRow("article, material") << "wenzhang" << "静夜思" << "读《静夜思》" << "读《静夜思》";
+    }
+
+    // The lesson text import looks active on these pages: the confirmed text fills the title
+    // and the body (a line of the text a paragraph), and the page keeps them.
+    void lessonTextImport()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, lesson);
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        openPage(key);
+        auto *editor = qobject_cast<CPageEditorBase *>(m_window->currentPage());
+        QVERIFY(editor);
+        QVERIFY(editor->textTools().testFlag(CPageEditorBase::ImportTextTool));
+        struKeWenZiLiao text;
+        text.kw_name = lesson;
+        text.title = title;
+        text.Content = "床前明月光，<br>疑是地上霜。";
+        m_dialogs.other = [text](QDialog *dialog) {
+            if (dialog->objectName() == "CImportDataDialog") {
+                g_importDataInfo = text;
+                g_dialogConfirmed = true;
+            }
+        };
+        articlefixture::press(tool("label_import_data"));
+        m_dialogs.other = nullptr;
+        auto *titleBox = editor->findChild<QTextEdit *>("textEdit_dabiaoti");
+        auto *body = editor->findChild<QTextEdit *>("textEdit_zhengwen");
+        QCOMPARE(titleBox->toPlainText(), shown);
+        QCOMPARE(body->toPlainText(), QString("床前明月光，\n疑是地上霜。"));
+        openPage("lianbi");
+        const QString saved = QString::fromUtf8(articlefixture::readBytes(editor->loadedDataFile()));
+        QVERIFY2(saved.contains("content:\"" + shown + "\"") && saved.contains("content:\"床前明月光，\"")
+                     && saved.contains("content:\"疑是地上霜。\""),
+                 qPrintable(saved));
+        openPage(key);
+        QCOMPARE(titleBox->toPlainText(), shown);
+        QCOMPARE(body->toPlainText(), QString("床前明月光，\n疑是地上霜。"));
+    }
+
+    void articlePopUpTitleStaysInItsButton_data()
+    {
+        QTest::addColumn<QString>("title");
+        for (const char *title : {"注释……霜", "作者——李白", "填空__题", "......"})
+            QTest::newRow(title) << QString::fromUtf8(title);
+    }
+
+    // The page opened and left three times: the pop-up's title never grows into the text.
+    void articlePopUpTitleStaysInItsButton()
+    {
+        QFETCH(QString, title);
+        openPage("wenzhang");
+        auto *editor = qobject_cast<CWenZhangDialog *>(m_window->currentPage());
+        QVERIFY(editor);
+        auto *body = editor->findChild<QTextEdit *>("textEdit_zhengwen");
+        articlefixture::focus(body);
+        body->setPlainText("床前明月光");
+        m_dialogs.other = [title](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CWenZhangTanKuangDialog *>(dialog)) {
+                popUp->findChild<QLineEdit *>("lineEdit_biaoti")->setText(title);
+                popUp->findChild<QPushButton *>("pushButton_queren")->click();
+            }
+        };
+        articlefixture::cursorTo(body, 5);
+        articlefixture::press(tool("label_tanchuang_wenzhang"));
+        m_dialogs.other = nullptr;
+        const int number = g_wenZhangTanKuangList.last().dataIndex;
+        const QString button = QString("<span class='edit-btn' data-name='%1' data-index='0'>%2</span>").arg(number).arg(title);
+        for (int round = 0; round < 3; ++round) {
+            openPage("lianbi");
+            const QString saved = QString::fromUtf8(articlefixture::readBytes(editor->loadedDataFile()));
+            QVERIFY2(saved.contains("content:\"床前明月光" + button + "\""), qPrintable(saved));
+            openPage("wenzhang");
+            QCOMPARE(body->toPlainText(), QString("床前明月光") + QChar(QChar::ObjectReplacementCharacter));
+        }
     }
 };
 

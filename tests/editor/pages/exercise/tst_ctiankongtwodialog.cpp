@@ -192,6 +192,90 @@ private slots:
         QCOMPARE(title, QStringLiteral("二"));
     }
 
+    void foreignMarkNumbersGetFreshOnes_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char *number : {"-3", "07", "+2", "x", " 2"})
+            QTest::newRow(number) << QString(number);
+    }
+
+    // A mark whose number the file holds in another form than the editor's digits gets a fresh
+    // number when read: its pop-up opens with its own content, and saving it changes that pop-up
+    // alone.
+    void foreignMarkNumbersGetFreshOnes()
+    {
+        QFETCH(QString, number);
+        QVERIFY(writeBytes(m_file, QString("spokeData = {spokeTxt:[{content:\"甲<span class='edit-btn' data-name='1' "
+                                           "data-index='0'>一</span>乙<span class='edit-btn' data-name='%1' "
+                                           "data-index='0'>二</span>\",iconTxt:[{name:\"一\",dataIndex:\"1\","
+                                           "iconArr:[\"行一\"]},{name:\"二\",dataIndex:\"%1\",iconArr:[\"行二\"]}]}]}")
+                                       .arg(number)
+                                       .toUtf8()));
+        m_editor->load("wNull1", m_file);
+        QStringList shown;
+        m_boxes.script = [&shown](QDialog *dialog) {
+            auto *title = child<QLineEdit>(dialog, "lineEdit_biaoti");
+            shown << title->text();
+            if (title->text() == "二") {
+                title->setText("二改");
+                child<QPushButton>(dialog, "pushButton_queren")->click();
+            } else {
+                press(child<QLabel>(dialog, "label_popup_close"));
+            }
+        };
+        QTextCursor cursor = m_editor->textEdit()->textCursor();
+        cursor.setPosition(2);   // behind the first mark
+        m_editor->textEdit()->setTextCursor(cursor);
+        cursor.setPosition(4);   // behind the second
+        m_editor->textEdit()->setTextCursor(cursor);
+        QCOMPARE(shown, QStringList({"一", "二"}));
+        QVERIFY(m_editor->save("wNull1", m_file));
+
+        ScriptDataReader reader;
+        QVERIFY(reader.loadFile(m_file));
+        const FillInPageFile::Loaded loaded = FillInPageFile::read(reader.value());
+        QCOMPARE(loaded.popups.size(), 2);
+        QCOMPARE(loaded.popups.at(0).dataIndex, 1);
+        QCOMPARE(loaded.popups.at(0).name, QString("一"));
+        QCOMPARE(loaded.popups.at(0).iconArr, QStringList{"行一"});
+        const int fresh = loaded.popups.at(1).dataIndex;
+        QVERIFY(fresh > 1);
+        QCOMPARE(loaded.popups.at(1).name, QString("二改"));
+        QCOMPARE(loaded.popups.at(1).iconArr, QStringList{"行二"});
+        const QString content = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(content.contains(QString("data-name='%1' data-index='0'>二改</span>").arg(fresh)), qPrintable(content));
+    }
+
+    void titlesStayInTheirButtons_data()
+    {
+        QTest::addColumn<QString>("stored");   // the title inside the button, as the file has it
+        QTest::addColumn<QString>("title");
+        QTest::newRow("placeholder") << "注释……霜" << "注释……霜";
+        QTest::newRow("a class word") << "spot 点" << "spot 点";
+        QTest::newRow("placeholder spans of an older file")
+            << "作者<span class='letter_0'>——</span>李<span class='letter_0'>……</span>白" << "作者——李……白";
+    }
+
+    // The page opened and saved three times: the pop-up's title never reaches the text.
+    void titlesStayInTheirButtons()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        QVERIFY(writeBytes(m_file, QString("spokeData = {spokeTxt:[{content:\"床前<span class='edit-btn' data-name='1' "
+                                           "data-index='0'>%1</span>明月光\",iconTxt:[{name:\"%2\",dataIndex:\"1\"}]}]}")
+                                       .arg(stored, title)
+                                       .toUtf8()));
+        for (int round = 0; round < 3; ++round) {
+            m_editor->load("wNull1", m_file);
+            QCOMPARE(m_editor->textEdit()->toPlainText(), QString("床前") + QChar(QChar::ObjectReplacementCharacter) + "明月光");
+            QVERIFY(m_editor->save("wNull1", m_file));
+            const QString saved = QString::fromUtf8(readBytes(m_file));
+            QVERIFY2(saved.contains("content:\"床前<span class='edit-btn' data-name='1' data-index='0'>" + title
+                                    + "</span>明月光\""),
+                     qPrintable(saved));
+        }
+    }
+
     // ---- the pop-up editor ----
 
     void popupEditorSavesAndShows()
@@ -215,6 +299,23 @@ private slots:
         });
         QVERIFY(!g_dialogConfirmed);
         QCOMPARE(g_tanKuangInfoList.size(), 3);
+    }
+
+    // A visit for no number of the editor's (a negative one) saves into no pop-up, also not
+    // into the one shown before.
+    void aVisitWithoutANumberSavesNothing()
+    {
+        g_tanKuangInfoList = {popup(1, "一", {"行"})};
+        inPopup(1, [](CTianKongTwoTanKuangDialog *p) { press(child<QLabel>(p, "label_popup_close")); });
+        inPopup(-3, [](CTianKongTwoTanKuangDialog *p) {
+            QVERIFY(child<QLineEdit>(p, "lineEdit_biaoti")->text().isEmpty());
+            child<QLineEdit>(p, "lineEdit_biaoti")->setText("负");
+            p->savePushButtonClick();
+        });
+        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(g_tanKuangInfoList.size(), 1);
+        QCOMPARE(g_tanKuangInfoList.first().name, QStringLiteral("一"));
+        QCOMPARE(g_tanKuangInfoList.first().iconArr, QStringList{"行"});
     }
 
     void choosingAPictureKeepsAFileOfThatName()

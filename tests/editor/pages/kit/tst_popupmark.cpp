@@ -46,6 +46,10 @@ void TstPopupMark::numberBefore_data()
     QTest::newRow("another picture with an anchor")
         << QStringLiteral("a") + picture(QStringLiteral("main/resource/image/main/baocun.png"), 5) << -1 << false << 0;
     QTest::newRow("mark with no number") << QStringLiteral("a") + mark(QStringLiteral("x")) << -1 << false << 0;
+    // Only the editor's digits name a pop-up.
+    QTest::newRow("mark with a negative number") << QStringLiteral("a") + mark(QStringLiteral("-3")) << -1 << false << 0;
+    QTest::newRow("mark with a sign") << QStringLiteral("a") + mark(QStringLiteral("+3")) << -1 << false << 0;
+    QTest::newRow("mark with a leading zero") << QStringLiteral("a") + mark(QStringLiteral("03")) << -1 << false << 0;
     QTest::newRow("mark without an anchor")
         << QStringLiteral("a<img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />") << -1 << false << 0;
 }

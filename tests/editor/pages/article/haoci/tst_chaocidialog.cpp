@@ -189,6 +189,40 @@ private slots:
         QCOMPARE(m_editor->identities(), QStringList{id});
     }
 
+    void identitiesFromTheFileAreTheEditorsOwn_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("a delete label's name") << "label_delete_1";
+        QTest::newRow("a delete label's name alone") << "label_delete_";
+        QTest::newRow("a drag handle's name") << "label_yidong_2";
+        QTest::newRow("a sign") << "-1";
+    }
+
+    // An identity in another form than the editor's gets a fresh one when read, the same for
+    // its word and its analysis: its "解析" label opens its analysis and never deletes the card.
+    void identitiesFromTheFileAreTheEditorsOwn()
+    {
+        QFETCH(QString, identity);
+        load(QString("ni_data = {word:[\"<span class='redColor' nIndex='%1'>鸟语</span>\",\"春暖\"],"
+                     "redTxt:{title:'',redArr:[{nIndex:'%1',textArr:['形容'],img:''}]}}")
+                 .arg(identity)
+                 .toUtf8());
+        QCOMPARE(m_editor->identities().size(), 2);
+        const QString taken = m_editor->identities().first();
+        QVERIFY2(HaoCiPageFile::isOwnIdentity(taken), qPrintable(taken));
+        QCOMPARE(g_haoCiJieXiList.first().nIndex, taken);
+        QStringList shown;
+        m_boxes->script = [&shown](QDialog *dialog) {
+            shown << dialog->findChild<QPlainTextEdit *>("textEdit_neirong")->toPlainText();
+        };
+        press(cardLabel("jiexi", 0));
+        QCOMPARE(shown, QStringList{"形容"});
+        QCOMPARE(m_editor->words(), QStringList({"鸟语", "春暖"}));
+        const QString text = QString::fromUtf8(saved());
+        QVERIFY2(text.contains("<span class='redColor' nIndex='" + taken + "'>鸟语</span>"), qPrintable(text));
+        QVERIFY2(text.contains("redArr:[{nIndex:'" + taken + "',textArr:[\"形容\"]"), qPrintable(text));
+    }
+
     void hostileTextComesBack()
     {
         load("ni_data = {word:['']}");

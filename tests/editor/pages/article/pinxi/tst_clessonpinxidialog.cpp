@@ -215,6 +215,125 @@ private slots:
         QCOMPARE(g_pinXiRedList.size(), 1);
     }
 
+    void bothMarksKeepTheirRecords_data()
+    {
+        QTest::addColumn<bool>("underlineFirst");
+        QTest::newRow("underline, then red") << true;
+        QTest::newRow("red, then underline") << false;
+    }
+
+    // A passage underlined and red: each mark keeps its number and what the teacher wrote in its
+    // pop-up, also after the page is opened again and saved.
+    void bothMarksKeepTheirRecords()
+    {
+        QFETCH(bool, underlineFirst);
+        m_boxes->script = [this](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CPinXiJieXiInfoDialog *>(dialog)) {
+                const QString kind = popUp->findChild<QLabel *>("label_gongneng_0")->text();
+                m_popUps << kind;
+                popUp->findChild<QTextEdit *>("textEdit_jieshi_0")->setPlainText(kind + "的解析");
+                popUp->findChild<QPushButton *>("pushButton_queren")->click();
+            }
+        };
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "一二三四");
+        for (int i = 0; i < 2; ++i) {
+            select(body, 0, 2);
+            if ((i == 0) == underlineFirst)
+                m_editor->findChild<QPushButton *>("pushButton_pinju")->click();
+            else
+                press(label("label_zici"));
+        }
+        QCOMPARE(m_popUps.size(), 2);
+        const QString first = saved();
+        for (int round = 0; round < 2; ++round) {
+            m_editor->load("pinxi", m_file);
+            QCOMPARE(body->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("一二三四"));
+            const QString text = saved();
+            QVERIFY2(text.contains("red_index='1'") && text.contains("line_index='1'"), qPrintable(text));
+            QVERIFY2(text.contains("lineArr:[{line_index:\"1\",textArr:[\"品句的解析\"]"), qPrintable(text));
+            QVERIFY2(text.contains("redArr:[{red_index:\"1\",textArr:[\"字词的解析\"]"), qPrintable(text));
+            QCOMPARE(text, first);
+        }
+    }
+
+    void markOverPlaceholderStaysWhole_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("stored");
+        const QList<QPair<QString, QString>> placeholders = {{"……", "……"}, {"——", "——"}, {"__", "__"}, {"......", "……"}};
+        for (const bool red : {true, false}) {
+            for (const auto &p : placeholders)
+                QTest::newRow(qPrintable((red ? "red " : "underline ") + p.first)) << red << p.first << p.second;
+        }
+    }
+
+    // A mark over text holding a placeholder covers all the teacher marked, through reopening.
+    void markOverPlaceholderStaysWhole()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, stored);
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "甲" + placeholder + "乙丙");
+        select(body, 0, placeholder.size() + 2);
+        if (red)
+            press(label("label_zici"));
+        else
+            m_editor->findChild<QPushButton *>("pushButton_pinju")->click();
+        const QString mark = red ? QString("<span class=' main-color' red_index='1' >")
+                                 : QString("<span class=' text_line' line_index='1' >");
+        const QString paragraph = "{content:\"" + mark + "甲<span class='letter_0'>" + stored + "</span>乙</span>丙\"";
+        const QString first = saved();
+        QVERIFY2(first.contains(paragraph), qPrintable(first));
+        for (int round = 0; round < 2; ++round) {
+            m_editor->load("pinxi", m_file);
+            const QString text = saved();
+            QVERIFY2(text.contains(paragraph), qPrintable(text));
+            QCOMPARE(text, first);
+        }
+    }
+
+    void annotationTitlesAreNoMarkup_data()
+    {
+        QTest::addColumn<QString>("stored");   // the title as the file holds it in the paragraph
+        QTest::addColumn<QString>("title");    // and in the annotation's entry (a literal)
+        QTest::newRow("ends in a backslash") << "思考\\" << "思考\\\\";
+        QTest::newRow("names a mark") << "看 red_index=&#39;3&#39; line_index=&#39;2&#39;" << "看 red_index='3' line_index='2'";
+        QTest::newRow("names a mark, quoted") << "a red_index='3'" << "a red_index='3'";
+    }
+
+    // An annotation icon keeps its place and its entry however its title reads: attributes are
+    // the tag's own, never text inside another attribute's value.
+    void annotationTitlesAreNoMarkup()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        const QString quote = stored.contains('\'') ? "\\\"" : "'";
+        const QString page = "szData = {szTxt:[{content:''},{content:''},{content:''},{content:\"甲<img title="
+                             + quote + stored + quote
+                             + " src='images/sikao.png' data-index='3' data-name='1' class='icon_img'  />乙\","
+                               "iconTxt:[{name:'1',title:\"" + QString(title).replace("\"", "\\\"")
+                             + "\",iconArr:['想一想']}]}],redTxt:{redArr:[{red_index:'3',textArr:['红']}]}}";
+        QVERIFY(writeBytes(m_file, page.toUtf8()));
+        for (int round = 0; round < 3; ++round) {
+            m_editor->load("pinxi", m_file);
+            QVERIFY(m_boxes->notices.isEmpty());
+            QCOMPARE(g_pinXiIconTxtList.size(), 1);
+            QVERIFY2(box("textEdit_zhengwen")->toHtml().contains("sikao_icon.png"), qPrintable(box("textEdit_zhengwen")->toHtml()));
+            const QString text = saved();
+            QVERIFY2(text.contains("src='images/sikao.png' data-index='3' data-name='1' class='icon_img'  />乙\""),
+                     qPrintable(text));
+            QVERIFY2(text.contains("iconTxt:[{name:\"1\""), qPrintable(text));
+            QVERIFY2(text.contains("iconArr:[\"想一想\"]"), qPrintable(text));
+            // No mark was placed: the red entry is not written.
+            QVERIFY2(text.contains("redArr:[]"), qPrintable(text));
+        }
+    }
+
     void hostileTextComesBack()
     {
         m_editor->load("pinxi", m_file);

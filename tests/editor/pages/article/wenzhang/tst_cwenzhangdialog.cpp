@@ -179,6 +179,48 @@ private slots:
         QCOMPARE(m_editor->neiRongMuBan(), variant == 2 ? 1 : 2);
     }
 
+    void foreignMarkNumbersGetFreshOnes_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char *number : {"-3", "07", "+2", "x"})
+            QTest::newRow(number) << QString(number);
+    }
+
+    // A mark whose number the file holds in another form than the editor's digits gets a fresh
+    // number when read: its pop-up opens with its own content and is saved with its mark.
+    void foreignMarkNumbersGetFreshOnes()
+    {
+        QFETCH(QString, number);
+        load(QString("spokeData = {h1:{align:'center',content:\"题<span class='edit-btn' data-name='%1' data-index='h1'>"
+                     "二</span>\",iconTxt:[{name:'二',dataIndex:'%1',iconArr:['行二']}]},"
+                     "spokeTxt:[{img:'',content:\"甲<span class='edit-btn' data-name='1' data-index='0'>一</span>\","
+                     "iconTxt:[{name:'一',dataIndex:'1',iconArr:['行一']}]}]}")
+                 .arg(number)
+                 .toUtf8());
+        QStringList shown;
+        m_popUpScript = [&shown](CWenZhangTanKuangDialog *d) {
+            auto *title = d->findChild<QLineEdit *>("lineEdit_biaoti");
+            shown << title->text();
+            if (title->text() == "二")
+                title->setText("二改");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        cursorTo(box("textEdit_zhengwen"), 0);
+        cursorTo(box("textEdit_zhengwen"), 2);
+        cursorTo(box("textEdit_dabiaoti"), 2);
+        QCOMPARE(shown, QStringList({"一", "二"}));
+        QVERIFY(m_popUps.at(1) > 1);
+        const QString text = saved();
+        QVERIFY2(text.contains(QString("h1:{align:\"center\",content:\"题<span class='edit-btn' data-name='%1' "
+                                       "data-index='h1'>二改</span>\",iconTxt:[{name:\"二改\",dataIndex:\"%1\","
+                                       "iconArr:[\"行二\"]")
+                                   .arg(m_popUps.at(1))),
+                 qPrintable(text));
+        QVERIFY2(text.contains("content:\"甲<span class='edit-btn' data-name='1' data-index='0'>一</span>\","
+                               "iconTxt:[{name:\"一\",dataIndex:\"1\",iconArr:[\"行一\"]"),
+                 qPrintable(text));
+    }
+
     void newPopUpGetsTheNextNumber()
     {
         load(kEmptyPage);
