@@ -188,6 +188,7 @@ void CJiHeDialog::deleteJiHeYinPin()
 void CJiHeDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
     if (g_currentUploadTag == QLatin1String("addYinPinJiHe")) {
+        ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
         ui->label_upload_yinpin->setText(strFileName);
         ui->label_upload_yinpin->setStyleSheet(QStringLiteral("background-color:#ffffff;"));
         ui->label_delete_yinpin->show();
@@ -278,6 +279,7 @@ void CJiHeDialog::importJiHeValue(QString strJsonDir)
     itemList = page.items;
     ParagraphText::fill(ui->textEdit, page.paragraphs);
     if (!page.volume.isEmpty()) {
+        ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
         ui->label_upload_yinpin->setText(page.volume);
         ui->label_upload_yinpin->setStyleSheet(QStringLiteral("background-color:#ffffff;"));
         ui->label_delete_yinpin->show();

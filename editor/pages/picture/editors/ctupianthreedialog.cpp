@@ -96,6 +96,7 @@ void CTuPianThreeDialog::deleteTuPianFile(QString strFileName)
 void CTuPianThreeDialog::showAudio(const QString &fileName, const QString &style)
 {
     strFileName = fileName;
+    ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_upload_yinpin->setText(fileName);
     ui->label_upload_yinpin->setStyleSheet(style);
     ui->label_delete_yinpin->show();

@@ -4,6 +4,7 @@
 #include "flowlayout.h"
 #include "pagelayouttools.h"
 #include "lastfocusbox.h"
+#include "pagetextedit.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
 #include "zhishijileipagefile.h"
@@ -88,7 +89,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
     handle->setCursor(Qt::PointingHandCursor);
     handle->installEventFilter(this);
 
-    auto *edit = new QTextEdit(row);
+    auto *edit = new PageTextEdit(row);
     edit->setObjectName(QStringLiteral("textEdit_zici_") + id);
     edit->setGeometry(44, 0, 476, 38);
     edit->setFont(font);
@@ -118,6 +119,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
     removePicture->setStyleSheet(QStringLiteral("image: url(:/shuxie/resource/image/shuxie/close_rssx_n.png);"));
     removePicture->setCursor(Qt::PointingHandCursor);
     if (!zhiShiJiLeiInfo.img.isEmpty()) {
+        picture->setTextFormat(Qt::PlainText);
         picture->setText(zhiShiJiLeiInfo.img);
         picture->setStyleSheet(pictureStyle());
         removePicture->installEventFilter(this);
@@ -149,6 +151,7 @@ void CZhiShiJiLeiDialog::importFileSucceed(QString strFilePath, QString strFileN
 {
     Q_UNUSED(strFilePath);
     if (currentPicLabel) {
+        currentPicLabel->setTextFormat(Qt::PlainText);
         currentPicLabel->setText(strFileName);
         currentPicLabel->setStyleSheet(pictureStyle());
     }

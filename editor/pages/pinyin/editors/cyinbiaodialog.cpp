@@ -134,6 +134,7 @@ void CYinBiaoDialog::clearYinBiaoLayout()
 
 void CYinBiaoDialog::setAudio(QLabel *label, int index, const QString &fileName)
 {
+    label->setTextFormat(Qt::PlainText);
     label->setText(fileName);
     label->setStyleSheet(audioStyle(index, !fileName.isEmpty()));
 }
@@ -272,6 +273,7 @@ void CYinBiaoDialog::queryYinBiaoInfo()
 void CYinBiaoDialog::setPicture(int index, const QString &name)
 {
     QLabel *label = pictureLabel(index);
+    label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setStyleSheet(name.isEmpty() ? emptyPictureStyle()
                                         : QStringLiteral("QLabel{border:1px solid #bcbcbc;border-radius:8px;"
@@ -390,6 +392,7 @@ void CYinBiaoDialog::importFileSucceed(QString strFilePath, QString strFileName)
     } else if (tag == QLatin1String("addYinBiaoVideo")) {
         ui->widget_video->show();
         ui->widget_upload->hide();
+        ui->label_video_name->setTextFormat(Qt::PlainText);
         ui->label_video_name->setText(strFileName);
     } else if (tag == QLatin1String("addVideoYinBiao")) {
         if (!m_currentYinPinLabel)
@@ -479,6 +482,7 @@ void CYinBiaoDialog::importYinBiaoValue(QString strJsonDir)
     const bool video = !page.video.isEmpty();
     ui->widget_upload->setVisible(!video);
     ui->widget_video->setVisible(video);
+    ui->label_video_name->setTextFormat(Qt::PlainText);
     ui->label_video_name->setText(page.video);
     showBackground(page.background);
     for (const struYinBiaoGroup &group : qAsConst(m_yinBiaoGroupList))
