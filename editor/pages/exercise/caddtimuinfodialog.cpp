@@ -112,7 +112,6 @@ void CAddTiMuInfoDialog::addRow(QListWidget *list, const QString &prefix, int in
     auto *label = new QLabel();
     label->setObjectName(prefix + QString::number(index));
     label->setTextFormat(Qt::PlainText);
-    label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setMargin(10);

@@ -45,7 +45,6 @@ CJiHeDialog::CJiHeDialog(QWidget *parent)
     m_focus = new LastFocusBox(this);
     m_focus->watch(ui->textEdit);
     setObjectName(QStringLiteral("CJiHeDialog"));
-    ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_add_jihe->installEventFilter(this);
     ui->label_upload_yinpin->installEventFilter(this);
     for (QWidget *label : {ui->label_add_jihe, ui->label_upload_yinpin, ui->label_delete_yinpin})
@@ -188,7 +187,6 @@ void CJiHeDialog::deleteJiHeYinPin()
 void CJiHeDialog::importFileSucceed(QString strFilePath, QString strFileName)
 {
     if (g_currentUploadTag == QLatin1String("addYinPinJiHe")) {
-        ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
         ui->label_upload_yinpin->setText(strFileName);
         ui->label_upload_yinpin->setStyleSheet(QStringLiteral("background-color:#ffffff;"));
         ui->label_delete_yinpin->show();
@@ -279,7 +277,6 @@ void CJiHeDialog::importJiHeValue(QString strJsonDir)
     itemList = page.items;
     ParagraphText::fill(ui->textEdit, page.paragraphs);
     if (!page.volume.isEmpty()) {
-        ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
         ui->label_upload_yinpin->setText(page.volume);
         ui->label_upload_yinpin->setStyleSheet(QStringLiteral("background-color:#ffffff;"));
         ui->label_delete_yinpin->show();

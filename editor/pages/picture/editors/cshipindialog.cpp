@@ -80,7 +80,6 @@ void CShiPinDialog::showUpload()
 void CShiPinDialog::videoCopyStarted(const QString &fileName)
 {
     ui->widget_video->show();
-    ui->label_video_name->setTextFormat(Qt::PlainText);
     ui->label_video_name->setText(fileName);
     ui->progressBar_video->setRange(0, 100);
     ui->progressBar_video->setValue(0);
@@ -101,7 +100,6 @@ void CShiPinDialog::importFileSucceed(QString strFileName)
     ui->label_error->hide();
     ui->widget_upload->hide();
     ui->widget_video->show();
-    ui->label_video_name->setTextFormat(Qt::PlainText);
     ui->label_video_name->setText(strFileName);
 }
 
@@ -178,7 +176,6 @@ void CShiPinDialog::importShiPinValue(QString strJsonDir)
         ui->progressBar_video->hide();
         ui->widget_upload->hide();
         ui->widget_video->show();
-        ui->label_video_name->setTextFormat(Qt::PlainText);
         ui->label_video_name->setText(name);
         ui->progressBar_video->setRange(0, 100);
         ui->progressBar_video->setValue(100);

@@ -30,7 +30,6 @@ CTuPianThreeDialog::CTuPianThreeDialog(QWidget *parent)
     initPictureResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("CTuPianThreeDialog"));
-    ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_upload_tupian->installEventFilter(this);
     ui->label_upload_yinpin->installEventFilter(this);
     ui->label_upload_tupian->setCursor(Qt::PointingHandCursor);
@@ -96,7 +95,6 @@ void CTuPianThreeDialog::deleteTuPianFile(QString strFileName)
 void CTuPianThreeDialog::showAudio(const QString &fileName, const QString &style)
 {
     strFileName = fileName;
-    ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_upload_yinpin->setText(fileName);
     ui->label_upload_yinpin->setStyleSheet(style);
     ui->label_delete_yinpin->show();

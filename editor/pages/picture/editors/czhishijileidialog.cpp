@@ -119,7 +119,6 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
     removePicture->setStyleSheet(QStringLiteral("image: url(:/shuxie/resource/image/shuxie/close_rssx_n.png);"));
     removePicture->setCursor(Qt::PointingHandCursor);
     if (!zhiShiJiLeiInfo.img.isEmpty()) {
-        picture->setTextFormat(Qt::PlainText);
         picture->setText(zhiShiJiLeiInfo.img);
         picture->setStyleSheet(pictureStyle());
         removePicture->installEventFilter(this);
@@ -151,7 +150,6 @@ void CZhiShiJiLeiDialog::importFileSucceed(QString strFilePath, QString strFileN
 {
     Q_UNUSED(strFilePath);
     if (currentPicLabel) {
-        currentPicLabel->setTextFormat(Qt::PlainText);
         currentPicLabel->setText(strFileName);
         currentPicLabel->setStyleSheet(pictureStyle());
     }

@@ -74,7 +74,6 @@ void CPinYinKaDialog::resetPinYinKaCard()
 
 void CPinYinKaDialog::showAudio(const QString &fileName)
 {
-    ui->label_yinpin_duyin->setTextFormat(Qt::PlainText);
     ui->label_yinpin_duyin->setText(fileName);
     ui->label_yinpin_duyin->setStyleSheet(fileName.isEmpty() ? noAudioStyle() : audioStyle());
     ui->btn_delete_yinpin_two->setVisible(!fileName.isEmpty());
@@ -107,7 +106,6 @@ void CPinYinKaDialog::showPinYinKaCard()
     for (const struPinYinKaInfo &card : qAsConst(pinYinKaList)) {
         if (card.symbols != currentZiMuLabel->text())
             continue;
-        ui->label_name->setTextFormat(Qt::PlainText);
         ui->label_name->setText(card.img.isEmpty() ? tr("上传拼音卡图片") : card.img);
         ui->lineEdit_left_zuci->setText(card.txt);
         if (card.txt.isEmpty())
@@ -133,7 +131,6 @@ void CPinYinKaDialog::updateZiMuStyle()
 void CPinYinKaDialog::importFileSucceed(QString strFileName)
 {
     if (g_currentUploadTag == QLatin1String("tupian")) {
-        ui->label_name->setTextFormat(Qt::PlainText);
         ui->label_name->setText(strFileName.isEmpty() ? tr("上传拼音卡图片") : strFileName);
     } else if (g_currentUploadTag == QLatin1String("yinpin")) {
         showAudio(strFileName);
@@ -193,7 +190,6 @@ void CPinYinKaDialog::importPinYinKaValue(QString strJsonDir)
     if (pinYinKaList.isEmpty())
         return;
     const struPinYinKaInfo &first = pinYinKaList.first();
-    ui->label_name->setTextFormat(Qt::PlainText);
     ui->label_name->setText(first.img.isEmpty() ? tr("上传拼音卡图片") : first.img);
     ui->lineEdit_left_zuci->setText(first.txt);
     ui->label_pinyin->setText(first.symbols);

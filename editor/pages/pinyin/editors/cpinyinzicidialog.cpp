@@ -201,7 +201,6 @@ void CPinYinZiCiDialog::setChangeLabelPageInfo(QString biaozhi)
         }
         ui->lineEdit_zi->show();
         ui->label_double_bianji->hide();
-        ui->label_name->setTextFormat(Qt::PlainText);
         ui->label_name->setText(record.strTuPian.isEmpty() ? tr("上传拼音字词图片") : record.strTuPian);
         if (record.strZuCi.isEmpty())
             ui->lineEdit_left_zuci->setPlaceholderText(tr("请输入组词"));
@@ -264,7 +263,6 @@ void CPinYinZiCiDialog::importFileSucceed(QString strFilePath, QString strFileNa
     const QString tag = g_currentUploadTag;
     if (tag == QLatin1String("addPinYinZiCiPic")) {
         m_strTuPianPath = strFilePath;
-        ui->label_name->setTextFormat(Qt::PlainText);
         ui->label_name->setText(strFileName);
     } else if (tag == QLatin1String("addPyzcLeft")) {
         m_strZuCiYinPinPath = strFilePath;

@@ -392,7 +392,6 @@ void CYinBiaoDialog::importFileSucceed(QString strFilePath, QString strFileName)
     } else if (tag == QLatin1String("addYinBiaoVideo")) {
         ui->widget_video->show();
         ui->widget_upload->hide();
-        ui->label_video_name->setTextFormat(Qt::PlainText);
         ui->label_video_name->setText(strFileName);
     } else if (tag == QLatin1String("addVideoYinBiao")) {
         if (!m_currentYinPinLabel)
@@ -482,7 +481,6 @@ void CYinBiaoDialog::importYinBiaoValue(QString strJsonDir)
     const bool video = !page.video.isEmpty();
     ui->widget_upload->setVisible(!video);
     ui->widget_video->setVisible(video);
-    ui->label_video_name->setTextFormat(Qt::PlainText);
     ui->label_video_name->setText(page.video);
     showBackground(page.background);
     for (const struYinBiaoGroup &group : qAsConst(m_yinBiaoGroupList))

@@ -97,9 +97,7 @@ void CZiMuFanDuDialog::showZiMuFanDuItem(int mode)
         currentZiMuLabel = nullptr;
     }
     if (!item.txt.isEmpty()) {
-        ui->label_shipin->setTextFormat(Qt::PlainText);
         ui->label_shipin->setText(item.readingSource.isEmpty() ? tr("上传拼音视频(格式16:9)") : item.readingSource);
-        ui->label_voice->setTextFormat(Qt::PlainText);
         ui->label_voice->setText(item.readingSourceMp3);
         ui->label_voice->setStyleSheet(item.readingSourceMp3.isEmpty() ? noAudioStyle() : QString());
         ui->label_pinyin->setText(item.txt);
@@ -123,11 +121,9 @@ void CZiMuFanDuDialog::updateZiMuStyle()
 void CZiMuFanDuDialog::importFileSucceed(QString strFileName)
 {
     if (g_currentUploadTag == QLatin1String("addVoice")) {
-        ui->label_voice->setTextFormat(Qt::PlainText);
         ui->label_voice->setText(strFileName);
         ui->label_voice->setStyleSheet(QString());
     } else if (g_currentUploadTag == QLatin1String("addShiPin")) {
-        ui->label_shipin->setTextFormat(Qt::PlainText);
         ui->label_shipin->setText(strFileName);
     }
 }

@@ -192,7 +192,6 @@ void CCiYuTingXieDialog::importFileSucceed(QString strFilePath, QString strFileN
     } else if (g_currentUploadTag == QLatin1String("video")) {
         m_keptVideo.clear();
         ui->widget_video->show();
-        ui->label_video_name->setTextFormat(Qt::PlainText);
         ui->label_video_name->setText(strFileName);
     } else {
         WordMedia::showPicture(ui->label_upload_pic, strFilePath, strFileName, WordLooks::pictureUploaded(strFilePath));
@@ -260,7 +259,6 @@ void CCiYuTingXieDialog::showVideo(const QString &video)
         ui->label_video_name->clear();
     } else {
         ui->widget_video->show();
-        ui->label_video_name->setTextFormat(Qt::PlainText);
         ui->label_video_name->setText(name);
     }
 }
