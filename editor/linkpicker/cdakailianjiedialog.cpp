@@ -45,6 +45,7 @@ void CDaKaiLianJieDialog::addLabel(QVBoxLayout *column, const QString &prefix, c
     m_font.setPointSize(11);
     label->setFont(m_font);
     label->setFixedSize(121, 40);
+    label->setTextFormat(Qt::PlainText);   // a name from the course files
     label->setText(text);
     label->installEventFilter(this);
     column->insertWidget(position, label);

@@ -39,13 +39,38 @@ function(vemo_target_files target extensions out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The resource lists (.qrc) a target compiles: its own and those rcc is run on by hand
+# (a generated qrc_NAME.cpp beside its NAME.qrc).
+function(vemo_target_qrcs target out)
+  vemo_target_files(${target} ".qrc" qrcs)
+  vemo_target_files(${target} ".cpp" sources)
+  foreach(source IN LISTS sources)
+    get_filename_component(name ${source} NAME_WE)
+    if(name MATCHES "^qrc_(.+)$")
+      get_filename_component(dir ${source} DIRECTORY)
+      list(APPEND qrcs ${dir}/${CMAKE_MATCH_1}.qrc)
+    endif()
+  endforeach()
+  set(${out} ${qrcs} PARENT_SCOPE)
+endfunction()
+
+# vemo_add_resource_test(test program [PICTURES_ONLY]): PICTURES_ONLY checks that each name
+# stands for one picture, not that every name the sources use opens.
 function(vemo_add_resource_test test program)
+  cmake_parse_arguments(ARG "PICTURES_ONLY" "" "" ${ARGN})
+  set(pictures_only 0)
+  if(ARG_PICTURES_ONLY)
+    set(pictures_only 1)
+  endif()
   set(libraries)
   vemo_collect_libraries(${program} libraries)
   vemo_target_files(${program} ".cpp;.h;.ui" scanned)
+  vemo_target_qrcs(${program} compiled)
   set(inits "")
   set(uses_webchannel 0)
   foreach(lib IN LISTS libraries)
+    vemo_target_qrcs(${lib} lib_qrcs)
+    list(APPEND compiled ${lib_qrcs})
     get_target_property(linked ${lib} LINK_LIBRARIES)
     get_target_property(linked_interface ${lib} INTERFACE_LINK_LIBRARIES)
     if("Qt5::WebChannel" IN_LIST linked OR "Qt5::WebChannel" IN_LIST linked_interface)
@@ -65,13 +90,17 @@ function(vemo_add_resource_test test program)
   endforeach()
   list(REMOVE_DUPLICATES scanned)
   string(REPLACE ";" "\\n" scanned_text "${scanned}")
+  list(REMOVE_DUPLICATES compiled)
+  string(REPLACE ";" "\\n" compiled_text "${compiled}")
   set(header ${CMAKE_CURRENT_BINARY_DIR}/${test}_program.h)
   file(WRITE ${header}.in
     "// Written by tests/programs/programresources.cmake for ${program}.\n"
     "#include <QtGlobal>\n"
     "static const char programName[] = \"${program}\";\n"
     "#define PROGRAM_USES_WEBCHANNEL ${uses_webchannel}\n"
+    "#define PROGRAM_PICTURES_ONLY ${pictures_only}\n"
     "static const char programSources[] = \"${scanned_text}\";\n"
+    "static const char programQrcs[] = \"${compiled_text}\";\n"
     "static void initProgramResources()\n{\n${inits}}\n")
   configure_file(${header}.in ${header} COPYONLY)
   vemo_add_test(${test} SOURCES ${CMAKE_SOURCE_DIR}/tests/programs/tst_programresources.cpp QT Widgets)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <QtTest>
 #if PROGRAM_USES_WEBCHANNEL
 #include <QWebChannel>
@@ -89,6 +90,40 @@ QStringList neededProjectLibraries(const QString &program)
     return libraries;
 }
 
+// The compiled-in names a resource list (.qrc) gives, each with the file it holds.
+QMap<QString, QString> entriesOf(const QString &qrcPath)
+{
+    QMap<QString, QString> entries;
+    QFile qrc(qrcPath);
+    if (!qrc.open(QIODevice::ReadOnly))
+        return entries;
+    const QDir base = QFileInfo(qrcPath).absoluteDir();
+    QXmlStreamReader reader(&qrc);
+    QString prefix;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("qresource")) {
+            prefix = reader.attributes().value(QLatin1String("prefix")).toString();
+        } else if (reader.name() == QLatin1String("file")) {
+            const QString alias = reader.attributes().value(QLatin1String("alias")).toString();
+            const QString path = QDir::cleanPath(base.filePath(reader.readElementText().trimmed()));
+            const QString name = QDir::cleanPath(QStringLiteral(":/%1/%2").arg(prefix, alias.isEmpty() ? QDir(base).relativeFilePath(path) : alias));
+            if (QFileInfo(path).isDir()) {
+                // A folder entry holds every file below it.
+                QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString file = it.next();
+                    entries.insert(name + QLatin1Char('/') + QDir(path).relativeFilePath(file), file);
+                }
+            } else {
+                entries.insert(name, path);
+            }
+        }
+    }
+    return entries;
+}
+
 // Every file of the resource tree.
 QStringList resourceFiles()
 {
@@ -118,6 +153,36 @@ private slots:
 #endif
     }
 
+    // Two resource lists of what the program links may both hold a name, but then the same
+    // picture: which tree answers the name depends on the order the libraries are loaded in.
+    void namesHoldOnePicture()
+    {
+        const QStringList qrcs = QString::fromUtf8(programQrcs).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(!qrcs.isEmpty(), programName);
+        QMap<QString, QPair<QString, QByteArray>> seen;   // name -> (resource list, bytes)
+        QStringList clashes;
+        for (const QString &qrc : qrcs) {
+            QVERIFY2(QFileInfo::exists(qrc), qPrintable(qrc));
+            const QMap<QString, QString> entries = entriesOf(qrc);
+            for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+                QFile file(it.value());
+                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(it.value()));
+                const QByteArray bytes = file.readAll();
+                const auto before = seen.constFind(it.key());
+                if (before == seen.constEnd())
+                    seen.insert(it.key(), qMakePair(qrc, bytes));
+                else if (before->second != bytes)
+                    clashes << QStringLiteral("%1 (%2, %3)").arg(it.key(), QFileInfo(before->first).fileName(), QFileInfo(qrc).fileName());
+            }
+        }
+        for (const QString &clash : qAsConst(clashes))
+            qWarning().noquote() << "two pictures under one name:" << clash;
+        QVERIFY2(clashes.isEmpty(), qPrintable(QStringLiteral("%1 compiles %2 names twice with other pictures, the first: %3")
+                                                   .arg(QLatin1String(programName))
+                                                   .arg(clashes.size())
+                                                   .arg(clashes.value(0))));
+    }
+
     void namesOpen_data()
     {
         QTest::addColumn<QString>("name");
@@ -143,6 +208,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, sources);
+#if PROGRAM_PICTURES_ONLY
+        QSKIP("the program shows only some forms of the libraries it links");
+#endif
         const QString where = QStringLiteral("%1 (%2) is not in %3").arg(name, sources, QLatin1String(programName));
         if (name.contains(QLatin1Char('%'))) {
             QStringList pieces;

@@ -464,7 +464,11 @@ int main(int argc, char *argv[])
         while (!reader.atEnd()) {
             if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("file"))
                 continue;
-            const QString file = base.filePath(reader.readElementText().trimmed());
+            const QString entry = reader.readElementText().trimmed();
+            // An entry that names a file of another folder shares a picture drawn there.
+            if (entry.startsWith(QLatin1String("../")))
+                continue;
+            const QString file = base.filePath(entry);
             const QString suffix = QFileInfo(file).suffix().toLower();
             if (suffix != QLatin1String("png") && suffix != QLatin1String("ico") && suffix != QLatin1String("gif"))
                 continue;

@@ -70,6 +70,7 @@ QListWidget *CLianYiLianDialog::makeChoice(QComboBox *box, const QString &listNa
         auto *item = new QListWidgetItem(list);
         auto *label = new QLabel();
         label->setObjectName(prefix + QString::number(i));
+        label->setTextFormat(Qt::PlainText);
         label->setText(names.at(i));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setMargin(10);

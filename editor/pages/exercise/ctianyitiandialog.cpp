@@ -5,6 +5,7 @@
 #include "fillonefillpagefile.h"
 #include "flowlayout.h"
 #include "pagetextconverter.h"
+#include "pagetextedit.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -136,7 +137,7 @@ void CTianYiTianDialog::addCiYuWidget(const struTianYiTianInfo &record)
             l->setAlignment(Qt::AlignCenter);
     };
     const auto field = [&](const QString &name, const QRect &geometry, const QString &placeholder) {
-        auto *e = new QTextEdit(frame);
+        auto *e = new PageTextEdit(frame);
         e->setObjectName(name + suffix);
         e->setGeometry(geometry);
         e->setStyleSheet(QLatin1String(kFieldStyle));

@@ -120,6 +120,18 @@ private slots:
         QCOMPARE(m_picker->findChild<QLabel *>("label_queren")->text(), QStringLiteral("确认"));
     }
 
+    // Unit, lesson and page names come from the course files: a name is drawn as written.
+    void namesShowAsText()
+    {
+        danYuanInfoList[0].strDanYuanTitle = QStringLiteral("<h1>第一单元</h1>");
+        open();
+        QLabel *first = labels("verticalLayout_danyuan").first();
+        QCOMPARE(first->text(), QStringLiteral("<h1>第一单元</h1>"));
+        const QImage shown = first->grab().toImage();
+        first->setTextFormat(Qt::PlainText);
+        QCOMPARE(shown, first->grab().toImage());
+    }
+
     void drillingDownToAPage()
     {
         open();

@@ -9,6 +9,7 @@
 #include "haocipagefile.h"
 #include "lastfocus.h"
 #include "pagelayouttools.h"
+#include "pagetextedit.h"
 
 #include <QDebug>
 #include <QHash>
@@ -140,7 +141,7 @@ void CHaoCiDialog::addHaoCiWidget(QString strIndex, QString strWord)
     handle->setStyleSheet(QStringLiteral("QLabel{image: url(:/target/resource/image/target/mobile_n.png);}"
                                          "QLabel:hover{image: url(:/target/resource/image/target/mobile_s.png);}"));
 
-    auto *box = new QTextEdit(card);
+    auto *box = new PageTextEdit(card);
     box->setObjectName(QStringLiteral("textEdit_zici_") + identity);
     box->setGeometry(44, 0, 226, 38);
     box->setFont(m_font);

@@ -158,6 +158,7 @@ void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo
         showLines(ui->textEdit_jieshi_1, m_iconTxt.hideTxt);
         p1 = m_iconTxt.img;
         p2 = m_iconTxt.img1;
+        ui->label_gongneng_0->setTextFormat(Qt::PlainText);   // the title the page's data file holds
         ui->label_gongneng_0->setText(m_iconTxt.title);
         ui->label_gongneng_0->setStyleSheet(
             kKindStyle.arg(QStringLiteral(":/pinxi/resource/image/pinxi/") + m_iconTxt.key + QStringLiteral("_icon.png")));

@@ -395,6 +395,7 @@ void CShengZiRenShiDialog::showMedia(QLabel *label, QLabel *deleteLabel, const Q
 {
     if (!label)
         return;
+    label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setStyleSheet(filledStyle);
     if (deleteLabel) {
@@ -585,6 +586,7 @@ QLabel *CShengZiRenShiDialog::rowMediaLabel(QWidget *row, const QString &name, c
     if (file.isEmpty())
         label->setStyleSheet((audio ? kVoiceIcon : kAidPictureIcon).arg(name));
     else {
+        label->setTextFormat(Qt::PlainText);
         label->setText(file);
         label->setStyleSheet(kRowFilledStyle);
     }

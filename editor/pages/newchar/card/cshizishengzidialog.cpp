@@ -457,6 +457,7 @@ void CShiZiShengZiDialog::setMediaFilled(QLabel *label, QLabel *deleteLabel, con
 {
     if (!label)
         return;
+    label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setStyleSheet(kFilledStyle);
     if (deleteLabel) {

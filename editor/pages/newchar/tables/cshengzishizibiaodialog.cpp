@@ -6,6 +6,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "pagetextedit.h"
 #include "shizibiaofile.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
     if (!row.order.isEmpty())
         order->setText(row.order);
 
-    auto *word = new QTextEdit(rowWidget);
+    auto *word = new PageTextEdit(rowWidget);
     word->setObjectName(QStringLiteral("textEdit_") + id);
     word->setGeometry(140, 0, 640, 64);
     m_font.setPointSize(12);
@@ -201,6 +202,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
                                   .arg(removeLink->objectName()));
 
     if (!row.url.isEmpty()) {
+        link->setTextFormat(Qt::PlainText);
         link->setText(row.name);
         link->setStyleSheet(kLinkOn);
         removeLink->show();

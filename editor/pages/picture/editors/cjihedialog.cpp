@@ -45,7 +45,6 @@ CJiHeDialog::CJiHeDialog(QWidget *parent)
     m_focus = new LastFocusBox(this);
     m_focus->watch(ui->textEdit);
     setObjectName(QStringLiteral("CJiHeDialog"));
-    ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_add_jihe->installEventFilter(this);
     ui->label_upload_yinpin->installEventFilter(this);
     for (QWidget *label : {ui->label_add_jihe, ui->label_upload_yinpin, ui->label_delete_yinpin})

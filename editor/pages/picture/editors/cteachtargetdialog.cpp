@@ -8,6 +8,7 @@
 #include "fulllinewidget.h"
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
+#include "pagetextedit.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
@@ -106,7 +107,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
     handle->installEventFilter(this);
     layout->addWidget(handle);
 
-    auto *edit = new QTextEdit(row);
+    auto *edit = new PageTextEdit(row);
     edit->setObjectName(QStringLiteral("textEdit_") + id);
     edit->setPlaceholderText(tr("请输入目标内容"));
     edit->setLineWrapMode(QTextEdit::FixedColumnWidth);

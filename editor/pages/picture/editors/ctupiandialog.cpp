@@ -7,6 +7,7 @@
 #include "frmmessageboxdialog.h"
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
+#include "pagetextedit.h"
 #include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "tupianpagefile.h"
@@ -32,7 +33,7 @@ QString emptyPictureStyle()
 QTextEdit *cardTextEdit(QWidget *parent, const QString &name, const QString &placeholder, const QString &style,
                         const QFont &font, int y)
 {
-    auto *edit = new QTextEdit(parent);
+    auto *edit = new PageTextEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(0, y, 218, 38);
     QTextOption centred;

@@ -30,7 +30,6 @@ CTuPianThreeDialog::CTuPianThreeDialog(QWidget *parent)
     initPictureResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("CTuPianThreeDialog"));
-    ui->label_upload_yinpin->setTextFormat(Qt::PlainText);
     ui->label_upload_tupian->installEventFilter(this);
     ui->label_upload_yinpin->installEventFilter(this);
     ui->label_upload_tupian->setCursor(Qt::PointingHandCursor);

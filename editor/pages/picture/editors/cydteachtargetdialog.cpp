@@ -8,6 +8,7 @@
 #include "fulllinewidget.h"
 #include "pagelayouttools.h"
 #include "lastfocusbox.h"
+#include "pagetextedit.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
 #include "teachtargetpagefile.h"
@@ -121,7 +122,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
     remove->installEventFilter(this);
     grid->addWidget(remove, 1, 4, 1, 1);
 
-    auto *edit = new QTextEdit(item);
+    auto *edit = new PageTextEdit(item);
     edit->setObjectName(QStringLiteral("textEdit_") + id);
     edit->setFixedHeight(90);
     edit->setStyleSheet(QStringLiteral("font-size: 14px;background: #FFFFFF;border: 1px solid #D3D8DD;"

@@ -4,6 +4,7 @@
 #include "flowlayout.h"
 #include "pagelayouttools.h"
 #include "lastfocusbox.h"
+#include "pagetextedit.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
 #include "zhishijileipagefile.h"
@@ -88,7 +89,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
     handle->setCursor(Qt::PointingHandCursor);
     handle->installEventFilter(this);
 
-    auto *edit = new QTextEdit(row);
+    auto *edit = new PageTextEdit(row);
     edit->setObjectName(QStringLiteral("textEdit_zici_") + id);
     edit->setGeometry(44, 0, 476, 38);
     edit->setFont(font);

@@ -125,6 +125,7 @@ bool CPinYinZiCiDialog::removeWidgetPyzc()
 
 void CPinYinZiCiDialog::setAudio(QLabel *label, QWidget *button, const QString &fileName)
 {
+    label->setTextFormat(Qt::PlainText);
     label->setText(fileName);
     label->setStyleSheet(fileName.isEmpty() ? emptyAudioStyle() : filledAudioStyle());
     button->setVisible(!fileName.isEmpty());

@@ -134,6 +134,7 @@ void CYinBiaoDialog::clearYinBiaoLayout()
 
 void CYinBiaoDialog::setAudio(QLabel *label, int index, const QString &fileName)
 {
+    label->setTextFormat(Qt::PlainText);
     label->setText(fileName);
     label->setStyleSheet(audioStyle(index, !fileName.isEmpty()));
 }
@@ -272,6 +273,7 @@ void CYinBiaoDialog::queryYinBiaoInfo()
 void CYinBiaoDialog::setPicture(int index, const QString &name)
 {
     QLabel *label = pictureLabel(index);
+    label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setStyleSheet(name.isEmpty() ? emptyPictureStyle()
                                         : QStringLiteral("QLabel{border:1px solid #bcbcbc;border-radius:8px;"

@@ -66,6 +66,7 @@ void WordMedia::showPicture(QLabel *label, const QString &path, const QString &n
 void WordMedia::showAudio(QLabel *label, const QString &path, const QString &name, const QString &look)
 {
     label->setStyleSheet(look);
+    label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setProperty(kName, name);
     label->setProperty(kPath, path);

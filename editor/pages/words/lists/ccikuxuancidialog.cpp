@@ -175,6 +175,7 @@ void CCiKuXuanCiDialog::showWords(const QStringList &words)
     font.setPointSize(18);
     for (int i = 0; i < words.size(); ++i) {
         auto *label = new QLabel(words.at(i));
+        label->setTextFormat(Qt::PlainText);   // a word of the platform, never markup
         label->setObjectName(QStringLiteral("label_ciyu_") + m_names.next(i + 1));
         label->setFixedSize(142, 38);
         label->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "flowlayout.h"
 #include "pagelayouttools.h"
 #include "pagetemplates.h"
+#include "pagetextedit.h"
 #include "wordlooks.h"
 #include "wordmedia.h"
 #include "wordpagedata.h"
@@ -151,7 +152,7 @@ void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
     connect(character, &QLineEdit::textChanged, this, &CShengZiShuXieDialog::textEditedSlot);
     connect(character, &QLineEdit::editingFinished, this, &CShengZiShuXieDialog::editFinishedSlot);
 
-    auto *guidance = new QTextEdit(row);
+    auto *guidance = new PageTextEdit(row);
     guidance->setObjectName(QStringLiteral("textEdit_shuxie_") + suffix);
     guidance->setGeometry(140, 4, 340, 61);
     m_font.setPointSize(12);

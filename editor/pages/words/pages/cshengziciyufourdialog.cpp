@@ -4,6 +4,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "pagetextedit.h"
 #include "wordlooks.h"
 #include "wordmarkup.h"
 #include "wordmedia.h"
@@ -82,7 +83,7 @@ QList<QWidget *> CShengZiCiYuFourDialog::lines() const
 
 QTextEdit *CShengZiCiYuFourDialog::newEdit(QWidget *parent, const QString &name, int pointSize)
 {
-    auto *edit = new QTextEdit(parent);
+    auto *edit = new PageTextEdit(parent);
     edit->setObjectName(name);
     QFont f = m_font;
     f.setPointSize(pointSize);

@@ -5,6 +5,7 @@
 #include "flowlayout.h"
 #include "pagetemplates.h"
 #include "pagetextconverter.h"
+#include "pagetextedit.h"
 #include "wordlooks.h"
 #include "wordmedia.h"
 #include "wordpagedata.h"
@@ -91,7 +92,7 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    auto *edit = new QTextEdit(content);
+    auto *edit = new PageTextEdit(content);
     edit->setObjectName(QStringLiteral("textEdit_") + s);
     edit->setFixedSize(508, 36);
     edit->setLineWrapMode(QTextEdit::NoWrap);

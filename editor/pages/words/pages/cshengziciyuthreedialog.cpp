@@ -4,6 +4,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "pagetextedit.h"
 #include "wordlooks.h"
 #include "wordmarkup.h"
 #include "wordmedia.h"
@@ -223,7 +224,7 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
     word->setFixedSize(361, 38);
     QLabel *handle = newHandle(word, QStringLiteral("label_yidong_dange_ciyu_") + s, Qt::PointingHandCursor, tr("长按拖动"));
     handle->setGeometry(5, 7, 22, 22);
-    auto *edit = new QTextEdit(word);
+    auto *edit = new PageTextEdit(word);
     edit->setObjectName(QStringLiteral("textEdit_dange_ciyu_") + s);
     edit->setGeometry(45, 0, 127, 38);
     edit->setLineWrapMode(QTextEdit::NoWrap);

@@ -3,6 +3,7 @@
 
 #include "editorglobals.h"
 #include "flowlayout.h"
+#include "pagetextedit.h"
 #include "wordlooks.h"
 #include "wordmarkup.h"
 #include "wordmedia.h"
@@ -62,7 +63,7 @@ void CShengZiCiYuTwoDialog::savePage(const QString &, const QString &dataFile)
 
 QTextEdit *CShengZiCiYuTwoDialog::newWordEdit(QWidget *row, const QString &name, const QString &text)
 {
-    auto *edit = new QTextEdit(row);
+    auto *edit = new PageTextEdit(row);
     edit->setObjectName(name);
     edit->setFixedSize(124, 38);
     edit->setStyleSheet(kEditLook);

@@ -244,6 +244,19 @@ private slots:
         QVERIFY(child<QLabel>("label_delete_wave_zaoju")->isHidden());
     }
 
+    // A media name from the platform's library is a name, never markup.
+    void mediaNamesShowAsText()
+    {
+        m_card->setMediaPath(false);
+        g_currentUploadTag = QStringLiteral("addWaveZaoJu");
+        m_card->importFileSucceed(QStringLiteral("<h1>x<h1>.mp3"));
+        auto *label = child<QLabel>("label_add_wave_zaoju");
+        QCOMPARE(label->text(), QStringLiteral("<h1>x<h1>.mp3"));
+        const QImage shown = label->grab().toImage();
+        label->setTextFormat(Qt::PlainText);
+        QCOMPARE(shown, label->grab().toImage());
+    }
+
     void aDeleteNeverReachesOutsideThePage_data()
     {
         QTest::addColumn<QString>("name");

@@ -12,6 +12,7 @@
 #include "scriptdatareader.h"
 #include "shizibiaofile.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QtTest>
@@ -254,6 +255,30 @@ private slots:
         settle();
         QCOMPARE(named<QTextEdit>("textEdit_").first()->toPlainText(), QStringLiteral("<img src=x onerror=alert(1)>\"\\"));
         QCOMPARE(named<QLineEdit>("lineEdit_leixin_").first()->text(), QStringLiteral("\"</script>"));
+    }
+
+    // A colleague's page whose link name and word name a picture of the disk: the name shows
+    // as the text it is, the word without the picture.
+    void storedPicturesStayOutside()
+    {
+        QTemporaryDir elsewhere;
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        const QString file = elsewhere.filePath("secret.png");
+        QVERIFY(picture.save(file));
+        load(QStringLiteral("szData = {content:[{title:\"t\",txt:[{order:\"1\",url:\"../../../../../html/1001/2001/a1/a/dialog.html\","
+                            "name:\"<img src='%1'>\",word:\"山<img src='%1'>\"}]}]}")
+                 .arg(file)
+                 .toUtf8());
+        QLabel *link = named<QLabel>("label_lianjie_").first();
+        QCOMPARE(link->text(), QStringLiteral("<img src='%1'>").arg(file));
+        const QImage shown = link->grab().toImage();
+        link->setTextFormat(Qt::PlainText);
+        QCOMPARE(shown, link->grab().toImage());
+        QTextEdit *word = named<QTextEdit>("textEdit_").first();
+        QVERIFY(word->toHtml().contains(file));
+        const QVariant wordPicture = word->document()->resource(QTextDocument::ImageResource, QUrl(file));
+        QVERIFY(qvariant_cast<QImage>(wordPicture).size() != picture.size());
     }
 
     void aDamagedPageOpensEmptyAndIsNotWritten()

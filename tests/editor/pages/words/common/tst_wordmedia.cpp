@@ -47,6 +47,18 @@ private slots:
         m_page = strCurProjectPath + "/vemoyw/html/1001/2001/write3001";
     }
 
+    // A name from a data file is a name, never markup.
+    void audioNamesShowAsText()
+    {
+        QLabel label;
+        label.resize(200, 40);
+        QVERIFY(WordMedia::showAudioName(&label, m_page + "/songs/", "<b>x<b>.mp3", QString(), QString()));
+        QCOMPARE(label.text(), QStringLiteral("<b>x<b>.mp3"));
+        const QImage shown = label.grab().toImage();
+        label.setTextFormat(Qt::PlainText);
+        QCOMPARE(shown, label.grab().toImage());
+    }
+
     void foldersFollowTheWindowsTable_data()
     {
         QTest::addColumn<QString>("key");

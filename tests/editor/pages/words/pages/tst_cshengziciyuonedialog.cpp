@@ -7,6 +7,9 @@
 #include "cshengziciyuonedialog.h"
 #include "pagedatafile.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -186,6 +189,23 @@ private slots:
         QCOMPARE(first->y(), 0);
         drag(child<QLabel>(first, "label_yidong_"), QPoint(5, 100));
         QCOMPARE(words(editor), (QStringList{"二", "三", "一"}));
+    }
+
+    // A web page's picture pasted into a word: the word keeps its text, the page no address.
+    void pastedWebPictureStaysOut()
+    {
+        QVERIFY(m_page.write("findData = {}"));
+        CShengZiCiYuOneDialog editor;
+        editor.load("zici1", m_page.dataFile());
+        press(editor.findChild<QLabel *>("label_add_ciyu"));
+        auto *mime = new QMimeData;
+        mime->setHtml(QStringLiteral("春<img src=\"https://example.invalid/p.png\">天"));
+        mime->setText(QStringLiteral("春天"));
+        QApplication::clipboard()->setMimeData(mime);
+        child<QTextEdit>(editor.rows().first(), "textEdit_")->paste();
+        QVERIFY(editor.save("zici1", m_page.dataFile()));
+        QVERIFY2(!m_page.text().contains(QLatin1String("example.invalid")), qPrintable(m_page.text()));
+        QCOMPARE(words(editor), QStringList{QStringLiteral("春天")});
     }
 
     void badInput()

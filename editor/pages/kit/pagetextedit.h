@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QTextEdit>
+
+class QMimeData;
+
+// A text field of a page editor. The markup it shows comes from page files, a colleague's course
+// or a paste, so it reaches nothing outside the page: a picture is shown only when it is one of
+// the program's own (":/...") or a file of the page's own folder, named bare or by a path whose
+// real place lies inside that folder, and only below a size bound. Anything else (an absolute
+// path elsewhere, "..", a device, a remote or data address) loads nothing; the text shows without
+// it and the log says why.
+//
+// Pasting stays inside the page as well: a field that takes no rich text (acceptRichText false)
+// gets the pasted text alone; a rich field keeps the pasted formatting but no picture that is
+// not a file of the page. Neither keeps the object mark (U+FFFC) a picture leaves in plain text.
+class PageTextEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit PageTextEdit(QWidget *parent = nullptr);
+
+    // The largest picture a field decodes: bytes of the file and pixels of the picture.
+    static constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxPicturePixels = 4096 * 4096;
+
+    // The folder of the page on screen (the column folder and the page's first part); "" when no
+    // page is open.
+    static QString openPageFolder();
+    // The folder this field's pictures come from: the one set, else the open page's.
+    QString pageFolder() const;
+    void setPageFolder(const QString &folder);
+
+    // The file a picture name of page markup stands for in folder: a compiled-in name as it is,
+    // a bare file name in the folder, a path (or file: address) whose real place is a file
+    // inside the folder; "" for any other name.
+    static QString pagePicture(const QString &name, const QString &folder);
+    // The picture of a file pagePicture() gave, decoded only when within the bounds; a null
+    // image (and a log line) otherwise.
+    static QImage boundedPicture(const QString &file);
+    // Text for a plain field: the pasted text without object marks.
+    static QString plainText(QString text);
+    // Markup for a rich field: the pasted markup without the pictures that are not files of
+    // the folder.
+    static QString pageMarkup(const QString &html, const QString &folder);
+
+protected:
+    // A copy carries no object mark in its plain text either, so a plain field it is pasted
+    // into (a line of the page) stays plain.
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    QString m_pageFolder;
+};
