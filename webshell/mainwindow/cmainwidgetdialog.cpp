@@ -160,11 +160,9 @@ void CMainWidgetDialog::swapInNewUpdater()
     const UpdaterFiles::Swap swap = UpdaterFiles::swapInNewUpdater(folder);
     if (!swap.newExists)
         return;
-    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1").arg(swap.oldPath));
-    CMethodJieXi::writeSystemLog(
-        QStringLiteral("delete strUpdateOldFilePath:%1 %2").arg(int(swap.removed)).arg(int(swap.oldExisted)));
-    if (swap.removed)
-        CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePath:%1").arg(int(swap.renamed)));
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1 %2").arg(swap.oldPath).arg(int(swap.oldExisted)));
+    if (swap.oldExisted)
+        CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePath:%1 %2").arg(int(swap.renamed)).arg(swap.error));
 }
 
 void CMainWidgetDialog::connectBridge(QConnect *bridge)
