@@ -66,7 +66,7 @@ int MainWindow::connectMySql()
     config.port = account.port;
     config.user = account.user;
     // Only a password the settings hold: the updater carries none of its own.
-    config.password = ServiceSettings::instance().value(QStringLiteral("update_mysql"), QStringLiteral("password"));
+    config.password = account.password;
     return openMySqlDatabase(config);
 }
 

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -76,6 +77,10 @@ private slots:
     void statementRefused();
     void serverGoneAndBack();
     void accountRefused();
+    void noAccountNoConnection_data();
+    void noAccountNoConnection();
+    void likeWildcardsAreLetters_data();
+    void likeWildcardsAreLetters();
 
 private:
     bool run(const QString &sql, const QVariantList &values = {});
@@ -378,6 +383,76 @@ void TestDirectDatabase::accountRefused()
     qunsetenv("VEMO_MYSQL_PASSWORD");
     ServiceSettings::instance().reload();
     QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
+}
+
+void TestDirectDatabase::noAccountNoConnection_data()
+{
+    QTest::addColumn<bool>("emptyFile");   // a settings file without the group, else the user left empty
+    QTest::newRow("no user in the settings") << false;
+    QTest::newRow("no [mysql] group at all") << true;
+}
+
+// Without an account in the settings the layer answers 1100 and tries no connection: there is
+// no account of its own to try.
+void TestDirectDatabase::noAccountNoConnection()
+{
+    QFETCH(bool, emptyFile);
+    QTcpServer server;   // where a connection would go
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    const QByteArray previousIni = qgetenv("VEMO_SERVICES_INI");
+    if (emptyFile) {
+        QFile ini(dir.filePath(QStringLiteral("services.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[platform]\n");
+        ini.close();
+        qputenv("VEMO_SERVICES_INI", QFile::encodeName(ini.fileName()));
+    } else {
+        qputenv("VEMO_MYSQL_USER", "");
+    }
+    qputenv("VEMO_MYSQL_PORT", QByteArray::number(server.serverPort()));
+    ServiceSettings::instance().reload();
+    g_database.close();
+    QList<struIdName> grades;
+    const int code = selectNianJiInfo(grades);
+    QStringList words;
+    const int search = selectKeWenTitleList(QString(), QStringLiteral("小"), 2, words);
+    const bool tried = server.waitForNewConnection(0);
+
+    qputenv("VEMO_SERVICES_INI", previousIni);
+    qunsetenv("VEMO_MYSQL_USER");
+    setRelayPort();
+    QCOMPARE(code, int(SqlOpenFailed));
+    QCOMPARE(search, int(SqlOpenFailed));
+    QVERIFY(!tried);
+    QVERIFY(grades.isEmpty() && words.isEmpty());
+    QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));   // with the account again
+}
+
+void TestDirectDatabase::likeWildcardsAreLetters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("percent") << "%";
+    QTest::newRow("underscore") << "_";
+    QTest::newRow("both") << "%_";
+    QTest::newRow("the escape letter itself") << "!";
+}
+
+// A typed "%" or "_" finds the rows that hold it, not every row.
+void TestDirectDatabase::likeWildcardsAreLetters()
+{
+    QFETCH(QString, typed);
+    QList<struShengCi> words;
+    QCOMPARE(selectShengCiZaoJu(typed, words), int(SqlSucceed));
+    QCOMPARE(words.size(), scalar(QStringLiteral("SELECT COUNT(*) FROM shengci_sum WHERE INSTR(shengci, ?) > 0"), {typed}).toInt());
+    QStringList lessons;
+    QCOMPARE(selectKeWenTitleList(QString(), typed, 2, lessons), int(SqlSucceed));
+    QCOMPARE(lessons.size(), scalar(QStringLiteral("SELECT COUNT(*) FROM kw_txt WHERE INSTR(kw_name, ?) > 0"), {typed}).toInt());
+    QStringList titles;
+    QCOMPARE(selectKeWenTitleList(QString(), typed, 1, titles), int(SqlSucceed));
+    QCOMPARE(titles.size(), scalar(QStringLiteral("SELECT COUNT(*) FROM kw_ziliao WHERE INSTR(title, ?) > 0"), {typed}).toInt());
+    // Before the fix a "%" found every row: the tables are not empty.
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM kw_txt")).toInt() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDirectDatabase)
