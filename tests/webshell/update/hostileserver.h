@@ -2,7 +2,8 @@
 
 // A loopback HTTP server that behaves as a hostile or broken platform may: it takes connections
 // and never answers (Silent), or answers 200 with a long announced body and then sends one byte
-// now and then, always before a client's idle timeout (Trickle). A trickle ends by itself after
+// now and then, always before a client's idle timeout (Trickle). Answer is the well-behaved
+// counterpart: a short page at once. A trickle ends by itself after
 // maxBytes bytes, so that a test never depends on it running for good.
 #include <QByteArray>
 #include <QHostAddress>
@@ -16,7 +17,7 @@
 class HostileServer
 {
 public:
-    enum Mode { Silent, Trickle };
+    enum Mode { Silent, Trickle, Answer };
 
     explicit HostileServer(Mode mode, int intervalMs = 500, int maxBytes = 600)
         : m_mode(mode), m_intervalMs(intervalMs), m_maxBytes(maxBytes)
@@ -57,6 +58,15 @@ private:
             });
             if (m_mode == Trickle)
                 startTrickle(socket, done);
+            if (m_mode == Answer) {
+                *done = true;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 6\r\n"
+                                  "Connection: close\r\n\r\n<p></p>");
+                    socket->disconnectFromHost();
+                });
+            }
         }
     }
 
