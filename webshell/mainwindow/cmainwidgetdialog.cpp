@@ -655,6 +655,39 @@ void CMainWidgetDialog::cancelActiveDownload()
     sendDownloadResult("downloadCancel");
 }
 
+void CMainWidgetDialog::armDeadline(QFtpTool *tool, int ms)
+{
+    // The FTP client waits for ever on a server that says nothing, or a byte now and then.
+    QTimer::singleShot(ms, tool, [this, tool] {
+        if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
+            return;
+        CMethodJieXi::writeSystemLog(QStringLiteral("course server gave no whole answer in time: %1").arg(m_strActiveDownload));
+        failActiveDownload();
+    });
+}
+
+void CMainWidgetDialog::failActiveDownload()
+{
+    m_strActiveDownload.clear();
+    for (QList<QFtpTool *> *tools : {&m_listScanFtp, &m_listFileFtp}) {
+        for (QFtpTool *tool : qAsConst(*tools)) {
+            tool->disconnect(this);
+            tool->deleteLater();   // may be the sender of the deadline that runs
+        }
+        tools->clear();
+    }
+    m_listPendingDir.clear();
+    m_listScanDir.clear();
+    if (g_bDownloadCancel) {
+        CourseFolders::removeFolderOfDownload();
+        sendDownloadResult("downloadCancel");
+    } else {
+        removeFolderMadeByDownload();
+        sendDownloadResult("downloadFailed");
+    }
+    g_strCurFtpPath.clear();
+}
+
 void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
 {
     // One download at a time: the one that runs gives way to the teacher's latest choice, and
@@ -726,6 +759,7 @@ int CMainWidgetDialog::scanDirectory(const QString &directory)
         return 1;
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listScanFtp.append(tool);
+    armDeadline(tool, folderListDeadline);
     connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString) { onScanFinished(tool, failed); });
     const int result = tool->RemoveDirectoryFiles(directory, QString(), &m_listScanDir);
     if (result != 0) {
@@ -791,6 +825,7 @@ int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listFileFtp.append(tool);
+    armDeadline(tool, folderFilesDeadline);
     connect(tool, &QFtpTool::batchFinished, this,
             [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
     connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);

@@ -63,6 +63,9 @@ public:
 
     // How long the start page may take to answer before the shell counts as offline, in ms.
     static constexpr int startPageDeadline = 10000;
+    // How long the course server may take for one folder's listing, and for one folder's files.
+    static constexpr int folderListDeadline = 20000;
+    static constexpr int folderFilesDeadline = 10 * 60 * 1000;
 
 signals:
     void downloadDirFinished();
@@ -132,6 +135,9 @@ private:
     void removeFolderMadeByDownload();
     // Ends the download that runs: its tools, its unfinished folder; the page hears "downloadCancel_".
     void cancelActiveDownload();
+    // A tool that has not ended its batch in time fails the download that runs.
+    void armDeadline(QFtpTool *tool, int ms);
+    void failActiveDownload();
 
     Ui::CMainWidgetDialog *ui;
     bool m_bWindowZoom = true;

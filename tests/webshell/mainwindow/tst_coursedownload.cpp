@@ -44,6 +44,7 @@ private slots:
     void secondDownloadCancelsTheFirst_data();
     void secondDownloadCancelsTheFirst();
     void unfinishedFolderIsNoCourse();
+    void silentCourseServer();
     void versionQuery_data();
     void versionQuery();
     void versionCallHoldsNothing_data();
@@ -116,6 +117,8 @@ void TestCourseDownload::cleanup()
 {
     DialogRunner::setRunner({});
     qunsetenv("VEMO_PLATFORM_UPDATE_API");
+    qunsetenv("VEMO_WEBSHELL_FTP_HOST");
+    qunsetenv("VEMO_WEBSHELL_FTP_PORT");
     ServiceSettings::instance().reload();
     control(QStringLiteral("reset=1"));
 }
@@ -333,6 +336,27 @@ void TestCourseDownload::unfinishedFolderIsNoCourse()
     QString again = download(QStringLiteral("/work/Course/c1101a/"));
     QCOMPARE(asked, 1);
     QVERIFY2(again.startsWith(QLatin1String("downloadCancel_")), qPrintable(again));
+}
+
+// A course server that takes the connection and never answers: the download fails in bounded
+// time, leaves no folder, and the next download works again.
+void TestCourseDownload::silentCourseServer()
+{
+    HostileServer server(HostileServer::Silent);
+    QVERIFY(server.listen());
+    qputenv("VEMO_WEBSHELL_FTP_HOST", "127.0.0.1");
+    qputenv("VEMO_WEBSHELL_FTP_PORT", QByteArray::number(QUrl(server.base()).port()));
+    ServiceSettings::instance().reload();
+    const QString result = download(QStringLiteral("/work/Course/c1101a/"));
+    qunsetenv("VEMO_WEBSHELL_FTP_HOST");
+    qunsetenv("VEMO_WEBSHELL_FTP_PORT");
+    ServiceSettings::instance().reload();
+    QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    QVERIFY(server.connections() >= 1);
+    QVERIFY(!QFileInfo::exists(m_cwd + QStringLiteral("/work/Course/c1101a")));
+    QTRY_VERIFY_WITH_TIMEOUT(server.closedByClient() >= 1, 30000);
+    const QString again = download(QStringLiteral("/work/Course/c1101a/"));
+    QVERIFY2(again.startsWith(QLatin1String("downloadSucceed_")), qPrintable(again));
 }
 
 // The version query asks the stand-in's update API (only while online) and tells the page.
