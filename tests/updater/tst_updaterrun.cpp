@@ -70,6 +70,7 @@ private slots:
     void runningProgramEndsFirst();
     void sameVersionDownloadsAllTheSame();
     void databaseConnection();
+    void silentDatabase();
     void windowBeforeASilentServer_data();
     void windowBeforeASilentServer();
     void screenshot_data();
@@ -342,6 +343,27 @@ void TestUpdaterRun::databaseConnection()
     QCOMPARE(g_updateDatabase.password(), QString());
     qputenv("VEMO_SERVICES_INI", previous);
     ServiceSettings::instance().reload();
+}
+
+// A database server that takes the connection and never greets: the connection fails at its
+// deadline and the run goes on.
+void TestUpdaterRun::silentDatabase()
+{
+    HostileServer server(HostileServer::Silent);
+    QVERIFY(server.listen());
+    g_updateDatabase.close();
+    qputenv("VEMO_UPDATE_MYSQL_HOST", "127.0.0.1");
+    qputenv("VEMO_UPDATE_MYSQL_PORT", QByteArray::number(QUrl(server.base()).port()));
+    ServiceSettings::instance().reload();
+    RecordingProgramLauncher launcher;
+    MainWindow window;
+    qunsetenv("VEMO_UPDATE_MYSQL_HOST");
+    qunsetenv("VEMO_UPDATE_MYSQL_PORT");
+    ServiceSettings::instance().reload();
+    QVERIFY(!g_updateDatabase.isOpen());
+    QVERIFY(server.connections() >= 1);
+    runUntilDownloaded(window);
+    QVERIFY(window.downloadDialog()->downloader()->allComplete());
 }
 
 void TestUpdaterRun::windowBeforeASilentServer_data()
