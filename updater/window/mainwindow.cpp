@@ -12,7 +12,9 @@
 #include "updaterglobals.h"
 #include "versioncheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QtDebug>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -30,6 +32,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_downloadDialog->showCheckStatus(true);
     m_downloadDialog->setModal(true);
     m_downloadDialog->show();
+    // Drawn before the first wait: the database connection blocks until its own deadline.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // The main program of this folder goes before its file is replaced; only the first found.
     ProcessFunctions::ProcessId pid = 0;

@@ -43,7 +43,10 @@ void registerConnection()
     g_database.setDatabaseName(account.database.isEmpty() ? QStringLiteral("resource_auto") : account.database);
     g_database.setUserName(account.user);
     g_database.setPassword(account.password);
-    g_database.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    // A server that stops answering an open connection must not hold the shell: every read and
+    // write has its deadline too.
+    g_database.setConnectOptions(
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10"));
 }
 
 // Host and user must come from the settings: there is no account of the program's own.

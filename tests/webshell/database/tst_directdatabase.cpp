@@ -32,6 +32,8 @@ public slots:
         }
         return m_server->listen(QHostAddress::LocalHost, m_listenPort) && (m_listenPort = m_server->serverPort());
     }
+    // Connections stay open but nothing passes any more, as with a server that hangs.
+    void freeze(bool frozen) { m_frozen = frozen; }
     void stop()
     {
         m_server->close();
@@ -45,8 +47,16 @@ private:
         while (QTcpSocket *client = m_server->nextPendingConnection()) {
             client->setParent(this);
             auto *server = new QTcpSocket(this);
-            connect(client, &QTcpSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
-            connect(server, &QTcpSocket::readyRead, client, [client, server] { client->write(server->readAll()); });
+            connect(client, &QTcpSocket::readyRead, server, [this, client, server] {
+                const QByteArray data = client->readAll();
+                if (!m_frozen)
+                    server->write(data);
+            });
+            connect(server, &QTcpSocket::readyRead, client, [this, client, server] {
+                const QByteArray data = server->readAll();
+                if (!m_frozen)
+                    client->write(data);
+            });
             connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
             connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
             connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
@@ -59,6 +69,7 @@ private:
     quint16 m_port;
     quint16 m_listenPort = 0;
     QTcpServer *m_server = nullptr;
+    bool m_frozen = false;
 };
 
 class TestDirectDatabase : public QObject
@@ -77,6 +88,7 @@ private slots:
     void statementRefused();
     void serverGoneAndBack();
     void accountRefused();
+    void serverHangs();
     void noAccountNoConnection_data();
     void noAccountNoConnection();
     void likeWildcardsAreLetters_data();
@@ -382,6 +394,21 @@ void TestDirectDatabase::accountRefused()
     QCOMPARE(updateCourseProjectPath(QStringLiteral("/x"), 5002), int(SqlOpenFailed));
     qunsetenv("VEMO_MYSQL_PASSWORD");
     ServiceSettings::instance().reload();
+    QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
+}
+
+// The server stops answering an open connection: the operation fails at the read deadline
+// instead of holding the shell, and works again once the server answers.
+void TestDirectDatabase::serverHangs()
+{
+    QList<struIdName> grades;
+    QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
+    QMetaObject::invokeMethod(m_relay, "freeze", Qt::BlockingQueuedConnection, Q_ARG(bool, true));
+    grades.clear();
+    const int code = selectNianJiInfo(grades);
+    QMetaObject::invokeMethod(m_relay, "freeze", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    QCOMPARE(code, int(SqlOpenFailed));
+    QVERIFY(grades.isEmpty());
     QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
 }
 
