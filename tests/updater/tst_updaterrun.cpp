@@ -27,6 +27,16 @@
 
 namespace {
 
+// With VEMO_SCREENSHOT_DIR set, the dialog goes there as a picture.
+void saveScreenshot(QWidget *dialog, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    QDir().mkpath(shots);
+    dialog->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
 const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.2.0 (installed)\" | tee -a vemo-started.txt\n";
 const QByteArray installedSays = "vemo 2.2.0 (installed)\n";
 const QByteArray updateSays = "vemo 2.3.0 (stand-in update)\n";
@@ -397,6 +407,7 @@ void TestUpdaterRun::windowBeforeASilentServer()
                 sampled = true;
                 visible = dialog->isVisible();
                 saying = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+                saveScreenshot(dialog, QStringLiteral("updater-waiting"));
             }
         }
     });
@@ -417,6 +428,7 @@ void TestUpdaterRun::windowBeforeASilentServer()
     runUntilDownloaded(window);
     QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
              QStringLiteral("服务器没有及时回答升级查询,请稍后再次升级"));
+    saveScreenshot(window.downloadDialog(), QStringLiteral("updater-no-answer"));
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
     QCOMPARE(read(QStringLiteral("vemo")), installedScript);
 }
