@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -263,6 +264,18 @@ void TestMainWidgetDialog::silentPlatformIsOffline()
     QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), static_cast<QWidget *>(window->mainWebPage()), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(QStringLiteral("checkInternet(0)")), 15000);
     QCOMPARE(platform.tricklesEnded(), 0);   // given up while the server still held its answer
+    // The offline page says why.
+    auto *offline = window->mainWebPage()->findChild<QLabel *>(QStringLiteral("label_offline"));
+    QVERIFY(offline);
+    QVERIFY(offline->isVisibleTo(window.data()));
+    QVERIFY(offline->text().startsWith(QStringLiteral("暂时无法连接教学平台")));
+    // The frameless window has no title bar without the page: the offline page closes it.
+    window->show();
+    auto *quit = window->mainWebPage()->findChild<QPushButton *>(QStringLiteral("pushButton_offlineQuit"));
+    QVERIFY(quit && quit->isVisible());
+    QCOMPARE(quit->text(), QStringLiteral("退出软件"));
+    quit->click();
+    QVERIFY(!window->isVisible());
 }
 
 // Which launcher starts, from where; a folder that is no course disk and not in the course
