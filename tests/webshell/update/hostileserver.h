@@ -49,17 +49,15 @@ private:
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             ++m_connections;
             m_sockets.append(socket);
-            auto *done = new bool(false);
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, done] {
-                if (!*done)
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                if (!socket->property("done").toBool())
                     ++m_closedByClient;
-                delete done;
                 socket->deleteLater();
             });
             if (m_mode == Trickle)
-                startTrickle(socket, done);
+                startTrickle(socket);
             if (m_mode == Answer) {
-                *done = true;
+                socket->setProperty("done", true);
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
                     socket->readAll();
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 6\r\n"
@@ -70,21 +68,20 @@ private:
         }
     }
 
-    void startTrickle(QTcpSocket *socket, bool *done)
+    void startTrickle(QTcpSocket *socket)
     {
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 1000000\r\n\r\n");
         auto *timer = new QTimer(socket);
-        auto *sent = new int(0);
-        QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, sent, done] {
-            if (*sent >= m_maxBytes) {
+        QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer] {
+            const int sent = socket->property("sent").toInt();
+            if (sent >= m_maxBytes) {
                 timer->stop();
-                delete sent;
-                *done = true;
+                socket->setProperty("done", true);
                 ++m_tricklesEnded;
                 socket->disconnectFromHost();
                 return;
             }
-            ++*sent;
+            socket->setProperty("sent", sent + 1);
             socket->write(" ");
         });
         timer->start(m_intervalMs);
