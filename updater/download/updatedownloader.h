@@ -25,9 +25,10 @@ class QSaveFile;
 //
 // The local name is the last segment of the address's path, decoded on its own, and only a plain
 // file name (no separator, no leading dot) is written; never the main program's or the updater's
-// own file (isProgramFile), which change only through the swaps. A redirect (301 to 306) is followed to an http or
-// https address, at most five times; the file of the redirect answer is dropped first and the
-// target is written under the name its own path gives. Every step goes to the system log.
+// own file (isProgramFile), which change only through the swaps. A redirect (301 to 306) is
+// followed to an http or https address, at most five times; the file of the redirect answer is
+// dropped first and the target is written under the name its own path gives. Every step goes to
+// the system log.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
@@ -63,8 +64,8 @@ public:
     bool allComplete() const { return allFinished() && !m_anyFailed; }
     int completeCount() const { return m_complete.size(); }
 
-    // The local name of an address: the last segment of its decoded path when that is a plain
-    // file name, else "".
+    // The local name of an address: the last segment of its path, decoded on its own, when that
+    // is a plain file name (an encoded separator refuses it), else "".
     static QString localFileName(const QUrl &url);
     // The main program's and the updater's own file names, in their Windows and local spellings.
     static bool isProgramFile(const QString &fileName);

@@ -84,6 +84,17 @@ bool isIncomplete(const QString &localFolder)
     return QFileInfo::exists(incompleteMarkerOf(localFolder));
 }
 
+bool liesInIncomplete(const QString &path)
+{
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (isInsideCourseFolder(folder)) {
+        if (isIncomplete(folder))
+            return true;
+        folder = QFileInfo(folder).path();
+    }
+    return false;
+}
+
 void markIncomplete(const QString &localFolder, bool incomplete)
 {
     if (!isInsideCourseFolder(localFolder))

@@ -31,6 +31,8 @@ void removeCourse(const QString &remotePath);
 // whole; such a folder is never taken as a downloaded course.
 QString incompleteMarkerOf(const QString &localFolder);
 bool isIncomplete(const QString &localFolder);
+// Whether a path lies in a course folder (or is one) that carries the mark.
+bool liesInIncomplete(const QString &path);
 // Sets or removes the mark (only for a folder inside the course folder).
 void markIncomplete(const QString &localFolder, bool incomplete);
 

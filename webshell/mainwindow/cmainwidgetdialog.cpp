@@ -914,6 +914,11 @@ void CMainWidgetDialog::playFlashConnectFromJsSlot(QString strFileDir, QString s
     }
     qDebug() << "strFilePath1:" << g_iFlashStatus;
     const QString folder = localPath(strFileDir);
+    // Half a course plays nothing: neither its movie nor a launcher it may hold in part.
+    if (CourseFolders::liesInIncomplete(folder)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("course not downloaded whole: %1").arg(folder));
+        return;
+    }
     if (g_iFlashStatus != 1) {
         const QString movie = folder + QLatin1Char('/') + localPath(strFileName);
         qDebug() << "strFilePath:" << movie;

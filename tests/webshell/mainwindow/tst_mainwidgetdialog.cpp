@@ -299,6 +299,8 @@ void TestMainWidgetDialog::playing_data()
     QTest::newRow("detected course disk") << "disk:" << QStringList{"tovmel.exe"} << "2101a" << 1 << "tovmel.exe";
     QTest::newRow("a folder that is no course disk") << "elsewhere" << QStringList{"tovrak.exe"} << "1101a" << 1 << "";
     QTest::newRow("no launcher there") << "work/Course/n" << QStringList{"readme.txt"} << "1101a" << 1 << "";
+    QTest::newRow("a course not downloaded whole") << "work/Course/u" << QStringList{"tovrak.exe", "../.u.incomplete"}
+        << "1101a" << 1 << "";
 }
 
 void TestMainWidgetDialog::playing()
