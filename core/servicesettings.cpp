@@ -210,12 +210,14 @@ ServiceAccount ServiceSettings::webShellFtp() const
 
 ServiceAccount ServiceSettings::webShellDb() const
 {
-    return account(QStringLiteral("mysql"), makeAccount(3306, "root", "790283", "resource_auto"));
+    // No built-in account: the back office connects only with the account the settings give.
+    return account(QStringLiteral("mysql"), makeAccount(3306, "", "", "resource_auto"));
 }
 
 ServiceAccount ServiceSettings::updateDb() const
 {
-    return account(QStringLiteral("update_mysql"), makeAccount(3306, "root", "mvqe@4718", "tarqo_pt"));
+    // The password only as the settings give it: none is built in.
+    return account(QStringLiteral("update_mysql"), makeAccount(3306, "root", "", "tarqo_pt"));
 }
 
 ServiceAccount ServiceSettings::account(const QString &group, const ServiceAccount &defaults) const

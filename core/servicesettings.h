@@ -42,7 +42,7 @@ public:
 
     ServiceAccount courseFtp() const;     // [ftp]: the course file server account
     ServiceAccount webShellFtp() const;   // [webshell_ftp]: the older shell's course download account
-    ServiceAccount webShellDb() const;    // [mysql]: back-office database of the older shell
+    ServiceAccount webShellDb() const;    // [mysql]: back-office database of the older shell (no default account)
     ServiceAccount updateDb() const;      // [update_mysql]: the updater's "tarqo_pt" database
 
 private:

@@ -114,12 +114,12 @@ void TestServiceSettings::values_data()
     QTest::newRow("default web shell ftp password") << none << noEnv << "webShellFtp.password" << "20936457730@Kvd";
     QTest::newRow("default web shell ftp port") << none << noEnv << "webShellFtp.port" << "21";
     QTest::newRow("default web shell db") << none << noEnv << "webShellDb.database" << "resource_auto";
-    QTest::newRow("default web shell db user") << none << noEnv << "webShellDb.user" << "root";
-    QTest::newRow("default web shell db password") << none << noEnv << "webShellDb.password" << "790283";
+    QTest::newRow("no built-in web shell db user") << none << noEnv << "webShellDb.user" << "";
+    QTest::newRow("no built-in web shell db password") << none << noEnv << "webShellDb.password" << "";
     QTest::newRow("default web shell db port") << none << noEnv << "webShellDb.port" << "3306";
     QTest::newRow("default update db") << none << noEnv << "updateDb.database" << "tarqo_pt";
     QTest::newRow("default update db user") << none << noEnv << "updateDb.user" << "root";
-    QTest::newRow("default update db password") << none << noEnv << "updateDb.password" << "mvqe@4718";
+    QTest::newRow("no built-in update db password") << none << noEnv << "updateDb.password" << "";
     QTest::newRow("default update db port") << none << noEnv << "updateDb.port" << "3306";
     QTest::newRow("default api base") << none << noEnv << "apiBase" << "";
     QTest::newRow("default probe host") << none << noEnv << "probeHost" << "www.example.com";

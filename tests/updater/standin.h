@@ -43,6 +43,7 @@ inline void resetUpdateSwitches()
     control(QStringLiteral("package_sha=file&package_redirects=0"));
     control(QStringLiteral("edition="));
     control(QStringLiteral("path=/files/update/23/vemoNew&fault=none"));
+    control(QStringLiteral("path=/files/update/23/更新说明.txt&fault=none"));
     control(QStringLiteral("path=/files/update/23/&fault=none"));
     control(QStringLiteral("path=/api/PlatformApi/Package&fault=none"));
 }

@@ -1,5 +1,6 @@
 // The update downloads against the stand-in: whole files only, under their own plain names,
 // redirects within bounds, SHA-256 checked, nothing half written left behind.
+#include "hostileserver.h"
 #include "standin.h"
 #include "updatecheck.h"
 #include "updatedownloader.h"
@@ -30,6 +31,10 @@ private slots:
     void refusedAddressAsksNothing();
     void emptyListEndsAtOnce();
     void unfinishedDownloadLeavesNothing();
+    void programFilesAreNeverWritten_data();
+    void programFilesAreNeverWritten();
+    void oneFailedFilePutsNoneInPlace();
+    void tricklingAnswerEndsAtItsDeadline();
 
 private:
     // The files of the folder, the system log left out.
@@ -106,7 +111,10 @@ void TestUpdateDownloader::localFileName_data()
     QTest::newRow("encoded parent") << "http://h/u/%2E%2E" << "";
     QTest::newRow("hidden") << "http://h/u/.bashrc" << "";
     QTest::newRow("backslash") << "http://h/u/..%5C..%5Cvemo" << "";
-    QTest::newRow("encoded slash: its last part") << "http://h/u/..%2F..%2Fvemo" << "vemo";
+    QTest::newRow("encoded slash") << "http://h/u/..%2F..%2Fvemo" << "";
+    QTest::newRow("encoded slash, lower case") << "http://h/u/..%2f..%2fvemo" << "";
+    QTest::newRow("encoded slash at the end") << "http://h/u/vemo%2F" << "";
+    QTest::newRow("encoded backslash") << "http://h/u/..%5Cvemo" << "";
     QTest::newRow("nul") << "http://h/u/a%00b" << "";
 }
 
@@ -301,6 +309,94 @@ void TestUpdateDownloader::unfinishedDownloadLeavesNothing()
     QVERIFY(!files().contains(QStringLiteral("vemoNew")));
     delete downloader;
     // Nothing is left: no file of the name, no temporary file.
+    QVERIFY(files().isEmpty());
+}
+
+void TestUpdateDownloader::programFilesAreNeverWritten_data()
+{
+    QTest::addColumn<QString>("path");   // below the stand-in's update folder
+    QTest::newRow("the main program") << "vemo";
+    QTest::newRow("its Windows name") << "vemo.exe";
+    QTest::newRow("another case") << "VEMO.EXE";
+    QTest::newRow("the updater") << "vemoUpdate";
+    QTest::newRow("the updater's Windows name") << "vemoUpdate.exe";
+    QTest::newRow("behind an encoded slash") << "..%2Fvemo";
+}
+
+// The main program changes only through "vemoNew" and the swap, the updater only through the web
+// shell's swap: a package entry of either name is refused before anything is asked.
+void TestUpdateDownloader::programFilesAreNeverWritten()
+{
+    QFETCH(QString, path);
+    const QByteArray installed = "#!/bin/sh\necho installed\n";
+    for (const QString &name : {QStringLiteral("vemo"), QStringLiteral("vemoUpdate")}) {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(installed);
+    }
+    const int seq = StandIn::lastSeq();
+    UpdateDownloader downloader(m_dir->path());
+    struSoftwareVersion record;
+    record.update_url = StandIn::base() + QStringLiteral("/files/update/23/") + path;
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QVERIFY(runList(downloader, {record}));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), false);
+    QVERIFY(StandIn::requestsSince(seq, QStringLiteral("/files/")).isEmpty());
+    QCOMPARE(files(), (QStringList{"vemo", "vemoUpdate"}));
+    for (const QString &name : files()) {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), installed);
+    }
+}
+
+// The new main program arrives whole, a companion file does not: neither takes its name, the
+// files of the earlier version stay, and no temporary file is left.
+void TestUpdateDownloader::oneFailedFilePutsNoneInPlace()
+{
+    for (const QString &name : {QStringLiteral("vemoNew"), QStringLiteral("更新说明.txt")}) {
+        QFile old(QDir(m_dir->path()).filePath(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("left by an earlier run");
+    }
+    QList<struSoftwareVersion> list;
+    QVERIFY(UpdateCheck::fetchPackageList(0, &list));
+    QCOMPARE(list.size(), 2);
+    list[1].update_url = fileUrl(QStringLiteral("no-such-file.txt"));   // answered 404
+
+    UpdateDownloader downloader(m_dir->path());
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QVERIFY(runList(downloader, list));
+    QCOMPARE(ended.size(), 2);
+    QVERIFY(!downloader.allComplete());
+    QVERIFY(!downloader.isComplete(QStringLiteral("vemoNew")));
+    QCOMPARE(downloader.completeCount(), 0);
+    QCOMPARE(files(), (QStringList{"vemoNew", "更新说明.txt"}));
+    for (const QString &name : files()) {
+        QFile kept(QDir(m_dir->path()).filePath(name));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("left by an earlier run"));
+    }
+}
+
+// A server that sends a byte now and then, always before the idle timeout, is cut off at the
+// deadline of the whole answer; the file is not written.
+void TestUpdateDownloader::tricklingAnswerEndsAtItsDeadline()
+{
+    HostileServer server(HostileServer::Trickle, 200, 600);
+    QVERIFY(server.listen());
+    UpdateDownloader downloader(m_dir->path());
+    downloader.setAnswerDeadline(3000);
+    struSoftwareVersion record;
+    record.update_url = server.url(QStringLiteral("/update/23/vemoNew"));
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    QVERIFY(runList(downloader, {record}));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), false);
+    // The downloader gave up while the server still had bytes to send.
+    QCOMPARE(server.tricklesEnded(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.closedByClient(), 1, 30000);
     QVERIFY(files().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // program ended) and the two endings, with a harmless script standing in for the main program.
 #include "cmethodjiexi.h"
 #include "downloaddialog.h"
+#include "hostileserver.h"
 #include "mainwindow.h"
 #include "programswap.h"
 #include "recordingprogramlauncher.h"
@@ -11,6 +12,7 @@
 #include "updatedownloader.h"
 #include "updaterglobals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +26,16 @@
 #include <QtTest>
 
 namespace {
+
+// With VEMO_SCREENSHOT_DIR set, the dialog goes there as a picture.
+void saveScreenshot(QWidget *dialog, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    QDir().mkpath(shots);
+    dialog->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
 
 const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.2.0 (installed)\" | tee -a vemo-started.txt\n";
 const QByteArray installedSays = "vemo 2.2.0 (installed)\n";
@@ -68,6 +80,9 @@ private slots:
     void runningProgramEndsFirst();
     void sameVersionDownloadsAllTheSame();
     void databaseConnection();
+    void silentDatabase();
+    void windowBeforeASilentServer_data();
+    void windowBeforeASilentServer();
     void screenshot_data();
     void screenshot();
 
@@ -185,6 +200,8 @@ void TestUpdaterRun::startProgram_data()
     const QString done = QStringLiteral("升级完成,请点击“启动软件”");
     const QString failed = QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级");
     QTest::newRow("whole download: the new program starts") << "" << updateSays << done;
+    QTest::newRow("404 for the notes: nothing swapped, the old one starts")
+        << QStringLiteral("path=/files/update/23/更新说明.txt&fault=404") << installedSays << failed;
     QTest::newRow("404 for the new program: the old one starts")
         << "path=/files/update/23/vemoNew&fault=404" << installedSays << failed;
     QTest::newRow("cut off half way: the old one starts")
@@ -208,8 +225,14 @@ void TestUpdaterRun::startProgram()
     MainWindow window;
     QSignalSpy ended(&window, &MainWindow::runEnded);
     runUntilDownloaded(window);
-    // The teacher learns before the choice whether the update is whole.
+    // The teacher learns before the choice whether the update is whole; a failed update never
+    // shows a full bar.
     QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(), status);
+    auto *bar = window.downloadDialog()->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    if (started == updateSays)
+        QCOMPARE(bar->value(), bar->maximum());
+    else
+        QVERIFY2(bar->value() < bar->maximum(), qPrintable(QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum())));
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().at(0).toInt(), 0);
@@ -253,7 +276,9 @@ void TestUpdaterRun::runningProgramEndsFirst()
     QVERIFY(elsewhere.start(other.path(), ProgramSwap::programFileName()));
 
     MainWindow window;
-    QVERIFY(program.process.waitForFinished(30000));
+    // Its end may have been seen already while the window waited for the update web API.
+    if (program.process.state() != QProcess::NotRunning)
+        QVERIFY(program.process.waitForFinished(30000));
     QCOMPARE(program.process.exitStatus(), QProcess::CrashExit);
     // Only the program of the updater's folder.
     QCOMPARE(elsewhere.process.state(), QProcess::Running);
@@ -328,6 +353,84 @@ void TestUpdaterRun::databaseConnection()
     QCOMPARE(g_updateDatabase.password(), QString());
     qputenv("VEMO_SERVICES_INI", previous);
     ServiceSettings::instance().reload();
+}
+
+// A database server that takes the connection and never greets: the connection fails at its
+// deadline and the run goes on.
+void TestUpdaterRun::silentDatabase()
+{
+    HostileServer server(HostileServer::Silent);
+    QVERIFY(server.listen());
+    g_updateDatabase.close();
+    qputenv("VEMO_UPDATE_MYSQL_HOST", "127.0.0.1");
+    qputenv("VEMO_UPDATE_MYSQL_PORT", QByteArray::number(QUrl(server.base()).port()));
+    ServiceSettings::instance().reload();
+    RecordingProgramLauncher launcher;
+    MainWindow window;
+    qunsetenv("VEMO_UPDATE_MYSQL_HOST");
+    qunsetenv("VEMO_UPDATE_MYSQL_PORT");
+    ServiceSettings::instance().reload();
+    QVERIFY(!g_updateDatabase.isOpen());
+    QVERIFY(server.connections() >= 1);
+    runUntilDownloaded(window);
+    QVERIFY(window.downloadDialog()->downloader()->allComplete());
+}
+
+void TestUpdaterRun::windowBeforeASilentServer_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no answer at all") << int(HostileServer::Silent);
+    QTest::newRow("a byte now and then") << int(HostileServer::Trickle);
+}
+
+// An update web API that never finishes its answer: the window is there while the updater
+// waits and says what for; the wait ends at the answer's deadline, with a word of it, and
+// nothing is downloaded or swapped.
+void TestUpdaterRun::windowBeforeASilentServer()
+{
+    QFETCH(int, mode);
+    writeInstalledProgram();
+    HostileServer server(HostileServer::Mode(mode), 500, 600);
+    QVERIFY(server.listen());
+    qputenv("VEMO_PLATFORM_UPDATE_API", server.base().toUtf8());
+    ServiceSettings::instance().reload();
+
+    // What shows while the constructor waits for the answer.
+    bool sampled = false;
+    bool visible = false;
+    QString saying;
+    QTimer sampler;
+    sampler.setSingleShot(true);
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<DownloadDialog *>(widget)) {
+                sampled = true;
+                visible = dialog->isVisible();
+                saying = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+                saveScreenshot(dialog, QStringLiteral("updater-waiting"));
+            }
+        }
+    });
+    sampler.start(300);
+    RecordingProgramLauncher launcher;
+    MainWindow window;
+    qunsetenv("VEMO_PLATFORM_UPDATE_API");
+    ServiceSettings::instance().reload();
+
+    QVERIFY(sampled);
+    QVERIFY(visible);
+    QCOMPARE(saying, QStringLiteral("正在向服务器查询升级文件,请稍候"));
+    // Given up while the server still held the answer.
+    QCOMPARE(server.tricklesEnded(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(server.closedByClient() >= 1, 30000);
+    QVERIFY(!window.checkAnswered());
+    QVERIFY(updatePackageList.isEmpty());
+    runUntilDownloaded(window);
+    QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
+             QStringLiteral("服务器没有及时回答升级查询,请稍后再次升级"));
+    saveScreenshot(window.downloadDialog(), QStringLiteral("updater-no-answer"));
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
+    QCOMPARE(read(QStringLiteral("vemo")), installedScript);
 }
 
 void TestUpdaterRun::screenshot_data()

@@ -4,6 +4,7 @@
 // web engine's remote debugging, as the teacher's clicks would; the screen is grabbed at each
 // step into the test's folder ("screens/").
 #include "devtoolsclient.h"
+#include "hostileserver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,6 +54,7 @@ private slots:
     void playsItsMovie();
     void opensTheBackOffice();
     void quitsFromThePage();
+    void silentPlatformShowsTheOfflinePage();
 
 private:
     QImage shot(const QString &name);
@@ -261,6 +263,33 @@ void TestWebShellEndToEnd::quitsFromThePage()
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(!log.readAll().contains("wangfang"));
     }
+}
+
+// A platform whose server takes connections and never answers: after the start page's deadline
+// the shell shows its offline page in the normal size, not the loading window for good.
+void TestWebShellEndToEnd::silentPlatformShowsTheOfflinePage()
+{
+    HostileServer platform(HostileServer::Silent);
+    QVERIFY(platform.listen());
+    QProcess program;
+    QProcessEnvironment env = m_program.processEnvironment();
+    env.insert(QStringLiteral("VEMO_PLATFORM_WEBSHELL_HOME"), platform.url(QStringLiteral("/webshell/index.html")));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(m_dir.path());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(m_dir.filePath(QStringLiteral("vemo_web-silent.out")));
+    program.start(QStringLiteral(VEMO_WEB_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+    // The offline page's background across the 1440 x 900 window at (240, 90).
+    const auto offlinePage = [](const QImage &image) {
+        return countColour(image, qRgb(0xf3, 0xf6, 0xfb), QRect(240, 90, 1440, 900)) > 1440 * 900 / 2;
+    };
+    const QImage image = shotWhen(QStringLiteral("05-silent-platform.png"), offlinePage, 90000);
+    QVERIFY(offlinePage(image));
+    QVERIFY(platform.connections() >= 1);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
 }
 
 QTEST_MAIN(TestWebShellEndToEnd)

@@ -16,7 +16,8 @@ void configure(QSqlDatabase &db, const struMySqlConfig &config)
     db.setDatabaseName(config.database);
     db.setUserName(config.user);
     db.setPassword(config.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kUpdateDatabaseConnectTimeout));
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+                             .arg(kUpdateDatabaseConnectTimeout));
 }
 
 } // namespace

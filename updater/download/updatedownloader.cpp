@@ -1,6 +1,7 @@
 #include "updatedownloader.h"
 
 #include "cmethodjiexi.h"
+#include "programfiles.h"
 #include "updaterglobals.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 
 struct UpdateDownloader::struDownloadItem
 {
@@ -72,30 +74,58 @@ UpdateDownloader::~UpdateDownloader()
 
 QString UpdateDownloader::localFileName(const QUrl &url)
 {
-    const QString path = url.path(QUrl::FullyDecoded);
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    // The last segment as sent, decoded on its own: an encoded separator stays inside the name
+    // and refuses it, rather than making a new last segment.
+    const QString path = url.path(QUrl::FullyEncoded);
+    const QString segment = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = QUrl::fromPercentEncoding(segment.toLatin1());
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name.contains(QChar::ReplacementCharacter))
         return QString();
     return name;
 }
 
+bool UpdateDownloader::isProgramFile(const QString &fileName)
+{
+    // The main program arrives only as "vemoNew" and takes its place through the swap; the
+    // updater's own file is replaced by the web shell. Both spellings, without regard to case,
+    // since the folder may lie on a file system that ignores it.
+    static const QStringList programs{
+        QStringLiteral("vemo.exe"), QStringLiteral("vemoUpdate.exe"),
+        ProgramFiles::executableName(QStringLiteral("vemo.exe")),
+        ProgramFiles::executableName(QStringLiteral("vemoUpdate.exe"))};
+    return programs.contains(fileName, Qt::CaseInsensitive);
+}
+
 void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
 {
+    for (auto &item : m_items) {
+        if (item->manager)
+            item->manager->disconnect(this);
+        if (item->reply) {
+            item->reply->disconnect(this);
+            item->reply->abort();
+        }
+    }
+    m_items.clear();
+    m_verified.clear();
     m_downloadSize = list.size();
     iDownloadSize = m_downloadSize;
     m_iDownloadCount = 0;
-    m_items.clear();
+    m_anyFailed = false;
     m_complete.clear();
     for (const struSoftwareVersion &record : list)
-        startDownload(QUrl(record.update_url), record.sha256);
+        start(QUrl(record.update_url), record.sha256.trimmed().toLower(), 0);
     if (list.isEmpty())
         emit allDownloadsFinished();
 }
 
 void UpdateDownloader::startDownload(const QUrl &url, const QString &sha256)
 {
-    start(url, sha256.trimmed().toLower(), 0);
+    struSoftwareVersion record;
+    record.update_url = url.toString(QUrl::FullyEncoded);
+    record.sha256 = sha256;
+    startDownloadList({record});
 }
 
 void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirects)
@@ -108,6 +138,10 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
     }
     if (name.isEmpty()) {
         endRefused(name, QStringLiteral("no plain file name"));
+        return;
+    }
+    if (isProgramFile(name)) {
+        endRefused(name, QStringLiteral("a program of the folder, written only through the swap"));
         return;
     }
 
@@ -124,7 +158,17 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
     item->manager = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(qMin(idleTimeout, m_answerDeadline));
     item->reply = item->manager->get(request);
+    // A server that sends a byte now and then never trips the idle timeout: the answer as a
+    // whole has a deadline too.
+    QNetworkReply *reply = item->reply;
+    QTimer::singleShot(m_answerDeadline, reply, [reply, name] {
+        if (reply->isRunning()) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("no whole answer in time: %1").arg(name));
+            reply->abort();
+        }
+    });
     connect(item->reply, &QNetworkReply::readyRead, this, &UpdateDownloader::onReplayReadyRead);
     connect(item->reply, &QNetworkReply::downloadProgress, this, &UpdateDownloader::onReplyProgress);
     connect(item->manager, &QNetworkAccessManager::finished, this, &UpdateDownloader::onRequestFinished);
@@ -219,19 +263,38 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
     else if (!item->sha256.isEmpty() && QString::fromLatin1(item->hash.result().toHex()) != item->sha256)
         failure = QStringLiteral("SHA-256 differs");
 
-    bool complete = false;
-    if (failure.isEmpty()) {
-        complete = item->file->commit();
-        if (!complete)
-            failure = QStringLiteral("cannot be put in place");
+    // A whole file waits under its temporary name until every file of the list has ended.
+    const bool whole = failure.isEmpty();
+    if (whole) {
+        m_verified.emplace_back(name, std::move(item->file));
     } else {
         item->file->cancelWriting();
-    }
-    item->file.reset();
-    if (!complete)
+        item->file.reset();
         CMethodJieXi::writeSystemLog(QStringLiteral("download failed: %1 (%2)").arg(name, failure));
+    }
     removeItem(item);
-    countFinished(name, complete);
+    countFinished(name, whole);
+}
+
+void UpdateDownloader::settle()
+{
+    // The folder holds one version: the files take their names only when all of them arrived whole.
+    if (m_anyFailed) {
+        for (auto &verified : m_verified) {
+            verified.second->cancelWriting();
+            CMethodJieXi::writeSystemLog(QStringLiteral("not put in place, the update is not whole: %1").arg(verified.first));
+        }
+    } else {
+        for (auto &verified : m_verified) {
+            if (verified.second->commit()) {
+                m_complete.insert(verified.first);
+            } else {
+                m_anyFailed = true;
+                CMethodJieXi::writeSystemLog(QStringLiteral("download failed: %1 (cannot be put in place)").arg(verified.first));
+            }
+        }
+    }
+    m_verified.clear();
 }
 
 void UpdateDownloader::removeItem(struDownloadItem *item)
@@ -254,14 +317,16 @@ void UpdateDownloader::endRefused(const QString &fileName, const QString &why)
     countFinished(fileName, false);
 }
 
-void UpdateDownloader::countFinished(const QString &fileName, bool complete)
+void UpdateDownloader::countFinished(const QString &fileName, bool whole)
 {
     ++m_iDownloadCount;
-    if (complete)
-        m_complete.insert(fileName);
+    if (!whole)
+        m_anyFailed = true;
     CMethodJieXi::writeSystemLog(
         QStringLiteral("%1finished--=%2").arg(m_iDownloadCount).arg(m_downloadSize));
-    emit downloadFinished(fileName, complete);
-    if (m_iDownloadCount == m_downloadSize)
+    emit downloadFinished(fileName, whole);
+    if (m_iDownloadCount == m_downloadSize) {
+        settle();
         emit allDownloadsFinished();
+    }
 }

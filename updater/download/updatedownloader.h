@@ -10,19 +10,25 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QNetworkReply;
+class QSaveFile;
 
 // Downloads the files of an update into one folder, all at the same time, each through its own
-// network access manager. A file is written under a temporary name and takes its own name only
-// when its answer was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256);
-// otherwise the temporary file goes and a file of that name that was there stays as it was.
+// network access manager. A file is written under a temporary name; it is whole when its answer
+// was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256) within the answer
+// deadline. Once every file of the list has ended, the whole files take their names only when all
+// of them are whole; otherwise every temporary file goes and the files that were there stay as
+// they were, so that the folder never holds parts of two versions.
 //
-// The local name is the last segment of the address's decoded path, and only a plain file name
-// (no separator, no leading dot) is written. A redirect (301 to 306) is followed to an http or
-// https address, at most five times; the file of the redirect answer is dropped first and the
-// target is written under the name its own path gives. Every step goes to the system log.
+// The local name is the last segment of the address's path, decoded on its own, and only a plain
+// file name (no separator, no leading dot) is written; never the main program's or the updater's
+// own file (isProgramFile), which change only through the swaps. A redirect (301 to 306) is
+// followed to an http or https address, at most five times; the file of the redirect answer is
+// dropped first and the target is written under the name its own path gives. Every step goes to
+// the system log.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
@@ -35,10 +41,16 @@ public:
     QString folder() const { return m_folder; }
 
     // Starts one download per record, in order; iDownloadSize becomes their number and the
-    // count starts again at 0.
+    // count starts again at 0. Downloads of an earlier list are dropped.
     void startDownloadList(const QList<struSoftwareVersion> &list);
-    // Starts one download; sha256 (hex) is checked at its end when not empty.
+    // A list of one download; sha256 (hex) is checked at its end when not empty.
     void startDownload(const QUrl &url, const QString &sha256 = QString());
+
+    // How long one answer may take as a whole, and how long it may stay silent, in ms.
+    void setAnswerDeadline(int ms) { m_answerDeadline = ms; }
+    int answerDeadline() const { return m_answerDeadline; }
+    static constexpr int defaultAnswerDeadline = 15 * 60 * 1000;
+    static constexpr int idleTimeout = 30 * 1000;
 
     // Downloads ended (whole, failed or refused); a redirect ends nothing.
     int downloadCount() const { return m_iDownloadCount; }
@@ -48,17 +60,23 @@ public:
 
     // Whether a download of this run put the file of that name in place whole.
     bool isComplete(const QString &fileName) const { return m_complete.contains(fileName); }
+    // Every file of the list ended and took its name.
+    bool allComplete() const { return allFinished() && !m_anyFailed; }
+    int completeCount() const { return m_complete.size(); }
 
-    // The local name of an address: the last segment of its decoded path when that is a plain
-    // file name, else "".
+    // The local name of an address: the last segment of its path, decoded on its own, when that
+    // is a plain file name (an encoded separator refuses it), else "".
     static QString localFileName(const QUrl &url);
+    // The main program's and the updater's own file names, in their Windows and local spellings.
+    static bool isProgramFile(const QString &fileName);
 
 signals:
     // Progress of the download that reported last (redirect answers and error pages report
     // nothing).
     void dataReadProgress(qint64 bytesRead, qint64 totalBytes);
-    // One address ended, after its redirects: complete when the file is now in place.
-    void downloadFinished(const QString &fileName, bool complete);
+    // One address ended, after its redirects: whole when its file arrived whole (it takes its
+    // name once every file of the list is whole).
+    void downloadFinished(const QString &fileName, bool whole);
     void allDownloadsFinished();
 
 private slots:
@@ -73,7 +91,9 @@ private:
     struDownloadItem *itemOf(QObject *reply) const;
     // Ends a download that got no file: counted, logged, reported.
     void endRefused(const QString &fileName, const QString &why);
-    void countFinished(const QString &fileName, bool complete);
+    void countFinished(const QString &fileName, bool whole);
+    // The end of the list: every whole file takes its name, or none does.
+    void settle();
     void removeItem(struDownloadItem *item);
 
     QString m_folder;
@@ -82,4 +102,7 @@ private:
     int m_downloadSize = 0;
     QString m_lastRedirectTarget;
     QSet<QString> m_complete;
+    std::vector<std::pair<QString, std::unique_ptr<QSaveFile>>> m_verified;
+    bool m_anyFailed = false;
+    int m_answerDeadline = defaultAnswerDeadline;
 };

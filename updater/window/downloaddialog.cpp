@@ -29,10 +29,6 @@ DownloadDialog::DownloadDialog(const QString &folder, QWidget *parent)
     ui->label_tuichu->installEventFilter(this);
     ui->label_close->installEventFilter(this);
     connect(m_downloader, &UpdateDownloader::dataReadProgress, this, &DownloadDialog::updateDataReadProgress);
-    connect(m_downloader, &UpdateDownloader::downloadFinished, this, [this](const QString &, bool complete) {
-        if (!complete)
-            m_anyFailed = true;
-    });
     connect(m_downloader, &UpdateDownloader::allDownloadsFinished, this, &DownloadDialog::onDownloadsEnded);
 }
 
@@ -51,6 +47,12 @@ void DownloadDialog::setStatus(Status status)
 {
     m_status = status;
     switch (status) {
+    case Status::Checking:
+        ui->label->setText(tr("正在向服务器查询升级文件,请稍候"));
+        break;
+    case Status::CheckFailed:
+        ui->label->setText(tr("服务器没有及时回答升级查询,请稍后再次升级"));
+        break;
     case Status::Starting:
         ui->label->setText(tr("系统正在升级,请稍后"));
         break;
@@ -71,11 +73,22 @@ void DownloadDialog::onDownloadsEnded()
 {
     if (m_downloader->downloadSize() == 0)
         return;
-    setStatus(m_anyFailed ? Status::Failed : Status::Done);
-    if (!m_anyFailed) {
+    const bool whole = m_downloader->allComplete();
+    setStatus(whole ? Status::Done : Status::Failed);
+    if (whole) {
         ui->progressBar->setRange(0, qMax(1, ui->progressBar->maximum()));
         ui->progressBar->setValue(ui->progressBar->maximum());
+    } else {
+        // The last file's bytes may have filled the bar before its check failed: the bar shows
+        // what was put in place, which after a failure is nothing.
+        ui->progressBar->setRange(0, m_downloader->downloadSize());
+        ui->progressBar->setValue(m_downloader->completeCount());
     }
+}
+
+void DownloadDialog::showCheckStatus(bool checking)
+{
+    setStatus(checking ? Status::Checking : Status::CheckFailed);
 }
 
 void DownloadDialog::changeEvent(QEvent *event)
@@ -87,7 +100,8 @@ void DownloadDialog::changeEvent(QEvent *event)
 
 void DownloadDialog::startDownloadList()
 {
-    m_anyFailed = false;
+    if (m_status == Status::Checking)
+        setStatus(Status::Starting);
     m_downloader->startDownloadList(updatePackageList);
 }
 
@@ -101,13 +115,15 @@ void DownloadDialog::updateDataReadProgress(qlonglong bytesRead, qlonglong total
     // The bar counts in ints: a file past 2 GB is shown in kilobytes.
     const bool large = totalBytes > std::numeric_limits<int>::max();
     const qlonglong scale = large ? 1024 : 1;
+    // A late progress report of a file does not take back the last word on the whole update.
+    if (m_status == Status::Done || m_status == Status::Failed)
+        return;
     if (totalBytes < 0) {
         ui->progressBar->setRange(0, 0);
     } else {
         ui->progressBar->setRange(0, int(totalBytes / scale));
         ui->progressBar->setValue(int(qMin(bytesRead, totalBytes) / scale));
     }
-    // A late progress report of a file does not take back the last word on the whole update.
     if (bytesRead == totalBytes && (m_status == Status::Starting || m_status == Status::FilesArriving))
         setStatus(Status::FilesArriving);
 }

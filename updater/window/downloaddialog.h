@@ -28,6 +28,8 @@ public:
     UpdateDownloader *downloader() const { return m_downloader; }
     // Whether the teacher has chosen how the run ends.
     bool endingChosen() const { return m_endingChosen; }
+    // What the status says before the downloads: the update query runs, or got no answer in time.
+    void showCheckStatus(bool checking);
 
 signals:
     void downloadExeSucceed();
@@ -42,7 +44,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Status { Starting, FilesArriving, Done, Failed };
+    enum class Status { Checking, CheckFailed, Starting, FilesArriving, Done, Failed };
 
     void retranslate();
     void setStatus(Status status);
@@ -52,5 +54,4 @@ private:
     UpdateDownloader *m_downloader;
     bool m_endingChosen = false;
     Status m_status = Status::Starting;
-    bool m_anyFailed = false;
 };

@@ -12,7 +12,9 @@
 #include "updaterglobals.h"
 #include "versioncheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QtDebug>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -20,12 +22,18 @@ MainWindow::MainWindow(QWidget *parent)
     , m_folder(QDir::currentPath())
 {
     setWindowFlags(Qt::FramelessWindowHint);
-    connectMySql();
-    checkNewVersion();
+    close();
 
+    // The window comes first and says what the updater waits for: the database and the update
+    // web API may take their whole deadlines.
     m_downloadDialog = new DownloadDialog(m_folder);
     connect(m_downloadDialog, &DownloadDialog::downloadExeSucceed, this, &MainWindow::loadSucceedSlot);
     connect(m_downloadDialog, &DownloadDialog::closeDownloadDlg, this, &MainWindow::tuiChuProcessUpdate);
+    m_downloadDialog->showCheckStatus(true);
+    m_downloadDialog->setModal(true);
+    m_downloadDialog->show();
+    // Drawn before the first wait: the database connection blocks until its own deadline.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // The main program of this folder goes before its file is replaced; only the first found.
     ProcessFunctions::ProcessId pid = 0;
@@ -34,10 +42,13 @@ MainWindow::MainWindow(QWidget *parent)
         CMethodJieXi::writeSystemLog(QStringLiteral("killProcess tamberlin %1 %2").arg(pid).arg(int(killed)));
     }
 
-    close();
+    connectMySql();
+    checkNewVersion();
+    if (!m_checkAnswered) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("no answer of the update web API"));
+        m_downloadDialog->showCheckStatus(false);
+    }
     m_downloadDialog->startDownloadList();
-    m_downloadDialog->setModal(true);
-    m_downloadDialog->show();
 }
 
 MainWindow::~MainWindow()
@@ -59,7 +70,7 @@ int MainWindow::connectMySql()
     config.port = account.port;
     config.user = account.user;
     // Only a password the settings hold: the updater carries none of its own.
-    config.password = ServiceSettings::instance().value(QStringLiteral("update_mysql"), QStringLiteral("password"));
+    config.password = account.password;
     return openMySqlDatabase(config);
 }
 
@@ -68,9 +79,10 @@ bool MainWindow::checkNewVersion()
     const int installed = UpdateCheck::installedVersion();
 
     QList<struSoftwareVersion> list;
-    UpdateCheck::fetchPackageList(installed, &list);
+    m_checkAnswered = UpdateCheck::fetchPackageList(installed, &list);
     int latest = 0;
-    if (!VersionCheck::fetchLatestVersion(&latest))
+    // A server that let the package list run out of time is not waited for twice.
+    if (!m_checkAnswered || !VersionCheck::fetchLatestVersion(&latest))
         latest = 0;
     updatePackageList = list;
     return installed < latest;
@@ -78,7 +90,9 @@ bool MainWindow::checkNewVersion()
 
 void MainWindow::swapInNewProgram()
 {
-    const bool complete = m_downloadDialog->downloader()->isComplete(ProgramSwap::newProgramFileName());
+    // Only a whole update: a new main program beside the old companion files is no version.
+    const UpdateDownloader *downloader = m_downloadDialog->downloader();
+    const bool complete = downloader->allComplete() && downloader->isComplete(ProgramSwap::newProgramFileName());
     const ProgramSwap::Result swap = ProgramSwap::swapInNewProgram(m_folder, complete);
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateFilePath:%1").arg(swap.newPath));
     if (!swap.newExists)

@@ -4,9 +4,10 @@
 
 class DownloadDialog;
 
-// The owner of the updater's run; never shown. Its constructor runs the start-up: the database
-// connection, the update check, the download dialog, the end of a running main program of the
-// folder, and the downloads. The dialog's two labels lead to the two endings, after which
+// The owner of the updater's run; never shown. Its constructor runs the start-up: the download
+// dialog, shown at once with what the updater waits for, the end of a running main program of
+// the folder, the database connection, the update check (each answer within its deadline) and
+// the downloads. The dialog's two labels lead to the two endings, after which
 // runEnded asks for the end of the process (the updater ends itself, never another updater).
 //
 // Everything is named relative to the current folder, which the callers leave at the program
@@ -23,8 +24,9 @@ public:
     // tried then). Nothing is read or written through it, and the run goes on either way.
     int connectMySql();
     // Fills updatePackageList; true when the platform's latest version is greater than the
-    // installed one.
+    // installed one. checkAnswered() tells whether the package list came.
     bool checkNewVersion();
+    bool checkAnswered() const { return m_checkAnswered; }
 
     DownloadDialog *downloadDialog() const { return m_downloadDialog; }
     QString folder() const { return m_folder; }
@@ -44,4 +46,5 @@ private:
 
     QString m_folder;
     DownloadDialog *m_downloadDialog = nullptr;
+    bool m_checkAnswered = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace CourseFolders {
@@ -56,13 +57,57 @@ void removeFolderOfDownload()
 {
     if (g_strCurFtpPath.isEmpty())
         return;
-    const QString folder = localFolderOf(g_strCurFtpPath);
-    qDebug() << "strLocalPath:" << (folder.isEmpty() ? QDir::currentPath() + g_strCurFtpPath : folder);
+    removeCourse(g_strCurFtpPath);
+}
+
+void removeCourse(const QString &remotePath)
+{
+    const QString folder = localFolderOf(remotePath);
+    qDebug() << "strLocalPath:" << (folder.isEmpty() ? QDir::currentPath() + remotePath : folder);
     if (folder.isEmpty())
         return;
     // The course folder itself stays: the next download goes there.
     for (int attempt = 0; attempt < 3 && QDir(folder).exists(); ++attempt)
         CMethodJieXi::deleteDir(folder, courseFolder());
+    if (!QDir(folder).exists())
+        markIncomplete(folder, false);
+}
+
+QString incompleteMarkerOf(const QString &localFolder)
+{
+    const QFileInfo folder(QDir::cleanPath(localFolder));
+    return QDir(folder.path()).filePath(QLatin1Char('.') + folder.fileName() + QStringLiteral(".incomplete"));
+}
+
+bool isIncomplete(const QString &localFolder)
+{
+    return QFileInfo::exists(incompleteMarkerOf(localFolder));
+}
+
+bool liesInIncomplete(const QString &path)
+{
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (isInsideCourseFolder(folder)) {
+        if (isIncomplete(folder))
+            return true;
+        folder = QFileInfo(folder).path();
+    }
+    return false;
+}
+
+void markIncomplete(const QString &localFolder, bool incomplete)
+{
+    if (!isInsideCourseFolder(localFolder))
+        return;
+    const QString marker = incompleteMarkerOf(localFolder);
+    if (!incomplete) {
+        QFile::remove(marker);
+        return;
+    }
+    QDir().mkpath(QFileInfo(marker).path());
+    QFile file(marker);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
 }
 
 } // namespace CourseFolders

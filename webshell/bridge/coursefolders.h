@@ -23,5 +23,17 @@ bool isInsideCourseFolder(const QString &localFolder);
 // attempts, each only while it exists; the course folder stays. Nothing when no download is in
 // hand.
 void removeFolderOfDownload();
+// The same for the course a page names, with its mark of an unfinished download.
+void removeCourse(const QString &remotePath);
+
+// A course folder that a download began to fill and did not finish carries a mark beside it
+// (".<folder>.incomplete" in its parent), from the first file fetched until the download ended
+// whole; such a folder is never taken as a downloaded course.
+QString incompleteMarkerOf(const QString &localFolder);
+bool isIncomplete(const QString &localFolder);
+// Whether a path lies in a course folder (or is one) that carries the mark.
+bool liesInIncomplete(const QString &path);
+// Sets or removes the mark (only for a folder inside the course folder).
+void markIncomplete(const QString &localFolder, bool incomplete);
 
 } // namespace CourseFolders

@@ -43,7 +43,27 @@ void registerConnection()
     g_database.setDatabaseName(account.database.isEmpty() ? QStringLiteral("resource_auto") : account.database);
     g_database.setUserName(account.user);
     g_database.setPassword(account.password);
-    g_database.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    // A server that stops answering an open connection must not hold the shell: every read and
+    // write has its deadline too.
+    g_database.setConnectOptions(
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10"));
+}
+
+// Host and user must come from the settings: there is no account of the program's own.
+bool accountGiven(const ServiceAccount &account)
+{
+    return !account.host.trimmed().isEmpty() && !account.user.trimmed().isEmpty();
+}
+
+// A typed text inside a LIKE pattern: its "%" and "_" are letters, not wildcards. The escape
+// character is named in the statement, so the server's backslash mode does not matter.
+QString likeContaining(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("!%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 void setNames()
@@ -108,6 +128,12 @@ bool openMySqlConnection(QSqlDatabase *db)
         qDebug() << "g_database重新连接";
         return reopened;
     }
+    if (!accountGiven(ServiceSettings::instance().webShellDb())) {
+        const QString line = QStringLiteral("no database account in the settings ([mysql] host and user): not connected");
+        CMethodJieXi::writeSystemLog(line);
+        qWarning() << line;
+        return false;
+    }
     registerConnection();
     if (!g_database.open())
         return false;
@@ -169,10 +195,10 @@ int selectShengCiZaoJu(QString word, QList<struShengCi> &list)
 {
     QList<struShengCi> rows;
     const int code = run(
-        QStringLiteral(" select shengci, zaoju from shengci_sum where shengci like ? "),
+        QStringLiteral(" select shengci, zaoju from shengci_sum where shengci like ? escape '!' "),
         [&](QSqlQuery &q) {
             // An empty word binds a null text, which matches nothing (not "%%", which is everything).
-            q.addBindValue(word.isEmpty() ? QVariant(QVariant::String) : QVariant(QLatin1Char('%') + word + QLatin1Char('%')));
+            q.addBindValue(word.isEmpty() ? QVariant(QVariant::String) : QVariant(likeContaining(word)));
         },
         [&](QSqlQuery &q) { rows.append({text(q, 0), text(q, 1)}); });
     if (code == SqlSucceed)
@@ -183,15 +209,15 @@ int selectShengCiZaoJu(QString word, QList<struShengCi> &list)
 int selectKeWenTitleList(QString grade, QString word, int type, QStringList &list)
 {
     QString statement = type == 1
-        ? QStringLiteral(" SELECT id, grade, kw_name, title, Content from kw_ziliao where title like ? ")
-        : QStringLiteral(" SELECT id, grade, kw_name, Content from kw_txt where kw_name like ?  ");
+        ? QStringLiteral(" SELECT id, grade, kw_name, title, Content from kw_ziliao where title like ? escape '!' ")
+        : QStringLiteral(" SELECT id, grade, kw_name, Content from kw_txt where kw_name like ? escape '!' ");
     if (!grade.isEmpty())
         statement += QStringLiteral(" and grade = ? ");
     QStringList rows;
     const int code = run(
         statement,
         [&](QSqlQuery &q) {
-            q.addBindValue(QLatin1Char('%') + word + QLatin1Char('%'));
+            q.addBindValue(likeContaining(word));
             if (!grade.isEmpty())
                 q.addBindValue(textValue(grade));
         },

@@ -6,7 +6,8 @@
 // prepared statement with values bound by position, hands rows to the caller and returns a
 // SqlResultCode. Nothing is cached. GUI thread only.
 //
-// The account comes from the settings ([mysql]: host, port, user, password, database); the
+// The account comes from the settings only ([mysql]: host, port, user, password, database; without
+// host and user nothing connects and every operation answers 1100); the
 // connection is named "mysql" and uses the driver "QMYSQL".
 
 #include "courserecords.h"

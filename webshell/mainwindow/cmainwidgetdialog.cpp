@@ -36,6 +36,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -160,11 +162,9 @@ void CMainWidgetDialog::swapInNewUpdater()
     const UpdaterFiles::Swap swap = UpdaterFiles::swapInNewUpdater(folder);
     if (!swap.newExists)
         return;
-    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1").arg(swap.oldPath));
-    CMethodJieXi::writeSystemLog(
-        QStringLiteral("delete strUpdateOldFilePath:%1 %2").arg(int(swap.removed)).arg(int(swap.oldExisted)));
-    if (swap.removed)
-        CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePath:%1").arg(int(swap.renamed)));
+    CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1 %2").arg(swap.oldPath).arg(int(swap.oldExisted)));
+    if (swap.oldExisted)
+        CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePath:%1 %2").arg(int(swap.renamed)).arg(swap.error));
 }
 
 void CMainWidgetDialog::connectBridge(QConnect *bridge)
@@ -354,34 +354,95 @@ void CMainWidgetDialog::internetInfoSlot()
     onTimerHost();
 }
 
+bool CMainWidgetDialog::isOnline() const
+{
+    // The state is the page in place: a web address while online, the local marker while offline.
+    return m_strCurrentHtml.startsWith(QLatin1String("http:")) || m_strCurrentHtml.startsWith(QLatin1String("https:"));
+}
+
 void CMainWidgetDialog::onLookupHost(QHostInfo host)
 {
-    QString result = QStringLiteral("0");
-    // The state is the page in place: a web address while online, the local marker while offline.
-    const bool online = m_strCurrentHtml.startsWith(QLatin1String("http:")) || m_strCurrentHtml.startsWith(QLatin1String("https:"));
     if (host.error() != QHostInfo::NoError) {
         qDebug() << "Lookup failed:" << host.errorString();
-        if (online || m_strCurrentHtml.isEmpty()) {
-            m_pMainWebPage->setupWebChannel();   // the window connects through bridgeCreated
-            m_pTimerShowHtml->start(3000);
-            m_strCurrentHtml = QDir::currentPath() + QStringLiteral("/localPage/index.html");
-            qDebug() << "m_strCurrentHtml1:" << m_strCurrentHtml;
-            g_iFlashStatus = 0;
-        }
-    } else {
-        result = QStringLiteral("1");
-        if (!online) {
-            qDebug() << "Lookup true:" << "m_strCurrentHtml2:" << m_strCurrentHtml;
-            m_pMainWebPage->setupWebChannel();
-            const QString start = WebShellStartPage::address();
-            const bool web = start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
-            m_strCurrentHtml = web ? start : QStringLiteral("http:");   // marks the online state all the same
-            applyWindowSize();
-            m_pMainWebPage->waitForXpRender(QString());
-        }
+        abortStartPageCheck();
+        goOffline();
+        return;
     }
-    g_strInternetState = result;
-    m_strInternet = result;
+    if (isOnline()) {
+        g_strInternetState = QStringLiteral("1");
+        m_strInternet = g_strInternetState;
+        return;
+    }
+    // A name that resolves is no platform that answers: the start page must answer, in time,
+    // before the shell goes online.
+    checkStartPage();
+}
+
+void CMainWidgetDialog::checkStartPage()
+{
+    if (m_pStartPageReply)
+        return;   // one check at a time; its end decides
+    const QUrl start(WebShellStartPage::address());
+    const QString scheme = start.scheme().toLower();
+    if (!start.isValid() || start.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        goOnline();   // nothing to ask: the page shows what it can
+        return;
+    }
+    if (!m_pNetwork)
+        m_pNetwork = new QNetworkAccessManager(this);
+    m_pStartPageReply = VersionCheck::get(start, m_pNetwork, startPageDeadline);
+    QNetworkReply *reply = m_pStartPageReply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (m_pStartPageReply != reply)
+            return;
+        m_pStartPageReply = nullptr;
+        // Any HTTP answer counts: the page itself shows a server's error.
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+                              && reply->error() != QNetworkReply::OperationCanceledError;
+        CMethodJieXi::writeSystemLog(QStringLiteral("start page check: %1").arg(answered ? 1 : 0));
+        if (answered)
+            goOnline();
+        else
+            goOffline();
+    });
+}
+
+void CMainWidgetDialog::abortStartPageCheck()
+{
+    if (!m_pStartPageReply)
+        return;
+    QNetworkReply *reply = m_pStartPageReply;
+    m_pStartPageReply = nullptr;
+    reply->abort();
+}
+
+void CMainWidgetDialog::goOffline()
+{
+    if (isOnline() || m_strCurrentHtml.isEmpty()) {
+        m_pMainWebPage->setupWebChannel();   // the window connects through bridgeCreated
+        m_pTimerShowHtml->start(3000);
+        m_strCurrentHtml = QDir::currentPath() + QStringLiteral("/localPage/index.html");
+        qDebug() << "m_strCurrentHtml1:" << m_strCurrentHtml;
+        g_iFlashStatus = 0;
+    }
+    g_strInternetState = QStringLiteral("0");
+    m_strInternet = g_strInternetState;
+}
+
+void CMainWidgetDialog::goOnline()
+{
+    if (!isOnline()) {
+        qDebug() << "Lookup true:" << "m_strCurrentHtml2:" << m_strCurrentHtml;
+        m_pMainWebPage->setupWebChannel();
+        const QString start = WebShellStartPage::address();
+        const bool web = start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
+        m_strCurrentHtml = web ? start : QStringLiteral("http:");   // marks the online state all the same
+        applyWindowSize();
+        m_pMainWebPage->waitForXpRender(QString());
+    }
+    g_strInternetState = QStringLiteral("1");
+    m_strInternet = g_strInternetState;
 }
 
 void CMainWidgetDialog::showHtmlSlot()
@@ -415,14 +476,35 @@ void CMainWidgetDialog::onTimerMsg()
 
 void CMainWidgetDialog::versionInfoSlot()
 {
-    QList<struSoftwareVersion> list;
-    if (g_strInternetState == QLatin1String("1")) {
-        QByteArray body;
-        if (!VersionCheck::fetch(VersionCheck::newEditionUrl(), &body)) {
+    if (g_strInternetState != QLatin1String("1")) {
+        answerVersion(QList<struSoftwareVersion>());
+        return;
+    }
+    // The page hears the answer through its version signal: the call returns at once, and a
+    // query under way answers every call made meanwhile.
+    if (m_pVersionReply)
+        return;
+    if (!m_pNetwork)
+        m_pNetwork = new QNetworkAccessManager(this);
+    const QUrl url = VersionCheck::newEditionUrl();
+    if (!url.isValid() || url.host().isEmpty()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("strInfo error:"));
+        answerVersion(QList<struSoftwareVersion>());
+        return;
+    }
+    m_pVersionReply = VersionCheck::get(url, m_pNetwork);
+    QNetworkReply *reply = m_pVersionReply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (m_pVersionReply != reply)
+            return;
+        m_pVersionReply = nullptr;
+        QList<struSoftwareVersion> list;
+        if (reply->error() != QNetworkReply::NoError) {
             CMethodJieXi::writeSystemLog(QStringLiteral("strInfo error:"));
         } else {
             ScriptDataReader reader;
-            reader.loadText(QString::fromUtf8(body));
+            reader.loadText(QString::fromUtf8(reply->readAll()));
             const QString info = ScriptDataReader::str(reader.value(), QStringLiteral("Info"));
             qDebug() << "strInfo:::" << info;
             CMethodJieXi::writeSystemLog(QStringLiteral("strInfo CityCode:%1").arg(info));
@@ -430,13 +512,19 @@ void CMainWidgetDialog::versionInfoSlot()
             version.version_num = info.trimmed().toInt();
             list.append(version);
         }
-    }
+        answerVersion(list);
+    });
+}
+
+void CMainWidgetDialog::answerVersion(const QList<struSoftwareVersion> &list)
+{
     g_iLocalVersion = 22;
     g_iFlashStatus = ConfigIni::readNumber(QStringLiteral("p3"));
     g_iSkipVersion = ConfigIni::readNumber(QStringLiteral("p5"));
     qDebug() << "strBanBenHao1：" << g_iSkipVersion << g_iFlashStatus;
     g_listSoftwareVersion = list;
     m_pMainWebPage->sendToPage(QString(), PageVersionInfo);
+    emit versionAnswered();
 }
 
 void CMainWidgetDialog::updateFlashStatusSlot(QString strFlashStatus)
@@ -545,8 +633,67 @@ void CMainWidgetDialog::clearDownloadTools()
     }
 }
 
+void CMainWidgetDialog::cancelActiveDownload()
+{
+    const QString remote = m_strActiveDownload;
+    m_strActiveDownload.clear();
+    // The tools go at once: none may write into the folder after it is removed.
+    for (QList<QFtpTool *> *tools : {&m_listScanFtp, &m_listFileFtp}) {
+        for (QFtpTool *tool : qAsConst(*tools)) {
+            tool->disconnect(this);
+            delete tool;
+        }
+        tools->clear();
+    }
+    m_listPendingDir.clear();
+    m_listScanDir.clear();
+    const QString local = CourseFolders::localFolderOf(remote);
+    // A course that was there before and of which nothing was fetched yet stays.
+    if (!local.isEmpty() && (m_bFolderMadeByDownload || CourseFolders::isIncomplete(local)))
+        CourseFolders::removeCourse(remote);
+    CMethodJieXi::writeSystemLog(QStringLiteral("download cancelled by the next one: %1").arg(remote));
+    sendDownloadResult("downloadCancel");
+}
+
+void CMainWidgetDialog::armDeadline(QFtpTool *tool, int ms)
+{
+    // The FTP client waits for ever on a server that says nothing, or a byte now and then.
+    QTimer::singleShot(ms, tool, [this, tool] {
+        if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
+            return;
+        CMethodJieXi::writeSystemLog(QStringLiteral("course server gave no whole answer in time: %1").arg(m_strActiveDownload));
+        failActiveDownload();
+    });
+}
+
+void CMainWidgetDialog::failActiveDownload()
+{
+    m_strActiveDownload.clear();
+    for (QList<QFtpTool *> *tools : {&m_listScanFtp, &m_listFileFtp}) {
+        for (QFtpTool *tool : qAsConst(*tools)) {
+            tool->disconnect(this);
+            tool->deleteLater();   // may be the sender of the deadline that runs
+        }
+        tools->clear();
+    }
+    m_listPendingDir.clear();
+    m_listScanDir.clear();
+    if (g_bDownloadCancel) {
+        CourseFolders::removeFolderOfDownload();
+        sendDownloadResult("downloadCancel");
+    } else {
+        removeFolderMadeByDownload();
+        sendDownloadResult("downloadFailed");
+    }
+    g_strCurFtpPath.clear();
+}
+
 void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
 {
+    // One download at a time: the one that runs gives way to the teacher's latest choice, and
+    // the page hears that it was cancelled.
+    if (!m_strActiveDownload.isEmpty())
+        cancelActiveDownload();
     m_strFtpPath = strFtpPath;
     const QString local = CourseFolders::localFolderOf(strFtpPath);
     qDebug() << "strLocalPath:" << local;
@@ -556,7 +703,8 @@ void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
         sendDownloadResult("downloadFailed");
         return;
     }
-    m_bFolderMadeByDownload = !QDir(local).exists();
+    // What an unfinished download left is no course: fetched anew without asking.
+    m_bFolderMadeByDownload = !QDir(local).exists() || CourseFolders::isIncomplete(local);
     if (m_bFolderMadeByDownload) {
         downloadCourseSlot();
         return;
@@ -583,6 +731,7 @@ void CMainWidgetDialog::downloadCourseSlot()
     m_listScanDir.clear();
     m_bDownloadFailed = false;
     g_iFtpFileCount = 0;
+    m_strActiveDownload = m_strFtpPath;
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     qDebug() << "KEY_FTP_ADDR:" << account.host;
     int iRevt = 1;
@@ -590,6 +739,7 @@ void CMainWidgetDialog::downloadCourseSlot()
         iRevt = scanDirectory(m_strFtpPath);
     qDebug() << "iRevt:" << iRevt;
     if (iRevt != 0) {
+        m_strActiveDownload.clear();
         sendDownloadResult("downloadFailed");
         g_strCurFtpPath.clear();   // nothing in hand: closing must not remove a course there was
     }
@@ -609,6 +759,7 @@ int CMainWidgetDialog::scanDirectory(const QString &directory)
         return 1;
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listScanFtp.append(tool);
+    armDeadline(tool, folderListDeadline);
     connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString) { onScanFinished(tool, failed); });
     const int result = tool->RemoveDirectoryFiles(directory, QString(), &m_listScanDir);
     if (result != 0) {
@@ -651,6 +802,8 @@ void CMainWidgetDialog::downloadFileSlot(QString strFtpPath)
     m_listFileFtp.clear();
     const QString target = CourseFolders::courseFolder();
     CMethodJieXi::createDirPath(target);
+    // From the first file on, the folder is no course until the download has ended whole.
+    CourseFolders::markIncomplete(CourseFolders::localFolderOf(strFtpPath), true);
     m_iFinishCount = 0;
     m_iLastPercent = -1;
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
@@ -660,6 +813,7 @@ void CMainWidgetDialog::downloadFileSlot(QString strFtpPath)
     qDebug() << QStringLiteral("完成任务下发%1").arg(result);
     CMethodJieXi::writeSystemLog(QStringLiteral("完成任务下发%1").arg(result));
     if (result != 0) {
+        m_strActiveDownload.clear();
         removeFolderMadeByDownload();
         sendDownloadResult("downloadFailed");
         g_strCurFtpPath.clear();
@@ -671,6 +825,7 @@ int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listFileFtp.append(tool);
+    armDeadline(tool, folderFilesDeadline);
     connect(tool, &QFtpTool::batchFinished, this,
             [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
     connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);
@@ -714,6 +869,8 @@ void CMainWidgetDialog::onTransferProgress(qlonglong value, qlonglong total)
 
 void CMainWidgetDialog::onDownloadDirFinished()
 {
+    const QString finished = m_strActiveDownload.isEmpty() ? m_strFtpPath : m_strActiveDownload;
+    m_strActiveDownload.clear();
     if (g_bDownloadCancel) {
         // The tools may have written again after the cancel removed the folder.
         CourseFolders::removeFolderOfDownload();
@@ -724,6 +881,7 @@ void CMainWidgetDialog::onDownloadDirFinished()
     } else {
         if (m_iLastPercent != 100)
             m_pMainWebPage->sendToPage(QStringLiteral("100"), PageFinishFileCount);
+        CourseFolders::markIncomplete(CourseFolders::localFolderOf(finished), false);
         sendDownloadResult("downloadSucceed");
     }
     g_strCurFtpPath.clear();
@@ -756,6 +914,11 @@ void CMainWidgetDialog::playFlashConnectFromJsSlot(QString strFileDir, QString s
     }
     qDebug() << "strFilePath1:" << g_iFlashStatus;
     const QString folder = localPath(strFileDir);
+    // Half a course plays nothing: neither its movie nor a launcher it may hold in part.
+    if (CourseFolders::liesInIncomplete(folder)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("course not downloaded whole: %1").arg(folder));
+        return;
+    }
     if (g_iFlashStatus != 1) {
         const QString movie = folder + QLatin1Char('/') + localPath(strFileName);
         qDebug() << "strFilePath:" << movie;

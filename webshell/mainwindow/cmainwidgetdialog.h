@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "softwareversion.h"
+
 namespace Ui {
 class CMainWidgetDialog;
 }
@@ -21,6 +23,8 @@ class CMonitoUSB;
 class DownloadThread;
 class QConnect;
 class QFtpTool;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QStackedLayout;
 class QTimer;
 
@@ -57,8 +61,16 @@ public:
     // The page's course folder as a local path: Windows separators become "/".
     static QString localPath(const QString &folder);
 
+    // How long the start page may take to answer before the shell counts as offline, in ms.
+    static constexpr int startPageDeadline = 10000;
+    // How long the course server may take for one folder's listing, and for one folder's files.
+    static constexpr int folderListDeadline = 20000;
+    static constexpr int folderFilesDeadline = 10 * 60 * 1000;
+
 signals:
     void downloadDirFinished();
+    // The page has been given the answer of a version query.
+    void versionAnswered();
 
 public slots:
     void showHtmlSlot();
@@ -96,6 +108,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool isOnline() const;
+    void checkStartPage();
+    void abortStartPageCheck();
+    void goOnline();
+    void goOffline();
+    void answerVersion(const QList<struSoftwareVersion> &list);
     void closeProcessUpdate();
     void swapInNewUpdater();
     void connectBridge(QConnect *bridge);
@@ -115,6 +133,11 @@ private:
     void clearDownloadTools();
     void sendDownloadResult(const char *kind);
     void removeFolderMadeByDownload();
+    // Ends the download that runs: its tools, its unfinished folder; the page hears "downloadCancel_".
+    void cancelActiveDownload();
+    // A tool that has not ended its batch in time fails the download that runs.
+    void armDeadline(QFtpTool *tool, int ms);
+    void failActiveDownload();
 
     Ui::CMainWidgetDialog *ui;
     bool m_bWindowZoom = true;
@@ -134,6 +157,7 @@ private:
     QStringList m_listScanDir;
     bool m_bDownloadFailed = false;
     bool m_bFolderMadeByDownload = false;   // the course's folder was not there before
+    QString m_strActiveDownload;            // remote folder of the download that runs, "" when none
     QTimer *m_pTimerShowHtml = nullptr;
     QString m_strCurrentHtml;
     QString m_strInternet = QStringLiteral("0");
@@ -144,4 +168,7 @@ private:
     QString m_strLauncherName;
     QString m_strLauncherFolder;
     DownloadThread *m_pDownloadThread = nullptr;
+    QNetworkAccessManager *m_pNetwork = nullptr;
+    QPointer<QNetworkReply> m_pStartPageReply;
+    QPointer<QNetworkReply> m_pVersionReply;
 };

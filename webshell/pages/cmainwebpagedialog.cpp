@@ -14,6 +14,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,6 +62,31 @@ CMainWebPageDialog::CMainWebPageDialog(QWidget *parent) : QDialog(parent), ui(ne
     m_pWebPage = m_pWebView->page();
     // A local document must not read the user's other files.
     m_pWebPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+
+    // Until the platform's start page is loaded (offline, or a platform that does not answer)
+    // the teacher reads why nothing else shows.
+    auto *offline = new QLabel(ui->page_2);
+    offline->setObjectName(QStringLiteral("label_offline"));
+    offline->setAlignment(Qt::AlignCenter);
+    offline->setWordWrap(true);
+    offline->setStyleSheet(QStringLiteral("QLabel#label_offline { color: #333333; font-size: 18px; }"));
+    offline->setText(tr("暂时无法连接教学平台，请检查网络。\n网络恢复后将自动打开平台页面。"));
+    // The page draws the window's title bar: without it the frameless window needs a way out.
+    auto *quit = new QPushButton(tr("退出软件"), ui->page_2);
+    quit->setObjectName(QStringLiteral("pushButton_offlineQuit"));
+    quit->setFixedSize(120, 36);
+    quit->setCursor(Qt::PointingHandCursor);
+    quit->setStyleSheet(QStringLiteral("QPushButton#pushButton_offlineQuit { background: #2f6fd6; color: white; border: none;"
+                                       " border-radius: 4px; font-size: 14px; }"));
+    connect(quit, &QPushButton::clicked, this, [this] { window()->close(); });
+    auto *offlineLayout = new QVBoxLayout(ui->page_2);
+    offlineLayout->setContentsMargins(0, 0, 0, 0);
+    offlineLayout->setSpacing(24);
+    offlineLayout->addStretch();
+    offlineLayout->addWidget(offline);
+    offlineLayout->addWidget(quit, 0, Qt::AlignHCenter);
+    offlineLayout->addStretch();
+    ui->page_2->setStyleSheet(QStringLiteral("#page_2 { background: #f3f6fb; }"));
 
     ui->stackedWidget->setCurrentWidget(ui->page_2);
     setupWebChannel();

@@ -1,10 +1,12 @@
 #include "updaterfiles.h"
 
-#include "cmethodjiexi.h"
 #include "programfiles.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <filesystem>
+#include <system_error>
 
 QString UpdaterFiles::updaterPath(const QString &folder)
 {
@@ -25,8 +27,15 @@ UpdaterFiles::Swap UpdaterFiles::swapInNewUpdater(const QString &folder)
         return swap;
     swap.oldPath = updaterPath(folder);
     swap.oldExisted = QFile::exists(swap.oldPath);
-    swap.removed = CMethodJieXi::removeFile(swap.oldPath);
-    if (swap.removed)
-        swap.renamed = QFile::rename(swap.newPath, swap.oldPath);
+    if (!swap.oldExisted)
+        return swap;
+    QFile::setPermissions(swap.newPath, QFile::permissions(swap.oldPath));
+    // One rename that replaces the old file: a rename that fails leaves the old updater.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(swap.newPath).toStdString()),
+                            std::filesystem::path(QFile::encodeName(swap.oldPath).toStdString()), error);
+    swap.renamed = !error;
+    if (error)
+        swap.error = QString::fromLocal8Bit(error.message().c_str());
     return swap;
 }

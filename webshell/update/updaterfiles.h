@@ -19,11 +19,12 @@ public:
         QString oldPath;
         bool newExists = false;    // a newer updater waits
         bool oldExisted = false;
-        bool removed = false;      // the old one's removal as CMethodJieXi::removeFile reports it
         bool renamed = false;      // the new one took the old one's name
+        QString error;             // why the rename failed
     };
 
-    // When a newer updater waits: removes the updater and renames the newer one into its
-    // place. When no updater is there to replace, the newer one keeps its name.
+    // When a newer updater waits and an updater is there: the newer one takes the updater's
+    // permissions and then its name in one rename, so that the folder always holds an updater.
+    // When no updater is there to replace, the newer one keeps its name.
     static Swap swapInNewUpdater(const QString &folder);
 };

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 const char *const VersionCheck::versionString = "V2.3.1.0";
 
@@ -25,16 +26,28 @@ QUrl VersionCheck::newEditionUrl()
     return QUrl(apiBase() + QStringLiteral("/api/PlatformApi/NewEdition"));
 }
 
+QNetworkReply *VersionCheck::get(const QUrl &url, QNetworkAccessManager *manager, int timeoutMs)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = manager->get(request);
+    // The idle timeout restarts with every byte: a server that trickles its answer is cut off
+    // by the deadline of the whole answer.
+    QTimer::singleShot(timeoutMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    return reply;
+}
+
 bool VersionCheck::fetch(const QUrl &url, QByteArray *body, QNetworkAccessManager *manager, int timeoutMs)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
     QNetworkAccessManager own;
     QNetworkAccessManager *nam = manager ? manager : &own;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = nam->get(request);
+    QNetworkReply *reply = get(url, nam, timeoutMs);
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

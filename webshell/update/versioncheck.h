@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The latest version of the main program, as the platform's update web API gives it
 // ("/api/PlatformApi/NewEdition", answer {"Code":0,"Info":<number>}), and what the web
@@ -25,12 +26,18 @@ public:
     static QString apiBase();
     static QUrl newEditionUrl();
 
-    // GET newEditionUrl() with Content-Type "application/json", waiting in a local event loop
-    // that lets timers and network events run but no user input. True when an answer came
-    // without network error; *body then holds it. A request that gets no answer within
-    // timeoutMs fails.
+    // How long an answer of the update web API may take as a whole, in ms.
+    static constexpr int answerDeadline = 15000;
+
+    // GET with Content-Type "application/json" through the manager; the reply is aborted when
+    // its whole answer has not come within timeoutMs (however often bytes arrive).
+    static QNetworkReply *get(const QUrl &url, QNetworkAccessManager *manager, int timeoutMs = answerDeadline);
+
+    // get(), waiting in a local event loop that lets timers and network events run but no user
+    // input. True when an answer came without network error; *body then holds it. A request
+    // whose whole answer has not come within timeoutMs fails.
     static bool fetch(const QUrl &url, QByteArray *body, QNetworkAccessManager *manager = nullptr,
-                      int timeoutMs = 30000);
+                      int timeoutMs = answerDeadline);
 
     // The number of "Info" in an answer (read as data, never run), read as text and then as a
     // decimal number: 0 when it is missing or no number.

@@ -18,6 +18,7 @@ private slots:
     void linkOutOfTheCourseFolder();
     void removesOnlyTheDownloadsFolder_data();
     void removesOnlyTheDownloadsFolder();
+    void incompleteMark();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -109,6 +110,27 @@ void TestCourseFolders::removesOnlyTheDownloadsFolder()
     QCOMPARE(!QFileInfo::exists(folder), removed);
     // The course folder stays, however empty, and so does the program's own folder.
     QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("work/Course"))).isDir());
+}
+
+// The mark of an unfinished download lies beside the course's folder, covers everything inside
+// it, goes with the folder, and is never written outside the course folder.
+void TestCourseFolders::incompleteMark()
+{
+    const QString course = QDir::current().filePath(QStringLiteral("work/Course/c1101a"));
+    QVERIFY(QDir().mkpath(course + QStringLiteral("/课件")));
+    QVERIFY(!CourseFolders::liesInIncomplete(course));
+    CourseFolders::markIncomplete(course, true);
+    QCOMPARE(CourseFolders::incompleteMarkerOf(course), QDir::current().filePath(QStringLiteral("work/Course/.c1101a.incomplete")));
+    QVERIFY(CourseFolders::isIncomplete(course));
+    QVERIFY(CourseFolders::liesInIncomplete(course + QStringLiteral("/课件")));
+    QVERIFY(!CourseFolders::liesInIncomplete(QDir::current().filePath(QStringLiteral("work/Course/c2101a"))));
+    CourseFolders::removeCourse(QStringLiteral("/work/Course/c1101a/"));
+    QVERIFY(!QFileInfo::exists(course));
+    QVERIFY(!CourseFolders::isIncomplete(course));
+    QVERIFY(QFileInfo::exists(QDir::current().filePath(QStringLiteral("work/Course/keep.txt"))));
+
+    CourseFolders::markIncomplete(QDir::current().filePath(QStringLiteral("work")), true);
+    QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral(".work.incomplete"))));
 }
 
 QTEST_GUILESS_MAIN(TestCourseFolders)

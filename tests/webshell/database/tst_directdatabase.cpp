@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -31,6 +32,8 @@ public slots:
         }
         return m_server->listen(QHostAddress::LocalHost, m_listenPort) && (m_listenPort = m_server->serverPort());
     }
+    // Connections stay open but nothing passes any more, as with a server that hangs.
+    void freeze(bool frozen) { m_frozen = frozen; }
     void stop()
     {
         m_server->close();
@@ -44,8 +47,16 @@ private:
         while (QTcpSocket *client = m_server->nextPendingConnection()) {
             client->setParent(this);
             auto *server = new QTcpSocket(this);
-            connect(client, &QTcpSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
-            connect(server, &QTcpSocket::readyRead, client, [client, server] { client->write(server->readAll()); });
+            connect(client, &QTcpSocket::readyRead, server, [this, client, server] {
+                const QByteArray data = client->readAll();
+                if (!m_frozen)
+                    server->write(data);
+            });
+            connect(server, &QTcpSocket::readyRead, client, [this, client, server] {
+                const QByteArray data = server->readAll();
+                if (!m_frozen)
+                    client->write(data);
+            });
             connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
             connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
             connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
@@ -58,6 +69,7 @@ private:
     quint16 m_port;
     quint16 m_listenPort = 0;
     QTcpServer *m_server = nullptr;
+    bool m_frozen = false;
 };
 
 class TestDirectDatabase : public QObject
@@ -76,6 +88,11 @@ private slots:
     void statementRefused();
     void serverGoneAndBack();
     void accountRefused();
+    void serverHangs();
+    void noAccountNoConnection_data();
+    void noAccountNoConnection();
+    void likeWildcardsAreLetters_data();
+    void likeWildcardsAreLetters();
 
 private:
     bool run(const QString &sql, const QVariantList &values = {});
@@ -378,6 +395,91 @@ void TestDirectDatabase::accountRefused()
     qunsetenv("VEMO_MYSQL_PASSWORD");
     ServiceSettings::instance().reload();
     QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
+}
+
+// The server stops answering an open connection: the operation fails at the read deadline
+// instead of holding the shell, and works again once the server answers.
+void TestDirectDatabase::serverHangs()
+{
+    QList<struIdName> grades;
+    QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
+    QMetaObject::invokeMethod(m_relay, "freeze", Qt::BlockingQueuedConnection, Q_ARG(bool, true));
+    grades.clear();
+    const int code = selectNianJiInfo(grades);
+    QMetaObject::invokeMethod(m_relay, "freeze", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    QCOMPARE(code, int(SqlOpenFailed));
+    QVERIFY(grades.isEmpty());
+    QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));
+}
+
+void TestDirectDatabase::noAccountNoConnection_data()
+{
+    QTest::addColumn<bool>("emptyFile");   // a settings file without the group, else the user left empty
+    QTest::newRow("no user in the settings") << false;
+    QTest::newRow("no [mysql] group at all") << true;
+}
+
+// Without an account in the settings the layer answers 1100 and tries no connection: there is
+// no account of its own to try.
+void TestDirectDatabase::noAccountNoConnection()
+{
+    QFETCH(bool, emptyFile);
+    QTcpServer server;   // where a connection would go
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    const QByteArray previousIni = qgetenv("VEMO_SERVICES_INI");
+    if (emptyFile) {
+        QFile ini(dir.filePath(QStringLiteral("services.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[platform]\n");
+        ini.close();
+        qputenv("VEMO_SERVICES_INI", QFile::encodeName(ini.fileName()));
+    } else {
+        qputenv("VEMO_MYSQL_USER", "");
+    }
+    qputenv("VEMO_MYSQL_PORT", QByteArray::number(server.serverPort()));
+    ServiceSettings::instance().reload();
+    g_database.close();
+    QList<struIdName> grades;
+    const int code = selectNianJiInfo(grades);
+    QStringList words;
+    const int search = selectKeWenTitleList(QString(), QStringLiteral("小"), 2, words);
+    const bool tried = server.waitForNewConnection(0);
+
+    qputenv("VEMO_SERVICES_INI", previousIni);
+    qunsetenv("VEMO_MYSQL_USER");
+    setRelayPort();
+    QCOMPARE(code, int(SqlOpenFailed));
+    QCOMPARE(search, int(SqlOpenFailed));
+    QVERIFY(!tried);
+    QVERIFY(grades.isEmpty() && words.isEmpty());
+    QCOMPARE(selectNianJiInfo(grades), int(SqlSucceed));   // with the account again
+}
+
+void TestDirectDatabase::likeWildcardsAreLetters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("percent") << "%";
+    QTest::newRow("underscore") << "_";
+    QTest::newRow("both") << "%_";
+    QTest::newRow("the escape letter itself") << "!";
+}
+
+// A typed "%" or "_" finds the rows that hold it, not every row.
+void TestDirectDatabase::likeWildcardsAreLetters()
+{
+    QFETCH(QString, typed);
+    QList<struShengCi> words;
+    QCOMPARE(selectShengCiZaoJu(typed, words), int(SqlSucceed));
+    QCOMPARE(words.size(), scalar(QStringLiteral("SELECT COUNT(*) FROM shengci_sum WHERE INSTR(shengci, ?) > 0"), {typed}).toInt());
+    QStringList lessons;
+    QCOMPARE(selectKeWenTitleList(QString(), typed, 2, lessons), int(SqlSucceed));
+    QCOMPARE(lessons.size(), scalar(QStringLiteral("SELECT COUNT(*) FROM kw_txt WHERE INSTR(kw_name, ?) > 0"), {typed}).toInt());
+    QStringList titles;
+    QCOMPARE(selectKeWenTitleList(QString(), typed, 1, titles), int(SqlSucceed));
+    QCOMPARE(titles.size(), scalar(QStringLiteral("SELECT COUNT(*) FROM kw_ziliao WHERE INSTR(title, ?) > 0"), {typed}).toInt());
+    // Before the fix a "%" found every row: the tables are not empty.
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM kw_txt")).toInt() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDirectDatabase)

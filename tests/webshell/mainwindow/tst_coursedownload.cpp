@@ -6,6 +6,7 @@
 #include "coursefolders.h"
 #include "dialogrunner.h"
 #include "flashcontrol.h"
+#include "hostileserver.h"
 #include "qconnect.h"
 #include "servicesettings.h"
 #include "volumes.h"
@@ -40,8 +41,14 @@ private slots:
     void failures_data();
     void failures();
     void failedDownloadKeepsAnEarlierCopy();
+    void secondDownloadCancelsTheFirst_data();
+    void secondDownloadCancelsTheFirst();
+    void unfinishedFolderIsNoCourse();
+    void silentCourseServer();
     void versionQuery_data();
     void versionQuery();
+    void versionCallHoldsNothing_data();
+    void versionCallHoldsNothing();
     void folderOutsideTheCourseFolder();   // last: the page's close releases the window's web view
 
 private:
@@ -109,6 +116,10 @@ void TestCourseDownload::init()
 void TestCourseDownload::cleanup()
 {
     DialogRunner::setRunner({});
+    qunsetenv("VEMO_PLATFORM_UPDATE_API");
+    qunsetenv("VEMO_WEBSHELL_FTP_HOST");
+    qunsetenv("VEMO_WEBSHELL_FTP_PORT");
+    ServiceSettings::instance().reload();
     control(QStringLiteral("reset=1"));
 }
 
@@ -264,6 +275,90 @@ void TestCourseDownload::failedDownloadKeepsAnEarlierCopy()
     QVERIFY(earlier.exists());
 }
 
+void TestCourseDownload::secondDownloadCancelsTheFirst_data()
+{
+    QTest::addColumn<bool>("fetching");   // the first download has fetched a file already
+    QTest::newRow("while the first counts its files") << false;
+    QTest::newRow("while the first fetches its files") << true;
+}
+
+// 下载 of another course while one runs: the first is cancelled, its unfinished folder goes
+// and the page hears so; the second arrives whole.
+void TestCourseDownload::secondDownloadCancelsTheFirst()
+{
+    QFETCH(bool, fetching);
+    QSignalSpy results(bridge(), &QConnect::downloadFileResult);
+    QSignalSpy percents(bridge(), &QConnect::finishFileCountResult);
+    bridge()->setProperty("strFinishFileCount", QString());
+    percents.clear();
+    bridge()->downloadFile(QStringLiteral("/work/Course/c2101a/"));
+    if (fetching)
+        QVERIFY(percents.wait(60000));
+    QVERIFY(results.isEmpty());
+    bridge()->downloadFile(QStringLiteral("/work/Course/c1101a/"));
+    QTRY_VERIFY_WITH_TIMEOUT(results.size() >= 2, 60000);
+    QVERIFY2(results.at(0).first().toString().startsWith(QLatin1String("downloadCancel_")),
+             qPrintable(results.at(0).first().toString()));
+    QVERIFY2(results.at(1).first().toString().startsWith(QLatin1String("downloadSucceed_")),
+             qPrintable(results.at(1).first().toString()));
+    const QString first = m_cwd + QStringLiteral("/work/Course/c2101a");
+    QVERIFY(!QFileInfo::exists(first));
+    QVERIFY(!QFileInfo::exists(CourseFolders::incompleteMarkerOf(first)));
+    const QString second = m_cwd + QStringLiteral("/work/Course/c1101a");
+    QVERIFY(QFileInfo(second + QStringLiteral("/课件/第二课.txt")).isFile());
+    QVERIFY(!CourseFolders::isIncomplete(second));
+}
+
+// A folder an unfinished download left (the program ended half way) is fetched anew without the
+// question for a downloaded course.
+void TestCourseDownload::unfinishedFolderIsNoCourse()
+{
+    const QString local = m_cwd + QStringLiteral("/work/Course/c1101a");
+    QVERIFY(QDir().mkpath(local));
+    QFile half(local + QStringLiteral("/start.swf"));
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.close();   // empty: cut off
+    CourseFolders::markIncomplete(local, true);
+    QVERIFY(CourseFolders::isIncomplete(local));
+    int asked = 0;
+    DialogRunner::setRunner([&](QDialog *box) {
+        ++asked;
+        box->findChild<QPushButton *>(QStringLiteral("pushButton_cancel"))->click();
+        return 0;
+    });
+    const QString result = download(QStringLiteral("/work/Course/c1101a/"));
+    QCOMPARE(asked, 0);
+    QVERIFY2(result.startsWith(QLatin1String("downloadSucceed_")), qPrintable(result));
+    QCOMPARE(QFileInfo(local + QStringLiteral("/start.swf")).size(),
+             QFileInfo(m_ftpRoot + QStringLiteral("/work/Course/c1101a/start.swf")).size());
+    QVERIFY(!CourseFolders::isIncomplete(local));
+    // Whole now: the next 下载 asks.
+    QString again = download(QStringLiteral("/work/Course/c1101a/"));
+    QCOMPARE(asked, 1);
+    QVERIFY2(again.startsWith(QLatin1String("downloadCancel_")), qPrintable(again));
+}
+
+// A course server that takes the connection and never answers: the download fails in bounded
+// time, leaves no folder, and the next download works again.
+void TestCourseDownload::silentCourseServer()
+{
+    HostileServer server(HostileServer::Silent);
+    QVERIFY(server.listen());
+    qputenv("VEMO_WEBSHELL_FTP_HOST", "127.0.0.1");
+    qputenv("VEMO_WEBSHELL_FTP_PORT", QByteArray::number(QUrl(server.base()).port()));
+    ServiceSettings::instance().reload();
+    const QString result = download(QStringLiteral("/work/Course/c1101a/"));
+    qunsetenv("VEMO_WEBSHELL_FTP_HOST");
+    qunsetenv("VEMO_WEBSHELL_FTP_PORT");
+    ServiceSettings::instance().reload();
+    QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+    QVERIFY(server.connections() >= 1);
+    QVERIFY(!QFileInfo::exists(m_cwd + QStringLiteral("/work/Course/c1101a")));
+    QTRY_VERIFY_WITH_TIMEOUT(server.closedByClient() >= 1, 30000);
+    const QString again = download(QStringLiteral("/work/Course/c1101a/"));
+    QVERIFY2(again.startsWith(QLatin1String("downloadSucceed_")), qPrintable(again));
+}
+
 // The version query asks the stand-in's update API (only while online) and tells the page.
 void TestCourseDownload::versionQuery_data()
 {
@@ -286,12 +381,54 @@ void TestCourseDownload::versionQuery()
     if (!setup.isEmpty())
         control(setup);
     g_strInternetState = online;
+    QSignalSpy answered(m_window, &CMainWidgetDialog::versionAnswered);
     m_window->versionInfoSlot();
     g_strInternetState = QStringLiteral("1");
+    QVERIFY(!answered.isEmpty() || answered.wait(60000));
     const QJsonObject object = bridge()->jsonSoftVersionResult();
     QCOMPARE(object.value(QStringLiteral("iUpdate")).toInt(-1), update);
     QCOMPARE(object.value(QStringLiteral("iNotice")).toInt(-1), notice);
     QCOMPARE(g_listSoftwareVersion.size(), update || setup.startsWith(QLatin1String("edition")) ? 1 : 0);
+}
+
+void TestCourseDownload::versionCallHoldsNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no answer at all") << int(HostileServer::Silent);
+    QTest::newRow("a byte now and then") << int(HostileServer::Trickle);
+}
+
+// The page asks the version of an update web API that never finishes its answer: the call
+// returns at once, other calls go on meanwhile, and the page is answered as a request that ran
+// out of time (no update) once the deadline has passed.
+void TestCourseDownload::versionCallHoldsNothing()
+{
+    QFETCH(int, mode);
+    HostileServer server(HostileServer::Mode(mode), 500, 600);
+    QVERIFY(server.listen());
+    qputenv("VEMO_PLATFORM_UPDATE_API", server.base().toUtf8());
+    ServiceSettings::instance().reload();
+    bridge()->setProperty("jsonSoftVersionResult", QJsonObject());
+    QSignalSpy answered(m_window, &CMainWidgetDialog::versionAnswered);
+    QSignalSpy flash(bridge(), &QConnect::flashStatusSignal);
+
+    bridge()->versionInfo();
+    // Returned with the question still open at the server.
+    QVERIFY(answered.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(server.connections(), 1, 30000);
+    QVERIFY(answered.isEmpty());
+    // Another call of the page is served meanwhile; a second version call waits for the same answer.
+    bridge()->flashStatus();
+    QCOMPARE(flash.size(), 1);
+    bridge()->versionInfo();
+    QVERIFY(answered.wait(60000));
+    qunsetenv("VEMO_PLATFORM_UPDATE_API");
+    ServiceSettings::instance().reload();
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(server.connections(), 1);
+    QCOMPARE(server.tricklesEnded(), 0);
+    QCOMPARE(bridge()->jsonSoftVersionResult().value(QStringLiteral("iUpdate")).toInt(-1), 0);
+    QVERIFY(g_listSoftwareVersion.isEmpty());
 }
 
 int main(int argc, char *argv[])

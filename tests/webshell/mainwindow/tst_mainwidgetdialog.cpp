@@ -11,6 +11,7 @@
 #include "coursecodecatalogue.h"
 #include "dialogrunner.h"
 #include "flashcontrol.h"
+#include "hostileserver.h"
 #include "qaxwidget.h"
 #include "qconnect.h"
 #include "recordingprogramlauncher.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -67,6 +69,8 @@ private slots:
     void normalSize();
     void sizeModes();
     void probeOfflineThenOnline();
+    void silentPlatformIsOffline_data();
+    void silentPlatformIsOffline();
     void playing_data();
     void playing();
     void launcherAlreadyRunningPlaysTheOldLayout();
@@ -125,6 +129,8 @@ void TestMainWidgetDialog::init()
 void TestMainWidgetDialog::cleanup()
 {
     DialogRunner::setRunner({});
+    qputenv("VEMO_PLATFORM_WEBSHELL_HOME", "http://platform.invalid/webshell/index.html");
+    ServiceSettings::instance().reload();
     QDir::setCurrent(m_previous);
     delete m_dir;
 }
@@ -210,13 +216,22 @@ void TestMainWidgetDialog::probeOfflineThenOnline()
     QCOMPARE(bridges.count(), 1);
     QVERIFY(!window->pageSwitchTimer()->isActive());
 
+    // The name resolves and the start page answers.
+    HostileServer platform(HostileServer::Answer);
+    QVERIFY(platform.listen());
+    const QString start = platform.url(QStringLiteral("/webshell/index.html"));
+    qputenv("VEMO_PLATFORM_WEBSHELL_HOME", start.toUtf8());
+    ServiceSettings::instance().reload();
     window->probeTimer()->stop();
     window->onLookupHost(lookup(true));
     window->onLookupHost(lookup(true));
     window->onLookupHost(lookup(true));
-    QCOMPARE(bridges.count(), 2);   // exactly one switch online
+    QTRY_COMPARE_WITH_TIMEOUT(bridges.count(), 2, 30000);   // exactly one switch online
+    QCOMPARE(platform.connections(), 1);                    // one check of the start page
+    window->onLookupHost(lookup(true));
+    QCOMPARE(bridges.count(), 2);
     QCOMPARE(g_strInternetState, QStringLiteral("1"));
-    QCOMPARE(window->currentHtml(), QStringLiteral("http://platform.invalid/webshell/index.html"));
+    QCOMPARE(window->currentHtml(), start);
     // The new bridge is the window's: its signals reach the window's slots.
     auto *bridge = bridges.last().first().value<QConnect *>();
     QCOMPARE(bridge, window->mainWebPage()->connectObject());
@@ -224,6 +239,43 @@ void TestMainWidgetDialog::probeOfflineThenOnline()
     window->onLookupHost(lookup(false));
     QCOMPARE(bridges.count(), 3);   // lost again: offline, with a new bridge
     QVERIFY(window->pageSwitchTimer()->isActive());
+}
+
+void TestMainWidgetDialog::silentPlatformIsOffline_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no answer at all") << int(HostileServer::Silent);
+    QTest::newRow("a byte now and then") << int(HostileServer::Trickle);
+}
+
+// A platform whose name resolves and whose server takes connections but never finishes an
+// answer: the shell counts as offline and shows the offline page, not the loading window for good.
+void TestMainWidgetDialog::silentPlatformIsOffline()
+{
+    QFETCH(int, mode);
+    HostileServer platform(HostileServer::Mode(mode), 500, 600);
+    QVERIFY(platform.listen());
+    qputenv("VEMO_PLATFORM_WEBSHELL_HOME", platform.url(QStringLiteral("/webshell/index.html")).toUtf8());
+    ServiceSettings::instance().reload();
+    QScopedPointer<CMainWidgetDialog> window(makeWindow());
+    window->onLookupHost(lookup(true));
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentHtml().endsWith(QLatin1String("/localPage/index.html")), 60000);
+    QCOMPARE(g_strInternetState, QStringLiteral("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), static_cast<QWidget *>(window->mainWebPage()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(QStringLiteral("checkInternet(0)")), 15000);
+    QCOMPARE(platform.tricklesEnded(), 0);   // given up while the server still held its answer
+    // The offline page says why.
+    auto *offline = window->mainWebPage()->findChild<QLabel *>(QStringLiteral("label_offline"));
+    QVERIFY(offline);
+    QVERIFY(offline->isVisibleTo(window.data()));
+    QVERIFY(offline->text().startsWith(QStringLiteral("暂时无法连接教学平台")));
+    // The frameless window has no title bar without the page: the offline page closes it.
+    window->show();
+    auto *quit = window->mainWebPage()->findChild<QPushButton *>(QStringLiteral("pushButton_offlineQuit"));
+    QVERIFY(quit && quit->isVisible());
+    QCOMPARE(quit->text(), QStringLiteral("退出软件"));
+    quit->click();
+    QVERIFY(!window->isVisible());
 }
 
 // Which launcher starts, from where; a folder that is no course disk and not in the course
@@ -247,6 +299,8 @@ void TestMainWidgetDialog::playing_data()
     QTest::newRow("detected course disk") << "disk:" << QStringList{"tovmel.exe"} << "2101a" << 1 << "tovmel.exe";
     QTest::newRow("a folder that is no course disk") << "elsewhere" << QStringList{"tovrak.exe"} << "1101a" << 1 << "";
     QTest::newRow("no launcher there") << "work/Course/n" << QStringList{"readme.txt"} << "1101a" << 1 << "";
+    QTest::newRow("a course not downloaded whole") << "work/Course/u" << QStringList{"tovrak.exe", "../.u.incomplete"}
+        << "1101a" << 1 << "";
 }
 
 void TestMainWidgetDialog::playing()

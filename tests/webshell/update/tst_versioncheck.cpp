@@ -1,4 +1,5 @@
 // The latest-version request against the stand-in, and what the page is told of the answer.
+#include "hostileserver.h"
 #include "servicesettings.h"
 #include "versioncheck.h"
 
@@ -22,6 +23,8 @@ private slots:
     void latestFromServer_data();
     void latestFromServer();
     void noServer();
+    void wholeAnswerHasADeadline_data();
+    void wholeAnswerHasADeadline();
 
 private:
     void control(const QString &query);
@@ -147,6 +150,27 @@ void TestVersionCheck::noServer()
     QCOMPARE(latest, -1);
     qunsetenv("VEMO_PLATFORM_UPDATE_API");
     ServiceSettings::instance().reload();
+}
+
+void TestVersionCheck::wholeAnswerHasADeadline_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no answer at all") << int(HostileServer::Silent);
+    QTest::newRow("a byte now and then, before each idle timeout") << int(HostileServer::Trickle);
+}
+
+// A server that keeps the answer open fails the request at the deadline of the whole answer,
+// while it would still go on sending.
+void TestVersionCheck::wholeAnswerHasADeadline()
+{
+    QFETCH(int, mode);
+    HostileServer server(HostileServer::Mode(mode), 300, 600);
+    QVERIFY(server.listen());
+    QByteArray body = "untouched";
+    QVERIFY(!VersionCheck::fetch(QUrl(server.url(QStringLiteral("/api/PlatformApi/NewEdition"))), &body, nullptr, 2000));
+    QCOMPARE(body, QByteArray("untouched"));
+    QCOMPARE(server.tricklesEnded(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.closedByClient(), 1, 30000);
 }
 
 QTEST_GUILESS_MAIN(TestVersionCheck)
