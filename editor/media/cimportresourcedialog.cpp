@@ -566,16 +566,16 @@ void CImportResourceDialog::chooseLocalFiles()
     switch (m_iMediaType) {
     case 1:
         caption = tr("选择图片");
-        filter = tr("Image Files(*.jpg *.png *.gif)");
+        filter = tr("图片文件(*.jpg *.png *.gif)");
         several = m_iType != 0;
         break;
     case 2:
         caption = tr("选择视频");
-        filter = tr("video(*.mp4)");
+        filter = tr("视频文件(*.mp4)");
         break;
     case 3:
         caption = tr("选择音频");
-        filter = tr("music(*.mp3)");
+        filter = tr("音频文件(*.mp3)");
         break;
     default:
         return;

@@ -336,11 +336,11 @@ private slots:
         QTest::addColumn<int>("iType");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("asked");   // caption|filter|several
-        QTest::newRow("one picture") << 1 << 0 << QStringList{"/home/t/图/a.png"} << "选择图片|Image Files(*.jpg *.png *.gif)|0";
-        QTest::newRow("several pictures") << 1 << 2 << QStringList{"/p/a.png", "/p/b.gif"} << "选择图片|Image Files(*.jpg *.png *.gif)|1";
-        QTest::newRow("a video") << 2 << 1 << QStringList{"/v/课文.mp4"} << "选择视频|video(*.mp4)|0";
-        QTest::newRow("audio") << 3 << 0 << QStringList{"/a/读.mp3"} << "选择音频|music(*.mp3)|0";
-        QTest::newRow("cancelled") << 1 << 0 << QStringList{} << "选择图片|Image Files(*.jpg *.png *.gif)|0";
+        QTest::newRow("one picture") << 1 << 0 << QStringList{"/home/t/图/a.png"} << "选择图片|图片文件(*.jpg *.png *.gif)|0";
+        QTest::newRow("several pictures") << 1 << 2 << QStringList{"/p/a.png", "/p/b.gif"} << "选择图片|图片文件(*.jpg *.png *.gif)|1";
+        QTest::newRow("a video") << 2 << 1 << QStringList{"/v/课文.mp4"} << "选择视频|视频文件(*.mp4)|0";
+        QTest::newRow("audio") << 3 << 0 << QStringList{"/a/读.mp3"} << "选择音频|音频文件(*.mp3)|0";
+        QTest::newRow("cancelled") << 1 << 0 << QStringList{} << "选择图片|图片文件(*.jpg *.png *.gif)|0";
     }
     void localFiles()
     {
