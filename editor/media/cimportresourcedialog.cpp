@@ -1,4 +1,5 @@
 #include "cimportresourcedialog.h"
+#include "folderchoice.h"
 #include "ui_cimportresourcedialog.h"
 
 #include "cdatainterface.h"
@@ -559,7 +560,10 @@ void CImportResourceDialog::confirm()
 void CImportResourceDialog::chooseLocalFiles()
 {
     g_dialogConfirmed = false;
-    const QString folder = CMethodJieXi::getLastOpenDir();
+    // Pictures start in the pictures folder chosen last (else the user's pictures folder), the
+    // other media where the last file of this session was.
+    const QString folder = m_iMediaType == 1 ? FolderChoice::proposed(FolderChoice::Pictures)
+                                             : CMethodJieXi::getLastOpenDir();
     QString caption;
     QString filter;
     bool several = false;
@@ -593,6 +597,8 @@ void CImportResourceDialog::chooseLocalFiles()
     m_pBgWidget->setPressed(false);
     g_dialogDragEnabled = false;
     QList<struChosenResource> records;
+    if (m_iMediaType == 1 && !files.isEmpty())
+        FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());
     for (const QString &file : files) {
         CMethodJieXi::setLastOpenDir(file);
         records << struChosenResource{file.mid(file.lastIndexOf(QLatin1Char('/')) + 1), file, 1};

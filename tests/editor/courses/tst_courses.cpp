@@ -139,6 +139,7 @@ private slots:
     void twoNewCoursesGetDistinctIds();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
+    void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
     void failedCourseRowsAreReported_data();
@@ -494,7 +495,8 @@ void TestCourses::folderChooserOpenings()
     CDownloadProjectDialog chooser;
     projectCourse.name = QStringLiteral("语文");
     chooser.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
-    QCOMPARE(chooser.form()->lineEdit->text(), QDir::currentPath());
+    QCOMPARE(chooser.form()->lineEdit->text(), CourseFolderChoice::proposed());
+    QVERIFY(chooser.form()->lineEdit->text() != QDir::currentPath());
     QCOMPARE(chooser.form()->label_title->text(), QStringLiteral("项目存放路径"));
 
     chooser.show();
@@ -597,6 +599,59 @@ void TestCourses::twoNewCoursesGetDistinctIds()
 // The new-course dialog proposes the user's documents folder, not the program's own, and then
 // the folder the teacher chose last (typed into a confirmed course, or picked with 浏览) while
 // that folder is there; the choice outlives the dialog.
+// The project download box (课程设计) proposes the documents folder, browses from it, and the
+// folder confirmed is proposed next time, by the new-course dialog too; the import box (mode 2)
+// remembers nothing.
+void TestCourses::projectDownloadFolderProposed()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString documents = home.filePath(QStringLiteral("我的文档"));
+    const QString chosen = home.filePath(QStringLiteral("课件"));
+    const QString imported = home.filePath(QStringLiteral("导入"));
+    for (const QString &folder : {documents, chosen, imported})
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(CourseTestKit::writeFile(home.filePath("config/user-dirs.dirs"),
+                                     ("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n").toUtf8()));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    projectCourse.name = QStringLiteral("语文");
+
+    QString startedAt;
+    CourseFileDialogs::setDirectoryHook([&](QWidget *, const QString &, const QString &dir) {
+        startedAt = dir;
+        return chosen;
+    });
+    {
+        CDownloadProjectDialog chooser;
+        chooser.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
+        QCOMPARE(chooser.form()->lineEdit->text(), documents);
+        chooser.show();
+        QTest::mousePress(chooser.form()->label, Qt::LeftButton);
+        QCOMPARE(startedAt, documents);
+        QCOMPARE(chooser.form()->lineEdit->text(), chosen);
+        QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
+        QCOMPARE(strCurProjectPath, chosen + QStringLiteral("/语文"));
+
+        chooser.InitDialog(QStringLiteral("选择项目路径"), QStringLiteral("选择导入项目的路径"), 2);
+        chooser.show();
+        chooser.form()->lineEdit->setText(imported);
+        QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
+        QVERIFY(g_dialogConfirmed);
+    }
+    CourseFileDialogs::setDirectoryHook({});
+    CDownloadProjectDialog later;
+    later.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(later.form()->lineEdit->text(), chosen);
+    QCOMPARE(dialog.form()->lineEdit_lujing->text(), chosen);
+}
+
 void TestCourses::newCourseFolderProposed_data()
 {
     QTest::addColumn<QString>("before");      // "", "typed", "browsed", "typed then gone"

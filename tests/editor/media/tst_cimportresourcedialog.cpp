@@ -7,6 +7,7 @@
 
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
+#include "folderchoice.h"
 #include "pageeditortable.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ private slots:
             return 0;
         });
         setFtpPort(closedPort());
+        FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("store/course_folder.ini")));
     }
     void cleanupTestCase()
     {
@@ -380,6 +382,50 @@ private slots:
         }
         QCOMPARE(CMethodJieXi::getLastOpenDir(), files.last().left(files.last().lastIndexOf('/')));
         QVERIFY(tiles(dialog()).isEmpty());
+    }
+
+    // 本地资源 proposes the user's pictures folder (XDG) for pictures, then the folder pictures were
+    // last picked from, also after the dialog was made anew; never the program's folder. Video
+    // and audio start where the last file of the session was.
+    void localPicturesStartInThePicturesFolder()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString pictures = home.filePath(QStringLiteral("图片"));
+        const QString album = home.filePath(QStringLiteral("相册"));
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(QDir().mkpath(album));
+        QVERIFY(QDir().mkpath(home.filePath("config")));
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
+        dirs.close();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+
+        QStringList startedAt;
+        QStringList files;
+        CImportResourceDialog::setFileChooser([&](const QString &, const QString &folder, const QString &, bool) {
+            startedAt << folder;
+            return files;
+        });
+        open("zici1", 1, 0);
+        press(child(dialog(), "label_import_local"));   // cancelled
+        files = QStringList{album + "/a.png"};
+        press(child(dialog(), "label_import_local"));
+        m_dialog.reset(new CImportResourceDialog);
+        files.clear();
+        open("zici1", 1, 0);
+        press(child(dialog(), "label_import_local"));
+        CMethodJieXi::setLastOpenDir(home.filePath("声音/b.mp3"));
+        open("zici1", 3, 0);
+        press(child(dialog(), "label_import_local"));
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(startedAt, (QStringList{pictures, pictures, album, home.filePath("声音")}));
     }
 
     // Names from the server: a row becomes a tile only with a bare file name; a list whose
