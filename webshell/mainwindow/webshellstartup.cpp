@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace WebShellStartup {
@@ -39,6 +40,9 @@ QStringList instanceNames()
 
 int run(int argc, char **argv)
 {
+    // The web engine takes its language from the default locale when it starts: pages then show
+    // times and dates in the Chinese form ("14:33:02", "2026/1/2"), whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, true);
     FlashControl::initializeBeforeApplication();
