@@ -3,6 +3,7 @@
 #include "cmainwidgetdialog.h"
 #include "cmethodjiexi.h"
 #include "flashcontrol.h"
+#include "fontsubstitution.h"
 #include "namedmutex.h"
 #include "processfunctions.h"
 #include "tamberlin_res.h"
@@ -49,6 +50,7 @@ int run(int argc, char **argv)
     QCoreApplication::addLibraryPath(QStringLiteral("./"));
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
+    FontSubstitution::install();
     // The system log of this program says nothing when it cannot be written.
     CMethodJieXi::setSystemLogReportsFailure(false);
 
