@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the programs and the tests need, and the Flash
 # emulator Ruffle (npm) into third_party/ruffle (git-ignored; the build copies it beside the programs),
-# and the character data of the stand-in's dictionary (npm cnchar) into third_party/cnchar.
+# the character data of the stand-in's dictionary (npm cnchar) into third_party/cnchar, and the icon
+# set the picture tools of tools/art render action icons from (npm lucide-static) into third_party/lucide.
 # Only what is missing is installed, so a second run costs a second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 ruffle_version=0.6.0
 cnchar_version=3.2.6
+lucide_version=1.87.0
 
 packages=(
   cmake ninja-build g++ ccache
@@ -50,6 +52,19 @@ install_cnchar() {
     "cnchar@$cnchar_version" "cnchar-radical@$cnchar_version"
 }
 
+# Lucide's SVG icons (ISC licence), which tools/art renders to the pictures of the forms' actions.
+install_lucide() {
+  local prefix=$root/third_party/lucide
+  local package=$prefix/node_modules/lucide-static/package.json
+  if [[ -f "$package" ]] && grep -q "\"version\": *\"$lucide_version\"" "$package"; then
+    echo "install-deps: lucide-static $lucide_version present"
+    return
+  fi
+  echo "install-deps: installing lucide-static $lucide_version (npm)"
+  mkdir -p "$prefix"
+  npm install --prefix "$prefix" --no-audit --no-fund --no-save --loglevel=error "lucide-static@$lucide_version"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -60,6 +75,7 @@ if ((${#missing[@]} == 0)); then
   echo "install-deps: all ${#packages[@]} packages present"
   install_ruffle
   install_cnchar
+  install_lucide
   exit 0
 fi
 
@@ -70,3 +86,4 @@ $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 install_ruffle
 install_cnchar
+install_lucide

@@ -1,6 +1,6 @@
 // Draws the pictures of the pinyin page editors (editor/pages/pinyin/editors/resource/image).
 // Run by hand:
-//   g++ -std=c++17 -fPIC draw_pinyin_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_pinyin_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
 #include "artkit.h"
 

@@ -123,6 +123,7 @@ private slots:
     void fewCoursesHideThePageBar();
     void cardShowsSummaryAndPublishedMark();
     void editUpdatesOnlyItsOwnCard();
+    void cardActionsShowTheirOwnIcons();
     void longNamesLeaveTheButtonsInView_data();
     void longNamesLeaveTheButtonsInView();
 
@@ -344,6 +345,41 @@ void TestCourses::longNamesLeaveTheButtonsInView_data()
     QTest::newRow("100 characters without a blank") << QString("Ab1-语文").repeated(17).left(100) << true;
     QTest::newRow("words with blanks") << QString("一年级 语文 上册 ").repeated(10).left(100) << true;
     QTest::newRow("short name") << QStringLiteral("一年级语文") << false;
+}
+
+// Each action of a course card shows its own picture, left of its text without covering it.
+void TestCourses::cardActionsShowTheirOwnIcons()
+{
+    CDzsCourseLayoutDialog list;
+    list.m_courseList = {course(7)};
+    list.addCourseCard(list.m_courseList.at(0), 0);
+    const QRegularExpression picture(QStringLiteral("QLabel\\{[^}]*image:url\\(([^)]+)\\)"));
+    const QRegularExpression padding(QStringLiteral("padding-left:(\\d+)px"));
+    QSet<QString> pictures;
+    const char *actions[] = {"label_4_3_7", "label_4_4_7", "label_4_6_7", "label_4_import_7", "label_4_export_7",
+                             "label_4_7_7"};
+    for (const char *action : actions) {
+        auto *label = list.findChild<QLabel *>(action);
+        QVERIFY2(label, action);
+        const QString style = label->styleSheet();
+        const QString name = picture.match(style).captured(1);
+        QVERIFY2(!name.isEmpty(), action);
+        pictures.insert(name);
+        const QPixmap icon(name);
+        QVERIFY2(!icon.isNull(), qPrintable(name));
+        // The text is centred right of the padding; its first character must start after the icon.
+        const int left = 1 + padding.match(style).captured(1).toInt();
+        const QString text = label->text();
+        const QString trimmed = text.trimmed();
+        const QString lead = text.left(text.indexOf(trimmed));
+        const int width = label->width() - left - 1;
+        const QFontMetrics metrics(label->font());
+        const int firstCharacter = left + (width - metrics.horizontalAdvance(text)) / 2 + metrics.horizontalAdvance(lead);
+        QVERIFY2(left + icon.width() <= firstCharacter,
+                 qPrintable(QStringLiteral("%1: icon %2 px wide ends at %3, text starts at %4")
+                                .arg(action).arg(icon.width()).arg(left + icon.width()).arg(firstCharacter)));
+    }
+    QCOMPARE(pictures.size(), int(std::size(actions)));
 }
 
 void TestCourses::longNamesLeaveTheButtonsInView()
