@@ -132,12 +132,12 @@ int main(int argc, char *argv[])
         img.fill(QColor("#E5E5E5"));
         save(img, "main/heng.png");
     }
-    {   // title bar of the small dialogs
+    {   // title bar of the small dialogs: a plain bar, dark enough for the white title on it
         QImage img(200, 36, QImage::Format_RGB32);
         QPainter p(&img);
-        QLinearGradient g(0, 0, 200, 0);
-        g.setColorAt(0, QColor("#8BD558"));
-        g.setColorAt(1, QColor("#6CC24A"));
+        QLinearGradient g(0, 0, 0, 36);
+        g.setColorAt(0, QColor("#43A047"));
+        g.setColorAt(1, QColor("#388E3C"));
         p.fillRect(img.rect(), g);
         save(img, "yindaoye/tankuang_top.png");
     }

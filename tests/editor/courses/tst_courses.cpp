@@ -3,6 +3,8 @@
 // and the course dialog's checks.
 
 #include <QtTest>
+
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,6 +126,7 @@ private slots:
     void cardShowsSummaryAndPublishedMark();
     void editUpdatesOnlyItsOwnCard();
     void cardActionsShowTheirOwnIcons();
+    void titleStripIsAPlainBar();
     void longNamesLeaveTheButtonsInView_data();
     void longNamesLeaveTheButtonsInView();
 
@@ -336,6 +339,34 @@ void TestCourses::editUpdatesOnlyItsOwnCard()
 
 // A course name of up to 100 characters is cut short on its card, whole in the tool tip, and
 // the card's buttons stay in view.
+// The title strip of the course boxes is a plain bar (no symbol over the title) on which the
+// boxes' white title reads: contrast of at least 3:1 on every pixel.
+void TestCourses::titleStripIsAPlainBar()
+{
+    const QImage strip = QImage(QStringLiteral(":/yindaoye/resource/image/yindaoye/tankuang_top.png"))
+                             .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!strip.isNull());
+    QVERIFY(strip.width() > strip.height());
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    for (int y = 0; y < strip.height(); ++y) {
+        const QRgb first = strip.pixel(0, y);
+        for (int x = 0; x < strip.width(); ++x) {
+            const QRgb c = strip.pixel(x, y);
+            QVERIFY2(qAbs(qRed(c) - qRed(first)) <= 8 && qAbs(qGreen(c) - qGreen(first)) <= 8
+                         && qAbs(qBlue(c) - qBlue(first)) <= 8,
+                     qPrintable(QStringLiteral("a shape at %1,%2").arg(x).arg(y)));
+            const double contrast = 1.05 / (luminance(c) + 0.05);
+            QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1 at %2,%3").arg(contrast).arg(x).arg(y)));
+        }
+    }
+}
+
 void TestCourses::longNamesLeaveTheButtonsInView_data()
 {
     QTest::addColumn<QString>("name");
