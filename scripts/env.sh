@@ -5,3 +5,9 @@ VEMO_BUILD_DIR=${VEMO_BUILD_DIR:-$VEMO_ROOT/build}
 export CCACHE_BASEDIR=$VEMO_ROOT
 export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Build and test jobs (scripts/build.sh, test.sh and run.sh): VEMO_BUILD_JOBS, else every core.
+VEMO_JOBS=${VEMO_BUILD_JOBS:-$(nproc)}
+if ! [[ "$VEMO_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+  echo "VEMO_BUILD_JOBS must be a positive number, not '$VEMO_JOBS'" >&2
+  exit 2
+fi

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the programs and the tests need, and the Flash
-# emulator Ruffle (npm) into third_party/ruffle (git-ignored; the build copies it beside the programs).
+# emulator Ruffle (npm) into third_party/ruffle (git-ignored; the build copies it beside the programs),
+# the character data of the stand-in's dictionary (npm cnchar) into third_party/cnchar, and the icon
+# set the picture tools of tools/art render action icons from (npm lucide-static) into third_party/lucide.
 # Only what is missing is installed, so a second run costs a second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 ruffle_version=0.6.0
+cnchar_version=3.2.6
+lucide_version=1.87.0
 
 packages=(
   cmake ninja-build g++ ccache
@@ -32,6 +36,35 @@ install_ruffle() {
   npm install --prefix "$prefix" --no-audit --no-fund --no-save --loglevel=error "@ruffle-rs/ruffle@$ruffle_version"
 }
 
+# Pinyin, stroke counts and radicals of the common characters, from which the platform stand-in
+# generates its dictionary (tools/platform-standin/make_dictionary.js).
+install_cnchar() {
+  local prefix=$root/third_party/cnchar
+  local package=$prefix/node_modules/cnchar-radical/package.json
+  if [[ -f "$package" ]] && grep -q "\"version\": *\"$cnchar_version\"" "$package" \
+      && [[ -f "$prefix/node_modules/cnchar/package.json" ]]; then
+    echo "install-deps: cnchar $cnchar_version present"
+    return
+  fi
+  echo "install-deps: installing cnchar $cnchar_version (npm cnchar, cnchar-radical)"
+  mkdir -p "$prefix"
+  npm install --prefix "$prefix" --no-audit --no-fund --no-save --loglevel=error \
+    "cnchar@$cnchar_version" "cnchar-radical@$cnchar_version"
+}
+
+# Lucide's SVG icons (ISC licence), which tools/art renders to the pictures of the forms' actions.
+install_lucide() {
+  local prefix=$root/third_party/lucide
+  local package=$prefix/node_modules/lucide-static/package.json
+  if [[ -f "$package" ]] && grep -q "\"version\": *\"$lucide_version\"" "$package"; then
+    echo "install-deps: lucide-static $lucide_version present"
+    return
+  fi
+  echo "install-deps: installing lucide-static $lucide_version (npm)"
+  mkdir -p "$prefix"
+  npm install --prefix "$prefix" --no-audit --no-fund --no-save --loglevel=error "lucide-static@$lucide_version"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -41,6 +74,8 @@ done
 if ((${#missing[@]} == 0)); then
   echo "install-deps: all ${#packages[@]} packages present"
   install_ruffle
+  install_cnchar
+  install_lucide
   exit 0
 fi
 
@@ -50,3 +85,5 @@ echo "install-deps: installing ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 install_ruffle
+install_cnchar
+install_lucide

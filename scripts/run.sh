@@ -11,11 +11,7 @@
 # Ctrl+C (or ending vemo) stops vemo, the stand-in and the virtual screen.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
-jobs=${VEMO_BUILD_JOBS:-$(nproc)}
-if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
-  echo "run: VEMO_BUILD_JOBS must be a positive number, not '$jobs'" >&2
-  exit 2
-fi
+jobs=$VEMO_JOBS   # VEMO_BUILD_JOBS, checked by env.sh
 
 bash "$VEMO_ROOT/scripts/install-deps.sh"
 start=$(date +%s)

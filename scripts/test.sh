@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds, and runs every test with CTest.
+# Sets up a Debian 12 machine, builds, and runs every test with CTest; both with $VEMO_BUILD_JOBS
+# jobs (default: every core).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$VEMO_ROOT/scripts/install-deps.sh"
@@ -7,4 +8,4 @@ bash "$VEMO_ROOT/scripts/build.sh"
 cd "$VEMO_BUILD_DIR"
 # Tests run headless; each test also gets this environment from CTest when run alone.
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 QT_QUICK_BACKEND=software
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$VEMO_JOBS" "$@"

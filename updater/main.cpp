@@ -1,4 +1,5 @@
 #include "cmethodjiexi.h"
+#include "fontsubstitution.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    FontSubstitution::install();
     // The SQL driver plug-in may lie beside the program.
     const QString programFolder = QCoreApplication::applicationDirPath();
     QCoreApplication::addLibraryPath(programFolder);

@@ -4,13 +4,14 @@
 
 #include "coursefiledialogs.h"
 #include "editorglobals.h"
+#include "folderchoice.h"
 #ifndef VEMO_COURSES_WEB
 #include "projectcourserecord.h"
 #endif
 
 #include <QDir>
 #include <QEvent>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 CDownloadProjectDialog::CDownloadProjectDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::CDownloadProjectDialog)
@@ -43,8 +44,9 @@ void CDownloadProjectDialog::InitDialog(QString title, QString hint, int mode)
     ui->label_title->setText(title);
     ui->label_lujing_title->setText(hint);
     g_dialogConfirmed = false;
+    m_mode = mode;
     if (mode == 1)
-        ui->lineEdit->setText(QDir::currentPath());
+        ui->lineEdit->setText(FolderChoice::proposed(FolderChoice::Projects));
     else
         ui->lineEdit->clear();
 }
@@ -56,7 +58,9 @@ bool CDownloadProjectDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->label_popup_close) {
         reject();
     } else if (watched == ui->label) {
-        const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString typed = ui->lineEdit->text().trimmed();
+        const QString start =
+            !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : FolderChoice::proposed(FolderChoice::Projects);
         const QString folder = CourseFileDialogs::getExistingDirectory(this, tr("请选择保存路径"), start);
         if (!folder.isEmpty())
             ui->lineEdit->setText(folder);
@@ -67,6 +71,8 @@ bool CDownloadProjectDialog::eventFilter(QObject *watched, QEvent *event)
         strCurProjectPath = ui->lineEdit->text();   // the caller adds the project's folder
 #else
         strCurProjectPath = ui->lineEdit->text() + QLatin1Char('/') + projectCourse.name;
+        if (m_mode == 1)
+            FolderChoice::remember(FolderChoice::Projects, ui->lineEdit->text());
 #endif
         g_dialogConfirmed = true;
         reject();

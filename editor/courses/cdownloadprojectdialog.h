@@ -16,7 +16,8 @@ public:
     explicit CDownloadProjectDialog(QWidget *parent = nullptr);
     ~CDownloadProjectDialog() override;
 
-    // Mode 1 proposes the working folder; any other mode starts with an empty field.
+    // Mode 1 (where to keep a project) proposes the projects folder (FolderChoice) and remembers
+    // the folder confirmed; any other mode starts with an empty field.
     void InitDialog(QString title, QString hint, int mode);
 
     Ui::CDownloadProjectDialog *form() const { return ui; }
@@ -26,4 +27,5 @@ protected:
 
 private:
     Ui::CDownloadProjectDialog *ui;
+    int m_mode = 0;
 };

@@ -364,8 +364,8 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
         {"label_4_3_%1", tr("  基础设置"), 90, yindaoye + "shezhi_n.png", yindaoye + "shezhi_h.png", 9},
         {"label_4_4_%1", tr("    课程设计"), 90, mulu + "bianji.png", mulu + "bianji_h.png", 9},
         {"label_4_6_%1", tr("  上传"), 76, yindaoye + "fabu_n.png", yindaoye + "fabu_h.png", 13},
-        {"label_4_import_%1", tr("    导入 "), 76, yindaoye + "fabu_n.png", yindaoye + "fabu_h.png", 13},
-        {"label_4_export_%1", tr("    导出 "), 76, yindaoye + "fabu_n.png", yindaoye + "fabu_h.png", 13},
+        {"label_4_import_%1", tr("    导入 "), 76, yindaoye + "daoru_n.png", yindaoye + "daoru_h.png", 13},
+        {"label_4_export_%1", tr("    导出 "), 76, yindaoye + "daochu_n.png", yindaoye + "daochu_h.png", 13},
         {"label_4_7_%1", tr("  删除"), 76, yindaoye + "shanchu_n.png", yindaoye + "shanshu_h.png", 13},
     };
     font = m_font;

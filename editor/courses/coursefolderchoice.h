@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The folder in which the new-course dialog proposes to put a new course: the folder the
-// teacher chose last, as long as it is there, else the user's documents folder. The choice is
-// kept in "course_folder.ini" in the user data folder, so that it outlives the program.
+// The folder in which the new-course dialog and the project download box propose to put a
+// course: the folder the teacher chose last, as long as it is there, else the user's documents
+// folder (FolderChoice's choice for projects).
 class CourseFolderChoice
 {
 public:

@@ -1,4 +1,5 @@
 #include "cimportresourcedialog.h"
+#include "folderchoice.h"
 #include "ui_cimportresourcedialog.h"
 
 #include "cdatainterface.h"
@@ -692,23 +693,26 @@ void CImportResourceDialog::confirm()
 void CImportResourceDialog::chooseLocalFiles()
 {
     g_dialogConfirmed = false;
-    const QString folder = CMethodJieXi::getLastOpenDir();
+    // Pictures start in the pictures folder chosen last (else the user's pictures folder), the
+    // other media where the last file of this session was.
+    const QString folder = m_iMediaType == 1 ? FolderChoice::proposed(FolderChoice::Pictures)
+                                             : CMethodJieXi::getLastOpenDir();
     QString caption;
     QString filter;
     bool several = false;
     switch (m_iMediaType) {
     case 1:
         caption = tr("选择图片");
-        filter = tr("Image Files(*.jpg *.png *.gif)");
+        filter = tr("图片文件(*.jpg *.png *.gif)");
         several = m_iType != 0;
         break;
     case 2:
         caption = tr("选择视频");
-        filter = tr("video(*.mp4)");
+        filter = tr("视频文件(*.mp4)");
         break;
     case 3:
         caption = tr("选择音频");
-        filter = tr("music(*.mp3)");
+        filter = tr("音频文件(*.mp3)");
         break;
     default:
         return;
@@ -726,6 +730,8 @@ void CImportResourceDialog::chooseLocalFiles()
     m_pBgWidget->setPressed(false);
     g_dialogDragEnabled = false;
     QList<struChosenResource> records;
+    if (m_iMediaType == 1 && !files.isEmpty())
+        FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());
     for (const QString &file : files) {
         CMethodJieXi::setLastOpenDir(file);
         records << struChosenResource{file.mid(file.lastIndexOf(QLatin1Char('/')) + 1), file, 1};

@@ -1,4 +1,5 @@
 #include "ctaskdetaildialog.h"
+#include "folderchoice.h"
 #include "popuplook.h"
 #include "ui_ctaskdetaildialog.h"
 
@@ -214,9 +215,10 @@ void CTaskDetailDialog::selectUploadTuPian()
     const int pending = pendingPicturePaths().size();
     int labels = pending + 1;   // the add button counts as a label
     const QStringList files = TaskDialogHooks::getOpenFileNames(
-        this, tr("选择图片"), QDir::homePath() + QStringLiteral("/Desktop"), tr("Image Files(*.jpg *.png)"));
+        this, tr("选择图片"), FolderChoice::proposed(FolderChoice::Pictures), tr("Image Files(*.jpg *.png)"));
     if (files.isEmpty())
         return;
+    FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());
     if (TaskDetailThread::exceedsPictureLimit(files.size(), pending)) {
         TaskDialogHooks::notice(this, tr("最多只能上传10张图片。"));
         return;

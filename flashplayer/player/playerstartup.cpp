@@ -1,6 +1,7 @@
 #include "playerstartup.h"
 
 #include "flashcontrol.h"
+#include "fontsubstitution.h"
 #include "playercommandline.h"
 #include "vemoflashplayer.h"
 
@@ -23,6 +24,7 @@ int PlayerStartup::run(int argc, char **argv)
 
     FlashControl::initializeBeforeApplication();
     QApplication app(argc, argv);
+    FontSubstitution::install();
     initPlayerResources();
 
     auto *qtTranslator = new QTranslator(&app);

@@ -1,5 +1,6 @@
 #include "instalvo.h"
 
+#include "fontsubstitution.h"
 #include "setupwindowa.h"
 #include "tasklist.h"
 
@@ -75,6 +76,7 @@ bool ensureApplication()
     static bool translated = false;
     if (!translated) {
         translated = true;
+        FontSubstitution::install();
         auto *translator = new QTranslator(QCoreApplication::instance());
         if (translator->load(QStringLiteral(":/resources/translations/Instalvo_zh_CN.qm")))
             QCoreApplication::installTranslator(translator);

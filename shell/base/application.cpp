@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "fontsubstitution.h"
 #include "networkstatelistener.h"
 #include "servicesettings.h"
 #include "shellglobals.h"
@@ -51,6 +52,7 @@ bool peerIsSameUser(QLocalSocket *socket)
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    FontSubstitution::install();
     setApplicationVersion(QStringLiteral("2.3.0.2"));
     if (homePageUrls[1].isEmpty())
         homePageUrls[1] = ServiceSettings::instance().homePage();

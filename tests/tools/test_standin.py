@@ -335,6 +335,22 @@ class WebApiTest(unittest.TestCase):
         # The platform tables are not in Library 2.
         self.assertEqual(reply_object(query_list('select id, name from js_nianji_info', '2')[2])['Code'], 1)
 
+    def test_dictionary_holds_the_common_characters(self):
+        # Generated at start from the npm package cnchar: readings with tones, strokes, radical.
+        count = rows(test_sql('SELECT COUNT(*) AS n FROM shengzi_sum', '2')[2])[0]['n']
+        self.assertGreaterEqual(int(count), 3500)
+        got = {r['shengzi']: r for r in rows(query_list(
+            "SELECT id, shengzi, duyin, jieshi, jinyizi, fanyizi, bianyongzi, tongyinzi, bihua, bushou, jiegou, jifa, "
+            "shuxietishi,zuci,zaoju FROM shengzi_sum  where FIND_IN_SET ( shengzi, '的,绿,飞,乐,春,眼,好,' )", '2')[2])}
+        expected = {'的': ('de,dí,dì', '8', '白'), '绿': ('lǜ,lù', '11', '纟'), '飞': ('fēi', '3', '飞'),
+                    '乐': ('lè,yuè', '5', '丿'), '春': ('chūn', '9', '日'), '眼': ('yǎn', '11', '目')}
+        for c, (duyin, bihua, bushou) in expected.items():
+            with self.subTest(character=c):
+                self.assertEqual((got[c]['duyin'], got[c]['bihua'], got[c]['bushou']), (duyin, bihua, bushou))
+        # A character of the demo rows keeps its demo row, and only one.
+        self.assertEqual(got['好']['jieshi'], '优点多的；使人满意的。')
+        self.assertEqual(rows(test_sql("SELECT COUNT(*) AS n FROM shengzi_sum WHERE shengzi = '好'", '2')[2])[0]['n'], 1)
+
     def test_failures_answer_in_the_reply_form(self):
         cases = [
             ('bad statement', lambda: query_list('SELEKT nothing')),
@@ -738,6 +754,27 @@ class DemoProjectTest(unittest.TestCase):
                     frame = z.read('%s/vemoyw/frame/js/json.js' % name).decode('utf-8')
                     for page_id in re.findall(r'3\d{6}', frame):
                         self.assertTrue(any(page_id in f for f in folders), page_id)
+
+    def test_overview_pages_list_the_course(self):
+        # The preview of a new course shows the template course's overview page: the course
+        # template's page, which lists units, lessons and pages from the navigation files beside it.
+        template_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'templates')
+        for project_id, template in ((5005, 'sorla'), (5001, 'sorla'), (5003, 'ydsorla')):
+            with self.subTest(project_id=project_id):
+                name = rows(test_sql('SELECT `name` from js_course_t where project_id = %d' % project_id)[2])[0]['name']
+                base = '/user_course/%d/%s/vemoyw/' % (project_id, urllib.parse.quote(name))
+                status, _, page = get(base + 'index.html')
+                self.assertEqual(status, 200)
+                with open(os.path.join(template_root, template, 'vemoyw', 'index.html'), 'rb') as f:
+                    self.assertEqual(page, f.read())
+                for script in re.findall(r'<script src="([^"]+)"', page.decode('utf-8')):
+                    status, _, body = get(base + script)
+                    self.assertEqual(status, 200, script)
+                status, _, tree = get(base + 'js/json.js')
+                self.assertIn(('option:"%s"' % name).encode('utf-8'), tree)
+                self.assertEqual(get(base + 'html/font_src/page.css')[0], 200)
+                # The page templates of the course template stay behind, as in a new course.
+                self.assertEqual(get(base + 'html/1/page/flie/lianxi/index.html')[0], 404)
 
 
 @unittest.skipUnless(SETTINGS, 'the stand-in is not running (no services.ini)')

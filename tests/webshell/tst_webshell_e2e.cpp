@@ -49,6 +49,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void showsTheStartPage();
+    void showsTimesInChinese();
     void signsIn();
     void downloadsACourse();
     void playsItsMovie();
@@ -170,6 +171,15 @@ void TestWebShellEndToEnd::showsTheStartPage()
     QCOMPARE(countColour(image, qRgb(0x2f, 0x6f, 0xd6), QRect(0, 0, 240, 1080)), 0);
 }
 
+// The page's times and dates in the Chinese form, whatever the machine's locale.
+void TestWebShellEndToEnd::showsTimesInChinese()
+{
+    QCOMPARE(m_main.evaluate(QStringLiteral("new Date(2026, 0, 2, 14, 33, 2).toLocaleTimeString()")).toString(),
+             QStringLiteral("14:33:02"));
+    QCOMPARE(m_main.evaluate(QStringLiteral("new Date(2026, 0, 2, 14, 33, 2).toLocaleDateString()")).toString(),
+             QStringLiteral("2026/1/2"));
+}
+
 void TestWebShellEndToEnd::signsIn()
 {
     m_main.evaluate(QStringLiteral("document.getElementById('loginId').value = 'wangfang';"
@@ -188,6 +198,8 @@ void TestWebShellEndToEnd::downloadsACourse()
     QVERIFY(waitFor(m_main, QStringLiteral("document.getElementById('messages').textContent.indexOf('下载完成') >= 0")));
     QCOMPARE(m_main.evaluate(QStringLiteral("document.getElementById('downloadText').textContent")).toString(),
              QStringLiteral("100%"));
+    const QString messages = m_main.evaluate(QStringLiteral("document.getElementById('messages').textContent")).toString();
+    QVERIFY2(!messages.contains(QLatin1String(" AM")) && !messages.contains(QLatin1String(" PM")), qPrintable(messages));
     const QString course = m_dir.filePath(QStringLiteral("work/Course/c1101a"));
     QVERIFY(QFileInfo(course + QStringLiteral("/start.swf")).size() > 0);
     QVERIFY(QFileInfo::exists(course + QStringLiteral("/课件/第一课.txt")));

@@ -1,6 +1,6 @@
 // Draws the pictures of the text appreciation, article, writing-practice and good-words page
 // editors (editor/pages/article/common/resource/image). Run by hand:
-//   g++ -std=c++17 -fPIC draw_article_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_article_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw editor/pages/article/common/resource/image
 // The annotation kinds, their titles and tool sizes are those of the text appreciation editor.
 #include "artkit.h"

@@ -1,5 +1,5 @@
 // Draws the pictures of the course pages (editor/courses/resources/images). Run by hand:
-//   g++ -std=c++17 -fPIC draw_course_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_course_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
 #include "artkit.h"
 
@@ -34,61 +34,6 @@ void arrow(const QString &path, bool left)
         p.drawPolyline(QPolygonF({QPointF(23, 13), QPointF(16, 20), QPointF(23, 27)}));
     else
         p.drawPolyline(QPolygonF({QPointF(17, 13), QPointF(24, 20), QPointF(17, 27)}));
-    save(img, path);
-}
-
-void gear(const QString &path, const QColor &c)
-{
-    QImage img = canvas(14, 14);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(pen(c, 1.6));
-    p.drawEllipse(QPointF(7, 7), 2.2, 2.2);
-    for (int i = 0; i < 8; ++i) {
-        p.save();
-        p.translate(7, 7);
-        p.rotate(i * 45);
-        p.drawLine(QPointF(0, -4.2), QPointF(0, -6.2));
-        p.restore();
-    }
-    p.drawEllipse(QPointF(7, 7), 4.3, 4.3);
-    save(img, path);
-}
-
-void pencil(const QString &path, const QColor &c)
-{
-    QImage img = canvas(14, 14);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(pen(c, 1.5));
-    p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(2.8, 9), QPointF(10, 1.8), QPointF(12.2, 4), QPointF(5, 11.2)}));
-    p.drawLine(QPointF(8.5, 3.3), QPointF(10.7, 5.5));
-    save(img, path);
-}
-
-void upload(const QString &path, const QColor &c)
-{
-    QImage img = canvas(14, 14);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(pen(c, 1.6));
-    p.drawLine(QPointF(7, 10), QPointF(7, 2));
-    p.drawPolyline(QPolygonF({QPointF(3.5, 5.5), QPointF(7, 2), QPointF(10.5, 5.5)}));
-    p.drawLine(QPointF(2, 12.5), QPointF(12, 12.5));
-    save(img, path);
-}
-
-void bin(const QString &path, const QColor &c)
-{
-    QImage img = canvas(14, 14);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(pen(c, 1.4));
-    p.drawLine(QPointF(2, 3.5), QPointF(12, 3.5));
-    p.drawLine(QPointF(5.5, 1.5), QPointF(8.5, 1.5));
-    p.drawPolyline(QPolygonF({QPointF(3.3, 3.5), QPointF(4.2, 12.5), QPointF(9.8, 12.5), QPointF(10.7, 3.5)}));
-    p.drawLine(QPointF(6, 6), QPointF(6, 10.5));
-    p.drawLine(QPointF(8, 6), QPointF(8, 10.5));
     save(img, path);
 }
 
@@ -146,14 +91,24 @@ int main(int argc, char *argv[])
     }
     arrow("kecheng/left.png", true);
     arrow("kecheng/right.png", false);
-    gear("yindaoye/shezhi_n.png", blue);
-    gear("yindaoye/shezhi_h.png", white);
-    pencil("mulu/bianji.png", blue);
-    pencil("mulu/bianji_h.png", white);
-    upload("yindaoye/fabu_n.png", blue);
-    upload("yindaoye/fabu_h.png", white);
-    bin("yindaoye/shanchu_n.png", blue);
-    bin("yindaoye/shanshu_h.png", white);
+    // The course card's actions, one Lucide icon each, in the 14 x 14 the card's buttons give
+    // their icon left of the text; blue, and white on the hovered button.
+    const struct {
+        const char *icon;
+        const char *normal;
+        const char *hover;
+    } actions[] = {
+        {"settings", "yindaoye/shezhi_n.png", "yindaoye/shezhi_h.png"},        // 基础设置
+        {"pencil", "mulu/bianji.png", "mulu/bianji_h.png"},                    // 课程设计
+        {"upload", "yindaoye/fabu_n.png", "yindaoye/fabu_h.png"},              // 上传
+        {"folder-input", "yindaoye/daoru_n.png", "yindaoye/daoru_h.png"},      // 导入
+        {"folder-output", "yindaoye/daochu_n.png", "yindaoye/daochu_h.png"},   // 导出
+        {"trash-2", "yindaoye/shanchu_n.png", "yindaoye/shanshu_h.png"},       // 删除
+    };
+    for (const auto &action : actions) {
+        save(artkit::lucide(QString::fromLatin1(action.icon), 14, blue, 2.25), QString::fromLatin1(action.normal));
+        save(artkit::lucide(QString::fromLatin1(action.icon), 14, white, 2.25), QString::fromLatin1(action.hover));
+    }
     {   // plus of the new-course button
         QImage img = canvas(16, 16);
         QPainter p(&img);
@@ -177,12 +132,12 @@ int main(int argc, char *argv[])
         img.fill(QColor("#E5E5E5"));
         save(img, "main/heng.png");
     }
-    {   // title bar of the small dialogs
+    {   // title bar of the small dialogs: a plain bar, dark enough for the white title on it
         QImage img(200, 36, QImage::Format_RGB32);
         QPainter p(&img);
-        QLinearGradient g(0, 0, 200, 0);
-        g.setColorAt(0, QColor("#8BD558"));
-        g.setColorAt(1, QColor("#6CC24A"));
+        QLinearGradient g(0, 0, 0, 36);
+        g.setColorAt(0, QColor("#43A047"));
+        g.setColorAt(1, QColor("#388E3C"));
         p.fillRect(img.rect(), g);
         save(img, "yindaoye/tankuang_top.png");
     }

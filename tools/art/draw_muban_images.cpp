@@ -2,7 +2,7 @@
 // page template (a sketch of the page with its caption, in the colour of the template's type;
 // mobile templates inside a phone), the preview button and the preview's close button.
 // Run by hand:
-//   g++ -std=c++17 -fPIC draw_muban_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_muban_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw editor/host/resource/image
 // The keys, captions and types are those of the stand-in's template rows
 // (tools/platform-standin/sql/30-demo-data.sql).

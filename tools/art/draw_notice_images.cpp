@@ -1,6 +1,6 @@
 // Draws the notices of the editor's pages without an editor (editor/host/resource/image/
 // mubanpic/ydjh.png for the reading plan, dsjl.png for the reading record). Run by hand:
-//   g++ -std=c++17 -fPIC draw_notice_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_notice_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
 #include "artkit.h"
 

@@ -1,6 +1,6 @@
 // Draws the pictures of the picture, media, goal and evaluation page editors
 // (editor/pages/picture/editors/resource/image). Run by hand:
-//   g++ -std=c++17 -fPIC draw_picture_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_picture_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw editor/pages/picture/editors/resource/image
 #include "artkit.h"
 

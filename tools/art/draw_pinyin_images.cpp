@@ -1,6 +1,6 @@
 // Draws the pictures of the pinyin page editors (editor/pages/pinyin/editors/resource/image).
 // Run by hand:
-//   g++ -std=c++17 -fPIC draw_pinyin_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_pinyin_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
 #include "artkit.h"
 
@@ -157,12 +157,12 @@ int main(int argc, char **argv)
         p.drawText(QRectF(28, 0, 64, 32), Qt::AlignCenter, QStringLiteral("整体音频"));
         save(img, "shengziciyu/zhengtiyinpin_h.png");
     }
-    {   // the title bar of the tone chooser
+    {   // the title bar of the tone chooser: a plain bar, dark enough for the white title on it
         QImage img = canvas(527, 36);
         QPainter p(&img);
         QLinearGradient g(0, 0, 0, 36);
-        g.setColorAt(0, QColor("#9BDD6B"));
-        g.setColorAt(1, QColor("#7CC84C"));
+        g.setColorAt(0, QColor("#43A047"));
+        g.setColorAt(1, QColor("#388E3C"));
         p.fillRect(img.rect(), g);
         save(img, "yindaoye/tankuang_top.png");
     }

@@ -1,5 +1,5 @@
 // Draws the pictures of the task dialogs (editor/tasks/resources/images). Run by hand:
-//   g++ -std=c++17 -fPIC draw_task_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_task_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
 #include "artkit.h"
 

@@ -1,7 +1,7 @@
 // Draws the pictures of the player's whiteboard, capture and floating bar (classroom/whiteboard/
 // bars/resources/images/whiteboard_toolbar and main_toolbar): white line pictures for the dark
 // bars, gray marks for the white dialogs, the count-down badge. Run by hand:
-//   g++ -std=c++17 -fPIC draw_whiteboard_images.cpp $(pkg-config --cflags --libs Qt5Gui) -o draw
+//   g++ -std=c++17 -fPIC draw_whiteboard_images.cpp $(pkg-config --cflags --libs Qt5Gui Qt5Svg) -o draw
 //   QT_QPA_PLATFORM=offscreen ./draw <output folder>
 #include "artkit.h"
 

@@ -766,22 +766,45 @@ DEMO_PROJECTS = [
 ]
 
 
+TEMPLATES_DIR = os.path.normpath(os.path.join(HERE, '..', '..', 'resources', 'templates'))
+
+
+def template_course_files(mobile):
+    """The files a new course takes from the project's course template (sorla, or ydsorla for mobile
+    courses): its overview page, which lists the course from its navigation files, the frame pages,
+    the background and the page style; the page templates below "html" stay behind, as in a new course."""
+    root = os.path.join(TEMPLATES_DIR, 'ydsorla' if mobile else 'sorla')
+    files = {}
+    for folder, dirs, names in os.walk(root):
+        rel_folder = os.path.relpath(folder, root).replace(os.sep, '/')
+        if rel_folder == 'vemoyw/html':
+            dirs[:] = [d for d in dirs if d == 'font_src']
+        dirs.sort()
+        for file_name in sorted(names):
+            rel = (file_name if rel_folder == '.' else rel_folder + '/' + file_name)
+            with open(os.path.join(folder, file_name), 'rb') as f:
+                files[rel] = f.read()
+    if 'vemoyw/index.html' not in files:
+        raise RuntimeError('course template missing: %s' % root)
+    return files
+
+
 def demo_project_entries(name, pages, mobile):
-    """The zip entries of a course project written by tools/coursegen, below a folder named after it."""
-    index = '<!DOCTYPE html><meta charset="utf-8"><title>%s</title><p>%s</p>\n' % (name, name)
-    entries = [(name + '/vemoyw/index.html', index.encode('utf-8'))]
+    """The zip entries of a course project below a folder named after it: the course template's files
+    with the course written by tools/coursegen over them (navigation files, pages)."""
+    files = template_course_files(mobile)
     with tempfile.TemporaryDirectory() as tmp:
         folder = os.path.join(tmp, 'project')
         command = [sys.executable, os.path.join(HERE, '..', 'coursegen', 'make_course.py'), folder, str(pages),
                    '--name', name] + (['--mobile'] if mobile else [])
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        for root, dirs, files in os.walk(folder):
+        for root, dirs, names in os.walk(folder):
             dirs.sort()
-            for file_name in sorted(files):
+            for file_name in sorted(names):
                 path = os.path.join(root, file_name)
                 with open(path, 'rb') as f:
-                    entries.append((name + '/' + os.path.relpath(path, folder).replace(os.sep, '/'), f.read()))
-    return entries
+                    files[os.path.relpath(path, folder).replace(os.sep, '/')] = f.read()
+    return [(name + '/' + rel, files[rel]) for rel in sorted(files)]
 
 
 # The demo cloud videos: (file, seconds, tone in Hz). Made with ffmpeg from generated frames (a

@@ -76,8 +76,27 @@ for _ in $(seq 1 120); do
 done
 mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1 || fail "mariadbd did not answer"
 
+# The dictionary of the common characters, generated from the npm package cnchar that
+# scripts/install-deps.sh puts into third_party/cnchar (kept in the state's cache per version and script).
+# Without the package the stand-in keeps only the demo characters, and says so.
+dictionary=""
+cnchar=$here/../../third_party/cnchar
+cnchar_package=$cnchar/node_modules/cnchar/package.json
+if [[ -f "$cnchar_package" ]] && command -v node >/dev/null 2>&1; then
+  cnchar_version=$("$py" -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$cnchar_package")
+  dictionary=$state/cache/dictionary-$cnchar_version-$(md5sum < "$here/make_dictionary.js" | cut -c1-8).sql
+  if [[ ! -s "$dictionary" ]]; then
+    mkdir -p "$state/cache"
+    node "$here/make_dictionary.js" "$cnchar" > "$dictionary.tmp" || fail "generating the dictionary failed"
+    mv "$dictionary.tmp" "$dictionary"
+  fi
+else
+  echo "standin: third_party/cnchar is missing (scripts/install-deps.sh installs it): the dictionary holds only the demo characters" >&2
+fi
+
 {
   cat "$here"/sql/*.sql
+  [[ -n "$dictionary" ]] && cat "$dictionary"
   for host in localhost 127.0.0.1; do
     echo "CREATE USER IF NOT EXISTS '$db_user'@'$host' IDENTIFIED BY '$db_password';"
     for db in tarqo_pt resource_auto; do

@@ -3,6 +3,7 @@
 #include "cmainwidgetdialog.h"
 #include "cmethodjiexi.h"
 #include "flashcontrol.h"
+#include "fontsubstitution.h"
 #include "namedmutex.h"
 #include "processfunctions.h"
 #include "tamberlin_res.h"
@@ -11,6 +12,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace WebShellStartup {
@@ -39,12 +41,16 @@ QStringList instanceNames()
 
 int run(int argc, char **argv)
 {
+    // The web engine takes its language from the default locale when it starts: pages then show
+    // times and dates in the Chinese form ("14:33:02", "2026/1/2"), whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, true);
     FlashControl::initializeBeforeApplication();
     QCoreApplication::addLibraryPath(QStringLiteral("./"));
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
+    FontSubstitution::install();
     // The system log of this program says nothing when it cannot be written.
     CMethodJieXi::setSystemLogReportsFailure(false);
 

@@ -189,7 +189,9 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     const QString id = QString::number(card.id);
     card.frame = new QFrame(ui->scrollAreaWidgetContents);
     card.frame->setObjectName(QStringLiteral("frame_") + id);
-    card.frame->setMinimumSize(1018, 95);
+    // Narrow enough for the editor's page area on a small screen: wider, the card's right end
+    // with its edit and delete buttons went out of view.
+    card.frame->setMinimumSize(720, 95);
     card.frame->setStyleSheet(QStringLiteral("#frame_%1{border:1px solid #bcbcbc;border-radius:6px;background-color: "
                                              "rgb(255, 255, 255);}#frame_%2 QLabel{background-color: rgb(255, 255, 255);}")
                                   .arg(id, id));

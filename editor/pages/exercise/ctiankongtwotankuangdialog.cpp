@@ -103,7 +103,7 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
         chosen = fileChooser()();
     else
         chosen = QFileDialog::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
-                                              QStringLiteral("Image Files(*.jpg *.png)"));
+                                              tr("图片文件(*.jpg *.png)"));
     if (chosen.isEmpty())
         return;
     CMethodJieXi::setLastOpenDir(chosen);

@@ -3,6 +3,8 @@
 // and the course dialog's checks.
 
 #include <QtTest>
+
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -123,6 +125,8 @@ private slots:
     void fewCoursesHideThePageBar();
     void cardShowsSummaryAndPublishedMark();
     void editUpdatesOnlyItsOwnCard();
+    void cardActionsShowTheirOwnIcons();
+    void titleStripIsAPlainBar();
     void longNamesLeaveTheButtonsInView_data();
     void longNamesLeaveTheButtonsInView();
 
@@ -139,6 +143,7 @@ private slots:
     void twoNewCoursesGetDistinctIds();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
+    void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
     void failedCourseRowsAreReported_data();
@@ -334,6 +339,34 @@ void TestCourses::editUpdatesOnlyItsOwnCard()
 
 // A course name of up to 100 characters is cut short on its card, whole in the tool tip, and
 // the card's buttons stay in view.
+// The title strip of the course boxes is a plain bar (no symbol over the title) on which the
+// boxes' white title reads: contrast of at least 3:1 on every pixel.
+void TestCourses::titleStripIsAPlainBar()
+{
+    const QImage strip = QImage(QStringLiteral(":/yindaoye/resource/image/yindaoye/tankuang_top.png"))
+                             .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!strip.isNull());
+    QVERIFY(strip.width() > strip.height());
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    for (int y = 0; y < strip.height(); ++y) {
+        const QRgb first = strip.pixel(0, y);
+        for (int x = 0; x < strip.width(); ++x) {
+            const QRgb c = strip.pixel(x, y);
+            QVERIFY2(qAbs(qRed(c) - qRed(first)) <= 8 && qAbs(qGreen(c) - qGreen(first)) <= 8
+                         && qAbs(qBlue(c) - qBlue(first)) <= 8,
+                     qPrintable(QStringLiteral("a shape at %1,%2").arg(x).arg(y)));
+            const double contrast = 1.05 / (luminance(c) + 0.05);
+            QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1 at %2,%3").arg(contrast).arg(x).arg(y)));
+        }
+    }
+}
+
 void TestCourses::longNamesLeaveTheButtonsInView_data()
 {
     QTest::addColumn<QString>("name");
@@ -343,6 +376,41 @@ void TestCourses::longNamesLeaveTheButtonsInView_data()
     QTest::newRow("100 characters without a blank") << QString("Ab1-语文").repeated(17).left(100) << true;
     QTest::newRow("words with blanks") << QString("一年级 语文 上册 ").repeated(10).left(100) << true;
     QTest::newRow("short name") << QStringLiteral("一年级语文") << false;
+}
+
+// Each action of a course card shows its own picture, left of its text without covering it.
+void TestCourses::cardActionsShowTheirOwnIcons()
+{
+    CDzsCourseLayoutDialog list;
+    list.m_courseList = {course(7)};
+    list.addCourseCard(list.m_courseList.at(0), 0);
+    const QRegularExpression picture(QStringLiteral("QLabel\\{[^}]*image:url\\(([^)]+)\\)"));
+    const QRegularExpression padding(QStringLiteral("padding-left:(\\d+)px"));
+    QSet<QString> pictures;
+    const char *actions[] = {"label_4_3_7", "label_4_4_7", "label_4_6_7", "label_4_import_7", "label_4_export_7",
+                             "label_4_7_7"};
+    for (const char *action : actions) {
+        auto *label = list.findChild<QLabel *>(action);
+        QVERIFY2(label, action);
+        const QString style = label->styleSheet();
+        const QString name = picture.match(style).captured(1);
+        QVERIFY2(!name.isEmpty(), action);
+        pictures.insert(name);
+        const QPixmap icon(name);
+        QVERIFY2(!icon.isNull(), qPrintable(name));
+        // The text is centred right of the padding; its first character must start after the icon.
+        const int left = 1 + padding.match(style).captured(1).toInt();
+        const QString text = label->text();
+        const QString trimmed = text.trimmed();
+        const QString lead = text.left(text.indexOf(trimmed));
+        const int width = label->width() - left - 1;
+        const QFontMetrics metrics(label->font());
+        const int firstCharacter = left + (width - metrics.horizontalAdvance(text)) / 2 + metrics.horizontalAdvance(lead);
+        QVERIFY2(left + icon.width() <= firstCharacter,
+                 qPrintable(QStringLiteral("%1: icon %2 px wide ends at %3, text starts at %4")
+                                .arg(action).arg(icon.width()).arg(left + icon.width()).arg(firstCharacter)));
+    }
+    QCOMPARE(pictures.size(), int(std::size(actions)));
 }
 
 void TestCourses::longNamesLeaveTheButtonsInView()
@@ -494,7 +562,8 @@ void TestCourses::folderChooserOpenings()
     CDownloadProjectDialog chooser;
     projectCourse.name = QStringLiteral("语文");
     chooser.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
-    QCOMPARE(chooser.form()->lineEdit->text(), QDir::currentPath());
+    QCOMPARE(chooser.form()->lineEdit->text(), CourseFolderChoice::proposed());
+    QVERIFY(chooser.form()->lineEdit->text() != QDir::currentPath());
     QCOMPARE(chooser.form()->label_title->text(), QStringLiteral("项目存放路径"));
 
     chooser.show();
@@ -597,6 +666,59 @@ void TestCourses::twoNewCoursesGetDistinctIds()
 // The new-course dialog proposes the user's documents folder, not the program's own, and then
 // the folder the teacher chose last (typed into a confirmed course, or picked with 浏览) while
 // that folder is there; the choice outlives the dialog.
+// The project download box (课程设计) proposes the documents folder, browses from it, and the
+// folder confirmed is proposed next time, by the new-course dialog too; the import box (mode 2)
+// remembers nothing.
+void TestCourses::projectDownloadFolderProposed()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString documents = home.filePath(QStringLiteral("我的文档"));
+    const QString chosen = home.filePath(QStringLiteral("课件"));
+    const QString imported = home.filePath(QStringLiteral("导入"));
+    for (const QString &folder : {documents, chosen, imported})
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(CourseTestKit::writeFile(home.filePath("config/user-dirs.dirs"),
+                                     ("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n").toUtf8()));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    projectCourse.name = QStringLiteral("语文");
+
+    QString startedAt;
+    CourseFileDialogs::setDirectoryHook([&](QWidget *, const QString &, const QString &dir) {
+        startedAt = dir;
+        return chosen;
+    });
+    {
+        CDownloadProjectDialog chooser;
+        chooser.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
+        QCOMPARE(chooser.form()->lineEdit->text(), documents);
+        chooser.show();
+        QTest::mousePress(chooser.form()->label, Qt::LeftButton);
+        QCOMPARE(startedAt, documents);
+        QCOMPARE(chooser.form()->lineEdit->text(), chosen);
+        QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
+        QCOMPARE(strCurProjectPath, chosen + QStringLiteral("/语文"));
+
+        chooser.InitDialog(QStringLiteral("选择项目路径"), QStringLiteral("选择导入项目的路径"), 2);
+        chooser.show();
+        chooser.form()->lineEdit->setText(imported);
+        QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
+        QVERIFY(g_dialogConfirmed);
+    }
+    CourseFileDialogs::setDirectoryHook({});
+    CDownloadProjectDialog later;
+    later.InitDialog(QStringLiteral("项目存放路径"), QStringLiteral("推荐路径,如非必要,请勿修改"), 1);
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(later.form()->lineEdit->text(), chosen);
+    QCOMPARE(dialog.form()->lineEdit_lujing->text(), chosen);
+}
+
 void TestCourses::newCourseFolderProposed_data()
 {
     QTest::addColumn<QString>("before");      // "", "typed", "browsed", "typed then gone"

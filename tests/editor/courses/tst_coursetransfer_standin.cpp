@@ -484,7 +484,9 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     m_home->InitKeChengFileSlot();
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(iMuBanIndex, -1);
-    QVERIFY(Kit::readFile(folder + "/vemoyw/index.html").contains("模板课程"));
+    // The template's overview page, which lists the course from its navigation files.
+    QVERIFY(Kit::readFile(folder + "/vemoyw/index.html").contains("<script src=\"frame/js/json.js\"></script>"));
+    QVERIFY(Kit::readFile(folder + "/vemoyw/js/json.js").contains("option:\"模板课程：语文通用\""));
     // The template is a course the editor can open: its three navigation files came along.
     for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
         QVERIFY2(!Kit::readFile(folder + file).isEmpty(), file);

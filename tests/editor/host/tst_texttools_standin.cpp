@@ -137,7 +137,7 @@ private slots:
         QTest::newRow("two characters") << "学习" << "学(xué)习(xí)";
         QTest::newRow("a letter is not bracketed") << "学a" << "学(xué)a";
         QTest::newRow("a repeated character") << "天学天" << "天(tiān)学(xué)天(tiān)";
-        QTest::newRow("unknown to the dictionary") << "学猫" << "学(xué)猫()";
+        QTest::newRow("unknown to the dictionary") << "学龘" << "学(xué)龘()";
     }
     void pinyinFromTheDictionary()
     {

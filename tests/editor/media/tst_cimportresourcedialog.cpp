@@ -7,6 +7,7 @@
 
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
+#include "folderchoice.h"
 #include "pageeditortable.h"
 #include "testftpserver.h"
 
@@ -59,6 +60,7 @@ private slots:
             return 0;
         });
         setFtpPort(closedPort());
+        FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("store/course_folder.ini")));
     }
     void cleanupTestCase()
     {
@@ -339,11 +341,11 @@ private slots:
         QTest::addColumn<int>("iType");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("asked");   // caption|filter|several
-        QTest::newRow("one picture") << 1 << 0 << QStringList{"/home/t/图/a.png"} << "选择图片|Image Files(*.jpg *.png *.gif)|0";
-        QTest::newRow("several pictures") << 1 << 2 << QStringList{"/p/a.png", "/p/b.gif"} << "选择图片|Image Files(*.jpg *.png *.gif)|1";
-        QTest::newRow("a video") << 2 << 1 << QStringList{"/v/课文.mp4"} << "选择视频|video(*.mp4)|0";
-        QTest::newRow("audio") << 3 << 0 << QStringList{"/a/读.mp3"} << "选择音频|music(*.mp3)|0";
-        QTest::newRow("cancelled") << 1 << 0 << QStringList{} << "选择图片|Image Files(*.jpg *.png *.gif)|0";
+        QTest::newRow("one picture") << 1 << 0 << QStringList{"/home/t/图/a.png"} << "选择图片|图片文件(*.jpg *.png *.gif)|0";
+        QTest::newRow("several pictures") << 1 << 2 << QStringList{"/p/a.png", "/p/b.gif"} << "选择图片|图片文件(*.jpg *.png *.gif)|1";
+        QTest::newRow("a video") << 2 << 1 << QStringList{"/v/课文.mp4"} << "选择视频|视频文件(*.mp4)|0";
+        QTest::newRow("audio") << 3 << 0 << QStringList{"/a/读.mp3"} << "选择音频|音频文件(*.mp3)|0";
+        QTest::newRow("cancelled") << 1 << 0 << QStringList{} << "选择图片|图片文件(*.jpg *.png *.gif)|0";
     }
     void localFiles()
     {
@@ -383,6 +385,50 @@ private slots:
         }
         QCOMPARE(CMethodJieXi::getLastOpenDir(), files.last().left(files.last().lastIndexOf('/')));
         QVERIFY(tiles(dialog()).isEmpty());
+    }
+
+    // 本地资源 proposes the user's pictures folder (XDG) for pictures, then the folder pictures were
+    // last picked from, also after the dialog was made anew; never the program's folder. Video
+    // and audio start where the last file of the session was.
+    void localPicturesStartInThePicturesFolder()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString pictures = home.filePath(QStringLiteral("图片"));
+        const QString album = home.filePath(QStringLiteral("相册"));
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(QDir().mkpath(album));
+        QVERIFY(QDir().mkpath(home.filePath("config")));
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
+        dirs.close();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+
+        QStringList startedAt;
+        QStringList files;
+        CImportResourceDialog::setFileChooser([&](const QString &, const QString &folder, const QString &, bool) {
+            startedAt << folder;
+            return files;
+        });
+        open("zici1", 1, 0);
+        press(child(dialog(), "label_import_local"));   // cancelled
+        files = QStringList{album + "/a.png"};
+        press(child(dialog(), "label_import_local"));
+        m_dialog.reset(new CImportResourceDialog);
+        files.clear();
+        open("zici1", 1, 0);
+        press(child(dialog(), "label_import_local"));
+        CMethodJieXi::setLastOpenDir(home.filePath("声音/b.mp3"));
+        open("zici1", 3, 0);
+        press(child(dialog(), "label_import_local"));
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(startedAt, (QStringList{pictures, pictures, album, home.filePath("声音")}));
     }
 
     // Names from the server: a row becomes a tile only with a bare file name; a list whose

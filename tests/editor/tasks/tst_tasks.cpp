@@ -11,6 +11,7 @@
 
 #include "accountitem.h"
 #include "cdatainterface.h"
+#include "folderchoice.h"
 #include "ctaskdetaildialog.h"
 #include "ctaskzhipaidialog.h"
 #include "taskfixture.h"
@@ -123,6 +124,7 @@ private slots:
     void remarkPicturesInReverseOrder();
     void pickingPictures();
     void pictureNameWithCommaIsRefused();
+    void pictureBoxStartsInThePicturesFolder();
     void emptyPublishShowsError();
 
 private:
@@ -140,6 +142,7 @@ void TestTasks::initTestCase()
     m_oldDir = QDir::currentPath();
     // Picture copies go below the working folder.
     QVERIFY(QDir::setCurrent(m_workDir.path()));
+    FolderChoice::setStoreFile(m_workDir.filePath(QStringLiteral("store/course_folder.ini")));
     for (int i = 1; i <= 12; ++i) {
         QImage image(40, 40, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(i * 30 % 360, 160, 230));
@@ -589,6 +592,44 @@ void TestTasks::pictureNameWithCommaIsRefused()
     QCOMPARE(m_notices.size(), 1);
     QVERIFY(m_notices.first().contains("a,b.png"));
     QCOMPARE(dialog.pendingPicturePaths(), QStringList{QDir::currentPath() + "/work/project_detail/89/p2.png"});
+}
+
+// The picture box proposes the user's pictures folder (XDG), then the folder the teacher picked
+// pictures from last, also in a later dialog; never the Desktop or the program's folder.
+void TestTasks::pictureBoxStartsInThePicturesFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString pictures = home.filePath(QStringLiteral("图片"));
+    QVERIFY(QDir().mkpath(pictures));
+    QVERIFY(QDir().mkpath(home.filePath("config")));
+    QFile dirs(home.filePath("config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
+    dirs.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QFile::remove(FolderChoice::storeFile());
+
+    QStringList startedAt;
+    TaskDialogHooks::setOpenFilesHook([&](QWidget *, const QString &, const QString &dir, const QString &) {
+        startedAt << dir;
+        return m_picked;
+    });
+    iCurLanMuId = 90;
+    {
+        CTaskDetailDialog dialog;
+        QTest::mousePress(dialog.form()->label_upload_tupian_0, Qt::LeftButton);   // cancelled
+        m_picked = QStringList{m_pictures.filePath("p1.png")};
+        QTest::mousePress(dialog.form()->label_upload_tupian_0, Qt::LeftButton);
+    }
+    CTaskDetailDialog later;
+    QTest::mousePress(later.form()->label_upload_tupian_0, Qt::LeftButton);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(startedAt, (QStringList{pictures, pictures, m_pictures.path()}));
 }
 
 void TestTasks::emptyPublishShowsError()

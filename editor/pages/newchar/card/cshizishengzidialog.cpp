@@ -502,18 +502,18 @@ void CShiZiShengZiDialog::deleteMedia(QLabel *label, QLabel *deleteLabel, const 
 
 void CShiZiShengZiDialog::importFileByPicture(QString strContent)
 {
-    importFile(strContent, QStringLiteral("picture"), tr("选择图片"), QStringLiteral("Image Files(*.jpg *.png)"),
+    importFile(strContent, QStringLiteral("picture"), tr("选择图片"), tr("图片文件(*.jpg *.png)"),
                QStringLiteral("images/"));
 }
 
 void CShiZiShengZiDialog::importFileByVideo(QString strContent)
 {
-    importFile(strContent, QStringLiteral("video"), tr("选择视频"), QStringLiteral("video(*.mp4)"), QStringLiteral("media/"));
+    importFile(strContent, QStringLiteral("video"), tr("选择视频"), tr("视频文件(*.mp4)"), QStringLiteral("media/"));
 }
 
 void CShiZiShengZiDialog::importFileByVoice(QString strContent)
 {
-    importFile(strContent, QStringLiteral("voice"), tr("选择音频"), QStringLiteral("music(*.mp3)"), QStringLiteral("songs/"));
+    importFile(strContent, QStringLiteral("voice"), tr("选择音频"), tr("音频文件(*.mp3)"), QStringLiteral("songs/"));
 }
 
 void CShiZiShengZiDialog::importFile(const QString &tag, const QString &kind, const QString &caption,

@@ -88,7 +88,7 @@ void CAboutUsInfoDialog::selectAboutUsImage()
 {
     const QString chosen = chooser() ? chooser()()
                                      : QFileDialog::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
-                                                                    QStringLiteral("Image Files(*.jpg *.png)"));
+                                                                    tr("图片文件(*.jpg *.png)"));
     if (chosen.isEmpty())
         return;
     CMethodJieXi::setLastOpenDir(chosen);

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QSet>
 #include <QTemporaryDir>
@@ -416,6 +418,33 @@ private slots:
     }
 
     // One card of each type in the page: each shows its type, text and classification.
+    // In the editor's page area (870 wide in the editor's form, the size of a small screen),
+    // every card keeps its edit and delete buttons in view, without a sideways scroll.
+    void cardButtonsStayInView()
+    {
+        PageTemplates::setMuBanType(QStringLiteral("xuanzeti"), 2);
+        add({kPanDuan, "地球绕着太阳转。", {}, {}, true});
+        add({kDuoXuan, "下面会飞的动物有（）", {"燕子", "金鱼", "蜻蜓", "小狗"}, {"1", "3"}});
+        m_editor->resize(870, 600);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        auto *area = m_editor->findChild<QScrollArea *>("scrollArea");
+        QVERIFY(area);
+        QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+        const QRect view = area->viewport()->rect();
+        for (QFrame *card : m_editor->cards()) {
+            for (const char *button : {"^label_bianJi_", "^label_shanchu_"}) {
+                QLabel *label = card->findChildren<QLabel *>(QRegularExpression(button)).value(0);
+                QVERIFY(label);
+                const QRect at(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
+                QVERIFY2(view.contains(at) || at.top() >= view.bottom() || at.bottom() <= 0,
+                         qPrintable(QStringLiteral("%1 at %2,%3, view %4 wide").arg(label->objectName())
+                                        .arg(at.x()).arg(at.y()).arg(view.width())));
+                QVERIFY(card->rect().contains(QRect(label->mapTo(card, QPoint(0, 0)), label->size())));
+            }
+        }
+    }
+
     void oneCardOfEachType()
     {
         PageTemplates::setMuBanType(QStringLiteral("xuanzeti"), 2);

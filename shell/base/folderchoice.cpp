@@ -1,0 +1,67 @@
+#include "folderchoice.h"
+
+#include "userdatalocation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString &storeOverride()
+{
+    static QString path;
+    return path;
+}
+
+// "course/folder" is the key the new-course dialog has always kept its choice under.
+QString keyOf(FolderChoice::Kind kind)
+{
+    return kind == FolderChoice::Pictures ? QStringLiteral("picture/folder") : QStringLiteral("course/folder");
+}
+
+} // namespace
+
+void FolderChoice::setStoreFile(const QString &path)
+{
+    storeOverride() = path;
+}
+
+QString FolderChoice::storeFile()
+{
+    if (!storeOverride().isEmpty())
+        return storeOverride();
+    return UserDataLocation::path() + QStringLiteral("/course_folder.ini");
+}
+
+QString FolderChoice::proposed(Kind kind)
+{
+    const QString remembered =
+        QSettings(storeFile(), QSettings::IniFormat).value(keyOf(kind)).toString().trimmed();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    return QStandardPaths::writableLocation(kind == Pictures ? QStandardPaths::PicturesLocation
+                                                             : QStandardPaths::DocumentsLocation);
+}
+
+void FolderChoice::remember(Kind kind, const QString &folder)
+{
+    const QString cleaned = folder.trimmed();
+    if (cleaned.isEmpty())
+        return;
+    const QString file = storeFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(keyOf(kind), QDir::cleanPath(QDir(cleaned).absolutePath()));
+        settings.sync();
+    }
+    UserDataLocation::restrictToOwner(file);
+}
+
+void FolderChoice::rememberFileFolder(Kind kind, const QString &file)
+{
+    if (!file.trimmed().isEmpty())
+        remember(kind, QFileInfo(file.trimmed()).absolutePath());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The folder a file or folder box proposes: the one the user chose last for that kind of thing,
+// as long as it is there, else the user's own folder for it (XDG): documents for course projects,
+// pictures for pictures. Never the program's own folder. The choices are kept in
+// "course_folder.ini" in the user data folder, so that they outlive the program.
+class FolderChoice
+{
+public:
+    enum Kind { Projects, Pictures };
+
+    FolderChoice() = delete;
+
+    static QString proposed(Kind kind);
+    // Remembers a folder the user chose (empty text is ignored).
+    static void remember(Kind kind, const QString &folder);
+    // Remembers the folder of a file the user chose.
+    static void rememberFileFolder(Kind kind, const QString &file);
+
+    // Where the choices are kept; tests point it elsewhere (empty: the user data folder).
+    static void setStoreFile(const QString &path);
+    static QString storeFile();
+};

@@ -1,0 +1,106 @@
+// The folders that file and folder boxes propose: the user's XDG folder of the kind until the
+// user chose one, then the one chosen, as long as it is there; never the program's own folder.
+#include "folderchoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestFolderChoice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void proposed_data();
+    void proposed();
+    void kindsAreKeptApart();
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_oldConfig;
+    QString m_documents;
+    QString m_pictures;
+};
+
+void TestFolderChoice::init()
+{
+    QVERIFY(m_home.isValid());
+    m_documents = m_home.filePath(QStringLiteral("文档"));
+    m_pictures = m_home.filePath(QStringLiteral("图片"));
+    QVERIFY(QDir().mkpath(m_documents));
+    QVERIFY(QDir().mkpath(m_pictures));
+    QVERIFY(QDir().mkpath(m_home.filePath("config")));
+    QFile dirs(m_home.filePath("config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dirs.write(("XDG_DOCUMENTS_DIR=\"" + m_documents + "\"\nXDG_PICTURES_DIR=\"" + m_pictures + "\"\n").toUtf8());
+    dirs.close();
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+    FolderChoice::setStoreFile(m_home.filePath(QStringLiteral("store/course_folder.ini")));
+    QFile::remove(FolderChoice::storeFile());
+}
+
+void TestFolderChoice::cleanup()
+{
+    if (m_oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+void TestFolderChoice::proposed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("before");     // "", "folder", "file", "gone", "blank"
+    QTest::addColumn<QString>("expected");   // "xdg" or "chosen"
+
+    for (int kind : {int(FolderChoice::Projects), int(FolderChoice::Pictures)}) {
+        const QByteArray name = kind == FolderChoice::Projects ? "projects" : "pictures";
+        QTest::newRow(name + ": nothing chosen") << kind << "" << "xdg";
+        QTest::newRow(name + ": a folder chosen") << kind << "folder" << "chosen";
+        QTest::newRow(name + ": a file chosen") << kind << "file" << "chosen";
+        QTest::newRow(name + ": the chosen folder gone") << kind << "gone" << "xdg";
+        QTest::newRow(name + ": a blank choice") << kind << "blank" << "xdg";
+    }
+}
+
+void TestFolderChoice::proposed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, before);
+    QFETCH(QString, expected);
+    const auto k = FolderChoice::Kind(kind);
+    const QString chosen = m_home.filePath(QStringLiteral("课件 一"));
+    QVERIFY(QDir().mkpath(chosen));
+    if (before == "folder" || before == "gone")
+        FolderChoice::remember(k, chosen + QStringLiteral("/./"));
+    else if (before == "file")
+        FolderChoice::rememberFileFolder(k, chosen + QStringLiteral("/a.png"));
+    else if (before == "blank")
+        FolderChoice::remember(k, QStringLiteral("  "));
+    if (before == "gone")
+        QVERIFY(QDir(chosen).removeRecursively());
+
+    const QString xdg = k == FolderChoice::Pictures ? m_pictures : m_documents;
+    QCOMPARE(FolderChoice::proposed(k), expected == "chosen" ? chosen : xdg);
+    QVERIFY(FolderChoice::proposed(k) != QDir::currentPath());
+    QDir(chosen).removeRecursively();
+}
+
+void TestFolderChoice::kindsAreKeptApart()
+{
+    const QString chosen = m_home.filePath(QStringLiteral("相册"));
+    QVERIFY(QDir().mkpath(chosen));
+    FolderChoice::remember(FolderChoice::Pictures, chosen);
+    QCOMPARE(FolderChoice::proposed(FolderChoice::Pictures), chosen);
+    QCOMPARE(FolderChoice::proposed(FolderChoice::Projects), m_documents);
+    // Only the owner may read where the user keeps things.
+    QCOMPARE(QFile::permissions(FolderChoice::storeFile()) & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+}
+
+QTEST_GUILESS_MAIN(TestFolderChoice)
+#include "tst_folderchoice.moc"
