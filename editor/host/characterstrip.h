@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 class CDianZiShuMainDialog;
@@ -46,4 +47,8 @@ private:
     QString newLabelId() const;
 
     CDianZiShuMainDialog *m_host;
+    // While a page's sub-pages are put into the strip: the ids its labels took (so a new id
+    // does not walk the strip once per label), and the restyling is left to the end.
+    bool m_filling = false;
+    QSet<int> m_fillingIds;
 };
