@@ -84,7 +84,7 @@ QString CharacterStrip::newLabelId() const
     // Labels added within one second must not share a name (the words page keys its
     // sub-pages by it), so the id comes from the course's id source.
     if (m_filling)
-        return QString::number(CourseIdSource::nextId(m_fillingIds));
+        return QString::number(CourseIdSource::nextIdAvoiding(m_fillingIds));
     QSet<int> taken;
     for (QLabel *label : labels()) {
         bool numeric = false;
@@ -340,7 +340,8 @@ void CharacterStrip::importShengZiInfoLayout(const QString &strDlgName)
     if (rowShown)
         row->hide();
     m_filling = true;
-    m_fillingIds.clear();
+    // The course's ids once, not once per label.
+    m_fillingIds = CourseIdSource::idsOf(keWenNeiRongList);
     for (QLabel *label : labels()) {
         bool numeric = false;
         const int id = idOf(label->objectName()).toInt(&numeric);

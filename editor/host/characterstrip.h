@@ -47,8 +47,9 @@ private:
     QString newLabelId() const;
 
     CDianZiShuMainDialog *m_host;
-    // While a page's sub-pages are put into the strip: the ids its labels took (so a new id
-    // does not walk the strip once per label), and the restyling is left to the end.
+    // While a page's sub-pages are put into the strip: the course's ids and those its labels
+    // took (so a new id walks neither the course nor the strip once per label); the restyling
+    // is left to the end.
     bool m_filling = false;
     QSet<int> m_fillingIds;
 };
