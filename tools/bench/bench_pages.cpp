@@ -1,9 +1,11 @@
-// Times opening a heavy page in the editor window: an exercise page of N questions or a
-// new-character page of N characters, written into the course's page of that kind, then opened
-// from the column's page strip (the editor reads its file and builds its cards, the character
-// strip its labels), each opening after a light page was opened between:
-//   bench_pages PROJECT_FOLDER (lianxi|shengzi) COUNT [--runs N]
-// The project is a generated PC course (tools/coursegen/make_course.py) of at least 10 pages.
+// Times opening a heavy page in the editor window: an exercise page of N questions, a
+// new-character page of N characters or a (mobile) goals page of N goals, written into the
+// course's page of that kind, then opened from the column's page strip (the editor reads its
+// file and builds its cards, the character strip its labels), each opening after a light page
+// was opened between:
+//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]
+// The project is a generated course (tools/coursegen/make_course.py) of at least 10 pages, a
+// mobile one (--mobile) for ydMubiao.
 // Prints one line: "kind=<key> count=<n> open_ms=<best>/<median> open_cpu_ms=<best>/<median>
 // items=<cards or labels shown>" (processor time of the whole program, which a busy machine
 // disturbs less).
@@ -18,6 +20,7 @@
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "shengzicardfile.h"
+#include "ydteachtargetpagefile.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -150,8 +154,9 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     args.removeFirst();
     const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
-    if (args.size() != 3 || (args.at(1) != QLatin1String("lianxi") && args.at(1) != QLatin1String("shengzi"))) {
-        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi) COUNT [--runs N]\n");
+    const QStringList kinds{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
+    if (args.size() != 3 || !kinds.contains(args.at(1))) {
+        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]\n");
         return 2;
     }
     CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
@@ -160,9 +165,15 @@ int main(int argc, char **argv)
     const int count = args.at(2).toInt();
 
     const bool exercise = kind == QLatin1String("lianxi");
-    const QStringList dataFiles =
-        dataFilesOf(project, exercise ? QStringLiteral("/lianxi/js/") : QStringLiteral("/szTab1/js/"));
+    const bool goals = kind == QLatin1String("ydMubiao");
+    QStringList goalTexts;
+    for (int i = 0; i < count; ++i)
+        goalTexts << QStringLiteral("第%1个目标：会认%2%3两个字").arg(i + 1).arg(han(i), han(i + 3));
+    const QStringList dataFiles = dataFilesOf(project, exercise ? QStringLiteral("/lianxi/js/")
+                                                       : goals  ? QStringLiteral("/ydMubiao/js/")
+                                                                : QStringLiteral("/szTab1/js/"));
     const QString text = exercise ? ExercisePageFile::write(questions(count), 1, 1).text()
+                         : goals  ? YdTeachTargetPageFile::write(goalTexts).text()
                                   : ShengZiCardFile::text(characters(count), 1);
     for (const QString &dataFile : dataFiles) {
         if (!PageDataFile::write(dataFile, text)) {
@@ -176,7 +187,7 @@ int main(int argc, char **argv)
     }
 
     strCurProjectPath = project;
-    iMuBanType = 1;
+    iMuBanType = goals ? 2 : 1;
     projectCourse.name = CourseTreeFile::readFile(NavigationFiles::treeFilePath(project)).option;
     CDianZiShuMainDialog window;
     window.resize(1230, 672);
@@ -190,7 +201,7 @@ int main(int argc, char **argv)
     app.processEvents();
 
     QLabel *target = labelOfKey(&window, kind);
-    QLabel *light = labelOfKey(&window, QStringLiteral("tianyitian"));
+    QLabel *light = labelOfKey(&window, goals ? QStringLiteral("ydTingxie") : QStringLiteral("tianyitian"));
     if (!target || !light) {
         std::fprintf(stderr, "the open column has no %s or light page\n", qPrintable(kind));
         return 1;
@@ -219,6 +230,11 @@ int main(int argc, char **argv)
         for (QFrame *frame : window.findChildren<QFrame *>()) {
             if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->objectName().mid(6).toLongLong() > 0
                 && frame->isVisible())
+                ++items;
+        }
+    } else if (goals) {
+        for (QTextEdit *edit : window.findChildren<QTextEdit *>()) {
+            if (edit->objectName().startsWith(QLatin1String("textEdit_")) && edit->isVisible())
                 ++items;
         }
     } else {
