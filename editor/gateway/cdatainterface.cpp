@@ -372,11 +372,16 @@ CDataInterface::Statement CDataInterface::buildStatement(int code, const struSql
     case KEY_SQL_QUERYUSER:
         sql = QStringLiteral("SELECT UserID, UserName, UserLimit from pf_users where UserStatus = 1 and UserType = 3");
         break;
-    case KEY_SQL_QUERYPROJECTPAGE:
+    case KEY_SQL_QUERYPROJECTPAGE: {
+        // Column ids separated by ",", each its own text in the list.
+        QStringList ids;
+        for (const QString &id : p.strParam1.split(QLatin1Char(',')))
+            ids << quoted(id);
         sql = fill(QStringLiteral("select  course_id, module_id, `name`, `status`, stage_id from js_page_t where "
                                   "module_id in ( '%1' )"),
-                   {quoted(p.strParam1)});
+                   {ids.join(QStringLiteral("','"))});
         break;
+    }
     case KEY_SQL_QUERYTASKUSER:
         sql = fill(QStringLiteral("SELECT user_id, module_id, create_user_id, create_time from js_task_user_t where "
                                   "module_id = %1"),
@@ -634,35 +639,14 @@ void CDataInterface::setReplySource(const ReplySource &source)
 
 QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &param)
 {
-    qDebug() << "iType:" << code;
-    if (replySource())
-        return replySource()(code, param);
-    const Statement statement = buildStatement(code, param);
-    if (statement.sql.isEmpty()) {
-        // An unknown code or a value that cannot be placed: nothing worth sending.
-        qDebug() << "CDataInterface: no statement for request" << code;
-        return QString();
-    }
-    const QUrl url = requestUrl(statement, ServiceSettings::instance().apiBase());
-    qDebug().noquote() << "str_msg:" << url.toString(QUrl::RemoveQuery) << "Sql=" + statement.sql
-                       << "Library=" + statement.library << "Type=" + statement.type << code;
+    return executePlatformSqlAll({Request{code, param}}).value(0);
+}
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply *reply = manager.get(request);
+namespace {
 
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limit.start(requestTimeoutMs());
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const bool timedOut = !limit.isActive();
-    limit.stop();
-
+// The reply text of a finished request, as executePlatformSql gives it.
+QString replyText(int code, QNetworkReply *reply, bool timedOut)
+{
     if (reply->error() != QNetworkReply::NoError) {
         qDebug().noquote() << "CDataInterface: request" << code << "failed:"
                            << (timedOut ? QStringLiteral("no answer within the time limit") : reply->errorString());
@@ -671,12 +655,69 @@ QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &
     const QByteArray body = reply->readAll();
     qDebug() << "test:" << code;
     QString codeNote;
-    const QString result = unwrapReply(body, &codeNote);
+    const QString result = CDataInterface::unwrapReply(body, &codeNote);
     if (result.isEmpty() && !body.isEmpty())
         qDebug() << "CDataInterface: reply of request" << code << "is not in the server's form";
     if (!codeNote.isEmpty())
         qDebug().noquote() << "CDataInterface: reply of request" << code << "carries" << codeNote;
     return result;
+}
+
+} // namespace
+
+QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests)
+{
+    QStringList results;
+    for (const Request &r : requests)
+        qDebug() << "iType:" << r.code;
+    if (replySource()) {
+        for (const Request &r : requests)
+            results << replySource()(r.code, r.param);
+        return results;
+    }
+    QNetworkAccessManager manager;
+    QVector<QNetworkReply *> replies(requests.size(), nullptr);
+    int pending = 0;
+    QEventLoop loop;
+    for (int i = 0; i < requests.size(); ++i) {
+        const Request &r = requests.at(i);
+        const Statement statement = buildStatement(r.code, r.param);
+        if (statement.sql.isEmpty()) {
+            // An unknown code or a value that cannot be placed: nothing worth sending.
+            qDebug() << "CDataInterface: no statement for request" << r.code;
+            continue;
+        }
+        const QUrl url = requestUrl(statement, ServiceSettings::instance().apiBase());
+        qDebug().noquote() << "str_msg:" << url.toString(QUrl::RemoveQuery) << "Sql=" + statement.sql
+                           << "Library=" + statement.library << "Type=" + statement.type << r.code;
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply *reply = manager.get(request);
+        replies[i] = reply;
+        ++pending;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&pending, &loop]() {
+            if (--pending == 0)
+                loop.quit();
+        });
+    }
+
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&replies]() {
+        for (QNetworkReply *reply : qAsConst(replies)) {
+            if (reply && !reply->isFinished())
+                reply->abort();
+        }
+    });
+    limit.start(requestTimeoutMs());
+    if (pending > 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool timedOut = !limit.isActive();
+    limit.stop();
+
+    for (int i = 0; i < requests.size(); ++i)
+        results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut) : QString());
+    return results;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -33,6 +33,15 @@ public:
     // HTTP error, no answer within the time limit, a reply not in the server's form, or a
     // code / value that builds no statement). Waits with user input held back.
     static QString executePlatformSql(const int &code, const struSqlParam &param);
+    // Several requests sent together (over parallel connections) and waited for as one, so a
+    // slow platform costs about one answer's time, not one per request. The replies in request
+    // order, each as executePlatformSql gives it; the time limit holds for all of them.
+    struct Request
+    {
+        int code = 0;
+        struSqlParam param;
+    };
+    static QStringList executePlatformSqlAll(const QList<Request> &requests);
 
     // Test seam: while set, executePlatformSql hands every request to this function and
     // returns its answer instead of asking the platform. An empty function clears it.

@@ -83,6 +83,8 @@ QString CharacterStrip::newLabelId() const
 {
     // Labels added within one second must not share a name (the words page keys its
     // sub-pages by it), so the id comes from the course's id source.
+    if (m_filling)
+        return QString::number(CourseIdSource::nextIdAvoiding(m_fillingIds));
     QSet<int> taken;
     for (QLabel *label : labels()) {
         bool numeric = false;
@@ -101,14 +103,22 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
     qCDebug(lcCharStrip) << "addShengZiLabel count" << count;
 
     auto *label = new QLabel(h);
-    label->setObjectName(QStringLiteral("label_add_sz_") + (id.isEmpty() ? newLabelId() : id));
+    const QString labelId = id.isEmpty() ? newLabelId() : id;
+    label->setObjectName(QStringLiteral("label_add_sz_") + labelId);
+    if (m_filling) {
+        bool numeric = false;
+        const int value = labelId.toInt(&numeric);
+        if (numeric)
+            m_fillingIds.insert(value);
+    }
     // A character from a page file is text, whatever markup a hand-made file puts there.
     label->setTextFormat(Qt::PlainText);
     label->setText(text.isEmpty() ? QCoreApplication::translate("CharacterStrip", "生字") : text);
     label->setFixedSize(36, 36);
     label->setFont(CMethodJieXi::getFont(14));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(currentStyle());
+    // While filling, only the last label stays the current one: the others get their look once.
+    label->setStyleSheet(m_filling ? plainStyle() : currentStyle());
     if (text.isEmpty() && h->m_bResetShengZiIndex) {
         // The editor emptied the strip just now; its labels may still be waiting for deletion.
         h->m_bResetShengZiIndex = false;
@@ -140,7 +150,8 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
         }
     }
     QObject::connect(label, SIGNAL(customContextMenuRequested(QPoint)), h, SLOT(shengZiLabelRightClick(QPoint)));
-    setShengZiLabelStyle();
+    if (!m_filling)
+        setShengZiLabelStyle();
 }
 
 void CharacterStrip::setShengZiLabelStyle()
@@ -149,8 +160,12 @@ void CharacterStrip::setShengZiLabelStyle()
     if (!editor)
         return;
     QLabel *current = editor->currentStripLabel();
-    for (QLabel *label : labels())
-        label->setStyleSheet(label == current ? currentStyle() : plainStyle());
+    for (QLabel *label : labels()) {
+        // Setting a sheet polishes the label again even when it is the same.
+        const QString &style = label == current ? currentStyle() : plainStyle();
+        if (label->styleSheet() != style)
+            label->setStyleSheet(style);
+    }
     if (current)
         qCDebug(lcCharStrip) << "current:" << current->text() << editor->currentStripIndex();
 }
@@ -318,6 +333,21 @@ void CharacterStrip::importShengZiInfoLayout(const QString &strDlgName)
         fresh->deleteLater();
         editor->setCurrentStripLabel(nullptr);
     }
+    // The labels go into a hidden strip, which shows them all at once: a label added to a shown
+    // strip is shown on its own later, and each such show lays out the whole strip again.
+    QWidget *row = m_host->ui->horizontalLayout_8->parentWidget();
+    const bool rowShown = row && !row->isHidden();
+    if (rowShown)
+        row->hide();
+    m_filling = true;
+    // The course's ids once, not once per label.
+    m_fillingIds = CourseIdSource::idsOf(keWenNeiRongList);
+    for (QLabel *label : labels()) {
+        bool numeric = false;
+        const int id = idOf(label->objectName()).toInt(&numeric);
+        if (numeric)
+            m_fillingIds.insert(id);
+    }
     QString lastKey;
     for (const SubPageStripEditor::SubPage &page : pages) {
         if (page.text.isEmpty())
@@ -329,6 +359,11 @@ void CharacterStrip::importShengZiInfoLayout(const QString &strDlgName)
         lastKey = words ? page.key : page.text;
         qCDebug(lcCharStrip) << "addShengZiLabel:" << page.key << page.text;
     }
+    m_filling = false;
+    m_fillingIds.clear();
+    setShengZiLabelStyle();
+    if (rowShown)
+        row->show();
     if (!lastKey.isNull())
         editor->showSubPage(lastKey);
 }

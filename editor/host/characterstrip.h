@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 class CDianZiShuMainDialog;
@@ -46,4 +47,9 @@ private:
     QString newLabelId() const;
 
     CDianZiShuMainDialog *m_host;
+    // While a page's sub-pages are put into the strip: the course's ids and those its labels
+    // took (so a new id walks neither the course nor the strip once per label); the restyling
+    // is left to the end.
+    bool m_filling = false;
+    QSet<int> m_fillingIds;
 };

@@ -3,6 +3,7 @@
 #include "caddkewendialog.h"
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
+#include "columnstatuslookup.h"
 #include "courseidsource.h"
 #include "coursenames.h"
 #include "courserowrequests.h"
@@ -46,22 +47,11 @@ QString aboutUsText()
     return QStringLiteral("关于我们");
 }
 
-// Status of a column on the platform: the first row of request 6039, 0 without one.
-int platformColumnStatus(int lanMuId)
-{
-    struSqlParam param;
-    param.strParam1 = QString::number(lanMuId);
-    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYPROJECTPAGE, param);
-    QList<struKeWenLanMu> rows;
-    CDataInterface::QueryPageList(reply, rows);
-    return rows.isEmpty() ? 0 : rows.first().iStatus;
-}
-
 } // namespace
 
 CTreeWidget::CTreeWidget(QWidget *parent)
     : QTreeWidget(parent)
-    , m_columnStatus(platformColumnStatus)
+    , m_columnStatuses(ColumnStatusLookup::fromPlatform)
     , m_menuRunner([](QMenu *menu, const QPoint &pos) { menu->exec(pos); })
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,9 +81,35 @@ CTreeWidget::~CTreeWidget()
     delete m_pRenameItemDialog;
 }
 
+void CTreeWidget::setColumnStatusesSource(const ColumnStatuses &source)
+{
+    m_columnStatuses = source;
+}
+
 void CTreeWidget::setColumnStatusSource(const FrameFile::ColumnStatus &source)
 {
-    m_columnStatus = source;
+    m_columnStatuses = [source](const QList<int> &ids) {
+        QHash<int, int> statuses;
+        for (const int id : ids)
+            statuses.insert(id, source ? source(id) : 0);
+        return statuses;
+    };
+}
+
+void CTreeWidget::fillColumnStatuses(QList<struKeWenNeiRong> &lessons) const
+{
+    QList<int> ids;
+    for (const struKeWenNeiRong &keWen : qAsConst(lessons)) {
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList)
+            ids << lanMu.iLanMuId;
+    }
+    if (ids.isEmpty() || !m_columnStatuses)
+        return;
+    const QHash<int, int> statuses = m_columnStatuses(ids);
+    for (struKeWenNeiRong &keWen : lessons) {
+        for (struKeWenLanMu &lanMu : keWen.lanMuList)
+            lanMu.iStatus = statuses.value(lanMu.iLanMuId, 0);
+    }
 }
 
 void CTreeWidget::setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner)
@@ -163,7 +179,8 @@ void CTreeWidget::importFrameJson()
 {
     const QString path = NavigationFiles::frameFilePath(strCurProjectPath);
     NavigationFiles::backUp(path);
-    m_keWenNeiRongList = FrameFile::readFile(FrameFile::Pc, path, m_columnStatus);
+    m_keWenNeiRongList = FrameFile::readFile(FrameFile::Pc, path, nullptr);
+    fillColumnStatuses(m_keWenNeiRongList);
     FrameFile::mergeMinFrame(FrameFile::Pc, m_keWenNeiRongList, m_minFrameLanMuList);
 }
 
@@ -171,7 +188,8 @@ void CTreeWidget::importYdFrameJson()
 {
     const QString path = NavigationFiles::frameFilePath(strCurProjectPath);
     NavigationFiles::backUp(path);
-    m_keWenNeiRongList = FrameFile::readFile(FrameFile::Mobile, path, m_columnStatus);
+    m_keWenNeiRongList = FrameFile::readFile(FrameFile::Mobile, path, nullptr);
+    fillColumnStatuses(m_keWenNeiRongList);
     FrameFile::mergeMinFrame(FrameFile::Mobile, m_keWenNeiRongList, m_minFrameLanMuList);
 }
 

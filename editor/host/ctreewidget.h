@@ -4,6 +4,7 @@
 #include "courserecords.h"
 #include "framefile.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QTreeWidget>
@@ -61,8 +62,12 @@ public:
     // drag lasts (startDrag makes it; tests make it to drop without a real drag).
     QMimeData *dragMimeData(QTreeWidgetItem *item);
 
-    // Where the frame readers get a column's platform status; the remote-data gateway
-    // (request 6039) unless replaced.
+    // Where the frame readers get the columns' platform statuses: all columns of the file in
+    // one call, by column id (an id missing from the answer has status 0); the remote-data
+    // gateway (request 6039, ColumnStatusLookup) unless replaced.
+    using ColumnStatuses = std::function<QHash<int, int>(const QList<int> &lanMuIds)>;
+    void setColumnStatusesSource(const ColumnStatuses &source);
+    // The same, asked one column at a time in file order.
     void setColumnStatusSource(const FrameFile::ColumnStatus &source);
     // How the item menu is run; menu->exec(pos) unless replaced (tests).
     void setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner);
@@ -143,7 +148,10 @@ private:
     // The lesson of the page on screen (iCurKeWenId) current again, as before the press.
     void backToShownLesson();
 
-    FrameFile::ColumnStatus m_columnStatus;
+    // The statuses of the read columns filled in from m_columnStatuses.
+    void fillColumnStatuses(QList<struKeWenNeiRong> &lessons) const;
+
+    ColumnStatuses m_columnStatuses;
     std::function<void(QMenu *, const QPoint &)> m_menuRunner;
     QTreeWidgetItem *m_pDraggedItem = nullptr;
     QByteArray m_dragPayload;

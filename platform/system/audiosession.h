@@ -4,8 +4,8 @@
 #include <QString>
 
 // Keeps the program's own sound streams unmuted. On Linux a stream is a sink input of
-// the PulseAudio (or PipeWire) server, reached through "pactl"; without pactl or a
-// running server there are simply no sessions.
+// the PulseAudio (or PipeWire) server, reached through its client library (SoundServer);
+// without the library or a running server there are simply no sessions.
 
 // Starts the watcher thread that unmutes each new stream of this program as it appears.
 // Every call adds one more watcher. The argument is not used.
@@ -15,12 +15,12 @@ bool startAudioSessionThread(void *unused = nullptr);
 unsigned long audioSessionThread(void *unused);
 
 // (Un)mutes every existing stream of this program. False when no sound server runs (or
-// pactl is missing), or when a stream could not be examined or changed; true otherwise.
+// its library is missing), or when a stream could not be examined or changed; true otherwise.
 // found tells whether at least one stream of this program exists.
 bool setOwnAudioSessionsMute(bool mute);
 bool setOwnAudioSessionsMute(bool mute, bool &found);
 
-// One sink input of "pactl list sink-inputs".
+// One sink input of the sound server (as "pactl list sink-inputs" shows it).
 struct AudioSessionEntry
 {
     int index = -1;

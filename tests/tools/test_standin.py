@@ -203,6 +203,9 @@ class WebApiTest(unittest.TestCase):
              ['UserID', 'UserName', 'UserLimit'], 3),
             (6039, '1', "select  course_id, module_id, `name`, `status`, stage_id from js_page_t where module_id in "
                         "( '1903010904' )", ['course_id', 'module_id', 'name', 'status', 'stage_id'], 1),
+            (6039, '1', "select  course_id, module_id, `name`, `status`, stage_id from js_page_t where module_id in "
+                        "( '1903010904','42','1903010903' )", ['course_id', 'module_id', 'name', 'status', 'stage_id'],
+             2),
             (6042, '1', 'SELECT user_id, module_id, create_user_id, create_time from js_task_user_t where module_id = '
                         '1903010904 order by create_time desc LIMIT 0, 1',
              ['user_id', 'module_id', 'create_user_id'], 1),
@@ -402,6 +405,9 @@ class WebApiTest(unittest.TestCase):
             ('a known read on the other Library', lambda: query_list('select id, name from js_nianji_info', '2')),
             ('a known read with another filter', lambda: query_list("select id, name from js_nianji_info "
                                                                      "where name = 'x'")),
+            ('a column list with a bare number', lambda: query_list(
+                "select  course_id, module_id, `name`, `status`, stage_id from js_page_t where module_id in "
+                "( '1903010904',1 or 1=1 )")),
             ('a text hidden in a double-quoted literal', lambda: query_list(
                 'SELECT UserLimit from pf_users where UserID = "1001\' or 1=1"')),
             ('a known write with another Type', lambda: change_data(

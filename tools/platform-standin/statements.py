@@ -7,8 +7,9 @@ placeholders ('?' for a quoted text, # for a number), and the result must equal 
 the Library (and, for a write, of the Type). Anything else (another table, another column, a second
 statement, a comment, a sub-select of its own) is refused before it reaches the database.
 
-Shapes are written as the statements are, with 0 for a number, '?' for a text and [[ ... ]] around
-an optional part. A new request code adds its shape here.
+Shapes are written as the statements are, with 0 for a number, '?' for a text, [[ ... ]] around
+an optional part and [[ ... ]]* around a part that may repeat. A new request code adds its shape
+here.
 """
 
 import re
@@ -78,7 +79,7 @@ SHAPES = [
                     "LEFT JOIN pf_users t2 on t1.user_id = t2.UserID where project_id = 0"),
     (6032, '1', '', "SELECT UserID, UserName, UserLimit from pf_users where UserStatus = 1 and UserType = 3"),
     (6039, '1', '', "select course_id, module_id, `name`, `status`, stage_id from js_page_t "
-                    "where module_id in ( '?' )"),
+                    "where module_id in ( '?'[[,'?']]* )"),
     (6042, '1', '', "SELECT user_id, module_id, create_user_id, create_time from js_task_user_t where "
                     "module_id = 0 order by create_time desc LIMIT 0, 1"),
     (6044, '1', '', "SELECT ID, stage_name from js_task_stage_t"),
@@ -196,10 +197,13 @@ def normalize(sql):
 
 def _shape_pattern(shape):
     regex, depth = [], 0
-    for part in re.split(r'(\[\[|\]\])', shape):
+    for part in re.split(r'(\[\[|\]\]\*|\]\])', shape):
         if part == '[[':
             regex.append('(?:')
             depth += 1
+        elif part == ']]*':
+            regex.append(')*')
+            depth -= 1
         elif part == ']]':
             regex.append(')?')
             depth -= 1

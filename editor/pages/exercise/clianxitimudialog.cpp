@@ -31,7 +31,22 @@ const char *const kScrollBarV =
     "QScrollBar{background:transparent; width: 12px;}QScrollBar::handle{background:lightgray; border:2px solid "
     "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:"
     "transparent;}QScrollBar::add-line{background:transparent;}";
-const char *const kFooterStyle = "font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);";
+// Which part of a question card a widget is; the card area's sheet styles each part.
+const char kCardPart[] = "cardPart";
+
+QString cardSheet()
+{
+    return QStringLiteral(
+        "#scrollAreaWidgetContents{background-color: rgb(248, 248, 248);}"
+        "QFrame[cardPart=\"card\"]{border:1px solid #bcbcbc;border-radius:6px;background-color: rgb(255, 255, 255);}"
+        "QFrame[cardPart=\"card\"] QLabel{background-color: rgb(255, 255, 255);}"
+        "QFrame[cardPart=\"white\"]{background-color: rgb(255, 255, 255);}"
+        "QLabel[cardPart=\"edit\"]{border-image: url(:/zici/resource/image/zici/edit_n.png);}"
+        "QLabel[cardPart=\"edit\"]:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"
+        "QLabel[cardPart=\"remove\"]{border-image: url(:/zici/resource/image/zici/del_table_n.png);}"
+        "QLabel[cardPart=\"remove\"]:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"
+        "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}");
+}
 
 QString idText(const QString &objName)
 {
@@ -50,6 +65,7 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     ui->setupUi(this);
     ui->scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarH));
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarV));
+    ui->scrollAreaWidgetContents->setStyleSheet(cardSheet());
     m_wizard = new CAddTiMuStackDialog();
     connect(ui->pushButton_add_timu, &QPushButton::clicked, this, &CLianXiTiMuDialog::onPushButtonAddTiMu);
     connect(ui->pushButton_load_timu, &QPushButton::clicked, this, &CLianXiTiMuDialog::onPushButtonLoadTiMu);
@@ -182,7 +198,10 @@ int CLianXiTiMuDialog::nextId()
 CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, const QString &labelPrefix,
                                                      const QString &text)
 {
-    m_wizard->reject();
+    // A card made from the wizard closes it; a rebuild from the page file has no wizard open
+    // (closing it walks every top-level widget, once per card).
+    if (!m_rebuilding)
+        m_wizard->reject();
     Card card;
     card.id = nextId();
     card.number = ui->verticalLayout_content->count();
@@ -192,9 +211,9 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     // Narrow enough for the editor's page area on a small screen: wider, the card's right end
     // with its edit and delete buttons went out of view.
     card.frame->setMinimumSize(720, 95);
-    card.frame->setStyleSheet(QStringLiteral("#frame_%1{border:1px solid #bcbcbc;border-radius:6px;background-color: "
-                                             "rgb(255, 255, 255);}#frame_%2 QLabel{background-color: rgb(255, 255, 255);}")
-                                  .arg(id, id));
+    // The look comes from the one sheet of the card area (cardSheet): a sheet of its own per
+    // widget is parsed and polished once per widget.
+    card.frame->setProperty(kCardPart, QStringLiteral("card"));
     auto *outer = new QGridLayout(card.frame);
     outer->setObjectName(gridPrefix + QString::number(card.number));
     card.grid = new QGridLayout();
@@ -208,21 +227,19 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     auto *strip = new QFrame(card.frame);
     strip->setObjectName(QStringLiteral("horizontalFrameBianJi_%1").arg(card.number));
     strip->setFixedWidth(150);
-    strip->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    strip->setProperty(kCardPart, QStringLiteral("white"));
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setObjectName(QStringLiteral("horizontalLayoutBianJi_%1").arg(card.number));
     auto *edit = new QLabel(strip);
     edit->setObjectName(QStringLiteral("label_bianJi_") + id);
     edit->setFixedSize(52, 22);
     edit->setCursor(Qt::PointingHandCursor);
-    edit->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/zici/resource/image/zici/edit_n.png);}\n"
-                                       "QLabel:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"));
+    edit->setProperty(kCardPart, QStringLiteral("edit"));
     auto *remove = new QLabel(strip);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
     remove->setFixedSize(52, 22);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/zici/resource/image/zici/del_table_n.png);}\n"
-                                         "QLabel:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"));
+    remove->setProperty(kCardPart, QStringLiteral("remove"));
     stripLayout->addWidget(edit);
     stripLayout->addWidget(remove);
     edit->installEventFilter(this);
@@ -249,7 +266,7 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
     auto *footer = new QFrame(card.frame);
     footer->setObjectName(QStringLiteral("horizontalFrameXiaBiao_%1").arg(n));
     footer->setFixedHeight(22);
-    footer->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    footer->setProperty(kCardPart, QStringLiteral("white"));
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setObjectName(QStringLiteral("hBoxLayoutXiaBiao_%1").arg(n));
     footerLayout->setContentsMargins(1, 1, 1, 1);
@@ -267,7 +284,7 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
     for (const auto &part : parts) {
         auto *label = new QLabel(footer);
         label->setObjectName(QString::fromLatin1(part.name).arg(n));
-        label->setStyleSheet(QLatin1String(kFooterStyle));
+        label->setProperty(kCardPart, QStringLiteral("footer"));
         label->setFont(m_font12);
         label->setTextFormat(Qt::PlainText);
         label->setText(part.text);
@@ -286,17 +303,22 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
         at = qBound(0, g_editTiMuIndex, ui->verticalLayout_content->count() - 1);
     }
     ui->verticalLayout_content->insertWidget(at, card.frame);
-    card.frame->show();
+    // A rebuild shows its cards with the area: showing each lays out every card before it.
+    if (!m_rebuilding)
+        card.frame->show();
 
     record.iTiMuId = card.id;
     setTiMuInfo(record, g_curTiMuInfo);
-    QList<struLianXiTiMu> list = g_lianXiTiMuList;
-    if (replacing && g_editTiMuIndex >= 0 && g_editTiMuIndex <= list.size())
+    if (replacing && g_editTiMuIndex >= 0 && g_editTiMuIndex <= g_lianXiTiMuList.size()) {
+        QList<struLianXiTiMu> list = g_lianXiTiMuList;
         list.insert(g_editTiMuIndex, record);
-    else
-        list.append(record);
-    setLianXiTiMuList(list);
-    updateHeader();
+        setLianXiTiMuList(list);
+    } else {
+        // Appended in place: a copy of the list per card makes a rebuild quadratic.
+        g_lianXiTiMuList.append(record);
+    }
+    if (!m_rebuilding)
+        updateHeader();
 }
 
 void CLianXiTiMuDialog::addPanDuanTiToLianXiSlot()
@@ -409,6 +431,13 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
     for (QFrame *card : cards())
         removeCard(card);
     m_rebuilding = true;
+    // The cards are shown with the area in one pass, not one by one.
+    QWidget *area = ui->scrollAreaWidgetContents;
+    const bool shown = !area->isHidden();
+    if (shown)
+        area->hide();
+    const int cardsBefore = g_lianXiTiMuList.size();
+    g_lianXiTiMuList.reserve(cardsBefore + list.size());
     for (const struLianXiTiMu &q : qAsConst(list)) {
         if (q.iLeiXing < kDanXuan || q.iLeiXing > kXuanZeTianKong)
             continue;
@@ -440,6 +469,11 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
         }
     }
     m_rebuilding = false;
+    if (shown)
+        area->show();
+    // As the last card built would have left it.
+    if (cardsBefore != g_lianXiTiMuList.size())
+        updateHeader();
 }
 
 void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)

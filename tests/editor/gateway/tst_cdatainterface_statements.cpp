@@ -179,6 +179,13 @@ void TestCDataInterfaceStatements::statement_data()
         "SELECT UserID, UserName, UserLimit from pf_users where UserStatus = 1 and UserType = 3");
     row("6039", 6039, P({}, {"2301"}), L, "4",
         "select  course_id, module_id, `name`, `status`, stage_id from js_page_t where module_id in ( '2301' )");
+    // Several columns in one request: each id is a text of its own in the list.
+    row("6039 several columns", 6039, P({}, {"2301,2302,7"}), L, "4",
+        "select  course_id, module_id, `name`, `status`, stage_id from js_page_t where module_id in "
+        "( '2301','2302','7' )");
+    row("6039 quote in a column id", 6039, P({}, {"23'01,2302"}), L, "4",
+        "select  course_id, module_id, `name`, `status`, stage_id from js_page_t where module_id in "
+        "( '23\\'01','2302' )");
     row("6042", 6042, P({77, 0}), L, "4",
         "SELECT user_id, module_id, create_user_id, create_time from js_task_user_t where module_id = 77 order by "
         "create_time desc LIMIT 0, 1");

@@ -68,6 +68,32 @@ private slots:
         QCOMPARE(stripTexts(), (QStringList{"天", "地", "人"}));
     }
 
+    // A page of many cards: one label per card in page order, each with a name of its own and
+    // on show with the strip; only the last (the card on screen) has the current look.
+    void aLongCardPageFillsTheStrip()
+    {
+        QStringList characters;
+        QString data = "szData = {cards:[";
+        for (int i = 0; i < 150; ++i) {
+            characters << QString(QChar(0x4e00 + i));
+            data += QString("{c:\"%1\",note:\"\"},").arg(characters.last());
+        }
+        data += "]}";
+        QVERIFY(HostFixture::writeFile(dataFileOf(f.project, "shiZi3201"), data.toUtf8()));
+        f.openPage(2002, "shengzi");
+        QCOMPARE(stripTexts(), characters);
+        const QList<QLabel *> labels = f.characterLabels();
+        QSet<QString> names;
+        for (QLabel *label : labels) {
+            names.insert(label->objectName());
+            QVERIFY2(label->isVisible(), qPrintable(label->text()));
+            QCOMPARE(label->styleSheet() == currentStyle(), label == labels.last());
+        }
+        QCOMPARE(names.size(), labels.size());
+        QCOMPARE(cards()->current, labels.last());
+        QCOMPARE(cards()->index, labels.size() - 1);
+    }
+
     void pressingACharacterSwitchesTheCard()
     {
         f.openPage(2002, "shengzi");

@@ -1,33 +1,121 @@
 #include "audiosession.h"
+#include "pulsesoundserver.h"
+#include "soundserver.h"
 
 #include <QAudioOutput>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
-// Helper mode of this program (see subscribeEndsWithTheProgram): start the watcher, wait
-// until its pactl runs, then end the way a program ends.
-static int runWatcherHelper(const QString &pidFile)
+// A stand-in sound server: what it lists and whether it runs are set by the test, what it is
+// asked is recorded; its watch reports the indexes the test announces until the test ends it.
+// Shared by every object the factory makes (the watcher makes its own on its thread).
+struct FakeServerState
 {
-    startAudioSessionThread(nullptr);
-    for (int i = 0; i < 1000 && !QFileInfo::exists(pidFile); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return QFileInfo::exists(pidFile) ? 0 : 3;
-}
+    std::mutex lock;
+    std::condition_variable changed;
+    bool runs = true;
+    QList<AudioSessionEntry> entries;
+    QStringList calls;
+    std::vector<int> announced;
+    bool watchEnds = false;
 
-// A process that is gone or a zombie (its parent died before it could be reaped).
-static bool processEnded(qint64 pid)
+    void record(const QString &call)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        calls << call;
+    }
+    int count(const QString &call)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return calls.count(call);
+    }
+    QStringList recorded()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return calls;
+    }
+    void announce(int index)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        announced.push_back(index);
+        changed.notify_all();
+    }
+    void endWatch()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        watchEnds = true;
+        changed.notify_all();
+    }
+};
+
+class FakeSoundServer : public SoundServer
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+public:
+    explicit FakeSoundServer(FakeServerState &state)
+        : m_state(state)
+    {
+    }
+    bool connect(int) override
+    {
+        m_state.record(QStringLiteral("connect"));
+        std::lock_guard<std::mutex> hold(m_state.lock);
+        return m_state.runs;
+    }
+    bool sinkInputs(QList<AudioSessionEntry> &entries) override
+    {
+        m_state.record(QStringLiteral("list"));
+        std::lock_guard<std::mutex> hold(m_state.lock);
+        entries = m_state.entries;
         return true;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-}
+    }
+    bool setSinkInputMute(int index, bool mute) override
+    {
+        m_state.record(QStringLiteral("mute %1 %2").arg(index).arg(mute ? 1 : 0));
+        return true;
+    }
+    bool watchNewSinkInputs(const std::function<void(int)> &onNew) override
+    {
+        m_state.record(QStringLiteral("watch"));
+        for (;;) {
+            std::vector<int> fresh;
+            {
+                std::unique_lock<std::mutex> hold(m_state.lock);
+                m_state.changed.wait(hold, [this] { return m_state.watchEnds || !m_state.announced.empty(); });
+                fresh.swap(m_state.announced);
+                if (fresh.empty() && m_state.watchEnds)
+                    break;
+            }
+            for (const int index : fresh)
+                onNew(index);
+        }
+        m_state.record(QStringLiteral("ended"));
+        return true;
+    }
+
+private:
+    FakeServerState &m_state;
+};
+
+// Puts a fake server in place of the session's for the scope.
+struct FakeServerScope
+{
+    FakeServerState state;
+    FakeServerScope()
+    {
+        SoundServer::setFactory([this] { return std::make_unique<FakeSoundServer>(state); });
+    }
+    ~FakeServerScope()
+    {
+        state.endWatch();
+        SoundServer::setFactory({});
+    }
+};
 
 // Writes an executable stand-in pactl into the folder. A child process writes it: a file
 // this program holds open for writing is, for a moment, also held by any program another
@@ -102,37 +190,59 @@ private slots:
 
     void noSoundServer_data()
     {
-        QTest::addColumn<bool>("withPactl");
-        QTest::newRow("no pactl") << false;
-        QTest::newRow("pactl finds no server") << true;
+        QTest::addColumn<bool>("fake");
+        QTest::newRow("a server that does not run") << true;
+        QTest::newRow("the session's address leads nowhere") << false;
     }
 
     void noSoundServer()
     {
         // Without a sound server nothing can be unmuted, now or later: the call fails, so
         // that a caller retrying until a stream shows up stops instead of polling forever.
-        QFETCH(bool, withPactl);
+        QFETCH(bool, fake);
+        QScopedPointer<FakeServerScope> scope(fake ? new FakeServerScope : nullptr);
+        if (scope)
+            scope->state.runs = false;
         QTemporaryDir dir;
-        const QString log = dir.filePath(QStringLiteral("calls.log"));
-        if (withPactl) {
-            QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
-                                      "echo 'Connection failure: Connection refused' >&2\nexit 1\n")
-                           .arg(log)));
-        }
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", withPactl ? dir.path().toLocal8Bit() + ":/usr/bin:/bin" : dir.path().toLocal8Bit());
+        const QByteArray oldServer = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", ("unix:" + dir.filePath(QStringLiteral("no-server"))).toLocal8Bit());
         bool found = false;
         const bool ok = setOwnAudioSessionsMute(false, found);
         const bool okWithoutFlag = setOwnAudioSessionsMute(false);
-        qputenv("PATH", oldPath);
+        // The watcher's body gives up at once.
+        audioSessionThread(nullptr);
+        if (oldServer.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", oldServer);
         QVERIFY(!ok);
         QVERIFY(!okWithoutFlag);
         QVERIFY(!found);
-        if (withPactl) {
-            QFile calls(log);
-            QVERIFY(calls.open(QIODevice::ReadOnly));
-            QVERIFY2(!calls.readAll().contains("set-sink-input-mute"), "nothing to change without a server");
-        }
+        if (scope)
+            QCOMPARE(scope->state.recorded(), (QStringList{"connect", "connect", "connect"}));
+    }
+
+    // The sound server is asked through its library: no program (pactl) is started for it.
+    void noProgramIsStarted()
+    {
+        if (!PulseSoundServer::libraryLoaded())
+            QSKIP(qPrintable(PulseSoundServer::errorString()));
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 0\n").arg(log)));
+        const QByteArray oldPath = qgetenv("PATH");
+        const QByteArray oldServer = qgetenv("PULSE_SERVER");
+        qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
+        qputenv("PULSE_SERVER", ("unix:" + dir.filePath(QStringLiteral("no-server"))).toLocal8Bit());
+        bool found = false;
+        setOwnAudioSessionsMute(false, found);
+        audioSessionThread(nullptr);
+        qputenv("PATH", oldPath);
+        if (oldServer.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", oldServer);
+        QVERIFY2(!QFileInfo::exists(log), "pactl was started");
     }
 
     void machinesOwnSoundServer()
@@ -149,96 +259,67 @@ private slots:
         QVERIFY(startAudioSessionThread(nullptr));
     }
 
-    void fakePactlStreamsAreUnmuted()
+    void streamsOfOursAreUnmuted()
     {
-        // A stand-in pactl on PATH records the calls and lists one stream of ours, one other.
-        QTemporaryDir dir;
-        const QString log = dir.filePath(QStringLiteral("calls.log"));
-        QVERIFY(writeFakePactl(dir.path(), QStringLiteral(
-                       "#!/bin/sh\n"
-                       "echo \"$@\" >> '%1'\n"
-                       "case \"$1\" in\n"
-                       "info) echo 'Server Name: fake'; exit 0;;\n"
-                       "list) printf 'Sink Input #5\\n\\tMute: yes\\n\\tProperties:\\n\\t\\tapplication.process.id = \"%2\"\\n"
-                       "Sink Input #6\\n\\tMute: yes\\n\\tProperties:\\n\\t\\tapplication.process.id = \"1\"\\n'; exit 0;;\n"
-                       "set-sink-input-mute) exit 0;;\n"
-                       "esac\nexit 1\n")
-                       .arg(log)
-                       .arg(QCoreApplication::applicationPid())));
-
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
+        // One stream of ours, one of another program: only ours is unmuted.
+        FakeServerScope scope;
+        AudioSessionEntry ours;
+        ours.index = 5;
+        ours.muted = true;
+        ours.processId = QCoreApplication::applicationPid();
+        AudioSessionEntry other;
+        other.index = 6;
+        other.muted = true;
+        other.processId = 1;
+        scope.state.entries = {ours, other};
         bool found = false;
-        const bool ok = setOwnAudioSessionsMute(false, found);
-        qputenv("PATH", oldPath);
-        QVERIFY(ok);
+        QVERIFY(setOwnAudioSessionsMute(false, found));
         QVERIFY(found);
-        QFile calls(log);
-        QVERIFY(calls.open(QIODevice::ReadOnly));
-        const QByteArray text = calls.readAll();
-        QVERIFY2(text.contains("set-sink-input-mute 5 0"), text.constData());
-        QVERIFY2(!text.contains("set-sink-input-mute 6"), text.constData());
+        QCOMPARE(scope.state.recorded(), (QStringList{"connect", "list", "mute 5 0"}));
+    }
+
+    // The watcher unmutes a new stream when it is ours, and leaves other programs' alone.
+    void watcherUnmutesNewStreamsOfOurs()
+    {
+        FakeServerScope scope;
+        AudioSessionEntry ours;
+        ours.index = 8;
+        ours.muted = true;
+        ours.processId = QCoreApplication::applicationPid();
+        AudioSessionEntry other;
+        other.index = 9;
+        other.muted = true;
+        other.processId = 1;
+        scope.state.entries = {ours, other};
+        // A watcher of an earlier test may still be ending: ours starts once that one is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && scope.state.count("watch") == 1, 15000);
+        scope.state.announce(9);
+        scope.state.announce(8);
+        QTRY_VERIFY(scope.state.recorded().contains("mute 8 0"));
+        scope.state.endWatch();
+        QTRY_COMPARE(scope.state.count("ended"), 1);
+        QVERIFY(!scope.state.recorded().contains("mute 9 0"));
     }
 
     // The start-up and the main window both ask for the watcher: one runs at a time.
     void oneWatcherAtATime()
     {
-        QTemporaryDir dir;
-        const QString log = dir.filePath(QStringLiteral("calls.log"));
-        // Its "subscribe" runs until the test lets it end, then says so.
-        const QString release = dir.filePath(QStringLiteral("release"));
-        QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
-                                  "if [ \"$1\" = subscribe ]; then\n"
-                                  "  while [ ! -e '%2' ]; do sleep 0.05; done\n"
-                                  "  echo ended >> '%1'\n"
-                                  "fi\nexit 0\n")
-                       .arg(log, release)));
-
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
-        auto count = [&log](const char *word) {
-            QFile calls(log);
-            return calls.open(QIODevice::ReadOnly) ? calls.readAll().count(word) : 0;
-        };
-        // The watcher of an earlier test (the machine's own pactl) may still be ending: ours
-        // starts once that one is gone; asking again meanwhile starts no second one.
-        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && count("subscribe") == 1, 15000);
+        // The fake's watch runs until the test lets it end.
+        QScopedPointer<FakeServerScope> scope(new FakeServerScope);
+        FakeServerState &state = scope->state;
+        // The watcher of an earlier test may still be ending: ours starts once that one is
+        // gone; asking again meanwhile starts no second one.
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && state.count("watch") == 1, 15000);
         for (int i = 0; i < 3; ++i)
             QVERIFY(startAudioSessionThread(nullptr));
-        QCOMPARE(count("subscribe"), 1);
-        // The first watcher's pactl ends: by then a second watcher would have subscribed too.
-        QFile(release).open(QIODevice::WriteOnly);
-        QTRY_COMPARE(count("ended"), 1);
-        QCOMPARE(count("subscribe"), 1);
+        QCOMPARE(state.count("watch"), 1);
+        // The first watcher ends: by then a second watcher would have watched too.
+        state.endWatch();
+        QTRY_COMPARE(state.count("ended"), 1);
+        QCOMPARE(state.count("watch"), 1);
         // Once it has ended, the next ask starts a watcher of its own (as later tests need).
-        QTRY_VERIFY(startAudioSessionThread(nullptr) && count("subscribe") >= 2);
-        QTRY_COMPARE(count("ended"), count("subscribe"));
-        qputenv("PATH", oldPath);
-    }
-
-    // The watcher's "pactl subscribe" never outlives the program that started it.
-    void subscribeEndsWithTheProgram()
-    {
-        QTemporaryDir dir;
-        const QString pidFile = dir.filePath(QStringLiteral("pactl.pid"));
-        QVERIFY(writeFakePactl(dir.path(), QStringLiteral("#!/bin/sh\n[ \"$1\" = subscribe ] || exit 1\n"
-                                  "echo $$ > '%1.tmp' && mv '%1.tmp' '%1'\nexec sleep 60\n")
-                       .arg(pidFile)));
-
-        QProcess helper;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"), dir.path() + QStringLiteral(":/usr/bin:/bin"));
-        env.insert(QStringLiteral("TST_AUDIOSESSION_HELPER"), pidFile);
-        helper.setProcessEnvironment(env);
-        helper.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(helper.waitForFinished(20000));
-        QCOMPARE(helper.exitCode(), 0);
-
-        QFile pid(pidFile);
-        QVERIFY(pid.open(QIODevice::ReadOnly));
-        const qint64 pactlPid = pid.readAll().trimmed().toLongLong();
-        QVERIFY(pactlPid > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(processEnded(pactlPid), 10000);
+        QTRY_VERIFY(startAudioSessionThread(nullptr) && state.count("watch") >= 2);
+        QTRY_COMPARE(state.count("ended"), state.count("watch"));
     }
 
     // Against a real PulseAudio server (when installed): a stream of ours muted in the
@@ -315,14 +396,16 @@ private slots:
         output.reset();
         QTRY_VERIFY(ownStreams().isEmpty());
 
-        // The watcher is there once its pactl is a client of the server (a watcher of an earlier
+        // The watcher is there once it is a client of the server (a watcher of an earlier
         // test may still be ending: ask until one of ours runs).
         auto watcherListed = [&]() {
-            // Clients that are pactl programs: the one listing them, and the watcher's.
-            int pactlClients = 0;
-            for (const QString &client : pactl({QStringLiteral("list"), QStringLiteral("clients")}).split(QStringLiteral("Client #")))
-                pactlClients += client.contains(QLatin1String("application.process.binary = \"pactl\"")) ? 1 : 0;
-            return pactlClients >= 2;
+            // The watcher is a client of this process (no stream of ours plays now).
+            const QString ownPid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+            for (const QString &client : pactl({QStringLiteral("list"), QStringLiteral("clients")}).split(QStringLiteral("Client #"))) {
+                if (client.contains(ownPid))
+                    return true;
+            }
+            return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && watcherListed(), 10000);
         source.seek(0);
@@ -342,9 +425,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    const QString helperPidFile = qEnvironmentVariable("TST_AUDIOSESSION_HELPER");
-    if (!helperPidFile.isEmpty())
-        return runWatcherHelper(helperPidFile);
     QCoreApplication app(argc, argv);
     TestAudioSession test;
     return QTest::qExec(&test, argc, argv);

@@ -1,12 +1,32 @@
 // Built with the main window's own sources and debug output turned off (QT_NO_DEBUG_OUTPUT),
 // as a release build may be: what the window starts must not hang on a trace.
+#include "soundserver.h"
 #include "vemomainwindow.h"
 #include "volumes.h"
 
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_connects{0};
+
+// A sound server that counts the watcher's connection and runs no more.
+class CountingServer : public SoundServer
+{
+public:
+    bool connect(int) override
+    {
+        ++g_connects;
+        return false;
+    }
+    bool sinkInputs(QList<AudioSessionEntry> &) override { return false; }
+    bool setSinkInputMute(int, bool) override { return false; }
+    bool watchNewSinkInputs(const std::function<void(int)> &) override { return false; }
+};
+
+} // namespace
 
 class TestMainWindowAudioWatcher : public QObject
 {
@@ -17,25 +37,14 @@ private slots:
 #ifndef QT_NO_DEBUG_OUTPUT
         QFAIL("this test must be built with QT_NO_DEBUG_OUTPUT");
 #endif
-        // A stand-in pactl records what it is asked; "subscribe" is the watcher.
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString log = dir.filePath(QStringLiteral("calls.log"));
-        QFile script(dir.filePath(QStringLiteral("pactl")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 1\n").arg(log).toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
+        // The watcher's first step is its connection to the sound server.
+        SoundServer::setFactory([] { return std::make_unique<CountingServer>(); });
         Volumes::setVolumeListOverride([]() { return QList<VolumeInfo>(); });
 
         VEMOMainWindow window;
-        const auto calls = [&log]() {
-            QFile file(log);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        QTRY_VERIFY2(calls().contains("subscribe"), "the main window started no audio watcher");
+        QTRY_VERIFY2(g_connects > 0, "the main window started no audio watcher");
         Volumes::setVolumeListOverride({});
+        SoundServer::setFactory({});
     }
 };
 

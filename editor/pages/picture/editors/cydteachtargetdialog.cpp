@@ -233,8 +233,16 @@ void CYdTeachTargetDialog::savePage(const QString &pageKey, const QString &dataF
 void CYdTeachTargetDialog::importYdTeachTargetValue(QString strJsonDir)
 {
     qDebug() << "target strJsonDir:" << strJsonDir;
+    // The goals go into a hidden area, which shows them all at once: a goal shown on its own in
+    // the shown area lays out every goal before it again.
+    QWidget *area = ui->widget_target;
+    const bool shown = !area->isHidden();
+    if (shown)
+        area->hide();
     for (const QString &goal : YdTeachTargetPageFile::read(readPageData(strJsonDir)))
         addYdTargetWidget(goal);
+    if (shown)
+        area->show();
 }
 
 void CYdTeachTargetDialog::setYdTeachTargetValue(const QString &strJsonDir)

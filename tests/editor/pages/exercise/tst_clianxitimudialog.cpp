@@ -249,6 +249,51 @@ private slots:
         QVERIFY(texts().contains(QStringLiteral("题16")) && texts().contains(QStringLiteral("题18")));
     }
 
+    // A long page file on a shown editor: every question becomes a card on show, in file order,
+    // each with the card look (grey border, white face), and the header counts them all.
+    void aLongPageShowsEveryCard()
+    {
+        QList<struLianXiTiMu> file;
+        for (int i = 0; i < 120; ++i) {
+            struLianXiTiMu q;
+            q.iLeiXing = i % 2 ? kPanDuan : kTianKong;
+            q.strTiMu = QStringLiteral("第%1题_").arg(i);
+            q.strDaAn = QStringLiteral("答");
+            file << q;
+        }
+        const QString path = m_dir.filePath(QStringLiteral("long/js/json.js"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(ExercisePageFile::write(file, 1, 1).text().toUtf8());
+        out.close();
+
+        m_editor->resize(1100, 700);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        m_editor->load(QStringLiteral("lianxi"), path);
+        const QList<QFrame *> cards = m_editor->cards();
+        QCOMPARE(cards.size(), 120);
+        QCOMPARE(g_lianXiTiMuList.size(), 120);
+        QCOMPARE(m_editor->headerText(), QStringLiteral("全部题目（共120题）："));
+        // The file keeps the questions by type: true/false first, then fill-in.
+        QStringList order;
+        for (const int type : {int(kPanDuan), int(kTianKong)}) {
+            for (const struLianXiTiMu &q : qAsConst(file)) {
+                if (q.iLeiXing == type)
+                    order << q.strTiMu;
+            }
+        }
+        QCOMPARE(texts(), order);
+        for (int i = 0; i < cards.size(); ++i) {
+            QVERIFY2(cards.at(i)->isVisible(), qPrintable(QString::number(i)));
+            QVERIFY(cardTitle(i).endsWith(order.at(i)));
+        }
+        const QImage face = cards.first()->grab().toImage();
+        QCOMPARE(face.pixelColor(0, face.height() / 2), QColor(0xbc, 0xbc, 0xbc));
+        QCOMPARE(face.pixelColor(face.width() - 160, face.height() - 5), QColor(Qt::white));
+    }
+
     void rebuildKeepsFileOrderAndDropsUnknownTypes()
     {
         QList<struLianXiTiMu> list;

@@ -269,6 +269,38 @@ private slots:
         QVERIFY(readFile(file).contains("qt: ['c','a'],"));
     }
 
+    // A long page on a shown editor: every goal is on show, in page order, a line each.
+    void aLongGoalPageShowsEveryGoal()
+    {
+        Course course;
+        const QString file = course.openPage("ydMubiao3001", "/ydMubiao/", "ydMubiao");
+        QStringList goals;
+        QString data = "frameHrefContent = {qt:[";
+        for (int i = 0; i < 120; ++i) {
+            goals << QString("目标%1").arg(i);
+            data += "'" + goals.last() + "',";
+        }
+        data += "]}";
+        QVERIFY(writeFile(file, data.toUtf8()));
+        CYdTeachTargetDialog editor;
+        editor.resize(1000, 800);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.load("ydMubiao", file);
+        settle();
+        QCOMPARE(texts(editor.items()), goals);
+        QWidget *area = editor.findChild<QWidget *>("widget_target");
+        QVERIFY(area->isVisible());
+        int lastTop = -1;
+        for (QWidget *row : editor.items()) {
+            QVERIFY(row->isVisible());
+            const QRect place(row->mapTo(area, QPoint(0, 0)), row->size());
+            QCOMPARE(place.width(), area->contentsRect().width());
+            QVERIFY(place.top() > lastTop);
+            lastTop = place.top();
+        }
+    }
+
     // A goal takes a whole line on a wide page (the drop place counts lines), and opening the
     // page again and again never makes the editor wider than the window it is shown in.
     void goalsFillTheLineAndKeepTheWindow_data()

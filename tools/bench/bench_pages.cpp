@@ -1,0 +1,250 @@
+// Times opening a heavy page in the editor window: an exercise page of N questions, a
+// new-character page of N characters or a (mobile) goals page of N goals, written into the
+// course's page of that kind, then opened from the column's page strip (the editor reads its
+// file and builds its cards, the character strip its labels), each opening after a light page
+// was opened between:
+//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]
+// The project is a generated course (tools/coursegen/make_course.py) of at least 10 pages, a
+// mobile one (--mobile) for ydMubiao.
+// Prints one line: "kind=<key> count=<n> open_ms=<best>/<median> open_cpu_ms=<best>/<median>
+// items=<cards or labels shown>" (processor time of the whole program, which a busy machine
+// disturbs less).
+#include "cdianzishumaindialog.h"
+#include "cdatainterface.h"
+#include "cmethodjiexi.h"
+#include "coursetreefile.h"
+#include "ctreewidget.h"
+#include "editorglobals.h"
+#include "exercisepagefile.h"
+#include "flowlayout.h"
+#include "navigationfiles.h"
+#include "pagedatafile.h"
+#include "shengzicardfile.h"
+#include "ydteachtargetpagefile.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+QString takeOption(QStringList &args, const QString &name)
+{
+    const int at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return QString();
+    const QString value = args.at(at + 1);
+    args.erase(args.begin() + at, args.begin() + at + 2);
+    return value;
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void press(QWidget *widget)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+}
+
+QString han(int i)
+{
+    static const QString pool = QStringLiteral("天地人你我他山水火木土日月星云雨风花草树鸟鱼虫春夏秋冬东南西北上下左右大小多少"
+                                               "高低长短来去出入开关红黄蓝绿白黑学校老师同学读书写字唱歌画画朋友家园");
+    return pool.at(i % pool.size());
+}
+
+QList<struLianXiTiMu> questions(int count)
+{
+    QList<struLianXiTiMu> out;
+    for (int i = 0; i < count; ++i) {
+        struLianXiTiMu q;
+        q.iLeiXing = i % 3 == 0 ? kDanXuan : i % 3 == 1 ? kPanDuan : kTianKong;
+        q.strNianJi = QStringLiteral("一年级");
+        q.strKeWen = QStringLiteral("第1课");
+        q.strNanDu = QStringLiteral("容易");
+        q.strKaoDian = QStringLiteral("识字");
+        q.strTiMu = QStringLiteral("第%1题：%2%3%4是什么？").arg(i + 1).arg(han(i), han(i + 7), han(i + 13));
+        if (q.iLeiXing == kDanXuan) {
+            q.xuanXiangList = QStringList{han(i), han(i + 1), han(i + 2), han(i + 3)};
+            q.daAnList = QStringList{QStringLiteral("2")};
+        } else if (q.iLeiXing == kPanDuan) {
+            q.iPanDuanDaAn = 1 + i % 2;
+        } else {
+            q.strTiMu += QStringLiteral("_");
+            q.strDaAn = han(i + 5);
+        }
+        out << q;
+    }
+    return out;
+}
+
+QList<struShengZiInfo> characters(int count)
+{
+    QList<struShengZiInfo> out;
+    for (int i = 0; i < count; ++i) {
+        struShengZiInfo c;
+        // Characters of a page are told apart by their text.
+        c.shengzi = QString(QChar(0x4e00 + i));
+        c.duyin = QStringLiteral("tiān");
+        c.bushou = QStringLiteral("一");
+        c.jiegou = QStringLiteral("独体字");
+        c.zuciList = QStringList{c.shengzi + han(i), han(i + 1) + c.shengzi};
+        out << c;
+    }
+    return out;
+}
+
+// The data files of every page of the key under the project's html folder.
+QStringList dataFilesOf(const QString &project, const QString &folderPart)
+{
+    QDirIterator it(project + QStringLiteral("/vemoyw/html"), QStringList{QStringLiteral("json.js")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList found;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(folderPart) && !path.contains(QStringLiteral("backUp")))
+            found << path;
+    }
+    return found;
+}
+
+QList<QLabel *> pageLabels(CDianZiShuMainDialog *window)
+{
+    QList<QLabel *> labels;
+    for (int i = 0; i < window->neiRongLayout()->count(); ++i) {
+        if (auto *label = qobject_cast<QLabel *>(window->neiRongLayout()->itemAt(i)->widget()))
+            labels << label;
+    }
+    return labels;
+}
+
+QLabel *labelOfKey(CDianZiShuMainDialog *window, const QString &key)
+{
+    for (QLabel *label : pageLabels(window)) {
+        if (CMethodJieXi::getPageKey(label->objectName()) == key)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
+    const QStringList kinds{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
+    if (args.size() != 3 || !kinds.contains(args.at(1))) {
+        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]\n");
+        return 2;
+    }
+    CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
+    const QString project = QFileInfo(args.at(0)).absoluteFilePath();
+    const QString kind = args.at(1);
+    const int count = args.at(2).toInt();
+
+    const bool exercise = kind == QLatin1String("lianxi");
+    const bool goals = kind == QLatin1String("ydMubiao");
+    QStringList goalTexts;
+    for (int i = 0; i < count; ++i)
+        goalTexts << QStringLiteral("第%1个目标：会认%2%3两个字").arg(i + 1).arg(han(i), han(i + 3));
+    const QStringList dataFiles = dataFilesOf(project, exercise ? QStringLiteral("/lianxi/js/")
+                                                       : goals  ? QStringLiteral("/ydMubiao/js/")
+                                                                : QStringLiteral("/szTab1/js/"));
+    const QString text = exercise ? ExercisePageFile::write(questions(count), 1, 1).text()
+                         : goals  ? YdTeachTargetPageFile::write(goalTexts).text()
+                                  : ShengZiCardFile::text(characters(count), 1);
+    for (const QString &dataFile : dataFiles) {
+        if (!PageDataFile::write(dataFile, text)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFile));
+            return 1;
+        }
+    }
+    if (dataFiles.isEmpty()) {
+        std::fprintf(stderr, "no %s page in %s\n", qPrintable(kind), qPrintable(project));
+        return 1;
+    }
+
+    strCurProjectPath = project;
+    iMuBanType = goals ? 2 : 1;
+    projectCourse.name = CourseTreeFile::readFile(NavigationFiles::treeFilePath(project)).option;
+    CDianZiShuMainDialog window;
+    window.resize(1230, 672);
+    window.show();
+    app.processEvents();
+    bOpenOrAdd = true;
+    window.openCurrentOpenFileInfoSlot();
+    auto *tree = window.findChild<CTreeWidget *>(QStringLiteral("treeWidget"));
+    if (tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0)
+        tree->itemPressedSlot(tree->topLevelItem(0)->child(0), 0);
+    app.processEvents();
+
+    QLabel *target = labelOfKey(&window, kind);
+    QLabel *light = labelOfKey(&window, goals ? QStringLiteral("ydTingxie") : QStringLiteral("tianyitian"));
+    if (!target || !light) {
+        std::fprintf(stderr, "the open column has no %s or light page\n", qPrintable(kind));
+        return 1;
+    }
+    QList<double> openMs;
+    QList<double> openCpuMs;
+    for (int run = 0; run < runs; ++run) {
+        window.lastSaveTime -= 10;
+        press(light);
+        app.processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = cpuMs();
+        press(target);
+        // Shown as the teacher sees it: laid out and painted.
+        app.processEvents();
+        window.repaint();
+        openMs << timer.nsecsElapsed() / 1e6;
+        openCpuMs << cpuMs() - cpuStart;
+    }
+    std::sort(openMs.begin(), openMs.end());
+    std::sort(openCpuMs.begin(), openCpuMs.end());
+
+    int items = 0;
+    if (exercise) {
+        for (QFrame *frame : window.findChildren<QFrame *>()) {
+            if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->objectName().mid(6).toLongLong() > 0
+                && frame->isVisible())
+                ++items;
+        }
+    } else if (goals) {
+        for (QTextEdit *edit : window.findChildren<QTextEdit *>()) {
+            if (edit->objectName().startsWith(QLatin1String("textEdit_")) && edit->isVisible())
+                ++items;
+        }
+    } else {
+        for (QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->objectName().startsWith(QLatin1String("label_add_sz_")) && label->isVisible())
+                ++items;
+        }
+    }
+    std::printf("kind=%s count=%d open_ms=%.2f/%.2f open_cpu_ms=%.2f/%.2f items=%d\n", qPrintable(kind), count,
+                openMs.first(), openMs.at(openMs.size() / 2), openCpuMs.first(), openCpuMs.at(openCpuMs.size() / 2),
+                items);
+    return 0;
+}
