@@ -121,15 +121,16 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
     const QString renderedText = QString::fromUtf8(rendered);
     ScriptDataReader reader;
     const bool renderedParsed = !rendered.isEmpty() && reader.loadText(renderedText);
-    // Another page kind's file: it assigns another variable than this page writes.
+    // Another page kind's file says so by its variable; the page may still show some of it.
     const QString fileVariable = assignedVariable(fileText);
     const QString pageVariable = renderedParsed ? assignedVariable(renderedText) : QString();
-    if (!fileVariable.isEmpty() && !pageVariable.isEmpty() && fileVariable != pageVariable)
-        return tr("文件里的数据是 %1，这一页的数据是 %2（可能是另一种页面的文件）。").arg(fileVariable, pageVariable);
+    const QString otherKind = !fileVariable.isEmpty() && !pageVariable.isEmpty() && fileVariable != pageVariable
+        ? tr("文件里的数据是 %1，这一页的数据是 %2（可能是另一种页面的文件）。").arg(fileVariable, pageVariable)
+        : QString();
     // Another shape: an array where the page has an object, or the other way round.
     if (renderedParsed && !file.value.isUndefined() && !reader.value().isUndefined()
         && file.value.kind() != reader.value().kind())
-        return tr("文件里的数据是%1，这一页的数据是%2。").arg(kindName(file.value), kindName(reader.value()));
+        return otherKind + tr("文件里的数据是%1，这一页的数据是%2。").arg(kindName(file.value), kindName(reader.value()));
     // Texts the file holds of which the page shows none.
     QStringList texts;
     collectTexts(file.value, texts, 64);
@@ -143,7 +144,7 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
         if (all.contains(text))
             return QString();
     }
-    return tr("文件里的文字这一页一个也显示不出来（可能是另一种格式或另一种页面的文件）。");
+    return otherKind + tr("文件里的文字这一页一个也显示不出来（可能是另一种格式或另一种页面的文件）。");
 }
 
 CPageEditorBase::CPageEditorBase(QWidget *parent)

@@ -560,7 +560,7 @@ QWidget *CShengZiRenShiDialog::makeRow(QWidget *section, QVBoxLayout *layout, co
 QLineEdit *CShengZiRenShiDialog::rowLineEdit(QWidget *row, const QString &name, const QString &text,
                                              const QString &placeholder, bool openRight)
 {
-    auto *edit = new QLineEdit(row);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(row));
     edit->setObjectName(name);
     edit->setFont(m_font);
     edit->setFixedHeight(38);

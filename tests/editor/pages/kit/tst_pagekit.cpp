@@ -236,7 +236,8 @@ private slots:
         QTest::newRow("entities and markup") << QByteArray("lineData = {title:\"a&nbsp;<b>b</b>&quot;\"}") << "";
         QTest::newRow("a lone surrogate") << QByteArray("lineData = {title:\"a\\ud800b\"}") << "";
         QTest::newRow("wrapped in an array") << QByteArray("lineData = [{title:\"一\"}]") << "数组";
-        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {title:\"一\"}") << "spokeData";
+        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {content:[\"一\"]}") << "spokeData";
+        QTest::newRow("another variable, shown") << QByteArray("spokeData = {title:\"一\"}") << "";
         QTest::newRow("members the page does not have") << QByteArray("lineData = {heading:\"一\",p:[\"二\"]}") << "显示不出来";
     }
     void visitKeepsTheFile()
