@@ -80,6 +80,17 @@ void setReadOnly(const QString &root, bool on)
     }
 }
 
+// Every file and folder below root.
+QStringList allPaths(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
 // Path and bytes of every file below root.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
@@ -827,6 +838,35 @@ private slots:
     // A read-only course (the tests run as the administrator, whose writes would go through):
     // pressing around without edits says nothing and moves on; an edited page that cannot be
     // written is told in Chinese and stays; no file of the course changes.
+    // A course that cannot be written, opened, edited and saved as the administrator: its
+    // files are refused, and nothing new (no backup folder or file) is made inside it.
+    void readOnlyCourseGetsNothingNew()
+    {
+        f.openPage("lianyilian");
+        f.window->saveFunctionContent(true);
+        f.close();
+        // A course that came from elsewhere: none of its files was backed up here yet.
+        for (const QString &path : allPaths(f.project)) {
+            if (QFileInfo(path).fileName().compare("backup", Qt::CaseInsensitive) == 0)
+                QDir(path).removeRecursively();
+        }
+        setReadOnly(f.project, true);
+        const QStringList paths = allPaths(f.project);
+        const QMap<QString, QByteArray> before = snapshot(f.project);
+        const bool shown = f.show(1, QSize(1230, 672));
+        if (shown) {
+            f.openPage("lianyilian");
+            f.editor("lianyilian")->edit->setPlainText("改不了");
+            f.openPage("wenzhang");
+            Window::press(f.child("label_baocun"));
+        }
+        const QStringList pathsAfter = allPaths(f.project);
+        setReadOnly(f.project, false);
+        QVERIFY(shown);
+        QCOMPARE(pathsAfter, paths);
+        QCOMPARE(snapshot(f.project), before);
+    }
+
     void readOnlyCourse_data()
     {
         QTest::addColumn<QString>("action");
