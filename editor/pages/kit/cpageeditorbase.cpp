@@ -102,6 +102,26 @@ void collectTexts(const DataValue &value, QStringList &texts, int limit, int dep
     }
 }
 
+// Whether a value holds anything but empty strings, empty containers and nulls.
+bool holdsSomething(const DataValue &value, int depth = 0)
+{
+    switch (value.kind()) {
+    case DataValue::String: return !value.toString().isEmpty();
+    case DataValue::Number:
+    case DataValue::Bool: return true;
+    case DataValue::Array:
+    case DataValue::Object:
+        if (depth > 64)
+            return true;
+        for (const QString &key : value.keys()) {
+            if (holdsSomething(value.property(key), depth + 1))
+                return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
 QString kindName(const DataValue &value)
 {
     switch (value.kind()) {
@@ -172,6 +192,15 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_loadedRender = render(pageKey, dataFile);
     m_lastSaveOk = true;
     m_lastSaveError.clear();
+    // A file that is not there yet, and a template's data file that holds nothing (no text, no
+    // number), are written in the editor's form where they differ: nothing of anybody's is lost.
+    for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
+        const bool placeholder = it.key() == dataFile && m_readFile.parsed && !holdsSomething(m_readFile.value);
+        if (!QFileInfo(it.key()).isFile() || placeholder)
+            it = m_loadedRender.erase(it);
+        else
+            ++it;
+    }
     if (!m_dataDamaged && m_readFile.parsed) {
         const QString why = unshownReason(m_readFile, m_loadedRender.value(dataFile));
         if (!why.isEmpty()) {
@@ -208,9 +237,10 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
         const QString &path = it.key();
         // What the teacher did not change since the page was loaded (or last written) keeps
-        // its file as it is, in whatever form it was written.
+        // its file as it is, in whatever form it was written (a file gone meanwhile is made
+        // again: nothing is lost by it).
         const auto loaded = m_loadedRender.constFind(path);
-        if (loaded != m_loadedRender.constEnd() && *loaded == it.value())
+        if (loaded != m_loadedRender.constEnd() && *loaded == it.value() && QFileInfo(path).isFile())
             continue;
         // Only what differs from the file is written, and only then backed up.
         QFile current(path);

@@ -23,7 +23,8 @@ class QTextEdit;
 // (savePage) as it stands after loading. Saving (a page left, the save tool, the window
 // closing): save() builds the page again and writes only what the teacher changed since it
 // was loaded (or last written), after a backup of the file: looking at a page never changes
-// its file.
+// its file. Only a file that is not there yet, or a template's data file that holds nothing
+// (no text, no number: "lx_Data = {}"), is written in the editor's form on a visit.
 //
 // Writing an editor (one library per family in editor/pages/<family>/):
 //  - derive from CPageEditorBase (an editor of sub-pages also from SubPageStripEditor); set

@@ -277,6 +277,11 @@ void CShengZiRenShiDialog::savePage(const QString &pageKey, const QString &dataF
 void CShengZiRenShiDialog::importShengZiRenShiValue(QString strJsonDir)
 {
     m_shengZiInfoList = ShengZiCardFile::read(readPageData(strJsonDir));
+    // The strip shows the page's characters in file order: the page as loaded is built in it
+    // (the window hands the strip's own order over before each save).
+    m_shengZiOrderList.clear();
+    for (const SubPage &page : subPages())
+        m_shengZiOrderList << page.text;
     emit importShengZiInfoLayoutSignal(QStringLiteral("shengzirenshi"));
 }
 

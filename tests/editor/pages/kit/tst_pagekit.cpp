@@ -269,6 +269,29 @@ private slots:
         QCOMPARE(readFile(PageDataFile::backups(path).first()), file);
     }
 
+    // A template's data file that holds nothing, and a file not there yet, take the page's
+    // own form at the first save: the published page needs its members, and nothing is lost.
+    void templateFilesTakeThePageForm_data()
+    {
+        QTest::addColumn<QByteArray>("file");   // empty: no file
+        QTest::newRow("empty object") << QByteArray("lineData = {}");
+        QTest::newRow("empty members") << QByteArray("lineData = {title:'',items:[[],{}],more:null}");
+        QTest::newRow("no file") << QByteArray();
+    }
+    void templateFilesTakeThePageForm()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = m_dir.path() + "/template/" + QTest::currentDataTag() + "/js/json.js";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.isEmpty())
+            writeFile(path, file);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY(!editor.pageDataUnshown());
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"\"}"));
+    }
+
     // The page written last is what "unchanged" means from then on: an edit taken back after
     // a save is written too.
     void editTakenBackAfterASaveIsWritten()
