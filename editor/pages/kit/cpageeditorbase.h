@@ -79,9 +79,9 @@ public:
     // Writes the page on screen to its data file. A path of another page writes nothing (the
     // editor holds no content of it). The page is built (savePage); a file is written only
     // when the page built now differs from the page built right after loading (or from what
-    // was written last), and where it differs from the file, after a backup of the file (the
-    // newest 20 backups of a page are kept). False when a write failed; the old file then
-    // stays.
+    // was written last), or when the file is not there (or was a template's empty file), and
+    // where it differs from the file, after a backup of the file (the newest 20 backups of a
+    // page are kept). False when a write failed; the old file then stays.
     bool save(const QString &pageKey, const QString &dataFile);
     // The data file of the page on screen is there but the reader refused it (not data, or too
     // large): the page shows empty, the teacher was told, and the file is kept until the

@@ -292,6 +292,19 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("lineData = {title:\"\"}"));
     }
 
+    // Half a character written by hand as an escape survives the teacher's edit of the page.
+    void loneSurrogateKeepsItsEscape()
+    {
+        const QString path = m_dir.path() + "/surrogate/js/json.js";
+        writeFile(path, "lineData = {title:\"a\\ud800b\"}");
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        QCOMPARE(editor.title, QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")));
+        editor.title += "c";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"a\\ud800bc\"}"));
+    }
+
     // The page written last is what "unchanged" means from then on: an edit taken back after
     // a save is written too.
     void editTakenBackAfterASaveIsWritten()
