@@ -5,6 +5,7 @@
 // a long text whole.
 
 #include <QtTest>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -46,6 +47,32 @@ QList<PageKeyTable::Entry> builtKinds()
 QString pageFolder(const QString &key)
 {
     return key == "tupian1" ? "imgslide" : key == "tupian2" ? "imgList" : "page";
+}
+
+// Every file and folder below root, sorted.
+QStringList allPaths(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+// Every file and folder below root (root too) without write permission (on), or with it again.
+void setReadOnly(const QString &root, bool on)
+{
+    QStringList paths = allPaths(root);
+    paths << root;
+    for (const QString &path : paths) {
+        QFileDevice::Permissions modes = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (QFileInfo(path).isDir())
+            modes |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        if (!on)
+            modes |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        QFile::setPermissions(path, modes);
+    }
 }
 
 QByteArray longText(int size)
@@ -185,6 +212,31 @@ private slots:
         QVERIFY(editor->save(key, path));
         QCOMPARE(readFile(path), file);
         QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
+    }
+
+    // A course that cannot be written, looked at and left as the administrator: nothing new
+    // is made in it.
+    void readOnlyPageGetsNothingNew_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const PageKeyTable::Entry &e : builtKinds())
+            QTest::newRow(qPrintable(e.pageKey)) << e.pageKey;
+    }
+    void readOnlyPageGetsNothingNew()
+    {
+        QFETCH(QString, key);
+        const QString root = m_dir.path() + "/readonly/" + key;
+        const QString path = root + "/" + pageFolder(key) + "/js/json.js";
+        QVERIFY(writeFile(path, PageKeyTable::dataVariable(key).toUtf8() + " = [{title:\"手写的标题\"}]"));
+        setReadOnly(root, true);
+        const QStringList before = allPaths(root);
+        CPageEditorBase *editor = editorOf(key);
+        editor->load(key, path);
+        const bool saved = editor->save(key, path);
+        const QStringList after = allPaths(root);
+        setReadOnly(root, false);
+        QVERIFY(saved);
+        QCOMPARE(after, before);
     }
 };
 
