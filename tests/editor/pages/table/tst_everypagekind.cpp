@@ -75,12 +75,13 @@ void setReadOnly(const QString &root, bool on)
     }
 }
 
+// A text of size characters (above what a line edit holds by default).
 QByteArray longText(int size)
 {
-    QByteArray text;
+    QString text;
     while (text.size() < size)
-        text += "春风";
-    return text.left(size);
+        text += QStringLiteral("春风");
+    return text.left(size).toUtf8();
 }
 
 } // namespace
@@ -194,6 +195,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, file);
         QFETCH(bool, notice);
+        const QString tag = QTest::currentDataTag();
         const QString path = QString("%1/%2/%3/%4/js/json.js")
                                  .arg(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_').replace('\'', '_'), key, pageFolder(key));
         QVERIFY(writeFile(path, file));
@@ -205,8 +207,14 @@ private slots:
         QCOMPARE(editor->pageDataUnshown() || editor->pageDataDamaged(), notice);
         QCOMPARE(m_notices.size(), notice ? 1 : 0);
         // Every single-line field holds what the page data holds.
-        for (QLineEdit *field : editor->findChildren<QLineEdit *>())
+        int longest = 0;
+        for (QLineEdit *field : editor->findChildren<QLineEdit *>()) {
             QVERIFY2(field->maxLength() >= PageLayoutTools::kWholeTextLength, qPrintable(field->objectName()));
+            longest = qMax(longest, field->text().size());
+        }
+        // A long text is shown whole in its field.
+        if (tag.contains(" long "))
+            QCOMPARE(longest, 40000);
         // Left (another page opened), saved, the window closed: nothing was changed.
         QVERIFY(editor->save(key, path));
         QVERIFY(editor->save(key, path));
