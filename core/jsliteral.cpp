@@ -37,6 +37,18 @@ QString quoted(const QString &text, QChar quoteChar, bool bothQuotes)
             }
             break;
         default:
+            // A lone surrogate has no UTF-8 form (it would be written as "?"): it is written as
+            // the escape it was read from.
+            if (c.isSurrogate()) {
+                const bool pair = c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate();
+                if (pair) {
+                    out += c;
+                    out += text.at(++i);
+                } else {
+                    out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                }
+                break;
+            }
             // Any other quote character (a template literal's backtick) must not end the literal either;
             // inside backticks "${" would start a substitution.
             if (c == quoteChar || (quoteChar == QLatin1Char('`') && c == QLatin1Char('$')))

@@ -7,7 +7,8 @@ namespace JsLiteral {
 
 // Quotes text as a JavaScript string literal between the given quote characters.
 // Escapes backslash, both quote kinds (and any other quoteChar; "$" between backticks), CR, LF, TAB,
-// NUL, U+2028/U+2029 and "</script";
+// NUL, U+2028/U+2029, "</script" and a surrogate without its pair (as "\udxxx", which has no
+// UTF-8 form);
 // a text with none of these comes out unchanged between its quotes.
 QString quote(const QString &text, QChar quoteChar = QLatin1Char('"'));
 

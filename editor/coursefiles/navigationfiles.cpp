@@ -13,6 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+bool ownerMayWrite(const QFileInfo &info)
+{
+    return info.permissions() & QFileDevice::WriteOwner;
+}
+} // namespace
+
 QString NavigationFiles::treeFilePath(const QString &projectPath)
 {
     return projectPath + QStringLiteral("/vemoyw/js/json.js");
@@ -37,10 +44,17 @@ QString NavigationFiles::backupName(const QDateTime &now)
 bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 {
     const QFileInfo file(filePath);
-    const QString folder = file.absolutePath() + QStringLiteral("/backup/");
-    CMethodJieXi::createDirPath(folder);
     if (!file.isFile())
         return false;
+    const QString folder = file.absolutePath() + QStringLiteral("/backup/");
+    // A course that cannot be written gets no new folder or file, whoever runs the editor.
+    const QFileInfo backups(folder);
+    if (!ownerMayWrite(file) || !ownerMayWrite(QFileInfo(file.absolutePath()))
+        || (backups.isDir() && !ownerMayWrite(backups))) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("read-only course file, no backup made: %1").arg(filePath));
+        return false;
+    }
+    CMethodJieXi::createDirPath(folder);
     // QFile::copy never overwrites: the older backup of the same name stays.
     return QFile::copy(filePath, folder + backupName(now));
 }

@@ -21,7 +21,9 @@ public:
     static QString minFrameFilePath(const QString &projectPath);
 
     // The backup made before a navigation file is read: "<file's folder>/backup/<yyddmmss>.js".
-    // An existing backup of that name is kept; a missing file gives none. True when a copy
+    // An existing backup of that name is kept; a missing file gives none, and so does a file
+    // that lacks its owner's write permission, or whose folder or backup folder does (nothing
+    // is made in a course that cannot be written, whoever runs the editor). True when a copy
     // was made.
     static bool backUp(const QString &filePath, const QDateTime &now = QDateTime::currentDateTime());
     static QString backupName(const QDateTime &now);

@@ -76,7 +76,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
             return false;
         if (m_hooks.stripTexts)
             editor->setStripTexts(m_hooks.stripTexts());
-        // The editor writes the page only where it differs from the file, after a backup.
+        // The editor writes the page only when it was changed, after a backup.
         written = editor->save(pageKey, dataFile);
         if (!written) {
             CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));

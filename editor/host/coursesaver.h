@@ -13,8 +13,9 @@ class CPageEditorBase;
 // Writes the open course to disk for the editor window: one page through its editor (after a
 // backup of its data file), the three navigation files, or all of them ("save all").
 //
-// A page left is written when it differs from its file (its editor compares, backs the file up
-// and writes): leaving a page never loses its edits, and an unchanged page touches nothing. The
+// A page left, saved or closed with the window is written only when the teacher changed it
+// since it was loaded (its editor compares, backs the file up and writes): leaving a page never
+// loses its edits, and a page only looked at keeps its file byte for byte. The
 // course files too are written only where they differ. The time guard (more than 5 s since
 // the last save) only debounces the course files of a repeated save all. Every save answers
 // whether all it had to write was written; a failed write keeps the old file and is told in

@@ -272,39 +272,20 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
             pending = true;
         }
 
-        // The answer.
-        const bool emptyPath = local && key == QLatin1String("ydPinYinZiCi") && (kind == 2 || kind == 3);
-        switch (target.answer) {
-        case MediaTargetTable::AnswerPathAndName:
-            answer->importFileSucceed(emptyPath ? QString() : path, name);
-            break;
-        case MediaTargetTable::AnswerPath:
-            answer->importFileSucceed(path);
-            break;
-        case MediaTargetTable::AnswerName:
-            answer->importFileSucceed(name);
-            break;
-        case MediaTargetTable::AnswerTuPianRows:
-            if (i == 0)
-                answer->importFileSucceed(path, name);
-            else
-                answer->addTuPianWidget(MediaAnswer::TuPian{QString(), name, QString()});
-            break;
-        case MediaTargetTable::AnswerTuPianPath:
-            answer->addTuPianWidget(path);
-            break;
-        case MediaTargetTable::AnswerPictureBlock:
-            host->m_strImportFilePath = path;
-            host->addBlockTuPianToEdit(key);
-            break;
-        case MediaTargetTable::AnswerBackground:
-            host->m_strImportFilePath = path;
-            strBackgroundImg = name;
-            host->setBackgroundLabel();
-            break;
-        }
+        // The answer: a name goes into the page only once its file is there.
+        Answered answered;
+        answered.answer = target.answer;
+        answered.key = key;
+        answered.path = path;
+        answered.name = name;
+        answered.index = i;
+        answered.emptyPath = local && key == QLatin1String("ydPinYinZiCi") && (kind == 2 || kind == 3);
+        answered.answerer = answererObject;
+        answered.page = page;
         if (pending)
-            download(record.path + fileName, path, key, answererObject);
+            download(record.path + fileName, answered);
+        else
+            answerWith(answered);
     }
 
     if (row->answer(mediaKind) == MediaTargetTable::AnswerBackground) {
@@ -313,23 +294,96 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
     }
 }
 
-void MediaImport::download(const QString &remote, const QString &target, const QString &key,
-                           const QPointer<QObject> &answerer)
+void MediaImport::answerWith(const Answered &a)
 {
-    auto done = [this, target, key, answerer](bool ok, const QString &error) {
-        if (ok)
+    CDianZiShuMainDialog *host = m_host;
+    auto *answer = dynamic_cast<MediaAnswer *>(a.answerer.data());
+    switch (a.answer) {
+    case MediaTargetTable::AnswerPathAndName:
+        if (answer)
+            answer->importFileSucceed(a.emptyPath ? QString() : a.path, a.name);
+        break;
+    case MediaTargetTable::AnswerPath:
+        if (answer)
+            answer->importFileSucceed(a.path);
+        break;
+    case MediaTargetTable::AnswerName:
+        if (answer)
+            answer->importFileSucceed(a.name);
+        break;
+    case MediaTargetTable::AnswerTuPianRows:
+        if (!answer)
+            break;
+        if (a.index == 0)
+            answer->importFileSucceed(a.path, a.name);
+        else
+            answer->addTuPianWidget(MediaAnswer::TuPian{QString(), a.name, QString()});
+        break;
+    case MediaTargetTable::AnswerTuPianPath:
+        if (answer)
+            answer->addTuPianWidget(a.path);
+        break;
+    case MediaTargetTable::AnswerPictureBlock:
+        host->m_strImportFilePath = a.path;
+        host->addBlockTuPianToEdit(a.key);
+        break;
+    case MediaTargetTable::AnswerBackground:
+        host->m_strImportFilePath = a.path;
+        strBackgroundImg = a.name;
+        host->setBackgroundLabel();
+        break;
+    }
+}
+
+bool MediaImport::stillOpen(const Answered &a) const
+{
+    // The window is shown and holds the page the file was asked for (the background: the course).
+    if (!m_host->isVisible())
+        return false;
+    const MediaTargetTable::Place now = MediaTargetTable::openPage();
+    if (now.project != a.page.project)
+        return false;
+    if (a.answer == MediaTargetTable::AnswerBackground)
+        return true;
+    return now.keWenId == a.page.keWenId && now.lanMuId == a.page.lanMuId && now.p1 == a.page.p1 && now.p2 == a.page.p2
+        && (a.answer == MediaTargetTable::AnswerPictureBlock || !a.answerer.isNull());
+}
+
+void MediaImport::download(const QString &remote, const Answered &answered)
+{
+    auto done = [this, answered](bool ok, const QString &error) {
+        const bool open = stillOpen(answered);
+        if (ok) {
+            if (!open) {
+                // The page it was asked for was left meanwhile: it was saved without the name.
+                qCWarning(lcMedia) << "download arrived after its page was left, not named:" << answered.path;
+                CMethodJieXi::writeSystemLog(QStringLiteral("download arrived after its page was left: %1").arg(answered.path));
+                return;
+            }
+            answerWith(answered);
+            if (answered.answer == MediaTargetTable::AnswerBackground) {
+                m_host->strCurrentPath = strCurProjectPath;
+                m_host->saveFunctionContent(true);
+            }
             return;
-        failed(dynamic_cast<MediaAnswer *>(answerer.data()), QStringLiteral("download of %1 failed: %2").arg(target, error),
-               QCoreApplication::translate("MediaImport", "文件下载失败：%1").arg(QFileInfo(target).fileName()));
-        Q_UNUSED(key);
+        }
+        const QString reason = QStringLiteral("download of %1 failed: %2").arg(answered.path, error);
+        if (!m_host->isVisible()) {
+            // Nobody is there to read a box: the log keeps it.
+            qCWarning(lcMedia) << "media file not placed:" << reason;
+            CMethodJieXi::writeSystemLog(QStringLiteral("media file not placed: %1").arg(reason));
+            return;
+        }
+        failed(open ? dynamic_cast<MediaAnswer *>(answered.answerer.data()) : nullptr, reason,
+               QCoreApplication::translate("MediaImport", "文件下载失败：%1").arg(answered.name));
     };
     if (m_downloader) {
-        m_downloader(remote, target, key, done);
+        m_downloader(remote, answered.path, answered.key, done);
         return;
     }
     const ServiceAccount account = ServiceSettings::instance().courseFtp();
-    startDownload(account.host, account.port ? account.port : 21, account.user, account.password, remote, target, key,
-                  done);
+    startDownload(account.host, account.port ? account.port : 21, account.user, account.password, remote, answered.path,
+                  answered.key, done);
 }
 
 void MediaImport::startDownload(const QString &host, int port, const QString &user, const QString &password,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "medialibrarydialog.h"
+#include "mediatargettable.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -23,8 +24,10 @@ class QDialog;
 // It keeps, per target key, the object that answers it (the editors' mediaTargets()), places
 // every chosen file into the key's folder (a taken name gets a time-stamp name that is itself
 // free), and answers before the request returns; a key whose answerer is not made answers
-// nothing and says so in the log. A failed copy or download is told to the teacher and
-// answered with importFileFailed; it leaves no half file.
+// nothing and says so in the log. A file that must be downloaded is answered when it has
+// arrived, and only while the window still shows the page it was asked for (a page left
+// meanwhile was saved without it). A failed copy or download is answered with
+// importFileFailed and told to the teacher while the window is shown; it leaves no half file.
 class MediaImport
 {
 public:
@@ -64,7 +67,22 @@ private:
     QStringList chooseLocalFiles(const QString &key, int mediaKind, bool several);
     void place(const QList<struChosenResource> &records, const QString &key, int mediaKind, bool local);
     void failed(MediaAnswer *answer, const QString &reason, const QString &teacherText);
-    void download(const QString &remote, const QString &target, const QString &key, const QPointer<QObject> &answerer);
+    // What a placed file answers, kept until a download has brought the file.
+    struct Answered
+    {
+        MediaTargetTable::Answer answer = MediaTargetTable::AnswerPathAndName;
+        QString key;
+        QString path;
+        QString name;
+        int index = 0;
+        bool emptyPath = false;
+        QPointer<QObject> answerer;
+        MediaTargetTable::Place page;   // the page it was asked for
+    };
+    void answerWith(const Answered &answered);
+    // The window still shows the page the file was asked for.
+    bool stillOpen(const Answered &answered) const;
+    void download(const QString &remote, const Answered &answered);
 
     CDianZiShuMainDialog *m_host;
     QHash<QString, QPointer<QObject>> m_answerers;

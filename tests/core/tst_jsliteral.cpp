@@ -48,6 +48,15 @@ void TestJsLiteral::quote_data()
                                      << QStringLiteral("`a\\`b\\${c}\\$`");
     QTest::newRow("dollar outside backticks untouched") << QStringLiteral("${c}`") << dq
                                                         << QStringLiteral("\"${c}`\"");
+    // A surrogate without its pair has no UTF-8 form: it stays the escape it was read as.
+    QTest::newRow("lone high surrogate") << QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << dq
+                                         << QStringLiteral("\"a\\ud800b\"");
+    QTest::newRow("lone low surrogate at the end") << QString(QStringLiteral("a") + QChar(0xDFFF)) << dq
+                                                   << QStringLiteral("\"a\\udfff\"");
+    QTest::newRow("surrogates in the wrong order") << QString(QString(QChar(0xDE00)) + QChar(0xD83D)) << sq
+                                                   << QStringLiteral("'\\ude00\\ud83d'");
+    QTest::newRow("a pair stays a character") << QString::fromUcs4(U"\U0001F600") << dq
+                                              << QString(QStringLiteral("\"") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\""));
     QTest::newRow("script end at the very end") << QStringLiteral("x</script") << dq
                                                 << QStringLiteral("\"x<\\/script\"");
 }
@@ -106,11 +115,13 @@ void TestJsLiteral::roundTrip_data()
     QTest::newRow("chinese and emoji") << QString(QStringLiteral("第一课 ") + QString::fromUcs4(U"\U0001F600"));
     QTest::newRow("injection attempt") << QStringLiteral("\"};value={\"a\":\"pwned");
     QTest::newRow("template syntax") << QStringLiteral("`${globalThis.x = 1}` $ {} \\`");
+    QTest::newRow("lone surrogates") << QString(QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00) + QChar(0xDBFF));
     QTest::newRow("all at once") << QString(QStringLiteral("\\\"'\n\r\t") + QChar(0) + QChar(0x2028)
                                             + QChar(0x2029) + QStringLiteral("</script>"));
 }
 
-// What a page data writer writes must read back equal, whichever quote it uses.
+// What a page data writer writes must read back equal from the file's bytes (UTF-8),
+// whichever quote it uses.
 void TestJsLiteral::roundTrip()
 {
     QFETCH(QString, text);
@@ -118,7 +129,7 @@ void TestJsLiteral::roundTrip()
         ScriptDataReader reader;
         const QString file = QStringLiteral("lx_Data = {\"a\":") + JsLiteral::quote(text, q)
                              + QStringLiteral(",\"b\":[") + JsLiteral::quote(text, q) + QStringLiteral("]}");
-        QVERIFY2(reader.loadText(file), qPrintable(reader.error()));
+        QVERIFY2(reader.loadText(QString::fromUtf8(file.toUtf8())), qPrintable(reader.error()));
         QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("a")), text);
         QCOMPARE(ScriptDataReader::str(ScriptDataReader::at(ScriptDataReader::prop(reader.value(), QStringLiteral("b")), 0)),
                  text);

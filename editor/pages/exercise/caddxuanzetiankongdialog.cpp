@@ -2,6 +2,7 @@
 #include "ui_caddxuanzetiankongdialog.h"
 
 #include "exerciseglobals.h"
+#include "pagelayouttools.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -94,7 +95,7 @@ void CAddXuanZeTianKongDialog::addWenTi(const QString &strWenTi, const QString &
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
     const auto field = [&](const QString &name, const QString &placeholder, int y) {
-        auto *e = new QLineEdit(row);
+        auto *e = PageLayoutTools::wholeText(new QLineEdit(row));
         e->setObjectName(name + suffix);
         e->setGeometry(70, y, 310, 44);
         e->setMinimumHeight(44);

@@ -4,6 +4,7 @@
 #include "exerciseglobals.h"
 #include "exercisepagefile.h"
 #include "flowlayout.h"
+#include "pagelayouttools.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -162,7 +163,7 @@ void CAddXuanZeTiDialog::addXuanXiang(const QString &strText, bool bChecked)
     row->setObjectName(QStringLiteral("widget_%1").arg(id));
     row->setFixedSize(341, 44);
 
-    auto *option = new QLineEdit(row);
+    auto *option = PageLayoutTools::wholeText(new QLineEdit(row));
     option->setObjectName(QStringLiteral("lineEdit_xuanxiang_%1").arg(id));
     option->setGeometry(0, 0, 261, 44);
     option->setPlaceholderText(tr("选项%1").arg(n + 1));

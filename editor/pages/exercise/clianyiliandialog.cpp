@@ -5,6 +5,7 @@
 #include "exerciseresources.h"
 #include "flowlayout.h"
 #include "pagedatafile.h"
+#include "pagelayouttools.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -162,7 +163,7 @@ void CLianYiLianDialog::addLianYiLianWidget(const QString &left, const QString &
     const int xs[] = {10, 321, 632};
     const QString texts[] = {left, right, third};
     for (int f = 0; f < fields; ++f) {
-        auto *field = new QLineEdit(row);
+        auto *field = PageLayoutTools::wholeText(new QLineEdit(row));
         field->setObjectName(QStringLiteral("lineEdit_%1").arg(f + 1) + suffix);
         field->setGeometry(xs[f], 5, 181, 38);
         field->setFont(m_rowFont);

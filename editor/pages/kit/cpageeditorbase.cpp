@@ -5,14 +5,167 @@
 #include "editorglobals.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
+#include "pagelayouttools.h"
 #include "pageliteralwriter.h"
+#include "scriptdatareader.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QHash>
 
+#include <limits>
 #include <utility>
+
+namespace {
+
+// The variable a data file's statement assigns ("" when it has none).
+QString assignedVariable(const QString &text)
+{
+    static const QRegularExpression statement(QStringLiteral("^\\s*(?:(?:var|let|const)\\s+)?([A-Za-z_$][\\w$]*)\\s*="));
+    return statement.match(text.left(4096)).captured(1);
+}
+
+// A value's text as the page shows it: markup left out, entities read as the characters they
+// stand for, blanks left out (an editor may break or join lines). Read here without a
+// document: stored markup must load nothing.
+QString shownText(const QString &value)
+{
+    static const QHash<QString, QChar> named = {
+        {QStringLiteral("nbsp"), QChar::Nbsp}, {QStringLiteral("lt"), QLatin1Char('<')},
+        {QStringLiteral("gt"), QLatin1Char('>')}, {QStringLiteral("amp"), QLatin1Char('&')},
+        {QStringLiteral("quot"), QLatin1Char('"')}, {QStringLiteral("apos"), QLatin1Char('\'')},
+    };
+    QString out;
+    out.reserve(value.size());
+    const int n = value.size();
+    for (int i = 0; i < n; ++i) {
+        QChar c = value.at(i);
+        if (c == QLatin1Char('<')) {
+            const int end = value.indexOf(QLatin1Char('>'), i);
+            if (end > i) {
+                i = end;
+                continue;
+            }
+        } else if (c == QLatin1Char('&')) {
+            const int end = value.indexOf(QLatin1Char(';'), i);
+            if (end > i + 1 && end - i <= 10) {
+                const QString name = value.mid(i + 1, end - i - 1);
+                bool ok = false;
+                uint code = 0;
+                if (name.startsWith(QLatin1String("#x")) || name.startsWith(QLatin1String("#X")))
+                    code = name.midRef(2).toUInt(&ok, 16);
+                else if (name.startsWith(QLatin1Char('#')))
+                    code = name.midRef(1).toUInt(&ok, 10);
+                if (ok && code > 0 && code < 0x10000) {
+                    c = QChar(char16_t(code));
+                    i = end;
+                } else if (named.contains(name)) {
+                    c = named.value(name);
+                    i = end;
+                }
+            }
+        }
+        if (!c.isSpace() && c != QChar::Nbsp && c != QChar::ObjectReplacementCharacter)
+            out += c;
+    }
+    return out;
+}
+
+// The texts of a value's strings, at most limit of them (a large page needs only a few to
+// show that the page took it).
+void collectTexts(const DataValue &value, QStringList &texts, int limit, int depth = 0)
+{
+    if (texts.size() >= limit || depth > 64)
+        return;
+    switch (value.kind()) {
+    case DataValue::String: {
+        const QString text = shownText(value.toString());
+        if (!text.isEmpty())
+            texts << text;
+        break;
+    }
+    case DataValue::Array:
+    case DataValue::Object:
+        for (const QString &key : value.keys()) {
+            collectTexts(value.property(key), texts, limit, depth + 1);
+            if (texts.size() >= limit)
+                return;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether a value holds anything but empty strings, empty containers and nulls.
+bool holdsSomething(const DataValue &value, int depth = 0)
+{
+    switch (value.kind()) {
+    case DataValue::String: return !value.toString().isEmpty();
+    case DataValue::Number:
+    case DataValue::Bool: return true;
+    case DataValue::Array:
+    case DataValue::Object:
+        if (depth > 64)
+            return true;
+        for (const QString &key : value.keys()) {
+            if (holdsSomething(value.property(key), depth + 1))
+                return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+QString kindName(const DataValue &value)
+{
+    switch (value.kind()) {
+    case DataValue::Array: return QCoreApplication::translate("CPageEditorBase", "数组");
+    case DataValue::Object: return QCoreApplication::translate("CPageEditorBase", "对象");
+    case DataValue::String: return QCoreApplication::translate("CPageEditorBase", "文字");
+    case DataValue::Number: return QCoreApplication::translate("CPageEditorBase", "数字");
+    default: return QCoreApplication::translate("CPageEditorBase", "空值");
+    }
+}
+
+} // namespace
+
+QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const QByteArray &rendered)
+{
+    const QString fileText = QString::fromUtf8(file.bytes);
+    const QString renderedText = QString::fromUtf8(rendered);
+    ScriptDataReader reader;
+    const bool renderedParsed = !rendered.isEmpty() && reader.loadText(renderedText);
+    // Another page kind's file says so by its variable; the page may still show some of it.
+    const QString fileVariable = assignedVariable(fileText);
+    const QString pageVariable = renderedParsed ? assignedVariable(renderedText) : QString();
+    const QString otherKind = !fileVariable.isEmpty() && !pageVariable.isEmpty() && fileVariable != pageVariable
+        ? tr("文件里的数据是 %1，这一页的数据是 %2（可能是另一种页面的文件）。").arg(fileVariable, pageVariable)
+        : QString();
+    // Another shape: an array where the page has an object, or the other way round.
+    if (renderedParsed && !file.value.isUndefined() && !reader.value().isUndefined()
+        && file.value.kind() != reader.value().kind())
+        return otherKind + tr("文件里的数据是%1，这一页的数据是%2。").arg(kindName(file.value), kindName(reader.value()));
+    // Texts the file holds of which the page shows none.
+    QStringList texts;
+    collectTexts(file.value, texts, 64);
+    if (texts.isEmpty())
+        return QString();
+    QStringList shown;
+    if (renderedParsed)
+        collectTexts(reader.value(), shown, std::numeric_limits<int>::max());
+    const QString all = shown.join(QString());
+    for (const QString &text : qAsConst(texts)) {
+        if (all.contains(text))
+            return QString();
+    }
+    return otherKind + tr("文件里的文字这一页一个也显示不出来（可能是另一种格式或另一种页面的文件）。");
+}
 
 CPageEditorBase::CPageEditorBase(QWidget *parent)
     : QDialog(parent)
@@ -27,13 +180,38 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_loadedDataFile = dataFile;
     m_loadedPageKey = pageKey;
     m_dataDamaged = false;
+    m_dataUnshown = false;
     m_loadedRender.clear();
+    m_readFile = PageDataFile::Content();
+    // Fields made with the editor hold a text of any length (rows made later: see wholeText).
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        PageLayoutTools::wholeText(field);
     loadPage(pageKey, dataFile);
-    // A damaged page shows empty: what it would write now is what "unchanged" means.
-    if (m_dataDamaged) {
-        m_lastSaveOk = true;
-        m_loadedRender = render(pageKey, dataFile);
+    // The page as built from the file: a later save writes only what differs from it, so a
+    // visit never rewrites a file in the editor's own form.
+    m_loadedRender = render(pageKey, dataFile);
+    m_lastSaveOk = true;
+    m_lastSaveError.clear();
+    // A file that is not there yet, and a template's data file that holds nothing (no text, no
+    // number), are written in the editor's form where they differ: nothing of anybody's is lost.
+    for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
+        const bool placeholder = it.key() == dataFile && m_readFile.parsed && !holdsSomething(m_readFile.value);
+        if (!QFileInfo(it.key()).isFile() || placeholder)
+            it = m_loadedRender.erase(it);
+        else
+            ++it;
     }
+    if (!m_dataDamaged && m_readFile.parsed) {
+        const QString why = unshownReason(m_readFile, m_loadedRender.value(dataFile));
+        if (!why.isEmpty()) {
+            m_dataUnshown = true;
+            CMethodJieXi::writeSystemLog(QStringLiteral("page data not shown by its page: %1 %2").arg(dataFile, why));
+            DialogRunner::showNotice(
+                tr("这一页显示不出页面数据文件里的内容；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
+                    .arg(QDir::toNativeSeparators(dataFile), why));
+        }
+    }
+    m_readFile = PageDataFile::Content();
 }
 
 QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile)
@@ -56,26 +234,35 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
-    // A file the reader refused stays as it is until the teacher changed the page.
-    if (m_dataDamaged && pieces == m_loadedRender) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("damaged page not changed, kept: %1").arg(dataFile));
-        return true;
-    }
     for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
         const QString &path = it.key();
+        // What the teacher did not change since the page was loaded (or last written) keeps
+        // its file as it is, in whatever form it was written (a file gone meanwhile is made
+        // again: nothing is lost by it).
+        const auto loaded = m_loadedRender.constFind(path);
+        if (loaded != m_loadedRender.constEnd() && *loaded == it.value() && QFileInfo(path).isFile())
+            continue;
         // Only what differs from the file is written, and only then backed up.
         QFile current(path);
-        if (QFileInfo(path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == it.value())
+        if (QFileInfo(path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == it.value()) {
+            m_loadedRender.insert(path, it.value());
             continue;
+        }
         current.close();
-        if (!PageDataFile::isReadOnly(path))
-            PageDataFile::backUp(path);
+        PageDataFile::backUp(path);
         QString error;
         const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
         recordWrite(ok, error);
-        if (ok && path == dataFile)
-            m_dataDamaged = false;
+        if (ok) {
+            m_loadedRender.insert(path, it.value());
+            if (path == dataFile) {
+                m_dataDamaged = false;
+                m_dataUnshown = false;
+            }
+        }
     }
+    if (m_dataDamaged || m_dataUnshown)
+        CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
     return m_lastSaveOk;
 }
 
@@ -166,6 +353,8 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
                                      .arg(QDir::toNativeSeparators(dataFile), PageDataFile::damageText(content)));
         return DataValue();
     }
+    if (dataFile == m_loadedDataFile)
+        m_readFile = content;
     return content.value;
 }
 

@@ -3,6 +3,7 @@
 #include "courserecords.h"
 #include "datavalue.h"
 #include "mediaanswer.h"
+#include "pagedatafile.h"
 
 #include <QDialog>
 #include <QFlags>
@@ -18,9 +19,12 @@ class QTextEdit;
 //
 // Life: an editor is made once (no parent) on the first page of its keys and stacked in the
 // window's page area. Opening a page: the window saves the page being left (when that fails
-// the page stays on screen), then load(): resetPage(), loadPage(). Saving: save(), which
-// runs savePage() to build the page, compares it with the file, backs the file up and writes
-// only what differs.
+// the page stays on screen), then load(): resetPage(), loadPage(), and the page is built once
+// (savePage) as it stands after loading. Saving (a page left, the save tool, the window
+// closing): save() builds the page again and writes only what the teacher changed since it
+// was loaded (or last written), after a backup of the file: looking at a page never changes
+// its file. Only a file that is not there yet, or a template's data file that holds nothing
+// (no text, no number: "lx_Data = {}"), is written in the editor's form on a visit.
 //
 // Writing an editor (one library per family in editor/pages/<family>/):
 //  - derive from CPageEditorBase (an editor of sub-pages also from SubPageStripEditor); set
@@ -31,7 +35,10 @@ class QTextEdit;
 //  - read: readPageData(dataFile) gives the reader's values (never a script engine); a missing
 //    key reads "" or an empty list. A file that is missing gives the box "导入文件出错"; a file
 //    that is there but no data (or too large) opens empty with a notice saying what is wrong,
-//    and is kept as it is until the teacher changes the page (the base does all of this);
+//    and so does a file the page shows none of (another shape, another page kind's variable);
+//    either is kept as it is until the teacher changes the page (the base does all of this).
+//    A single-line field made while loading is made with PageLayoutTools::wholeText, so that
+//    it holds a long text whole;
 //  - write: in savePage() build the literal with PageLiteralWriter (pageliteralwriter.h) in
 //    the order and spacing of the page's format and hand it to writePageData(dataFile, w):
 //    values go through the one escaper, never join strings;
@@ -70,15 +77,20 @@ public:
     // Clears what the previous page left, then reads the page.
     void load(const QString &pageKey, const QString &dataFile);
     // Writes the page on screen to its data file. A path of another page writes nothing (the
-    // editor holds no content of it). The page is built first (savePage) and written only
+    // editor holds no content of it). The page is built (savePage); a file is written only
+    // when the page built now differs from the page built right after loading (or from what
+    // was written last), or when the file is not there (or was a template's empty file), and
     // where it differs from the file, after a backup of the file (the newest 20 backups of a
-    // page are kept); a page whose file the reader refused is written only once the teacher
-    // changed it. False when a write failed; the old file then stays.
+    // page are kept). False when a write failed; the old file then stays.
     bool save(const QString &pageKey, const QString &dataFile);
     // The data file of the page on screen is there but the reader refused it (not data, or too
     // large): the page shows empty, the teacher was told, and the file is kept until the
     // teacher changes the page.
     bool pageDataDamaged() const { return m_dataDamaged; }
+    // The data file was read as data but the page shows none of it (another shape, another
+    // page kind's variable): the teacher was told, and the file is kept until the teacher
+    // changes the page.
+    bool pageDataUnshown() const { return m_dataUnshown; }
     QString lastSaveError() const { return m_lastSaveError; }
 
     // The variable a page key's data file assigns.
@@ -190,6 +202,8 @@ protected:
 
 private:
     void recordWrite(bool ok, const QString &error);
+    // Why a file that was read as data is not what the page shows ("" when the page shows it).
+    static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
     // What savePage() writes, by file, without writing it.
     QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile);
 
@@ -199,6 +213,8 @@ private:
     QString m_lastSaveError;
     QStringList m_missedRoutines;
     bool m_dataDamaged = false;
+    bool m_dataUnshown = false;
+    PageDataFile::Content m_readFile;   // while loading: the page's file as read
     QMap<QString, QByteArray> m_loadedRender;
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;

@@ -126,7 +126,13 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now)
     if (!QFileInfo(dataFile).isFile())
         return QString();
     const QString folder = backupFolder(dataFile);
-    if (!QFileInfo(folder).isDir())
+    // A course that cannot be written gets no new folder or file, whoever runs the editor.
+    const QFileInfo folderInfo(folder);
+    if (isReadOnly(dataFile) || (folderInfo.isDir() && !(folderInfo.permissions() & QFileDevice::WriteOwner))) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
+        return QString();
+    }
+    if (!folderInfo.isDir())
         CMethodJieXi::createDirPath(folder);
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");

@@ -43,7 +43,8 @@ public:
     // Copies the data file into its backup folder as "<yyyyMMddHHmmsszzz>.js" ("-<n>" added
     // when that name is taken, so no backup replaces another), then keeps only the newest
     // kKeptBackups backups of the page. Returns the backup's path, or "" when there is no
-    // data file or the copy failed (no folder is made then).
+    // data file, the file, its folder or the backup folder is read-only (isReadOnly: nothing
+    // is made in a course that cannot be written) or the copy failed (no folder is made then).
     static QString backUp(const QString &dataFile, const QDateTime &now = QDateTime::currentDateTime());
     static constexpr int kKeptBackups = 20;
     // The backups of a data file, oldest first.

@@ -2,9 +2,11 @@
 
 #include "cpageeditorbase.h"
 #include "mediatargettable.h"
+#include "pagelayouttools.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QTextEdit>
 
@@ -45,6 +47,14 @@ QStringList PageEditorContract::problems(CPageEditorBase *editor)
     const QString className = QString::fromLatin1(editor->metaObject()->className());
     if (editor->objectName() != className)
         found << QStringLiteral("object name \"%1\" is not the class name %2").arg(editor->objectName(), className);
+
+    // A single-line field would cut a long text of the page without a word.
+    for (QLineEdit *field : editor->findChildren<QLineEdit *>()) {
+        if (field->maxLength() < PageLayoutTools::kWholeTextLength)
+            found << QStringLiteral("the field \"%1\" cuts texts at %2 characters (PageLayoutTools::wholeText)")
+                         .arg(field->objectName())
+                         .arg(field->maxLength());
+    }
 
     const CPageEditorBase::TextTools tools = editor->textTools();
     const QList<QTextEdit *> boxes = editor->findChildren<QTextEdit *>();

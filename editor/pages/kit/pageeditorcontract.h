@@ -9,7 +9,8 @@ class CPageEditorBase;
 // Call it once on an editor that has loaded a page of its key (the tools it names act on that
 // page, so the check changes the page: it inserts a pop-up mark, imports a text).
 //
-// It checks that the object name is the class name, that every text tool the editor names
+// It checks that the object name is the class name, that every single-line field holds a
+// text of any length the page data holds (PageLayoutTools::wholeText), that every text tool the editor names
 // has its key where the window records one, that a text box of the editor which takes the
 // focus (or whose selection changes) is the box the tools get, and it runs the routines the
 // named tools call (pop-up mark, text import): a routine the editor left to the base's

@@ -1,6 +1,7 @@
 #include "pagelayouttools.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QWidget>
 
 void PageLayoutTools::clearLayoutLater(QLayout *layout)
@@ -26,4 +27,11 @@ QList<QWidget *> PageLayoutTools::widgets(const QLayout *layout)
             list << widget;
     }
     return list;
+}
+
+QLineEdit *PageLayoutTools::wholeText(QLineEdit *field)
+{
+    if (field && field->maxLength() < kWholeTextLength)
+        field->setMaxLength(kWholeTextLength);
+    return field;
 }

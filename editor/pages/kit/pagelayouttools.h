@@ -3,6 +3,7 @@
 #include <QList>
 
 class QLayout;
+class QLineEdit;
 class QWidget;
 
 // Layout helpers every editor with run-time widgets uses.
@@ -18,4 +19,11 @@ public:
 
     // The layout's own widgets in layout order (spacers and nested layouts passed over).
     static QList<QWidget *> widgets(const QLayout *layout);
+
+    // A single-line field that holds a text of any length the page data holds (a line edit
+    // cuts what is set into it at 32,767 characters by default). Every field of a page is
+    // made so before a text is put into it; the base does it for the fields the editor has
+    // when a page is loaded. Returns the field.
+    static QLineEdit *wholeText(QLineEdit *field);
+    static constexpr int kWholeTextLength = 32 * 1024 * 1024;
 };

@@ -101,6 +101,7 @@ private slots:
     void readThenWriteGivesTheSameBytes_data();
     void readThenWriteGivesTheSameBytes();
     void namesThatWouldBreakTheFilesReadBackAsWritten();
+    void loneSurrogatesSurviveASave();
     void lineFeedsNeverReachTheTreeFile();
     void treeFileReading();
     void pcFrameReading();
@@ -114,6 +115,8 @@ private slots:
     void brokenFilesReadAsEmpty();
     void pipeInPlaceOfAFileReadsAsEmpty();
     void backups();
+    void readOnlyCourseGetsNoBackup_data();
+    void readOnlyCourseGetsNoBackup();
     void saveFunctionsWriteFromTheOpenCourse();
     void failedWriteKeepsTheOldFile();
 };
@@ -264,6 +267,42 @@ void TestNavigationFiles::namesThatWouldBreakTheFilesReadBackAsWritten()
     QCOMPARE(content.units[0].lessons.size(), 1);
     QCOMPARE(content.units[0].lessons[0].title, QStringLiteral("it's \"ok\""));
     QCOMPARE(content.units[0].lessons[0].id, 1001);
+}
+
+// A name written by hand with an escape of half a character (a lone surrogate) has no UTF-8
+// form: a save writes it as the escape again, not as "?".
+void TestNavigationFiles::loneSurrogatesSurviveASave()
+{
+    using namespace CourseFixture;
+    QTemporaryDir dir;
+    const QString name = QString(QStringLiteral("第") + QChar(0xD800) + QStringLiteral("课") + QChar(0xDC01));
+    QList<struKeWenNeiRong> model = lessons();
+    model[0].lanMuList[0].strLanMuText = name;
+    model[0].lanMuList[0].neiRongList[0].strNeiRongText = name;
+    CourseOutline o = outline();
+    o.units[0].title = name;
+    o.units[0].lessons[0].title = name;
+
+    const QString tree = dir.filePath("vemoyw/js/json.js");
+    QVERIFY(NavigationFiles::writeFile(tree, CourseTreeFile::write(o, name, QString(), QString())));
+    QVERIFY(readAll(tree).contains(QStringLiteral("\\ud800")));
+    const CourseTreeFile::Content content = CourseTreeFile::readFile(tree);
+    QCOMPARE(content.option, name);
+    QCOMPARE(content.units.value(0).title, name);
+    QCOMPARE(content.units.value(0).lessons.value(0).title, name);
+
+    for (const FrameFile::Variant v : {FrameFile::Pc, FrameFile::Mobile}) {
+        const QString frame = dir.filePath("vemoyw/frame/js/json.js");
+        QVERIFY(NavigationFiles::writeFile(frame, FrameFile::write(v, o, model, QString())));
+        const QList<struKeWenNeiRong> read = FrameFile::readFile(v, frame, [](int) { return 0; });
+        QVERIFY(!read.isEmpty() && !read[0].lanMuList.isEmpty());
+        QCOMPARE(read[0].lanMuList[0].strLanMuText, name);
+    }
+    const QString minFrame = dir.filePath("vemoyw/minFrame/js/json.js");
+    QVERIFY(NavigationFiles::writeFile(minFrame, MinFrameFile::write(model)));
+    const QList<struKeWenLanMu> columns = MinFrameFile::readFile(minFrame, countingIds());
+    QVERIFY(!columns.isEmpty() && !columns[0].neiRongList.isEmpty());
+    QCOMPARE(columns[0].neiRongList[0].strNeiRongText, name);
 }
 
 void TestNavigationFiles::lineFeedsNeverReachTheTreeFile()
@@ -580,6 +619,39 @@ void TestNavigationFiles::backups()
     QCOMPARE(readAll(backup), QStringLiteral("first"));
     QVERIFY(NavigationFiles::backUp(file, at.addSecs(1)));
     QCOMPARE(QDir(dir.filePath("vemoyw/frame/js/backup")).entryList(QDir::Files).size(), 2);
+}
+
+// Reading a course that cannot be written makes nothing in it, whoever runs the editor.
+void TestNavigationFiles::readOnlyCourseGetsNoBackup_data()
+{
+    QTest::addColumn<QString>("locked");
+    QTest::newRow("read-only file") << "file";
+    QTest::newRow("read-only folder") << "folder";
+    QTest::newRow("read-only backup folder") << "backup";
+}
+
+void TestNavigationFiles::readOnlyCourseGetsNoBackup()
+{
+    QFETCH(QString, locked);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("vemoyw/frame/js/json.js");
+    QVERIFY(writeAll(file, "first"));
+    const QString backups = dir.filePath("vemoyw/frame/js/backup");
+    if (locked == "backup")
+        QVERIFY(QDir().mkpath(backups));
+    const QString path = locked == "file" ? file : locked == "folder" ? dir.filePath("vemoyw/frame/js") : backups;
+    const QFile::Permissions was = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, was & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
+    const bool made = NavigationFiles::backUp(file);
+    const bool folderThere = QFileInfo(backups).isDir();
+    const QStringList inBackups = QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QFile::setPermissions(path, was);
+    QVERIFY(!made);
+    QCOMPARE(folderThere, locked == "backup");
+    QCOMPARE(inBackups, QStringList());
+    // A missing file makes no folder either.
+    QVERIFY(!NavigationFiles::backUp(dir.filePath("vemoyw/minFrame/js/json.js")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("vemoyw/minFrame")));
 }
 
 void TestNavigationFiles::saveFunctionsWriteFromTheOpenCourse()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QtTest>
+#include <utility>
 
 namespace PageWindowFixture {
 
@@ -141,15 +142,21 @@ protected:
     void loadPage(const QString &pageKey, const QString &dataFile) override
     {
         loads << pageKey + "|" + dataFile;
+        m_buildingLoaded = true;
         edit->setPlainText(ScriptDataReader::str(readPageData(dataFile), "title"));
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
-        saves << pageKey;
+        // The kit builds the page once right after loading it: that is no save of the window.
+        if (!std::exchange(m_buildingLoaded, false))
+            saves << pageKey;
         PageLiteralWriter w(dataVariable(pageKey));
         w.beginObject().member("title", edit->toPlainText()).endObject();
         writePageData(dataFile, w);
     }
+
+private:
+    bool m_buildingLoaded = false;
 };
 
 // The window on a fresh copy of the course, per test.

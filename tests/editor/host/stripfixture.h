@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 #include <QtTest>
+#include <utility>
 
 namespace StripFixture {
 
@@ -211,15 +212,21 @@ protected:
     void loadPage(const QString &pageKey, const QString &dataFile) override
     {
         loads << pageKey;
+        m_buildingLoaded = true;
         edit->setPlainText(ScriptDataReader::str(readPageData(dataFile), "title"));
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
-        saves << pageKey;
+        // The kit builds the page once right after loading it: that is no save of the window.
+        if (!std::exchange(m_buildingLoaded, false))
+            saves << pageKey;
         PageLiteralWriter w(dataVariable(pageKey));
         w.beginObject().member("title", edit->toPlainText()).endObject();
         writePageData(dataFile, w);
     }
+
+private:
+    bool m_buildingLoaded = false;
 };
 
 // What the two sub-page editors share: the records, the form (one line edit for the note of

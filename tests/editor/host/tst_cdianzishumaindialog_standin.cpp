@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QStackedLayout>
 #include <QTextEdit>
+#include <utility>
 
 #include "../standinweb.h"
 #include "cdianzishumaindialog.h"
@@ -63,15 +64,21 @@ protected:
     void loadPage(const QString &pageKey, const QString &dataFile) override
     {
         loads << pageKey + "|" + dataFile;
+        m_buildingLoaded = true;
         edit->setPlainText(ScriptDataReader::str(readPageData(dataFile), "title"));
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
-        saves << pageKey;
+        // The kit builds the page once right after loading it: that is no save of the window.
+        if (!std::exchange(m_buildingLoaded, false))
+            saves << pageKey;
         PageLiteralWriter w(dataVariable(pageKey));
         w.beginObject().member("title", edit->toPlainText()).endObject();
         writePageData(dataFile, w);
     }
+
+private:
+    bool m_buildingLoaded = false;
 };
 
 QStringList loggedStatements(const QString &containing)

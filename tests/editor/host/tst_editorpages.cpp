@@ -80,6 +80,17 @@ void setReadOnly(const QString &root, bool on)
     }
 }
 
+// Every file and folder below root.
+QStringList allPaths(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
 // Path and bytes of every file below root.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
@@ -503,8 +514,8 @@ private slots:
     }
 
     // The media library's choices: pictures come from the dialog's mirror when a good copy is
-    // there, otherwise (and video and audio always) by download; a failed download is told,
-    // answered with importFileFailed and leaves no file; a name from the server that is no bare
+    // there, otherwise (and video and audio always) by download, named once they arrived; a
+    // failed download names nothing, is told, answered with importFileFailed and leaves no file; a name from the server that is no bare
     // file name writes nothing; a local pick inside the dialog takes the local road alone.
     void libraryChoices_data()
     {
@@ -527,9 +538,9 @@ private slots:
             << QStringList{"/work/project_resource/education_res/spring/c.png"} << QStringList{"c.png"} << QStringList{};
         QTest::newRow("a failed download is told and leaves nothing")
             << "lianyilian" << 1 << QStringList{"!c.png"} << "confirm" << false
-            << QStringList{"two:%Fc.png|c.png", "failed:*"} << QStringList{"/work/project_resource/education_res/spring/c.png"}
+            << QStringList{"failed:*"} << QStringList{"/work/project_resource/education_res/spring/c.png"}
             << QStringList{} << QStringList{"文件下载失败：c.png"};
-        QTest::newRow("video is answered, then downloaded")
+        QTest::newRow("video is downloaded, then answered")
             << "shipin" << 2 << QStringList{"v.mp4"} << "confirm" << true << QStringList{"one:v.mp4"}
             << QStringList{"/work/project_resource/education_res/spring/v.mp4"} << QStringList{"v.mp4"} << QStringList{};
         QTest::newRow("a server name climbing out")
@@ -626,6 +637,73 @@ private slots:
         // Nothing was written beside the course or the mirror.
         QVERIFY(!QFileInfo::exists(f.dir.path() + "/evil.png"));
         QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/evil.png"));
+    }
+
+    // A picture whose download ends after the teacher moved on: it is named only while its
+    // page is still on screen, and a failure is told only while the window is shown.
+    void lateDownloads_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // "", "left the page", "left the editor"
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<QStringList>("calls");   // %F the key's folder
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("arrives, page still open") << "" << true << QStringList{"two:%Fc.png|c.png"} << QStringList{};
+        QTest::newRow("arrives after the page was left") << "left the page" << true << QStringList{} << QStringList{};
+        QTest::newRow("fails, page still open") << "" << false << QStringList{"failed:*"} << QStringList{"文件下载失败：c.png"};
+        QTest::newRow("fails after the page was left")
+            << "left the page" << false << QStringList{} << QStringList{"文件下载失败：c.png"};
+        QTest::newRow("fails after the editor was left") << "left the editor" << false << QStringList{} << QStringList{};
+    }
+    void lateDownloads()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, arrives);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, messages);
+
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        QVERIFY(f.open(QString("lateDownloads_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+        QString local;
+        std::function<void(bool, const QString &)> finish;
+        f.window->mediaImport()->setDownloader(
+            [&](const QString &, const QString &target, const QString &, const std::function<void(bool, const QString &)> &done) {
+                local = target;
+                finish = done;
+            });
+        f.dialogs.other = [](QDialog *dialog) {
+            if (!qobject_cast<LibraryDialog *>(dialog))
+                return;
+            g_chosenResourceList = {struChosenResource{"c.png", "/work/project_resource/education_res/spring/", 1}};
+            g_resourceDownloadDir = "/mirror/none/";
+            g_dialogConfirmed = true;
+        };
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        editor->calls.clear();
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1), Q_ARG(int, 1));
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
+        QVERIFY(finish);
+        // Nothing is named before the file is there.
+        QCOMPARE(editor->mediaCalls(), QStringList());
+
+        if (meanwhile == "left the page")
+            f.openPage("wenzhang");
+        else if (meanwhile == "left the editor")
+            f.window->hide();
+        if (arrives)
+            QVERIFY(HostFixture::writeFile(local, "downloaded"));
+        finish(arrives, arrives ? QString() : QStringLiteral("550 no such file"));
+
+        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/line/images/";
+        QStringList got = editor->mediaCalls();
+        for (QString &c : got) {
+            if (c.startsWith("failed:"))
+                c = "failed:*";
+        }
+        QCOMPARE(got, QStringList(calls).replaceInStrings("%F", folder));
+        QCOMPARE(f.dialogs.messages, messages);
+        f.window->show();
     }
 
     // ---- a page that moves to another template folder (a variant of its template)
@@ -760,6 +838,35 @@ private slots:
     // A read-only course (the tests run as the administrator, whose writes would go through):
     // pressing around without edits says nothing and moves on; an edited page that cannot be
     // written is told in Chinese and stays; no file of the course changes.
+    // A course that cannot be written, opened, edited and saved as the administrator: its
+    // files are refused, and nothing new (no backup folder or file) is made inside it.
+    void readOnlyCourseGetsNothingNew()
+    {
+        f.openPage("lianyilian");
+        f.window->saveFunctionContent(true);
+        f.close();
+        // A course that came from elsewhere: none of its files was backed up here yet.
+        for (const QString &path : allPaths(f.project)) {
+            if (QFileInfo(path).fileName().compare("backup", Qt::CaseInsensitive) == 0)
+                QDir(path).removeRecursively();
+        }
+        setReadOnly(f.project, true);
+        const QStringList paths = allPaths(f.project);
+        const QMap<QString, QByteArray> before = snapshot(f.project);
+        const bool shown = f.show(1, QSize(1230, 672));
+        if (shown) {
+            f.openPage("lianyilian");
+            f.editor("lianyilian")->edit->setPlainText("改不了");
+            f.openPage("wenzhang");
+            Window::press(f.child("label_baocun"));
+        }
+        const QStringList pathsAfter = allPaths(f.project);
+        setReadOnly(f.project, false);
+        QVERIFY(shown);
+        QCOMPARE(pathsAfter, paths);
+        QCOMPARE(snapshot(f.project), before);
+    }
+
     void readOnlyCourse_data()
     {
         QTest::addColumn<QString>("action");

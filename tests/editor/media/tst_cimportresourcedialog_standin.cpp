@@ -114,12 +114,13 @@ private slots:
         QVERIFY(f.dir.isValid());
         m_working = QDir::currentPath();
         f.dialogs.install();
-        Window::registerProbes({"CWenZhangDialog"});
+        // The fill-in pages of the course hold a title only: a probe shows them as they are.
+        Window::registerProbes({"CWenZhangDialog", "CTianKongTwoDialog"});
     }
     void cleanupTestCase()
     {
         TreeEditFixture::Dialogs::uninstall();
-        Window::unregister({"CWenZhangDialog"});
+        Window::unregister({"CWenZhangDialog", "CTianKongTwoDialog"});
         QDir::setCurrent(m_working);
     }
     void init()
@@ -224,8 +225,8 @@ private slots:
         QCOMPARE(readFile(folder + "2107140509.png"), readFile(server(kList) + "田野.png"));
     }
 
-    // Video and audio: a list of names (no download for the list); the editor is answered and
-    // the file then arrives by FTP, whole.
+    // Video and audio: a list of names (no download for the list); the file arrives by FTP,
+    // whole, and the editor is answered then.
     void videoAndAudio_data()
     {
         QTest::addColumn<QString>("key");
@@ -258,8 +259,8 @@ private slots:
         QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, key), Q_ARG(int, kind), Q_ARG(int, 0));
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
         const QString target = f.project + "/vemoyw/html/1001/2001/spoken3002" + folder + name;
+        QVERIFY(waitFor([&] { return QFileInfo::exists(target) && !editor->mediaCalls().isEmpty(); }));
         QCOMPARE(editor->mediaCalls(), QStringList{QString(answer).replace("%T", target).replace("%N", name)});
-        QVERIFY(waitFor([&] { return QFileInfo::exists(target); }));
         QCOMPARE(readFile(target), readFile(server(list) + name));
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
         if (key == "shipin")
@@ -374,8 +375,9 @@ private slots:
                  readFile(server(kList) + "小鸟.jpg"));
     }
 
-    // The FTP server is gone when the chosen video is downloaded: the teacher is told, the editor
-    // is answered with importFileFailed, and no file (not half of one) is left in the page.
+    // The FTP server is gone when the chosen video is downloaded: the page never names it, the
+    // teacher is told, the editor is answered with importFileFailed, and no file (not half of
+    // one) is left in the page.
     void ftpServerGoneForTheDownload()
     {
         probeAnswers()["CWenZhangDialog"].mediaKeys = QStringList{"shipin"};
@@ -388,9 +390,9 @@ private slots:
         };
         editor->calls.clear();
         QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "shipin"), Q_ARG(int, 2), Q_ARG(int, 0));
-        QVERIFY(waitFor([editor] { return editor->mediaCalls().size() == 2; }));
-        QCOMPARE(editor->mediaCalls().first(), QString("one:天字笔顺.mp4"));
-        QVERIFY(editor->mediaCalls().last().startsWith("failed:"));
+        QVERIFY(waitFor([editor] { return !editor->mediaCalls().isEmpty(); }));
+        QCOMPARE(editor->mediaCalls().size(), 1);
+        QVERIFY(editor->mediaCalls().first().startsWith("failed:"));
         QCOMPARE(f.dialogs.messages, QStringList{"文件下载失败：天字笔顺.mp4"});
         const QString folder = f.project + "/vemoyw/html/1001/2001/spoken3002/spoken/kewen/media/";
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -277,6 +277,11 @@ void CShengZiRenShiDialog::savePage(const QString &pageKey, const QString &dataF
 void CShengZiRenShiDialog::importShengZiRenShiValue(QString strJsonDir)
 {
     m_shengZiInfoList = ShengZiCardFile::read(readPageData(strJsonDir));
+    // The strip shows the page's characters in file order: the page as loaded is built in it
+    // (the window hands the strip's own order over before each save).
+    m_shengZiOrderList.clear();
+    for (const SubPage &page : subPages())
+        m_shengZiOrderList << page.text;
     emit importShengZiInfoLayoutSignal(QStringLiteral("shengzirenshi"));
 }
 
@@ -561,7 +566,7 @@ QWidget *CShengZiRenShiDialog::makeRow(QWidget *section, QVBoxLayout *layout, co
 QLineEdit *CShengZiRenShiDialog::rowLineEdit(QWidget *row, const QString &name, const QString &text,
                                              const QString &placeholder, bool openRight)
 {
-    auto *edit = new QLineEdit(row);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(row));
     edit->setObjectName(name);
     edit->setFont(m_font);
     edit->setFixedHeight(38);

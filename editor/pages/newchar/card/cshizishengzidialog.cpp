@@ -9,6 +9,7 @@
 #include "newchardictionary.h"
 #include "newcharmedia.h"
 #include "newchartext.h"
+#include "pagelayouttools.h"
 #include "pagetextconverter.h"
 #include "popuplook.h"
 #include "shengzicardfields.h"
@@ -305,7 +306,7 @@ void CShiZiShengZiDialog::addZuCiRow(const QString &word, const QString &audio)
     const int n = zuCiRowCount();
     const QString suffix = QStringLiteral("%1_%2").arg(++m_rowCounter).arg(n);
     const int y = 48 * n;
-    auto *edit = new QLineEdit(ui->widget_zuci);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(ui->widget_zuci));
     edit->setObjectName(QStringLiteral("lineEdit_add_zuci_") + suffix);
     edit->setGeometry(0, y, 949, 38);
     edit->setTextMargins(10, 5, 5, 5);
@@ -345,7 +346,7 @@ void CShiZiShengZiDialog::addJiFaRow(const QString &text, const QString &picture
     const int n = jiFaRowCount();
     const QString suffix = QStringLiteral("%1_%2").arg(++m_rowCounter).arg(n);
     const int y = 48 * n;
-    auto *edit = new QLineEdit(ui->widget_jifa);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(ui->widget_jifa));
     edit->setObjectName(QStringLiteral("lineEdit_jifa_") + suffix);
     edit->setGeometry(0, y, 949, 38);
     edit->setTextMargins(10, 5, 5, 5);
@@ -392,7 +393,7 @@ void CShiZiShengZiDialog::addBianYongRow(const QString &character, const QString
     };
     const QStringList placeholders = {tr("生字"), tr("组词一"), tr("组词二"), tr("组词三")};
     for (int i = 0; i < fields.size(); ++i) {
-        auto *edit = new QLineEdit(ui->widget_bianyong);
+        auto *edit = PageLayoutTools::wholeText(new QLineEdit(ui->widget_bianyong));
         edit->setObjectName(fields.at(i).first + suffix);
         edit->setGeometry(fields.at(i).second.first);
         edit->setFont(m_rowFont);

@@ -80,7 +80,7 @@ void CShengZiShiZiBiaoDialog::addShiZiFenZu(const struShiZiFenZu &group, bool fr
     grid->setHorizontalSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    auto *title = new QLineEdit(groupWidget);
+    auto *title = PageLayoutTools::wholeText(new QLineEdit(groupWidget));
     title->setObjectName(QStringLiteral("lineEdit_leixin_") + id);
     title->setFixedSize(108, 38);
     title->setAlignment(Qt::AlignCenter);
@@ -159,7 +159,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
     rowWidget->setObjectName(QStringLiteral("widget_sz_") + id);
     rowWidget->setFixedSize(965, 66);
 
-    auto *order = new QLineEdit(rowWidget);
+    auto *order = PageLayoutTools::wholeText(new QLineEdit(rowWidget));
     order->setObjectName(QStringLiteral("lineEdit_xuhao_") + id);
     order->setGeometry(0, 0, 140, 64);
     order->setAlignment(Qt::AlignCenter);

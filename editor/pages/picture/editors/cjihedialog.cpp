@@ -118,7 +118,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
     number->setFont(font);
     number->setText(QString::number(n + 1));
     number->setAlignment(Qt::AlignCenter);
-    auto *name = new QLineEdit(strip);
+    auto *name = PageLayoutTools::wholeText(new QLineEdit(strip));
     name->setObjectName(QStringLiteral("lineEdit_mingcheng_") + id);
     name->setGeometry(40, 0, 181, 40);
     name->setStyleSheet(QStringLiteral("border:1px solid #bcbcbc;"));

@@ -64,7 +64,7 @@ QWidget *CPingJiaDanDialog::addCell(QFrame *row, const QString &name, const QStr
     cell->setFixedSize(165, 38);
     cell->setStyleSheet(QStringLiteral("#frame_%1{border:1px solid #dcdcdc;border-radius:6px;}").arg(name));
 
-    auto *edit = new QLineEdit(cell);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(cell));
     edit->setObjectName(QStringLiteral("lineEdit_") + name);
     edit->setGeometry(2, 1, 135, 35);
     edit->setStyleSheet(QStringLiteral("border:0px;"));
@@ -98,7 +98,7 @@ void CPingJiaDanDialog::addPingJiaDanWidget(struPingJiaDanInfo info)
     layout->setSpacing(12);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *left = new QLineEdit(row);
+    auto *left = PageLayoutTools::wholeText(new QLineEdit(row));
     left->setObjectName(QStringLiteral("lineEdit_%1_0").arg(key));
     left->setFixedSize(165, 38);
     left->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-radius:6px;"));

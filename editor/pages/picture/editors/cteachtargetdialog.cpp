@@ -126,6 +126,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
     auto *combo = new QComboBox(row);
     combo->setObjectName(QStringLiteral("comboBox_") + id);
     combo->setEditable(true);
+    PageLayoutTools::wholeText(combo->lineEdit());
     combo->setFocusPolicy(Qt::NoFocus);
     combo->setFixedSize(120, 38);
     auto *list = new QListWidget(combo);

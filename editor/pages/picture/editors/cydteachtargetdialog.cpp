@@ -84,7 +84,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
     grid->addWidget(handle, 1, 0, 1, 1);
 
     const QString fieldStyle = QStringLiteral("font-size: 14px;color: #3C4973;padding-left:10px;");
-    auto *number = new QLineEdit(item);
+    auto *number = PageLayoutTools::wholeText(new QLineEdit(item));
     number->setObjectName(QStringLiteral("lineEdit_xuhao_") + id);
     number->setFixedSize(37, 37);
     number->setStyleSheet(QStringLiteral("background: #FFFFFF;border: 2px solid #809FFF;border-radius: 18px;"
@@ -94,7 +94,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
     number->setContextMenuPolicy(Qt::NoContextMenu);
     number->hide();
     grid->addWidget(number, 0, 1, 1, 1);
-    auto *title = new QLineEdit(item);
+    auto *title = PageLayoutTools::wholeText(new QLineEdit(item));
     title->setObjectName(QStringLiteral("lineEdit_biaoti_") + id);
     title->setFixedSize(169, 36);
     title->setStyleSheet(fieldStyle);
@@ -102,7 +102,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
     title->setContextMenuPolicy(Qt::NoContextMenu);
     title->hide();
     grid->addWidget(title, 0, 2, 1, 1);
-    auto *content = new QLineEdit(item);
+    auto *content = PageLayoutTools::wholeText(new QLineEdit(item));
     content->setObjectName(QStringLiteral("lineEdit_neirong_") + id);
     content->setFixedHeight(36);
     content->setStyleSheet(fieldStyle);

@@ -101,7 +101,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
 
     QFont fieldFont = font;
     fieldFont.setPointSize(12);
-    auto *first = new QLineEdit(frame);
+    auto *first = PageLayoutTools::wholeText(new QLineEdit(frame));
     first->setObjectName(QStringLiteral("lineEdit_pinyin_1_") + id);
     first->setGeometry(0, 152, 218, 38);
     first->setPlaceholderText(tr("请输入拼音"));
@@ -112,7 +112,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
     if (!info.py1.isEmpty())
         first->setText(info.py1);
 
-    auto *second = new QLineEdit(frame);
+    auto *second = PageLayoutTools::wholeText(new QLineEdit(frame));
     second->setObjectName(QStringLiteral("lineEdjit_pinyin_2_") + id);
     second->setGeometry(0, 190, 218, 38);
     second->setAlignment(Qt::AlignCenter);

@@ -83,7 +83,7 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
     auto *row = new QWidget(ui->widget);
     row->setObjectName(QStringLiteral("widget_") + suffix);
     row->setMinimumSize(340, 38);
-    auto *edit = new QLineEdit(row);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(row));
     edit->setObjectName(QStringLiteral("lineEdit_ciyu_") + suffix);
     edit->setGeometry(0, 0, 140, 38);
     edit->setTextMargins(10, 5, 5, 5);

@@ -81,7 +81,7 @@ void CShengCiCeYanDialog::addWord(const QString &text)
     auto *field = new QWidget(ui->widget);
     field->setObjectName(QStringLiteral("widget_") + suffix);
     field->setMinimumSize(160, 38);
-    auto *edit = new QLineEdit(field);
+    auto *edit = PageLayoutTools::wholeText(new QLineEdit(field));
     edit->setObjectName(QStringLiteral("lineEdit_ciyu_") + suffix);
     edit->setGeometry(0, 0, 127, 38);
     edit->setStyleSheet(QStringLiteral("QLineEdit{background-color:#ffffff;border:1px solid #bcbcbc;border-radius:4px;}"));

@@ -139,7 +139,7 @@ void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
     handle->setToolTip(tr("长按拖动"));
     handle->setStyleSheet(WordLooks::dragHandle());
 
-    auto *character = new QLineEdit(row);
+    auto *character = PageLayoutTools::wholeText(new QLineEdit(row));
     character->setObjectName(QStringLiteral("lineEdit_shuxie_") + suffix);
     character->setGeometry(50, 4, 70, 61);
     m_font.setPointSize(14);

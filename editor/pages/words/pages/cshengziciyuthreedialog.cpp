@@ -170,7 +170,7 @@ QWidget *CShengZiCiYuThreeDialog::addFenZuWidget(const struFenZuInfo &info)
     auto *caption = new QLabel(tr("分组序号:"), controls);
     caption->setObjectName(QStringLiteral("label_fenzu_xuhao_") + s);
     caption->setFont(f);
-    auto *number = new QLineEdit(controls);
+    auto *number = PageLayoutTools::wholeText(new QLineEdit(controls));
     number->setObjectName(QStringLiteral("lineEdit_") + s);
     number->setFixedSize(49, 26);
     number->setStyleSheet(QStringLiteral("border:1px solid #d4d4d4;border-radius:4px;"));

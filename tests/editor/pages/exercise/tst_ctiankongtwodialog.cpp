@@ -430,6 +430,14 @@ private slots:
             shoot(p, "fillin-popup");
             p->hide();
         });
+        // Only looked at, the file stays; a full stop typed at the end writes the page in the
+        // editor's form.
+        const QByteArray written = readBytes(m_file);
+        QVERIFY(m_editor->save("wNull1", m_file));
+        QCOMPARE(readBytes(m_file), written);
+        QTextCursor end = m_editor->textEdit()->textCursor();
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("。"));
         QVERIFY(m_editor->save("wNull1", m_file));
         const QByteArray once = readBytes(m_file);
         ScriptDataReader reader;

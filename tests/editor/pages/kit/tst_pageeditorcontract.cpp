@@ -3,16 +3,18 @@
 // the class name) and says nothing about an editor that keeps the contract.
 
 #include <QtTest>
+#include <QLineEdit>
 #include <QTextEdit>
 
 #include "cpageeditorbase.h"
 #include "mediaanswer.h"
 #include "pageeditorcontract.h"
+#include "pagelayouttools.h"
 
 namespace {
 
 enum Fault { None, NoKey, NoBox, BoxNeverChosen, NoPopUp, NoImport, WrongName, MediaNoRow, MediaWrongAnswerer,
-             MediaWindowKey, MediaPopUp };
+             MediaWindowKey, MediaPopUp, ShortField };
 
 // The article pop-up: it answers its own key.
 class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer
@@ -77,7 +79,14 @@ protected:
             m_current = qobject_cast<QTextEdit *>(watched);
         return false;
     }
-    void loadPage(const QString &, const QString &) override {}
+    void loadPage(const QString &, const QString &) override
+    {
+        // A row made while loading, as the page's rows are.
+        auto *row = new QLineEdit(this);
+        row->setObjectName(QStringLiteral("lineEdit_row"));
+        if (m_fault != ShortField)
+            PageLayoutTools::wholeText(row);
+    }
     void savePage(const QString &, const QString &) override {}
 
 private:
@@ -109,12 +118,14 @@ private slots:
                                                      << "media key \"wenzhang\" is answered by CWenZhangDialog";
         QTest::newRow("the window's own key") << int(MediaWindowKey) << "media key \"blockTuPian\" is the window's own";
         QTest::newRow("a pop-up answering its key") << int(MediaPopUp) << "";
+        QTest::newRow("a field that cuts long texts") << int(ShortField) << "the field \"lineEdit_row\" cuts texts at 32767";
     }
     void forgottenPartsAreNamed()
     {
         QFETCH(int, fault);
         QFETCH(QString, problem);
         CContractEditor editor{Fault(fault)};
+        editor.load("contract", QString());
         const QStringList problems = PageEditorContract::problems(&editor);
         if (problem.isEmpty()) {
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "cplaceholderpageeditor.h"
 #include "dialogrunner.h"
@@ -48,6 +49,25 @@ protected:
         PageLiteralWriter w(dataVariable(pageKey));
         w.beginObject().member("title", title).endObject();
         writePageData(dataFile, w);
+    }
+};
+
+// The title in a line edit made with the editor.
+class LineEditor : public TitleEditor
+{
+public:
+    QLineEdit *field = new QLineEdit(this);
+
+protected:
+    void loadPage(const QString &pageKey, const QString &dataFile) override
+    {
+        TitleEditor::loadPage(pageKey, dataFile);
+        field->setText(title);
+    }
+    void savePage(const QString &pageKey, const QString &dataFile) override
+    {
+        title = field->text();
+        TitleEditor::savePage(pageKey, dataFile);
     }
 };
 
@@ -204,6 +224,153 @@ private slots:
         QVERIFY(!editor.pageDataDamaged());
     }
 
+    // Looking at a page never changes its file: whatever form it was written in, a page left
+    // unchanged keeps it byte for byte (no backup either), and a file the page shows none of
+    // opens with a notice saying so.
+    void visitKeepsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("notice");   // "" for none, else a part of it
+        QTest::newRow("another form of the same page") << QByteArray("lineData={ title : '一' , more:[1,2,] };\n") << "";
+        QTest::newRow("a template without values") << QByteArray("lineData = {title:\"\"}") << "";
+        QTest::newRow("entities and markup") << QByteArray("lineData = {title:\"a&nbsp;<b>b</b>&quot;\"}") << "";
+        QTest::newRow("a lone surrogate") << QByteArray("lineData = {title:\"a\\ud800b\"}") << "";
+        QTest::newRow("wrapped in an array") << QByteArray("lineData = [{title:\"一\"}]") << "数组";
+        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {content:[\"一\"]}") << "spokeData";
+        QTest::newRow("another variable, shown") << QByteArray("spokeData = {title:\"一\"}") << "";
+        QTest::newRow("members the page does not have") << QByteArray("lineData = {heading:\"一\",p:[\"二\"]}") << "显示不出来";
+    }
+    void visitKeepsTheFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, notice);
+        const QString path = m_dir.path() + "/visit/" + QTest::currentDataTag() + "/js/json.js";
+        writeFile(path, file);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        QCOMPARE(editor.pageDataUnshown(), !notice.isEmpty());
+        if (notice.isEmpty()) {
+            QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        } else {
+            QCOMPARE(m_notices.size(), 1);
+            QVERIFY2(m_notices.first().contains(notice), qPrintable(m_notices.first()));
+        }
+        QVERIFY(editor.save("lianyilian", path));
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), file);
+        QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
+
+        // Once the teacher edits, the page is written in its own form.
+        editor.title = "新";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"新\"}").toUtf8());
+        QVERIFY(!editor.pageDataUnshown());
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
+        QCOMPARE(readFile(PageDataFile::backups(path).first()), file);
+    }
+
+    // A template's data file that holds nothing, and a file not there yet, take the page's
+    // own form at the first save: the published page needs its members, and nothing is lost.
+    void templateFilesTakeThePageForm_data()
+    {
+        QTest::addColumn<QByteArray>("file");   // empty: no file
+        QTest::newRow("empty object") << QByteArray("lineData = {}");
+        QTest::newRow("empty members") << QByteArray("lineData = {title:'',items:[[],{}],more:null}");
+        QTest::newRow("no file") << QByteArray();
+    }
+    void templateFilesTakeThePageForm()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = m_dir.path() + "/template/" + QTest::currentDataTag() + "/js/json.js";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.isEmpty())
+            writeFile(path, file);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY(!editor.pageDataUnshown());
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"\"}"));
+    }
+
+    // Half a character written by hand as an escape survives the teacher's edit of the page.
+    void loneSurrogateKeepsItsEscape()
+    {
+        const QString path = m_dir.path() + "/surrogate/js/json.js";
+        writeFile(path, "lineData = {title:\"a\\ud800b\"}");
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        QCOMPARE(editor.title, QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")));
+        editor.title += "c";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"a\\ud800bc\"}"));
+    }
+
+    // The page written last is what "unchanged" means from then on: an edit taken back after
+    // a save is written too.
+    void editTakenBackAfterASaveIsWritten()
+    {
+        const QString path = m_dir.path() + "/back/js/json.js";
+        const QByteArray original = "lineData = { title : \"一\" }";
+        writeFile(path, original);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        editor.title = "二";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"二\"}").toUtf8());
+        editor.title = "一";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"一\"}").toUtf8());
+    }
+
+    // A text longer than a line edit takes by default is held whole by the fields the editor
+    // has; the contract names a field made later that would cut it.
+    void fieldsHoldLongTexts()
+    {
+        const QString path = m_dir.path() + "/long/js/json.js";
+        const QString title(40000, QChar(0x5B57));
+        writeFile(path, QString("lineData = {title:\"%1\"}").arg(title).toUtf8());
+        LineEditor editor;
+        editor.load("lianyilian", path);
+        QCOMPARE(editor.field->text().size(), title.size());
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(QString::fromUtf8(readFile(path)), QString("lineData = {title:\"%1\"}").arg(title));
+    }
+
+    // Nothing is made in a course that cannot be written, whoever runs the editor.
+    void readOnlyPageGetsNoBackup_data()
+    {
+        QTest::addColumn<QString>("readOnly");   // "file", "folder", "backups"
+        QTest::newRow("read-only data file") << "file";
+        QTest::newRow("read-only data folder") << "folder";
+        QTest::newRow("read-only backup folder") << "backups";
+    }
+    void readOnlyPageGetsNoBackup()
+    {
+        QFETCH(QString, readOnly);
+        const QString path = m_dir.path() + "/nobackup/" + readOnly + "/js/json.js";
+        writeFile(path, "lineData = {title:\"旧\"}");
+        const QString backups = PageDataFile::backupFolder(path);
+        if (readOnly == "backups")
+            QVERIFY(QDir().mkpath(backups));
+        const QString locked = readOnly == "file" ? path : readOnly == "folder" ? QFileInfo(path).absolutePath() : backups;
+        const QFile::Permissions was = QFile::permissions(locked);
+        QFile::setPermissions(locked, was & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+        const QString made = PageDataFile::backUp(path);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        editor.title = "新";
+        const bool saved = editor.save("lianyilian", path);
+        const QStringList inBackups = QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const bool backupsThere = QFileInfo(backups).isDir();
+        QFile::setPermissions(locked, was);
+        QCOMPARE(made, QString());
+        // A writable page in a locked backup folder is written, without a backup.
+        QCOMPARE(saved, readOnly == "backups");
+        QCOMPARE(readFile(path), saved ? QString("lineData = {title:\"新\"}").toUtf8() : QByteArray("lineData = {title:\"旧\"}"));
+        QCOMPARE(backupsThere, readOnly == "backups");
+        QCOMPARE(inBackups, QStringList());
+    }
+
     void missingFileIsToldAndReadsEmpty()
     {
         TitleEditor editor;
@@ -223,9 +390,12 @@ private slots:
         QVERIFY(page.shownText().contains("wenzhang"));
         QVERIFY(page.shownText().contains("CWenZhangDialog"));
         QVERIFY(page.shownText().contains("spokeData"));
-        writeFile(path, "changed meanwhile");
         QVERIFY(page.save("wenzhang", path));
         QCOMPARE(readFile(path), original);
+        // Nothing was changed on the page: a file another tool changed meanwhile stays theirs.
+        writeFile(path, "changed meanwhile");
+        QVERIFY(page.save("wenzhang", path));
+        QCOMPARE(readFile(path), QByteArray("changed meanwhile"));
 
         // A page without a data file writes none.
         const QString none = m_dir.path() + "/placeholder2/js/json.js";

@@ -217,8 +217,9 @@ private slots:
         for (int k = 1; k <= 4; ++k)
             shown << child(&editor, QStringLiteral("label_add_pic_bishun_%1").arg(k))->text();
         QCOMPARE(shown, pictures);
+        // Only looked at: the file keeps its own symbols until the teacher changes the page.
         QVERIFY(editor.save("yinbiao", page.dataFile()));
-        QCOMPARE(page.text().count("{font:"), 4);
+        QCOMPARE(page.text(), text);
     }
 
     void deletesRemoveOnlyThePagesOwnFiles()

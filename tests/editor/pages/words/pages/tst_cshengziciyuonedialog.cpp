@@ -133,8 +133,13 @@ private slots:
         CShengZiCiYuOneDialog editor;
         editor.load("zici1", m_page.dataFile());
         QCOMPARE(editor.findChild<QTextEdit *>("textEdit_buchong")->toPlainText(), QString::fromUtf8("一\n\n二"));
+        // Only looked at: the file stays as it was.
         QVERIFY(editor.save("zici1", m_page.dataFile()));
-        QVERIFY(m_page.text().contains(QString::fromUtf8(R"(modal: {title:"补充内容",txt:["一","二",],img:""})")));
+        QCOMPARE(m_page.text(), QString::fromUtf8(R"(findData = {modal:{title:"别的",txt:["一","","二"]}})"));
+        editor.findChild<QTextEdit *>("textEdit_buchong")->setPlainText(QString::fromUtf8("一\n\n二\n三"));
+        QVERIFY(editor.save("zici1", m_page.dataFile()));
+        QVERIFY2(m_page.text().contains(QString::fromUtf8(R"(modal: {title:"补充内容",txt:["一","二","三",],img:""})")),
+                 qPrintable(m_page.text()));
     }
 
     void rowsPicturesAndAudio()

@@ -184,9 +184,9 @@ private slots:
         QVERIFY(!child<QLabel>(editor.groupWords(editor.groupFrames().first()).first(), "label_upload_dange_yinpin_"));
         for (const char *name : {"widget", "textEdit_buchong", "label_3", "comboBox"})
             QVERIFY2(!editor.findChild<QWidget *>(name)->isVisible(), name);
+        // Only looked at: the groups stay in the file's order until the teacher changes the page.
         QVERIFY(editor.save("ydCiyubiao", mobile.dataFile()));
-        QCOMPARE(mobile.text(), QString::fromUtf8(
-            R"(cyJson = {cyContent:[{num:"1",content:[]},{num:"3",content:["春天"]},]})"));
+        QCOMPARE(mobile.text(), text);
     }
 
     // The first word of a two-word row dropped on the right half of the row goes to index 1.

@@ -1,0 +1,252 @@
+// Every page kind of the page editor table, opened through its editor and left unchanged:
+// hand-made data files (another shape, another page kind's file, files missing a member,
+// valid files with values the editor writes otherwise, long texts) stay byte for byte, with
+// no backup; a file the page shows none of opens with a notice; every single-line field holds
+// a long text whole.
+
+#include <QtTest>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "cpageeditorbase.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "pagedatafile.h"
+#include "pageeditortable.h"
+#include "pagekeytable.h"
+#include "pagelayouttools.h"
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The page kinds shown by a built editor, with the variable their file assigns.
+QList<PageKeyTable::Entry> builtKinds()
+{
+    QList<PageKeyTable::Entry> kinds;
+    for (const PageKeyTable::Entry &e : PageKeyTable::entries()) {
+        if (!e.dataVariable.isEmpty() && PageEditorTable::isBuilt(e.editorClass))
+            kinds << e;
+    }
+    return kinds;
+}
+
+// The folder a page of the key lies in (the picture pages pick their variable by it).
+QString pageFolder(const QString &key)
+{
+    return key == "tupian1" ? "imgslide" : key == "tupian2" ? "imgList" : "page";
+}
+
+// Every file and folder below root, sorted.
+QStringList allPaths(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+// Every file and folder below root (root too) without write permission (on), or with it again.
+void setReadOnly(const QString &root, bool on)
+{
+    QStringList paths = allPaths(root);
+    paths << root;
+    for (const QString &path : paths) {
+        QFileDevice::Permissions modes = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (QFileInfo(path).isDir())
+            modes |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        if (!on)
+            modes |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        QFile::setPermissions(path, modes);
+    }
+}
+
+// A text of size characters (above what a line edit holds by default).
+QByteArray longText(int size)
+{
+    QString text;
+    while (text.size() < size)
+        text += QStringLiteral("春风");
+    return text.left(size).toUtf8();
+}
+
+} // namespace
+
+class TstEveryPageKind : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_notices;
+    QHash<QString, CPageEditorBase *> m_editors;
+
+    CPageEditorBase *editorOf(const QString &key)
+    {
+        const QString cls = PageEditorTable::editorFor(key);
+        if (!m_editors.contains(cls))
+            m_editors.insert(cls, PageEditorTable::create(cls));
+        return m_editors.value(cls);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        iMuBanType = 1;
+        strCurProjectPath = m_dir.path() + "/project";
+        DialogRunner::setRunner([this](QDialog *box) {
+            if (auto *label = box->findChild<QLabel *>("label_message"))
+                m_notices << label->text();
+            return 0;
+        });
+        QVERIFY(builtKinds().size() > 30);
+    }
+    void cleanupTestCase() { qDeleteAll(m_editors); }
+    void init() { m_notices.clear(); }
+
+    void visitKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("notice");   // the page shows none of the file and says so
+
+        for (const PageKeyTable::Entry &e : builtKinds()) {
+            const QByteArray var = e.dataVariable.toUtf8();
+            QTest::addRow("%s wrapped in an array", qPrintable(e.pageKey))
+                << e.pageKey << QByteArray(var + " = [{title:\"手写的标题\",content:[\"手写的段落\"],words:[\"手写的词\"]}]") << true;
+            QTest::addRow("%s another page kind's file", qPrintable(e.pageKey))
+                << e.pageKey << QByteArray("otherPage_Data = {zzTitle:\"手写的标题\",zzItems:[\"手写的段落\"]};\n") << true;
+        }
+
+        // Valid files with what the editors write otherwise.
+        QTest::newRow("pingjiadan own footer")
+            << "pingjiadan"
+            << QByteArray("gridData={header:\"我们的评价单\",footer:\"我们自己的页脚\",main:[{left:\"认真倾听\",content:[\"眼睛看着说话的人\",\"不打断别人\"]},]}")
+            << false;
+        QTest::newRow("lianyilian without sort")
+            << "lianyilian"
+            << QByteArray("lineData = {lineTxt:{two:{left:[\"甲\",\"乙\"],right:[\"丙\",\"丁\"],},thr:[]},bc:\"\",result:[\"1、甲－丙\",\"2、乙－丁\"]}")
+            << false;
+        QTest::newRow("lianyilian pop-up title")
+            << "lianyilian"
+            << QByteArray("lineData = {sort:\"0\",lineTxt:{two:{left:[\"甲\"],right:[\"丙\"],},thr:[]},"
+                          "bc:{title:\"想一想\",txt:[\"连一连\"],img:\"\"},result:[\"1、甲－丙\"]}")
+            << false;
+        QTest::newRow("wenzhang without h1")
+            << "wenzhang"
+            << QByteArray("spokeData = {h2:{align:\"center\",content:\"\",iconTxt:[]},h3:{align:\"center\",content:\"李白\",iconTxt:[]}, "
+                          "spokeTxt: [{img:\"\",content:\"床前明月光，\",iconTxt:[]},{img:\"\",content:\"疑是地上霜。\",iconTxt:[]},"
+                          "{img:\"\",content:\"举头望明月，\",iconTxt:[]},],bg:\"\",footer:\"\"}")
+            << false;
+        QTest::newRow("wenzhang line break and entities")
+            << "wenzhang"
+            << QByteArray("spokeData = {h1:{align:\"center\",content:\"静夜思\",iconTxt:[]},h2:{align:\"center\",content:\"\",iconTxt:[]},"
+                          "h3:{align:\"center\",content:\"\",iconTxt:[]}, spokeTxt: [{img:\"\",content:\"床前<br>明月光&nbsp;&nbsp;，&lt;注&gt;\",iconTxt:[]},],"
+                          "bg:\"\",footer:\"\"}")
+            << false;
+        QTest::newRow("zici1 a quote in a word")
+            << "zici1"
+            << QByteArray("findData = {words: [{font:\"说\\\"好\\\"\",py:\"shuō\",vol:\"\"},],modal: {title:\"补充内容\",txt:[\"他说：\\\"好\\\"\",],img:\"\"},bg:\"\"}")
+            << false;
+        QTest::newRow("mubiao line breaks with spaces")
+            << "mubiao"
+            << QByteArray("mb_data = {zs:['认识生字'],qgtd: [\"\"],zd: ['正确<br/>&nbsp;&nbsp;流利地朗读课文'],nd: [\"\"],gc: [\"\"],"
+                          "qgzt: [\"\"],jxmb: [\"\"],qt: [\"\"],img:''}")
+            << false;
+
+        // Texts longer than a line edit holds by default.
+        const QByteArray words = longText(40000);
+        QTest::newRow("lianyilian long item")
+            << "lianyilian"
+            << QByteArray("lineData = {sort:\"0\",lineTxt:{two:{left:[\"" + words + "\"],right:[\"丙\"],},thr:[]},bc:\"\",result:[]}")
+            << false;
+        QTest::newRow("shizibiao long title")
+            << "shizibiao"
+            << QByteArray("szData = {content:[{title:\"" + words + "\",txt:[{order:\"1\",url:\"\",name:\"春\",word:\"春天\"},]},]}") << false;
+        QTest::newRow("tingxie long word")
+            << "tingxie" << QByteArray("txData={times:2,video:\"\",bg:\"\",songs:[\"\"],contents:[\"" + words + "\"]}") << false;
+        QTest::newRow("ceyan long word") << "ceyan" << QByteArray("txData={tx_bg:\"\",contents:[\"" + words + "\"],bg:\"\"}") << false;
+        QTest::newRow("pinyin long syllable") << "pinyin" << QByteArray("pData = [{img:\"\",py:[\"" + words + "\"]},]") << false;
+        QTest::newRow("shipin long title")
+            << "shipin" << QByteArray("videoData = {align:\"center\",src:\"media/a.mp4\",title:\"" + words + "\"}") << false;
+        QTest::newRow("pingjiadan long header and row")
+            << "pingjiadan"
+            << QByteArray("gridData={header:\"" + longText(34007) + "\",footer:\"页脚\",main:[{left:\"" + words
+                          + "\",content:[\"" + words + "\"]},]}")
+            << false;
+    }
+    void visitKeepsTheFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, notice);
+        const QString tag = QTest::currentDataTag();
+        const QString path = QString("%1/%2/%3/%4/js/json.js")
+                                 .arg(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_').replace('\'', '_'), key, pageFolder(key));
+        QVERIFY(writeFile(path, file));
+        CPageEditorBase *editor = editorOf(key);
+        QVERIFY(editor);
+        QCOMPARE(editor->objectName(), PageEditorTable::editorFor(key));
+
+        editor->load(key, path);
+        QCOMPARE(editor->pageDataUnshown() || editor->pageDataDamaged(), notice);
+        QCOMPARE(m_notices.size(), notice ? 1 : 0);
+        // Every single-line field holds what the page data holds.
+        int longest = 0;
+        for (QLineEdit *field : editor->findChildren<QLineEdit *>()) {
+            QVERIFY2(field->maxLength() >= PageLayoutTools::kWholeTextLength, qPrintable(field->objectName()));
+            longest = qMax(longest, field->text().size());
+        }
+        // A long text is shown whole in its field.
+        if (tag.contains(" long "))
+            QCOMPARE(longest, 40000);
+        // Left (another page opened), saved, the window closed: nothing was changed.
+        QVERIFY(editor->save(key, path));
+        QVERIFY(editor->save(key, path));
+        QCOMPARE(readFile(path), file);
+        QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
+    }
+
+    // A course that cannot be written, looked at and left as the administrator: nothing new
+    // is made in it.
+    void readOnlyPageGetsNothingNew_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const PageKeyTable::Entry &e : builtKinds())
+            QTest::newRow(qPrintable(e.pageKey)) << e.pageKey;
+    }
+    void readOnlyPageGetsNothingNew()
+    {
+        QFETCH(QString, key);
+        const QString root = m_dir.path() + "/readonly/" + key;
+        const QString path = root + "/" + pageFolder(key) + "/js/json.js";
+        QVERIFY(writeFile(path, PageKeyTable::dataVariable(key).toUtf8() + " = [{title:\"手写的标题\"}]"));
+        setReadOnly(root, true);
+        const QStringList before = allPaths(root);
+        CPageEditorBase *editor = editorOf(key);
+        editor->load(key, path);
+        const bool saved = editor->save(key, path);
+        const QStringList after = allPaths(root);
+        setReadOnly(root, false);
+        QVERIFY(saved);
+        QCOMPARE(after, before);
+    }
+};
+
+QTEST_MAIN(TstEveryPageKind)
+#include "tst_everypagekind.moc"
