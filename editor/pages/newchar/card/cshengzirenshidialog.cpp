@@ -232,24 +232,25 @@ void CShengZiRenShiDialog::refuseRepeatedCharacter(const QString &character)
     DialogRunner::showNotice(tr("“%1”已有字卡，请换一个字。").arg(character));
 }
 
-void CShengZiRenShiDialog::syncCurrentLabel()
+bool CShengZiRenShiDialog::syncCurrentLabel()
 {
     // A character typed without leaving the field has not reached its strip label yet (a
     // press on a label takes no focus): it does now, so it is stored and saved under itself.
     if (!currentSzLabel)
-        return;
+        return true;
     const QString typed = ui->lineEdit_word->text().trimmed();
     const QString old = currentSzLabel->text();
     if (typed.isEmpty() || typed == old)
-        return;
+        return true;
     changeLabelText();
     if (currentSzLabel->text() != typed)
-        return;
+        return false;
     if (m_shengZiStripLayout) {
         const int at = m_shengZiStripLayout->indexOf(currentSzLabel.data());
         if (at >= 0 && at < m_shengZiOrderList.size() && m_shengZiOrderList.at(at) == old)
             m_shengZiOrderList[at] = typed;
     }
+    return true;
 }
 
 void CShengZiRenShiDialog::storeSubPage(const QString &key)
@@ -332,12 +333,14 @@ void CShengZiRenShiDialog::importShengZiRenShiValue(QString strJsonDir)
 
 void CShengZiRenShiDialog::setShengZiRenShiValue(QString strJsonDir)
 {
+    bool refused = false;
     if (currentSzLabel) {
-        syncCurrentLabel();
+        refused = !syncCurrentLabel();
         saveChangeLabelPageInfo(currentSzLabel->text());
     }
-    // Without a character on the card the page keeps its file as it is.
-    if (ui->lineEdit_word->text().trimmed().isEmpty())
+    // Without a character on the card the page keeps its file as it is; a character refused
+    // just now leaves the field empty, and the other cards' edits are still written.
+    if (!refused && ui->lineEdit_word->text().trimmed().isEmpty())
         return;
     const QList<struShengZiInfo> records = ShengZiCardFile::inStripOrder(m_shengZiInfoList, m_shengZiOrderList);
     writePageData(strJsonDir, ShengZiCardFile::writer(records, iMuBanType));

@@ -151,7 +151,8 @@ private:
     static T *rowChild(QWidget *row, const QString &prefix);
 
     void togglePinYin();
-    void syncCurrentLabel();
+    // False when the character typed was refused (another card has it).
+    bool syncCurrentLabel();
     // Cards are stored under their character: one typed that another card of the strip has
     // would take that card's place, so it is refused where it is typed (with a notice).
     bool heldByAnotherCard(const QString &character) const;

@@ -262,10 +262,9 @@ void CZiCiRenZiDialog::buildRow(int r, const struShengZiZiCi &record, bool fromF
     setText(r, NumberColumn, QString::number(r));
     setText(r, ShowTextColumn, record.strShowText);
     if (record.strType != QLatin1String("zi")) {
-        if (fromFile)
-            keepWord(r, record.strZiCi, record.pinYinList);
-        else
-            keepWord(r, splitWord(record.strShowText).first, splitWord(record.strShowText).second);
+        // A word from the file keeps its name and readings; a typed one is split once, here.
+        const QPair<QString, QStringList> typed = splitWord(record.strShowText);
+        keepWord(r, fromFile ? record.strZiCi : typed.first, fromFile ? record.pinYinList : typed.second);
     }
     if (t->rowCount() == 1)
         t->selectRow(0);
@@ -318,12 +317,11 @@ void CZiCiRenZiDialog::insertTabelZiCiRenZi(struShengZiZiCi shengZiZiCi)
     setText(r, JieXiColumn, shengZiZiCi.strJieXi);
     setText(r, ShowTextColumn, shengZiZiCi.strShowText);
     if (shengZiZiCi.strType != QLatin1String("zi")) {
-        if (sameText && keptReadings.isValid()) {
-            keepWord(r, keptName, keptReadings.toStringList());
+        const bool keep = sameText && keptReadings.isValid();
+        const QPair<QString, QStringList> typed = splitWord(shengZiZiCi.strShowText);
+        keepWord(r, keep ? keptName : typed.first, keep ? keptReadings.toStringList() : typed.second);
+        if (keep)
             setText(r, ZiCiColumn, keptName);
-        }
-        else
-            keepWord(r, splitWord(shengZiZiCi.strShowText).first, splitWord(shengZiZiCi.strShowText).second);
     }
     setTypeCell(r, shengZiZiCi.strType);
     const QString name = shengZiZiCi.strTuPian.mid(shengZiZiCi.strTuPian.lastIndexOf(QLatin1Char('/')) + 1);

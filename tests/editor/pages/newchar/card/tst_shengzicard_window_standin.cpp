@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(readFile(f.dataFile("shiZi3201")), before);
     }
 
+    // Leaving the page with a refused character on a new card still saves the other cards'
+    // edits; the refused card is not written.
+    void leavingWithARefusedCharacterKeepsTheOtherEdits()
+    {
+        press(f.characterLabel("地"));
+        field("lineEdit_shiyi")->setText("地下");
+        press(f.child<QLabel>("label_add_sz"));
+        field("lineEdit_word")->setText("天");
+        f.openPage(2002, "shizibiao");
+        QCOMPARE(f.messages.size(), 1);
+        ScriptDataReader saved;
+        QVERIFY(saved.loadFile(f.dataFile("shiZi3201")));
+        const QList<struShengZiInfo> cards = ShengZiCardFile::read(saved.value());
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards.at(0).shiyi, QStringLiteral("天空；一昼夜。"));
+        QCOMPARE(cards.at(1).shiyi, QStringLiteral("地下"));
+        QCOMPARE(cards.at(2).shengzi, QStringLiteral("人"));
+    }
+
     // Two cards of one character (a page made so): each label shows and stores its own card,
     // and "删除" on the second removes the second.
     void theSecondCardOfACharacterIsItsOwn()
