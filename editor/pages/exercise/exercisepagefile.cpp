@@ -186,12 +186,51 @@ QString ExercisePageFile::xuanTianResult(const QStringList &answers)
     return parts.join(QStringLiteral("、"));
 }
 
-QStringList ExercisePageFile::xuanTianAnswers(const QString &result, const QStringList &sentences)
+QStringList ExercisePageFile::xuanTianParts(const QString &result, const QStringList &pool)
+{
+    const QString mark = QStringLiteral("、");
+    const QStringList cut = result.split(mark);
+    if (pool.isEmpty() || !result.contains(mark))
+        return cut;
+    // The pool holds each answer whole unless it had "/" or "," after its first character;
+    // "," parts are cut in the result as well, "/" answers stand whole there.
+    QStringList left = pool;
+    const auto take = [&left](const QString &answer) {
+        const QStringList pieces =
+            answer.indexOf(QLatin1Char('/'), 1) > 0 ? answer.split(QLatin1Char('/')) : QStringList{answer};
+        QStringList rest = left;
+        for (const QString &piece : pieces) {
+            if (!rest.removeOne(piece))
+                return false;
+        }
+        left = rest;
+        return true;
+    };
+    QStringList parts;
+    for (int i = 0; i < cut.size();) {
+        int end = i + 1;
+        // The longest run first: "甲、乙、丙" as one answer beats "甲、乙" and "丙".
+        for (int j = int(cut.size()); j > i + 1; --j) {
+            if (take(cut.mid(i, j - i).join(mark))) {
+                end = j;
+                break;
+            }
+        }
+        if (end == i + 1)
+            take(cut.at(i));
+        parts << cut.mid(i, end - i).join(mark);
+        i = end;
+    }
+    return parts;
+}
+
+QStringList ExercisePageFile::xuanTianAnswers(const QString &result, const QStringList &sentences,
+                                              const QStringList &pool)
 {
     QStringList answers;
     if (sentences.isEmpty())
         return answers;
-    const QStringList parts = result.split(QStringLiteral("、"));
+    const QStringList parts = xuanTianParts(result, pool);
     int next = 0;
     for (int j = 0; j < sentences.size(); ++j) {
         const int blanks = sentences.at(j).count(QStringLiteral("（"));
@@ -473,7 +512,8 @@ ExercisePageFile::Loaded ExercisePageFile::read(const DataValue &value)
                 question.xuanTianNeiRongList << ExerciseMarkup::htmlUnescaped(sentence);
             }
             question.strDaAn = ScriptDataReader::str(results.at(i));
-            question.xuanTianDaAnList = xuanTianAnswers(question.strDaAn, question.xuanTianNeiRongList);
+            question.xuanTianDaAnList = xuanTianAnswers(question.strDaAn, question.xuanTianNeiRongList,
+                                                        texts(entry.property(u"answer")));
             readNames(entry, 0, question);
             loaded.questions << question;
         }

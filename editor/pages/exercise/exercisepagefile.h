@@ -64,8 +64,13 @@ public:
     // separated by "、".
     static QString xuanTianResult(const QStringList &answers);
     // Answers of a choice fill-in question back per sentence: the parts of the result text
-    // (split at "、"), as many per sentence as it has blanks ("（"), joined by ",".
-    static QStringList xuanTianAnswers(const QString &result, const QStringList &sentences);
+    // (split at "、"), as many per sentence as it has blanks ("（"), joined by ",". The pool
+    // (the entry's "answer" array) tells which neighbouring parts were one answer holding "、".
+    static QStringList xuanTianAnswers(const QString &result, const QStringList &sentences,
+                                       const QStringList &pool = QStringList());
+    // The result text cut at "、", neighbouring parts joined again where the pool holds
+    // the joined answer (its "/" pieces).
+    static QStringList xuanTianParts(const QString &result, const QStringList &pool);
 
     // Markup of the stored forms, and the edit forms they come from.
     static QString selBlankHtml();      // "（<span class='key_a'></span>）"

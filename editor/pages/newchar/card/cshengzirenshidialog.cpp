@@ -176,30 +176,81 @@ QList<SubPageStripEditor::SubPage> CShengZiRenShiDialog::subPages() const
 
 void CShengZiRenShiDialog::removeSubPage(const QString &key)
 {
-    for (int i = 0; i < m_shengZiInfoList.size(); ++i) {
-        if (m_shengZiInfoList.at(i).shengzi == key) {
-            m_shengZiInfoList.removeAt(i);
-            return;
-        }
-    }
+    // The card of the label being deleted: the second label of a character its second record.
+    const int at = recordOf(key, currentOccurrence(key));
+    if (at >= 0)
+        m_shengZiInfoList.removeAt(at);
 }
 
-void CShengZiRenShiDialog::syncCurrentLabel()
+int CShengZiRenShiDialog::currentOccurrence(const QString &character) const
+{
+    if (!currentSzLabel || !m_shengZiStripLayout || currentSzLabel->text() != character)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < m_shengZiStripLayout->count(); ++i) {
+        auto *label = qobject_cast<QLabel *>(m_shengZiStripLayout->itemAt(i)->widget());
+        if (label == currentSzLabel.data())
+            return n;
+        if (label && label->text() == character)
+            ++n;
+    }
+    return 0;
+}
+
+int CShengZiRenShiDialog::recordOf(const QString &character, int occurrence) const
+{
+    int last = -1;
+    for (int i = 0; i < m_shengZiInfoList.size(); ++i) {
+        if (m_shengZiInfoList.at(i).shengzi != character)
+            continue;
+        if (occurrence-- == 0)
+            return i;
+        last = i;
+    }
+    return last;
+}
+
+bool CShengZiRenShiDialog::heldByAnotherCard(const QString &character) const
+{
+    if (character.isEmpty() || !m_shengZiStripLayout)
+        return false;
+    for (int i = 0; i < m_shengZiStripLayout->count(); ++i) {
+        auto *label = qobject_cast<QLabel *>(m_shengZiStripLayout->itemAt(i)->widget());
+        if (label && label != currentSzLabel.data() && label->text() == character)
+            return true;
+    }
+    return false;
+}
+
+void CShengZiRenShiDialog::refuseRepeatedCharacter(const QString &character)
+{
+    // The field goes back first: the notice takes the focus, and the field's editing-finished
+    // then finds nothing to refuse.
+    const QString back = currentSzLabel ? currentSzLabel->text() : QString();
+    const bool placeholder = back.isEmpty() || recordOf(back, 0) < 0;
+    ui->lineEdit_word->setText(placeholder ? QString() : back);
+    DialogRunner::showNotice(tr("“%1”已有字卡，请换一个字。").arg(character));
+}
+
+bool CShengZiRenShiDialog::syncCurrentLabel()
 {
     // A character typed without leaving the field has not reached its strip label yet (a
     // press on a label takes no focus): it does now, so it is stored and saved under itself.
     if (!currentSzLabel)
-        return;
+        return true;
     const QString typed = ui->lineEdit_word->text().trimmed();
     const QString old = currentSzLabel->text();
     if (typed.isEmpty() || typed == old)
-        return;
+        return true;
     changeLabelText();
+    if (currentSzLabel->text() != typed)
+        return false;
     if (m_shengZiStripLayout) {
         const int at = m_shengZiStripLayout->indexOf(currentSzLabel.data());
         if (at >= 0 && at < m_shengZiOrderList.size() && m_shengZiOrderList.at(at) == old)
             m_shengZiOrderList[at] = typed;
     }
+    return true;
 }
 
 void CShengZiRenShiDialog::storeSubPage(const QString &key)
@@ -287,12 +338,14 @@ void CShengZiRenShiDialog::importShengZiRenShiValue(QString strJsonDir)
 
 void CShengZiRenShiDialog::setShengZiRenShiValue(QString strJsonDir)
 {
+    bool refused = false;
     if (currentSzLabel) {
-        syncCurrentLabel();
+        refused = !syncCurrentLabel();
         saveChangeLabelPageInfo(currentSzLabel->text());
     }
-    // Without a character on the card the page keeps its file as it is.
-    if (ui->lineEdit_word->text().trimmed().isEmpty())
+    // Without a character on the card the page keeps its file as it is; a character refused
+    // just now leaves the field empty, and the other cards' edits are still written.
+    if (!refused && ui->lineEdit_word->text().trimmed().isEmpty())
         return;
     const QList<struShengZiInfo> records = ShengZiCardFile::inStripOrder(m_shengZiInfoList, m_shengZiOrderList);
     writePageData(strJsonDir, ShengZiCardFile::writer(records, iMuBanType));
@@ -522,6 +575,10 @@ void CShengZiRenShiDialog::changeLabelText()
 {
     const QString text = ui->lineEdit_word->text().trimmed();
     qDebug() << "strText" << text;
+    if (heldByAnotherCard(text)) {
+        refuseRepeatedCharacter(text);
+        return;
+    }
     if (currentSzLabel) {
         qDebug() << "changeLabelText:" << currentSzLabel->text();
         currentSzLabel->setText(text);
@@ -783,14 +840,26 @@ void CShengZiRenShiDialog::saveChangeLabelPageInfo(QString strChangeText)
                               + field("lineEdit_bianyong_three_");
     }
 
-    ShengZiCardFields::store(m_shengZiInfoList, strChangeText, r);
+    // The label's own record: with a character held twice (a page made so) the second label
+    // keeps the second record.
+    const int occurrence = currentOccurrence(strChangeText);
+    int seen = 0;
+    for (struShengZiInfo &existing : m_shengZiInfoList) {
+        if (existing.shengzi == strChangeText && seen++ == occurrence) {
+            existing = r;
+            return;
+        }
+    }
+    m_shengZiInfoList << r;
 }
 
 void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
 {
-    for (const struShengZiInfo &r : qAsConst(m_shengZiInfoList)) {
+    const int wanted = recordOf(strCurrentText, currentOccurrence(strCurrentText));
+    for (int at = 0; at < m_shengZiInfoList.size(); ++at) {
+        const struShengZiInfo r = m_shengZiInfoList.at(at);
         qDebug() << "strShengzi:" << r.shengzi << strCurrentText;
-        if (r.shengzi != strCurrentText)
+        if (at != wanted)
             continue;
         if (currentSzLabel)
             currentSzLabel->setText(r.shengzi);
@@ -855,8 +924,7 @@ void CShengZiRenShiDialog::setChangeLabelPageInfo(QString strCurrentText)
                                   toEdit(words.value(2)), 48 * ++added);
             }
         }
-        // The card shows the character's first record, the one its store replaces; a second
-        // record of the character would add its rows to the same card.
+        // The label's own record, the one its store replaces.
         break;
     }
 }
@@ -923,20 +991,27 @@ void CShengZiRenShiDialog::lineEditTextChanged(QString strChangeText)
 
 void CShengZiRenShiDialog::onTextChoosed(QString strWordAndPinyin)
 {
+    qDebug() << "strWord:" << strWordAndPinyin.left(1) << m_lookupShengZiInfo.shiyi << "-----";
+    const QStringList parts = strWordAndPinyin.split(QLatin1Char(' '));
+    QString chosen;
+    QString reading;
+    if (parts.size() == 2) {
+        chosen = parts.at(0);
+        reading = parts.at(1);
+    } else {
+        chosen = strWordAndPinyin.left(NewCharText::firstLength(strWordAndPinyin));
+        reading = m_lookupShengZiInfo.duyin;
+    }
+    // Nothing of the card is touched for a character another card has.
+    if (heldByAnotherCard(chosen)) {
+        refuseRepeatedCharacter(chosen);
+        return;
+    }
+    m_strChooseShengZi = chosen;
     clearZuCiWidget();
     clearJiFaWidget();
     clearBianYongWidget();
     bTextChoose = true;
-    qDebug() << "strWord:" << strWordAndPinyin.left(1) << m_lookupShengZiInfo.shiyi << "-----";
-    const QStringList parts = strWordAndPinyin.split(QLatin1Char(' '));
-    QString reading;
-    if (parts.size() == 2) {
-        m_strChooseShengZi = parts.at(0);
-        reading = parts.at(1);
-    } else {
-        m_strChooseShengZi = strWordAndPinyin.left(NewCharText::firstLength(strWordAndPinyin));
-        reading = m_lookupShengZiInfo.duyin;
-    }
     ui->lineEdit_word->setText(m_strChooseShengZi);
     ui->lineEdit_pinyin->setText(reading);
     ui->label_delete_wave_shuxietishi->hide();

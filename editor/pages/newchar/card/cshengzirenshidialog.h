@@ -151,7 +151,17 @@ private:
     static T *rowChild(QWidget *row, const QString &prefix);
 
     void togglePinYin();
-    void syncCurrentLabel();
+    // False when the character typed was refused (another card has it).
+    bool syncCurrentLabel();
+    // Cards are stored under their character: one typed that another card of the strip has
+    // would take that card's place, so it is refused where it is typed (with a notice).
+    bool heldByAnotherCard(const QString &character) const;
+    void refuseRepeatedCharacter(const QString &character);
+    // Labels of one character take its records in order (as the save writes them): which of
+    // them the label on screen is, and the record of the n-th (the last one when there are
+    // fewer; -1 when none).
+    int currentOccurrence(const QString &character) const;
+    int recordOf(const QString &character, int occurrence) const;
     void adoptEnteredCharacters();
     QString htmlRoot() const;
 

@@ -1,5 +1,7 @@
 #include "shengzicardfields.h"
 
+#include "newchartext.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -43,7 +45,8 @@ void ShengZiCardFields::showLookup(const struShengZiInfo &r) const
 {
     bushou->setText(r.bushou);
     jiegou->setText(r.jiegou);
-    bihua->setText(r.bihua);
+    // The dictionary's stroke column names the strokes; the field is their count.
+    bihua->setText(NewCharText::strokeCount(r.bihua));
     jinyi->setText(r.jinyizi);
     fanyi->setText(r.fanyizi);
     shuxietishi->setText(r.shuxietishi);

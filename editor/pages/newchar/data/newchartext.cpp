@@ -1,5 +1,7 @@
 #include "newchartext.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QChar kOpen(QLatin1Char('('));
@@ -219,4 +221,17 @@ QString NewCharText::unescapeMarkup(QString text)
             out += text.at(i++);
     }
     return out;
+}
+
+QString NewCharText::strokeCount(const QString &strokes)
+{
+    const QString text = strokes.trimmed();
+    bool number = false;
+    text.toInt(&number);
+    if (text.isEmpty() || number)
+        return text;
+    // Stroke names, separated by "、" or a comma in the rows seen so far.
+    static const QRegularExpression separators(QStringLiteral("[、,，\\s]+"));
+    const QStringList names = text.split(separators, Qt::SkipEmptyParts);
+    return QString::number(names.size());
 }

@@ -51,6 +51,9 @@ public:
     // character followed by "(" takes the text up to the next ")" (to the end when none
     // follows) as its reading.
     static QList<QPair<QString, QString>> wordCharacters(const QString &showText);
+    // The stroke count of the dictionary's stroke column: its digits when it holds a number,
+    // else the number of its stroke names ("横、横、撇、捺" -> "4"); "" for an empty column.
+    static QString strokeCount(const QString &strokes);
     // The analysis as the table's preview shows it: without line breaks, cut to 7 characters
     // and "..." when longer than 9.
     static QString jieXiPreview(const QString &jieXi);

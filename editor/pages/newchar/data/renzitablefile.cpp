@@ -58,6 +58,7 @@ void readKind(const DataValue &entries, const DataValue &logs, const QStringList
         } else {
             const QStringList readings = py.isArray() ? texts(py) : QStringList{ScriptDataReader::str(py)};
             r.strPinYin = readings.join(QLatin1Char(' '));
+            r.pinYinList = readings;
             // Each character with the reading of its place; a reading list that does not fit
             // the characters gives what it can, so the word's text survives.
             const QStringList chars = NewCharText::characters(r.strZiCi);
@@ -69,11 +70,11 @@ void readKind(const DataValue &entries, const DataValue &logs, const QStringList
             }
             r.strType = QStringLiteral("ci");
         }
-        r.strAudio = NewCharMedia::bareOrEmpty(audios.value(i));
+        r.strAudio = audios.value(i);
         if (r.bRed && nextLog < logs.length()) {
             const DataValue log = logs.at(nextLog++);
             r.strJieXi = texts(ScriptDataReader::prop(log, QStringLiteral("logArr"))).join(QLatin1Char('\n'));
-            r.strTuPian = NewCharMedia::bareOrEmpty(ScriptDataReader::str(log, QStringLiteral("logImg")));
+            r.strTuPian = ScriptDataReader::str(log, QStringLiteral("logImg"));
         }
         out << r;
     }
@@ -110,11 +111,13 @@ PageLiteralWriter RenZiTableFile::writer(const QList<Row> &rows)
 
     w.key(QStringLiteral("words")).beginArray(PageLiteralWriter::AfterEach);
     for (const Row &row : words) {
-        QString ziCi;
-        QStringList readings;
-        for (const auto &c : NewCharText::wordCharacters(row.showText)) {
-            ziCi += c.first;
-            readings << c.second;
+        QString ziCi = row.wordName;
+        QStringList readings = row.readings;
+        if (!row.wordKept) {
+            for (const auto &c : NewCharText::wordCharacters(row.showText)) {
+                ziCi += c.first;
+                readings << c.second;
+            }
         }
         w.beginObject().member(QStringLiteral("name"), ziCi).key(QStringLiteral("py")).strings(readings);
         if (isRed(row))

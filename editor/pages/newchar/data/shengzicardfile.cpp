@@ -127,7 +127,10 @@ PageLiteralWriter ShengZiCardFile::writer(const QList<struShengZiInfo> &records,
         w.key(QStringLiteral("fontFx")).strings(fx);
         w.member(QStringLiteral("bs"), r.bishunPic);
         w.key(QStringLiteral("sy")).strings({r.shiyi, r.shiyiWave});
-        w.member(QStringLiteral("sz_bg"), pictureName(r.tupian));
+        // A style sheet (older cards) gives its file name; a name is written as it was read.
+        const bool style = r.tupian.contains(QLatin1String("url("))
+                           || r.tupian.endsWith(QLatin1String("/upload_image.png"));
+        w.member(QStringLiteral("sz_bg"), style ? pictureName(r.tupian) : r.tupian);
 
         // Memory aids: every row with a text or a picture; one empty pair when there is none.
         w.key(QStringLiteral("jf")).beginArray();
@@ -200,18 +203,17 @@ QList<struShengZiInfo> ShengZiCardFile::read(const DataValue &root)
     const DataValue array = ScriptDataReader::prop(root, QStringLiteral("data_arr"));
     if (!array.isArray())
         return list;
-    auto bare = [](const QString &name) { return NewCharMedia::bareOrEmpty(name); };
     for (int i = 0; i < array.length(); ++i) {
         const DataValue e = array.at(i);
         struShengZiInfo r;
         const QStringList font = elements(ScriptDataReader::prop(e, QStringLiteral("font")));
         r.shengzi = at(font, 0);
         r.duyin = at(font, 1);
-        r.duyinWave = bare(at(font, 2));
+        r.duyinWave = at(font, 2);
 
         const QString video = ScriptDataReader::str(e, QStringLiteral("videoSrc"));
         if (!video.isEmpty())
-            r.shipinVideo = bare(video.mid(video.lastIndexOf(QLatin1Char('/')) + 1));
+            r.shipinVideo = video.mid(video.lastIndexOf(QLatin1Char('/')) + 1);
 
         for (const QString &piece : elements(ScriptDataReader::prop(e, QStringLiteral("fontFx")))) {
             const int colon = piece.indexOf(QLatin1Char(':'));
@@ -232,30 +234,30 @@ QList<struShengZiInfo> ShengZiCardFile::read(const DataValue &root)
             else if (label == QStringLiteral("笔画数"))
                 r.bihua = value;
         }
-        r.tupian = bare(ScriptDataReader::str(e, QStringLiteral("sz_bg")));
-        r.bishunPic = bare(ScriptDataReader::str(e, QStringLiteral("bs")));
+        r.tupian = ScriptDataReader::str(e, QStringLiteral("sz_bg"));
+        r.bishunPic = ScriptDataReader::str(e, QStringLiteral("bs"));
 
         const DataValue sy = ScriptDataReader::prop(e, QStringLiteral("sy"));
         if (sy.isArray()) {
             r.shiyi = ScriptDataReader::str(sy.at(0));
-            r.shiyiWave = bare(ScriptDataReader::str(sy.at(1)));
+            r.shiyiWave = ScriptDataReader::str(sy.at(1));
         }
         const DataValue jf = ScriptDataReader::prop(e, QStringLiteral("jf"));
         for (int j = 0; jf.isArray() && j < jf.length(); ++j) {
             const DataValue pair = jf.at(j);
             r.jifaList << ScriptDataReader::str(pair.at(0));
-            r.jifaPicList << bare(ScriptDataReader::str(pair.at(1)));
+            r.jifaPicList << ScriptDataReader::str(pair.at(1));
         }
         const DataValue zc = ScriptDataReader::prop(e, QStringLiteral("zc"));
         for (int j = 0; zc.isArray() && j < zc.length(); ++j) {
             const DataValue pair = zc.at(j);
             r.zuciList << zcWordToEdit(ScriptDataReader::str(pair.at(0)));
-            r.zuciWaveList << bare(ScriptDataReader::str(pair.at(1)));
+            r.zuciWaveList << ScriptDataReader::str(pair.at(1));
         }
         const DataValue zj = ScriptDataReader::prop(e, QStringLiteral("zj"));
         if (zj.isArray()) {
             r.zaoju = sentenceToEdit(ScriptDataReader::str(zj.at(0)));
-            r.zaojuWave = bare(ScriptDataReader::str(zj.at(1)));
+            r.zaojuWave = ScriptDataReader::str(zj.at(1));
         }
         const DataValue by = ScriptDataReader::prop(e, QStringLiteral("by"));
         if (by.isObject()) {
@@ -269,7 +271,7 @@ QList<struShengZiInfo> ShengZiCardFile::read(const DataValue &root)
         const DataValue sxts = ScriptDataReader::prop(e, QStringLiteral("sxts"));
         if (sxts.isArray()) {
             r.shuxietishi = ScriptDataReader::str(sxts.at(0));
-            r.shuxietishiWave = bare(ScriptDataReader::str(sxts.at(1)));
+            r.shuxietishiWave = ScriptDataReader::str(sxts.at(1));
         }
         if (!r.shengzi.isEmpty())
             list << r;

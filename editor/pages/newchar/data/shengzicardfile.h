@@ -11,7 +11,8 @@
 // The new-character page's data file: "szData ={data_arr:[...]}", one record per character
 // (font, videoSrc, fontFx, bs, sy, sz_bg, jf, zc, zj, by, sxts). Words and sentences go into the
 // page as markup (the first word highlighted, readings in spans), with typed text escaped; on
-// reading they come back in the edit form. Media names are used only when they are bare names.
+// reading they come back in the edit form. Media names are kept as the file holds them (written
+// back unchanged); the editors use one as a file only when it is a bare name.
 class ShengZiCardFile
 {
 public:

@@ -36,6 +36,20 @@ enum Column {
 const QString kZiIcon = QStringLiteral(":/zici/resource/image/zici/zi_icon.png");
 const QString kCiIcon = QStringLiteral(":/zici/resource/image/zici/ci_icon.png");
 const char kFileNameProperty[] = "pictureFileName";
+// A word's name and readings ride on its show-text cell as values.
+const int kWordNameRole = Qt::UserRole;
+const int kReadingsRole = Qt::UserRole + 1;
+
+// A word as its typed text splits: its characters and one reading each.
+QPair<QString, QStringList> splitWord(const QString &showText)
+{
+    QPair<QString, QStringList> word;
+    for (const auto &c : NewCharText::wordCharacters(showText)) {
+        word.first += c.first;
+        word.second << c.second;
+    }
+    return word;
+}
 
 QWidget *container(int width = -1)
 {
@@ -138,6 +152,17 @@ void CZiCiRenZiDialog::setText(int r, int column, const QString &text)
     ui->tableWidget->setItem(r, column, new QTableWidgetItem(text));
 }
 
+void CZiCiRenZiDialog::keepWord(int r, const QString &name, const QStringList &readings)
+{
+    QTableWidgetItem *item = ui->tableWidget->item(r, ShowTextColumn);
+    if (!item) {
+        item = new QTableWidgetItem();
+        ui->tableWidget->setItem(r, ShowTextColumn, item);
+    }
+    item->setData(kWordNameRole, name);
+    item->setData(kReadingsRole, readings);
+}
+
 QString CZiCiRenZiDialog::text(int r, int column) const
 {
     const QTableWidgetItem *item = ui->tableWidget->item(r, column);
@@ -221,9 +246,10 @@ void CZiCiRenZiDialog::buildRow(int r, const struShengZiZiCi &record, bool fromF
     setText(r, AudioColumn, record.strAudio);
     setText(r, PreviewColumn, NewCharText::jieXiPreview(record.strJieXi));
     if (fromFile) {
-        const QString name = NewCharMedia::bareOrEmpty(record.strTuPian);
+        // A name that is no bare file name is kept for the file but shows nothing.
+        const QString name = record.strTuPian;
         const QString folder = CAddZiCiRenZiDialog::pictureFolder();
-        const QString path = name.isEmpty() || folder.isEmpty() ? QString() : folder + name;
+        const QString path = !NewCharMedia::isBare(name) || folder.isEmpty() ? QString() : folder + name;
         qDebug() << "tupianFilePath:" << path;
         setPictureCell(r, path, name);
     } else {
@@ -235,6 +261,11 @@ void CZiCiRenZiDialog::buildRow(int r, const struShengZiZiCi &record, bool fromF
     setText(r, JieXiColumn, record.strJieXi);
     setText(r, NumberColumn, QString::number(r));
     setText(r, ShowTextColumn, record.strShowText);
+    if (record.strType != QLatin1String("zi")) {
+        // A word from the file keeps its name and readings; a typed one is split once, here.
+        const QPair<QString, QStringList> typed = splitWord(record.strShowText);
+        keepWord(r, fromFile ? record.strZiCi : typed.first, fromFile ? record.pinYinList : typed.second);
+    }
     if (t->rowCount() == 1)
         t->selectRow(0);
 }
@@ -268,15 +299,37 @@ void CZiCiRenZiDialog::insertTabelZiCiRenZi(struShengZiZiCi shengZiZiCi)
     const int r = shengZiZiCi.iRow;
     if (r < 0 || r >= t->rowCount())
         return;
+    // An entry whose text the teacher left as it was keeps the readings it had; a changed
+    // text is split as typed.
+    const QTableWidgetItem *before = t->item(r, ShowTextColumn);
+    const bool sameText = before && before->text() == shengZiZiCi.strShowText;
+    const QString keptName = before ? before->data(kWordNameRole).toString() : QString();
+    const QVariant keptReadings = before ? before->data(kReadingsRole) : QVariant();
+    QString keptPicture;
+    if (QWidget *cell = t->cellWidget(r, PictureColumn)) {
+        if (auto *picture = cell->findChild<QLabel *>())
+            keptPicture = picture->property(kFileNameProperty).toString();
+    }
     setText(r, ZiCiColumn, shengZiZiCi.strZiCi);
     setText(r, PinYinColumn, shengZiZiCi.strPinYin);
     setText(r, AudioColumn, shengZiZiCi.strAudio);
     setText(r, PreviewColumn, NewCharText::jieXiPreview(shengZiZiCi.strJieXi));
     setText(r, JieXiColumn, shengZiZiCi.strJieXi);
     setText(r, ShowTextColumn, shengZiZiCi.strShowText);
+    if (shengZiZiCi.strType != QLatin1String("zi")) {
+        const bool keep = sameText && keptReadings.isValid();
+        const QPair<QString, QStringList> typed = splitWord(shengZiZiCi.strShowText);
+        keepWord(r, keep ? keptName : typed.first, keep ? keptReadings.toStringList() : typed.second);
+        if (keep)
+            setText(r, ZiCiColumn, keptName);
+    }
     setTypeCell(r, shengZiZiCi.strType);
     const QString name = shengZiZiCi.strTuPian.mid(shengZiZiCi.strTuPian.lastIndexOf(QLatin1Char('/')) + 1);
-    setPictureCell(r, shengZiZiCi.strTuPian, NewCharMedia::bareOrEmpty(name));
+    // A kept name the dialog could not show stays unless a picture takes its place.
+    if (name.isEmpty() && !keptPicture.isEmpty() && !NewCharMedia::isBare(keptPicture))
+        setPictureCell(r, QString(), keptPicture);
+    else
+        setPictureCell(r, shengZiZiCi.strTuPian, NewCharMedia::bareOrEmpty(name));
 }
 
 // ---- clicks and drags
@@ -393,7 +446,7 @@ void CZiCiRenZiDialog::moveTableRow(QTableWidget *table, int from, int to)
     table->setItem(to, NumberColumn, new QTableWidgetItem(QString::number(m_iTargetRow)));
     for (int c : {int(ZiCiColumn), int(PinYinColumn), int(AudioColumn), int(PreviewColumn), int(JieXiColumn),
                   int(ShowTextColumn)})
-        table->setItem(to, c, new QTableWidgetItem(text(source, c)));
+        table->setItem(to, c, table->item(source, c) ? table->item(source, c)->clone() : new QTableWidgetItem());
     table->removeRow(source);
     table->selectRow(source < to ? to - 1 : to);
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -464,6 +517,12 @@ void CZiCiRenZiDialog::setShengZiZiCiValue(QString strJsonDir)
         row.audio = text(r, AudioColumn);
         row.jieXi = text(r, JieXiColumn);
         row.showText = text(r, ShowTextColumn);
+        if (const QTableWidgetItem *item = t->item(r, ShowTextColumn)) {
+            const QVariant readings = item->data(kReadingsRole);
+            row.wordKept = readings.isValid();
+            row.wordName = item->data(kWordNameRole).toString();
+            row.readings = readings.toStringList();
+        }
         if (QWidget *cell = t->cellWidget(r, PictureColumn)) {
             if (auto *picture = cell->findChild<QLabel *>())
                 row.picture = picture->property(kFileNameProperty).toString();

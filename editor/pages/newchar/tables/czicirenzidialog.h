@@ -55,6 +55,7 @@ private:
     void setTypeCell(int r, const QString &type);
     void setPictureCell(int r, const QString &path, const QString &fileName);
     void setText(int r, int column, const QString &text);
+    void keepWord(int r, const QString &name, const QStringList &readings);
     QString text(int r, int column) const;
     int rowOfName(const QString &name) const;
 

@@ -5,6 +5,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "mediafilecopy.h"
+#include "pagekeytable.h"
 #include "picturemediafiles.h"
 #include "pictureresources.h"
 
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,6 +55,26 @@ QString CAboutUsInfoDialog::imageFolder()
     if (strCurProjectPath.isEmpty() || !QFileInfo(strCurProjectPath).isDir())
         return QString();
     return strCurProjectPath + QStringLiteral("/vemoyw/images");
+}
+
+bool CAboutUsInfoDialog::mayRemoveFile(const QString &name)
+{
+    // The names selectAboutUsImage gives: a time stamp, "_n" for a second one within the same
+    // second, the chosen file's suffix.
+    static const QRegularExpression placed(QStringLiteral("^\\d{14}(_\\d+)?(\\.[^./\\\\]+)?$"));
+    if (!PictureMediaFiles::isBareName(name) || !placed.match(name).hasMatch())
+        return false;
+    if (name == PageKeyTable::backgroundImageName())
+        return false;
+    // Column pictures of a mobile course are named without their suffix.
+    const QString base = QFileInfo(name).completeBaseName();
+    for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+        for (const struKeWenLanMu &column : lesson.lanMuList) {
+            if (!column.strLanMuImg.isEmpty() && (column.strLanMuImg == name || column.strLanMuImg == base))
+                return false;
+        }
+    }
+    return true;
 }
 
 void CAboutUsInfoDialog::showPicture(const QString &path)
@@ -126,10 +148,12 @@ bool CAboutUsInfoDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->label_upload) {
         selectAboutUsImage();
     } else if (watched == ui->label_upload_delete) {
-        // The picture goes from the course: its file (only inside the course's picture folder)
-        // and its name in the course tree file.
+        // The picture goes from the course: its name in the course tree file, and its file
+        // (only inside the course's picture folder) when this page placed it and nothing
+        // else of the course names it.
         const QFileInfo picture(strImagePath);
-        PictureMediaFiles::removeInside(imageFolder(), picture.fileName());
+        if (mayRemoveFile(picture.fileName()))
+            PictureMediaFiles::removeInside(imageFolder(), picture.fileName());
         if (picture.fileName() == g_aboutUsPicName)
             g_aboutUsPicName.clear();
         showPlaceholder();

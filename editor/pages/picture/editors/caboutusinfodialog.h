@@ -30,6 +30,10 @@ public:
     QString imagePath() const { return strImagePath; }
     // The course's picture folder ("" when no course folder is open).
     static QString imageFolder();
+    // Whether the page's delete may remove the file name: a picture this page placed (its
+    // time-stamped name) that no other entry of the course names (the background, a column's
+    // picture). Other files stay; the delete only takes the name off the page.
+    static bool mayRemoveFile(const QString &name);
 
     // Test seam: the file the teacher chooses ("" for cancel); an empty chooser puts the file
     // dialog back.

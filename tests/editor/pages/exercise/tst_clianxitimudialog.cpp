@@ -383,6 +383,27 @@ private slots:
         QCOMPARE(g_lianXiTiMuList.first().xuanTianDaAnList, (QStringList{"蓝,大", "鸟/雀"}));
     }
 
+    // "、" separates a question's answers in the file: an answer holding it comes back whole
+    // when the page is opened again, and the wizard shows it as typed.
+    void choiceFillAnswerHoldingTheSeparatorReopens()
+    {
+        const QString file = m_dir.path() + "/separator/js/json.js";
+        QVERIFY(writeBytes(file, "lx_Data = {}"));
+        m_editor->load("lianxi", file);
+        add({kXuanZeTianKong, "选词", {"（）", "（）（）"}, {"甲、乙", "丙,丁、戊"}});
+        QVERIFY(m_editor->save("lianxi", file));
+        m_editor->load("lianxi", file);
+        QCOMPARE(g_lianXiTiMuList.first().xuanTianDaAnList, (QStringList{"甲、乙", "丙,丁、戊"}));
+        QStringList answers;
+        edit(0, [&answers](CAddTiMuStackDialog *wizard) {
+            press(child<QLabel>(wizard->tiMuInfoDialog(), "label_xiayibu"));
+            for (QLineEdit *e : shown<QLineEdit>(wizard->xuanZeTianKongDialog(), "^lineEdit_daan_"))
+                answers << e->text();
+            press(child<QLabel>(wizard->xuanZeTianKongDialog(), "label_wancheng"));
+        });
+        QCOMPARE(answers, (QStringList{"甲、乙", "丙,丁、戊"}));
+    }
+
     void choiceOptionsStopAtTheLastLetter()
     {
         int count = 0;

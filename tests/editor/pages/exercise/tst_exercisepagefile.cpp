@@ -192,6 +192,15 @@ private slots:
         QTest::newRow("fill-in") << Questions{f} << Questions{f};
         QTest::newRow("choice fill-in") << Questions{c} << Questions{c};
         QTest::newRow("mixed, file order") << Questions{c, m, j, f, s} << Questions{j, s, m, f, c};
+        // "、" separates the answers in the result text; an answer holding it stays one answer.
+        const struLianXiTiMu c1 = choiceFill("顿号", {"（）"}, {"甲、乙"});
+        const struLianXiTiMu c2 = choiceFill("顿号", {"（）（）", "（）"}, {"春、夏,秋", "冬、雪、霜"});
+        const struLianXiTiMu c3 = choiceFill("顿号", {"（）", "（）"}, {"甲、乙/丙", "丁"});
+        const struLianXiTiMu c4 = choiceFill("顿号", {"（）", "（）", "（）"}, {"甲", "甲、乙", "乙"});
+        QTest::newRow("choice fill-in, answer holding 、") << Questions{c1} << Questions{c1};
+        QTest::newRow("choice fill-in, 、 with , parts") << Questions{c2} << Questions{c2};
+        QTest::newRow("choice fill-in, 、 with / pieces") << Questions{c3} << Questions{c3};
+        QTest::newRow("choice fill-in, 、 next to its parts") << Questions{c4} << Questions{c4};
     }
     void eachTypeReadsBack()
     {

@@ -246,6 +246,45 @@ private slots:
         aboutUs.showCoursePicture();
         QCOMPARE(aboutUs.imagePath(), images + first);
     }
+    // The course tree may name, as its about-us picture, a file another entry of the course
+    // names too (the background, a column's picture), or one this page did not place: its
+    // delete takes the name off the page and leaves the file.
+    void aboutUsDeleteLeavesFilesOthersName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("background");   // strBackgroundImg ("" is bg.png)
+        QTest::addColumn<QString>("columnPicture");
+        QTest::newRow("the default background") << "bg.png" << "" << "";
+        QTest::newRow("a background of its own") << "sky.png" << "sky.png" << "";
+        QTest::newRow("placed, then made the background") << "20260101120000.png" << "20260101120000.png" << "";
+        QTest::newRow("a column's picture") << "20260101120000_1.png" << "" << "20260101120000_1";
+        QTest::newRow("not placed by this page") << "logo.png" << "" << "";
+    }
+    void aboutUsDeleteLeavesFilesOthersName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, background);
+        QFETCH(QString, columnPicture);
+        Course course;
+        const QString images = course.project + "/vemoyw/images/";
+        QVERIFY(writeFile(images + name, "png"));
+        strBackgroundImg = background;
+        struKeWenNeiRong lesson;
+        struKeWenLanMu column;
+        column.strLanMuImg = columnPicture;
+        lesson.lanMuList << column;
+        keWenNeiRongList = {lesson};
+        g_aboutUsPicName = name;
+        CAboutUsInfoDialog aboutUs;
+        aboutUs.showCoursePicture();
+        QCOMPARE(aboutUs.imagePath(), images + name);
+        press(aboutUs.findChild<QWidget *>("label_upload_delete"));
+        QCOMPARE(readFile(images + name), QByteArray("png"));
+        QVERIFY(g_aboutUsPicName.isEmpty());
+        QVERIFY(visible(&aboutUs, "widget"));
+        strBackgroundImg.clear();
+        keWenNeiRongList.clear();
+    }
     void aboutUsCopyFailureIsTold()
     {
         Course course;

@@ -269,11 +269,15 @@ private slots:
         QFETCH(QString, name);
         const QString victim = m_page.project + "/victim.txt";
         QVERIFY(writeFile(victim, "keep me"));
-        // A record naming it: the name is not taken from the file.
+        // A record naming it: the name is kept as a value (shown as the file holds it).
         QVERIFY(writeFile(m_page.dataFile(), QString("szData ={data_arr:[{font:[\"天\",\"tiān\",\"%1\"],zj:[\"\",\"%1\"]}]}")
                                                  .arg(name == "VICTIM" ? victim : name).toUtf8()));
         openPage();
-        QCOMPARE(child<QLabel>("label_add_wave_duyin")->text(), QString());
+        QCOMPARE(child<QLabel>("label_add_wave_duyin")->text(), name == "VICTIM" ? victim : name);
+        // Saved untouched, the file keeps the name.
+        save();
+        QVERIFY(QString::fromUtf8(readFile(m_page.dataFile()))
+                    .contains(QString("font:[\"天\",\"tiān\",\"%1\"]").arg(name == "VICTIM" ? victim : name)));
         // Even a name put into the label by hand is no way out of the page.
         child<QLabel>("label_add_wave_duyin")->setText(name == "VICTIM" ? victim : name);
         child<QLabel>("label_delete_wave_duyin")->show();

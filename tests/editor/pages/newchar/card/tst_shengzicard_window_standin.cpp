@@ -155,6 +155,108 @@ private slots:
         QCOMPARE(savedCharacters(), (QStringList{"天", "地", "人", "好"}));
     }
 
+    // A character another card has, typed on a new card, is refused where it is typed (with
+    // a notice), however it would reach the card; the other card keeps everything.
+    void aCharacterAnotherCardHasIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("switching to another card") << "switch";
+        QTest::newRow("leaving the field") << "editingFinished";
+        QTest::newRow("Return looks it up") << "return";
+        QTest::newRow("leaving the page") << "leave";
+    }
+    void aCharacterAnotherCardHasIsRefused()
+    {
+        QFETCH(QString, how);
+        const QByteArray before = readFile(f.dataFile("shiZi3201"));
+        press(f.child<QLabel>("label_add_sz"));
+        QCOMPARE(f.stripTexts(), (QStringList{"天", "地", "人", "生字"}));
+        f.messages.clear();
+        field("lineEdit_word")->setText("天");
+        if (how == "switch")
+            press(f.characterLabel("地"));
+        else if (how == "editingFinished")
+            emit field("lineEdit_word")->editingFinished();
+        else if (how == "return")
+            QTest::keyClick(field("lineEdit_word"), Qt::Key_Return);
+        else
+            f.openPage(2002, "shizibiao");
+        QVERIFY2(f.messages.size() == 1 && f.messages.first().contains("天"), qPrintable(f.messages.join(" | ")));
+        QVERIFY(!f.stripTexts().mid(1).contains("天"));
+        if (how == "leave") {
+            QCOMPARE(readFile(f.dataFile("shiZi3201")), before);
+            f.openPage(2002, "shengzi");
+        } else if (how != "switch") {
+            QCOMPARE(field("lineEdit_word")->text(), QString());
+        }
+        press(f.characterLabel("天"));
+        QCOMPARE(field("lineEdit_pinyin")->text(), QStringLiteral("tiān"));
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("天空；一昼夜。"));
+        QCOMPARE(card()->findChild<QLabel *>("label_add_wave_duyin")->text(), QStringLiteral("tian.mp3"));
+        f.openPage(2002, "shizibiao");
+        QCOMPARE(savedCharacters(), (QStringList{"天", "地", "人"}));
+        QCOMPARE(readFile(f.dataFile("shiZi3201")), before);
+    }
+
+    // Leaving the page with a refused character on a new card still saves the other cards'
+    // edits; the refused card is not written.
+    void leavingWithARefusedCharacterKeepsTheOtherEdits()
+    {
+        press(f.characterLabel("地"));
+        field("lineEdit_shiyi")->setText("地下");
+        press(f.child<QLabel>("label_add_sz"));
+        field("lineEdit_word")->setText("天");
+        f.openPage(2002, "shizibiao");
+        QCOMPARE(f.messages.size(), 1);
+        ScriptDataReader saved;
+        QVERIFY(saved.loadFile(f.dataFile("shiZi3201")));
+        const QList<struShengZiInfo> cards = ShengZiCardFile::read(saved.value());
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards.at(0).shiyi, QStringLiteral("天空；一昼夜。"));
+        QCOMPARE(cards.at(1).shiyi, QStringLiteral("地下"));
+        QCOMPARE(cards.at(2).shengzi, QStringLiteral("人"));
+    }
+
+    // Two cards of one character (a page made so): each label shows and stores its own card,
+    // and "删除" on the second removes the second.
+    void theSecondCardOfACharacterIsItsOwn()
+    {
+        ScriptDataReader reader;
+        reader.loadText(QString::fromUtf8(CardPages::threeCharacters()));
+        const QList<struShengZiInfo> read = ShengZiCardFile::read(reader.value());
+        struShengZiInfo second = read.at(0);
+        second.shiyi = "第二张";
+        second.duyinWave = "second.mp3";
+        f.openPage(2002, "shizibiao");
+        QVERIFY(writeFile(f.dataFile("shiZi3201"), ShengZiCardFile::text({read.at(0), read.at(1), second}, 1).toUtf8()));
+        f.openPage(2002, "shengzi");
+        QCOMPARE(f.stripTexts(), (QStringList{"天", "地", "天"}));
+        QLabel *secondLabel = f.characterLabels().at(2);
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("第二张"));
+        press(f.characterLabels().at(0));
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("天空；一昼夜。"));
+        press(secondLabel);
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("第二张"));
+        field("lineEdit_shiyi")->setText("第二张改");
+        press(f.characterLabels().at(0));
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("天空；一昼夜。"));
+        press(secondLabel);
+        QCOMPARE(field("lineEdit_shiyi")->text(), QStringLiteral("第二张改"));
+        f.answerOk = true;
+        f.menu(secondLabel, "删除");
+        QCoreApplication::processEvents();
+        QCOMPARE(f.stripTexts(), (QStringList{"天", "地"}));
+        f.openPage(2002, "shizibiao");
+        ScriptDataReader saved;
+        QVERIFY(saved.loadFile(f.dataFile("shiZi3201")));
+        const QList<struShengZiInfo> left = ShengZiCardFile::read(saved.value());
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left.at(0).shengzi, QStringLiteral("天"));
+        QCOMPARE(left.at(0).shiyi, QStringLiteral("天空；一昼夜。"));
+        QCOMPARE(left.at(0).duyinWave, QStringLiteral("tian.mp3"));
+        QCOMPARE(left.at(1).shengzi, QStringLiteral("地"));
+    }
+
     void aDamagedPageOpensWithThePlaceholderAndIsNotWritten()
     {
         f.openPage(2002, "shizibiao");

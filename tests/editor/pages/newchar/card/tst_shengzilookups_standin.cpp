@@ -188,6 +188,33 @@ private slots:
         QCOMPARE(child<QLineEdit>("lineEdit_pinyin")->text(), QString());
     }
 
+    // The dictionary's stroke column holds stroke names for some characters and a number for
+    // others; 查询 fills the stroke-count field with the count either way, and the other fields
+    // from their own columns.
+    void searchFillsTheStrokeCount_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("strokes");
+        QTest::addColumn<QString>("radical");
+        QTest::addColumn<QString>("structure");
+        QTest::newRow("stroke names") << "天" << "4" << "大" << "独体字";
+        QTest::newRow("six stroke names") << "地" << "6" << "土" << "左右结构";
+        QTest::newRow("a number") << "好" << "6" << "女" << "左右结构";
+    }
+    void searchFillsTheStrokeCount()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, strokes);
+        QFETCH(QString, radical);
+        QFETCH(QString, structure);
+        child<QLineEdit>("lineEdit_word")->setText(character);
+        QVERIFY(!m_card->completerEntries().isEmpty());
+        child<QPushButton>("pushButton_search")->click();
+        QCOMPARE(child<QLineEdit>("lineEdit_bihuashu")->text(), strokes);
+        QCOMPARE(child<QLineEdit>("lineEdit_bushou")->text(), radical);
+        QCOMPARE(child<QLineEdit>("lineEdit_jiegou")->text(), structure);
+    }
+
     void strokeTabsAskForTheirRadicals()
     {
         child<QLineEdit>("lineEdit_bushou")->setText("木");

@@ -149,6 +149,25 @@ private slots:
         QFETCH(QString, preview);
         QCOMPARE(NewCharText::jieXiPreview(jieXi), preview);
     }
+
+    void strokeCount_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("names") << "横、横、撇、捺" << "4";
+        QTest::newRow("one name") << "横" << "1";
+        QTest::newRow("names with commas") << "撇,捺" << "2";
+        QTest::newRow("trailing mark") << "点、提、" << "2";
+        QTest::newRow("number") << "12" << "12";
+        QTest::newRow("number with blanks") << " 6 " << "6";
+        QTest::newRow("empty") << "" << "";
+    }
+    void strokeCount()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, count);
+        QCOMPARE(NewCharText::strokeCount(column), count);
+    }
 };
 
 QTEST_APPLESS_MAIN(TstNewCharText)

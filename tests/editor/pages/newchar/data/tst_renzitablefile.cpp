@@ -182,18 +182,22 @@ private slots:
         QCOMPARE(back.strZiCi, r.ziCi);
         QCOMPARE(back.strPinYin, value);
         QCOMPARE(back.strJieXi, r.jieXi);
-        // Only a bare name stands for an audio file.
-        QCOMPARE(back.strAudio, value.contains('/') || value.contains('\\') ? QString() : r.audio);
+        // The audio name comes back as written, bare or not.
+        QCOMPARE(back.strAudio, r.audio);
     }
 
-    void pictureNamesMustBeBare()
+    // Names that are no bare file names are kept as written (the table shows no such picture
+    // and never opens it) and written back unchanged.
+    void mediaNamesAreKeptAsWritten()
     {
-        const struShengZiZiCi back =
-            readText("txData = {songs:[[\"../../../victim.txt\"],[]],fonts:[{name:\"天\",py:\"\",red:true},],words:[],"
-                     "fontLog:[{logArr:[],logImg:\"../../x.png\"},],wordLog:[]};")
-                .value(0);
-        QCOMPARE(back.strAudio, QString());
-        QCOMPARE(back.strTuPian, QString());
+        const QString text = "txData = {songs:[[\"../../../victim.txt\"],[]],fonts:[{name:\"天\",py:\"\",red:true},],"
+                             "words:[],fontLog:[{logArr:[],logImg:\"../../x.png\"},],wordLog:[]};";
+        const struShengZiZiCi back = readText(text).value(0);
+        QCOMPARE(back.strAudio, QStringLiteral("../../../victim.txt"));
+        QCOMPARE(back.strTuPian, QStringLiteral("../../x.png"));
+        Row r = character("天", "", back.strAudio);
+        r.picture = back.strTuPian;
+        QCOMPARE(RenZiTableFile::text({r}), text);
     }
 };
 

@@ -306,20 +306,21 @@ private slots:
         QCOMPARE(back.jifaList, r.jifaList);
     }
 
-    void mediaNamesMustBeBare_data()
+    // A media name is kept as the file holds it, bare or not, and written back unchanged (the
+    // editors use only bare names as files); the word pages keep theirs the same way.
+    void mediaNamesAreKeptAsWritten_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("bare") << "a.mp3" << "a.mp3";
-        QTest::newRow("parent folders") << "../../../victim.txt" << "";
-        QTest::newRow("absolute") << "/etc/passwd" << "";
-        QTest::newRow("backslash") << "..\\..\\victim.txt" << "";
-        QTest::newRow("dot dot") << ".." << "";
+        QTest::newRow("bare") << "a.mp3";
+        QTest::newRow("parent folders") << "../../../victim.txt";
+        QTest::newRow("absolute") << "/etc/passwd";
+        QTest::newRow("backslash") << "..\\..\\victim.txt";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("bracket") << "a(1).png";
     }
-    void mediaNamesMustBeBare()
+    void mediaNamesAreKeptAsWritten()
     {
         QFETCH(QString, name);
-        QFETCH(QString, kept);
         QString page = QStringLiteral("szData ={data_arr:[{font:[\"天\",\"tiān\",%1],sy:[\"\",%1],zj:[\"\",%1],"
                                       "sxts:[\"\",%1],bs:%1,sz_bg:%1,jf:[[\"记\",%1]],zc:[[\"天空\",%1]]}]}")
                            .arg(JsQuoted(name));
@@ -327,7 +328,12 @@ private slots:
         QCOMPARE(r.shengzi, QStringLiteral("天"));
         for (const QString &got : {r.duyinWave, r.shiyiWave, r.zaojuWave, r.shuxietishiWave, r.bishunPic, r.tupian,
                                    r.jifaPicList.value(0), r.zuciWaveList.value(0)})
-            QCOMPARE(got, kept);
+            QCOMPARE(got, name);
+        // Saved and read again: the same names.
+        const struShengZiInfo back = readText(ShengZiCardFile::text({r}, 1)).value(0);
+        for (const QString &got : {back.duyinWave, back.shiyiWave, back.zaojuWave, back.shuxietishiWave,
+                                   back.bishunPic, back.tupian, back.jifaPicList.value(0), back.zuciWaveList.value(0)})
+            QCOMPARE(got, name);
     }
 
     void severalReadingsStayOneValue()

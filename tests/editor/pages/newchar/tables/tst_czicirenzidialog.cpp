@@ -284,12 +284,60 @@ private slots:
         m_table->load("renzi", m_page.dataFile());
         QCOMPARE(column(11), QStringList{"\"引\"\\(a\\)"});
         QCOMPARE(column(9), QStringList{"一\"\n</script>\\"});
-        // A name from a file that is no bare name is no audio.
+        // A name from a file that is no bare name is kept as a value, never opened as a file.
         const QString victim = m_page.project + "/victim.txt";
         QVERIFY(writeFile(victim, "keep"));
         load("txData = {songs:[[\"../../../victim.txt\"],[]],fonts:[{name:\"天\",py:\"\"},],words:[],fontLog:[],wordLog:[]};");
-        QCOMPARE(column(4), QStringList{""});
+        QCOMPARE(column(4), QStringList{"../../../victim.txt"});
         QVERIFY(QFile::exists(victim));
+    }
+
+    // Readings are values: one holding ")" or "(" stays with its character through a save,
+    // an edit confirmed unchanged and a drag; the word's characters stay as they were.
+    void wordReadingsStayValues_data()
+    {
+        QTest::addColumn<QString>("py");
+        QTest::newRow("close bracket") << "[\"d)a\",\"jiā\"]";
+        QTest::newRow("open bracket") << "[\"d(a\",\"jiā\"]";
+        QTest::newRow("both") << "[\"(dà)\",\")jiā(\"]";
+        QTest::newRow("fewer readings") << "[\"d)a\"]";
+    }
+    void wordReadingsStayValues()
+    {
+        QFETCH(QString, py);
+        const QString words = "words:[{name:\"天地\",py:[\"tiān\",\"dì\"]},{name:\"大家\",py:" + py + "},]";
+        load(("txData = {songs:[[],[\"\",\"\"]],fonts:[]," + words + ",fontLog:[],wordLog:[]};").toUtf8());
+        save();
+        QVERIFY2(QString::fromUtf8(readFile(m_page.dataFile())).contains(words), readFile(m_page.dataFile()).constData());
+        // Edited with its text unchanged.
+        m_boxes.other = [this](QDialog *) { entry()->findChild<QPushButton *>("pushButton_queren")->click(); };
+        press(cellChild(1, 7));
+        m_boxes.other = nullptr;
+        save();
+        QVERIFY2(QString::fromUtf8(readFile(m_page.dataFile())).contains(words), readFile(m_page.dataFile()).constData());
+        // Dragged above the other word: both keep their readings.
+        drag(1, 0);
+        QCOMPARE(column(1), (QStringList{"大家", "天地"}));
+        save();
+        const QString swapped = "words:[{name:\"大家\",py:" + py + "},{name:\"天地\",py:[\"tiān\",\"dì\"]},]";
+        QVERIFY2(QString::fromUtf8(readFile(m_page.dataFile())).contains(swapped), readFile(m_page.dataFile()).constData());
+    }
+
+    // A picture name that is no bare file name shows nothing and stays in the file, also after
+    // its row is edited without a new picture.
+    void keptPictureNameIsWrittenBack()
+    {
+        const QByteArray page = "txData = {songs:[[\"\"],[]],fonts:[{name:\"天\",py:\"\",red:true},],words:[],"
+                                "fontLog:[{logArr:[\"说明\"],logImg:\"../../x.png\"},],wordLog:[]};";
+        load(page);
+        QCOMPARE(cellChild(0, 6)->styleSheet(), QString());
+        save();
+        QCOMPARE(readFile(m_page.dataFile()), page);
+        m_boxes.other = [this](QDialog *) { entry()->findChild<QPushButton *>("pushButton_queren")->click(); };
+        press(cellChild(0, 7));
+        m_boxes.other = nullptr;
+        save();
+        QCOMPARE(readFile(m_page.dataFile()), page);
     }
 
     void aDamagedPageOpensEmptyAndIsNotWritten()
