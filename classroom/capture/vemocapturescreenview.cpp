@@ -34,6 +34,9 @@ VEMOCaptureScreenView::VEMOCaptureScreenView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    // A click on the picture leaves the focus with an open text, so that the click itself
+    // ends it (and does nothing else).
+    setFocusPolicy(Qt::NoFocus);
 
     QFont font = m_textEditor->textFont();
     font.setPixelSize(12);
@@ -255,6 +258,13 @@ void VEMOCaptureScreenView::setTextToolTextColor(QColor cl)
 
 void VEMOCaptureScreenView::mousePressEvent(QMouseEvent *event)
 {
+    if (m_textOpen) {
+        // Ends the text and nothing else: the pen starts with the next press.
+        finishText();
+        m_releaseEndsText = true;
+        event->accept();
+        return;
+    }
     if (m_scene && event->button() == Qt::LeftButton) {
         m_pressed = true;
         m_pressPoint = event->pos();
@@ -274,15 +284,8 @@ void VEMOCaptureScreenView::mousePressEvent(QMouseEvent *event)
                 m_scene->mousePressForToolEllipse(scenePos);
                 break;
             case ToolText:
-                if (m_textEditor->isVisible()) {
-                    finishText();
-                } else {
-                    m_textEditor->clearText();
-                    m_textEditor->show();
-                    m_textOpen = true;
-                    m_textEditor->edit()->setFocus();
-                    m_textEditor->move(event->pos());
-                }
+                m_textOpen = true;
+                m_textEditor->openAt(event->pos());
                 break;
             case ToolTriangle:
             case ToolEraser:
@@ -337,6 +340,11 @@ void VEMOCaptureScreenView::mouseMoveEvent(QMouseEvent *event)
 
 void VEMOCaptureScreenView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_releaseEndsText) {
+        m_releaseEndsText = false;
+        event->accept();
+        return;
+    }
     if (m_scene) {
         if (event->button() == Qt::LeftButton)
             m_pressed = false;

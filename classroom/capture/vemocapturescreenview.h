@@ -91,5 +91,7 @@ private:
     QPoint m_pointerPos;
     VEMOWhiteBoard_PlainTextEditFrame *m_textEditor;
     bool m_textOpen = false;
+    // The press ended a text: its release does nothing either.
+    bool m_releaseEndsText = false;
     bool m_windowListLogged = false;
 };

@@ -36,6 +36,9 @@ VEMOWhiteBoardView::VEMOWhiteBoardView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+    // A click on the board leaves the focus with an open text, so that the click itself ends
+    // it (and does nothing else).
+    setFocusPolicy(Qt::NoFocus);
 
     m_penToolBar->hide();
     VEMOWhiteBoard_ColorToolBar *penColours = m_penToolBar->colorToolBar();
@@ -240,6 +243,12 @@ void VEMOWhiteBoardView::onPenWidth(int width)
 void VEMOWhiteBoardView::mousePressEvent(QMouseEvent *event)
 {
     hidePropertyBars();
+    if (m_textOpen) {
+        // Ends the text and nothing else: the tool it falls back to starts with the next press.
+        commitText();
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_scene) {
         m_pressed = true;
         m_pressPos = event->pos();
@@ -256,15 +265,8 @@ void VEMOWhiteBoardView::mousePressEvent(QMouseEvent *event)
         case 13: m_scene->mousePressForToolRightAngleTriangle(pos); break;
         case 16: m_scene->mousePressForToolWavyLine(pos); break;
         case 9:
-            if (m_textFrame->isVisible()) {
-                // Hiding takes the focus away, which commits the text.
-                m_textFrame->hide();
-            } else {
-                m_textFrame->clearText();
-                m_textFrame->show();
-                m_textFrame->edit()->setFocus(Qt::OtherFocusReason);
-                m_textFrame->move(event->pos());
-            }
+            m_textOpen = true;
+            m_textFrame->openAt(event->pos());
             break;
         default: break;
         }
@@ -325,6 +327,10 @@ void VEMOWhiteBoardView::showEvent(QShowEvent *event)
 
 void VEMOWhiteBoardView::commitText()
 {
+    // Once per opened frame, whether the press or the focus loss comes first.
+    if (!m_textOpen)
+        return;
+    m_textOpen = false;
     m_textFrame->hide();
     fallBack();
     const QString text = m_textFrame->edit()->toPlainText();
@@ -374,6 +380,8 @@ QString VEMOWhiteBoardView::chooseSaveFile()
 
 void VEMOWhiteBoardView::saveAsPicture()
 {
+    // The tool bar's buttons take no focus from the editor: an open text goes in the picture.
+    commitText();
     const QString file = chooseSaveFile();
     if (!file.isEmpty() && m_scene)
         m_scene->save(file, QRectF());

@@ -78,6 +78,7 @@ private:
     int m_currentTool = 3;
     int m_returnTool = 3;
     bool m_pressed = false;
+    bool m_textOpen = false;
     QPoint m_pressPos;
     VEMOWhiteBoardScene *m_scene = nullptr;
     VEMOWhiteBoardToolBar *m_toolBar;
