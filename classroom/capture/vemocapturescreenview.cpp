@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextDocument>
@@ -420,6 +421,7 @@ QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(QStringLiteral("vemo_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -440,8 +442,13 @@ void VEMOCaptureScreenView::save()
     // that it is in the picture.
     finishText();
     const QString path = chooseSaveFile();
-    if (!path.isEmpty() && m_scene)
-        m_scene->saveSelectionRect(path);
+    if (!path.isEmpty() && m_scene && !m_scene->saveSelectionRect(path))
+        reportSaveFailure(path);
+}
+
+void VEMOCaptureScreenView::reportSaveFailure(const QString &file)
+{
+    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }
 
 void VEMOCaptureScreenView::finish()

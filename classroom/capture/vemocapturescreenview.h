@@ -69,6 +69,8 @@ protected:
     // right-button menu (true when "Exit capture screen" was chosen).
     virtual QString chooseSaveFile();
     virtual bool execExitMenu(const QPoint &globalPos);
+    // Tells the user the picture was not written.
+    virtual void reportSaveFailure(const QString &file);
 
 private:
     void searchWindowUnderPointer(const QPoint &globalPos);

@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QToolButton>
 
@@ -153,6 +154,7 @@ QString VEMOBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this, tr("Save Image File"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(PictureFileName::saveFolder());
     dialog.setNameFilters({tr("JPG File (*.jpg)"), tr("PNG File (*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -164,6 +166,12 @@ void VEMOBoardView::save()
     const QString path = chooseSaveFile();
     if (path.isEmpty())
         return;
-    if (VEMOBoardScene *s = boardScene(this))
-        s->save(path);
+    VEMOBoardScene *s = boardScene(this);
+    if (s && !s->save(path))
+        reportSaveFailure(path);
+}
+
+void VEMOBoardView::reportSaveFailure(const QString &file)
+{
+    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextDocument>
 
@@ -371,6 +372,7 @@ QString VEMOWhiteBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(proposedSaveName(QDateTime::currentDateTime()));
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -383,6 +385,11 @@ void VEMOWhiteBoardView::saveAsPicture()
     // The tool bar's buttons take no focus from the editor: an open text goes in the picture.
     commitText();
     const QString file = chooseSaveFile();
-    if (!file.isEmpty() && m_scene)
-        m_scene->save(file, QRectF());
+    if (!file.isEmpty() && m_scene && !m_scene->save(file, QRectF()))
+        reportSaveFailure(file);
+}
+
+void VEMOWhiteBoardView::reportSaveFailure(const QString &file)
+{
+    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

@@ -61,6 +61,8 @@ protected:
     // The modal file dialogs, replaceable in tests: the chosen file, "" when cancelled.
     virtual QString choosePictureFile();
     virtual QString chooseSaveFile();
+    // Tells the user the picture was not written.
+    virtual void reportSaveFailure(const QString &file);
 
 private:
     static bool isKeptTool(int tool);

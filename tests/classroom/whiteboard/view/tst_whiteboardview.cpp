@@ -17,9 +17,12 @@
 #include "vemowhiteboardview.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include "picturesfolder.h"
 
 namespace {
 
@@ -29,13 +32,16 @@ public:
     QString saveAnswer;
     QString pictureAnswer;
     int saveDialogs = 0;
+    bool realSaveDialog = false;
+    QStringList failures;
 
 protected:
     QString chooseSaveFile() override
     {
         ++saveDialogs;
-        return saveAnswer;
+        return realSaveDialog ? VEMOWhiteBoardView::chooseSaveFile() : saveAnswer;
     }
+    void reportSaveFailure(const QString &file) override { failures.append(file); }
     QString choosePictureFile() override { return pictureAnswer; }
 };
 
@@ -220,6 +226,29 @@ private slots:
         QTRY_VERIFY(!f.view.textFrame()->isVisible());
         QCOMPARE(f.view.currentTool(), 3);
         QCOMPARE(f.scene->undoStack()->count(), 1);
+    }
+
+    void saveStartsInThePicturesFolderAndSaysWhenItFails()
+    {
+        PicturesFolder pictures;
+        Fixture f;
+        f.view.realSaveDialog = true;
+        QString opened;
+        QTimer::singleShot(0, [&]() {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        f.tool("toolButton_save")->click();
+        QCOMPARE(opened, pictures.path());
+
+        // A name that is taken by a folder cannot be written, not even by root.
+        f.view.realSaveDialog = false;
+        QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("taken.png")));
+        f.view.saveAnswer = QDir(pictures.path()).filePath(QStringLiteral("taken.png"));
+        f.tool("toolButton_save")->click();
+        QCOMPARE(f.view.failures, QStringList{f.view.saveAnswer});
     }
 
     void saveWithNoRegionWritesTheBoard()
