@@ -1,5 +1,6 @@
 #include "vemowhiteboardview.h"
 #include "picturefilename.h"
+#include "picturereader.h"
 #include "vemowhiteboard_colortoolbar.h"
 #include "vemowhiteboard_fontandcolortoolbar.h"
 #include "vemowhiteboard_fonttoolbar.h"
@@ -358,6 +359,11 @@ void VEMOWhiteBoardView::insertPicture()
     const QString file = choosePictureFile();
     if (file.isEmpty())
         return;
+    QString refused;
+    if (!PictureReader::check(file, &refused)) {
+        reportPictureRefused(refused);
+        return;
+    }
     selectTool(10);
     if (m_scene)
         m_scene->setPixmapFilePath(file);
@@ -387,6 +393,11 @@ void VEMOWhiteBoardView::saveAsPicture()
     const QString file = chooseSaveFile();
     if (!file.isEmpty() && m_scene && !m_scene->save(file, QRectF()))
         reportSaveFailure(file);
+}
+
+void VEMOWhiteBoardView::reportPictureRefused(const QString &text)
+{
+    QMessageBox::warning(this, tr("插入图片"), text);
 }
 
 void VEMOWhiteBoardView::reportSaveFailure(const QString &file)

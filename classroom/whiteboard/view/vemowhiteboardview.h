@@ -63,6 +63,8 @@ protected:
     virtual QString chooseSaveFile();
     // Tells the user the picture was not written.
     virtual void reportSaveFailure(const QString &file);
+    // Tells the user why the picked picture is not placed.
+    virtual void reportPictureRefused(const QString &text);
 
 private:
     static bool isKeptTool(int tool);

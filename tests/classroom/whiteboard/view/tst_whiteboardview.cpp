@@ -1,6 +1,7 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
 #include "picturefilename.h"
+#include "vemoitemtype.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemotextitem.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "craftedpng.h"
 #include "picturesfolder.h"
 
 namespace {
@@ -42,6 +44,10 @@ protected:
         return realSaveDialog ? VEMOWhiteBoardView::chooseSaveFile() : saveAnswer;
     }
     void reportSaveFailure(const QString &file) override { failures.append(file); }
+    void reportPictureRefused(const QString &text) override { refusals.append(text); }
+
+public:
+    QStringList refusals;
     QString choosePictureFile() override { return pictureAnswer; }
 };
 
@@ -289,6 +295,28 @@ private slots:
         QCOMPARE(PictureFileName::withFilterSuffix(typed, filter), saved);
         const QString proposed = VEMOWhiteBoardView::proposedSaveName(QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9)));
         QCOMPARE(proposed, QStringLiteral("vemo_20240305170409"));
+    }
+
+    // A picture whose file claims a size beyond the bounds is refused when picked, with a word
+    // to the teacher, before anything is decoded; the tool stays.
+    void hugePictureIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CraftedPng::claiming(30000, 30000));
+        file.close();
+        Fixture f;
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QCOMPARE(f.view.refusals.size(), 1);
+        QVERIFY(f.view.refusals.first().contains(QStringLiteral("太大")));
+        QCOMPARE(f.view.currentTool(), 3);
+        // The board goes on with the pen.
+        f.drag(QPoint(70, 40), QPoint(200, 60));
+        QCOMPARE(f.scene->undoStack()->count(), 1);
+        QCOMPARE(f.scene->items().first()->type(), int(VEMOPenPathItemType));
     }
 
     void insertPicture_data()
