@@ -30,6 +30,9 @@ VEMOBoardView::VEMOBoardView(QWidget *parent)
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One rectangle around what changed: clearing a full board changes thousands of strokes,
+    // and the union of their rectangles (the default) took the repaint seconds.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
 
     m_toolBar->hide();

@@ -36,6 +36,10 @@ VEMOWhiteBoardView::VEMOWhiteBoardView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One rectangle around what changed: erase all, or undoing a step over the whole board,
+    // changes thousands of strokes, and the union of their rectangles (the default) took the
+    // repaint seconds on a large screen.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
     // A click on the board leaves the focus with an open text, so that the click itself ends
