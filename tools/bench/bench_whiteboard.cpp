@@ -4,7 +4,7 @@
 // and the X server's copy included). Run by tools/bench/bench_whiteboard.sh under an Xvfb of
 // the screen size wanted; prints one line per round and step.
 // Usage: bench_whiteboard [STROKES] [ROUNDS] [still]   ("still": a picture of the screen under
-// the strokes, as the mark-screen board has)
+// the strokes, as the mark-screen board has); BENCH_SPLIT=1 also prints when each repaint ran.
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardtoolbar.h"
 #include "vemowhiteboardview.h"

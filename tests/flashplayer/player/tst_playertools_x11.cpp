@@ -77,6 +77,23 @@ QStringList sceneTexts(QGraphicsScene *scene)
     return out;
 }
 
+// The last pointer move a widget saw, on the screen: input the server made after a click has
+// arrived once its move has.
+class MoveLog : public QObject
+{
+public:
+    explicit MoveLog(QWidget *watched) { watched->installEventFilter(this); }
+    QPoint last;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent *>(event)->globalPos();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool underWindowManager()
 {
     return !qEnvironmentVariableIsEmpty("VEMO_TEST_WINDOW_MANAGER");
@@ -191,13 +208,18 @@ private slots:
         m_input.type(QStringLiteral("hello 42"));
         QTRY_COMPARE_WITH_TIMEOUT(view->textFrame()->edit()->toPlainText(), QStringLiteral("hello 42"), 20000);
 
+        MoveLog moves(view->viewport());
         m_input.click(closing);
         QTRY_VERIFY(!view->textFrame()->isVisible());
         QTRY_COMPARE(sceneTexts(scene), QStringList{QStringLiteral("hello 42")});
         QCOMPARE(view->currentTool(), tool);
-        // Only the text was added: no erasing, no dot of the pen.
-        QTest::qWait(100);
+        // Only the text was added: no erasing, no dot of the pen (the click's release has come
+        // once a later move has).
+        m_input.moveTo(closing + QPoint(30, 30));
+        QTRY_COMPARE(moves.last, closing + QPoint(30, 30));
         QCOMPARE(scene->undoStack()->count(), 2);
+        // Nor a selection band, which would have taken the stroke under the click.
+        QVERIFY(scene->selectedItems().isEmpty());
         QVERIFY(!scene->rubberBand()->scene() || !scene->rubberBand()->isVisible());
         view->close();
         QTRY_VERIFY(view.isNull());
@@ -219,12 +241,16 @@ private slots:
         QTRY_VERIFY(view->textEditor()->isVisible());
         m_input.type(QStringLiteral("abc 7"));
         QTRY_COMPARE_WITH_TIMEOUT(view->textEditor()->edit()->toPlainText(), QStringLiteral("abc 7"), 20000);
-        m_input.click(region.topLeft() + QPoint(300, 250));
+        MoveLog moves(view->viewport());
+        const QPoint closing = region.topLeft() + QPoint(300, 250);
+        m_input.click(closing);
         QTRY_VERIFY(!view->textEditor()->isVisible());
         QTRY_COMPARE(sceneTexts(view->captureScreenScene()), QStringList{QStringLiteral("abc 7")});
         QCOMPARE(view->currentTool(), VEMOCaptureScreenView::ToolPen);
-        // The closing click drew no dot with the pen.
-        QTest::qWait(100);
+        // The closing click drew no dot with the pen (its release has come once a later move
+        // has).
+        m_input.moveTo(closing + QPoint(30, 30));
+        QTRY_COMPARE(moves.last, closing + QPoint(30, 30));
         view->captureScreenScene()->undo();
         QVERIFY(!view->captureScreenScene()->canUndo());
         view->close();
