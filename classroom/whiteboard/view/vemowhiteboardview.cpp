@@ -359,6 +359,8 @@ QString VEMOWhiteBoardView::choosePictureFile()
 
 void VEMOWhiteBoardView::insertPicture()
 {
+    // An open text ends first: its editor holds the keyboard the file box needs.
+    commitText();
     hidePropertyBars();
     const QString file = choosePictureFile();
     if (file.isEmpty())

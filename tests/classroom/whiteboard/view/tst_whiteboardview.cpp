@@ -257,6 +257,30 @@ private slots:
         QCOMPARE(f.view.failures, QStringList{f.view.saveAnswer});
     }
 
+    // The tool bar's buttons take no focus: a text still open when one of them opens a file
+    // box is ended first (and goes in a saved picture).
+    void openTextEndsBeforeAFileBox_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("picture") << QByteArray("toolButton_toolPixmap");
+        QTest::newRow("save") << QByteArray("toolButton_save");
+    }
+
+    void openTextEndsBeforeAFileBox()
+    {
+        QFETCH(QByteArray, button);
+        Fixture f;
+        f.tool("toolButton_toolText")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 90));
+        QVERIFY(f.view.textFrame()->isVisible());
+        QTest::keyClicks(f.view.textFrame()->edit(), QStringLiteral("ab"));
+        f.tool(button.constData())->click();
+        QVERIFY(!f.view.textFrame()->isVisible());
+        QCOMPARE(f.scene->items().size(), 1);
+        QCOMPARE(static_cast<VEMOTextItem *>(f.scene->items().first())->text(), QStringLiteral("ab"));
+        QCOMPARE(f.view.currentTool(), 3);
+    }
+
     void saveWithNoRegionWritesTheBoard()
     {
         QTemporaryDir dir;
