@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextDocument>
@@ -34,6 +35,9 @@ VEMOCaptureScreenView::VEMOCaptureScreenView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    // A click on the picture leaves the focus with an open text, so that the click itself
+    // ends it (and does nothing else).
+    setFocusPolicy(Qt::NoFocus);
 
     QFont font = m_textEditor->textFont();
     font.setPixelSize(12);
@@ -255,6 +259,13 @@ void VEMOCaptureScreenView::setTextToolTextColor(QColor cl)
 
 void VEMOCaptureScreenView::mousePressEvent(QMouseEvent *event)
 {
+    if (m_textOpen) {
+        // Ends the text and nothing else: the pen starts with the next press.
+        finishText();
+        m_releaseEndsText = true;
+        event->accept();
+        return;
+    }
     if (m_scene && event->button() == Qt::LeftButton) {
         m_pressed = true;
         m_pressPoint = event->pos();
@@ -274,15 +285,8 @@ void VEMOCaptureScreenView::mousePressEvent(QMouseEvent *event)
                 m_scene->mousePressForToolEllipse(scenePos);
                 break;
             case ToolText:
-                if (m_textEditor->isVisible()) {
-                    finishText();
-                } else {
-                    m_textEditor->clearText();
-                    m_textEditor->show();
-                    m_textOpen = true;
-                    m_textEditor->edit()->setFocus();
-                    m_textEditor->move(event->pos());
-                }
+                m_textOpen = true;
+                m_textEditor->openAt(event->pos());
                 break;
             case ToolTriangle:
             case ToolEraser:
@@ -337,6 +341,11 @@ void VEMOCaptureScreenView::mouseMoveEvent(QMouseEvent *event)
 
 void VEMOCaptureScreenView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_releaseEndsText) {
+        m_releaseEndsText = false;
+        event->accept();
+        return;
+    }
     if (m_scene) {
         if (event->button() == Qt::LeftButton)
             m_pressed = false;
@@ -412,6 +421,7 @@ QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(QStringLiteral("vemo_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -432,8 +442,13 @@ void VEMOCaptureScreenView::save()
     // that it is in the picture.
     finishText();
     const QString path = chooseSaveFile();
-    if (!path.isEmpty() && m_scene)
-        m_scene->saveSelectionRect(path);
+    if (!path.isEmpty() && m_scene && !m_scene->saveSelectionRect(path))
+        reportSaveFailure(path);
+}
+
+void VEMOCaptureScreenView::reportSaveFailure(const QString &file)
+{
+    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }
 
 void VEMOCaptureScreenView::finish()

@@ -69,6 +69,8 @@ protected:
     // right-button menu (true when "Exit capture screen" was chosen).
     virtual QString chooseSaveFile();
     virtual bool execExitMenu(const QPoint &globalPos);
+    // Tells the user the picture was not written.
+    virtual void reportSaveFailure(const QString &file);
 
 private:
     void searchWindowUnderPointer(const QPoint &globalPos);
@@ -91,5 +93,7 @@ private:
     QPoint m_pointerPos;
     VEMOWhiteBoard_PlainTextEditFrame *m_textEditor;
     bool m_textOpen = false;
+    // The press ended a text: its release does nothing either.
+    bool m_releaseEndsText = false;
     bool m_windowListLogged = false;
 };

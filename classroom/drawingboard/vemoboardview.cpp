@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QToolButton>
 
@@ -29,6 +30,9 @@ VEMOBoardView::VEMOBoardView(QWidget *parent)
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One rectangle around what changed: clearing a full board changes thousands of strokes,
+    // and the union of their rectangles (the default) took the repaint seconds.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
 
     m_toolBar->hide();
@@ -153,6 +157,7 @@ QString VEMOBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this, tr("Save Image File"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(PictureFileName::saveFolder());
     dialog.setNameFilters({tr("JPG File (*.jpg)"), tr("PNG File (*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -164,6 +169,12 @@ void VEMOBoardView::save()
     const QString path = chooseSaveFile();
     if (path.isEmpty())
         return;
-    if (VEMOBoardScene *s = boardScene(this))
-        s->save(path);
+    VEMOBoardScene *s = boardScene(this);
+    if (s && !s->save(path))
+        reportSaveFailure(path);
+}
+
+void VEMOBoardView::reportSaveFailure(const QString &file)
+{
+    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

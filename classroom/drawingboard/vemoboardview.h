@@ -29,6 +29,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The modal save dialog, replaceable in tests; "" when cancelled.
     virtual QString chooseSaveFile();
+    // Tells the user the picture was not written.
+    virtual void reportSaveFailure(const QString &file);
 
 private:
     void toggleSettingsBar(QWidget *bar);

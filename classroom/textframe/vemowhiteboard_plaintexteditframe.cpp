@@ -2,6 +2,7 @@
 #include "vemowhiteboard_plaintextedit.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextDocument>
@@ -47,6 +48,26 @@ void VEMOWhiteBoard_PlainTextEditFrame::clearText()
     const QFontMetricsF metrics(m_edit->font());
     const qreal margin = m_edit->document()->documentMargin();
     resize(int(metrics.horizontalAdvance(QLatin1Char(' '))), int(metrics.lineSpacing() + 2 * margin));
+}
+
+void VEMOWhiteBoard_PlainTextEditFrame::openAt(const QPoint &pos)
+{
+    clearText();
+    move(pos);
+    show();
+    m_edit->setFocus(Qt::OtherFocusReason);
+    // The full-screen windows the frame lives in are of the tool-tip kind, which X11 never
+    // makes the active window (with a window manager or without): the keys would go to the
+    // window that was active before. The editor grabs the keyboard while it is open.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_edit->grabKeyboard();
+}
+
+void VEMOWhiteBoard_PlainTextEditFrame::hideEvent(QHideEvent *event)
+{
+    if (QWidget::keyboardGrabber() == m_edit)
+        m_edit->releaseKeyboard();
+    QWidget::hideEvent(event);
 }
 
 QSize VEMOWhiteBoard_PlainTextEditFrame::fittedSize(const QString &text, const QFont &font, qreal documentMargin)

@@ -23,12 +23,16 @@ public:
     QColor textColor() const { return m_textColor; }
     // Empties the editor and makes the frame one space wide and one line high.
     void clearText();
+    // Shows the emptied frame at pos with the caret in its editor, which takes what is typed
+    // until the frame hides.
+    void openAt(const QPoint &pos);
 
     // The frame size that fits text in this font with this document margin.
     static QSize fittedSize(const QString &text, const QFont &font, qreal documentMargin);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void fitText();

@@ -372,6 +372,13 @@ namespace {
 // player owns.
 constexpr Qt::WindowFlags floatingFlags = Qt::Dialog | Qt::FramelessWindowHint;
 
+// On X11 the show event comes before the window is mapped, and a window manager keeps a tool
+// window above its player only when the player was managed before the tool was mapped.
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 QString whiteBoardImage(const char *name)
 {
     return QStringLiteral(":/vemo_whiteboard/resources/images/whiteboard_toolbar/") + QLatin1String(name);
@@ -413,8 +420,8 @@ void VEMOFlashPlayer::createWhiteboardComponent()
         m_countDownDialog->hide();
         m_countDownBadgeShown = true;
         m_countDownBadge->show();
-        m_countDownBadge->move(mapToGlobal(QPoint(width() - m_countDownBadge->width(),
-                                                  height() - m_countDownBadge->height())));
+        moveFloatingBar(m_countDownBadge, mapToGlobal(QPoint(width() - m_countDownBadge->width(),
+                                                             height() - m_countDownBadge->height())));
     });
     connect(m_countDownDialog, &VEMOWhiteBoardCountDownDialog::countDownTimerTimeout, this,
             [this](int minute, int second) {
@@ -460,7 +467,6 @@ void VEMOFlashPlayer::createWhiteboardComponent()
     connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::callTheRollButtonClicked, this, &VEMOFlashPlayer::callTheRoll);
     connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::zoomInButtonClicked, this, []() {});
     connect(m_firstToolBar, &VEMOWhiteBoardToolBarFirst::zoomOutButtonClicked, this, []() {});
-    m_firstToolBar->show();
     placeFloatingBars();
 }
 
@@ -468,22 +474,77 @@ void VEMOFlashPlayer::placeFloatingBars()
 {
     if (!m_firstToolBar)
         return;
+    if (onX11() && !isVisible()) {
+        hideFloatingBars();
+        return;
+    }
     const int w = width();
     const int h = height();
     m_toolBarToggle->show();
-    m_toolBarToggle->move(mapToGlobal(QPoint((w - m_toolBarToggle->width()) / 2, h - m_toolBarToggle->height())));
+    moveFloatingBar(m_toolBarToggle,
+                    mapToGlobal(QPoint((w - m_toolBarToggle->width()) / 2, h - m_toolBarToggle->height())));
     if (m_firstToolBarShown) {
         m_firstToolBar->show();
-        m_firstToolBar->move(mapToGlobal(QPoint((w - m_firstToolBar->width()) / 2,
-                                                h - m_toolBarToggle->height() - m_firstToolBar->height() - 4)));
+        moveFloatingBar(m_firstToolBar, mapToGlobal(QPoint((w - m_firstToolBar->width()) / 2,
+                                                           h - m_toolBarToggle->height() - m_firstToolBar->height() - 4)));
     } else {
         m_firstToolBar->hide();
     }
     if (m_countDownBadgeShown) {
         m_countDownBadge->show();
-        m_countDownBadge->move(mapToGlobal(QPoint(w - m_countDownBadge->width(), h - m_countDownBadge->height())));
+        moveFloatingBar(m_countDownBadge,
+                        mapToGlobal(QPoint(w - m_countDownBadge->width(), h - m_countDownBadge->height())));
     } else {
         m_countDownBadge->hide();
+    }
+    raiseFloatingBars();
+}
+
+void VEMOFlashPlayer::setFloatingBarsHost(QWidget *board)
+{
+    if (!m_firstToolBar || m_floatingBarsHost == board)
+        return;
+    if (m_floatingBarsHost)
+        m_floatingBarsHost->removeEventFilter(this);
+    m_floatingBarsHost = board;
+    // Over a board (a window that bypasses the window manager, which stacks no managed window
+    // above it) they ride on the board itself; then they are windows of their own again.
+    for (QWidget *w : floatingBars()) {
+        if (board)
+            w->setParent(board);
+        else
+            w->setParent(this, floatingFlags);
+    }
+    if (board)
+        board->installEventFilter(this);
+    placeFloatingBars();
+}
+
+void VEMOFlashPlayer::moveFloatingBar(QWidget *bar, const QPoint &global)
+{
+    bar->move(m_floatingBarsHost ? m_floatingBarsHost->mapFromGlobal(global) : global);
+}
+
+bool VEMOFlashPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Taken back before the board goes: its children go with it.
+    if (watched == m_floatingBarsHost && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+        setFloatingBarsHost(nullptr);
+    return DropShadowWindow::eventFilter(watched, event);
+}
+
+QList<QWidget *> VEMOFlashPlayer::floatingBars() const
+{
+    return {m_countDownBadge, m_firstToolBar, m_toolBarToggle};
+}
+
+void VEMOFlashPlayer::raiseFloatingBars()
+{
+    if (!m_firstToolBar)
+        return;
+    for (QWidget *w : floatingBars()) {
+        if (w->isVisible())
+            w->raise();
     }
 }
 
@@ -536,6 +597,8 @@ VEMOWhiteBoardView *VEMOFlashPlayer::openBoard(bool markScreen)
     view->resize(area.size());
     view->move(area.topLeft());
     view->show();
+    // The floating bar stays in reach over the board.
+    setFloatingBarsHost(view);
     return view;
 }
 
@@ -730,7 +793,11 @@ bool VEMOFlashPlayer::event(QEvent *e)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-        placeFloatingBars();
+        // The show event comes before the player's window is mapped.
+        if (onX11())
+            QTimer::singleShot(0, this, &VEMOFlashPlayer::placeFloatingBars);
+        else
+            placeFloatingBars();
         break;
     case QEvent::Hide:
     case QEvent::Close:

@@ -112,6 +112,7 @@ public slots:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -133,6 +134,12 @@ private:
     // Where the classroom tools float; they come with the whiteboard.
     void placeFloatingBars();
     void hideFloatingBars();
+    // Above the player and the boards: shown later than they were.
+    void raiseFloatingBars();
+    // board: the open board the bars ride on, or null.
+    void setFloatingBarsHost(QWidget *board);
+    void moveFloatingBar(QWidget *bar, const QPoint &global);
+    QList<QWidget *> floatingBars() const;
     void unmuteRetry();
     void updateFullScreenButton();
     VEMOWhiteBoardView *openBoard(bool markScreen);
@@ -165,4 +172,5 @@ private:
     VEMOWhiteBoardCountDownNotifyDialog *m_countDownNotifyDialog = nullptr;
     bool m_countDownBadgeShown = false;
     QToolButton *m_toolBarToggle = nullptr;
+    QPointer<QWidget> m_floatingBarsHost;
 };

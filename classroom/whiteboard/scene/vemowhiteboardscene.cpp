@@ -6,6 +6,7 @@
 #include "vemoselectablelineitem.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablepixmapitem.h"
+#include "picturereader.h"
 #include "vemoselectableplaintextitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemoselectablerightangletriangleitem.h"
@@ -179,7 +180,8 @@ void VEMOWhiteBoardScene::mouseMoveForToolWavyLine(const QPointF &pos)
 void VEMOWhiteBoardScene::mousePressForToolPixmap(const QPointF &pos)
 {
     m_pressPoint = pos;
-    const QPixmap pixmap(m_pixmapFilePath);
+    // A large photo is held at most as large as the board.
+    const QPixmap pixmap = QPixmap::fromImage(PictureReader::read(m_pixmapFilePath, sceneRect().size().toSize()));
     if (pixmap.isNull()) {
         m_currentItem = nullptr;
         return;

@@ -1,5 +1,6 @@
 #include "vemowhiteboardview.h"
 #include "picturefilename.h"
+#include "picturereader.h"
 #include "vemowhiteboard_colortoolbar.h"
 #include "vemowhiteboard_fontandcolortoolbar.h"
 #include "vemowhiteboard_fonttoolbar.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextDocument>
 
@@ -34,8 +36,15 @@ VEMOWhiteBoardView::VEMOWhiteBoardView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One rectangle around what changed: erase all, or undoing a step over the whole board,
+    // changes thousands of strokes, and the union of their rectangles (the default) took the
+    // repaint seconds on a large screen.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+    // A click on the board leaves the focus with an open text, so that the click itself ends
+    // it (and does nothing else).
+    setFocusPolicy(Qt::NoFocus);
 
     m_penToolBar->hide();
     VEMOWhiteBoard_ColorToolBar *penColours = m_penToolBar->colorToolBar();
@@ -240,6 +249,12 @@ void VEMOWhiteBoardView::onPenWidth(int width)
 void VEMOWhiteBoardView::mousePressEvent(QMouseEvent *event)
 {
     hidePropertyBars();
+    if (m_textOpen) {
+        // Ends the text and nothing else: the tool it falls back to starts with the next press.
+        commitText();
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_scene) {
         m_pressed = true;
         m_pressPos = event->pos();
@@ -256,15 +271,8 @@ void VEMOWhiteBoardView::mousePressEvent(QMouseEvent *event)
         case 13: m_scene->mousePressForToolRightAngleTriangle(pos); break;
         case 16: m_scene->mousePressForToolWavyLine(pos); break;
         case 9:
-            if (m_textFrame->isVisible()) {
-                // Hiding takes the focus away, which commits the text.
-                m_textFrame->hide();
-            } else {
-                m_textFrame->clearText();
-                m_textFrame->show();
-                m_textFrame->edit()->setFocus(Qt::OtherFocusReason);
-                m_textFrame->move(event->pos());
-            }
+            m_textOpen = true;
+            m_textFrame->openAt(event->pos());
             break;
         default: break;
         }
@@ -325,6 +333,10 @@ void VEMOWhiteBoardView::showEvent(QShowEvent *event)
 
 void VEMOWhiteBoardView::commitText()
 {
+    // Once per opened frame, whether the press or the focus loss comes first.
+    if (!m_textOpen)
+        return;
+    m_textOpen = false;
     m_textFrame->hide();
     fallBack();
     const QString text = m_textFrame->edit()->toPlainText();
@@ -347,10 +359,17 @@ QString VEMOWhiteBoardView::choosePictureFile()
 
 void VEMOWhiteBoardView::insertPicture()
 {
+    // An open text ends first: its editor holds the keyboard the file box needs.
+    commitText();
     hidePropertyBars();
     const QString file = choosePictureFile();
     if (file.isEmpty())
         return;
+    QString refused;
+    if (!PictureReader::check(file, &refused)) {
+        reportPictureRefused(refused);
+        return;
+    }
     selectTool(10);
     if (m_scene)
         m_scene->setPixmapFilePath(file);
@@ -365,6 +384,7 @@ QString VEMOWhiteBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(proposedSaveName(QDateTime::currentDateTime()));
     dialog.setNameFilters({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -374,7 +394,19 @@ QString VEMOWhiteBoardView::chooseSaveFile()
 
 void VEMOWhiteBoardView::saveAsPicture()
 {
+    // The tool bar's buttons take no focus from the editor: an open text goes in the picture.
+    commitText();
     const QString file = chooseSaveFile();
-    if (!file.isEmpty() && m_scene)
-        m_scene->save(file, QRectF());
+    if (!file.isEmpty() && m_scene && !m_scene->save(file, QRectF()))
+        reportSaveFailure(file);
+}
+
+void VEMOWhiteBoardView::reportPictureRefused(const QString &text)
+{
+    QMessageBox::warning(this, tr("插入图片"), text);
+}
+
+void VEMOWhiteBoardView::reportSaveFailure(const QString &file)
+{
+    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

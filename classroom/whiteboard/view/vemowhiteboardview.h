@@ -61,6 +61,10 @@ protected:
     // The modal file dialogs, replaceable in tests: the chosen file, "" when cancelled.
     virtual QString choosePictureFile();
     virtual QString chooseSaveFile();
+    // Tells the user the picture was not written.
+    virtual void reportSaveFailure(const QString &file);
+    // Tells the user why the picked picture is not placed.
+    virtual void reportPictureRefused(const QString &text);
 
 private:
     static bool isKeptTool(int tool);
@@ -78,6 +82,7 @@ private:
     int m_currentTool = 3;
     int m_returnTool = 3;
     bool m_pressed = false;
+    bool m_textOpen = false;
     QPoint m_pressPos;
     VEMOWhiteBoardScene *m_scene = nullptr;
     VEMOWhiteBoardToolBar *m_toolBar;

@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "picturefilename.h"
+#include "picturesfolder.h"
+
 namespace {
 
 class TestView : public VEMOCaptureScreenView
@@ -26,8 +29,11 @@ public:
     int menus = 0;
     bool exitChosen = false;
     bool realSaveDialog = false;
+    QString saveAnswer;
+    QStringList failures;
 
 protected:
+    void reportSaveFailure(const QString &file) override { failures.append(file); }
     bool execExitMenu(const QPoint &) override
     {
         ++menus;
@@ -35,7 +41,7 @@ protected:
     }
     QString chooseSaveFile() override
     {
-        return realSaveDialog ? VEMOCaptureScreenView::chooseSaveFile() : QString();
+        return realSaveDialog ? VEMOCaptureScreenView::chooseSaveFile() : saveAnswer;
     }
 };
 
@@ -86,6 +92,7 @@ private slots:
     void textTool();
     void emptyTextSwitchesToPen();
     void saveWithTheProposedName();
+    void saveStartsInThePicturesFolderAndSaysWhenItFails();
     void rightReleaseOpensMenu();
     void penStrokeIsOneStep();
 };
@@ -248,6 +255,30 @@ void TestCaptureView::saveWithTheProposedName()
     QVERIFY(written.first().startsWith(QLatin1String("vemo_")));
     QVERIFY(written.first().endsWith(QLatin1String(".jpg")));
     QCOMPARE(QImage(dir.filePath(written.first())).size(), QSize(200, 100));
+}
+
+void TestCaptureView::saveStartsInThePicturesFolderAndSaysWhenItFails()
+{
+    PicturesFolder pictures;
+    Fixture f;
+    f.view.realSaveDialog = true;
+    f.pick(QRect(QPoint(50, 50), QPoint(250, 150)));
+    QString opened;
+    QTimer::singleShot(0, [&]() {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(f.view.toolBar()->button(QStringLiteral("toolButton_save")), Qt::LeftButton);
+    QCOMPARE(opened, pictures.path());
+
+    // A name that is taken by a folder cannot be written, not even by root.
+    f.view.realSaveDialog = false;
+    QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("taken.png")));
+    f.view.saveAnswer = QDir(pictures.path()).filePath(QStringLiteral("taken.png"));
+    QTest::mouseClick(f.view.toolBar()->button(QStringLiteral("toolButton_save")), Qt::LeftButton);
+    QCOMPARE(f.view.failures, QStringList{f.view.saveAnswer});
 }
 
 void TestCaptureView::rightReleaseOpensMenu()

@@ -13,6 +13,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "picturefilename.h"
+#include "picturesfolder.h"
+
 namespace {
 
 class TestView : public VEMOBoardView
@@ -21,8 +24,10 @@ public:
     QString answer;
     int dialogs = 0;
     bool realDialog = false;
+    QStringList failures;
 
 protected:
+    void reportSaveFailure(const QString &file) override { failures.append(file); }
     QString chooseSaveFile() override
     {
         ++dialogs;
@@ -68,6 +73,7 @@ private slots:
     void undoRedoButtons();
     void penSettingsAndClean();
     void saveDialog();
+    void saveStartsInThePicturesFolderAndSaysWhenItFails();
     void nameTypedWithoutSuffix_data();
     void nameTypedWithoutSuffix();
 };
@@ -156,6 +162,30 @@ void TestBoardView::saveDialog()
     QCOMPARE(QImage(f.view.answer).size(), QSize(800, 600));
     f.bar()->closeButton()->click();
     QVERIFY(!f.view.isVisible());
+}
+
+void TestBoardView::saveStartsInThePicturesFolderAndSaysWhenItFails()
+{
+    PicturesFolder pictures;
+    Fixture f;
+    f.view.realDialog = true;
+    QString opened;
+    QTimer::singleShot(0, [&]() {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    f.bar()->saveButton()->click();
+    QCOMPARE(opened, pictures.path());
+
+    // A name that is taken by a folder cannot be written, not even by root.
+    f.view.realDialog = false;
+    QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("taken.png")));
+    f.view.answer = QDir(pictures.path()).filePath(QStringLiteral("taken.png"));
+    f.bar()->saveButton()->click();
+    QCOMPARE(f.view.failures, QStringList{f.view.answer});
+    QVERIFY(PictureFileName::saveFailedText(f.view.answer).contains(QStringLiteral("失败")));
 }
 
 void TestBoardView::nameTypedWithoutSuffix_data()

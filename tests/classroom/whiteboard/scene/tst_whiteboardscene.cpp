@@ -299,6 +299,24 @@ private slots:
         scene.mouseReleaseForToolSelect(QPointF(300, 250));
     }
 
+    // A large photo is held no larger than the board.
+    void largePictureFitsTheBoard()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QImage image(2560, 1920, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(path));
+        VEMOWhiteBoardScene scene;
+        scene.setSceneRect(0, 0, 640, 480);
+        scene.setPixmapFilePath(path);
+        scene.mousePressForToolPixmap(QPointF(10, 10));
+        scene.mouseReleaseForToolShape(QPointF(10, 10));
+        QCOMPARE(scene.undoStack()->count(), 1);
+        auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
+        QCOMPARE(picture->rect(), QRectF(0, 0, 640, 480));
+    }
+
     void picture_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -1,6 +1,7 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
 #include "picturefilename.h"
+#include "vemoitemtype.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemotextitem.h"
@@ -17,9 +18,13 @@
 #include "vemowhiteboardview.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include "craftedpng.h"
+#include "picturesfolder.h"
 
 namespace {
 
@@ -29,13 +34,20 @@ public:
     QString saveAnswer;
     QString pictureAnswer;
     int saveDialogs = 0;
+    bool realSaveDialog = false;
+    QStringList failures;
 
 protected:
     QString chooseSaveFile() override
     {
         ++saveDialogs;
-        return saveAnswer;
+        return realSaveDialog ? VEMOWhiteBoardView::chooseSaveFile() : saveAnswer;
     }
+    void reportSaveFailure(const QString &file) override { failures.append(file); }
+    void reportPictureRefused(const QString &text) override { refusals.append(text); }
+
+public:
+    QStringList refusals;
     QString choosePictureFile() override { return pictureAnswer; }
 };
 
@@ -222,6 +234,53 @@ private slots:
         QCOMPARE(f.scene->undoStack()->count(), 1);
     }
 
+    void saveStartsInThePicturesFolderAndSaysWhenItFails()
+    {
+        PicturesFolder pictures;
+        Fixture f;
+        f.view.realSaveDialog = true;
+        QString opened;
+        QTimer::singleShot(0, [&]() {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        f.tool("toolButton_save")->click();
+        QCOMPARE(opened, pictures.path());
+
+        // A name that is taken by a folder cannot be written, not even by root.
+        f.view.realSaveDialog = false;
+        QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("taken.png")));
+        f.view.saveAnswer = QDir(pictures.path()).filePath(QStringLiteral("taken.png"));
+        f.tool("toolButton_save")->click();
+        QCOMPARE(f.view.failures, QStringList{f.view.saveAnswer});
+    }
+
+    // The tool bar's buttons take no focus: a text still open when one of them opens a file
+    // box is ended first (and goes in a saved picture).
+    void openTextEndsBeforeAFileBox_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("picture") << QByteArray("toolButton_toolPixmap");
+        QTest::newRow("save") << QByteArray("toolButton_save");
+    }
+
+    void openTextEndsBeforeAFileBox()
+    {
+        QFETCH(QByteArray, button);
+        Fixture f;
+        f.tool("toolButton_toolText")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 90));
+        QVERIFY(f.view.textFrame()->isVisible());
+        QTest::keyClicks(f.view.textFrame()->edit(), QStringLiteral("ab"));
+        f.tool(button.constData())->click();
+        QVERIFY(!f.view.textFrame()->isVisible());
+        QCOMPARE(f.scene->items().size(), 1);
+        QCOMPARE(static_cast<VEMOTextItem *>(f.scene->items().first())->text(), QStringLiteral("ab"));
+        QCOMPARE(f.view.currentTool(), 3);
+    }
+
     void saveWithNoRegionWritesTheBoard()
     {
         QTemporaryDir dir;
@@ -260,6 +319,28 @@ private slots:
         QCOMPARE(PictureFileName::withFilterSuffix(typed, filter), saved);
         const QString proposed = VEMOWhiteBoardView::proposedSaveName(QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9)));
         QCOMPARE(proposed, QStringLiteral("vemo_20240305170409"));
+    }
+
+    // A picture whose file claims a size beyond the bounds is refused when picked, with a word
+    // to the teacher, before anything is decoded; the tool stays.
+    void hugePictureIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CraftedPng::claiming(30000, 30000));
+        file.close();
+        Fixture f;
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QCOMPARE(f.view.refusals.size(), 1);
+        QVERIFY(f.view.refusals.first().contains(QStringLiteral("太大")));
+        QCOMPARE(f.view.currentTool(), 3);
+        // The board goes on with the pen.
+        f.drag(QPoint(70, 40), QPoint(200, 60));
+        QCOMPARE(f.scene->undoStack()->count(), 1);
+        QCOMPARE(f.scene->items().first()->type(), int(VEMOPenPathItemType));
     }
 
     void insertPicture_data()
