@@ -256,7 +256,7 @@ private slots:
             << "作者<span class='letter_0'>——</span>李<span class='letter_0'>……</span>白" << "作者——李……白";
     }
 
-    // The page opened and saved three times: the pop-up's title never reaches the text.
+    // The page opened, edited and saved three times: the pop-up's title never reaches the text.
     void titlesStayInTheirButtons()
     {
         QFETCH(QString, stored);
@@ -267,11 +267,17 @@ private slots:
                                        .toUtf8()));
         for (int round = 0; round < 3; ++round) {
             m_editor->load("wNull1", m_file);
-            QCOMPARE(m_editor->textEdit()->toPlainText(), QString("床前") + QChar(QChar::ObjectReplacementCharacter) + "明月光");
+            const QString typed(round, QChar(0x3002));
+            QCOMPARE(m_editor->textEdit()->toPlainText(),
+                     QString("床前") + QChar(QChar::ObjectReplacementCharacter) + "明月光" + typed);
+            // An edit, so that the page is written in the editor's own form.
+            QTextCursor cursor = m_editor->textEdit()->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QString(QChar(0x3002)));
             QVERIFY(m_editor->save("wNull1", m_file));
             const QString saved = QString::fromUtf8(readBytes(m_file));
             QVERIFY2(saved.contains("content:\"床前<span class='edit-btn' data-name='1' data-index='0'>" + title
-                                    + "</span>明月光\""),
+                                    + "</span>明月光" + typed + QChar(0x3002) + "\""),
                      qPrintable(saved));
         }
     }
