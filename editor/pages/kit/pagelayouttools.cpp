@@ -31,7 +31,24 @@ QList<QWidget *> PageLayoutTools::widgets(const QLayout *layout)
 
 QLineEdit *PageLayoutTools::wholeText(QLineEdit *field)
 {
-    if (field && field->maxLength() < kWholeTextLength)
+    if (!field)
+        return field;
+    if (field->maxLength() < kWholeTextLength)
         field->setMaxLength(kWholeTextLength);
+    // Text copied with a picture elsewhere carries the picture's object mark; typed or pasted
+    // into a line it would reach the page data as a stray character. A text set from a file
+    // is not an edit and stays as it is.
+    if (!field->property("vemoNoObjectMarks").toBool()) {
+        field->setProperty("vemoNoObjectMarks", true);
+        QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
+            const QChar mark(QChar::ObjectReplacementCharacter);
+            if (!text.contains(mark))
+                return;
+            const int cursor = field->cursorPosition();
+            const int before = text.left(cursor).count(mark);
+            field->setText(QString(text).remove(mark));
+            field->setCursorPosition(cursor - before);
+        });
+    }
     return field;
 }

@@ -23,7 +23,8 @@ public:
     // A single-line field that holds a text of any length the page data holds (a line edit
     // cuts what is set into it at 32,767 characters by default). Every field of a page is
     // made so before a text is put into it; the base does it for the fields the editor has
-    // when a page is loaded. Returns the field.
+    // when a page is loaded. What the teacher types or pastes holds no object mark. Returns
+    // the field.
     static QLineEdit *wholeText(QLineEdit *field);
     static constexpr int kWholeTextLength = 32 * 1024 * 1024;
 };

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "pagelayouttools.h"
 #include "pagetextedit.h"
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void paste_data();
     void paste();
     void copyIntoALine();
+    void pasteFromElsewhereIntoALine();
 
 private:
     QTemporaryDir m_dir;
@@ -198,6 +200,23 @@ void TstPageTextEdit::copyIntoALine()
     QLineEdit line;
     line.paste();
     QCOMPARE(line.text(), QStringLiteral("甲乙"));
+}
+
+void TstPageTextEdit::pasteFromElsewhereIntoALine()
+{
+    // Another program's plain text with a picture's object mark: a field of the page takes the
+    // text alone, where the teacher pasted it; a text set from a file is kept as it is.
+    QLineEdit line;
+    PageLayoutTools::wholeText(&line);
+    PageLayoutTools::wholeText(&line);   // the base applies it again at every load
+    line.setText(QStringLiteral("前\uFFFC后"));
+    QCOMPARE(line.text(), QStringLiteral("前\uFFFC后"));
+    line.setText(QStringLiteral("前后"));
+    line.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("甲\uFFFC乙"));
+    line.paste();
+    QCOMPARE(line.text(), QStringLiteral("前甲乙后"));
+    QCOMPARE(line.cursorPosition(), 3);
 }
 
 QTEST_MAIN(TstPageTextEdit)
