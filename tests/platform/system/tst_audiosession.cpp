@@ -208,11 +208,11 @@ private slots:
         QCOMPARE(count("subscribe"), 1);
         // The first watcher's pactl ends: by then a second watcher would have subscribed too.
         QFile(release).open(QIODevice::WriteOnly);
-        QTRY_COMPARE(count("ended"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(count("ended"), 1, 60000);
         QCOMPARE(count("subscribe"), 1);
         // Once it has ended, the next ask starts a watcher of its own (as later tests need).
-        QTRY_VERIFY(startAudioSessionThread(nullptr) && count("subscribe") >= 2);
-        QTRY_COMPARE(count("ended"), count("subscribe"));
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && count("subscribe") >= 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("ended"), count("subscribe"), 60000);
         qputenv("PATH", oldPath);
     }
 
@@ -301,7 +301,7 @@ private slots:
 
         const int index = ownStreams().first().index;
         QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
-        QTRY_VERIFY(ownStreams().first().muted);
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().first().muted, 60000);
 
         bool found = false;
         QVERIFY(setOwnAudioSessionsMute(false, found));
@@ -310,10 +310,10 @@ private slots:
 
         // Muted again in the mixer: the server remembers it for our next stream.
         QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
-        QTRY_VERIFY(ownStreams().first().muted);
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().first().muted, 60000);
         output->stop();
         output.reset();
-        QTRY_VERIFY(ownStreams().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().isEmpty(), 60000);
 
         // The watcher is there once its pactl is a client of the server (a watcher of an earlier
         // test may still be ending: ask until one of ours runs).

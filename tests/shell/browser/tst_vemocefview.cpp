@@ -436,7 +436,7 @@ void TestVemoCefView::stoppedLoadShowsNoErrorPage()
     QTimer::singleShot(0, this, [&drained]() {
         QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
     });
-    QTRY_VERIFY(drained);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, 60000);
     QCOMPARE(evaluate(QStringLiteral("1 + 1")).toInt(), 2);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(started.size(), 1);

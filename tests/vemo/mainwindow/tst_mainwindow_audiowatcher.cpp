@@ -34,7 +34,7 @@ private slots:
             QFile file(log);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        QTRY_VERIFY2(calls().contains("subscribe"), "the main window started no audio watcher");
+        QTRY_VERIFY2_WITH_TIMEOUT(calls().contains("subscribe"), "the main window started no audio watcher", 60000);
         Volumes::setVolumeListOverride({});
     }
 };

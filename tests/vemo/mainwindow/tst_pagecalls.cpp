@@ -42,7 +42,7 @@ namespace {
 
 // The one limit of every wait here: reached only when what is awaited never comes, whatever
 // the machine's load.
-constexpr int kPatience = 120000;
+constexpr int kPatience = 60000;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
