@@ -744,7 +744,12 @@ void TestPageCalls::upgradeQuitsAfterUpdaterOrMessage()
         QTimer::singleShot(0, &window, [&window]() {
             window.onCefViewCallFunction(QStringLiteral("cppUpgradeApp"), {QStringLiteral("x"), QStringLiteral("y")});
         });
-        QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });
+        // Not quit: fail, do not hang. The limit goes with this block: left running, it would
+        // end whatever loop a later test runs (a box's) and every loop after it.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, this, []() { QCoreApplication::exit(7); });
+        giveUp.start(kPatience);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(boxSeen);
         QVERIFY(launcher.starts.isEmpty());
@@ -755,8 +760,12 @@ void TestPageCalls::upgradeQuitsAfterUpdaterOrMessage()
     QTimer::singleShot(0, &window, [&window]() {
         window.onCefViewCallFunction(QStringLiteral("cppUpgradeApp"), {QStringLiteral("1"), QStringLiteral("2")});
     });
-    QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, []() { QCoreApplication::exit(7); });
+    giveUp.start(kPatience);
     const int code = QCoreApplication::exec();
+    giveUp.stop();
     if (made)
         QFile::remove(updater);
     QCOMPARE(code, 0);
