@@ -7,7 +7,7 @@
 
 #include "browserlibrary.h"
 #include "browserwindow.h"
-#include "vemocefviewa.h"
+#include "vemocefviewsite.h"
 
 VEMOCefHandler::VEMOCefHandler() = default;
 
@@ -16,9 +16,10 @@ VEMOCefHandler::~VEMOCefHandler()
     qDebug() << "VEMOCefHandler::~VEMOCefHandler()";
 }
 
-void VEMOCefHandler::setView(VEMOCefViewA *view)
+void VEMOCefHandler::setView(VEMOCefViewSite *view)
 {
     m_view = view;
+    m_viewObject = view ? view->viewObject() : nullptr;
 }
 
 BrowserWindow *VEMOCefHandler::firstBrowser() const
@@ -35,7 +36,7 @@ void VEMOCefHandler::onAfterCreated(BrowserWindow *browser)
         m_browserList.append(browser);
     }
     qDebug() << "IsBrowserMute" << browser->isAudioMuted();
-    if (m_view && !m_view->cefWindowHandle())
+    if (m_viewObject && !m_view->cefWindowHandle())
         m_view->setCefWindowHandle(browser);
 }
 
@@ -139,12 +140,13 @@ bool VEMOCefHandler::onProcessMessageReceived(BrowserWindow *browser, const Brow
     const QStringList arguments = argumentList(message.arguments);
     // Queued like a call from the engine's own thread: the dispatcher may open modal dialogs
     // or quit, which must not happen inside the page channel's delivery.
-    if (m_view) {
-        QPointer<VEMOCefViewA> view = m_view;
+    if (m_viewObject) {
+        QPointer<QObject> alive = m_viewObject;
+        VEMOCefViewSite *view = m_view;
         const QString name = message.name;
-        QMetaObject::invokeMethod(view, [view, name, arguments]() {
-            if (view)
-                emit view->callFunction(name, arguments);
+        QMetaObject::invokeMethod(alive.data(), [alive, view, name, arguments]() {
+            if (alive)
+                view->deliverPageCall(name, arguments);
         }, Qt::QueuedConnection);
     }
     return true;

@@ -7,18 +7,19 @@
 
 #include "browserclient.h"
 
-class VEMOCefViewA;
+class VEMOCefViewSite;
 
 // Client of one browser view: keeps its browsers, hands the view its browser window, keeps
 // every page in the one view, shows an error page for failed loads, suppresses the context
-// menu and turns page calls into the view's callFunction signal.
+// menu and hands page calls to the view.
 class VEMOCefHandler : public BrowserClient
 {
 public:
     VEMOCefHandler();
     ~VEMOCefHandler() override;
 
-    void setView(VEMOCefViewA *view);
+    // The view of the browser; null once it is going away.
+    void setView(VEMOCefViewSite *view);
     BrowserWindow *firstBrowser() const;
 
     void onAfterCreated(BrowserWindow *browser) override;
@@ -39,5 +40,6 @@ public:
 private:
     mutable QMutex m_mutex;
     QList<BrowserWindow *> m_browserList;
-    QPointer<VEMOCefViewA> m_view;
+    VEMOCefViewSite *m_view = nullptr;   // used only while m_viewObject lives
+    QPointer<QObject> m_viewObject;
 };

@@ -98,6 +98,11 @@ void VEMOCefViewA::setCefWindowHandle(BrowserWindow *handle)
     fitBrowserWindow();
 }
 
+void VEMOCefViewA::deliverPageCall(const QString &name, const QStringList &arguments)
+{
+    emit callFunction(name, arguments);
+}
+
 void VEMOCefViewA::setObjectProperty(const QString &name, const QVariant &value)
 {
     BrowserLibrary::setObjectProperty(name, value);

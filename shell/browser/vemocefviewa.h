@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "vemocefviewsite.h"
+
 class BrowserWindow;
 class VEMOCefHandler;
 
@@ -16,7 +18,7 @@ class VEMOCefHandler;
 bool initCef();
 
 // The widget that hosts one browser. Page calls arrive as callFunction(name, arguments).
-class VEMOCefViewA : public QWidget
+class VEMOCefViewA : public QWidget, public VEMOCefViewSite
 {
     Q_OBJECT
 public:
@@ -30,8 +32,8 @@ public:
     // To the page side: strings, ints and doubles are kept; other entries are sent empty.
     void sendProcessMessage(const QString &name, const QVariantList &arguments);
 
-    BrowserWindow *cefWindowHandle() const;
-    void setCefWindowHandle(BrowserWindow *handle);
+    BrowserWindow *cefWindowHandle() const override;
+    void setCefWindowHandle(BrowserWindow *handle) override;
 
     QString url() const { return m_url; }
     std::shared_ptr<VEMOCefHandler> handler() const { return m_handler; }
@@ -52,6 +54,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QObject *viewObject() override { return this; }
+    void deliverPageCall(const QString &name, const QStringList &arguments) override;
     void fitBrowserWindow();
 
     std::shared_ptr<VEMOCefHandler> m_handler;

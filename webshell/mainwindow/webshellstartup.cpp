@@ -39,6 +39,16 @@ QStringList instanceNames()
     return names;
 }
 
+quint32 runningInstance()
+{
+    for (const QString &name : instanceNames()) {
+        ProcessFunctions::ProcessId pid = 0;
+        if (ProcessFunctions::findProcessByName(name.toLocal8Bit().constData(), &pid))
+            return pid;
+    }
+    return 0;
+}
+
 int run(int argc, char **argv)
 {
     // The web engine takes its language from the default locale when it starts: pages then show
@@ -55,14 +65,9 @@ int run(int argc, char **argv)
     CMethodJieXi::setSystemLogReportsFailure(false);
 
     if (isAlreadyRunning()) {
-        // A second start ends the instance that runs (the first of its name) and goes on.
-        for (const QString &name : instanceNames()) {
-            ProcessFunctions::ProcessId pid = 0;
-            if (ProcessFunctions::findProcessByName(name.toLocal8Bit().constData(), &pid)) {
-                ProcessFunctions::killProcess(pid);
-                break;
-            }
-        }
+        // A second start ends the instance that runs and goes on.
+        if (const quint32 pid = runningInstance())
+            ProcessFunctions::killProcess(pid);
     }
 
     Tamberlin_res::getResPath_HomePageLabel();

@@ -13,6 +13,10 @@ bool isAlreadyRunning();
 // running instance to end (the installed shell and the main program share one name on Windows).
 QStringList instanceNames();
 
+// The instance a second start ends: the first program of instanceNames() that runs from this
+// program's folder (the calling process never counts); 0 when none runs.
+quint32 runningInstance();
+
 int run(int argc, char **argv);
 
 } // namespace WebShellStartup

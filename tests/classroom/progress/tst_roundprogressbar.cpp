@@ -65,10 +65,11 @@ void TestRoundProgressBar::repaintsOnlyOnChange()
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QTRY_VERIFY(bar.paints > 0);
-    QTest::qWait(50);
+    // Repaints asked for are posted: sending what is posted runs them, whatever the load.
+    QCoreApplication::sendPostedEvents();
     int before = bar.paints;
     bar.setValue(0.25);
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(bar.paints, before);
     bar.setValue(0.5);
     QTRY_VERIFY(bar.paints > before);

@@ -100,7 +100,8 @@ void TestAliMediaPlayer::statuses()
     record(player, log);
     fromLibraryThread([&player, status]() { player.onPlayerStatusChanged(player.aliPlayer(), 1, status); });
     QCOMPARE(player.status(), status);   // stored at once, whatever the value
-    QTest::qWait(20);
+    // The library's thread has ended: whatever it queued for us is posted by now.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(log.names, signal.isEmpty() ? QStringList() : QStringList{signal});
 }
 

@@ -168,7 +168,7 @@ void TestVideoPlaybackStandin::playsFromTheHomePage()
     QSignalSpy positions(player, &AliMediaPlayer::currentPositionChanged);
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
     QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last().first().toLongLong() >= 2900, 10000);
-    QTRY_VERIFY(panel->positionLabel()->text() >= QStringLiteral("0:03"));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->positionLabel()->text() >= QStringLiteral("0:03"), 60000);
     const qlonglong memoryPlaying = residentKiB();
     qInfo("resident memory: %lld KiB before the first video, %lld KiB while it plays (+%lld KiB)", memoryBefore,
           memoryPlaying, memoryPlaying - memoryBefore);

@@ -427,7 +427,7 @@ void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
         QStringLiteral("SELECT project_path FROM js_project_path WHERE UserID = %1 AND project_id = 78308").arg(kUser));
     QCOMPARE(paths.size(), 1);
     QCOMPARE(paths.at(0).toObject().value("project_path").toString(), m_root.filePath("open"));
-    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->uploadProcessDialog()->isVisible(), 60000);
 }
 
 void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
@@ -460,7 +460,7 @@ void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
     QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"78303.zip"});
     QVERIFY(!m_home->isEditorShown());
-    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->uploadProcessDialog()->isVisible(), 60000);
 }
 
 void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()

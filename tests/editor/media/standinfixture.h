@@ -67,17 +67,11 @@ inline QList<QJsonObject> loggedStatements(const QString &containing)
     return found;
 }
 
-// Runs the event loop until the condition holds or the time is up; whether it holds.
-inline bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+// Runs the event loop until the condition holds or the time is up; whether it holds. The
+// limit is reached only when the condition never comes, however busy the machine is.
+inline bool waitFor(const std::function<bool()> &condition, int ms = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(condition, ms);
 }
 
 } // namespace StandinFixture

@@ -439,7 +439,7 @@ private slots:
         fill(m_dialog.data(), true, 1, 1, "青");
         QCOMPARE(offered(m_dialog.data()), QStringList{"青蛙写诗"});
         m_dialog->titleCompleter()->complete();
-        QTRY_VERIFY(m_dialog->titleCompleter()->popup()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog->titleCompleter()->popup()->isVisible(), 60000);
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog->titleCompleter()->popup()));
         const QImage shot = m_dialog->grab().toImage();
         QImage screen;

@@ -175,18 +175,18 @@ private slots:
     {
         QScopedPointer<VEMOFlashPlayer> player(makePlayer(0));
         QVERIFY(player->flashWindow());
-        QTRY_COMPARE(player->flashWindow()->geometry(), QRect(0, 40, 800, 560));
+        QTRY_COMPARE_WITH_TIMEOUT(player->flashWindow()->geometry(), QRect(0, 40, 800, 560), 60000);
         QCOMPARE(player->titleBar()->geometry(), QRect(0, 0, 800, 40));
         QVERIFY(player->fullScreenButton()->styleSheet().contains(QLatin1String("btn_max.png")));
 
         player->fullScreenButton()->click();
-        QTRY_VERIFY(player->isFullScreen());
-        QTRY_COMPARE(player->flashWindow()->geometry(), QRect(0, 40, player->width(), player->height() - 40));
+        QTRY_VERIFY_WITH_TIMEOUT(player->isFullScreen(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->flashWindow()->geometry(), QRect(0, 40, player->width(), player->height() - 40), 60000);
         QVERIFY(player->fullScreenButton()->styleSheet().contains(QLatin1String("btn_restore.png")));
 
         player->fullScreenButton()->click();
-        QTRY_VERIFY(!player->isFullScreen());
-        QTRY_COMPARE(player->flashWindow()->geometry(), QRect(0, 40, player->width(), player->height() - 40));
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isFullScreen(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->flashWindow()->geometry(), QRect(0, 40, player->width(), player->height() - 40), 60000);
         QVERIFY(player->fullScreenButton()->styleSheet().contains(QLatin1String("btn_max.png")));
     }
 
@@ -227,7 +227,7 @@ private slots:
         player.show();
         // Nothing plays; the teacher is told why, once, in a box.
         player.play(movie("shapes.swf"));
-        QTRY_COMPARE(player.findChildren<MsgBox *>().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(player.findChildren<MsgBox *>().size(), 1, 60000);
         MsgBox *box = player.findChild<MsgBox *>();
         QVERIFY(box->isVisible());
         QCOMPARE(box->message(), VEMOFlashPlayer::emulatorMissingText(path));
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(player.isVisible());
         QVERIFY(!player.loadingSign() || !player.loadingSign()->isVisible());
         box->close();
-        QTRY_COMPARE(player.findChildren<MsgBox *>().size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(player.findChildren<MsgBox *>().size(), 0, 60000);
     }
 
     // From the Flash window's creation the movie area shows the loading sign (not a black

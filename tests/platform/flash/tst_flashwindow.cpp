@@ -13,6 +13,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <memory>
+
 // Movies written by tools/swf/make_movies.py, played by the real emulator.
 namespace {
 
@@ -120,15 +122,14 @@ class TestFlashWindow : public QObject
 
     static QVariant evaluate(FlashWindow *window, const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        window->view()->page()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
+        // Shared with the callback, which may come after we gave up waiting.
+        auto reply = std::make_shared<QPair<bool, QVariant>>(false, QVariant());
+        window->view()->page()->runJavaScript(script, [reply](const QVariant &value) {
+            reply->first = true;
+            reply->second = value;
         });
-        for (int i = 0; i < 1000 && !done; ++i)
-            QTest::qWait(10);
-        return result;
+        QTest::qWaitFor([&reply]() { return reply->first; }, 30000);
+        return reply->second;
     }
 
 private slots:

@@ -45,7 +45,7 @@ struct Recorder
             ++doneCount;
         });
     }
-    bool waitDone(int timeoutMs = 20000)
+    bool waitDone(int timeoutMs = 60000)
     {
         const int before = doneCount;
         QElapsedTimer t;

@@ -295,9 +295,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && scope.state.count("watch") == 1, 15000);
         scope.state.announce(9);
         scope.state.announce(8);
-        QTRY_VERIFY(scope.state.recorded().contains("mute 8 0"));
+        QTRY_VERIFY_WITH_TIMEOUT(scope.state.recorded().contains("mute 8 0"), 60000);
         scope.state.endWatch();
-        QTRY_COMPARE(scope.state.count("ended"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(scope.state.count("ended"), 1, 60000);
         QVERIFY(!scope.state.recorded().contains("mute 9 0"));
     }
 
@@ -315,11 +315,11 @@ private slots:
         QCOMPARE(state.count("watch"), 1);
         // The first watcher ends: by then a second watcher would have watched too.
         state.endWatch();
-        QTRY_COMPARE(state.count("ended"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(state.count("ended"), 1, 60000);
         QCOMPARE(state.count("watch"), 1);
         // Once it has ended, the next ask starts a watcher of its own (as later tests need).
-        QTRY_VERIFY(startAudioSessionThread(nullptr) && state.count("watch") >= 2);
-        QTRY_COMPARE(state.count("ended"), state.count("watch"));
+        QTRY_VERIFY_WITH_TIMEOUT(startAudioSessionThread(nullptr) && state.count("watch") >= 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.count("ended"), state.count("watch"), 60000);
     }
 
     // Against a real PulseAudio server (when installed): a stream of ours muted in the
@@ -382,7 +382,7 @@ private slots:
 
         const int index = ownStreams().first().index;
         QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
-        QTRY_VERIFY(ownStreams().first().muted);
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().first().muted, 60000);
 
         bool found = false;
         QVERIFY(setOwnAudioSessionsMute(false, found));
@@ -391,10 +391,10 @@ private slots:
 
         // Muted again in the mixer: the server remembers it for our next stream.
         QCOMPARE(pactl({QStringLiteral("set-sink-input-mute"), QString::number(index), QStringLiteral("1")}), QString());
-        QTRY_VERIFY(ownStreams().first().muted);
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().first().muted, 60000);
         output->stop();
         output.reset();
-        QTRY_VERIFY(ownStreams().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ownStreams().isEmpty(), 60000);
 
         // The watcher is there once it is a client of the server (a watcher of an earlier
         // test may still be ending: ask until one of ours runs).

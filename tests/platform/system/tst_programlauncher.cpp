@@ -40,11 +40,13 @@ private slots:
         qint64 pid = 0;
         QVERIFY(ProgramLauncher::instance()->startDetached(QStringLiteral("/bin/sh"), args, dir.path(), &pid));
         QVERIFY(pid > 0);
-        QTRY_VERIFY(QFile(out).size() > 0);
-        QTest::qWait(100);
-        QFile file(out);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
+        // Both lines are there once the program has written the second.
+        const auto written = [&out]() {
+            QFile file(out);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written().count('\n'), 2, 30000);
+        const QList<QByteArray> lines = written().split('\n');
         QCOMPARE(QString::fromUtf8(lines.at(0)), QDir(dir.path()).canonicalPath());
         QCOMPARE(QString::fromUtf8(lines.at(1)), args.at(3));
     }

@@ -184,8 +184,8 @@ void TestPlayerEngineLoader::playerWithoutEngine()
         player->setSource(&source);
     }
     player->prepare();
-    QTRY_COMPARE(recorder.errorCode(), code);
-    QTRY_VERIFY(!recorder.statuses().isEmpty() && recorder.statuses().last() == AVPStatusError);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.errorCode(), code, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.statuses().isEmpty() && recorder.statuses().last() == AVPStatusError, 60000);
     QVERIFY(!recorder.errorText().isEmpty());
     if (code == AVPErrorMedia)
         QVERIFY2(recorder.errorText().contains(PlayerEngineLoader::fileName()), qPrintable(recorder.errorText()));

@@ -61,7 +61,7 @@ private:
     {
         QLocalSocket socket;
         socket.connectToServer(singleInstanceChannelName());
-        if (!socket.waitForConnected(2000))
+        if (!socket.waitForConnected(30000))
             return "not connected";
         for (const QByteArray &chunk : chunks) {
             socket.write(chunk);
@@ -133,7 +133,8 @@ private slots:
         QFETCH(int, buyCourse);
         QSignalSpy newSpy(m_app, &Application::newAppInstanceRequested);
         QSignalSpy buySpy(m_app, &Application::buyFlashCourseRequested);
-        QCOMPARE(ask(chunks, reply.isEmpty() ? 300 : 3000), reply);
+        // A reply is awaited as long as a busy machine may need; no reply for a short while only.
+        QCOMPARE(ask(chunks, reply.isEmpty() ? 300 : 30000), reply);
         QCOMPARE(newSpy.count(), newInstance);
         QCOMPARE(buySpy.count(), buyCourse);
     }

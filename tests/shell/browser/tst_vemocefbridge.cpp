@@ -5,8 +5,40 @@
 #include "vemocefapp.h"
 #include "vemocefhandler.h"
 #include "vemocefv8handler.h"
+#include "vemocefviewsite.h"
+
+#include <memory>
 
 Q_DECLARE_METATYPE(QVariantList)
+
+namespace {
+
+// A view as the handler knows it; what it is handed outlives it.
+class RecordingSite : public QObject, public VEMOCefViewSite
+{
+public:
+    explicit RecordingSite(std::shared_ptr<QStringList> calls) : m_calls(std::move(calls)) {}
+    QObject *viewObject() override { return this; }
+    BrowserWindow *cefWindowHandle() const override { return nullptr; }
+    void setCefWindowHandle(BrowserWindow *) override {}
+    void deliverPageCall(const QString &name, const QStringList &arguments) override
+    {
+        m_calls->append(name + QLatin1Char('(') + arguments.join(QLatin1Char(',')) + QLatin1Char(')'));
+    }
+
+private:
+    std::shared_ptr<QStringList> m_calls;
+};
+
+BrowserProcessMessage pageCall(const QString &name, const QVariantList &arguments)
+{
+    BrowserProcessMessage message;
+    message.name = name;
+    message.arguments = arguments;
+    return message;
+}
+
+} // namespace
 
 // The typing and text rules of the bridge, without a browser.
 class TestVemoCefBridge : public QObject
@@ -23,6 +55,8 @@ private slots:
     void nameTable();
     void commandLineSwitches();
     void contextMenuIsEmptied();
+    void pageCallsReachTheViewLater();
+    void pageCallsOutliveTheirView();
 };
 
 void TestVemoCefBridge::pageValuesBecomeArgumentStrings_data()
@@ -137,6 +171,39 @@ void TestVemoCefBridge::contextMenuIsEmptied()
     QCOMPARE(menu.actions().size(), 1);
     handler.onBeforeContextMenu(nullptr, BrowserClient::MenuTypePage | BrowserClient::MenuTypeLink, &menu);
     QVERIFY(menu.actions().isEmpty());
+}
+
+void TestVemoCefBridge::pageCallsReachTheViewLater()
+{
+    auto calls = std::make_shared<QStringList>();
+    RecordingSite site(calls);
+    VEMOCefHandler handler;
+    handler.setView(&site);
+    QVERIFY(handler.onProcessMessageReceived(nullptr, pageCall(QStringLiteral("cppPlayVideo"), {QStringLiteral("a"), 2})));
+    QVERIFY(calls->isEmpty());   // not inside the delivery
+    QTRY_COMPARE_WITH_TIMEOUT(*calls, QStringList{QStringLiteral("cppPlayVideo(a,2)")}, 30000);
+
+    // A view that let go gets nothing.
+    handler.setView(nullptr);
+    QVERIFY(handler.onProcessMessageReceived(nullptr, pageCall(QStringLiteral("cppOpenUrl"), {})));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(calls->size(), 1);
+}
+
+void TestVemoCefBridge::pageCallsOutliveTheirView()
+{
+    auto calls = std::make_shared<QStringList>();
+    VEMOCefHandler handler;
+    auto *site = new RecordingSite(calls);
+    handler.setView(site);
+    // Queued before the view goes, delivered after: dropped.
+    QVERIFY(handler.onProcessMessageReceived(nullptr, pageCall(QStringLiteral("cppPlayVideo"), {})));
+    delete site;
+    QCoreApplication::sendPostedEvents();
+    // Arriving after it went without a word: dropped as well.
+    QVERIFY(handler.onProcessMessageReceived(nullptr, pageCall(QStringLiteral("cppOpenUrl"), {})));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(calls->isEmpty());
 }
 
 QTEST_MAIN(TestVemoCefBridge)

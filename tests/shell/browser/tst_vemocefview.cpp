@@ -80,10 +80,8 @@ QVariant TestVemoCefView::evaluateOn(BrowserWindow *browser, const QString &scri
         reply->first = true;
         reply->second = value;
     });
-    QElapsedTimer timer;
-    timer.start();
-    while (!reply->first && timer.elapsed() < 3000)
-        QTest::qWait(10);
+    // The engine always answers; a busy machine only makes it late.
+    QTest::qWaitFor([&reply]() { return reply->first; }, 30000);
     return reply->second;
 }
 
@@ -438,7 +436,7 @@ void TestVemoCefView::stoppedLoadShowsNoErrorPage()
     QTimer::singleShot(0, this, [&drained]() {
         QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
     });
-    QTRY_VERIFY(drained);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, 60000);
     QCOMPARE(evaluate(QStringLiteral("1 + 1")).toInt(), 2);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(started.size(), 1);

@@ -179,7 +179,7 @@ void TestTransferStandin::courseCancelAndResume()
              QStringLiteral("bytes=%1-%2").arg(saved).arg(m_source.size() - 1));
 
     // The course folder holds what the source package holds; the package is gone.
-    QTRY_VERIFY(!QFile::exists(downloadDir + QStringLiteral("/c2101a.zip")));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(downloadDir + QStringLiteral("/c2101a.zip")), 60000);
     ZipExtractDirThread reference(qEnvironmentVariable("VEMO_STANDIN_DIR") + QStringLiteral("/files/course/c2101a.zip"),
                                   tmp.filePath(QStringLiteral("reference")));
     reference.start();

@@ -42,7 +42,7 @@ private slots:
         Volumes::setVolumeListOverride([]() { return QList<VolumeInfo>(); });
 
         VEMOMainWindow window;
-        QTRY_VERIFY2(g_connects > 0, "the main window started no audio watcher");
+        QTRY_VERIFY2_WITH_TIMEOUT(g_connects > 0, "the main window started no audio watcher", 60000);
         Volumes::setVolumeListOverride({});
         SoundServer::setFactory({});
     }

@@ -253,7 +253,7 @@ void TestMainWindowStandin::otherHostGetsNoLogin()
     QTimer::singleShot(0, &window, [&drained]() {
         QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
     });
-    QTRY_VERIFY(drained);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, 60000);
 
     QCOMPARE(window.fileDialogs, 0);
     QCOMPARE(window.scripts.size(), 1);

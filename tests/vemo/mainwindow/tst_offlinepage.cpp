@@ -80,10 +80,8 @@ QVariant TestOfflinePage::evaluate(const QString &script)
         reply->first = true;
         reply->second = value;
     });
-    QElapsedTimer timer;
-    timer.start();
-    while (!reply->first && timer.elapsed() < 3000)
-        QTest::qWait(10);
+    // The engine always answers; a busy machine only makes it late.
+    QTest::qWaitFor([&reply]() { return reply->first; }, 30000);
     return reply->second;
 }
 

@@ -40,6 +40,10 @@
 
 namespace {
 
+// The one limit of every wait here: reached only when what is awaited never comes, whatever
+// the machine's load.
+constexpr int kPatience = 60000;
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -163,7 +167,7 @@ void drainEvents()
     QTimer::singleShot(0, qApp, [&drained]() {
         QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
     });
-    QTRY_VERIFY(drained);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, kPatience);
 }
 
 // The window with page calls recorded and the file dialogs answered by the test.
@@ -355,7 +359,7 @@ void TestPageCalls::tooFewArgumentsDoNothing()
             ServiceSettings::instance().reload();
         });
         window.onCefViewCallFunction(name, {QStringLiteral("v0001")});
-        QTRY_COMPARE(modals.seen.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(modals.seen.size(), 1, kPatience);
         QCOMPARE(modals.seen.first().title, QStringLiteral("Message"));
         QCOMPARE(modals.seen.first().buttons, QStringList{QStringLiteral("Yes")});
     }
@@ -407,7 +411,7 @@ void TestPageCalls::fileDialogFiltersAreTranslated()
 
     RecordingMainWindow window;
     window.onCefViewCallFunction(call, {address});
-    QTRY_COMPARE(window.fileDialogs, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(window.fileDialogs, 1, kPatience);
     QCOMPARE(window.offeredFilters, filters);
 }
 
@@ -673,7 +677,7 @@ void TestPageCalls::browserDialogs()
     QCOMPARE(modals.seen.at(0).className, QStringLiteral("WebViewDialog"));
     QCOMPARE(modals.seen.at(0).size, expected);
     QCOMPARE(modals.seen.at(1).className, QStringLiteral("WebViewDialog"));
-    QTRY_VERIFY(window.findChildren<WebViewDialog *>().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<WebViewDialog *>().isEmpty(), kPatience);
 
     // One kept dialog, shown without blocking.
     window.showWebViewDialog(QStringLiteral("http://h/a.html"));
@@ -740,7 +744,12 @@ void TestPageCalls::upgradeQuitsAfterUpdaterOrMessage()
         QTimer::singleShot(0, &window, [&window]() {
             window.onCefViewCallFunction(QStringLiteral("cppUpgradeApp"), {QStringLiteral("x"), QStringLiteral("y")});
         });
-        QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });
+        // Not quit: fail, do not hang. The limit goes with this block: left running, it would
+        // end whatever loop a later test runs (a box's) and every loop after it.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, this, []() { QCoreApplication::exit(7); });
+        giveUp.start(kPatience);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(boxSeen);
         QVERIFY(launcher.starts.isEmpty());
@@ -751,8 +760,12 @@ void TestPageCalls::upgradeQuitsAfterUpdaterOrMessage()
     QTimer::singleShot(0, &window, [&window]() {
         window.onCefViewCallFunction(QStringLiteral("cppUpgradeApp"), {QStringLiteral("1"), QStringLiteral("2")});
     });
-    QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, []() { QCoreApplication::exit(7); });
+    giveUp.start(kPatience);
     const int code = QCoreApplication::exec();
+    giveUp.stop();
     if (made)
         QFile::remove(updater);
     QCOMPARE(code, 0);
@@ -845,7 +858,7 @@ void TestPageCalls::floodsOpenOneModalPerKind()
         }
     });
     closer.start(10);
-    QTRY_VERIFY_WITH_TIMEOUT(marker && !QApplication::activeModalWidget(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(marker && !QApplication::activeModalWidget(), kPatience);
     drainEvents();
     QCOMPARE(modalsAtTheEnd, 1);
     QCOMPARE(boxesMade, 1);
@@ -868,7 +881,7 @@ void TestPageCalls::floodsOpenOneModalPerKind()
         }
     });
     watcher.start(10);
-    QTRY_VERIFY_WITH_TIMEOUT(reopened, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened, kPatience);
 }
 
 // User records from the page: bounded, and only text the settings file can hold, so the
@@ -1000,11 +1013,11 @@ void TestPageCalls::accountOnlyToTheCourseFileServer()
     window.openFileAnswer = picture;
     window.onCefViewCallFunction(QStringLiteral("cppUploadProfilePhoto"), {folder});
     if (sent) {
-        QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty(), kPatience);
         QCOMPARE(good.credentialsSeen, 1);
     } else {
         // Refused at once, with the page told.
-        QTRY_COMPARE(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(window.scriptsOf(QStringLiteral("jsMessageBox")).size(), 1, kPatience);
         drainEvents();
         QCOMPARE(window.fileDialogs, 0);
         QVERIFY(window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty());

@@ -304,7 +304,12 @@ void TestVEMOMainWindow::closeButtonQuitsApplication()
     auto *close = window.findChild<QToolButton *>(QStringLiteral("toolButton_windowClose"));
     QVERIFY(close);
     QTimer::singleShot(0, close, [close]() { QTest::mouseClick(close, Qt::LeftButton); });
-    QTimer::singleShot(10000, []() { QCoreApplication::exit(7); });   // not quit: fail, do not hang
+    // Not quit: fail, do not hang. The limit goes with this function: left running, it would
+    // end whatever loop a later test runs.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, []() { QCoreApplication::exit(7); });
+    giveUp.start(60000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!window.isVisible());
 }

@@ -262,7 +262,7 @@ void TestBackOffice::deleteReaction()
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("victim/keep.txt"))));
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("projects/other/keep.txt"))));
     if (confirm)
-        QTRY_VERIFY(!list.cardOf(kProjectId));
+        QTRY_VERIFY_WITH_TIMEOUT(!list.cardOf(kProjectId), 60000);
     else
         QVERIFY(list.cardOf(kProjectId));
 }

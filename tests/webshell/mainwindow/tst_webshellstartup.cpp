@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,7 +18,8 @@ class TestWebShellStartup : public QObject
     Q_OBJECT
 private slots:
     void laterStartFindsTheLock();
-    void instanceNames();
+    void secondStartFindsTheFirst_data();
+    void secondStartFindsTheFirst();
 };
 
 void TestWebShellStartup::laterStartFindsTheLock()
@@ -37,10 +39,47 @@ void TestWebShellStartup::laterStartFindsTheLock()
     QVERIFY(!WebShellStartup::isAlreadyRunning());
 }
 
-void TestWebShellStartup::instanceNames()
+void TestWebShellStartup::secondStartFindsTheFirst_data()
 {
-    QCOMPARE(WebShellStartup::instanceNames(),
-             (QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QStringLiteral("vemo.exe")}));
+    QTest::addColumn<bool>("shell");   // an earlier start of this program runs
+    QTest::addColumn<bool>("main");    // the main program runs from the same folder
+    QTest::newRow("none") << false << false;
+    QTest::newRow("the shell") << true << false;
+    QTest::newRow("the main program") << false << true;
+    QTest::newRow("both: the shell first") << true << true;
+}
+
+void TestWebShellStartup::secondStartFindsTheFirst()
+{
+    QFETCH(bool, shell);
+    QFETCH(bool, main);
+    QProcess first;
+    if (shell) {
+        first.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first")});
+        QVERIFY(first.waitForStarted());
+    }
+    // The main program stands in as a harmless program under its name beside us.
+    const QString mainPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vemo"));
+    QProcess mainProgram;
+    if (main) {
+        QFile::remove(mainPath);
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), mainPath));
+        mainProgram.start(mainPath, {QStringLiteral("600")});
+        QVERIFY(mainProgram.waitForStarted());
+    }
+
+    const quint32 expected = shell ? quint32(first.processId()) : main ? quint32(mainProgram.processId()) : 0;
+    const quint32 found = WebShellStartup::runningInstance();
+
+    for (QProcess *p : {&first, &mainProgram}) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(30000);
+        }
+    }
+    QFile::remove(mainPath);
+    QCOMPARE(found, expected);
+    QCOMPARE(WebShellStartup::runningInstance(), quint32(0));
 }
 
 int main(int argc, char *argv[])

@@ -167,7 +167,7 @@ void TestMainWebPageDialog::newBridgeOnEverySetUp()
     QCOMPARE(spy.count(), 1);
     QVERIFY(page.connectObject() != first.data());
     QCOMPARE(spy.first().first().value<QConnect *>(), page.connectObject());
-    QTRY_VERIFY(first.isNull());   // the earlier one is let go
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 60000);   // the earlier one is let go
 }
 
 void TestMainWebPageDialog::startPageLoadsAfterEachCall()

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -97,6 +100,57 @@ inline QString columnFolder(const QString &root)
 
 using CommonFixture::shoot;
 using CommonFixture::writePicture;
+
+// The texts a teacher sees in a widget: of its visible labels, boxes and buttons.
+inline QStringList shownTexts(QWidget *widget)
+{
+    QStringList texts;
+    for (QWidget *w : widget->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(widget))
+            continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            text = l->text();
+        else if (auto *t = qobject_cast<QTextEdit *>(w))
+            text = t->toPlainText();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            text = p->toPlainText();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            text = e->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+// The widget as a screenshot shows it (kept under VEMO_SCREENSHOT_DIR when that is set).
+inline QImage screenshot(QWidget *widget, const QString &name)
+{
+    shoot(widget, name);
+    QCoreApplication::processEvents();
+    return widget->grab().toImage();
+}
+
+// The screenshot's size in the widget's own units.
+inline QSize shotSize(const QImage &shot)
+{
+    return shot.size() / shot.devicePixelRatio();
+}
+
+// Whether the screenshot has anything on it besides one colour.
+inline bool hasContent(const QImage &shot)
+{
+    const QRgb first = shot.pixel(0, 0);
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) {
+            if (shot.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
 
 // Runs modal dialogs by a script instead of an event loop: notices are kept, confirm boxes are
 // answered okBoxes, any other dialog goes to the script (which may press its labels).

@@ -140,8 +140,8 @@ private:
     std::unique_ptr<PictureCourse::Templates> m_templates;
 
     // The page kinds of the page table shown by an editor page, by the course variant whose
-    // template holds their page folder.
-    QList<Kind> kinds(int variant) const
+    // template holds their page folder. A key the platform has no template row for is a problem.
+    QList<Kind> kinds(int variant, QStringList &problems) const
     {
         QList<Kind> list;
         const QString area = QDir::currentPath() + (variant == 1 ? "/sorla" : "/ydsorla") + "/vemoyw/html/1/page/flie";
@@ -152,7 +152,7 @@ private:
             struKeWenNeiRongInfo page;
             QString problem;
             if (!TemplatePageMaker::makePage(e.pageKey, id, page, problem)) {
-                qWarning() << "no template row for" << e.pageKey << problem;
+                problems << e.pageKey + ": " + problem;
                 continue;
             }
             if (!QFileInfo(area + page.strHtmlSubDir).isDir())
@@ -182,6 +182,24 @@ private slots:
         m_templates.reset();
     }
 
+    // Every key with an editor gets a page in the course of one variant or the other.
+    void everyEditorKeyHasAPage()
+    {
+        QStringList problems;
+        QSet<QString> made;
+        for (int variant : {1, 2}) {
+            for (const Kind &k : kinds(variant, problems))
+                made.insert(k.key);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QStringList missing;
+        for (const PageKeyTable::Entry &e : PageKeyTable::entries()) {
+            if (!e.editorClass.isEmpty() && !made.contains(e.pageKey))
+                missing << e.pageKey;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("no page made for " + missing.join(", ")));
+    }
+
     void everyPageKindInItsEditor_data()
     {
         QTest::addColumn<int>("variant");
@@ -191,7 +209,9 @@ private slots:
     void everyPageKindInItsEditor()
     {
         QFETCH(int, variant);
-        const QList<Kind> list = kinds(variant);
+        QStringList problems;
+        const QList<Kind> list = kinds(variant, problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QVERIFY(list.size() > 5);
         QList<struKeWenNeiRongInfo> pages;
         for (const Kind &k : list)

@@ -119,10 +119,10 @@ private slots:
         CPageEditorBase *editor = f.openPage(key);
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(f.window));
-        QTest::qWait(50);   // the flow layouts settle
+        // The flow layouts settle as their posted layout requests run.
         for (const QString &name : onScreen) {
-            QWidget *w = WordPageFixture::child(editor, name);
-            QVERIFY2(w && w->isVisible(), qPrintable(name));
+            QTRY_VERIFY2_WITH_TIMEOUT(WordPageFixture::child(editor, name) && WordPageFixture::child(editor, name)->isVisible(),
+                                      qPrintable(name), 30000);
         }
         grab(f.window, "page-" + key);
         f.close();

@@ -261,13 +261,18 @@ private slots:
         QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::ToneTool), nullptr);
     }
 
-    void screenshot()
+    // The page as the teacher sees it: every word in its card, typed markup as text.
+    void shownPage()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         load(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/haoci_page.js")));
         wordBox(2)->setPlainText(hostile());
-        shoot(m_editor, "haoci-page");
+        const QImage shot = screenshot(m_editor, "haoci-page");
+        QCOMPARE(shotSize(shot), QSize(1054, 575));
+        QVERIFY(hasContent(shot));
+        const QStringList texts = shownTexts(m_editor);
+        for (const QString &shown : {QString("鸟(niǎo)语花香"), QString("春(chūn)暖花开"), hostile(), QString("添加生字")})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts.join(" | ")));
+        QCOMPARE(texts.count(QString("解析")), 3);   // one analysis label per card
     }
 };
 

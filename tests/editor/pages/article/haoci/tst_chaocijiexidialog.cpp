@@ -136,10 +136,9 @@ private slots:
         QCOMPARE(g_haoCiJieXiList.size(), 1);
     }
 
-    void screenshot()
+    // The pop-up as the teacher sees it: the lines as typed, markup as text, its picture.
+    void shownPopUp()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         QVERIFY(writePicture(m_folder + "niao.png"));
         struTanKuangInfo a;
         a.nIndex = "w";
@@ -147,7 +146,12 @@ private slots:
         a.img = "niao.png";
         g_haoCiJieXiList = {a};
         open("w");
-        shoot(m_popUp, "haoci-popup");
+        const QImage shot = screenshot(m_popUp, "haoci-popup");
+        QCOMPARE(shotSize(shot), QSize(400, 426));
+        QVERIFY(hasContent(shot));
+        const QStringList texts = shownTexts(m_popUp);
+        for (const QString &shown : {QString("好词解析"), QString("形容春天的美好景象。\n\n<b>不是粗体</b>")})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts.join(" | ")));
     }
 };
 

@@ -166,15 +166,21 @@ private slots:
         QCOMPARE(m_editor->textToolKey(CPageEditorBase::PasteTool), QString("lianbi"));
     }
 
-    void screenshot()
+    // The page as the teacher sees it: placeholders and check boxes as text, escaped markup read back.
+    void shownPage()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         QVERIFY(writeBytes(m_file, "lbData = {content:[\"以“我的妈妈”为题写一段话，不少于&emsp;100&emsp;字。\","
                                    "\"<input type='checkbox' class='selectCheck' />写清外貌,<input type='checkbox' class='selectCheck' />写一件事\","
                                    "\"&lt;img src=x onerror=alert(1)&gt;\"]}"));
         m_editor->load("lianbi", m_file);
-        shoot(m_editor, "lianbi-page");
+        const QImage shot = screenshot(m_editor, "lianbi-page");
+        QCOMPARE(shotSize(shot), QSize(824, 615));
+        QVERIFY(hasContent(shot));
+        const QString texts = shownTexts(m_editor).join(" | ");
+        // Placeholders and check boxes are pictures in the text (U+FFFC).
+        for (const QString &shown : {QString("练笔要求："), QString("以“我的妈妈”为题写一段话，不少于\uFFFC100\uFFFC字。"),
+                                     QString("\uFFFC写清外貌,\uFFFC写一件事"), QString("<img src=x onerror=alert(1)>")})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts));
     }
 };
 

@@ -399,14 +399,21 @@ private slots:
         QCOMPARE(m_editor->toolTextEdit(CPageEditorBase::PinYinTool), nullptr);
     }
 
-    void screenshot()
+    // The page as the teacher sees it: title, poet, lines and the more-tools row open.
+    void shownPage()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         QVERIFY(writeBytes(m_file, readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"))));
         m_editor->load("pinxi", m_file);
         press(label("label_gengduo"));
-        shoot(m_editor, "pinxi-page");
+        const QImage shot = screenshot(m_editor, "pinxi-page");
+        // The open tools row may widen the page, never narrow it.
+        QCOMPARE(shotSize(shot).height(), 745);
+        QVERIFY(shotSize(shot).width() >= 1004);
+        QVERIFY(hasContent(shot));
+        const QString texts = shownTexts(m_editor).join(" | ");
+        for (const QString &shown : {QString("静夜思"), QString("李(lǐ)白"), QString("疑是地上霜"), QString("选自《唐诗三百首》"),
+                                     QString("收起")})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts));
     }
 };
 

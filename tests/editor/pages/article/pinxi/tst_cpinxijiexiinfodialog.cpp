@@ -276,10 +276,9 @@ private slots:
         QVERIFY(box(0)->toHtml().contains("baocun.png"));
     }
 
-    void screenshot()
+    // The pop-up as the teacher sees it: its function, the lines as typed, the hidden answer.
+    void shownPopUp()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         QVERIFY(writePicture(m_folder + "yue.png"));
         struPinXiIconTxt i = icon(2, "思考", "sikao", {"想一想：诗人为什么<b>低头</b>？", "&lt;img src=x onerror=alert(1)&gt;"});
         i.img = "yue.png";
@@ -287,7 +286,13 @@ private slots:
         g_pinXiIconTxtList = {i};
         m_popUp->InitDialog("other", 2, 3);
         m_popUp->resize(679, 692);
-        shoot(m_popUp, "pinxi-popup");
+        const QImage shot = screenshot(m_popUp, "pinxi-popup");
+        QCOMPARE(shotSize(shot), QSize(679, 692));
+        QVERIFY(hasContent(shot));
+        const QString texts = shownTexts(m_popUp).join(" | ");
+        for (const QString &shown : {QString("思考"), QString("想一想：诗人为什么低头？\n<img src=x onerror=alert(1)>"),
+                                     QString("是否点击显示内容2"), QString("因为思念故乡。")})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts));
     }
 };
 

@@ -385,15 +385,19 @@ private slots:
         QCOMPARE(box("textEdit_zhengwen")->toPlainText(), QString("<b>正文</b>"));
     }
 
-    void screenshot()
+    // The page as the teacher sees it: headings and text, typed markup as text.
+    void shownPage()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
         QVERIFY(writePicture(CWenZhangDialog::backgroundFolder() + "bg1.png", QColor(250, 220, 180)));
         load(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js")));
         typeAtEnd(box("textEdit_zhengwen"), hostile());
-        shoot(m_editor, "wenzhang-page");
+        const QImage shot = screenshot(m_editor, "wenzhang-page");
+        QCOMPARE(shotSize(shot), QSize(1004, 745));
+        QVERIFY(hasContent(shot));
+        const QString texts = shownTexts(m_editor).join(" | ");
+        for (const QString &shown : {QString("静(jìng)夜思"), QString("李白"), QString("床前明月光，"), QString("选自《唐诗三百首》"), hostile()})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts));
     }
 };
 

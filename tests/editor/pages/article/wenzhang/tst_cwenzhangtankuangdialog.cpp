@@ -173,16 +173,20 @@ private slots:
         QCOMPARE(g_wenZhangTanKuangList.first().img, QString("new.png"));
     }
 
-    void screenshot()
+    // The pop-up as the teacher sees it: its word and lines, markup as text.
+    void shownPopUp()
     {
-        if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
-            QSKIP("screenshots only when VEMO_SCREENSHOT_DIR is set");
         QVERIFY(writePicture(m_folder + "shuang.png"));
         g_wenZhangTanKuangList = {popup(2, "霜", {"秋天的霜", "<img src = ':/main/resource/image/main/baocun.png' />白白的",
                                                   "&lt;img src=x onerror=alert(1)&gt;"},
                                         "shuang.png")};
         m_popUp->InitDialog(2);
-        shoot(m_popUp, "wenzhang-popup");
+        const QImage shot = screenshot(m_popUp, "wenzhang-popup");
+        QCOMPARE(shotSize(shot), QSize(420, 470));
+        QVERIFY(hasContent(shot));
+        const QString texts = shownTexts(m_popUp).join(" | ");
+        for (const QString &shown : {QString("编辑弹窗"), QString("霜"), QString("秋天的霜\n\uFFFC白白的\n<img src=x onerror=alert(1)>")})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not in: " + texts));
     }
 };
 
