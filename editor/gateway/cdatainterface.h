@@ -48,8 +48,8 @@ public:
     using ReplySource = std::function<QString(int code, const struSqlParam &param)>;
     static void setReplySource(const ReplySource &source);
 
-    // The statement of a code; an empty sql when the code is unknown or a value cannot be
-    // placed safely.
+    // The statement of a code as its row of the request table (requesttable.h) describes it;
+    // an empty sql when no row serves the request or a value cannot be placed safely.
     static Statement buildStatement(int code, const struSqlParam &param);
     // Read or write address on the API base with every query value percent-encoded.
     static QUrl requestUrl(const Statement &statement, const QString &apiBase);

@@ -284,6 +284,8 @@ void TestCDataInterfaceStatements::unknownCodesBuildNothing_data()
     QTest::newRow("below the range") << 5999 << P({});
     QTest::newRow("6010 unknown column") << 6010 << P({}, {"Kw_name"});
     QTest::newRow("6008 grade that is no number") << 6008 << P({1}, {"", "a", "3 or 1=1"});
+    QTest::newRow("6008 lesson names, grade that is no number") << 6008 << P({2}, {"", "a", "3'"});
+    QTest::newRow("6010 no column") << 6010 << P({1, 2}, {"", "yuwen"});
 }
 
 void TestCDataInterfaceStatements::unknownCodesBuildNothing()
