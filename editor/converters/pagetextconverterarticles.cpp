@@ -1,0 +1,184 @@
+#include "pagetextconverter.h"
+
+#include "cmethodjiexi.h"
+#include "editorglobals.h"
+#include "markupscan.h"
+#include "pagetextmarks.h"
+
+using namespace PageTextMarks;
+
+// ---- Article pages ----------------------------------------------------------------------
+
+static bool isHeadingKey(const QString &key)
+{
+    return key == QLatin1String("h1") || key == QLatin1String("h2") || key == QLatin1String("h3");
+}
+
+QString PageTextConverter::wenZhangTextToHtml(QString html, QString key)
+{
+    const QList<struTanKuangInfo> popups = g_wenZhangTanKuangList;
+    return wenZhangTextToHtml(html, key, popups);
+}
+
+QString PageTextConverter::wenZhangTextToHtml(QString html, QString key,
+                                              const QList<struTanKuangInfo> &popups)
+{
+    const bool heading = isHeadingKey(key);
+    const QString pyClass = heading ? QStringLiteral("py_s") : QStringLiteral("font_py");
+    const QString dotClass = heading ? QStringLiteral("spot_s") : QStringLiteral("spot");
+    const auto pinYinOnly = [](const QString &c) { return isPinYin(c); };
+    const QString dotPinYin = QStringLiteral("<span class='") + pyClass + QLatin1Char(' ')
+                              + dotClass + QStringLiteral("'>");
+
+    QString text = redToMainColor(html);
+    text = MarkupScan::wrapBrackets(text, QStringLiteral("[.]("), dotPinYin, kCloseSpan, true,
+                                    pinYinOnly);
+    text = MarkupScan::wrapDotAfterPinYin(text, dotPinYin);
+    text = MarkupScan::wrapBrackets(text, QStringLiteral("("),
+                                    QStringLiteral("<span class='") + pyClass + QStringLiteral("'>"),
+                                    kCloseSpan, true, pinYinOnly);
+    text = MarkupScan::wrapDotAlone(text,
+                                    QStringLiteral("<span class='") + dotClass + QStringLiteral("'>"));
+    qCDebug(lcMarkup) << "wenZhangTextToHtml marks:" << text;
+
+    // Highlights become links. A highlighted character with pinyin (the run holds just its
+    // pinyin span) becomes one link carrying the pinyin span's class; any other run becomes
+    // a plain link around its content, closed at the run's own "</span>" (spans nested in
+    // the run are counted, so pinyin inside a longer run stays whole).
+    {
+        static const QString highOpen = QStringLiteral("<span class=' m_c'>");
+        static const QString innerOpen = QStringLiteral("<span class=");
+        static const QString spanOpen = QStringLiteral("<span");
+        QString out;
+        out.reserve(text.size() + text.size() / 4);
+        int from = 0;
+        int nextOpen = -2;  // cached look-ups; -1: none left
+        int nextClose = -2;
+        const auto next = [&text](int &cache, const QString &needle, int pos) {
+            if (cache == -1 || cache >= pos)
+                return cache;
+            cache = text.indexOf(needle, pos);
+            return cache;
+        };
+        for (;;) {
+            const int s = text.indexOf(highOpen, from);
+            if (s < 0)
+                break;
+            const int contentStart = s + highOpen.size();
+            int depth = 0;
+            int pos = contentStart;
+            int close = -1;
+            for (;;) {
+                const int c = next(nextClose, kCloseSpan, pos);
+                if (c < 0)
+                    break;
+                const int o = next(nextOpen, spanOpen, pos);
+                if (o >= 0 && o < c) {
+                    ++depth;
+                    pos = o + spanOpen.size();
+                    continue;
+                }
+                if (depth == 0) {
+                    close = c;
+                    break;
+                }
+                --depth;
+                pos = c + kCloseSpan.size();
+            }
+            if (close < 0)
+                break; // cut off: the rest stays as it is
+            out += text.midRef(from, s - from);
+            from = close + kCloseSpan.size();
+            if (text.midRef(contentStart, innerOpen.size()) == innerOpen
+                && contentStart + innerOpen.size() < close) {
+                const int q = contentStart + innerOpen.size();
+                const int classEnd = text.indexOf(text.at(q), q + 1);
+                const int gt = classEnd < 0 ? -1 : text.indexOf(QLatin1Char('>'), classEnd);
+                const int innerClose = gt < 0 ? -1 : text.indexOf(kCloseSpan, gt);
+                if (innerClose >= 0 && innerClose + kCloseSpan.size() == close && gt + 1 < innerClose) {
+                    out += QStringLiteral("<a href='javascript:;' class='")
+                           + text.midRef(q + 1, classEnd - q - 1) + QStringLiteral(" m_c'>");
+                    out += text.midRef(gt + 1, innerClose - gt - 1);
+                    out += QStringLiteral("</a>");
+                    continue;
+                }
+            }
+            out += QStringLiteral("<a href=\"javascript:;\" class=\" m_c\">");
+            out += text.midRef(contentStart, close - contentStart);
+            out += QStringLiteral("</a>");
+        }
+        out += text.midRef(from);
+        text = out;
+    }
+
+    // Blanks are the text's: they are wrapped before the buttons bring their titles in, so a
+    // title stays inside its button.
+    text = addBlankSpans(text);
+    text = convertPopupMarks(text, key, popups, true, nullptr);
+    text = MarkupScan::removeRuns(text, QStringLiteral("<a name"), QStringLiteral("</a>"),
+                                  [](const QString &now) {
+                                      CMethodJieXi::writeSystemLog(
+                                          QStringLiteral("strTextValue::::") + now);
+                                  });
+    qCDebug(lcMarkup) << "wenZhangTextToHtml:" << text;
+    return text;
+}
+
+QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
+{
+    const bool heading = isHeadingKey(key);
+    const QString pyClass = heading ? QStringLiteral("py_s") : QStringLiteral("font_py");
+    const QString dotClass = heading ? QStringLiteral("spot_s") : QStringLiteral("spot");
+
+    // The buttons go first, titles and all (a title is the pop-up's, never the text's).
+    text = buttonsToPictures(text, [](const QString &now) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("strTextValue:") + now);
+    });
+    // Class words are looked for in tags only: the same words typed in the text stay.
+    text = MarkupScan::dotsBack(text, dotClass, true);
+    text = MarkupScan::replaceInTags(text, pyClass, QString());
+
+    // Highlights: the link's content goes into a blue span.
+    static const QString mc = QStringLiteral("m_c");
+    static const QString linkEnd = QStringLiteral("</a>");
+    {
+        QString out;
+        out.reserve(text.size() + text.size() / 4);
+        MarkupScan::TagState tags(text);
+        int from = 0;
+        int search = 0;
+        for (;;) {
+            const int s = text.indexOf(mc, search);
+            if (s < 0)
+                break;
+            if (!tags.inside(s)) {
+                search = s + 1;
+                continue;
+            }
+            const int gt = text.indexOf(QLatin1Char('>'), s);
+            const int e = gt < 0 ? -1 : text.indexOf(linkEnd, gt);
+            if (e < 0)
+                break;
+            out += text.midRef(from, s - from);
+            out += text.midRef(s + mc.size(), gt + 1 - s - mc.size());
+            out += QStringLiteral("<span style=\"color:#0000FF;\">");
+            out += text.midRef(gt + 1, e - gt - 1);
+            out += kCloseSpan;
+            from = search = e;
+        }
+        out += text.midRef(from);
+        text = out;
+    }
+    text = MarkupScan::rewriteTagPairs(
+        text, QStringLiteral("<a href"), [](const QString &) { return QString(); }, QString(),
+        QString(), true);
+    text.remove(linkEnd);
+    text = bracketsBack(text);
+    text = MarkupScan::replaceInTags(text, kMainColor, kRedTight);
+    text = MarkupScan::replaceInTags(text, QStringLiteral("class"), QStringLiteral("style"));
+    text = MarkupScan::replaceInTags(text, QStringLiteral("underline"), QStringLiteral("text-decoration: underline;"));
+    text = MarkupScan::replaceInTags(text, QStringLiteral("style='xhx_w'"), QStringLiteral("class='xhx_w'"));
+    text = MarkupScan::replaceInTags(text, QStringLiteral("style='selectCheck'"), QStringLiteral("class='selectCheck'"));
+    qCDebug(lcMarkup) << "wenZhangHtmlToText:" << text;
+    return text;
+}
