@@ -11,6 +11,7 @@
 // disturbs less).
 #include "cdianzishumaindialog.h"
 #include "cdatainterface.h"
+#include "dialogrunner.h"
 #include "cmethodjiexi.h"
 #include "coursetreefile.h"
 #include "ctreewidget.h"
@@ -23,6 +24,7 @@
 #include "ydteachtargetpagefile.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -160,6 +162,11 @@ int main(int argc, char **argv)
         return 2;
     }
     CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
+    // A notice (a generated page whose file its editor shows none of) must not wait for a click.
+    DialogRunner::setRunner([](QDialog *dialog) {
+        std::fprintf(stderr, "box answered: %s\n", qPrintable(dialog->windowTitle()));
+        return 0;
+    });
     const QString project = QFileInfo(args.at(0)).absoluteFilePath();
     const QString kind = args.at(1);
     const int count = args.at(2).toInt();

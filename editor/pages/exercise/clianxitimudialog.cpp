@@ -7,6 +7,7 @@
 #include "caddxuanzetiankongdialog.h"
 #include "caddxuanzetidialog.h"
 #include "dialogrunner.h"
+#include "exercisecardfooter.h"
 #include "exerciseglobals.h"
 #include "exercisepagefile.h"
 #include "exerciseresources.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -45,7 +47,9 @@ QString cardSheet()
         "QLabel[cardPart=\"edit\"]:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"
         "QLabel[cardPart=\"remove\"]{border-image: url(:/zici/resource/image/zici/del_table_n.png);}"
         "QLabel[cardPart=\"remove\"]:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"
-        "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}");
+        "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}"
+        "QFrame[cardPart=\"footerRow\"]{background-color: rgb(255, 255, 255);font: 12pt \"微软雅黑\";"
+        "color: rgb(180, 180, 180);}");
 }
 
 QString idText(const QString &objName)
@@ -59,7 +63,6 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     : CPageEditorBase(parent)
     , ui(new Ui::CLianXiTiMuDialog)
     , m_font14(QStringLiteral("微软雅黑"), 14)
-    , m_font12(QStringLiteral("微软雅黑"), 12)
 {
     initExerciseResources();
     ui->setupUi(this);
@@ -214,6 +217,8 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     // The look comes from the one sheet of the card area (cardSheet): a sheet of its own per
     // widget is parsed and polished once per widget.
     card.frame->setProperty(kCardPart, QStringLiteral("card"));
+    // Its texts take the card's font: set once here, not once per label.
+    card.frame->setFont(m_font14);
     auto *outer = new QGridLayout(card.frame);
     outer->setObjectName(gridPrefix + QString::number(card.number));
     card.grid = new QGridLayout();
@@ -224,18 +229,17 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
                                  QStringLiteral("【%1】%2").arg(g_curTiMuInfo.strLeiXing, text));
     card.grid->addWidget(title, 0, 0, 1, 4);
 
-    auto *strip = new QFrame(card.frame);
-    strip->setObjectName(QStringLiteral("horizontalFrameBianJi_%1").arg(card.number));
-    strip->setFixedWidth(150);
-    strip->setProperty(kCardPart, QStringLiteral("white"));
-    auto *stripLayout = new QHBoxLayout(strip);
+    // The buttons sit in a layout of the card, not a frame of their own: a widget fewer a card.
+    auto *stripLayout = new QHBoxLayout();
     stripLayout->setObjectName(QStringLiteral("horizontalLayoutBianJi_%1").arg(card.number));
-    auto *edit = new QLabel(strip);
+    const int margin = card.frame->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, card.frame);
+    stripLayout->setContentsMargins(margin, margin, margin, margin);
+    auto *edit = new QLabel(card.frame);
     edit->setObjectName(QStringLiteral("label_bianJi_") + id);
     edit->setFixedSize(52, 22);
     edit->setCursor(Qt::PointingHandCursor);
     edit->setProperty(kCardPart, QStringLiteral("edit"));
-    auto *remove = new QLabel(strip);
+    auto *remove = new QLabel(card.frame);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
     remove->setFixedSize(52, 22);
     remove->setCursor(Qt::PointingHandCursor);
@@ -244,7 +248,8 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     stripLayout->addWidget(remove);
     edit->installEventFilter(this);
     remove->installEventFilter(this);
-    outer->addWidget(strip, 0, 1, 1, 1);
+    outer->addLayout(stripLayout, 0, 1, 1, 1);
+    outer->setColumnMinimumWidth(1, 150);
     return card;
 }
 
@@ -252,7 +257,6 @@ QLabel *CLianXiTiMuDialog::contentLabel(const Card &card, const QString &name, c
 {
     auto *label = new QLabel(card.frame);
     label->setObjectName(name);
-    label->setFont(m_font14);
     label->setWordWrap(true);
     // The teacher's text is shown as typed, never read as markup.
     label->setTextFormat(Qt::PlainText);
@@ -263,34 +267,25 @@ QLabel *CLianXiTiMuDialog::contentLabel(const Card &card, const QString &name, c
 void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu record)
 {
     const int n = card.number;
-    auto *footer = new QFrame(card.frame);
+    auto *footer = new ExerciseCardFooter(card.frame);
     footer->setObjectName(QStringLiteral("horizontalFrameXiaBiao_%1").arg(n));
     footer->setFixedHeight(22);
-    footer->setProperty(kCardPart, QStringLiteral("white"));
-    auto *footerLayout = new QHBoxLayout(footer);
-    footerLayout->setObjectName(QStringLiteral("hBoxLayoutXiaBiao_%1").arg(n));
-    footerLayout->setContentsMargins(1, 1, 1, 1);
+    footer->setProperty(kCardPart, QStringLiteral("footerRow"));
     const struct
     {
         const char *name;
         int width;
+        QString caption;
         QString text;
     } parts[] = {
-        {"label_suoshu_nianji_%1", 80, tr("所属年级：")}, {"label_nianji_%1", 0, g_curTiMuInfo.strNianJi},
-        {"label_suoshu_kewen_%1", 80, tr("所属课文：")},  {"label_kewen_%1", 0, g_curTiMuInfo.strKeWen},
-        {"label_suoshu_nandu_%1", 80, tr("难易程度：")},  {"label_nandu_%1", 0, g_curTiMuInfo.strNanDu},
-        {"label_suoshu_kaodian_%1", 60, tr("知识点：")},  {"label_kaodian_%1", 0, g_curTiMuInfo.strKaoDian},
+        {"label_nianji_%1", 80, tr("所属年级："), g_curTiMuInfo.strNianJi},
+        {"label_kewen_%1", 80, tr("所属课文："), g_curTiMuInfo.strKeWen},
+        {"label_nandu_%1", 80, tr("难易程度："), g_curTiMuInfo.strNanDu},
+        {"label_kaodian_%1", 60, tr("知识点："), g_curTiMuInfo.strKaoDian},
     };
     for (const auto &part : parts) {
-        auto *label = new QLabel(footer);
-        label->setObjectName(QString::fromLatin1(part.name).arg(n));
+        QLabel *label = footer->addPart(part.caption, part.width, QString::fromLatin1(part.name).arg(n), part.text);
         label->setProperty(kCardPart, QStringLiteral("footer"));
-        label->setFont(m_font12);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(part.text);
-        if (part.width > 0)
-            label->setFixedWidth(part.width);
-        footerLayout->addWidget(label);
     }
     card.grid->addWidget(footer, footerRow, 0, 1, 4);
 
@@ -326,7 +321,6 @@ void CLianXiTiMuDialog::addPanDuanTiToLianXiSlot()
     const struPanDuanTi input = g_panDuanTi;
     const Card card = beginCard(QStringLiteral("gridLayoutPanFrame_"), QStringLiteral("label_timu_panduan_"),
                                 input.strTiMu);
-    qDebug() << "pandUdanstrDateTime:" << card.id;
     const QString marker = tr("（正确答案）");
     QLabel *ok = contentLabel(card, QStringLiteral("label_daan_ok_%1").arg(card.number),
                               tr("A.正确") + (input.iPanDuanDaAn == 1 ? marker : QString()));
@@ -346,12 +340,10 @@ void CLianXiTiMuDialog::addTianKongTiToLianXiSlot()
     QString text = input.strTiMu;
     text.replace(QStringLiteral("()"), QStringLiteral("_"));
     const Card card = beginCard(QStringLiteral("gridLayoutTianFrame_"), QStringLiteral("label_timu_tianKong_"), text);
-    qDebug() << "tiankongstrDateTime:" << card.id;
     QString answers = tr("答案：") + input.strDaAn;
     answers.replace(QLatin1Char('/'), QLatin1Char(','));
     card.grid->addWidget(contentLabel(card, QStringLiteral("label_daan_tianKong_%1").arg(card.number), answers), 1, 0,
                          1, 1);
-    qDebug() << "iWidgetIndex--:" << g_editTiMuIndex;
     struLianXiTiMu record;
     record.strTiMu = text;
     record.strDaAn = input.strDaAn;
@@ -364,7 +356,6 @@ void CLianXiTiMuDialog::addXuanZeTiToLianXiSlot()
     m_iRow = 0;
     const Card card = beginCard(QStringLiteral("gridLayoutXuanFrame_"), QStringLiteral("label_timu_duoxuan_"),
                                 input.strTiMu);
-    qDebug() << "xuanzestrDateTime:" << card.id;
     ++m_iRow;
     const int placing = PageTemplates::getMuBanType(QStringLiteral("xuanzeti"));
     const int count = input.xuanXiangList.size();
@@ -378,10 +369,8 @@ void CLianXiTiMuDialog::addXuanZeTiToLianXiSlot()
             card.grid->addWidget(contentLabel(card, name, text), 1, i, 1, 1);
         } else if (placing == 2) {
             m_iRow = i / 2 + 1;
-            qDebug() << "option row" << m_iRow << "column" << i % 2;
             card.grid->addWidget(contentLabel(card, name, text), m_iRow, i % 2, 1, 1);
         } else if (placing == 3) {
-            qDebug() << "option row" << m_iRow << "column" << 0;
             card.grid->addWidget(contentLabel(card, name, text), m_iRow++, 0, 1, 1);
         }
     }
@@ -406,7 +395,6 @@ void CLianXiTiMuDialog::addXuanZeTianKongToLianXiSlot()
     m_iRow = 0;
     const Card card = beginCard(QStringLiteral("gridLayoutXuanTianFrame_"), QStringLiteral("label_timu_duoxuan_"),
                                 input.strTiMu);
-    qDebug() << "xuantianstrDateTime:" << card.id;
     ++m_iRow;
     QString words;
     for (const QString &answer : input.xuanTianDaAnList) {

@@ -80,7 +80,6 @@ private:
 
     Ui::CLianXiTiMuDialog *ui;
     QFont m_font14;
-    QFont m_font12;
     CAddTiMuStackDialog *m_wizard = nullptr;
     int m_iRow = 0;
     int m_lastId = 0;

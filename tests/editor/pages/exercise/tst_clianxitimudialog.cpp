@@ -540,6 +540,39 @@ private slots:
         shoot(m_editor, "exercise-page");
     }
 
+    // The classification line shows each caption in the place before its value, in the
+    // line's grey, and each value beside it.
+    void footerShowsCaptionsBeforeValues()
+    {
+        add({kPanDuan, "地球绕着太阳转。", {}, {}, true});
+        m_editor->resize(1150, 600);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        QFrame *card = m_editor->cards().first();
+        auto *footer = card->findChildren<QFrame *>(QRegularExpression("^horizontalFrameXiaBiao_")).value(0);
+        QVERIFY(footer);
+        QLabel *grade = card->findChildren<QLabel *>(QRegularExpression("^label_nianji_")).value(0);
+        QLabel *lesson = card->findChildren<QLabel *>(QRegularExpression("^label_kewen_")).value(0);
+        QVERIFY(grade && lesson);
+        QTRY_VERIFY_WITH_TIMEOUT(grade->x() >= 80, 5000);
+        QCOMPARE(lesson->text(), QStringLiteral("天地人"));
+        const QImage shot = footer->grab().toImage();
+        // Ink of the caption between the line's start and the grade, and between the grade
+        // and the lesson.
+        auto inkIn = [&shot](int from, int to) {
+            int ink = 0;
+            for (int x = qMax(0, from); x < qMin(to, shot.width()); ++x) {
+                for (int y = 0; y < shot.height(); ++y) {
+                    const QColor c = shot.pixelColor(x, y);
+                    ink += c.red() < 235 && qAbs(c.red() - c.blue()) < 30 ? 1 : 0;
+                }
+            }
+            return ink;
+        };
+        QVERIFY(inkIn(0, grade->x()) > 20);
+        QVERIFY(inkIn(lesson->x() - 80, lesson->x()) > 20);
+    }
+
     void emptyPageIsSavedInTheEmptyForm()
     {
         const QString file = m_dir.path() + "/empty/js/json.js";
