@@ -1,4 +1,5 @@
 #include "cdianzishumaindialog.h"
+#include "controlrole.h"
 #include "caddkewendialog.h"
 #include "cmubanxuanzedialog.h"
 #include "cnocontentdialog.h"
@@ -904,9 +905,27 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
 {
     m_lastMousePos = event->pos();
     m_lastMouseObject = watched->objectName();
+    // The strips' labels say what they are; their names carry ids and page keys from files.
+    const QString action = ControlRole::action(watched);
+    if (action == QLatin1String(HostStrips::kColumnAction)) {
+        m_strips->lanMuPressed(qobject_cast<QLabel *>(watched), event->pos());
+        return;
+    }
+    if (action == QLatin1String(HostStrips::kPageAction)) {
+        m_strips->neiRongPressed(qobject_cast<QLabel *>(watched), event->pos());
+        return;
+    }
+    if (action == QLatin1String(CharacterStrip::kCharacterAction)) {
+        m_charStrip->shengZiPressed(qobject_cast<QLabel *>(watched));
+        return;
+    }
+    if (action == QLatin1String(HostSlots::kShapeAction)) {
+        m_slots->chooseTuPianShape(ControlRole::rowNumber(watched));
+        return;
+    }
+
     const QString name = watched->objectName();
     auto is = [&name](const char *n) { return name == QLatin1String(n); };
-    auto has = [&name](const char *n) { return name.contains(QLatin1String(n)); };
     auto treeItemChosen = [this] {
         return ui->treeWidget->pCurrentItem && ui->treeWidget->pCurrentItem != ui->treeWidget->m_aboutUsItem;
     };
@@ -928,11 +947,9 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
         } else {
             DialogRunner::showNotice(tr("请选择单元或者目录"));
         }
-    } else if (has("label_new") || has("label_add_content")) {
+    } else if (is("label_new") || is("label_add_content")) {
         bNewLanMu = true;
         showMuBanXuanZeDlg();
-    } else if (has("label_comboBox_")) {
-        m_slots->chooseTuPianShape(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt());
     } else if (is("label_import_data")) {
         m_textTools->importData();
     } else if (is("label_clear_geshi")) {
@@ -969,8 +986,6 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
         emit tijiaoKeChengSignal();
     } else if (is("label_add_sz")) {
         m_charStrip->addSubPage();
-    } else if (has("label_add_sz_")) {
-        m_charStrip->shengZiPressed(qobject_cast<QLabel *>(watched));
     } else if (is("label_font_pinyin")) {
         m_slots->greyPinYinText(true);
     } else if (is("label_cancel_font_pinyin")) {
@@ -995,19 +1010,15 @@ void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
             if (!key.isEmpty())
                 uploadResourceFileSlot(key, 1, 0);
         }
-    } else if (has("label_add_shengzi_") || is("label_add_delete_shengzi")) {
-    } else if (has("label_add_red")) {
+    } else if (is("label_add_delete_shengzi")) {
+    } else if (is("label_add_red")) {
         addRedToEdit();
-    } else if (has("label_delete_red")) {
+    } else if (is("label_delete_red")) {
         deleteRedToEdit();
     } else if (is("label_xiahuaxian")) {
         toggleXiaHuaXianToEdit();
     } else if (is("label_add_neirong")) {
         bNewLanMu = false;
         showMuBanXuanZeDlg();
-    } else if (has("label_tupian")) {
-        m_strips->neiRongPressed(qobject_cast<QLabel *>(watched), event->pos());
-    } else if (has("label_lanmu")) {
-        m_strips->lanMuPressed(qobject_cast<QLabel *>(watched), event->pos());
     }
 }
