@@ -12,6 +12,7 @@
 
 #include "caddxuanzetiankongdialog.h"
 #include "cdianzishumaindialog.h"
+#include "cciyutingxiedialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "characterstrip.h"
 #include "chaocidialog.h"
@@ -20,6 +21,7 @@
 #include "cshengzirenshidialog.h"
 #include "cshizishengzidialog.h"
 #include "ctianyitiandialog.h"
+#include "czhishijileidialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 
@@ -75,6 +77,8 @@ enum Place {
     ChoiceBlankDelete,
     CardRowAudio,
     CharacterCardRowAudio,
+    KnowledgeRowPicture,
+    DictationRowAudio,
     CharacterStripLabel,
     CourseCardSettings
 };
@@ -189,6 +193,35 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case KnowledgeRowPicture:
+        case DictationRowAudio: {
+            CPageEditorBase *editor = nullptr;
+            if (place == KnowledgeRowPicture) {
+                auto *knowledge = new CZhiShiJiLeiDialog();
+                knowledge->addZhShiJiLeiWidget(struZhiShiJiLei());
+                knowledge->addZhShiJiLeiWidget(struZhiShiJiLei());
+                editor = knowledge;
+            } else {
+                editor = new CCiYuTingXieDialog();
+                editor->findChild<QPushButton *>(QStringLiteral("pushButton_add_ciyu"))->click();
+            }
+            scene.owner.reset(editor);
+            auto asked = std::make_shared<QStringList>();
+            connect(editor, &CPageEditorBase::uploadResourceFileSignal, editor,
+                    [asked](QString, int kind, int) { *asked << QString::number(kind); });
+            const int rows = withAction(editor, "delete").size();
+            const char *media = place == KnowledgeRowPicture ? "picture" : "audio";
+            const QString kind = place == KnowledgeRowPicture ? QStringLiteral("1") : QStringLiteral("3");
+            scene.control = firstWith(editor, media);
+            scene.control->setObjectName(place == KnowledgeRowPicture ? QStringLiteral("label_delete_1")
+                                                                      : QStringLiteral("label_delete_ciyu_1"));
+            scene.verdict = [editor, rows, asked, kind]() -> QString {
+                if (withAction(editor, "delete").size() != rows)
+                    return QStringLiteral("a row was deleted");
+                return *asked == QStringList{kind} ? QString() : QStringLiteral("asked for: ") + asked->join(',');
+            };
+            break;
+        }
         case CharacterStripLabel: {
             // A sub-page id from a page file that holds the name of the window's "new column" label.
             auto *window = new CDianZiShuMainDialog();
@@ -250,6 +283,8 @@ private slots:
         QTest::newRow("choice blanks: delete named as the add label") << ChoiceBlankDelete;
         QTest::newRow("character card: row audio named as a row delete") << CardRowAudio;
         QTest::newRow("character entry: row audio named as a row delete") << CharacterCardRowAudio;
+        QTest::newRow("knowledge list: row picture named as a row delete") << KnowledgeRowPicture;
+        QTest::newRow("word dictation: row audio named as a row delete") << DictationRowAudio;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
     }

@@ -1,4 +1,5 @@
 #include "cwordpageeditor.h"
+#include "controlrole.h"
 
 #include "flowlayout.h"
 #include "wordlooks.h"
@@ -51,7 +52,7 @@ bool CWordPageEditor::eventFilter(QObject *watched, QEvent *event)
     if (!widget)
         return false;
     const QString name = watched->objectName();
-    if (name.contains(m_handlePrefix)) {
+    if (ControlRole::is(watched, kMoveAction)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress) {
             if (FlowLayout *layout = dragLayout(widget))
@@ -78,6 +79,7 @@ QLabel *CWordPageEditor::newHandle(QWidget *parent, const QString &name, Qt::Cur
 {
     auto *handle = new QLabel(parent);
     handle->setObjectName(name);
+    ControlRole::set(handle, QLatin1String(kMoveAction));
     handle->setStyleSheet(WordLooks::dragHandle());
     handle->setCursor(cursor);
     handle->setToolTip(toolTip);
