@@ -21,6 +21,7 @@
 #include "cshengzirenshidialog.h"
 #include "cshizishengzidialog.h"
 #include "ctianyitiandialog.h"
+#include "cyinbiaodialog.h"
 #include "czhishijileidialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -79,6 +80,7 @@ enum Place {
     CharacterCardRowAudio,
     KnowledgeRowPicture,
     DictationRowAudio,
+    SymbolRowAudio,
     CharacterStripLabel,
     CourseCardSettings
 };
@@ -222,6 +224,27 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case SymbolRowAudio: {
+            auto *editor = new CYinBiaoDialog();
+            scene.owner.reset(editor);
+            editor->addYinBiaoWidget(struYinBiaoGroup());
+            editor->addYinBiaoWidget(struYinBiaoGroup());
+            auto asked = std::make_shared<QStringList>();
+            connect(editor, &CPageEditorBase::uploadResourceFileSignal, editor,
+                    [asked](QString, int kind, int) { *asked << QString::number(kind); });
+            // The second audio place of the first row.
+            QWidget *first = editor->rows().value(0);
+            scene.control = withAction(first, "audio").value(1);
+            scene.control->setObjectName(QStringLiteral("label_delete_yinbiao_1_0"));
+            scene.verdict = [editor, asked]() -> QString {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (editor->rows().size() != 2)
+                    return QStringLiteral("rows: %1").arg(editor->rows().size());
+                return *asked == QStringList{QStringLiteral("3")} ? QString()
+                                                                  : QStringLiteral("asked for: ") + asked->join(',');
+            };
+            break;
+        }
         case CharacterStripLabel: {
             // A sub-page id from a page file that holds the name of the window's "new column" label.
             auto *window = new CDianZiShuMainDialog();
@@ -285,6 +308,7 @@ private slots:
         QTest::newRow("character entry: row audio named as a row delete") << CharacterCardRowAudio;
         QTest::newRow("knowledge list: row picture named as a row delete") << KnowledgeRowPicture;
         QTest::newRow("word dictation: row audio named as a row delete") << DictationRowAudio;
+        QTest::newRow("pinyin symbols: row audio named as a row delete") << SymbolRowAudio;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
     }
