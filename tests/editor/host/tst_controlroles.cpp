@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "caddxuanzetiankongdialog.h"
 #include "cdianzishumaindialog.h"
@@ -22,6 +23,7 @@
 #include "cshizishengzidialog.h"
 #include "ctianyitiandialog.h"
 #include "cyinbiaodialog.h"
+#include "czicirenzidialog.h"
 #include "czhishijileidialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -81,6 +83,7 @@ enum Place {
     KnowledgeRowPicture,
     DictationRowAudio,
     SymbolRowAudio,
+    WordTableDelete,
     CharacterStripLabel,
     CourseCardSettings
 };
@@ -245,6 +248,25 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case WordTableDelete: {
+            auto *editor = new CZiCiRenZiDialog();
+            scene.owner.reset(editor);
+            struShengZiZiCi word;
+            word.strZiCi = QStringLiteral("春");
+            editor->setTableZiCiInfo({word, word});
+            for (int r = 0; r < 2; ++r) {
+                editor->addBianJiWidget(r);
+                editor->addDeleteWidget(r);
+            }
+            scene.control = firstWith(editor, "delete");
+            scene.control->setObjectName(QStringLiteral("widget_bianji_2_0"));
+            scene.verdict = [this, editor]() -> QString {
+                if (editor->table()->rowCount() != 1)
+                    return QStringLiteral("rows: %1").arg(editor->table()->rowCount());
+                return m_shown.isEmpty() ? QString() : QStringLiteral("opened: ") + m_shown.join(',');
+            };
+            break;
+        }
         case CharacterStripLabel: {
             // A sub-page id from a page file that holds the name of the window's "new column" label.
             auto *window = new CDianZiShuMainDialog();
@@ -309,6 +331,7 @@ private slots:
         QTest::newRow("knowledge list: row picture named as a row delete") << KnowledgeRowPicture;
         QTest::newRow("word dictation: row audio named as a row delete") << DictationRowAudio;
         QTest::newRow("pinyin symbols: row audio named as a row delete") << SymbolRowAudio;
+        QTest::newRow("word table: delete named as an edit cell") << WordTableDelete;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
     }
