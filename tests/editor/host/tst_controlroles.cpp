@@ -20,6 +20,7 @@
 #include "controlrole.h"
 #include "coursetoast.h"
 #include "cshengzirenshidialog.h"
+#include "cshengzishizibiaodialog.h"
 #include "cshizishengzidialog.h"
 #include "ctianyitiandialog.h"
 #include "cyinbiaodialog.h"
@@ -84,6 +85,7 @@ enum Place {
     DictationRowAudio,
     SymbolRowAudio,
     WordTableDelete,
+    CharacterTableAddRow,
     CharacterStripLabel,
     CourseCardSettings
 };
@@ -267,6 +269,19 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case CharacterTableAddRow: {
+            auto *editor = new CShengZiShiZiBiaoDialog();
+            scene.owner.reset(editor);
+            editor->addShiZiFenZu(struShiZiFenZu(), false);
+            scene.control = firstWith(editor, "addRow");
+            scene.control->setObjectName(QStringLiteral("label_delete_sz_1_1"));
+            scene.verdict = [editor]() -> QString {
+                const int rows = withAction(editor, "delete").size();
+                const int groups = withAction(editor, "deleteGroup").size();
+                return rows == 2 && groups == 1 ? QString() : QStringLiteral("rows %1, groups %2").arg(rows).arg(groups);
+            };
+            break;
+        }
         case CharacterStripLabel: {
             // A sub-page id from a page file that holds the name of the window's "new column" label.
             auto *window = new CDianZiShuMainDialog();
@@ -332,6 +347,7 @@ private slots:
         QTest::newRow("word dictation: row audio named as a row delete") << DictationRowAudio;
         QTest::newRow("pinyin symbols: row audio named as a row delete") << SymbolRowAudio;
         QTest::newRow("word table: delete named as an edit cell") << WordTableDelete;
+        QTest::newRow("character table: add row named as a row delete") << CharacterTableAddRow;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
     }
