@@ -21,6 +21,7 @@
 #include "coursetoast.h"
 #include "cshengzirenshidialog.h"
 #include "cshengzishizibiaodialog.h"
+#include "cshengziciyutwodialog.h"
 #include "cshizishengzidialog.h"
 #include "ctianyitiandialog.h"
 #include "cyinbiaodialog.h"
@@ -86,6 +87,7 @@ enum Place {
     SymbolRowAudio,
     WordTableDelete,
     CharacterTableAddRow,
+    WordPairAudio,
     CharacterStripLabel,
     CourseCardSettings
 };
@@ -282,6 +284,26 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case WordPairAudio: {
+            auto *editor = new CShengZiCiYuTwoDialog();
+            scene.owner.reset(editor);
+            editor->addCiZuWidget(struZiCiTwoInfo());
+            editor->addCiZuWidget(struZiCiTwoInfo());
+            auto asked = std::make_shared<QStringList>();
+            connect(editor, &CPageEditorBase::uploadResourceFileSignal, editor,
+                    [asked](QString, int kind, int) { *asked << QString::number(kind); });
+            scene.control = firstWith(editor, "audio");
+            // Also the name of the form's picture label, which the page's own tools answer.
+            scene.control->setObjectName(QStringLiteral("label_delete_ciyu_label_upload_tupian"));
+            scene.verdict = [editor, asked]() -> QString {
+                const int rows = withAction(editor, "delete").size();
+                if (rows != 2)
+                    return QStringLiteral("rows: %1").arg(rows);
+                return *asked == QStringList{QStringLiteral("3")} ? QString()
+                                                                  : QStringLiteral("asked for: ") + asked->join(',');
+            };
+            break;
+        }
         case CharacterStripLabel: {
             // A sub-page id from a page file that holds the name of the window's "new column" label.
             auto *window = new CDianZiShuMainDialog();
@@ -348,6 +370,7 @@ private slots:
         QTest::newRow("pinyin symbols: row audio named as a row delete") << SymbolRowAudio;
         QTest::newRow("word table: delete named as an edit cell") << WordTableDelete;
         QTest::newRow("character table: add row named as a row delete") << CharacterTableAddRow;
+        QTest::newRow("word pairs: row audio named as a row delete and a form label") << WordPairAudio;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
     }

@@ -104,12 +104,12 @@ QWidget *CWordPageEditor::childOf(QObject *child, QWidget *container)
     return qobject_cast<QWidget *>(o);
 }
 
-QLabel *CWordPageEditor::labelIn(QWidget *item, const QString &prefix)
+QLabel *CWordPageEditor::labelIn(QWidget *item, const QString &action)
 {
     if (!item)
         return nullptr;
     for (QLabel *label : item->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(prefix))
+        if (ControlRole::is(label, action))
             return label;
     }
     return nullptr;
@@ -145,13 +145,13 @@ void CWordPageEditor::showChosenAudio(const QString &path, const QString &name, 
     m_audioDeleteLabel->installEventFilter(this);
 }
 
-QLabel *CWordPageEditor::deleteAudio(QWidget *item, const QString &audioPrefix, const QString &deletePrefix,
+QLabel *CWordPageEditor::deleteAudio(QWidget *item, const QString &audioAction, const QString &deleteAction,
                                      const QString &emptyLook)
 {
-    QLabel *audio = labelIn(item, audioPrefix);
+    QLabel *audio = labelIn(item, audioAction);
     if (!audio || !WordMedia::deleteShown(audio, emptyLook))
         return nullptr;
-    QLabel *audioDelete = labelIn(item, deletePrefix);
+    QLabel *audioDelete = labelIn(item, deleteAction);
     if (audioDelete)
         audioDelete->hide();
     return audioDelete;

@@ -64,7 +64,7 @@ protected:
     // The ancestor of child (or child itself) whose parent is container.
     static QWidget *childOf(QObject *child, QWidget *container);
     // The first label in item whose name starts with prefix.
-    static QLabel *labelIn(QWidget *item, const QString &prefix);
+    static QLabel *labelIn(QWidget *item, const QString &action);
     // Takes an item (row, group, cell) off the page; an audio request it made is forgotten.
     void removeItem(QWidget *item);
 
@@ -74,7 +74,7 @@ protected:
     void showChosenAudio(const QString &path, const QString &name, const QString &look);
     // Removes the audio of an item and its file; the delete label hidden, null when nothing
     // was removed.
-    QLabel *deleteAudio(QWidget *item, const QString &audioPrefix, const QString &deletePrefix, const QString &emptyLook);
+    QLabel *deleteAudio(QWidget *item, const QString &audioAction, const QString &deleteAction, const QString &emptyLook);
 
     WordTextFocus m_focus;
     WordDrag m_drag;
