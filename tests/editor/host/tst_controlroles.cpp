@@ -6,6 +6,7 @@
 
 #include <QtTest>
 #include <QLabel>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,12 +24,14 @@
 #include "cshengzishizibiaodialog.h"
 #include "cshengziciyutwodialog.h"
 #include "cshizishengzidialog.h"
+#include "cteachtargetdialog.h"
 #include "ctianyitiandialog.h"
 #include "cyinbiaodialog.h"
 #include "czicirenzidialog.h"
 #include "czhishijileidialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "teachtargetpagefile.h"
 
 #include <functional>
 #include <memory>
@@ -88,6 +91,7 @@ enum Place {
     WordTableDelete,
     CharacterTableAddRow,
     WordPairAudio,
+    GoalCategory,
     CharacterStripLabel,
     CourseCardSettings
 };
@@ -304,6 +308,28 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case GoalCategory: {
+            auto *editor = new CTeachTargetDialog();
+            scene.owner.reset(editor);
+            press(editor->findChild<QWidget *>(QStringLiteral("label_add_target")));
+            QComboBox *combo = editor->rows().value(0) ? editor->rows().value(0)->findChild<QComboBox *>() : nullptr;
+            for (QWidget *w : combo ? withAction(combo->view(), "category") : QList<QWidget *>()) {
+                if (ControlRole::row(w) == QLatin1String("2"))
+                    scene.control = w;
+            }
+            if (scene.control)
+                scene.control->setObjectName(QStringLiteral("pushButton_1_0"));
+            scene.verdict = [this, editor, combo]() -> QString {
+                if (!m_shown.isEmpty())
+                    return QStringLiteral("opened: ") + m_shown.join(',');
+                if (editor->rows().size() != 1)
+                    return QStringLiteral("rows: %1").arg(editor->rows().size());
+                // The box shows the chosen category's short name.
+                const QString wanted = TeachTargetPageFile::displayName(2);
+                return combo->currentText() == wanted ? QString() : QStringLiteral("category: ") + combo->currentText();
+            };
+            break;
+        }
         case CharacterStripLabel: {
             // A sub-page id from a page file that holds the name of the window's "new column" label.
             auto *window = new CDianZiShuMainDialog();
@@ -371,6 +397,7 @@ private slots:
         QTest::newRow("word table: delete named as an edit cell") << WordTableDelete;
         QTest::newRow("character table: add row named as a row delete") << CharacterTableAddRow;
         QTest::newRow("word pairs: row audio named as a row delete and a form label") << WordPairAudio;
+        QTest::newRow("teaching goals: category named as a row delete") << GoalCategory;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
     }
