@@ -1,4 +1,5 @@
 #include "cdzscourselayoutdialog.h"
+#include "controlrole.h"
 #include "ui_cdzscourselayoutdialog.h"
 
 #include "caddkechengdialog.h"
@@ -183,7 +184,7 @@ QList<int> CDzsCourseLayoutDialog::pageNumbers() const
     QList<int> numbers;
     for (int i = 0; i < m_pageNumLayout->count(); ++i) {
         if (QWidget *w = m_pageNumLayout->itemAt(i)->widget())
-            numbers.append(numberAfterLastUnderscore(w->objectName()));
+            numbers.append(ControlRole::rowNumber(w));
     }
     return numbers;
 }
@@ -255,7 +256,7 @@ void CDzsCourseLayoutDialog::showCoursePage()
         QWidget *label = m_pageNumLayout->itemAt(i)->widget();
         if (!label)
             continue;
-        const bool current = numberAfterLastUnderscore(label->objectName()) == c;
+        const bool current = ControlRole::rowNumber(label) == c;
         label->setStyleSheet(QLatin1String(current ? kPageNumSelectedStyle : kPageNumStyle));
     }
 }
@@ -287,6 +288,7 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
 
     auto *picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("label_tupian_%1").arg(id));
+    ControlRole::set(picture, QStringLiteral("cover"), id);
     picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     picture->setMinimumSize(106, 136);
     picture->setStyleSheet(cachedCoverStyle(course, QString()));
@@ -305,6 +307,7 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
     // card's buttons out of view.
     auto *name = new ElidedLabel(one);
     name->setObjectName(QStringLiteral("label_1_1_%1").arg(id));
+    ControlRole::set(name, QStringLiteral("title"), id);
     name->setStyleSheet(QStringLiteral("color:#333333;"));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name->setFont(font);
@@ -313,6 +316,7 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
     oneLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto *published = new QLabel(one);
     published->setObjectName(QStringLiteral("label_1_2_%1").arg(id));
+    ControlRole::set(published, QStringLiteral("published"), id);
     published->setText(tr("已上架"));
     published->setStyleSheet(QStringLiteral("color:#298AE4;"));
     published->setFont(font);
@@ -322,6 +326,7 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
 
     auto *summary = new QLabel(frame);
     summary->setObjectName(QStringLiteral("label_three_%1").arg(id));
+    ControlRole::set(summary, QStringLiteral("summary"), id);
     summary->setWordWrap(true);
     summary->setToolTip(Qt::convertFromPlainText(course.summary));
     summary->setTextFormat(Qt::RichText);
@@ -352,6 +357,7 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
 
     struct Button {
         const char *name;
+        const char *action;
         QString text;
         int width;
         QString icon;
@@ -361,18 +367,19 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
     const QString yindaoye = QStringLiteral(":/yindaoye/resource/image/yindaoye/");
     const QString mulu = QStringLiteral(":/mulu/resource/image/mulu/");
     const Button buttons[] = {
-        {"label_4_3_%1", tr("  基础设置"), 90, yindaoye + "shezhi_n.png", yindaoye + "shezhi_h.png", 9},
-        {"label_4_4_%1", tr("    课程设计"), 90, mulu + "bianji.png", mulu + "bianji_h.png", 9},
-        {"label_4_6_%1", tr("  上传"), 76, yindaoye + "fabu_n.png", yindaoye + "fabu_h.png", 13},
-        {"label_4_import_%1", tr("    导入 "), 76, yindaoye + "daoru_n.png", yindaoye + "daoru_h.png", 13},
-        {"label_4_export_%1", tr("    导出 "), 76, yindaoye + "daochu_n.png", yindaoye + "daochu_h.png", 13},
-        {"label_4_7_%1", tr("  删除"), 76, yindaoye + "shanchu_n.png", yindaoye + "shanshu_h.png", 13},
+        {"label_4_3_%1", "settings", tr("  基础设置"), 90, yindaoye + "shezhi_n.png", yindaoye + "shezhi_h.png", 9},
+        {"label_4_4_%1", "design", tr("    课程设计"), 90, mulu + "bianji.png", mulu + "bianji_h.png", 9},
+        {"label_4_6_%1", "publish", tr("  上传"), 76, yindaoye + "fabu_n.png", yindaoye + "fabu_h.png", 13},
+        {"label_4_import_%1", "import", tr("    导入 "), 76, yindaoye + "daoru_n.png", yindaoye + "daoru_h.png", 13},
+        {"label_4_export_%1", "export", tr("    导出 "), 76, yindaoye + "daochu_n.png", yindaoye + "daochu_h.png", 13},
+        {"label_4_7_%1", "delete", tr("  删除"), 76, yindaoye + "shanchu_n.png", yindaoye + "shanshu_h.png", 13},
     };
     font = m_font;
     font.setPixelSize(13);
     for (const Button &b : buttons) {
         auto *label = new QLabel(four);
         label->setObjectName(QString::fromLatin1(b.name).arg(id));
+        ControlRole::set(label, QLatin1String(b.action), id);
         label->setText(b.text);
         label->setFixedSize(b.width, 26);
         label->setAlignment(Qt::AlignCenter);
@@ -394,6 +401,7 @@ int CDzsCourseLayoutDialog::addPageNumLabels(int first, int last)
         auto *label = new QLabel(ui->widget_page_num);
         label->setText(QString::number(number));
         label->setObjectName(QStringLiteral("label_page_num_%1").arg(number));
+        ControlRole::set(label, QStringLiteral("pageNumber"), number);
         label->setFixedSize(40, 40);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(CMethodJieXi::getFont(13));
@@ -439,8 +447,8 @@ void CDzsCourseLayoutDialog::replaceProjectInfoSlot()
         return;
     const QList<QLabel *> labels = card->findChildren<QLabel *>();
     for (QLabel *label : labels) {
-        const QString name = label->objectName();
-        if (name.contains(QLatin1String("label_tupian_"))) {
+        const QString action = ControlRole::action(label);
+        if (action == QLatin1String("cover")) {
             QString path = QString::fromLatin1(kDefaultCover);
             if (ProjectCourseRecord::isPlainFileName(c.pic)) {
                 path = ProjectCourseRecord::projectFolder(c) + QStringLiteral("/vemoyw/images/") + c.pic;
@@ -450,12 +458,12 @@ void CDzsCourseLayoutDialog::replaceProjectInfoSlot()
             }
             label->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-image:")
                                  + ProjectCourseRecord::styleUrl(path) + QLatin1Char(';'));
-        } else if (name.contains(QLatin1String("label_1_1_"))) {
+        } else if (action == QLatin1String("title")) {
             if (auto *elided = qobject_cast<ElidedLabel *>(label))
                 elided->setFullText(c.name);
             else
                 label->setText(c.name);
-        } else if (name.contains(QLatin1String("label_three_"))) {
+        } else if (action == QLatin1String("summary")) {
             label->setToolTip(Qt::convertFromPlainText(c.summary));
             label->setText(tr("课文概述：%1").arg(cutSummary(c.summary)).toHtmlEscaped());
         }
@@ -496,9 +504,9 @@ void CDzsCourseLayoutDialog::refreshCoursePics()
             continue;
         const QList<QLabel *> labels = card->findChildren<QLabel *>();
         for (QLabel *label : labels) {
-            if (!label->objectName().contains(QLatin1String("label_tupian_")))
+            if (!ControlRole::is(label, "cover"))
                 continue;
-            const int projectId = numberAfterLastUnderscore(label->objectName());
+            const int projectId = ControlRole::rowNumber(label);
             for (const struProjectCourse &course : qAsConst(m_courseList)) {
                 if (course.project_id == projectId) {
                     label->setStyleSheet(cachedCoverStyle(course, QString()));
@@ -522,36 +530,38 @@ bool CDzsCourseLayoutDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_4_3_"))) {
-        editCourse(name);
+    // The cards' controls say what they are and whose course they stand for.
+    const QString action = ControlRole::action(watched);
+    const int row = ControlRole::rowNumber(watched);
+    if (action == QLatin1String("settings")) {
+        editCourse(row);
         return false;
     }
-    if (name.contains(QLatin1String("label_4_7_"))) {
-        deleteCourse(name);
+    if (action == QLatin1String("delete")) {
+        deleteCourse(row);
         return false;
     }
-    if (name.contains(QLatin1String("label_4_4_"))) {
-        openCourse(name);
+    if (action == QLatin1String("design")) {
+        openCourse(row);
         return false;
     }
-    if (name.contains(QLatin1String("label_4_6_"))) {
+    if (action == QLatin1String("publish")) {
         if (auto *label = qobject_cast<QLabel *>(watched))
             publishCourse(label);
         return false;
     }
-    if (name.contains(QLatin1String("label_4_import_"))) {
-        importCourseClicked(name);
+    if (action == QLatin1String("import")) {
+        importCourseClicked(row);
         return false;
     }
-    if (name.contains(QLatin1String("label_4_export_"))) {
-        exportCourseClicked(name);
+    if (action == QLatin1String("export")) {
+        exportCourseClicked(row);
         return false;
     }
-    if (name.contains(QLatin1String("label_page_num_"))) {
-        const int number = numberAfterLastUnderscore(name);
-        if (number != m_iCurPage) {
-            m_iCurPage = number;
+    const QString name = watched->objectName();
+    if (action == QLatin1String("pageNumber")) {
+        if (row != m_iCurPage) {
+            m_iCurPage = row;
             showCoursePage();
         }
     } else if (name == QLatin1String("label_page_left")) {
@@ -598,7 +608,11 @@ void CDzsCourseLayoutDialog::showTips(const QString &text, int ms)
 
 void CDzsCourseLayoutDialog::selectCourseCard(const QString &objectName)
 {
-    const int id = numberAfterLastUnderscore(objectName);
+    selectCourseCard(numberAfterLastUnderscore(objectName));
+}
+
+void CDzsCourseLayoutDialog::selectCourseCard(int id)
+{
     int index = -1;
     for (int i = 0; i < m_courseList.size(); ++i) {
         if (m_courseList.at(i).project_id == id) {
@@ -640,9 +654,9 @@ bool CDzsCourseLayoutDialog::runFolderChooser(const QString &hint, int mode)
     return result == 0 && g_dialogConfirmed;
 }
 
-void CDzsCourseLayoutDialog::editCourse(const QString &objectName)
+void CDzsCourseLayoutDialog::editCourse(int projectId)
 {
-    selectCourseCard(objectName);
+    selectCourseCard(projectId);
     bool found = isFolder(localProjectFolder(projectCourse));
     if (!found) {
         struProjectCourse stored = projectCourse;
@@ -660,9 +674,9 @@ void CDzsCourseLayoutDialog::editCourse(const QString &objectName)
     execAddKeChengDialog();
 }
 
-void CDzsCourseLayoutDialog::deleteCourse(const QString &objectName)
+void CDzsCourseLayoutDialog::deleteCourse(int projectId)
 {
-    selectCourseCard(objectName);
+    selectCourseCard(projectId);
     g_messageBoxCode = MsgDeleteProjectCourse;
     auto *box = new FrmMessageBoxDialog();
     box->setMessage(tr("删除后的资源无法恢复,\n是否删除该资源?"), 0);
@@ -710,16 +724,16 @@ void CDzsCourseLayoutDialog::deleteProjectCourseSlot()
     setCourseLayout();
 }
 
-void CDzsCourseLayoutDialog::openCourse(const QString &objectName)
+void CDzsCourseLayoutDialog::openCourse(int projectId)
 {
     curSuccessLabel = nullptr;
-    selectCourseCard(objectName);
+    selectCourseCard(projectId);
     bOpenOrAdd = true;
     g_isNewCourse = 0;
     // An opened course is fetched as itself, whatever template an earlier dialog left chosen.
     iMuBanIndex = -1;
 
-    const int id = numberAfterLastUnderscore(objectName);
+    const int id = projectId;
     int index = -1;
     for (int i = 0; i < m_courseList.size() && index < 0; ++i) {
         if (m_courseList.at(i).project_id == id)
@@ -772,7 +786,7 @@ void CDzsCourseLayoutDialog::openCourse(const QString &objectName)
 
 void CDzsCourseLayoutDialog::publishCourse(QLabel *label)
 {
-    selectCourseCard(label->objectName());
+    selectCourseCard(ControlRole::rowNumber(label));
     if (g_uploadCount >= 5 && projectCourse.shangJiaStatus != 1) {
         showTips(tr("   您上传的课件已超过上限，为不影响您的使用，  \n请前往我的创作中进行删减。  "), 5000);
         return;
@@ -782,7 +796,7 @@ void CDzsCourseLayoutDialog::publishCourse(QLabel *label)
         if (QWidget *card = row->parentWidget()) {
             const QList<QLabel *> labels = card->findChildren<QLabel *>();
             for (QLabel *candidate : labels) {
-                if (candidate->objectName().contains(QLatin1String("label_1_2_")))
+                if (ControlRole::is(candidate, "published"))
                     curSuccessLabel = candidate;
             }
         }
@@ -819,9 +833,9 @@ void CDzsCourseLayoutDialog::faBuProjectCourseSlot()
         emit uploadFaBuCourseDirSignal();
 }
 
-void CDzsCourseLayoutDialog::importCourseClicked(const QString &objectName)
+void CDzsCourseLayoutDialog::importCourseClicked(int projectId)
 {
-    selectCourseCard(objectName);
+    selectCourseCard(projectId);
     if (!runFolderChooser(tr("选择导入项目的路径,如H:/一年级上册课件"), 2))
         return;
     const QString source = m_downloadProjectDialog->form()->lineEdit->text().trimmed();
@@ -829,9 +843,9 @@ void CDzsCourseLayoutDialog::importCourseClicked(const QString &objectName)
                              + QStringLiteral(".zip"));
 }
 
-void CDzsCourseLayoutDialog::exportCourseClicked(const QString &objectName)
+void CDzsCourseLayoutDialog::exportCourseClicked(int projectId)
 {
-    selectCourseCard(objectName);
+    selectCourseCard(projectId);
     if (!runFolderChooser(tr("选择导出项目的路径，如"), 2))
         return;
     const QString destination = m_downloadProjectDialog->form()->lineEdit->text().trimmed();

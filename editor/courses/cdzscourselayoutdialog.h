@@ -49,6 +49,7 @@ public:
 
     // Card actions: makes the clicked card's course current.
     void selectCourseCard(const QString &objectName);
+    void selectCourseCard(int projectId);
     // Zip export into destDir and import from sourceDir over the course's project folder.
     void exportCourse(QString sourceDir, QString destDir);
     void importCourse(QString sourceDir, QString copyTarget);
@@ -99,12 +100,12 @@ protected:
 
 private:
     void showTips(const QString &text, int ms = 3000);
-    void editCourse(const QString &objectName);
-    void deleteCourse(const QString &objectName);
-    void openCourse(const QString &objectName);
+    void editCourse(int projectId);
+    void deleteCourse(int projectId);
+    void openCourse(int projectId);
     void publishCourse(QLabel *label);
-    void importCourseClicked(const QString &objectName);
-    void exportCourseClicked(const QString &objectName);
+    void importCourseClicked(int projectId);
+    void exportCourseClicked(int projectId);
     bool runFolderChooser(const QString &hint, int mode);
     QString storedProjectPath(const struProjectCourse &course) const;
     void packCourse(const QString &sourceDir, const struProjectCourse &course, const QString &copyTarget,

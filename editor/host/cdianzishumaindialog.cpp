@@ -1,4 +1,5 @@
 #include "cdianzishumaindialog.h"
+#include "controlrole.h"
 #include "caddkewendialog.h"
 #include "cmubanxuanzedialog.h"
 #include "cnocontentdialog.h"
@@ -22,6 +23,8 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "frmmessageboxdialog.h"
+#include "hostframe.h"
+#include "hostpresses.h"
 #include "hostslots.h"
 #include "hoststrips.h"
 #include "mediaimport.h"
@@ -54,31 +57,6 @@ static void initHostImages()
     Q_INIT_RESOURCE(hostimages);
 }
 
-namespace {
-
-// A page of its own words until course management's page takes its place.
-QWidget *plainPage(const QString &objectName, const QString &text)
-{
-    auto *page = new QLabel(text);
-    page->setObjectName(objectName);
-    page->setAlignment(Qt::AlignCenter);
-    page->setStyleSheet(QStringLiteral("QLabel{color:#999999;font-size:16px;background-color:rgb(248, 248, 248);}"));
-    return page;
-}
-
-// The form's labels the window reacts to from the start; the text tools are switched on and
-// off by setToolBarState.
-const char *const kFilteredLabels[] = {
-    "label_add_sz", "label_ce_tupian", "label_ce_danyuan", "label_ce_kewen", "label_new", "label_zhuye",
-    "label_zhuye_pic", "label_import_data", "label_clear_geshi", "label_zhipai", "label_lingqu", "label_xiangqing",
-    "label_tijiao", "label_manager_tijiao", "label_xiazai", "label_baocun", "label_baocun_pic", "label_yulan",
-    "label_yulan_pic", "label_dakai", "label_dakai_pic", "label_muban", "label_add_neirong", "label_add_shengzi",
-    "label_add_delete_shengzi", "label_add_pinyin", "label_add_yuandian", "label_add_red", "label_delete_red",
-    "label_xiahuaxian", "label_block_tupian", "label_tanchuang_wenzhang", "label_add_shengdiao", "label_kongge",
-    "label_xiahuaxian_shuru", "label_fuxuankuang"};
-
-} // namespace
-
 CDianZiShuMainDialog::CDianZiShuMainDialog(QWidget *parent)
     : CDzsEditorPage(parent)
     , ui(new Ui::CDianZiShuMainDialog)
@@ -97,119 +75,7 @@ CDianZiShuMainDialog::~CDianZiShuMainDialog()
 
 void CDianZiShuMainDialog::buildWindow()
 {
-    ui->label_left_sz->hide();
-    ui->label_right_sz->hide();
-    ui->frame_shengzi->hide();
-    ui->widget_neirong->setMouseTracking(true);
-
-    for (const char *name : kFilteredLabels) {
-        if (QWidget *label = findChild<QWidget *>(QLatin1String(name)))
-            label->installEventFilter(this);
-    }
-
-    ui->treeWidget->setHeaderHidden(true);
-    m_lanMuLayout = new FlowLayout(ui->widget_neirong, 0, 0, 0);
-    m_neiRongLayout = new FlowLayout(ui->widget_neirong_info, 0, 10, 5);
-    // The page strip is one row of tiles that scrolls inside the window; its bar shows under
-    // the tiles only while they are wider than the room the window gives them.
-    QScrollBar *stripBar = ui->scrollArea_neirong_info->horizontalScrollBar();
-    connect(stripBar, &QScrollBar::rangeChanged, this, [this, stripBar](int, int max) {
-        ui->scrollArea_neirong_info->setFixedHeight(ui->widget_neirong_info->maximumHeight()
-                                                    + (max > 0 ? stripBar->sizeHint().height() : 0));
-    });
-    // The buttons beside it stay level with the tiles, as high as a tile, when the bar shows.
-    const int tileRow = ui->widget_neirong_info->maximumHeight();
-    for (int i = 0; i < ui->horizontalLayout_2->count(); ++i) {
-        QWidget *button = ui->horizontalLayout_2->itemAt(i)->widget();
-        if (!button || button == ui->scrollArea_neirong_info)
-            continue;
-        if (button->maximumHeight() >= tileRow)
-            button->setMinimumHeight(tileRow);
-        ui->horizontalLayout_2->setAlignment(button, Qt::AlignTop);
-    }
-    m_dispatch = std::make_unique<PageDispatch>(this);
-    m_strips = std::make_unique<HostStrips>(this);
-    m_slots = std::make_unique<HostSlots>(this);
-    m_charStrip = std::make_unique<CharacterStrip>(this);
-    m_stripEditing = std::make_unique<StripEditing>(this);
-    m_textTools = std::make_unique<TextTools>(this);
-    m_media = std::make_unique<MediaImport>(this);
-    // The pinyin tool looks the readings up in the platform's dictionary.
-    DictionaryLookup::install();
-
-    m_pMaskWidget = new QWidget(this);
-    m_pMaskWidget->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.3);}"));
-    m_pMaskWidgetDark = new QWidget(this);
-    m_pMaskWidgetDark->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.6);}"));
-    for (QWidget *mask : {m_pMaskWidget, m_pMaskWidgetDark}) {
-        mask->setGeometry(0, 0, 1, 1);
-        mask->hide();
-    }
-
-    ui->label_danxuankuang->hide();
-    ui->widget_shangchuan->hide();
-    ui->label_2->hide();
-
-    m_pageLayout = new QStackedLayout(ui->scrollAreaWidgetContents);
-    // Made without a parent: the layout adopts it as a page, not as a window of its own.
-    m_noContentPage = new CNoContentDialog();
-    // The about-us editor of its family's dialog row; a plain page until it is built.
-    m_aboutUsPage = PageEditorTable::createDialog(QStringLiteral("CAboutUsInfoDialog"));
-    if (!m_aboutUsPage)
-        m_aboutUsPage = plainPage(QStringLiteral("aboutUsPage"), tr("关于我们"));
-    m_pageLayout->addWidget(m_noContentPage);
-    m_pageLayout->addWidget(m_aboutUsPage);
-    m_pageLayout->setCurrentWidget(m_noContentPage);
-
-    ui->label_muban->hide();
-    ui->widget_caozuo->hide();
-    ui->scrollArea_neirong_info->hide();
-    ui->label_add_neirong->hide();
-    ui->frame_caozuo->hide();
-    initTuPianComboBox();
-    ui->label_new->hide();
-
-    m_pRenameItemDialog = new CRenameItemDialog();
-    connect(m_pRenameItemDialog, SIGNAL(renameNeiRongTextSignal(QString)), this, SLOT(renameNeiRongTextSlot(QString)));
-    connect(m_pRenameItemDialog, SIGNAL(renameLanMuTextSignal(QString)), this, SLOT(renameLanMuTextSlot(QString)));
-
-    connect(ui->treeWidget, SIGNAL(clearFlowLayoutNeiRong()), this, SLOT(clearFlowLayoutNeiRongSlot()));
-    connect(ui->treeWidget, SIGNAL(deleteNeiRongLayoutSignal()), this, SLOT(neiRongTopWidgetLayout()));
-    connect(ui->treeWidget, SIGNAL(changeFlowLayoutNeiRong()), this, SLOT(changeFlowLayoutNeiRongSlot()));
-    connect(ui->treeWidget, SIGNAL(setTopItemIconPath(QString)), this, SLOT(setTopItemIconPathSlot(QString)));
-    connect(ui->treeWidget, SIGNAL(showMuBanXuanZeDlg()), this, SLOT(showMuBanXuanZeDlg()));
-    connect(ui->treeWidget, SIGNAL(toNoContentPage()), this, SLOT(toNoContentPageSlot()));
-    connect(ui->treeWidget, SIGNAL(danYuanSaveNeiRongSignal()), this, SLOT(danYuanSaveNeiRongSlot()));
-    connect(ui->treeWidget, SIGNAL(toAboutUsPage()), this, SLOT(toAboutUsPageSlot()));
-    // A deleted unit or lesson has lost its folder already: the course files follow at once.
-    connect(ui->treeWidget, &CTreeWidget::treeItemDeleted, this, [this] {
-        strCurrentPath = strCurProjectPath;
-        saveJsonFile();
-    });
-    connect(ui->comboBox_weizhi, SIGNAL(currentIndexChanged(int)), this, SLOT(weiZhiOnChanged(int)));
-
-    CourseSaver::Hooks hooks;
-    hooks.outline = [this] { return ui->treeWidget->courseOutline(); };
-    hooks.editorForKey = [this](const QString &key) { return editorForKey(key); };
-    hooks.stripTexts = [this] {
-        QStringList texts;
-        for (int i = 0; i < ui->horizontalLayout_8->count(); ++i) {
-            auto *label = qobject_cast<QLabel *>(ui->horizontalLayout_8->itemAt(i)->widget());
-            if (label && label->objectName().contains(QLatin1String("label")))
-                texts << label->text();
-        }
-        return texts;
-    };
-    m_saver = std::make_unique<CourseSaver>(hooks, &strCurrentPath, &lastSaveTime);
-    m_templateCopy = std::make_unique<CourseTemplateCopy>(&strCurrentPath, &m_strHtmlCurrentPath);
-
-    ui->frame_caozuo->hide();
-    ui->frame_quanbuneirong->hide();
-    m_neiRongInfoList.clear();
-    m_keWenNeiRongList.clear();
-    iWeiZhiIndex = 0;
-    setToolBarState(ToolBarState::allOff());
-    lastSaveTime = int(QDateTime::currentSecsSinceEpoch());
+    HostFrame::build(this);
 }
 
 // ---- saving and opening
@@ -902,112 +768,5 @@ bool CDianZiShuMainDialog::eventFilter(QObject *watched, QEvent *event)
 
 void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
 {
-    m_lastMousePos = event->pos();
-    m_lastMouseObject = watched->objectName();
-    const QString name = watched->objectName();
-    auto is = [&name](const char *n) { return name == QLatin1String(n); };
-    auto has = [&name](const char *n) { return name.contains(QLatin1String(n)); };
-    auto treeItemChosen = [this] {
-        return ui->treeWidget->pCurrentItem && ui->treeWidget->pCurrentItem != ui->treeWidget->m_aboutUsItem;
-    };
-
-    if (is("label_ce_tupian")) {
-        uploadResourceFileSlot(QStringLiteral("backgroundImg"), 1, 0);
-    } else if (is("label_ce_danyuan")) {
-        if (treeItemChosen()) {
-            ui->treeWidget->addDanYuanItem();
-            ui->frame_caozuo->hide();
-        } else {
-            DialogRunner::showNotice(tr("请选择单元或者目录"));
-        }
-    } else if (is("label_ce_kewen")) {
-        ui->frame_caozuo->hide();
-        if (treeItemChosen()) {
-            ui->treeWidget->m_pAddKeWenDialog->resetAddKeWenDialog();
-            DialogRunner::exec(ui->treeWidget->m_pAddKeWenDialog);
-        } else {
-            DialogRunner::showNotice(tr("请选择单元或者目录"));
-        }
-    } else if (has("label_new") || has("label_add_content")) {
-        bNewLanMu = true;
-        showMuBanXuanZeDlg();
-    } else if (has("label_comboBox_")) {
-        m_slots->chooseTuPianShape(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt());
-    } else if (is("label_import_data")) {
-        m_textTools->importData();
-    } else if (is("label_clear_geshi")) {
-        m_textTools->pasteWithoutFormat();
-    } else if (is("label_add_shengdiao")) {
-        addShengDiaoToEdit(QString());
-    } else if (is("label_muban")) {
-    } else if (is("label_dakai") || is("label_dakai_pic")) {
-        openProjectFolder();
-    } else if (is("label_yulan") || is("label_yulan_pic")) {
-        previewCourse();
-    } else if (is("label_baocun") || is("label_baocun_pic")) {
-        saveToDisk();
-    } else if (is("label_zhuye") || is("label_zhuye_pic")) {
-        backToCourseList();
-    } else if (is("label_xiangqing")) {
-        showTaskDetails();
-    } else if (is("label_manager_tijiao")) {
-        strCurrentPath = strCurProjectPath;
-        saveFunctionContent(true);
-        emit shangChuanKeChengSignal();
-    } else if (is("label_xiazai")) {
-        bStopUpload = false;
-        emit xiazaiKeChengSignal();
-    } else if (is("label_zhipai")) {
-        assignTask();
-    } else if (is("label_lingqu")) {
-        bStopUpload = false;
-        emit lingquKeChengSignal();
-    } else if (is("label_tijiao")) {
-        strCurrentPath = strCurProjectPath;
-        saveFunctionContent(true);
-        bStopUpload = false;
-        emit tijiaoKeChengSignal();
-    } else if (is("label_add_sz")) {
-        m_charStrip->addSubPage();
-    } else if (has("label_add_sz_")) {
-        m_charStrip->shengZiPressed(qobject_cast<QLabel *>(watched));
-    } else if (is("label_font_pinyin")) {
-        m_slots->greyPinYinText(true);
-    } else if (is("label_cancel_font_pinyin")) {
-        m_slots->greyPinYinText(false);
-    } else if (is("label_kongge")) {
-        addKongGeToEdit();
-    } else if (is("label_xiahuaxian_shuru")) {
-        addXiaHuaXianToEdit();
-    } else if (is("label_fuxuankuang")) {
-        m_slots->addFuXuanKuangToEdit();
-    } else if (is("label_add_shengzi")) {
-    } else if (is("label_add_pinyin")) {
-        addPinYinToEdit();
-    } else if (is("label_add_yuandian")) {
-        addYuanDianToEdit();
-    } else if (is("label_tanchuang_wenzhang")) {
-        addTanChuangToEdit();
-    } else if (is("label_block_tupian")) {
-        // The editor names the target key of its picture block ("blockTuPian", "ydMuBiao").
-        if (CPageEditorBase *editor = m_textTools->shownEditorWith(CPageEditorBase::PictureBlockTool)) {
-            const QString key = editor->textToolKey(CPageEditorBase::PictureBlockTool);
-            if (!key.isEmpty())
-                uploadResourceFileSlot(key, 1, 0);
-        }
-    } else if (has("label_add_shengzi_") || is("label_add_delete_shengzi")) {
-    } else if (has("label_add_red")) {
-        addRedToEdit();
-    } else if (has("label_delete_red")) {
-        deleteRedToEdit();
-    } else if (is("label_xiahuaxian")) {
-        toggleXiaHuaXianToEdit();
-    } else if (is("label_add_neirong")) {
-        bNewLanMu = false;
-        showMuBanXuanZeDlg();
-    } else if (has("label_tupian")) {
-        m_strips->neiRongPressed(qobject_cast<QLabel *>(watched), event->pos());
-    } else if (has("label_lanmu")) {
-        m_strips->lanMuPressed(qobject_cast<QLabel *>(watched), event->pos());
-    }
+    HostPresses::press(this, watched, event);
 }

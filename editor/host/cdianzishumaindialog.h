@@ -253,6 +253,8 @@ private:
     std::unique_ptr<MediaImport> m_media;
 
     friend class CharacterStrip;
+    friend class HostFrame;
+    friend class HostPresses;
     friend class HostSlots;
     friend class HostStrips;
     friend class MediaImport;

@@ -1,4 +1,5 @@
 #include "characterstrip.h"
+#include "controlrole.h"
 
 #include "cdianzishumaindialog.h"
 #include "ui_cdianzishumaindialog.h"
@@ -24,11 +25,6 @@
 Q_LOGGING_CATEGORY(lcCharStrip, "vemo.editor.characterstrip", QtInfoMsg)
 
 namespace {
-
-QString idOf(const QString &objectName)
-{
-    return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1);
-}
 
 const QString &currentStyle()
 {
@@ -88,7 +84,7 @@ QString CharacterStrip::newLabelId() const
     QSet<int> taken;
     for (QLabel *label : labels()) {
         bool numeric = false;
-        const int id = idOf(label->objectName()).toInt(&numeric);
+        const int id = ControlRole::row(label).toInt(&numeric);
         if (numeric)
             taken.insert(id);
     }
@@ -105,6 +101,7 @@ void CharacterStrip::addShengZiLabel(const QString &text, const QString &id)
     auto *label = new QLabel(h);
     const QString labelId = id.isEmpty() ? newLabelId() : id;
     label->setObjectName(QStringLiteral("label_add_sz_") + labelId);
+    ControlRole::set(label, QLatin1String(kCharacterAction), labelId);
     if (m_filling) {
         bool numeric = false;
         const int value = labelId.toInt(&numeric);
@@ -201,7 +198,7 @@ void CharacterStrip::addPinYinZiCiPage()
     if (!words)
         return;
     if (QLabel *current = words->currentStripLabel())
-        words->storeSubPage(idOf(current->objectName()));
+        words->storeSubPage(ControlRole::row(current));
     qCDebug(lcCharStrip) << "addShengZiLabel2:";
     addShengZiLabel(QString(), QString());
     words->clearSubPageForm();
@@ -215,8 +212,8 @@ void CharacterStrip::shengZiPressed(QLabel *pressed)
         return;
     QLabel *current = editor->currentStripLabel();
     const bool card = shown == SubPageStripEditor::CharacterCards;
-    // Cards are found by their character, word pages by the id in the label's name.
-    auto keyOf = [card](QLabel *label) { return card ? label->text() : idOf(label->objectName()); };
+    // Cards are found by their character, word pages by the id their label was given.
+    auto keyOf = [card](QLabel *label) { return card ? label->text() : ControlRole::row(label); };
 
     if (card) {
         if (!current)
@@ -282,7 +279,7 @@ void CharacterStrip::deleteShengZi()
         return;
     const bool card = shown == SubPageStripEditor::CharacterCards;
     const int index = editor->currentStripIndex();
-    const QString key = card ? label->text() : idOf(label->objectName());
+    const QString key = card ? label->text() : ControlRole::row(label);
     editor->removeSubPage(key);
 
     m_host->ui->horizontalLayout_8->removeWidget(label);
@@ -306,7 +303,7 @@ void CharacterStrip::deleteShengZi()
     } else {
         editor->setCurrentStripLabel(neighbour);
         editor->setCurrentStripIndex(at);
-        editor->showSubPage(idOf(neighbour->objectName()));
+        editor->showSubPage(ControlRole::row(neighbour));
     }
     setShengZiLabelStyle();
 }
@@ -344,7 +341,7 @@ void CharacterStrip::importShengZiInfoLayout(const QString &strDlgName)
     m_fillingIds = CourseIdSource::idsOf(keWenNeiRongList);
     for (QLabel *label : labels()) {
         bool numeric = false;
-        const int id = idOf(label->objectName()).toInt(&numeric);
+        const int id = ControlRole::row(label).toInt(&numeric);
         if (numeric)
             m_fillingIds.insert(id);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "subpagestripeditor.h"
+
 #include <QPoint>
 #include <QSet>
 #include <QString>
@@ -16,6 +18,9 @@ class SubPageStripEditor;
 class CharacterStrip
 {
 public:
+    // Role of the strip's labels; their row is the sub-page's id.
+    static constexpr const char *kCharacterAction = SubPageStripEditor::kStripLabelAction;
+
     explicit CharacterStrip(CDianZiShuMainDialog *host);
 
     // The editor on screen when it has sub-pages (kind tells which kind); null otherwise.

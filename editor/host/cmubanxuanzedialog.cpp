@@ -1,4 +1,5 @@
 #include "cmubanxuanzedialog.h"
+#include "controlrole.h"
 #include "popuplook.h"
 #include "ui_cmubanxuanzedialog.h"
 
@@ -71,9 +72,12 @@ CMuBanXuanZeDialog::CMuBanXuanZeDialog(QWidget *parent)
 
     m_pFlowLayout = new FlowLayout(ui->scrollAreaWidgetContents, 0, 0, 0);
     ui->label_popup_close->installEventFilter(this);
+    // The form's type tabs end in their template type.
     for (QLabel *tab : ui->widget_3->findChildren<QLabel *>()) {
-        if (tab->objectName().contains(QLatin1String("label_muban_")))
+        if (tab->objectName().contains(QLatin1String("label_muban_"))) {
+            ControlRole::set(tab, QStringLiteral("typeTab"), tab->objectName().right(1));
             tab->installEventFilter(this);
+        }
     }
     m_iMuBanLeiXing = 0;
     connect(ui->pushButton_queding, &QPushButton::clicked, this, &CMuBanXuanZeDialog::onPushButtonQueDingSlot);
@@ -138,6 +142,7 @@ void CMuBanXuanZeDialog::addMuBanWidget(const struMuBanInfo &info, int row)
     preview->setStyleSheet(QStringLiteral(
         "QLabel{border:1px solid #bcbcbc;border-radius:6px;border-image: url(:/mubanpic/resource/image/mubanpic/yulan_normal.png);}"
         "QLabel:hover{border:1px solid #bcbcbc;border-radius:6px;border-image: url(:/mubanpic/resource/image/mubanpic/yulan_hover.png);}"));
+    ControlRole::set(preview, QStringLiteral("preview"), key);
     preview->installEventFilter(this);
 
     auto *picture = new QLabel(inner);
@@ -145,6 +150,7 @@ void CMuBanXuanZeDialog::addMuBanWidget(const struMuBanInfo &info, int row)
     picture->setGeometry(1, 40, 218, 148);
     picture->setCursor(Qt::PointingHandCursor);
     picture->setStyleSheet(QStringLiteral("border:0px;image: url(%1);").arg(picturePath(key)));
+    ControlRole::set(picture, QStringLiteral("tile"), key);
     picture->installEventFilter(this);
 
     auto *caption = new QLabel(inner);
@@ -161,7 +167,7 @@ void CMuBanXuanZeDialog::addMuBanWidget(const struMuBanInfo &info, int row)
 void CMuBanXuanZeDialog::resetLeiXingLabels()
 {
     for (QLabel *tab : ui->widget_3->findChildren<QLabel *>()) {
-        if (!tab->objectName().contains(QLatin1String("label_muban_")))
+        if (!ControlRole::is(tab, "typeTab"))
             continue;
         tab->setStyleSheet(tab == ui->label_muban_quanbu_0 ? selectedTabStyle() : plainTabStyle());
     }
@@ -213,22 +219,22 @@ bool CMuBanXuanZeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return QDialog::eventFilter(watched, event);
-    const QString name = watched->objectName();
-    if (name == QLatin1String("label_popup_close")) {
+    // A tile's labels carry the template key, which comes from the platform.
+    const QString action = ControlRole::action(watched);
+    if (watched == ui->label_popup_close) {
         reject();
-    } else if (name.contains(QLatin1String(kYulanPrefix))) {
-        showPreview(name);
-    } else if (name.contains(QLatin1String("label_muban_"))) {
+    } else if (action == QLatin1String("preview")) {
+        showPreview(ControlRole::row(watched));
+    } else if (action == QLatin1String("typeTab")) {
         pressTab(qobject_cast<QLabel *>(watched));
-    } else if (name.contains(QLatin1String(kTupianPrefix))) {
-        toggleTile(name);
+    } else if (action == QLatin1String("tile")) {
+        toggleTile(watched->objectName());
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void CMuBanXuanZeDialog::showPreview(const QString &buttonName)
+void CMuBanXuanZeDialog::showPreview(const QString &key)
 {
-    const QString key = keyOf(buttonName, int(qstrlen(kYulanPrefix)));
     if (!m_pYuLanDialog)
         m_pYuLanDialog = new CYuLanPictureDialog();
     m_pYuLanDialog->setPicture(picturePath(key));
@@ -239,11 +245,10 @@ void CMuBanXuanZeDialog::pressTab(QLabel *tab)
 {
     if (!tab)
         return;
-    const QString name = tab->objectName();
-    m_iMuBanLeiXing = name.right(1).toInt();
+    m_iMuBanLeiXing = ControlRole::rowNumber(tab);
     filterMuBanWidgets();
     for (QLabel *label : ui->widget_3->findChildren<QLabel *>()) {
-        if (label->objectName().contains(QLatin1String("label_muban_")))
+        if (ControlRole::is(label, "typeTab"))
             label->setStyleSheet(label == tab ? selectedTabStyle() : plainTabStyle());
     }
 }

@@ -63,7 +63,7 @@ private:
     void setMuBanNameFromTile();
     void pressTab(QLabel *tab);
     void toggleTile(const QString &pictureName);
-    void showPreview(const QString &buttonName);
+    void showPreview(const QString &key);
     // Pages of the selection for the lesson and column; the messages of templates that
     // could not be used go to problems.
     QList<struKeWenNeiRongInfo> makePages(int lessonId, int columnId, QSet<int> &taken, QStringList &problems,

@@ -1,4 +1,5 @@
 #include "hostslots.h"
+#include "controlrole.h"
 
 #include "cdianzishumaindialog.h"
 #include "ui_cdianzishumaindialog.h"
@@ -91,6 +92,7 @@ void HostSlots::initTuPianComboBox()
     for (int n = 0; n < 3; ++n) {
         auto *label = new QLabel();
         label->setObjectName(QStringLiteral("label_comboBox_") + QString::number(n));
+        ControlRole::set(label, QLatin1String(kShapeAction), n);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setMargin(10);
         label->setStyleSheet(QStringLiteral("QLabel{image: url(%1);}QLabel:hover{background-color:#eeeeee;image: url(%2);}")

@@ -12,6 +12,9 @@ class QTextEdit;
 class HostSlots
 {
 public:
+    // Role of the picture shape labels; their row is the shape's number.
+    static constexpr const char *kShapeAction = "shape";
+
     explicit HostSlots(CDianZiShuMainDialog *host);
 
     void panDuanLanMuStatus();

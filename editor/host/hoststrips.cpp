@@ -1,4 +1,5 @@
 #include "hoststrips.h"
+#include "controlrole.h"
 
 #include "cdianzishumaindialog.h"
 #include "ui_cdianzishumaindialog.h"
@@ -84,6 +85,7 @@ QLabel *HostStrips::makeLanMuLabel(const struKeWenLanMu &lanMu)
 {
     auto *label = new QLabel();
     label->setObjectName(lanMu.strLanMuObjName);
+    ControlRole::set(label, QLatin1String(kColumnAction), lanMu.iLanMuId);
     label->setFixedSize(150, 50);
     label->setText(lanMu.strLanMuText);
     label->setAlignment(Qt::AlignCenter);
@@ -99,6 +101,7 @@ QLabel *HostStrips::makeNeiRongLabel(const struKeWenNeiRongInfo &page)
 {
     auto *label = new QLabel();
     label->setObjectName(page.strObjName);
+    ControlRole::set(label, QLatin1String(kPageAction), page.iNeiRongId);
     label->setFixedSize(94, 35);
     label->setText(page.strNeiRongText);
     label->setAlignment(Qt::AlignCenter);
@@ -297,7 +300,7 @@ void HostStrips::deleteLanMu()
     QLabel *label = h->m_pressedLanMuLabel;
     if (!label)
         return;
-    const int lanMuId = idOf(label->objectName());
+    const int lanMuId = ControlRole::rowNumber(label);
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -353,7 +356,7 @@ void HostStrips::deleteNeiRong()
     QLabel *label = h->m_pressedNeiRongLabel;
     if (!label)
         return;
-    const int pageId = idOf(label->objectName());
+    const int pageId = ControlRole::rowNumber(label);
     qCDebug(lcStrips) << "iNeiRongIndex:" << pageId;
 
     h->m_keWenNeiRongList = keWenNeiRongList;

@@ -15,6 +15,10 @@ class QLayout;
 class HostStrips
 {
 public:
+    // Roles of the strips' labels; their row is the column's or the page's id.
+    static constexpr const char *kColumnAction = "column";
+    static constexpr const char *kPageAction = "page";
+
     explicit HostStrips(CDianZiShuMainDialog *host);
 
     // The strips' looks.

@@ -1,4 +1,5 @@
 #include "pagedispatch.h"
+#include "controlrole.h"
 
 #include "cdianzishumaindialog.h"
 #include "ui_cdianzishumaindialog.h"
@@ -98,9 +99,8 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
     // left is saved (the save takes the sub-pages in strip order).
     if (subPages) {
         if (QLabel *current = subPages->currentStripLabel()) {
-            const QString name = current->objectName();
             const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
-            subPages->storeSubPage(card ? current->text() : name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
+            subPages->storeSubPage(card ? current->text() : ControlRole::row(current));
         }
     }
     // The page being left first, while its editor still holds it. A page whose edits cannot

@@ -4,6 +4,8 @@
 #include "ui_cdianzishumaindialog.h"
 
 #include "characterstrip.h"
+#include "controlrole.h"
+#include "hoststrips.h"
 #include "coursenames.h"
 #include "courserecordupdater.h"
 #include "crenameitemdialog.h"
@@ -26,11 +28,6 @@
 Q_LOGGING_CATEGORY(lcStripEdit, "vemo.editor.stripediting", QtInfoMsg)
 
 namespace {
-
-int idOf(const QString &objectName)
-{
-    return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1).toInt();
-}
 
 // The place a drop lands on: the dragged label goes there, the ones between move up one.
 // A drop just past the last label is the last place; further out, or before the start,
@@ -119,9 +116,9 @@ int StripEditing::dropIndex(int coordinate, int pitch)
 
 void StripEditing::mouseMoved(QObject *watched)
 {
-    const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_neirong")) || name.contains(QLatin1String("label_lanmu"))
-        || name.contains(QLatin1String("label_add_sz_")) || name.contains(QLatin1String("label_tupian")))
+    const QString action = ControlRole::action(watched);
+    if (action == QLatin1String(HostStrips::kColumnAction) || action == QLatin1String(HostStrips::kPageAction)
+        || action == QLatin1String(CharacterStrip::kCharacterAction))
         m_host->m_bDrag = true;
 }
 
@@ -130,12 +127,12 @@ void StripEditing::mouseReleased(QObject *watched, QMouseEvent *event)
     auto *label = qobject_cast<QLabel *>(watched);
     if (!label)
         return;
-    const QString name = label->objectName();
-    if (name.contains(QLatin1String("label_lanmu")))
+    const QString action = ControlRole::action(label);
+    if (action == QLatin1String(HostStrips::kColumnAction))
         releaseOnLanMu(label, event->pos());
-    else if (name.contains(QLatin1String("label_add_sz_")))
+    else if (action == QLatin1String(CharacterStrip::kCharacterAction))
         releaseOnShengZi(label, event->pos());
-    else if (name.contains(QLatin1String("label_tupian")))
+    else if (action == QLatin1String(HostStrips::kPageAction))
         releaseOnNeiRong(label, event->pos());
 }
 
@@ -156,8 +153,8 @@ void StripEditing::releaseOnLanMu(QLabel *label, const QPoint &pos)
 
     // Columns without pages have no label, so the records are moved by the labels' ids.
     QWidget *atPlace = strip->itemAt(place)->widget();
-    const int draggedId = idOf(strip->itemAt(start)->widget()->objectName());
-    const int targetId = idOf(atPlace->objectName());
+    const int draggedId = ControlRole::rowNumber(strip->itemAt(start)->widget());
+    const int targetId = ControlRole::rowNumber(atPlace);
     moveStripLabel(strip, start, place);
     h->m_iDragStartIndex = place;
 
@@ -223,8 +220,8 @@ void StripEditing::releaseOnNeiRong(QLabel *label, const QPoint &pos)
 
     const QString draggedName = strip->itemAt(start)->widget()->objectName();
     const QString targetName = strip->itemAt(place)->widget()->objectName();
-    const int draggedId = idOf(draggedName);
-    const int targetId = idOf(targetName);
+    const int draggedId = ControlRole::rowNumber(strip->itemAt(start)->widget());
+    const int targetId = ControlRole::rowNumber(strip->itemAt(place)->widget());
     moveStripLabel(strip, start, place);
     h->m_iDragStartIndex = place;
 
@@ -320,7 +317,7 @@ void StripEditing::renameLanMuText(const QString &strLanMuText)
     if (!label || !nameAccepted(strLanMuText))
         return;
     label->setText(strLanMuText);
-    const int lanMuId = idOf(label->objectName());
+    const int lanMuId = ControlRole::rowNumber(label);
     struKeWenLanMu column;
     column.strLanMuText = strLanMuText;
     column.iStatus = -1;
@@ -341,7 +338,7 @@ void StripEditing::renameNeiRongText(const QString &strNeiRongText)
     if (!label || !nameAccepted(strNeiRongText))
         return;
     label->setText(strNeiRongText);
-    const int pageId = idOf(label->objectName());
+    const int pageId = ControlRole::rowNumber(label);
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
         if (keWen.iKeWenId != iCurKeWenId)
             continue;

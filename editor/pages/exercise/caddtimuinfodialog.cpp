@@ -1,4 +1,5 @@
 #include "caddtimuinfodialog.h"
+#include "controlrole.h"
 #include "ui_caddtimuinfodialog.h"
 
 #include "cdatainterface.h"
@@ -31,10 +32,10 @@ QList<struIdName> idNames(int code, const struSqlParam &param)
     return out;
 }
 
-int numberAfterLastUnderscore(const QString &name)
+int placeOf(const QObject *choice)
 {
     bool ok = false;
-    const int n = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt(&ok);
+    const int n = ControlRole::row(choice).toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -111,6 +112,8 @@ void CAddTiMuInfoDialog::addRow(QListWidget *list, const QString &prefix, int in
     auto *item = new QListWidgetItem(list);
     auto *label = new QLabel();
     label->setObjectName(prefix + QString::number(index));
+    // Its list's name prefix says which choice it is; its row is its place in the list.
+    ControlRole::set(label, prefix, index);
     label->setTextFormat(Qt::PlainText);
     label->setText(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -312,23 +315,23 @@ bool CAddTiMuInfoDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return QDialog::eventFilter(watched, event);
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     const auto pick = [&](QComboBox *box, int &index, const QStringList &names) {
-        const int n = numberAfterLastUnderscore(name);
+        const int n = placeOf(watched);
         index = n;
         if (n >= 0 && n < names.size())
             box->setEditText(names.at(n));
         box->hidePopup();
     };
-    if (name.contains(QLatin1String("label_comboBox_leiXing_"))) {
+    if (action == QLatin1String("label_comboBox_leiXing_")) {
         pick(ui->comboBox_leixing, m_iLeiXingIndex, m_leiXingList);
-    } else if (name.contains(QLatin1String("label_comboBox_nandu_"))) {
+    } else if (action == QLatin1String("label_comboBox_nandu_")) {
         pick(ui->comboBox_nandu, m_iTiMuNanDuIndex, m_nanDuList);
-    } else if (name.contains(QLatin1String("label_comboBox_nianji_"))) {
+    } else if (action == QLatin1String("label_comboBox_nianji_")) {
         pick(ui->comboBox_nianji, m_iNianJiIndex, namesOf(m_struNianJiList));
-    } else if (name.contains(QLatin1String("label_comboBox_kewen_"))) {
+    } else if (action == QLatin1String("label_comboBox_kewen_")) {
         pick(ui->comboBox_kewen, m_iKeWenIndex, namesOf(m_struKeWenList));
-    } else if (name.contains(QLatin1String("label_comboBox_kaodian_"))) {
+    } else if (action == QLatin1String("label_comboBox_kaodian_")) {
         pick(ui->comboBox_kaodian, m_ikaoDianDuIndex, namesOf(m_struKaoDianList));
     } else if (watched == ui->label_xiayibu) {
         struTiMuInfo info;

@@ -1,4 +1,5 @@
 #include "caddxuanzetiankongdialog.h"
+#include "controlrole.h"
 #include "ui_caddxuanzetiankongdialog.h"
 
 #include "exerciseglobals.h"
@@ -94,9 +95,10 @@ void CAddXuanZeTianKongDialog::addWenTi(const QString &strWenTi, const QString &
         l->setStyleSheet(QLatin1String(kLabelStyle));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
-    const auto field = [&](const QString &name, const QString &placeholder, int y) {
+    const auto field = [&](const QString &name, const char *action, const QString &placeholder, int y) {
         auto *e = PageLayoutTools::wholeText(new QLineEdit(row));
         e->setObjectName(name + suffix);
+        ControlRole::set(e, QLatin1String(action), suffix);
         e->setGeometry(70, y, 310, 44);
         e->setMinimumHeight(44);
         e->setFont(m_font);
@@ -107,9 +109,9 @@ void CAddXuanZeTianKongDialog::addWenTi(const QString &strWenTi, const QString &
         return e;
     };
     label(QStringLiteral("label_wenti"), tr("问题："), 10);
-    QLineEdit *question = field(QStringLiteral("lineEdit_wenti"), tr("在需要输入答案的地方用“（）”括起来"), 10);
+    QLineEdit *question = field(QStringLiteral("lineEdit_wenti"), "question", tr("在需要输入答案的地方用“（）”括起来"), 10);
     label(QStringLiteral("label_daan"), tr("答案："), 60);
-    QLineEdit *answer = field(QStringLiteral("lineEdit_daan"), tr("请输入“（）”中对应的答案，答案之间用“,”隔开"), 60);
+    QLineEdit *answer = field(QStringLiteral("lineEdit_daan"), "answer", tr("请输入“（）”中对应的答案，答案之间用“,”隔开"), 60);
     if (!strWenTi.isEmpty())
         question->setText(strWenTi);
     // A stored answer stays as typed: "/" joins words of one blank, "," separates blanks.
@@ -118,6 +120,7 @@ void CAddXuanZeTianKongDialog::addWenTi(const QString &strWenTi, const QString &
     if (c - 1 > 0) {
         auto *remove = new QLabel(row);
         remove->setObjectName(QStringLiteral("label_delete") + suffix);
+        ControlRole::set(remove, QStringLiteral("delete"), suffix);
         remove->setGeometry(389, 84, 14, 16);
         remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/main/resource/image/main/delete_n.png);}\n"
                                              "QLabel:hover{border-image: url(:/main/resource/image/main/delete_s.png);}"));
@@ -156,9 +159,9 @@ void CAddXuanZeTianKongDialog::addXuanZeTianKongWanCheng()
         QString question;
         QString answer;
         for (QLineEdit *edit : row->findChildren<QLineEdit *>()) {
-            if (edit->objectName().contains(QLatin1String("lineEdit_wenti_")))
+            if (ControlRole::is(edit, "question"))
                 question = edit->text();
-            else if (edit->objectName().contains(QLatin1String("lineEdit_daan_")))
+            else if (ControlRole::is(edit, "answer"))
                 answer = edit->text();
         }
         if (question.isEmpty() || answer.isEmpty()) {
@@ -191,7 +194,7 @@ bool CAddXuanZeTianKongDialog::eventFilter(QObject *watched, QEvent *event)
         addXuanZeTianKongWanCheng();
     } else if (watched == ui->label_add_xuanxiang) {
         addWenTi(QString(), QString());
-    } else if (watched->objectName().contains(QLatin1String("label_delete_"))) {
+    } else if (ControlRole::is(watched, "delete")) {
         if (QWidget *row = qobject_cast<QWidget *>(watched->parent()))
             removeRow(row);
     }

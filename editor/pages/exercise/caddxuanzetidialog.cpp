@@ -1,4 +1,5 @@
 #include "caddxuanzetidialog.h"
+#include "controlrole.h"
 #include "ui_caddxuanzetidialog.h"
 
 #include "exerciseglobals.h"
@@ -26,11 +27,6 @@ const char *const kMarkStyle =
 const char *const kDeleteStyle = "QLabel{border-image: url(:/main/resource/image/main/delete_n.png);}\n"
                                  "QLabel:hover{border-image: url(:/main/resource/image/main/delete_s.png);}";
 
-QString rowNumberOf(const QObject *row)
-{
-    const QString name = row->objectName();
-    return name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
-}
 
 } // namespace
 
@@ -190,6 +186,7 @@ void CAddXuanZeTiDialog::addXuanXiang(const QString &strText, bool bChecked)
     if (n > 0) {
         auto *remove = new QLabel(row);
         remove->setObjectName(QStringLiteral("label_delete_%1").arg(id));
+        ControlRole::set(remove, QStringLiteral("delete"), id);
         remove->setGeometry(319, 14, 14, 16);
         remove->setStyleSheet(QLatin1String(kDeleteStyle));
         remove->setCursor(Qt::PointingHandCursor);
@@ -279,9 +276,9 @@ bool CAddXuanZeTiDialog::eventFilter(QObject *watched, QEvent *event)
             ui->lineEdit->insert(QStringLiteral("（）"));
         else if (!focus)
             showMessage(tr("在题目内容编辑框中选择插入答案的位置"), 3000);
-    } else if (name.contains(QLatin1String("label_delete_"))) {
+    } else if (ControlRole::is(watched, "delete")) {
         if (QWidget *row = qobject_cast<QWidget *>(watched->parent())) {
-            qDebug() << "delete option row" << rowNumberOf(row);
+            qDebug() << "delete option row" << ControlRole::row(watched);
             removeRow(row);
             fitOptionsArea();
         }

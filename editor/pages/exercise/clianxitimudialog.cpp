@@ -1,4 +1,5 @@
 #include "clianxitimudialog.h"
+#include "controlrole.h"
 #include "ui_clianxitimudialog.h"
 
 #include "caddpanduantidialog.h"
@@ -236,11 +237,13 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     stripLayout->setContentsMargins(margin, margin, margin, margin);
     auto *edit = new QLabel(card.frame);
     edit->setObjectName(QStringLiteral("label_bianJi_") + id);
+    ControlRole::set(edit, QStringLiteral("edit"), id);
     edit->setFixedSize(52, 22);
     edit->setCursor(Qt::PointingHandCursor);
     edit->setProperty(kCardPart, QStringLiteral("edit"));
     auto *remove = new QLabel(card.frame);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setFixedSize(52, 22);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setProperty(kCardPart, QStringLiteral("remove"));
@@ -488,19 +491,19 @@ void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)
 bool CLianXiTiMuDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        const QString name = watched->objectName();
-        if (name.contains(QLatin1String("label_bianJi_"))) {
-            qDebug() << "strObjName:" << name;
+        const QString action = ControlRole::action(watched);
+        if (action == QLatin1String("edit")) {
+            qDebug() << "strObjName:" << watched->objectName();
             bool ok = false;
-            const int id = idText(name).toInt(&ok);
+            const int id = ControlRole::row(watched).toInt(&ok);
             if (ok) {
                 g_editTiMuId = id;
                 g_tiMuMode = QStringLiteral("edit");
                 m_wizard->initAddTiMu();
                 DialogRunner::exec(m_wizard);
             }
-        } else if (name.contains(QLatin1String("label_shanchu_"))) {
-            deleteLianXiTiMu(name);
+        } else if (action == QLatin1String("delete")) {
+            deleteLianXiTiMu(watched->objectName());
         }
     }
     return CPageEditorBase::eventFilter(watched, event);

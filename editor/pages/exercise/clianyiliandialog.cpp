@@ -1,4 +1,5 @@
 #include "clianyiliandialog.h"
+#include "controlrole.h"
 #include "ui_clianyiliandialog.h"
 
 #include "exercisefiles.h"
@@ -71,6 +72,7 @@ QListWidget *CLianYiLianDialog::makeChoice(QComboBox *box, const QString &listNa
         auto *item = new QListWidgetItem(list);
         auto *label = new QLabel();
         label->setObjectName(prefix + QString::number(i));
+        ControlRole::set(label, box == ui->comboBox_pailie ? QStringLiteral("orderChoice") : QStringLiteral("columnChoice"), i);
         label->setTextFormat(Qt::PlainText);
         label->setText(names.at(i));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -165,6 +167,7 @@ void CLianYiLianDialog::addLianYiLianWidget(const QString &left, const QString &
     for (int f = 0; f < fields; ++f) {
         auto *field = PageLayoutTools::wholeText(new QLineEdit(row));
         field->setObjectName(QStringLiteral("lineEdit_%1").arg(f + 1) + suffix);
+        ControlRole::set(field, QStringLiteral("field%1").arg(f + 1), suffix);
         field->setGeometry(xs[f], 5, 181, 38);
         field->setFont(m_rowFont);
         field->setStyleSheet(QLatin1String(kFieldStyle));
@@ -174,6 +177,7 @@ void CLianYiLianDialog::addLianYiLianWidget(const QString &left, const QString &
     }
     auto *remove = new QLabel(row);
     remove->setObjectName(QStringLiteral("label_lyl_delete") + suffix);
+    ControlRole::set(remove, QStringLiteral("delete"), suffix);
     remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/main/resource/image/main/delete_n.png);}"
                                          "QLabel:hover{border-image: url(:/main/resource/image/main/delete_s.png);}"));
     remove->setCursor(Qt::PointingHandCursor);
@@ -192,12 +196,11 @@ QList<MatchingPageFile::Row> CLianYiLianDialog::rows() const
             continue;
         MatchingPageFile::Row r;
         for (QLineEdit *field : row->findChildren<QLineEdit *>()) {
-            const QString name = field->objectName();
-            if (name.contains(QLatin1String("lineEdit_1_"))) {
+            if (ControlRole::is(field, "field1")) {
                 r.left = field->text().trimmed();
-            } else if (name.contains(QLatin1String("lineEdit_2_"))) {
+            } else if (ControlRole::is(field, "field2")) {
                 r.right = field->text().trimmed();
-            } else if (name.contains(QLatin1String("lineEdit_3_"))) {
+            } else if (ControlRole::is(field, "field3")) {
                 // A row made with three fields keeps its third whatever the choice is now.
                 r.hasThird = true;
                 r.third = field->text().trimmed();
@@ -286,23 +289,23 @@ bool CLianYiLianDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return CPageEditorBase::eventFilter(watched, event);
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     if (watched == ui->label_add_lianyilian) {
         addLianYiLianWidget(QString(), QString(), QString());
-    } else if (name.contains(QLatin1String("label_lyl_delete_"))) {
+    } else if (action == QLatin1String("delete")) {
         // The row of the pressed label, and only that row.
         if (QWidget *row = qobject_cast<QWidget *>(watched->parent())) {
             m_rowLayout->removeWidget(row);
             row->hide();
             row->deleteLater();
         }
-    } else if (name.contains(QLatin1String("label_comboBox_pailie_"))) {
-        m_iShunXuComboIndex = name.mid(22).toInt();
+    } else if (action == QLatin1String("orderChoice")) {
+        m_iShunXuComboIndex = ControlRole::rowNumber(watched);
         if (m_iShunXuComboIndex >= 0 && m_iShunXuComboIndex < m_orderNames.size())
             ui->comboBox_pailie->setEditText(m_orderNames.at(m_iShunXuComboIndex));
         ui->comboBox_pailie->hidePopup();
-    } else if (name.contains(QLatin1String("label_comboBox_"))) {
-        m_iComboIndex = name.mid(15).toInt();
+    } else if (action == QLatin1String("columnChoice")) {
+        m_iComboIndex = ControlRole::rowNumber(watched);
         if (m_iComboIndex >= 0 && m_iComboIndex < m_columnNames.size())
             ui->comboBox->setEditText(m_columnNames.at(m_iComboIndex));
         ui->comboBox->hidePopup();

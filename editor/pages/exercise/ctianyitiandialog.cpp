@@ -1,4 +1,5 @@
 #include "ctianyitiandialog.h"
+#include "controlrole.h"
 #include "ui_ctianyitiandialog.h"
 
 #include "exerciseresources.h"
@@ -136,9 +137,10 @@ void CTianYiTianDialog::addCiYuWidget(const struTianYiTianInfo &record)
         if (centred)
             l->setAlignment(Qt::AlignCenter);
     };
-    const auto field = [&](const QString &name, const QRect &geometry, const QString &placeholder) {
+    const auto field = [&](const QString &name, const char *action, const QRect &geometry, const QString &placeholder) {
         auto *e = new PageTextEdit(frame);
         e->setObjectName(name + suffix);
+        ControlRole::set(e, QLatin1String(action), suffix);
         e->setGeometry(geometry);
         e->setStyleSheet(QLatin1String(kFieldStyle));
         e->setFont(font13);
@@ -151,9 +153,9 @@ void CTianYiTianDialog::addCiYuWidget(const struTianYiTianInfo &record)
         return e;
     };
     label(QStringLiteral("label_ciyu_1"), tr("词语1:"), QRect(12, 16, 57, 31), false);
-    QTextEdit *word1 = field(QStringLiteral("textEdit_ciyu_1"), QRect(73, 16, 228, 33), tr("请输入词语"));
+    QTextEdit *word1 = field(QStringLiteral("textEdit_ciyu_1"), "word", QRect(73, 16, 228, 33), tr("请输入词语"));
     label(QStringLiteral("label_ciyu_2"), tr("词语2:"), QRect(12, 57, 57, 31), false);
-    QTextEdit *word2 = field(QStringLiteral("textEdit_ciyu_2"), QRect(73, 60, 228, 33), tr("请输入词语"));
+    QTextEdit *word2 = field(QStringLiteral("textEdit_ciyu_2"), "word", QRect(73, 60, 228, 33), tr("请输入词语"));
     auto *line = new QFrame(frame);
     line->setObjectName(QStringLiteral("line") + suffix);
     line->setGeometry(10, 107, 300, 16);
@@ -161,10 +163,11 @@ void CTianYiTianDialog::addCiYuWidget(const struTianYiTianInfo &record)
     line->setFrameShadow(QFrame::Sunken);
     line->setStyleSheet(QStringLiteral("border-top: 1px solid #ededed; "));
     label(QStringLiteral("label_xuanxiang"), tr("选项:"), QRect(10, 120, 57, 31), true);
-    QTextEdit *options = field(QStringLiteral("textEdit_xuanxiang"), QRect(73, 120, 228, 33), tr("请输入选项"));
+    QTextEdit *options = field(QStringLiteral("textEdit_xuanxiang"), "options", QRect(73, 120, 228, 33), tr("请输入选项"));
 
     auto *remove = new QLabel(card);
     remove->setObjectName(QStringLiteral("label_delete") + suffix);
+    ControlRole::set(remove, QStringLiteral("delete"), suffix);
     remove->setText(tr("删除"));
     remove->setFixedHeight(20);
     QFont font11 = m_cardFont;
@@ -199,13 +202,12 @@ QList<struTianYiTianInfo> CTianYiTianDialog::getTianYiTianInfo() const
             continue;
         struTianYiTianInfo info;
         for (QTextEdit *field : card->findChildren<QTextEdit *>()) {
-            const QString name = field->objectName();
-            if (name.contains(QLatin1String("textEdit_ciyu_1")) || name.contains(QLatin1String("textEdit_ciyu_2"))) {
+            if (ControlRole::is(field, "word")) {
                 const QPair<QString, QString> page = PageTextConverter::tianYiTianTextToHtml(field->toHtml());
                 info.content << page.second;
                 info.answer << page.first;
                 qDebug() << "strContentList:" << page.second;
-            } else if (name.contains(QLatin1String("textEdit_xuanxiang"))) {
+            } else if (ControlRole::is(field, "options")) {
                 info.options = field->toPlainText();
                 qDebug() << "strAnswer:" << info.options;
             }
@@ -239,11 +241,14 @@ void CTianYiTianDialog::setTianKongXiang()
         return;
     // Removing the selection below changes the selection again: the text is taken first.
     const QString selected = m_selectedText;
-    const QString key = focused->objectName().mid(16);
-    const QString wanted = QStringLiteral("textEdit_xuanxiang_") + key;
-    for (int i = 0; i < m_cardLayout->count() && !m_optionsField; ++i) {
-        if (QWidget *card = m_cardLayout->itemAt(i)->widget())
-            m_optionsField = card->findChild<QTextEdit *>(wanted);
+    // The options field of the focused word's card.
+    const QString card = ControlRole::row(focused);
+    for (int i = 0; i < m_cardLayout->count() && !m_optionsField && !card.isEmpty(); ++i) {
+        QWidget *item = m_cardLayout->itemAt(i)->widget();
+        for (QTextEdit *field : item ? item->findChildren<QTextEdit *>() : QList<QTextEdit *>()) {
+            if (ControlRole::is(field, "options") && ControlRole::row(field) == card)
+                m_optionsField = field;
+        }
     }
     if (QTextEdit *options = m_optionsField.data())
         options->setPlainText(options->toPlainText() + selected);
@@ -285,7 +290,7 @@ bool CTianYiTianDialog::eventFilter(QObject *watched, QEvent *event)
         setStyle(FillOneFillPageFile::kPinYinGe);
     } else if (watched == ui->label_tianzige) {
         setStyle(FillOneFillPageFile::kTianZiGe);
-    } else if (watched->objectName().contains(QLatin1String("label_delete_"))) {
+    } else if (ControlRole::is(watched, "delete")) {
         if (QWidget *card = qobject_cast<QWidget *>(watched->parent())) {
             qDebug() << "m_curWidget:" << card->objectName();
             m_cardLayout->removeWidget(card);

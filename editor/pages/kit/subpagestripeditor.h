@@ -15,13 +15,16 @@ class QWidget;
 // derives from CPageEditorBase and from this interface, and says which of the two it is.
 //
 // A sub-page is found by its key: the card's character, or the words page's sub-page id (the
-// text after the last "_" of its strip label's name). The editor's save writes its sub-pages
+// row the window gave its strip label, see ControlRole). The editor's save writes its sub-pages
 // in the order of the strip texts it was handed (CPageEditorBase::setStripTexts), the one
 // being edited included.
 class SubPageStripEditor
 {
 public:
     virtual ~SubPageStripEditor();
+
+    // The role of the window's strip labels; their row is the sub-page id.
+    static constexpr const char *kStripLabelAction = "character";
 
     struct SubPage
     {
@@ -30,7 +33,7 @@ public:
     };
 
     // Cards are keyed by their character (the strip label's text) and opened with their media
-    // folders set; word pages by the id in the label's name.
+    // folders set; word pages by the id their label was given.
     enum StripKind { CharacterCards, WordPages };
     virtual StripKind stripKind() const = 0;
 

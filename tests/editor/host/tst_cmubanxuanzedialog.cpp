@@ -28,6 +28,8 @@ private slots:
     void tilesFollowVariantAndTab_data();
     void tilesFollowVariantAndTab();
     void selectingTogglesAndNamesTheColumn();
+    void tileKeyHoldingAnotherLabelsNameSelects_data();
+    void tileKeyHoldingAnotherLabelsNameSelects();
     void previewShowsTheTemplatePicture();
     void confirmWithNothingSelectedSendsNothing();
     void newColumn();
@@ -161,6 +163,32 @@ void TestCMuBanXuanZeDialog::tilesFollowVariantAndTab()
              QStringLiteral("background-color:#8BD558;border:1px solid #8BD558;color:#ffffff;border-radius:6px;"));
     QCOMPARE(tab(type == 0 ? 1 : 0)->styleSheet(), QStringLiteral("color:#4a4a4a;"));
     QCOMPARE(m_platform.codes.size(), 1);
+}
+
+void TestCMuBanXuanZeDialog::tileKeyHoldingAnotherLabelsNameSelects_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("a type tab's name") << QStringLiteral("label_muban_2");
+    QTest::newRow("a preview button's name") << QStringLiteral("label_yulan_1");
+}
+
+// The template key comes from the platform: a tile's picture whose key holds the name of a
+// type tab or of a preview button still selects its tile, and nothing else happens.
+void TestCMuBanXuanZeDialog::tileKeyHoldingAnotherLabelsNameSelects()
+{
+    QFETCH(QString, key);
+    delete m_chooser;
+    m_platform.templates = rows() << Row{1, 1, "怪名", key, "/wenzhang/", "spoken"};
+    m_chooser = new CMuBanXuanZeDialog();
+    m_chooser->filterMuBanWidgets();
+    const QStringList before = visibleKeys();
+    QVERIFY(before.contains(key));
+    m_dialogs.shown.clear();
+    press(picture(key));
+    QCOMPARE(m_chooser->selectedPictures().size(), 1);
+    QVERIFY(m_chooser->selectedPictures().first().startsWith("label_tupian_" + key + "_"));
+    QCOMPARE(visibleKeys(), before);
+    QCOMPARE(m_dialogs.shown, QStringList());
 }
 
 void TestCMuBanXuanZeDialog::selectingTogglesAndNamesTheColumn()

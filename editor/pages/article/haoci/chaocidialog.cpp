@@ -4,6 +4,7 @@
 #include "articleresources.h"
 #include "chaocijiexidialog.h"
 #include "cmethodjiexi.h"
+#include "controlrole.h"
 #include "dialogrunner.h"
 #include "flowlayout.h"
 #include "haocipagefile.h"
@@ -94,7 +95,7 @@ QStringList CHaoCiDialog::identities() const
     QStringList list;
     for (int i = 0; i < m_flowLayout->count(); ++i) {
         if (QWidget *card = m_flowLayout->itemAt(i)->widget())
-            list << card->objectName().mid(int(qstrlen("widget_haoci_")));
+            list << ControlRole::row(card);
     }
     return list;
 }
@@ -132,10 +133,12 @@ void CHaoCiDialog::addHaoCiWidget(QString strIndex, QString strWord)
     const QString identity = strIndex.isEmpty() ? newIdentity() : strIndex;
     auto *card = new QWidget(ui->widget_haoci);
     card->setObjectName(QStringLiteral("widget_haoci_") + identity);
+    ControlRole::set(card, QStringLiteral("card"), identity);
     card->setFixedSize(371, 41);
 
     auto *handle = new QLabel(card);
     handle->setObjectName(QStringLiteral("label_yidong_") + identity);
+    ControlRole::set(handle, QStringLiteral("move"), identity);
     handle->setGeometry(5, 7, 22, 22);
     handle->setCursor(Qt::PointingHandCursor);
     handle->setStyleSheet(QStringLiteral("QLabel{image: url(:/target/resource/image/target/mobile_n.png);}"
@@ -156,6 +159,7 @@ void CHaoCiDialog::addHaoCiWidget(QString strIndex, QString strWord)
 
     auto *analysis = new QLabel(tr("解析"), card);
     analysis->setObjectName(QStringLiteral("label_jiexi_") + identity);
+    ControlRole::set(analysis, QStringLiteral("analysis"), identity);
     analysis->setGeometry(270, 0, 60, 38);
     analysis->setAlignment(Qt::AlignCenter);
     analysis->setFont(m_font);
@@ -164,6 +168,7 @@ void CHaoCiDialog::addHaoCiWidget(QString strIndex, QString strWord)
 
     auto *remove = new QLabel(card);
     remove->setObjectName(QStringLiteral("label_delete_") + identity);
+    ControlRole::set(remove, QStringLiteral("delete"), identity);
     remove->setGeometry(342, 11, 17, 17);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setStyleSheet(QStringLiteral("QLabel{image: url(:/main/resource/image/main/delete_n.png);}"
@@ -283,13 +288,13 @@ bool CHaoCiDialog::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (name == QLatin1String("label_add_shengzi")) {
             addHaoCiWidget(QString(), QString());
-        } else if (name.contains(QLatin1String("label_delete_"))) {
+        } else if (ControlRole::is(watched, "delete")) {
             if (QWidget *card = cardOf(watched))
                 deleteCard(card);
-        } else if (name.contains(QLatin1String("label_jiexi_"))) {
-            m_haoCiJieXiDialog->InitDialog(name.mid(12));
+        } else if (ControlRole::is(watched, "analysis")) {
+            m_haoCiJieXiDialog->InitDialog(ControlRole::row(watched));
             DialogRunner::exec(m_haoCiJieXiDialog);
-        } else if (name.contains(QLatin1String("label_yidong_"))) {
+        } else if (ControlRole::is(watched, "move")) {
             QWidget *card = cardOf(watched);
             for (int i = 0; card && i < m_flowLayout->count(); ++i) {
                 QWidget *item = m_flowLayout->itemAt(i)->widget();
@@ -303,9 +308,9 @@ bool CHaoCiDialog::eventFilter(QObject *watched, QEvent *event)
                 break;
             }
         }
-    } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_yidong_"))) {
+    } else if (type == QEvent::MouseMove && ControlRole::is(watched, "move")) {
         m_bDragging = true;
-    } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_yidong_"))) {
+    } else if (type == QEvent::MouseButtonRelease && ControlRole::is(watched, "move")) {
         if (m_bDragging && m_dragWidget) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             const QPoint point = m_dragWidget->mapToParent(mouse->pos());

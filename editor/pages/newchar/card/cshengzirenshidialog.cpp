@@ -2,6 +2,7 @@
 #include "ui_cshengzirenshidialog.h"
 
 #include "clessonshizidialog.h"
+#include "controlrole.h"
 #include "cshengzichoosebushoudialog.h"
 #include "cshizishengzidialog.h"
 #include "dialogrunner.h"
@@ -37,6 +38,27 @@ struct CardMediaSlot
 };
 
 namespace {
+
+// Roles of the controls of the rows of words, memory aids and look-alikes.
+const char kZuCi[] = "zuCi";
+const char kZuCiAudio[] = "zuCiAudio";
+const char kZuCiAudioDelete[] = "zuCiAudioDelete";
+const char kZuCiDelete[] = "zuCiDelete";
+const char kJiFa[] = "jiFa";
+const char kJiFaPicture[] = "jiFaPicture";
+const char kJiFaPictureDelete[] = "jiFaPictureDelete";
+const char kJiFaDelete[] = "jiFaDelete";
+const char kBianYongZi[] = "bianYongZi";
+const char kBianYongOne[] = "bianYongOne";
+const char kBianYongTwo[] = "bianYongTwo";
+const char kBianYongThree[] = "bianYongThree";
+const char kBianYongMark[] = "bianYongMark";
+const char kBianYongDelete[] = "bianYongDelete";
+
+void tag(QObject *control, const char *action, const QString &row)
+{
+    ControlRole::set(control, QLatin1String(action), row);
+}
 
 const CardMediaSlot kMediaSlots[] = {
     {"label_add_wave_shuxietishi", "label_delete_wave_shuxietishi", "addWaveShuXieTiShi", 3},
@@ -369,66 +391,54 @@ bool CShengZiRenShiDialog::eventFilter(QObject *watched, QEvent *event)
         return CPageEditorBase::eventFilter(watched, event);
     const QString name = watched->objectName();
     qDebug() << "strObjName:" << name;
-    auto has = [&name](const char *part) { return name.contains(QLatin1String(part)); };
+    const QString action = ControlRole::action(watched);
+    auto is = [&action](const char *a) { return action == QLatin1String(a); };
     QWidget *row = qobject_cast<QWidget *>(watched) ? static_cast<QWidget *>(watched)->parentWidget() : nullptr;
 
     if (name == QLatin1String("label_choose_bushou")) {
         g_strChooseBuShou = ui->lineEdit_bushou->text();
         g_strChooseBuShouMode = QStringLiteral("add");
         DialogRunner::exec(m_chooseBuShouDialog);
-    } else if (has("label_delete_zuci_")) {
+    } else if (is(kZuCiDelete)) {
         m_zuciRowWidget = row;
         removeRow(m_zuciRowWidget, ui->widget_zuci);
-    } else if (has("label_delete_jifa_")) {
+    } else if (is(kJiFaDelete)) {
         m_jifaRowWidget = row;
         removeRow(m_jifaRowWidget, ui->widget_jifa);
-    } else if (has("label_delete_bianyong_")) {
+    } else if (is(kBianYongDelete)) {
         m_bianyongRowWidget = row;
         removeRow(m_bianyongRowWidget, ui->widget_bianyong);
     } else if (const CardMediaSlot *slot = slotWhere(name, &CardMediaSlot::label)) {
         requestUpload(QLatin1String(slot->tag), slot->kind);
-    } else if (has("label_add_wave_")) {
+    } else if (is(kZuCiAudio)) {
         if (!row)
             return false;
         m_zuciRowWidget = row;
-        m_rowMediaLabel = row->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
-        QString deleteName = name;
-        deleteName.replace(QLatin1String("label_add_wave_"), QLatin1String("label_delete_wave_zuci_"));
-        m_rowMediaDeleteLabel = row->findChild<QLabel *>(deleteName, Qt::FindDirectChildrenOnly);
+        m_rowMediaLabel = qobject_cast<QLabel *>(watched);
+        m_rowMediaDeleteLabel = rowChild<QLabel>(row, kZuCiAudioDelete);
         requestUpload(QStringLiteral("addWaveZuCi"), 3);
-    } else if (has("label_add_pic_jifa_")) {
+    } else if (is(kJiFaPicture)) {
         if (!row)
             return false;
         m_jifaRowWidget = row;
         qDebug() << "widgetName:" << row->objectName();
-        m_rowMediaLabel = row->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
-        QString deleteName = name;
-        deleteName.replace(QLatin1String("label_add_pic_jifa_"), QLatin1String("label_delete_pic_jifa_"));
-        m_rowMediaDeleteLabel = row->findChild<QLabel *>(deleteName, Qt::FindDirectChildrenOnly);
-        qDebug() << "--=--=:" << name << deleteName;
+        m_rowMediaLabel = qobject_cast<QLabel *>(watched);
+        m_rowMediaDeleteLabel = rowChild<QLabel>(row, kJiFaPictureDelete);
         requestUpload(QStringLiteral("addPicJiFa"), 1);
     } else if (name == QLatin1String("label_delete_wave_shuxietishi") || name == QLatin1String("label_delete_wave_shiyi")) {
         deleteCardMedia(*slotWhere(name, &CardMediaSlot::deleteLabel));
-    } else if (has("label_delete_wave_zuci_") || has("label_delete_pic_jifa_")) {
+    } else if (is(kZuCiAudioDelete) || is(kJiFaPictureDelete)) {
         if (!row)
             return false;
-        const bool audio = has("label_delete_wave_zuci_");
+        const bool audio = is(kZuCiAudioDelete);
         (audio ? m_zuciRowWidget : m_jifaRowWidget) = row;
-        m_rowMediaDeleteLabel = row->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
-        QString labelName = name;
-        if (audio)
-            labelName.replace(QLatin1String("label_delete_wave_zuci_"), QLatin1String("label_add_wave_"));
-        else
-            labelName.replace(QLatin1String("label_delete_pic_jifa_"), QLatin1String("label_add_pic_jifa_"));
-        m_rowMediaLabel = row->findChild<QLabel *>(labelName, Qt::FindDirectChildrenOnly);
+        m_rowMediaDeleteLabel = qobject_cast<QLabel *>(watched);
+        m_rowMediaLabel = rowChild<QLabel>(row, audio ? kZuCiAudio : kJiFaPicture);
         deleteRowMedia(audio);
     } else if (const CardMediaSlot *slot = slotWhere(name, &CardMediaSlot::deleteLabel)) {
         deleteCardMedia(*slot);
-    } else if (has("lineEdit_add_zuci_")) {
-        m_currentLineEdit = ui->widget_zuci->findChild<QLineEdit *>(name);
-    } else if (has("lineEdit_bianyong_zi_") || has("lineEdit_bianyong_one_") || has("lineEdit_bianyong_two_")
-               || has("lineEdit_bianyong_three_")) {
-        m_currentLineEdit = ui->widget_bianyong->findChild<QLineEdit *>(name);
+    } else if (is(kZuCi) || is(kBianYongZi) || is(kBianYongOne) || is(kBianYongTwo) || is(kBianYongThree)) {
+        m_currentLineEdit = qobject_cast<QLineEdit *>(watched);
     }
     return false;
 }
@@ -694,15 +704,17 @@ void CShengZiRenShiDialog::addZuCiWidget(const QString &word, const QString &aud
     QString suffix;
     QWidget *row = makeRow(ui->widget_zuci, ui->verticalLayout, QStringLiteral("widget_zuci_nr_"), height, 0, &suffix);
     QLineEdit *edit = rowLineEdit(row, QStringLiteral("lineEdit_add_zuci_") + suffix, word, tr("组词"), true);
+    tag(edit, kZuCi, suffix);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::selectionChanged, this, &CShengZiRenShiDialog::selectionLineEditChanged);
     if (first) {
         m_firstZuciLineEdit = edit;
         connect(edit, &QLineEdit::editingFinished, this, &CShengZiRenShiDialog::zuCiEditingFinished);
     }
-    rowMediaLabel(row, QStringLiteral("label_add_wave_") + suffix, audio, true);
-    rowMediaDeleteLabel(row, QStringLiteral("label_delete_wave_zuci_") + suffix, !audio.isEmpty());
-    rowDeleteLabel(row, QStringLiteral("label_delete_zuci_") + suffix);
+    tag(rowMediaLabel(row, QStringLiteral("label_add_wave_") + suffix, audio, true), kZuCiAudio, suffix);
+    tag(rowMediaDeleteLabel(row, QStringLiteral("label_delete_wave_zuci_") + suffix, !audio.isEmpty()), kZuCiAudioDelete,
+        suffix);
+    tag(rowDeleteLabel(row, QStringLiteral("label_delete_zuci_") + suffix), kZuCiDelete, suffix);
     ui->verticalLayout->addWidget(row);
     row->show();
     qDebug() << "ui->widget_zuci::::::::::::" << ui->verticalLayout->count() << ui->widget_zuci->height();
@@ -712,10 +724,11 @@ void CShengZiRenShiDialog::addJiFaWidget(const QString &text, const QString &pic
 {
     QString suffix;
     QWidget *row = makeRow(ui->widget_jifa, ui->verticalLayout_2, QStringLiteral("widget_jifa_nr_"), height, 0, &suffix);
-    rowLineEdit(row, QStringLiteral("lineEdit_jifa_") + suffix, text, tr("请输入记法"), true);
-    rowMediaLabel(row, QStringLiteral("label_add_pic_jifa_") + suffix, picture, false);
-    rowMediaDeleteLabel(row, QStringLiteral("label_delete_pic_jifa_") + suffix, !picture.isEmpty());
-    rowDeleteLabel(row, QStringLiteral("label_delete_jifa_") + suffix);
+    tag(rowLineEdit(row, QStringLiteral("lineEdit_jifa_") + suffix, text, tr("请输入记法"), true), kJiFa, suffix);
+    tag(rowMediaLabel(row, QStringLiteral("label_add_pic_jifa_") + suffix, picture, false), kJiFaPicture, suffix);
+    tag(rowMediaDeleteLabel(row, QStringLiteral("label_delete_pic_jifa_") + suffix, !picture.isEmpty()),
+        kJiFaPictureDelete, suffix);
+    tag(rowDeleteLabel(row, QStringLiteral("label_delete_jifa_") + suffix), kJiFaDelete, suffix);
     ui->verticalLayout_2->addWidget(row);
     row->show();
 }
@@ -726,21 +739,24 @@ void CShengZiRenShiDialog::addBianYongWidget(const QString &character, const QSt
     QString suffix;
     QWidget *row =
         makeRow(ui->widget_bianyong, ui->verticalLayout_3, QStringLiteral("widget_bianyong_nr_"), height, 10, &suffix);
-    auto field = [this, row, &suffix](const char *prefix, const QString &text, const QString &placeholder) {
+    auto field = [this, row, &suffix](const char *prefix, const char *action, const QString &text,
+                                      const QString &placeholder) {
         QLineEdit *edit = rowLineEdit(row, QLatin1String(prefix) + suffix, text, placeholder, false);
+        tag(edit, action, suffix);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::selectionChanged, this, &CShengZiRenShiDialog::selectionLineEditChanged);
         return edit;
     };
-    field("lineEdit_bianyong_zi_", character, tr("生字"))->setFixedWidth(80);
+    field("lineEdit_bianyong_zi_", kBianYongZi, character, tr("生字"))->setFixedWidth(80);
     auto *mark = new QLabel(row);
     mark->setObjectName(QStringLiteral("label_bianyong_biaozhi_") + suffix);
+    tag(mark, kBianYongMark, suffix);
     mark->setFixedSize(50, 38);
     row->layout()->addWidget(mark);
-    field("lineEdit_bianyong_one_", one, tr("组词一"));
-    field("lineEdit_bianyong_two_", two, tr("组词二"));
-    field("lineEdit_bianyong_three_", three, tr("组词三"));
-    rowDeleteLabel(row, QStringLiteral("label_delete_bianyong_") + suffix);
+    field("lineEdit_bianyong_one_", kBianYongOne, one, tr("组词一"));
+    field("lineEdit_bianyong_two_", kBianYongTwo, two, tr("组词二"));
+    field("lineEdit_bianyong_three_", kBianYongThree, three, tr("组词三"));
+    tag(rowDeleteLabel(row, QStringLiteral("label_delete_bianyong_") + suffix), kBianYongDelete, suffix);
     ui->verticalLayout_3->addWidget(row);
     row->show();
 }
@@ -796,10 +812,10 @@ QList<QWidget *> CShengZiRenShiDialog::rowsOf(QVBoxLayout *layout)
 }
 
 template <typename T>
-T *CShengZiRenShiDialog::rowChild(QWidget *row, const QString &prefix)
+T *CShengZiRenShiDialog::rowChild(QWidget *row, const char *action)
 {
     for (QObject *child : row->children()) {
-        if (child->objectName().startsWith(prefix)) {
+        if (ControlRole::is(child, action)) {
             if (auto *typed = qobject_cast<T *>(child))
                 return typed;
         }
@@ -823,21 +839,20 @@ void CShengZiRenShiDialog::saveChangeLabelPageInfo(QString strChangeText)
         return QString();
     };
     for (QWidget *row : rowsOf(ui->verticalLayout)) {
-        r.zuciList << text(rowChild<QLineEdit>(row, QStringLiteral("lineEdit_add_zuci_")));
-        r.zuciWaveList << text(rowChild<QLabel>(row, QStringLiteral("label_add_wave_")));
+        r.zuciList << text(rowChild<QLineEdit>(row, kZuCi));
+        r.zuciWaveList << text(rowChild<QLabel>(row, kZuCiAudio));
     }
     for (QWidget *row : rowsOf(ui->verticalLayout_2)) {
-        r.jifaList << text(rowChild<QLineEdit>(row, QStringLiteral("lineEdit_jifa_")));
-        r.jifaPicList << text(rowChild<QLabel>(row, QStringLiteral("label_add_pic_jifa_")));
+        r.jifaList << text(rowChild<QLineEdit>(row, kJiFa));
+        r.jifaPicList << text(rowChild<QLabel>(row, kJiFaPicture));
     }
     for (QWidget *row : rowsOf(ui->verticalLayout_3)) {
-        auto field = [&](const char *prefix) {
+        auto field = [&](const char *action) {
             return PageTextConverter::pinYinToByPyHtml(
-                NewCharText::escapeRowField(text(rowChild<QLineEdit>(row, QLatin1String(prefix)))));
+                NewCharText::escapeRowField(text(rowChild<QLineEdit>(row, action))));
         };
-        r.bianyongList << field("lineEdit_bianyong_zi_") + QStringLiteral("---") + field("lineEdit_bianyong_one_")
-                              + QLatin1Char(',') + field("lineEdit_bianyong_two_") + QLatin1Char(',')
-                              + field("lineEdit_bianyong_three_");
+        r.bianyongList << field(kBianYongZi) + QStringLiteral("---") + field(kBianYongOne) + QLatin1Char(',')
+                              + field(kBianYongTwo) + QLatin1Char(',') + field(kBianYongThree);
     }
 
     // The label's own record: with a character held twice (a page made so) the second label

@@ -148,7 +148,7 @@ private:
     void setRowMediaEmpty(QLabel *label, QLabel *deleteLabel, bool audio);
     static QList<QWidget *> rowsOf(QVBoxLayout *layout);
     template <typename T>
-    static T *rowChild(QWidget *row, const QString &prefix);
+    static T *rowChild(QWidget *row, const char *action);
 
     void togglePinYin();
     // False when the character typed was refused (another card has it).

@@ -1,4 +1,5 @@
 #include "cshizishengzidialog.h"
+#include "controlrole.h"
 #include "ui_cshizishengzidialog.h"
 
 #include "cmethodjiexi.h"
@@ -82,10 +83,21 @@ QString yinXuOf(const QString &reading)
     return reading.left(1).normalized(QString::NormalizationForm_D).left(1).toUpper();
 }
 
-QString suffixAfter(const QString &name, const QString &prefix)
-{
-    return name.mid(name.indexOf(prefix) + prefix.size());
-}
+// Roles of the controls of the rows of words, memory aids and look-alikes.
+const char kZuCi[] = "zuCi";
+const char kZuCiAudio[] = "zuCiAudio";
+const char kZuCiAudioDelete[] = "zuCiAudioDelete";
+const char kZuCiDelete[] = "zuCiDelete";
+const char kJiFa[] = "jiFa";
+const char kJiFaPicture[] = "jiFaPicture";
+const char kJiFaPictureDelete[] = "jiFaPictureDelete";
+const char kJiFaDelete[] = "jiFaDelete";
+const char kBianYongZi[] = "bianYongZi";
+const char kBianYongOne[] = "bianYongOne";
+const char kBianYongTwo[] = "bianYongTwo";
+const char kBianYongThree[] = "bianYongThree";
+const char kBianYongMark[] = "bianYongMark";
+const char kBianYongDelete[] = "bianYongDelete";
 
 QString toPage(const QString &field)
 {
@@ -127,6 +139,18 @@ CShiZiShengZiDialog::CShiZiShengZiDialog(QWidget *parent)
         w->installEventFilter(this);
     ui->label_delete_wave_zuci_0->hide();
     ui->label_delete_pic_jifa_0->hide();
+    // The form holds the first row of each list.
+    const QList<QPair<QWidget *, const char *>> firstRow = {
+        {ui->lineEdit_add_zuci_0, kZuCi},           {ui->label_add_wave_0, kZuCiAudio},
+        {ui->label_delete_wave_zuci_0, kZuCiAudioDelete}, {ui->label_delete_zuci_0, kZuCiDelete},
+        {ui->lineEdit_jifa_0, kJiFa},               {ui->label_add_pic_jifa_0, kJiFaPicture},
+        {ui->label_delete_pic_jifa_0, kJiFaPictureDelete}, {ui->label_delete_jifa_0, kJiFaDelete},
+        {ui->lineEdit_bianyong_zi_0, kBianYongZi},  {ui->lineEdit_bianyong_one_0, kBianYongOne},
+        {ui->lineEdit_bianyong_two_0, kBianYongTwo}, {ui->lineEdit_bianyong_three_0, kBianYongThree},
+        {ui->label_bianyong_biaozhi_0, kBianYongMark},
+    };
+    for (const auto &control : firstRow)
+        ControlRole::set(control.first, QLatin1String(control.second), QStringLiteral("0"));
     for (QLineEdit *edit : {ui->lineEdit_add_zuci_0, ui->lineEdit_bianyong_zi_0, ui->lineEdit_bianyong_one_0,
                             ui->lineEdit_bianyong_two_0, ui->lineEdit_bianyong_three_0})
         connect(edit, &QLineEdit::selectionChanged, this, &CShiZiShengZiDialog::selectionLineEditChanged);
@@ -179,17 +203,17 @@ QString CShiZiShengZiDialog::mediaFolder(const QString &subFolder)
 
 int CShiZiShengZiDialog::zuCiRowCount() const
 {
-    return countRows(ui->widget_zuci, QStringLiteral("lineEdit_add_zuci_"));
+    return countRows(ui->widget_zuci, kZuCi);
 }
 
 int CShiZiShengZiDialog::jiFaRowCount() const
 {
-    return countRows(ui->widget_jifa, QStringLiteral("lineEdit_jifa_"));
+    return countRows(ui->widget_jifa, kJiFa);
 }
 
 int CShiZiShengZiDialog::bianYongRowCount() const
 {
-    return countRows(ui->widget_bianyong, QStringLiteral("lineEdit_bianyong_zi_"));
+    return countRows(ui->widget_bianyong, kBianYongZi);
 }
 
 // ---- clicks
@@ -199,7 +223,8 @@ bool CShiZiShengZiDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return QDialog::eventFilter(watched, event);
     const QString name = watched->objectName();
-    auto has = [&name](const char *part) { return name.contains(QLatin1String(part)); };
+    const QString action = ControlRole::action(watched);
+    const QString row = ControlRole::row(watched);
     QWidget *container = qobject_cast<QWidget *>(watched) ? static_cast<QWidget *>(watched)->parentWidget() : nullptr;
 
     if (name == QLatin1String("label_popup_close")) {
@@ -224,29 +249,26 @@ bool CShiZiShengZiDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (const FormMedia *m = formMedia(name, &FormMedia::deleteLabel)) {
         deleteMedia(findChild<QLabel *>(QLatin1String(m->label)), findChild<QLabel *>(QLatin1String(m->deleteLabel)),
                     QLatin1String(m->folder));
-    } else if (has("label_delete_wave_zuci_") || has("label_delete_pic_jifa_")) {
-        const bool audio = has("label_delete_wave_zuci_");
-        const QString suffix = suffixAfter(name, audio ? QStringLiteral("label_delete_wave_zuci_")
-                                                       : QStringLiteral("label_delete_pic_jifa_"));
-        auto *label = container->findChild<QLabel *>((audio ? QStringLiteral("label_add_wave_") : QStringLiteral("label_add_pic_jifa_")) + suffix);
+    } else if (action == QLatin1String(kZuCiAudioDelete) || action == QLatin1String(kJiFaPictureDelete)) {
+        const bool audio = action == QLatin1String(kZuCiAudioDelete);
+        auto *label = ControlRole::find<QLabel>(container, audio ? kZuCiAudio : kJiFaPicture, row);
         deleteMedia(label, qobject_cast<QLabel *>(watched), audio ? QStringLiteral("songs/") : QStringLiteral("images/"));
-    } else if (has("label_add_wave_") || has("label_add_pic_jifa_")) {
-        const bool audio = has("label_add_wave_");
-        const QString suffix = suffixAfter(name, audio ? QStringLiteral("label_add_wave_") : QStringLiteral("label_add_pic_jifa_"));
+    } else if (action == QLatin1String(kZuCiAudio) || action == QLatin1String(kJiFaPicture)) {
+        const bool audio = action == QLatin1String(kZuCiAudio);
         m_rowMediaLabel = qobject_cast<QLabel *>(watched);
-        m_rowMediaDeleteLabel = container->findChild<QLabel *>(
-            (audio ? QStringLiteral("label_delete_wave_zuci_") : QStringLiteral("label_delete_pic_jifa_")) + suffix);
+        m_rowMediaDeleteLabel = ControlRole::find<QLabel>(container, audio ? kZuCiAudioDelete : kJiFaPictureDelete, row);
         if (audio)
             importFileByVoice(QStringLiteral("addWaveZuCi"));
         else
             importFileByPicture(QStringLiteral("addPicJiFa"));
-    } else if (has("label_delete_zuci_")) {
-        deleteRow(ui->widget_zuci, suffixAfter(name, QStringLiteral("label_delete_zuci_")));
-    } else if (has("label_delete_jifa_")) {
-        deleteRow(ui->widget_jifa, suffixAfter(name, QStringLiteral("label_delete_jifa_")));
-    } else if (has("label_delete_bianyong_")) {
-        deleteRow(ui->widget_bianyong, suffixAfter(name, QStringLiteral("label_delete_bianyong_")));
-    } else if (has("lineEdit_add_zuci_") || has("lineEdit_bianyong_")) {
+    } else if (action == QLatin1String(kZuCiDelete)) {
+        deleteRow(ui->widget_zuci, row);
+    } else if (action == QLatin1String(kJiFaDelete)) {
+        deleteRow(ui->widget_jifa, row);
+    } else if (action == QLatin1String(kBianYongDelete)) {
+        deleteRow(ui->widget_bianyong, row);
+    } else if (action == QLatin1String(kZuCi) || action == QLatin1String(kBianYongZi) || action == QLatin1String(kBianYongOne)
+               || action == QLatin1String(kBianYongTwo) || action == QLatin1String(kBianYongThree)) {
         m_currentLineEdit = qobject_cast<QLineEdit *>(watched);
     }
     return QDialog::eventFilter(watched, event);
@@ -270,11 +292,11 @@ void CShiZiShengZiDialog::onButtonGroupClick(QAbstractButton *pButton)
 
 // ---- rows
 
-int CShiZiShengZiDialog::countRows(QWidget *container, const QString &prefix) const
+int CShiZiShengZiDialog::countRows(QWidget *container, const char *action) const
 {
     int n = 0;
     for (QObject *child : container->children()) {
-        if (child->objectName().contains(prefix))
+        if (ControlRole::is(child, action))
             ++n;
     }
     return n;
@@ -288,9 +310,7 @@ void CShiZiShengZiDialog::relayoutRows(QWidget *container)
         auto *w = qobject_cast<QWidget *>(child);
         if (!w)
             continue;
-        const QString name = w->objectName();
-        if (name.startsWith(QLatin1String("lineEdit_add_zuci_")) || name.startsWith(QLatin1String("lineEdit_jifa_"))
-            || name.startsWith(QLatin1String("lineEdit_bianyong_zi_")))
+        if (ControlRole::is(w, kZuCi) || ControlRole::is(w, kJiFa) || ControlRole::is(w, kBianYongZi))
             ++row;
         if (row < 0)
             continue;
@@ -308,6 +328,7 @@ void CShiZiShengZiDialog::addZuCiRow(const QString &word, const QString &audio)
     const int y = 48 * n;
     auto *edit = PageLayoutTools::wholeText(new QLineEdit(ui->widget_zuci));
     edit->setObjectName(QStringLiteral("lineEdit_add_zuci_") + suffix);
+    ControlRole::set(edit, QLatin1String(kZuCi), suffix);
     edit->setGeometry(0, y, 949, 38);
     edit->setTextMargins(10, 5, 5, 5);
     edit->setFont(m_rowFont);
@@ -319,15 +340,18 @@ void CShiZiShengZiDialog::addZuCiRow(const QString &word, const QString &audio)
     connect(edit, &QLineEdit::selectionChanged, this, &CShiZiShengZiDialog::selectionLineEditChanged);
     auto *label = new QLabel(ui->widget_zuci);
     label->setObjectName(QStringLiteral("label_add_wave_") + suffix);
+    ControlRole::set(label, QLatin1String(kZuCiAudio), suffix);
     label->setGeometry(949, y, 143, 38);
     label->setFont(m_rowFont);
     label->setAlignment(Qt::AlignCenter);
     label->installEventFilter(this);
     auto *remove = new QLabel(ui->widget_zuci);
     remove->setObjectName(QStringLiteral("label_delete_wave_zuci_") + suffix);
+    ControlRole::set(remove, QLatin1String(kZuCiAudioDelete), suffix);
     remove->setGeometry(1070, y + 4, 16, 30);
     auto *rowDelete = new QLabel(ui->widget_zuci);
     rowDelete->setObjectName(QStringLiteral("label_delete_zuci_") + suffix);
+    ControlRole::set(rowDelete, QLatin1String(kZuCiDelete), suffix);
     rowDelete->setGeometry(1110, y + 10, 14, 16);
     rowDelete->setMaximumSize(14, 16);
     rowDelete->setStyleSheet(kRowDeleteIcon.arg(rowDelete->objectName()));
@@ -348,6 +372,7 @@ void CShiZiShengZiDialog::addJiFaRow(const QString &text, const QString &picture
     const int y = 48 * n;
     auto *edit = PageLayoutTools::wholeText(new QLineEdit(ui->widget_jifa));
     edit->setObjectName(QStringLiteral("lineEdit_jifa_") + suffix);
+    ControlRole::set(edit, QLatin1String(kJiFa), suffix);
     edit->setGeometry(0, y, 949, 38);
     edit->setTextMargins(10, 5, 5, 5);
     edit->setFont(m_rowFont);
@@ -357,15 +382,18 @@ void CShiZiShengZiDialog::addJiFaRow(const QString &text, const QString &picture
     edit->setText(text);
     auto *label = new QLabel(ui->widget_jifa);
     label->setObjectName(QStringLiteral("label_add_pic_jifa_") + suffix);
+    ControlRole::set(label, QLatin1String(kJiFaPicture), suffix);
     label->setGeometry(949, y, 143, 38);
     label->setFont(m_rowFont);
     label->setAlignment(Qt::AlignCenter);
     label->installEventFilter(this);
     auto *remove = new QLabel(ui->widget_jifa);
     remove->setObjectName(QStringLiteral("label_delete_pic_jifa_") + suffix);
+    ControlRole::set(remove, QLatin1String(kJiFaPictureDelete), suffix);
     remove->setGeometry(1070, y + 4, 16, 30);
     auto *rowDelete = new QLabel(ui->widget_jifa);
     rowDelete->setObjectName(QStringLiteral("label_delete_jifa_") + suffix);
+    ControlRole::set(rowDelete, QLatin1String(kJiFaDelete), suffix);
     rowDelete->setGeometry(1110, y + 10, 14, 16);
     rowDelete->setMaximumSize(14, 16);
     rowDelete->setStyleSheet(kRowDeleteIcon.arg(rowDelete->objectName()));
@@ -391,10 +419,12 @@ void CShiZiShengZiDialog::addBianYongRow(const QString &character, const QString
         {QStringLiteral("lineEdit_bianyong_two_"), {QRect(460, y, 300, 38), two}},
         {QStringLiteral("lineEdit_bianyong_three_"), {QRect(770, y, 300, 38), three}},
     };
+    const char *const actions[] = {kBianYongZi, kBianYongOne, kBianYongTwo, kBianYongThree};
     const QStringList placeholders = {tr("生字"), tr("组词一"), tr("组词二"), tr("组词三")};
     for (int i = 0; i < fields.size(); ++i) {
         auto *edit = PageLayoutTools::wholeText(new QLineEdit(ui->widget_bianyong));
         edit->setObjectName(fields.at(i).first + suffix);
+        ControlRole::set(edit, QLatin1String(actions[i]), suffix);
         edit->setGeometry(fields.at(i).second.first);
         edit->setFont(m_rowFont);
         edit->setStyleSheet(kLookAlikeEdit);
@@ -406,12 +436,14 @@ void CShiZiShengZiDialog::addBianYongRow(const QString &character, const QString
         if (i == 0) {
             auto *mark = new QLabel(ui->widget_bianyong);
             mark->setObjectName(QStringLiteral("label_bianyong_biaozhi_") + suffix);
+            ControlRole::set(mark, QLatin1String(kBianYongMark), suffix);
             mark->setGeometry(90, y, 50, 38);
             mark->show();
         }
     }
     auto *rowDelete = new QLabel(ui->widget_bianyong);
     rowDelete->setObjectName(QStringLiteral("label_delete_bianyong_") + suffix);
+    ControlRole::set(rowDelete, QLatin1String(kBianYongDelete), suffix);
     rowDelete->setGeometry(1110, y + 10, 14, 16);
     rowDelete->setStyleSheet(kRowDeleteIcon.arg(rowDelete->objectName()));
     rowDelete->installEventFilter(this);
@@ -424,7 +456,7 @@ void CShiZiShengZiDialog::deleteRow(QWidget *container, const QString &suffix)
     if (suffix == QLatin1String("0")) {
         // Row 0 belongs to the form: it is emptied.
         for (QObject *child : container->children()) {
-            if (!child->objectName().endsWith(QLatin1String("_0")))
+            if (ControlRole::row(child) != QLatin1String("0"))
                 continue;
             if (auto *edit = qobject_cast<QLineEdit *>(child))
                 edit->clear();
@@ -435,10 +467,9 @@ void CShiZiShengZiDialog::deleteRow(QWidget *container, const QString &suffix)
             setMediaEmpty(ui->label_add_pic_jifa_0, ui->label_delete_pic_jifa_0);
         return;
     }
-    const QString ending = QLatin1Char('_') + suffix;
     for (QObject *child : container->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (!w || !w->objectName().endsWith(ending))
+        if (!w || ControlRole::action(w).isEmpty() || ControlRole::row(w) != suffix)
             continue;
         if (w == m_currentLineEdit || w == m_rowMediaLabel || w == m_rowMediaDeleteLabel) {
             m_currentLineEdit.clear();
@@ -479,7 +510,7 @@ void CShiZiShengZiDialog::setMediaEmpty(QLabel *label, QLabel *deleteLabel)
             label->setStyleSheet(QStringLiteral("#label_add_pic_bishun{border-image:url(:/shuxie/resource/image/shuxie/image_w700.png);}"));
         else if (name == QLatin1String("label_add_video_shipin"))
             label->setStyleSheet(QStringLiteral("#label_add_video_shipin{border-image:url(:/shuxie/resource/image/shuxie/upload_video_sz_n.png);}"));
-        else if (name.startsWith(QLatin1String("label_add_pic_jifa_")))
+        else if (ControlRole::is(label, kJiFaPicture))
             label->setStyleSheet(kAidPictureIcon.arg(name));
         else
             label->setStyleSheet(kVoiceIcon.arg(name));
@@ -703,17 +734,15 @@ void CShiZiShengZiDialog::saveChangeLabelPageInfo(QString strChangeText)
     ShengZiCardFields(ui).read(r);
     r.tupian = ui->label_add_tupian->styleSheet();
     for (QObject *child : ui->widget_zuci->children()) {
-        const QString name = child->objectName();
-        if (name.contains(QLatin1String("lineEdit_add_zuci_")))
+        if (ControlRole::is(child, kZuCi))
             r.zuciList << static_cast<QLineEdit *>(child)->text().trimmed();
-        else if (name.contains(QLatin1String("label_add_wave_")))
+        else if (ControlRole::is(child, kZuCiAudio))
             r.zuciWaveList << static_cast<QLabel *>(child)->text().trimmed();
     }
     for (QObject *child : ui->widget_jifa->children()) {
-        const QString name = child->objectName();
-        if (name.contains(QLatin1String("lineEdit_jifa_")))
+        if (ControlRole::is(child, kJiFa))
             r.jifaList << static_cast<QLineEdit *>(child)->text().trimmed();
-        else if (name.contains(QLatin1String("label_add_pic_jifa_")))
+        else if (ControlRole::is(child, kJiFaPicture))
             r.jifaPicList << static_cast<QLabel *>(child)->text().trimmed();
     }
     QStringList zi, one, two, three;
@@ -721,15 +750,14 @@ void CShiZiShengZiDialog::saveChangeLabelPageInfo(QString strChangeText)
         auto *edit = qobject_cast<QLineEdit *>(child);
         if (!edit)
             continue;
-        const QString name = edit->objectName();
         const QString text = toPage(edit->text().trimmed());
-        if (name.contains(QLatin1String("lineEdit_bianyong_zi_")))
+        if (ControlRole::is(edit, kBianYongZi))
             zi << text;
-        else if (name.contains(QLatin1String("lineEdit_bianyong_one_")))
+        else if (ControlRole::is(edit, kBianYongOne))
             one << text;
-        else if (name.contains(QLatin1String("lineEdit_bianyong_two_")))
+        else if (ControlRole::is(edit, kBianYongTwo))
             two << text;
-        else if (name.contains(QLatin1String("lineEdit_bianyong_three_")))
+        else if (ControlRole::is(edit, kBianYongThree))
             three << text;
     }
     for (int i = 0; i < zi.size(); ++i)
@@ -830,11 +858,11 @@ void CShiZiShengZiDialog::onPushButtonClearClicked()
     removeFile(QStringLiteral("images/"), ui->label_add_pic_bishun->text());
     removeFile(QStringLiteral("media/"), ui->label_add_video_shipin->text());
     for (QObject *child : ui->widget_zuci->children()) {
-        if (child->objectName().contains(QLatin1String("label_add_wave_")))
+        if (ControlRole::is(child, kZuCiAudio))
             removeFile(QStringLiteral("songs/"), static_cast<QLabel *>(child)->text());
     }
     for (QObject *child : ui->widget_jifa->children()) {
-        if (child->objectName().contains(QLatin1String("label_add_pic_jifa_")))
+        if (ControlRole::is(child, kJiFaPicture))
             removeFile(QStringLiteral("images/"), static_cast<QLabel *>(child)->text());
     }
     // The character field keeps its text.
@@ -856,7 +884,7 @@ void CShiZiShengZiDialog::resetForm(bool clearCharacter)
     for (QWidget *container : {ui->widget_zuci, ui->widget_jifa, ui->widget_bianyong}) {
         for (QObject *child : container->children()) {
             auto *w = qobject_cast<QWidget *>(child);
-            if (!w || w->objectName().endsWith(QLatin1String("_0")))
+            if (!w || ControlRole::row(w) == QLatin1String("0"))
                 continue;
             w->hide();
             w->setParent(nullptr);

@@ -85,7 +85,7 @@ private:
     void addZuCiRow(const QString &word, const QString &audio);
     void addJiFaRow(const QString &text, const QString &picture);
     void addBianYongRow(const QString &character, const QString &one, const QString &two, const QString &three);
-    int countRows(QWidget *container, const QString &prefix) const;
+    int countRows(QWidget *container, const char *action) const;
     void relayoutRows(QWidget *container);
     void deleteRow(QWidget *container, const QString &suffix);
     void setMediaFilled(QLabel *label, QLabel *deleteLabel, const QString &name);

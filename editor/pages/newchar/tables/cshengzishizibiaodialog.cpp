@@ -1,4 +1,5 @@
 #include "cshengzishizibiaodialog.h"
+#include "controlrole.h"
 #include "ui_cshengzishizibiaodialog.h"
 
 #include "cdakailianjiedialog.h"
@@ -82,6 +83,7 @@ void CShengZiShiZiBiaoDialog::addShiZiFenZu(const struShiZiFenZu &group, bool fr
 
     auto *title = PageLayoutTools::wholeText(new QLineEdit(groupWidget));
     title->setObjectName(QStringLiteral("lineEdit_leixin_") + id);
+    ControlRole::set(title, QStringLiteral("groupTitle"), id);
     title->setFixedSize(108, 38);
     title->setAlignment(Qt::AlignCenter);
     title->setContextMenuPolicy(Qt::NoContextMenu);
@@ -96,6 +98,7 @@ void CShengZiShiZiBiaoDialog::addShiZiFenZu(const struShiZiFenZu &group, bool fr
 
     auto *deleteGroup = new QLabel(tr("删除分组"), groupWidget);
     deleteGroup->setObjectName(QStringLiteral("label_del_fenzu_") + id);
+    ControlRole::set(deleteGroup, QStringLiteral("deleteGroup"), id);
     deleteGroup->setFixedSize(90, 20);
     deleteGroup->setAlignment(Qt::AlignCenter);
     deleteGroup->setCursor(Qt::PointingHandCursor);
@@ -120,6 +123,7 @@ void CShengZiShiZiBiaoDialog::addShiZiFenZu(const struShiZiFenZu &group, bool fr
 
     auto *rows = new QWidget(frame);
     rows->setObjectName(QStringLiteral("widget_szLayout_") + id);
+    ControlRole::set(rows, QStringLiteral("groupRows"), id);
     rows->setMinimumSize(970, 48);
     m_strLastGroup = id;
     m_currentRowContainer = rows;
@@ -134,6 +138,7 @@ void CShengZiShiZiBiaoDialog::addShiZiFenZu(const struShiZiFenZu &group, bool fr
 
     auto *addRow = new QLabel(tr("+生字"), frame);
     addRow->setObjectName(QStringLiteral("label_add_fenzu_sz_") + id);
+    ControlRole::set(addRow, QStringLiteral("addRow"), id);
     addRow->setFixedSize(60, 32);
     addRow->setAlignment(Qt::AlignCenter);
     m_font.setPointSize(10);
@@ -153,7 +158,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
     if (!m_currentRowContainer || !m_currentRowLayout)
         return;
     // The row's group and a number of its own make the names.
-    const QString group = m_currentRowContainer->objectName().mid(int(qstrlen("widget_szLayout_")));
+    const QString group = ControlRole::row(m_currentRowContainer);
     const QString id = QStringLiteral("%1_%2").arg(group).arg(++m_rowCounter);
     auto *rowWidget = new QWidget(m_currentRowContainer);
     rowWidget->setObjectName(QStringLiteral("widget_sz_") + id);
@@ -161,6 +166,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
 
     auto *order = PageLayoutTools::wholeText(new QLineEdit(rowWidget));
     order->setObjectName(QStringLiteral("lineEdit_xuhao_") + id);
+    ControlRole::set(order, QStringLiteral("order"), id);
     order->setGeometry(0, 0, 140, 64);
     order->setAlignment(Qt::AlignCenter);
     m_font.setPointSize(11);
@@ -174,6 +180,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
 
     auto *word = new PageTextEdit(rowWidget);
     word->setObjectName(QStringLiteral("textEdit_") + id);
+    ControlRole::set(word, QStringLiteral("word"), id);
     word->setGeometry(140, 0, 640, 64);
     m_font.setPointSize(12);
     word->setFont(m_font);
@@ -186,6 +193,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
 
     auto *link = new QLabel(rowWidget);
     link->setObjectName(QStringLiteral("label_lianjie_") + id);
+    ControlRole::set(link, QStringLiteral("link"), id);
     link->setGeometry(780, 0, 125, 64);
     link->setAlignment(Qt::AlignCenter);
     m_font.setPointSize(11);
@@ -195,6 +203,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
 
     auto *removeLink = new QLabel(rowWidget);
     removeLink->setObjectName(QStringLiteral("label_del_lianjie_") + id);
+    ControlRole::set(removeLink, QStringLiteral("deleteLink"), id);
     removeLink->setGeometry(883, 25, 11, 11);
     removeLink->setCursor(Qt::PointingHandCursor);
     removeLink->setStyleSheet(QStringLiteral("#%1{border-image:url(:/shuxie/resource/image/shuxie/close_rssx_n.png);}"
@@ -217,6 +226,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
 
     auto *remove = new QLabel(tr("删除"), rowWidget);
     remove->setObjectName(QStringLiteral("label_delete_sz_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setGeometry(905, 0, 60, 64);
     remove->setAlignment(Qt::AlignCenter);
     remove->setCursor(Qt::PointingHandCursor);
@@ -271,21 +281,22 @@ bool CShengZiShiZiBiaoDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return CPageEditorBase::eventFilter(watched, event);
     const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (name == QLatin1String("label_add_fenzu")) {
         addShiZiFenZu(struShiZiFenZu(), false);
-    } else if (name.contains(QLatin1String("label_add_fenzu_sz_"))) {
-        m_strClickedGroup = name.mid(19);
+    } else if (action == QLatin1String("addRow")) {
+        m_strClickedGroup = ControlRole::row(watched);
         m_clickedFrame = qobject_cast<QFrame *>(widget->parentWidget());
         selectFenZuLayout();
         addShiZiHang(struShiZiHang(), false);
-    } else if (name.contains(QLatin1String("label_delete_sz_"))) {
+    } else if (action == QLatin1String("delete")) {
         m_currentRowContainer = widget->parentWidget();
         deleteCurrentWidget();
-    } else if (name.contains(QLatin1String("label_del_fenzu_"))) {
+    } else if (action == QLatin1String("deleteGroup")) {
         m_currentRowContainer = widget->parentWidget();
         deleteCurrentWidget();
-    } else if (name.contains(QLatin1String("label_lianjie_"))) {
+    } else if (action == QLatin1String("link")) {
         if (!m_pDaKaiLianJieDialog) {
             m_pDaKaiLianJieDialog = new CDaKaiLianJieDialog();
             connect(m_pDaKaiLianJieDialog, &CDaKaiLianJieDialog::daKaiLianJieSignal, this,
@@ -302,15 +313,16 @@ bool CShengZiShiZiBiaoDialog::eventFilter(QObject *watched, QEvent *event)
             m_pDaKaiLianJieDialog->clearLanMuLayout();
             m_pDaKaiLianJieDialog->clearNeiRongLayout();
         }
-    } else if (name.contains(QLatin1String("label_del_lianjie_"))) {
+    } else if (action == QLatin1String("deleteLink")) {
         widget->hide();
         widget->removeEventFilter(this);
-        const QString key = QStringLiteral("label_lianjie_") + name.mid(18);
+        QLabel *link = ControlRole::find<QLabel>(widget->parentWidget(), "link", ControlRole::row(widget));
         qDebug() << "m_lianJieList:" << m_lianJieList.size();
-        removeLianJie(key);
+        if (link)
+            removeLianJie(link->objectName());
         if (QWidget *row = widget->parentWidget()) {
             for (QLabel *label : row->findChildren<QLabel *>()) {
-                if (label->objectName().contains(QLatin1String("label_lianjie"))) {
+                if (ControlRole::is(label, "link")) {
                     label->setText(tr("打开链接"));
                     label->setStyleSheet(kLinkOff);
                 }
@@ -353,7 +365,7 @@ void CShengZiShiZiBiaoDialog::showDeleteLianJie()
     if (!m_clickedLinkLabel || !m_clickedLinkLabel->parentWidget())
         return;
     for (QLabel *label : m_clickedLinkLabel->parentWidget()->findChildren<QLabel *>()) {
-        if (label->objectName().contains(QLatin1String("label_del_lianjie_"))) {
+        if (ControlRole::is(label, "deleteLink")) {
             label->show();
             label->installEventFilter(this);
         }
@@ -413,10 +425,9 @@ void CShengZiShiZiBiaoDialog::collectShiZiBiaoValue()
             continue;
         struShiZiFenZu group;
         for (QObject *child : groupWidget->findChildren<QObject *>()) {
-            const QString name = child->objectName();
-            if (name.contains(QLatin1String("lineEdit_leixin_"))) {
+            if (ControlRole::is(child, "groupTitle")) {
                 group.title = static_cast<QLineEdit *>(child)->text().trimmed();
-            } else if (name.contains(QLatin1String("widget_szLayout_"))) {
+            } else if (ControlRole::is(child, "groupRows")) {
                 QLayout *rows = static_cast<QWidget *>(child)->layout();
                 for (int r = 0; rows && r < rows->count(); ++r) {
                     QWidget *rowWidget = rows->itemAt(r)->widget();
@@ -424,13 +435,12 @@ void CShengZiShiZiBiaoDialog::collectShiZiBiaoValue()
                         continue;
                     struShiZiHang row;
                     for (QObject *field : rowWidget->children()) {
-                        const QString fieldName = field->objectName();
-                        if (fieldName.contains(QLatin1String("lineEdit_xuhao_"))) {
+                        if (ControlRole::is(field, "order")) {
                             row.order = static_cast<QLineEdit *>(field)->text();
-                        } else if (fieldName.contains(QLatin1String("textEdit_"))) {
+                        } else if (ControlRole::is(field, "word")) {
                             row.word = static_cast<QTextEdit *>(field)->toPlainText();
-                        } else if (fieldName.contains(QLatin1String("label_lianjie_"))) {
-                            row.url = linkUrlOf(fieldName);
+                        } else if (ControlRole::is(field, "link")) {
+                            row.url = linkUrlOf(field->objectName());
                             row.name = static_cast<QLabel *>(field)->text();
                             qDebug() << "label:::" << row.name;
                         }

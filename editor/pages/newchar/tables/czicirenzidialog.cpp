@@ -1,4 +1,5 @@
 #include "czicirenzidialog.h"
+#include "controlrole.h"
 #include "ui_czicirenzidialog.h"
 
 #include "caddzicirenzidialog.h"
@@ -64,10 +65,19 @@ QWidget *container(int width = -1)
     return w;
 }
 
-int numberAfterLast(const QString &name)
+// A cell control's name carries its column and row for the style sheets; its role says what
+// it is and the row it stands in.
+void nameRowControl(QWidget *control, const char *prefix, int column, const char *action, int row)
+{
+    control->setObjectName(QLatin1String(prefix) + QStringLiteral("%1_%2").arg(column).arg(row));
+    ControlRole::set(control, QLatin1String(action), row);
+}
+
+// The table row a cell's control was made for, -1 when it was given none.
+int rowOf(const QObject *control)
 {
     bool ok = false;
-    const int n = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt(&ok);
+    const int n = ControlRole::row(control).toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -184,7 +194,7 @@ void CZiCiRenZiDialog::setPictureCell(int r, const QString &path, const QString 
 {
     QWidget *cell = container();
     auto *label = new QLabel(cell);
-    label->setObjectName(QStringLiteral("label_tupian_%1_%2").arg(int(PictureColumn)).arg(r));
+    nameRowControl(label, "label_tupian_", int(PictureColumn), "picture", r);
     label->setFixedSize(64, 44);
     label->setProperty(kFileNameProperty, fileName);
     if (!path.isEmpty())
@@ -196,7 +206,7 @@ void CZiCiRenZiDialog::setPictureCell(int r, const QString &path, const QString 
 void CZiCiRenZiDialog::addBianJiWidget(int row)
 {
     QWidget *cell = container();
-    cell->setObjectName(QStringLiteral("widget_bianji_%1_%2").arg(int(EditColumn)).arg(row));
+    nameRowControl(cell, "widget_bianji_", int(EditColumn), "edit", row);
     auto *label = new QLabel(cell);
     label->setFixedSize(52, 22);
     label->setToolTip(tr("编辑"));
@@ -212,7 +222,7 @@ void CZiCiRenZiDialog::addDeleteWidget(int row)
 {
     QWidget *cell = container();
     auto *label = new QLabel(cell);
-    label->setObjectName(QStringLiteral("label_delete_table_%1_%2").arg(int(DeleteColumn)).arg(row));
+    nameRowControl(label, "label_delete_table_", int(DeleteColumn), "delete", row);
     label->setFixedSize(52, 22);
     label->setToolTip(tr("删除"));
     label->setCursor(Qt::PointingHandCursor);
@@ -229,7 +239,7 @@ void CZiCiRenZiDialog::buildRow(int r, const struShengZiZiCi &record, bool fromF
     t->insertRow(r);
     QWidget *handleCell = container(50);
     auto *handle = new QLabel(handleCell);
-    handle->setObjectName(QStringLiteral("label_tuodong_%1_%2").arg(int(HandleColumn)).arg(r));
+    nameRowControl(handle, "label_tuodong_", int(HandleColumn), "move", r);
     handle->setFixedSize(22, 22);
     handle->setToolTip(tr("长按拖动"));
     handle->setStyleSheet(QStringLiteral("QLabel{border-image:url(:/target/resource/image/target/mobile_n.png);}"
@@ -334,10 +344,6 @@ void CZiCiRenZiDialog::insertTabelZiCiRenZi(struShengZiZiCi shengZiZiCi)
 
 // ---- clicks and drags
 
-int CZiCiRenZiDialog::rowOfName(const QString &name) const
-{
-    return numberAfterLast(name);
-}
 
 bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
 {
@@ -346,8 +352,8 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         qDebug() << "strObjName:" << name << "press:" << t->currentRow();
-        if (name.contains(QLatin1String("widget_bianji_"))) {
-            const int row = rowOfName(name);
+        if (ControlRole::is(watched, "edit")) {
+            const int row = rowOf(watched);
             qDebug() << "iBianJiRow:" << row;
             if (row < 0 || row >= t->rowCount())
                 break;
@@ -364,8 +370,8 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
             }
             emit bianJiTableZiCiInfo(record);
             DialogRunner::exec(m_addDialog);
-        } else if (name.contains(QLatin1String("label_delete_table_"))) {
-            const int row = rowOfName(name);
+        } else if (ControlRole::is(watched, "delete")) {
+            const int row = rowOf(watched);
             if (row < 0 || row >= t->rowCount())
                 break;
             t->removeRow(row);
@@ -378,18 +384,18 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
                 addDeleteWidget(r);
                 if (QWidget *cell = t->cellWidget(r, HandleColumn)) {
                     if (auto *handle = cell->findChild<QLabel *>())
-                        handle->setObjectName(QStringLiteral("label_tuodong_%1_%2").arg(int(HandleColumn)).arg(r));
+                        nameRowControl(handle, "label_tuodong_", int(HandleColumn), "move", r);
                 }
                 if (QWidget *cell = t->cellWidget(r, PictureColumn)) {
                     if (auto *picture = cell->findChild<QLabel *>())
-                        picture->setObjectName(QStringLiteral("label_tupian_%1_%2").arg(int(PictureColumn)).arg(r));
+                        nameRowControl(picture, "label_tupian_", int(PictureColumn), "picture", r);
                 }
             }
         }
         break;
     }
     case QEvent::MouseMove:
-        if (name.contains(QLatin1String("label_tuodong_"))) {
+        if (ControlRole::is(watched, "move")) {
             if (!m_bDragging) {
                 m_bDragging = true;
                 m_iStartRow = m_iTargetRow = t->currentRow();
@@ -399,7 +405,7 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::MouseButtonRelease:
-        if (name.contains(QLatin1String("label_tuodong_"))) {
+        if (ControlRole::is(watched, "move")) {
             const bool dragged = m_bDragging;
             m_bDragging = false;
             if (!dragged || m_iTargetRow == m_iStartRow || m_iTargetRow < 0 || m_iStartRow < 0)
@@ -455,11 +461,11 @@ void CZiCiRenZiDialog::moveTableRow(QTableWidget *table, int from, int to)
         // The moved cells' names carry their row too.
         if (QWidget *cell = table->cellWidget(r, HandleColumn)) {
             if (auto *handle = cell->findChild<QLabel *>())
-                handle->setObjectName(QStringLiteral("label_tuodong_%1_%2").arg(int(HandleColumn)).arg(r));
+                nameRowControl(handle, "label_tuodong_", int(HandleColumn), "move", r);
         }
         if (QWidget *cell = table->cellWidget(r, PictureColumn)) {
             if (auto *picture = cell->findChild<QLabel *>())
-                picture->setObjectName(QStringLiteral("label_tupian_%1_%2").arg(int(PictureColumn)).arg(r));
+                nameRowControl(picture, "label_tupian_", int(PictureColumn), "picture", r);
         }
     }
 }

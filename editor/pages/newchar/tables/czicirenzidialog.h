@@ -57,7 +57,6 @@ private:
     void setText(int r, int column, const QString &text);
     void keepWord(int r, const QString &name, const QStringList &readings);
     QString text(int r, int column) const;
-    int rowOfName(const QString &name) const;
 
     CAddZiCiRenZiDialog *m_addDialog = nullptr;
     Ui::CZiCiRenZiDialog *ui;

@@ -1,4 +1,5 @@
 #include "cjihedialog.h"
+#include "controlrole.h"
 #include "ui_cjihedialog.h"
 
 #include "cjihexuanzedialog.h"
@@ -96,6 +97,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
 
     auto *picture = new QLabel(group);
     picture->setObjectName(QStringLiteral("label_tupian_") + id);
+    ControlRole::set(picture, QStringLiteral("picture"), id);
     picture->setCursor(Qt::PointingHandCursor);
     picture->setProperty(kPictureName, info.img);
     picture->setStyleSheet(emptyPictureStyle());
@@ -120,6 +122,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
     number->setAlignment(Qt::AlignCenter);
     auto *name = PageLayoutTools::wholeText(new QLineEdit(strip));
     name->setObjectName(QStringLiteral("lineEdit_mingcheng_") + id);
+    ControlRole::set(name, QStringLiteral("name"), id);
     name->setGeometry(40, 0, 181, 40);
     name->setStyleSheet(QStringLiteral("border:1px solid #bcbcbc;"));
     name->setFont(font);
@@ -130,6 +133,8 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
     m_focus->watch(name);
     auto *plus = new QLabel(strip);
     plus->setObjectName(QStringLiteral("%1_label_jia_%2_%3").arg(n + 1).arg(t).arg(n));
+    // The row is the group's place when it was made, which the template chooser is told.
+    ControlRole::set(plus, QStringLiteral("chooseTemplate"), n + 1);
     plus->setGeometry(220, 0, 41, 40);
     plus->setText(QStringLiteral("+"));
     plus->setFont(font);
@@ -141,6 +146,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
 
     auto *remove = new QLabel(group);
     remove->setObjectName(QStringLiteral("%1_label_jihe_delete_%2_%3").arg(n + 1).arg(t).arg(n));
+    ControlRole::set(remove, QStringLiteral("delete"), n + 1);
     remove->setFixedHeight(30);
     QFont small = itemFont;
     small.setPointSize(10);
@@ -160,10 +166,9 @@ void CJiHeDialog::getJiHeWidget()
     for (QWidget *group : groups()) {
         struJiHeInfo info;
         for (QObject *child : group->findChildren<QObject *>()) {
-            const QString name = child->objectName();
-            if (name.contains(QLatin1String("label_tupian_")))
+            if (ControlRole::is(child, "picture"))
                 info.img = child->property(kPictureName).toString();
-            else if (name.contains(QLatin1String("lineEdit_mingcheng_")))
+            else if (ControlRole::is(child, "name"))
                 info.font = static_cast<QLineEdit *>(child)->text();
         }
         itemList << info;
@@ -214,11 +219,11 @@ bool CJiHeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     if (watched == ui->label_add_jihe) {
         addJiHeWidget(struJiHeInfo());
-    } else if (name.contains(QLatin1String("_label_jihe_delete_"))) {
-        m_strNeiRongIndex = name.left(name.indexOf(QLatin1Char('_')));
+    } else if (action == QLatin1String("delete")) {
+        m_strNeiRongIndex = ControlRole::row(watched);
         QWidget *group = qobject_cast<QWidget *>(watched)->parentWidget();
         const int count = flowLayout->count();
         const int index = group ? flowLayout->indexOf(group) : -1;
@@ -234,11 +239,11 @@ bool CJiHeDialog::eventFilter(QObject *watched, QEvent *event)
         requestMediaFile(QStringLiteral("addYinPinJiHe"), QStringLiteral("jihe"), 3, 0);
     } else if (watched == ui->label_delete_yinpin) {
         deleteJiHeYinPin();
-    } else if (name.contains(QLatin1String("label_tupian_"))) {
+    } else if (action == QLatin1String("picture")) {
         currentPictureLabel = qobject_cast<QLabel *>(watched);
         requestMediaFile(QStringLiteral("addJiHeTuPian"), QStringLiteral("jihe"), 1, 0);
-    } else if (name.contains(QLatin1String("_label_jia_"))) {
-        m_strNeiRongIndex = name.left(name.indexOf(QLatin1Char('_')));
+    } else if (action == QLatin1String("chooseTemplate")) {
+        m_strNeiRongIndex = ControlRole::row(watched);
         if (!jiHeXuanZeDialog) {
             jiHeXuanZeDialog = new CJiHeXuanZeDialog();
             connect(jiHeXuanZeDialog, &CJiHeXuanZeDialog::jiHeXuanZeMuBan, this, &CJiHeDialog::jiHeXuanZeMuBanSlot);

@@ -1,4 +1,5 @@
 #include "cpingjiadandialog.h"
+#include "controlrole.h"
 #include "ui_cpingjiadandialog.h"
 
 #include "pagelayouttools.h"
@@ -78,6 +79,7 @@ QWidget *CPingJiaDanDialog::addCell(QFrame *row, const QString &name, const QStr
 
     auto *remove = new QLabel(cell);
     remove->setObjectName(QStringLiteral("delete_label_") + name);
+    ControlRole::set(remove, QStringLiteral("deleteCell"), name);
     remove->setGeometry(144, 14, 11, 11);
     remove->setStyleSheet(closeStyle());
     remove->installEventFilter(this);
@@ -114,6 +116,7 @@ void CPingJiaDanDialog::addPingJiaDanWidget(struPingJiaDanInfo info)
 
     auto *add = new QLabel(row);
     add->setObjectName(QStringLiteral("label_jia_") + key);
+    ControlRole::set(add, QStringLiteral("addCell"), key);
     add->setFixedSize(22, 22);
     add->setStyleSheet(QStringLiteral("border-image:url(:/shengziciyu/resource/image/shengziciyu/add_hang_n.png);"));
     add->setCursor(Qt::PointingHandCursor);
@@ -122,6 +125,7 @@ void CPingJiaDanDialog::addPingJiaDanWidget(struPingJiaDanInfo info)
 
     auto *remove = new QLabel(row);
     remove->setObjectName(QStringLiteral("label_shanchu_pingjia_") + key);
+    ControlRole::set(remove, QStringLiteral("deleteRow"), key);
     remove->setFixedSize(16, 16);
     remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/main/resource/image/main/delete_n.png);}"
                                          "QLabel:hover{border-image: url(:/main/resource/image/main/delete_s.png);}"));
@@ -192,13 +196,12 @@ bool CPingJiaDanDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     if (watched == ui->label_add_hang) {
         addPingJiaDanWidget(struPingJiaDanInfo());
-    } else if (name.contains(QLatin1String("label_jia_"))) {
-        const QString key = name.mid(name.indexOf(QLatin1String("label_jia_")) + 10);
-        addContentWidget(QStringLiteral("widget_") + key, name, QString());
-    } else if (name.contains(QLatin1String("label_shanchu_pingjia_")) || name.contains(QLatin1String("delete_label_"))) {
+    } else if (action == QLatin1String("addCell")) {
+        addContentWidget(QStringLiteral("widget_") + ControlRole::row(watched), watched->objectName(), QString());
+    } else if (action == QLatin1String("deleteRow") || action == QLatin1String("deleteCell")) {
         // The row frame, or the cell frame: the clicked one alone goes.
         QWidget *frame = qobject_cast<QWidget *>(watched)->parentWidget();
         if (!frame)

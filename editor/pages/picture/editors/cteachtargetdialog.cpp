@@ -1,4 +1,5 @@
 #include "cteachtargetdialog.h"
+#include "controlrole.h"
 #include "ui_cteachtargetdialog.h"
 
 #include "dialogrunner.h"
@@ -14,6 +15,7 @@
 #include "rowdrag.h"
 #include "teachtargetpagefile.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
@@ -99,6 +101,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
 
     auto *handle = new QLabel(row);
     handle->setObjectName(QStringLiteral("label_icon_") + id);
+    ControlRole::set(handle, QStringLiteral("move"), id);
     handle->setFixedSize(31, 31);
     handle->setStyleSheet(QStringLiteral("QLabel{image: url(:/target/resource/image/target/mobile_n.png);}"
                                          "QLabel:hover{image: url(:/target/resource/image/target/mobile_s.png);}"));
@@ -139,6 +142,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
         auto *item = new QListWidgetItem(categoryList.at(i), list);
         auto *label = new QLabel(categoryList.at(i), this);
         label->setObjectName(QStringLiteral("label_%1_%2").arg(combo->objectName()).arg(i));
+        ControlRole::set(label, QStringLiteral("category"), i);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setMargin(10);
         label->setStyleSheet(QStringLiteral("QLabel:hover{background-color:#eeeeee;}"));
@@ -150,6 +154,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
 
     auto *remove = new QPushButton(row);
     remove->setObjectName(QStringLiteral("pushButton_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setFixedSize(14, 16);
     remove->setStyleSheet(QStringLiteral(
         "QPushButton{border-image: url(:/main/resource/image/main/delete_n.png);background-color:transparent;}"
@@ -269,13 +274,13 @@ void CTeachTargetDialog::showNoPicture()
 
 bool CTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == ui->label_add_target) {
             addRow(QString(), 0, false);
-        } else if (name.contains(QLatin1String("pushButton_"))) {
+        } else if (action == QLatin1String("delete")) {
             currentDeleteButton = qobject_cast<QWidget *>(watched);
             auto *box = new FrmMessageBoxDialog();
             box->setMessage(tr("是否删除该目标？"), 0);
@@ -283,16 +288,15 @@ bool CTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
             connect(box, &FrmMessageBoxDialog::teachTargetConfirm, this, &CTeachTargetDialog::teachTargetConfirm);
             DialogRunner::exec(box);
             delete box;
-        } else if (name.contains(QLatin1String("label_icon_"))) {
+        } else if (action == QLatin1String("move")) {
             m_drag->press(qobject_cast<QWidget *>(watched)->parentWidget(), mouse);
-        } else if (name.contains(QLatin1String("label_comboBox_"))) {
-            const int last = name.lastIndexOf(QLatin1Char('_'));
-            const QString comboName = name.mid(6, last - 6);
+        } else if (action == QLatin1String("category")) {
             bool ok = false;
-            const int index = name.mid(last + 1).toInt(&ok);
+            const int index = ControlRole::row(watched).toInt(&ok);
+            // The combo box whose list shows the pressed category.
             for (QWidget *row : rows()) {
                 auto *combo = row->findChild<QComboBox *>();
-                if (!combo || combo->objectName() != comboName)
+                if (!combo || !combo->view() || !combo->view()->isAncestorOf(static_cast<QWidget *>(watched)))
                     continue;
                 currentComboBox = combo;
                 iCurrentCategory = ok ? index : -1;
@@ -309,9 +313,9 @@ bool CTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
             m_picture.clear();
             showNoPicture();
         }
-    } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_icon_"))) {
+    } else if (type == QEvent::MouseMove && action == QLatin1String("move")) {
         m_drag->move();
-    } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_icon_"))) {
+    } else if (type == QEvent::MouseButtonRelease && action == QLatin1String("move")) {
         m_drag->release(static_cast<QMouseEvent *>(event));
     }
     return false;

@@ -1,4 +1,5 @@
 #include "ctupiandialog.h"
+#include "controlrole.h"
 #include "ui_ctupiandialog.h"
 
 #include "dialogrunner.h"
@@ -127,12 +128,14 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
 
     QTextEdit *type = cardTextEdit(frame, QStringLiteral("textEdit_leixing_%1_0").arg(id), tr("请输入类型"),
                                    QStringLiteral("border:1px solid #dcdcdc;border-bottom:0px;color:#4a4a4a;"), font, 0);
+    ControlRole::set(type, QStringLiteral("title"), id);
     // Shown as typed: a title that looks like markup stays text.
     if (!info.title.isEmpty())
         type->setPlainText(info.title);
 
     auto *picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("label_shangchuan_") + id);
+    ControlRole::set(picture, QStringLiteral("picture"), id);
     picture->setGeometry(0, 37, 218, 168);
     picture->setCursor(Qt::PointingHandCursor);
     picture->setProperty(kPictureName, info.img);
@@ -147,6 +150,7 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
 
     QTextEdit *name = cardTextEdit(frame, QStringLiteral("textEdit_mingcheng_%1_1").arg(id), tr("请输入名称"),
                                    QStringLiteral("border:1px solid #dcdcdc;border-top:0px;color:#4a4a4a;"), font, 206);
+    ControlRole::set(name, QStringLiteral("name"), id);
     if (!info.name.isEmpty())
         name->setPlainText(info.name);
     m_focus->watch(type);
@@ -162,6 +166,7 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
     barLayout->setContentsMargins(0, 0, 0, 0);
     auto *handle = new QLabel(bar);
     handle->setObjectName(QStringLiteral("label_icon_") + id);
+    ControlRole::set(handle, QStringLiteral("move"), id);
     handle->setFixedSize(31, 31);
     handle->setStyleSheet(QStringLiteral("QLabel{image: url(:/target/resource/image/target/mobile_n.png);}"
                                          "QLabel:hover{image: url(:/target/resource/image/target/mobile_s.png);}"));
@@ -171,6 +176,7 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
     barLayout->addWidget(handle);
     auto *remove = new QLabel(bar);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setText(tr("删除"));
     remove->setFixedHeight(30);
     remove->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -205,12 +211,11 @@ struTuPianInfo CTuPianDialog::cardRecord(QWidget *card) const
 {
     struTuPianInfo info;
     for (QObject *child : card->findChildren<QObject *>()) {
-        const QString name = child->objectName();
-        if (name.contains(QLatin1String("textEdit_leixing_")))
+        if (ControlRole::is(child, "title"))
             info.title = static_cast<QTextEdit *>(child)->toPlainText();
-        else if (name.contains(QLatin1String("textEdit_mingcheng_")))
+        else if (ControlRole::is(child, "name"))
             info.name = static_cast<QTextEdit *>(child)->toPlainText();
-        else if (name.contains(QLatin1String("label_shangchuan_")))
+        else if (ControlRole::is(child, "picture"))
             info.img = child->property(kPictureName).toString();
     }
     return info;
@@ -259,17 +264,17 @@ void CTuPianDialog::tuPianMuBanImageSlot()
 
 bool CTuPianDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == ui->label_add) {
             addTuPianWidget(struTuPianInfo());
-        } else if (name.contains(QLatin1String("label_shangchuan_"))) {
+        } else if (action == QLatin1String("picture")) {
             currentPictureLabel = qobject_cast<QLabel *>(watched);
             // The key is "tupian1" on both page kinds.
             emit uploadResourceFileSignal(QStringLiteral("tupian1"), 1, 1);
-        } else if (name.contains(QLatin1String("label_shanchu_"))) {
+        } else if (action == QLatin1String("delete")) {
             QWidget *bar = qobject_cast<QWidget *>(watched)->parentWidget();
             m_deleteCard = bar ? bar->parentWidget() : nullptr;
             auto *box = new FrmMessageBoxDialog(this);
@@ -278,7 +283,7 @@ bool CTuPianDialog::eventFilter(QObject *watched, QEvent *event)
             connect(box, &FrmMessageBoxDialog::tuPianMuBanImage, this, &CTuPianDialog::tuPianMuBanImageSlot);
             DialogRunner::exec(box);
             delete box;
-        } else if (name.contains(QLatin1String("label_icon_")) && mouse->button() == Qt::LeftButton) {
+        } else if (action == QLatin1String("move") && mouse->button() == Qt::LeftButton) {
             QWidget *bar = qobject_cast<QWidget *>(watched)->parentWidget();
             QWidget *card = bar ? bar->parentWidget() : nullptr;
             const int index = card ? flowLayout->indexOf(card) : -1;
@@ -287,9 +292,9 @@ bool CTuPianDialog::eventFilter(QObject *watched, QEvent *event)
                 dragFromIndex = index;
             }
         }
-    } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_icon_"))) {
+    } else if (type == QEvent::MouseMove && action == QLatin1String("move")) {
         isDragging = true;
-    } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_icon_"))) {
+    } else if (type == QEvent::MouseButtonRelease && action == QLatin1String("move")) {
         if (isDragging && dragWidget) {
             // The release point, relative to the handle, stands for the dragged card's corner.
             const QPoint point = dragWidget->mapToParent(static_cast<QMouseEvent *>(event)->pos());

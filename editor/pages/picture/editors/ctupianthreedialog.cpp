@@ -1,4 +1,5 @@
 #include "ctupianthreedialog.h"
+#include "controlrole.h"
 #include "ui_ctupianthreedialog.h"
 
 #include "flowlayout.h"
@@ -68,6 +69,7 @@ void CTuPianThreeDialog::addPicture(const QString &fileName, const QString &path
 
     auto *picture = new QLabel(box);
     picture->setObjectName(QStringLiteral("label_tupian_") + id);
+    ControlRole::set(picture, QStringLiteral("picture"), id);
     picture->setGeometry(0, 9, 119, 119);
     picture->setProperty(kPictureName, fileName);
     if (!path.isEmpty())
@@ -75,6 +77,7 @@ void CTuPianThreeDialog::addPicture(const QString &fileName, const QString &path
 
     auto *remove = new QLabel(box);
     remove->setObjectName(QStringLiteral("label_delete_tupian_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setGeometry(106, 2, 20, 20);
     remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/main/resource/image/main/close image_n.png);}"
                                          "QLabel:hover{border-image: url(:/main/resource/image/main/close image_s.png);}"));
@@ -121,7 +124,7 @@ void CTuPianThreeDialog::getTuPianThreeWidget()
     slideList.clear();
     for (QWidget *box : pictures()) {
         for (QLabel *label : box->findChildren<QLabel *>()) {
-            if (label->objectName().contains(QLatin1String("label_tupian_")))
+            if (ControlRole::is(label, "picture"))
                 slideList << label->property(kPictureName).toString();
         }
     }
@@ -131,7 +134,6 @@ bool CTuPianThreeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
     if (watched == ui->label_upload_tupian) {
         emit uploadResourceFileSignal(QStringLiteral("tupian3"), 1, 0);
     } else if (watched == ui->label_upload_yinpin) {
@@ -140,12 +142,12 @@ bool CTuPianThreeDialog::eventFilter(QObject *watched, QEvent *event)
         PictureMediaFiles::removeInside(PictureMediaFiles::folderOf(QStringLiteral("tupian3"), 3),
                                         ui->label_upload_yinpin->text());
         showNoAudio(uploadVoiceStyle());
-    } else if (name.contains(QLatin1String("label_delete_tupian_"))) {
+    } else if (ControlRole::is(watched, "delete")) {
         QWidget *box = qobject_cast<QWidget *>(watched)->parentWidget();
         if (!box || flowLayout->indexOf(box) < 0)
             return false;
         for (QLabel *label : box->findChildren<QLabel *>()) {
-            if (label->objectName().contains(QLatin1String("label_tupian_")))
+            if (ControlRole::is(label, "picture"))
                 deleteTuPianFile(label->property(kPictureName).toString());
         }
         watched->removeEventFilter(this);

@@ -1,4 +1,5 @@
 #include "cydteachtargetdialog.h"
+#include "controlrole.h"
 #include "ui_cydteachtargetdialog.h"
 
 #include "dialogrunner.h"
@@ -76,6 +77,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
 
     auto *handle = new QLabel(item);
     handle->setObjectName(QStringLiteral("label_icon_") + id);
+    ControlRole::set(handle, QStringLiteral("move"), id);
     handle->setFixedSize(23, 23);
     handle->setStyleSheet(QStringLiteral("QLabel{image: url(:/target/resource/image/target/mobile_n.png);}"
                                          "QLabel:hover{image: url(:/target/resource/image/target/mobile_s.png);}"));
@@ -113,6 +115,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
 
     auto *remove = new QLabel(item);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setFixedSize(56, 23);
     remove->setText(tr("删除"));
     remove->setStyleSheet(QStringLiteral("background: #FFFFFF;border: 1px solid #D3D8DD;border-radius: 4px;"
@@ -181,11 +184,11 @@ void CYdTeachTargetDialog::textEditFocusIn()
 
 bool CYdTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (name.contains(QLatin1String("label_shanchu_"))) {
+        if (action == QLatin1String("delete")) {
             // The item to remove is the one picked last, as a drag picks it.
             m_drag->setRow(qobject_cast<QWidget *>(watched)->parentWidget());
             auto *box = new FrmMessageBoxDialog();
@@ -195,12 +198,12 @@ bool CYdTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)
                     &CYdTeachTargetDialog::removeYdTargetWidget);
             DialogRunner::exec(box);
             delete box;
-        } else if (name.contains(QLatin1String("label_icon_"))) {
+        } else if (action == QLatin1String("move")) {
             m_drag->press(qobject_cast<QWidget *>(watched)->parentWidget(), mouse);
         }
-    } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_icon_"))) {
+    } else if (type == QEvent::MouseMove && action == QLatin1String("move")) {
         m_drag->move();
-    } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_icon_"))) {
+    } else if (type == QEvent::MouseButtonRelease && action == QLatin1String("move")) {
         m_drag->release(static_cast<QMouseEvent *>(event));
     }
     return false;

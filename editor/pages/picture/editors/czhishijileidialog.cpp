@@ -1,4 +1,5 @@
 #include "czhishijileidialog.h"
+#include "controlrole.h"
 #include "ui_czhishijileidialog.h"
 
 #include "flowlayout.h"
@@ -83,6 +84,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
     auto *handle = new QLabel(row);
     handle->setObjectName(QStringLiteral("label_yidong_") + id);
+    ControlRole::set(handle, QStringLiteral("move"), id);
     handle->setGeometry(5, 7, 22, 22);
     handle->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/target/resource/image/target/mobile_n.png);}"
                                          "QLabel:hover{border-image: url(:/target/resource/image/target/mobile_s.png);}"));
@@ -91,6 +93,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
     auto *edit = new PageTextEdit(row);
     edit->setObjectName(QStringLiteral("textEdit_zici_") + id);
+    ControlRole::set(edit, QStringLiteral("word"), id);
     edit->setGeometry(44, 0, 476, 38);
     edit->setFont(font);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -105,6 +108,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
     auto *picture = new QLabel(row);
     picture->setObjectName(QStringLiteral("label_pic_") + id);
+    ControlRole::set(picture, QStringLiteral("picture"), id);
     picture->setGeometry(520, 0, 176, 38);
     picture->setFont(font);
     picture->setTextFormat(Qt::PlainText);
@@ -114,6 +118,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
     auto *removePicture = new QLabel(row);
     removePicture->setObjectName(QStringLiteral("label_delpic_") + id);
+    ControlRole::set(removePicture, QStringLiteral("deletePicture"), id);
     removePicture->setGeometry(677, 14, 11, 11);
     removePicture->setAlignment(Qt::AlignLeft);
     removePicture->setStyleSheet(QStringLiteral("image: url(:/shuxie/resource/image/shuxie/close_rssx_n.png);"));
@@ -130,6 +135,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
     auto *remove = new QLabel(row);
     remove->setObjectName(QStringLiteral("label_delete_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setGeometry(708, 11, 17, 17);
     remove->setStyleSheet(QStringLiteral("QLabel{border-image: url(:/main/resource/image/main/delete_n.png);}"
                                          "QLabel:hover{border-image: url(:/main/resource/image/main/delete_s.png);}"));
@@ -165,10 +171,9 @@ void CZhiShiJiLeiDialog::getZhiShiJiLeiWidget()
     for (QWidget *row : rows()) {
         struZhiShiJiLei word;
         for (QObject *child : row->findChildren<QObject *>()) {
-            const QString name = child->objectName();
-            if (name.contains(QLatin1String("textEdit_zici_")))
+            if (ControlRole::is(child, "word"))
                 word.content = static_cast<QTextEdit *>(child)->toPlainText();
-            else if (name.contains(QLatin1String("label_pic_")))
+            else if (ControlRole::is(child, "picture"))
                 word.img = static_cast<QLabel *>(child)->text();
         }
         // A row with neither a word nor a picture is not saved.
@@ -179,28 +184,27 @@ void CZhiShiJiLeiDialog::getZhiShiJiLeiWidget()
 
 bool CZhiShiJiLeiDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         QWidget *row = qobject_cast<QWidget *>(watched) ? qobject_cast<QWidget *>(watched)->parentWidget() : nullptr;
-        if (name.contains(QLatin1String("label_pic"))) {
+        if (action == QLatin1String("picture")) {
             currentPicLabel = qobject_cast<QLabel *>(watched);
             // The picture-removal label of the same row.
-            const QString suffix = name.mid(9);
-            currentDelPicLabel = row ? row->findChild<QLabel *>(QStringLiteral("label_delpic") + suffix) : nullptr;
+            currentDelPicLabel = ControlRole::find<QLabel>(row, "deletePicture", ControlRole::row(watched));
             requestMediaFile(QStringLiteral("addYinBiaoTuPian"), QStringLiteral("ydSpokenTwo"), 1, 0);
-        } else if (name.contains(QLatin1String("label_yidong_"))) {
+        } else if (action == QLatin1String("move")) {
             m_drag->press(row, mouse);
-        } else if (name.contains(QLatin1String("label_delete_"))) {
+        } else if (action == QLatin1String("delete")) {
             if (!m_drag->remove(row))
                 return false;
             qDebug() << "deletewidget:" << row->objectName();
             if (m_currentTextEdit && row->isAncestorOf(m_currentTextEdit))
                 m_currentTextEdit = nullptr;
-        } else if (name.contains(QLatin1String("label_delpic_"))) {
+        } else if (action == QLatin1String("deletePicture")) {
             currentDelPicLabel = qobject_cast<QLabel *>(watched);
-            currentPicLabel = row ? row->findChild<QLabel *>(QStringLiteral("label_pic_") + name.mid(13)) : nullptr;
+            currentPicLabel = ControlRole::find<QLabel>(row, "picture", ControlRole::row(watched));
             currentDelPicLabel->hide();
             currentDelPicLabel->removeEventFilter(this);
             // The word has no picture any more; the file stays in the page's folder.
@@ -211,9 +215,9 @@ bool CZhiShiJiLeiDialog::eventFilter(QObject *watched, QEvent *event)
                                    "color: #646464;image: url(:/shuxie/resource/image/shuxie/upload_image_sz_n.png);"));
             }
         }
-    } else if (type == QEvent::MouseMove && name.contains(QLatin1String("label_yidong_"))) {
+    } else if (type == QEvent::MouseMove && action == QLatin1String("move")) {
         m_drag->move();
-    } else if (type == QEvent::MouseButtonRelease && name.contains(QLatin1String("label_yidong_"))) {
+    } else if (type == QEvent::MouseButtonRelease && action == QLatin1String("move")) {
         m_drag->release(static_cast<QMouseEvent *>(event));
     }
     return false;

@@ -1,4 +1,5 @@
 #include "cpinyindialog.h"
+#include "controlrole.h"
 #include "ui_cpinyindialog.h"
 
 #include "flowlayout.h"
@@ -87,6 +88,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
 
     auto *picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("label_tupian_") + id);
+    ControlRole::set(picture, QStringLiteral("picture"), id);
     picture->setGeometry(0, 0, 218, 168);
     picture->setCursor(Qt::PointingHandCursor);
     picture->setStyleSheet(emptyPictureStyle());
@@ -103,6 +105,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
     fieldFont.setPointSize(12);
     auto *first = PageLayoutTools::wholeText(new QLineEdit(frame));
     first->setObjectName(QStringLiteral("lineEdit_pinyin_1_") + id);
+    ControlRole::set(first, QStringLiteral("pinyin1"), id);
     first->setGeometry(0, 152, 218, 38);
     first->setPlaceholderText(tr("请输入拼音"));
     first->setContextMenuPolicy(Qt::NoContextMenu);
@@ -114,6 +117,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
 
     auto *second = PageLayoutTools::wholeText(new QLineEdit(frame));
     second->setObjectName(QStringLiteral("lineEdjit_pinyin_2_") + id);
+    ControlRole::set(second, QStringLiteral("pinyin2"), id);
     second->setGeometry(0, 190, 218, 38);
     second->setAlignment(Qt::AlignCenter);
     second->setPlaceholderText(tr("请输入拼音"));
@@ -126,6 +130,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
 
     auto *remove = new QLabel(card);
     remove->setObjectName(QStringLiteral("label_delete_pinyin_") + id);
+    ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setAlignment(Qt::AlignCenter);
     remove->setText(tr("删除"));
     remove->setFixedHeight(30);
@@ -157,14 +162,14 @@ void CPinYinDialog::getPinYinWidget()
     for (QWidget *card : cards()) {
         struPinYinInfo info;
         for (QObject *child : card->findChildren<QObject *>()) {
-            const QString name = child->objectName();
-            if (name.contains(QLatin1String("label_tupian_"))) {
+            const QString action = ControlRole::action(child);
+            if (action == QLatin1String("picture")) {
                 info.img = child->property(kPictureName).toString();
                 if (info.img.contains(QLatin1String("upload_image_no_border")))
                     info.img.clear();
-            } else if (name.contains(QLatin1String("lineEdit_pinyin_1_"))) {
+            } else if (action == QLatin1String("pinyin1")) {
                 info.py1 = static_cast<QLineEdit *>(child)->text();
-            } else if (name.contains(QLatin1String("lineEdjit_pinyin_2_"))) {
+            } else if (action == QLatin1String("pinyin2")) {
                 info.py2 = static_cast<QLineEdit *>(child)->text();
             }
         }
@@ -187,12 +192,12 @@ bool CPinYinDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     if (watched == ui->label_add_pinyin) {
         addPinYinWidget(struPinYinInfo());
-    } else if (name.contains(QLatin1String("label_delete_pinyin_"))) {
+    } else if (action == QLatin1String("delete")) {
         deleteCard(qobject_cast<QWidget *>(watched)->parentWidget());
-    } else if (name.contains(QLatin1String("label_tupian_"))) {
+    } else if (action == QLatin1String("picture")) {
         currentPictureLabel = qobject_cast<QLabel *>(watched);
         requestMediaFile(QStringLiteral("addYinBiaoTuPian"), QStringLiteral("pinyin"), 1, 0);
     }

@@ -1,4 +1,5 @@
 #include "cpinyinzicidialog.h"
+#include "controlrole.h"
 #include "ui_cpinyinzicidialog.h"
 
 #include "courseidsource.h"
@@ -26,11 +27,6 @@ QString emptyAudioStyle()
 QString filledAudioStyle()
 {
     return QStringLiteral("font-size: 12px;font-family: Microsoft YaHei;image: url();");
-}
-
-QString idOf(const QString &objectName)
-{
-    return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1);
 }
 
 bool emptyRecord(const struPinYinZiCiInfo &r)
@@ -91,7 +87,7 @@ QList<QLabel *> CPinYinZiCiDialog::stripLabels() const
 
 QString CPinYinZiCiDialog::currentId() const
 {
-    return m_currentZiCiLabel ? idOf(m_currentZiCiLabel->objectName()) : QString();
+    return m_currentZiCiLabel ? ControlRole::row(m_currentZiCiLabel) : QString();
 }
 
 QList<SubPageStripEditor::SubPage> CPinYinZiCiDialog::subPages() const
@@ -179,7 +175,7 @@ void CPinYinZiCiDialog::saveChangeZiCiPageInfo(QString biaozhi)
     }
     // A new sub-page the teacher left empty holds nothing to keep.
     if (!found && !emptyRecord(form)) {
-        form.biaozhi = idOf(m_currentZiCiLabel->objectName());
+        form.biaozhi = ControlRole::row(m_currentZiCiLabel);
         m_pinYinZiCiInfoList << form;
     }
     qDebug() << "m_pinYinZiCiInfoList:" << m_pinYinZiCiInfoList.size();
@@ -384,7 +380,7 @@ void CPinYinZiCiDialog::setPinYinZiCiValue(QString strJsonDir)
     QList<struPinYinZiCiInfo> chosen;
     QSet<QString> written;
     for (QLabel *label : labels) {
-        const QString id = idOf(label->objectName());
+        const QString id = ControlRole::row(label);
         if (written.contains(id))
             continue;
         written.insert(id);

@@ -1,4 +1,5 @@
 #include "cyinbiaodialog.h"
+#include "controlrole.h"
 #include "ui_cyinbiaodialog.h"
 
 #include "dialogrunner.h"
@@ -56,14 +57,20 @@ QString audioStyle(int index, bool filled)
     return filled ? look : QStringLiteral("image: url(:/shuxie/resource/image/shuxie/upload_voice_n.png);") + look;
 }
 
-// "label_yinbiao_yinpin_3_..." -> 3 (the number after the prefix), 0 when there is none.
-int numberAfter(const QString &name, const QString &prefix)
+// Which of its row's five audio places (1 to 5) a row control given action is, 0 when none:
+// the places are made in order.
+int placeOf(QObject *control, const char *action)
 {
-    const int at = name.indexOf(prefix);
-    if (at < 0 || name.size() <= at + prefix.size())
-        return 0;
-    const int k = name.at(at + prefix.size()).digitValue();
-    return k >= 1 && k <= 5 ? k : 0;
+    QObject *row = control ? control->parent() : nullptr;
+    int place = 0;
+    for (QObject *child : row ? row->children() : QObjectList()) {
+        if (!ControlRole::is(child, action))
+            continue;
+        ++place;
+        if (child == control)
+            return place <= 5 ? place : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -82,6 +89,8 @@ CYinBiaoDialog::CYinBiaoDialog(QWidget *parent)
                        static_cast<QWidget *>(ui->label_delete_upload_tupian)})
         w->installEventFilter(this);
     for (int i = 1; i <= 4; ++i) {
+        ControlRole::set(pictureLabel(i), QStringLiteral("picture"), i);
+        ControlRole::set(pictureDeleteLabel(i), QStringLiteral("deletePicture"), i);
         pictureLabel(i)->installEventFilter(this);
         pictureDeleteLabel(i)->installEventFilter(this);
         pictureDeleteLabel(i)->hide();
@@ -145,15 +154,17 @@ void CYinBiaoDialog::addYinBiaoWidget(struYinBiaoGroup group)
     const QString id = QStringLiteral("%1_%2").arg(++m_rowCounter).arg(flowLayout->count());
     auto *row = new QWidget(ui->widget);
     row->setObjectName(QStringLiteral("widget_") + id);
+    ControlRole::set(row, QStringLiteral("group"), id);
     row->setFixedSize(980, 50);
 
     QFont symbolFont = font;
     symbolFont.setPointSize(16);
     QFont audioFont = font;
     audioFont.setPointSize(11);
-    auto makeLabel = [&](const QString &name, const QRect &geometry) {
+    auto makeLabel = [&](const QString &name, const char *action, const QRect &geometry) {
         auto *label = new QLabel(row);
         label->setObjectName(name + id);
+        ControlRole::set(label, QLatin1String(action), id);
         label->setGeometry(geometry);
         label->setTextFormat(Qt::PlainText);
         return label;
@@ -165,7 +176,7 @@ void CYinBiaoDialog::addYinBiaoWidget(struYinBiaoGroup group)
     for (int k = 1; k <= 5; ++k) {
         const int x = (k - 1) * 170;
         if (k <= 4) {
-            QLabel *symbol = makeLabel(QStringLiteral("label_yinbiao_%1_").arg(k), QRect(x, 6, 42, 38));
+            QLabel *symbol = makeLabel(QStringLiteral("label_yinbiao_%1_").arg(k), "symbol", QRect(x, 6, 42, 38));
             symbol->setAlignment(Qt::AlignCenter);
             symbol->setFont(symbolFont);
             symbol->setText(k - 1 < g_yinBiaoInfoList.size() ? g_yinBiaoInfoList.at(k - 1).shengdiao : QString());
@@ -175,7 +186,7 @@ void CYinBiaoDialog::addYinBiaoWidget(struYinBiaoGroup group)
             symbols << symbol;
         }
         const QRect audioRect = k <= 4 ? QRect(x + 42, 6, 116, 38) : QRect(x + 10, 9, 95, 32);
-        QLabel *audio = makeLabel(QStringLiteral("label_yinbiao_yinpin_%1_").arg(k), audioRect);
+        QLabel *audio = makeLabel(QStringLiteral("label_yinbiao_yinpin_%1_").arg(k), "audio", audioRect);
         audio->setAlignment(Qt::AlignCenter);
         QFont own = audioFont;
         own.setPointSize(k <= 4 ? 11 : 12);
@@ -185,7 +196,7 @@ void CYinBiaoDialog::addYinBiaoWidget(struYinBiaoGroup group)
         audio->installEventFilter(this);
         audios << audio;
 
-        QLabel *mark = makeLabel(QStringLiteral("label_yinbiao_delete_%1_").arg(k),
+        QLabel *mark = makeLabel(QStringLiteral("label_yinbiao_delete_%1_").arg(k), "deleteAudio",
                                  QRect(audioRect.right() - 12, 0, 20, 21));
         mark->setStyleSheet(deleteMarkStyle());
         mark->setCursor(Qt::PointingHandCursor);
@@ -194,7 +205,7 @@ void CYinBiaoDialog::addYinBiaoWidget(struYinBiaoGroup group)
         marks << mark;
     }
 
-    QLabel *remove = makeLabel(QStringLiteral("label_delete_yinbiao_"), QRect(880, 15, 41, 21));
+    QLabel *remove = makeLabel(QStringLiteral("label_delete_yinbiao_"), "delete", QRect(880, 15, 41, 21));
     remove->setText(tr("删除"));
     remove->setFont(audioFont);
     remove->setAlignment(Qt::AlignCenter);
@@ -221,7 +232,7 @@ void CYinBiaoDialog::getYinBiaoWidget()
 {
     m_yinBiaoGroupList.clear();
     for (QWidget *row : rows()) {
-        const QString id = row->objectName().mid(int(qstrlen("widget_")));
+        const QString id = ControlRole::row(row);
         auto text = [row, &id](const QString &name) {
             auto *label = row->findChild<QLabel *>(name + id);
             return label ? label->text() : QString();
@@ -301,11 +312,10 @@ bool CYinBiaoDialog::stillNamed(const QString &fileName, const QObject *except) 
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label == except || label->text() != fileName)
             continue;
-        const QString name = label->objectName();
-        if (name.startsWith(QLatin1String("label_yinbiao_yinpin_")) || name.startsWith(QLatin1String("label_add_pic_bishun_"))
-            || name == QLatin1String("label_video_name")) {
+        const bool audio = ControlRole::is(label, "audio");
+        if (audio || ControlRole::is(label, "picture") || label == ui->label_video_name) {
             // Only rows still in the grid count.
-            if (!name.startsWith(QLatin1String("label_yinbiao_")) || rows().contains(label->parentWidget()))
+            if (!audio || rows().contains(label->parentWidget()))
                 return true;
         }
     }
@@ -408,9 +418,10 @@ bool CYinBiaoDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return false;
     const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     if (name == QLatin1String("label_add_yinbiao")) {
         on_pushButton_clicked();
-    } else if (name.contains(QLatin1String("label_delete_yinbiao_"))) {
+    } else if (action == QLatin1String("delete")) {
         deleteRow(qobject_cast<QWidget *>(watched)->parentWidget());
     } else if (name == QLatin1String("label_upload_tupian")) {
         requestMediaFile(QStringLiteral("addYinBiaoTuPian"), QStringLiteral("yinbiao"), 1, 0);
@@ -420,26 +431,26 @@ bool CYinBiaoDialog::eventFilter(QObject *watched, QEvent *event)
         requestMediaFile(QStringLiteral("addYinBiaoVideo"), QStringLiteral("yinbiao"), 2, 0);
     } else if (name == QLatin1String("label_delete")) {
         deleteShiPin();
-    } else if (name.contains(QLatin1String("label_yinbiao_yinpin_"))) {
-        m_strRowSuffix = name.mid(23);
+    } else if (action == QLatin1String("audio")) {
+        m_strRowSuffix = ControlRole::row(watched);
         m_currentYinPinLabel = qobject_cast<QLabel *>(watched);
-        m_iCurYinPinIndex = numberAfter(name, QStringLiteral("label_yinbiao_yinpin_"));
+        m_iCurYinPinIndex = placeOf(watched, "audio");
         findYinPinDeleteLabel();
         requestMediaFile(QStringLiteral("addVideoYinBiao"), QStringLiteral("yinbiao"), 3, 0);
-    } else if (name.contains(QLatin1String("label_yinbiao_delete_"))) {
-        m_strRowSuffix = name.mid(23);
+    } else if (action == QLatin1String("deleteAudio")) {
+        m_strRowSuffix = ControlRole::row(watched);
         m_currentYinPinDeleteLabel = qobject_cast<QLabel *>(watched);
-        m_iCurYinPinIndex = numberAfter(name, QStringLiteral("label_yinbiao_delete_"));
+        m_iCurYinPinIndex = placeOf(watched, "deleteAudio");
         findYinPinLabel();
         deleteYinPin();
-    } else if (name.contains(QLatin1String("label_add_pic_bishun_"))) {
-        m_iCurTuPianIndex = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
+    } else if (action == QLatin1String("picture")) {
+        m_iCurTuPianIndex = ControlRole::rowNumber(watched);
         qDebug() << "m_iCurTuPianIndex:" << m_iCurTuPianIndex;
         m_currentTuPianLabel = qobject_cast<QLabel *>(watched);
         m_currentTuPianDeleteLabel = pictureDeleteLabel(m_iCurTuPianIndex);
         requestMediaFile(QStringLiteral("yinbiaoPic"), QStringLiteral("yinbiao"), 1, 0);
-    } else if (name.contains(QLatin1String("label_delete_pic_bishun_"))) {
-        m_iCurTuPianIndex = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
+    } else if (action == QLatin1String("deletePicture")) {
+        m_iCurTuPianIndex = ControlRole::rowNumber(watched);
         m_currentTuPianDeleteLabel = qobject_cast<QLabel *>(watched);
         m_currentTuPianLabel = pictureLabel(m_iCurTuPianIndex);
         if (m_currentTuPianLabel) {

@@ -1,4 +1,5 @@
 #include "cciyutingxiedialog.h"
+#include "controlrole.h"
 #include "ui_cciyutingxiedialog.h"
 
 #include "ccikuxuancidialog.h"
@@ -25,11 +26,6 @@ const QString kAudioEmpty = QStringLiteral(
 const QString kAudioFilled = QStringLiteral(
     "QLabel{background-color:#ffffff;border:1px solid #bcbcbc;border-left:0px;border-top-right-radius:8px;"
     "border-bottom-right-radius:8px;color:#646464;}");
-
-QString suffixAfter(const QString &name, const QString &prefix)
-{
-    return name.mid(name.indexOf(prefix) + prefix.size());
-}
 
 } // namespace
 
@@ -85,6 +81,7 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
     row->setMinimumSize(340, 38);
     auto *edit = PageLayoutTools::wholeText(new QLineEdit(row));
     edit->setObjectName(QStringLiteral("lineEdit_ciyu_") + suffix);
+    ControlRole::set(edit, QStringLiteral("word"), suffix);
     edit->setGeometry(0, 0, 140, 38);
     edit->setTextMargins(10, 5, 5, 5);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -93,12 +90,14 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
     edit->setText(word);
     auto *sound = new QLabel(row);
     sound->setObjectName(QStringLiteral("label_upload_yinpin_") + suffix);
+    ControlRole::set(sound, QStringLiteral("audio"), suffix);
     sound->setGeometry(140, 0, 140, 38);
     sound->setAlignment(Qt::AlignCenter);
     sound->setMargin(5);
     sound->setCursor(Qt::PointingHandCursor);
     auto *soundDelete = new QLabel(row);
     soundDelete->setObjectName(QStringLiteral("label_delete_yinpin_") + suffix);
+    ControlRole::set(soundDelete, QStringLiteral("deleteAudio"), suffix);
     soundDelete->setGeometry(255, 11, 21, 16);
     soundDelete->setCursor(Qt::PointingHandCursor);
     soundDelete->setStyleSheet(WordLooks::closeSmall());
@@ -108,6 +107,7 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
         soundDelete->installEventFilter(this);
     auto *remove = new QLabel(row);
     remove->setObjectName(QStringLiteral("label_delete_ciyu_") + suffix);
+    ControlRole::set(remove, QStringLiteral("delete"), suffix);
     remove->setGeometry(290, 11, 14, 16);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setStyleSheet(WordLooks::deleteRow());
@@ -144,16 +144,15 @@ bool CCiYuTingXieDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return false;
     const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (name.contains(QLatin1String("label_upload_yinpin_"))) {
+    if (action == QLatin1String("audio")) {
         m_audioLabel = qobject_cast<QLabel *>(watched);
         requestMediaFile(QStringLiteral("voice"), kKey, 3, 0);
-    } else if (name.contains(QLatin1String("label_video"))) {
-        requestMediaFile(QStringLiteral("video"), kKey, 2, 0);
-    } else if (name.contains(QLatin1String("label_delete_yinpin_"))) {
+    } else if (action == QLatin1String("deleteAudio")) {
         if (widget && widget->parentWidget())
             deleteRowAudio(widget->parentWidget());
-    } else if (name.contains(QLatin1String("label_delete_ciyu_"))) {
+    } else if (action == QLatin1String("delete")) {
         // The pressed row alone goes; its audio file stays.
         if (QWidget *row = widget ? widget->parentWidget() : nullptr) {
             if (m_audioLabel && row->isAncestorOf(m_audioLabel))
@@ -162,6 +161,8 @@ bool CCiYuTingXieDialog::eventFilter(QObject *watched, QEvent *event)
             row->hide();
             row->deleteLater();
         }
+    } else if (name == QLatin1String("label_video")) {
+        requestMediaFile(QStringLiteral("video"), kKey, 2, 0);
     } else if (name == QLatin1String("label_upload_delete")) {
         deleteBackground();
     } else if (name == QLatin1String("label_upload_pic")) {
@@ -182,9 +183,8 @@ void CCiYuTingXieDialog::importFileSucceed(QString strFilePath, QString strFileN
         if (!m_audioLabel)
             return;
         WordMedia::showAudio(m_audioLabel, strFilePath, strFileName, kAudioFilled);
-        const QString suffix = suffixAfter(m_audioLabel->objectName(), QStringLiteral("label_upload_yinpin_"));
         if (QWidget *row = m_audioLabel->parentWidget()) {
-            if (auto *soundDelete = row->findChild<QLabel *>(QStringLiteral("label_delete_yinpin_") + suffix)) {
+            if (auto *soundDelete = ControlRole::find<QLabel>(row, "deleteAudio", ControlRole::row(m_audioLabel))) {
                 soundDelete->show();
                 soundDelete->installEventFilter(this);
             }
@@ -210,9 +210,9 @@ void CCiYuTingXieDialog::deleteRowAudio(QWidget *row)
     QLabel *sound = nullptr;
     QLabel *soundDelete = nullptr;
     for (QLabel *label : row->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(QLatin1String("label_upload_yinpin_")))
+        if (ControlRole::is(label, "audio"))
             sound = label;
-        else if (label->objectName().startsWith(QLatin1String("label_delete_yinpin_")))
+        else if (ControlRole::is(label, "deleteAudio"))
             soundDelete = label;
     }
     if (!sound)
@@ -300,10 +300,9 @@ void CCiYuTingXieDialog::setCiYuTingXieValue(QString strJsonDir)
         QString word;
         QString song;
         for (QObject *child : row->children()) {
-            const QString name = child->objectName();
-            if (name.contains(QLatin1String("lineEdit_ciyu_")))
+            if (ControlRole::is(child, "word"))
                 word = static_cast<QLineEdit *>(child)->text();
-            else if (name.contains(QLatin1String("label_upload_yinpin_")))
+            else if (ControlRole::is(child, "audio"))
                 song = WordMedia::nameOf(static_cast<QLabel *>(child));
         }
         data.contents << word;

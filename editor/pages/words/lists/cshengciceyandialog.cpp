@@ -1,4 +1,5 @@
 #include "cshengciceyandialog.h"
+#include "controlrole.h"
 #include "ui_cshengciceyandialog.h"
 
 #include "ccikuxuancidialog.h"
@@ -83,6 +84,7 @@ void CShengCiCeYanDialog::addWord(const QString &text)
     field->setMinimumSize(160, 38);
     auto *edit = PageLayoutTools::wholeText(new QLineEdit(field));
     edit->setObjectName(QStringLiteral("lineEdit_ciyu_") + suffix);
+    ControlRole::set(edit, QStringLiteral("word"), suffix);
     edit->setGeometry(0, 0, 127, 38);
     edit->setStyleSheet(QStringLiteral("QLineEdit{background-color:#ffffff;border:1px solid #bcbcbc;border-radius:4px;}"));
     edit->setTextMargins(10, 5, 5, 5);
@@ -90,6 +92,7 @@ void CShengCiCeYanDialog::addWord(const QString &text)
     edit->setText(text);
     auto *remove = new QLabel(field);
     remove->setObjectName(QStringLiteral("label_delete_ciyu_") + suffix);
+    ControlRole::set(remove, QStringLiteral("delete"), suffix);
     remove->setGeometry(135, 11, 14, 16);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setStyleSheet(WordLooks::deleteRow());
@@ -104,7 +107,7 @@ QList<QLineEdit *> CShengCiCeYanDialog::wordFields() const
     for (int i = 0; i < m_flowLayout->count(); ++i) {
         if (QWidget *w = m_flowLayout->itemAt(i)->widget()) {
             for (QLineEdit *edit : w->findChildren<QLineEdit *>()) {
-                if (edit->objectName().contains(QLatin1String("lineEdit_ciyu_")))
+                if (ControlRole::is(edit, "word"))
                     fields << edit;
             }
         }
@@ -133,7 +136,7 @@ bool CShengCiCeYanDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return false;
     const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_delete_ciyu_"))) {
+    if (ControlRole::is(watched, "delete")) {
         // The pressed field alone goes.
         if (auto *label = qobject_cast<QWidget *>(watched)) {
             if (QWidget *field = label->parentWidget()) {

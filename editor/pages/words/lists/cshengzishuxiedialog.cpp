@@ -1,4 +1,5 @@
 #include "cshengzishuxiedialog.h"
+#include "controlrole.h"
 #include "ui_cshengzishuxiedialog.h"
 
 #include "editorglobals.h"
@@ -128,19 +129,21 @@ void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
     row->setObjectName(QStringLiteral("widget_shuxie_") + suffix);
     row->setFixedSize(std::max(ui->widget->width(), 780), 67);
 
-    auto make = [row, &suffix](const char *prefix, int x, int y, int w, int h) {
+    auto make = [row, &suffix](const char *prefix, const char *action, int x, int y, int w, int h) {
         auto *label = new QLabel(row);
         label->setObjectName(QLatin1String(prefix) + suffix);
+        ControlRole::set(label, QLatin1String(action), suffix);
         label->setGeometry(x, y, w, h);
         label->setCursor(Qt::PointingHandCursor);
         return label;
     };
-    QLabel *handle = make("label_shuxie_yidong_", 10, 30, 22, 22);
+    QLabel *handle = make("label_shuxie_yidong_", "move", 10, 30, 22, 22);
     handle->setToolTip(tr("长按拖动"));
     handle->setStyleSheet(WordLooks::dragHandle());
 
     auto *character = PageLayoutTools::wholeText(new QLineEdit(row));
     character->setObjectName(QStringLiteral("lineEdit_shuxie_") + suffix);
+    ControlRole::set(character, QStringLiteral("character"), suffix);
     character->setGeometry(50, 4, 70, 61);
     m_font.setPointSize(14);
     character->setFont(m_font);
@@ -154,6 +157,7 @@ void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
 
     auto *guidance = new PageTextEdit(row);
     guidance->setObjectName(QStringLiteral("textEdit_shuxie_") + suffix);
+    ControlRole::set(guidance, QStringLiteral("guidance"), suffix);
     guidance->setGeometry(140, 4, 340, 61);
     m_font.setPointSize(12);
     guidance->setFont(m_font);
@@ -166,15 +170,15 @@ void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
     if (!info.txt.isEmpty())
         guidance->setPlainText(info.txt.join(QLatin1Char('\n')));
 
-    QLabel *picture = make("label_tupian_shuxie_", 483, 4, 69, 61);
-    QLabel *audio = make("label_yinpin_shuxie_", 553, 4, 79, 61);
+    QLabel *picture = make("label_tupian_shuxie_", "picture", 483, 4, 69, 61);
+    QLabel *audio = make("label_yinpin_shuxie_", "audio", 553, 4, 79, 61);
     audio->setAlignment(Qt::AlignCenter);
     audio->setWordWrap(true);
-    QLabel *pictureDelete = make("label_delete_tupian_shuxie_", 545, 0, 11, 11);
-    QLabel *audioDelete = make("label_delete_yinpin_shuxie_", 610, 0, 11, 11);
+    QLabel *pictureDelete = make("label_delete_tupian_shuxie_", "deletePicture", 545, 0, 11, 11);
+    QLabel *audioDelete = make("label_delete_yinpin_shuxie_", "deleteAudio", 610, 0, 11, 11);
     pictureDelete->setStyleSheet(WordLooks::closeSmall());
     audioDelete->setStyleSheet(WordLooks::closeSmall());
-    QLabel *remove = make("label_delete_shuxie_", 690, 1, 84, 57);
+    QLabel *remove = make("label_delete_shuxie_", "delete", 690, 1, 84, 57);
     remove->setStyleSheet(QStringLiteral("QLabel{image: url(:/main/resource/image/main/delete_n.png);}"
                                          "QLabel:hover{image: url(:/main/resource/image/main/delete_s.png);}"));
 
@@ -193,12 +197,12 @@ void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
     row->show();
 }
 
-QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &prefix) const
+QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &action) const
 {
     if (!row)
         return nullptr;
     for (QLabel *label : row->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (label->objectName().startsWith(prefix))
+        if (ControlRole::is(label, action))
             return label;
     }
     return nullptr;
@@ -212,8 +216,9 @@ QList<QWidget *> CShengZiShuXieDialog::rows() const
 bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QString name = watched->objectName();
+    const QString action = ControlRole::action(watched);
     auto *label = qobject_cast<QLabel *>(watched);
-    if (name.contains(QLatin1String("label_shuxie_yidong_")) && label) {
+    if (action == QLatin1String("move") && label) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress)
             m_drag.press(m_flowLayout, label, mouse->pos(), mouse->button() == Qt::LeftButton);
@@ -228,7 +233,7 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
     QWidget *row = label->parentWidget();
     if (name == QLatin1String("label_add_shuxie")) {
         addShengZiShuXieWidget(struZiCiInfo());
-    } else if (name.contains(QLatin1String("label_delete_shuxie_"))) {
+    } else if (action == QLatin1String("delete")) {
         // The pressed row alone goes; its files stay.
         for (QPointer<QLabel> *remembered : {&m_audioLabel, &m_audioDeleteLabel, &m_pictureLabel, &m_pictureDeleteLabel}) {
             if (*remembered && row->isAncestorOf(*remembered))
@@ -237,18 +242,18 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
         m_flowLayout->removeWidget(row);
         row->hide();
         row->deleteLater();
-    } else if (name.contains(QLatin1String("label_yinpin_shuxie_"))) {
+    } else if (action == QLatin1String("audio")) {
         m_audioLabel = label;
-        m_audioDeleteLabel = rowChild(row, QStringLiteral("label_delete_yinpin_shuxie_"));
+        m_audioDeleteLabel = rowChild(row, QStringLiteral("deleteAudio"));
         requestMediaFile(QStringLiteral("addYinPinShuXie"), kKey, 3, 0);
-    } else if (name.contains(QLatin1String("label_tupian_shuxie_"))) {
+    } else if (action == QLatin1String("picture")) {
         m_pictureLabel = label;
-        m_pictureDeleteLabel = rowChild(row, QStringLiteral("label_delete_tupian_shuxie_"));
+        m_pictureDeleteLabel = rowChild(row, QStringLiteral("deletePicture"));
         requestMediaFile(QStringLiteral("addTuPianShuXie"), kKey, 1, 0);
-    } else if (name.contains(QLatin1String("label_delete_yinpin_shuxie_"))) {
-        deleteShuXieYinPin(rowChild(row, QStringLiteral("label_yinpin_shuxie_")), label);
-    } else if (name.contains(QLatin1String("label_delete_tupian_shuxie_"))) {
-        deleteShuXieTuPian(rowChild(row, QStringLiteral("label_tupian_shuxie_")), label);
+    } else if (action == QLatin1String("deleteAudio")) {
+        deleteShuXieYinPin(rowChild(row, QStringLiteral("audio")), label);
+    } else if (action == QLatin1String("deletePicture")) {
+        deleteShuXieTuPian(rowChild(row, QStringLiteral("picture")), label);
     } else if (name == QLatin1String("label_upload_tupian")) {
         m_picturePlaced = false;
         requestMediaFile(QStringLiteral("addPicRenWu"), kKey, 1, 0);
@@ -347,8 +352,8 @@ QList<struZiCiInfo> CShengZiShuXieDialog::getShengZiShuXieInfo()
     for (QWidget *row : rows()) {
         struZiCiInfo info;
         for (QObject *child : row->children()) {
-            const QString name = child->objectName();
-            if (name.startsWith(QLatin1String("lineEdit_shuxie_"))) {
+            const QString action = ControlRole::action(child);
+            if (action == QLatin1String("character")) {
                 const QString text = static_cast<QLineEdit *>(child)->text();
                 const int p = text.indexOf(QLatin1Char('('));
                 if (p >= 1) {
@@ -358,15 +363,15 @@ QList<struZiCiInfo> CShengZiShuXieDialog::getShengZiShuXieInfo()
                     // The first character, a pair of surrogates counting as one.
                     info.font = text.left(text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1);
                 }
-            } else if (name.startsWith(QLatin1String("textEdit_shuxie_"))) {
+            } else if (action == QLatin1String("guidance")) {
                 auto *edit = static_cast<QTextEdit *>(child);
                 if (!edit->toPlainText().isEmpty()) {
                     for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
                         info.txt << b.text();
                 }
-            } else if (name.startsWith(QLatin1String("label_tupian_shuxie_"))) {
+            } else if (action == QLatin1String("picture")) {
                 info.img = WordMedia::nameOf(static_cast<QLabel *>(child));
-            } else if (name.startsWith(QLatin1String("label_yinpin_shuxie_"))) {
+            } else if (action == QLatin1String("audio")) {
                 info.vol = WordMedia::nameOf(static_cast<QLabel *>(child));
             }
         }

@@ -59,7 +59,7 @@ private:
     void deleteShuXieYinPin(QLabel *audio, QLabel *deleteLabel);
     void switchTemplate(const QString &folder, int type, bool tell);
     void setSides(int selected);   // 0 none, 1 right, 2 left
-    QLabel *rowChild(QWidget *row, const QString &prefix) const;
+    QLabel *rowChild(QWidget *row, const QString &action) const;
 
     Ui::CShengZiShuXieDialog *ui;
     FlowLayout *m_flowLayout = nullptr;

@@ -1,4 +1,5 @@
 #include "cshengziciyufourdialog.h"
+#include "controlrole.h"
 #include "ui_cshengziciyufourdialog.h"
 
 #include "editorglobals.h"
@@ -110,6 +111,7 @@ QWidget *CShengZiCiYuFourDialog::addShengZiWidget(const struZiCiInfo &info)
     if (!info.font.isEmpty())
         edit->setPlainText(info.font);
     QLabel *remove = newClickLabel(cell, QStringLiteral("label_delete_shengzi_") + s, WordLooks::deleteRow());
+    ControlRole::set(remove, QStringLiteral("deleteCharacter"), s);
     remove->setGeometry(152, 11, 14, 16);
     handle->installEventFilter(this);
     remove->installEventFilter(this);
@@ -136,6 +138,9 @@ QWidget *CShengZiCiYuFourDialog::addTuPianJieShiWidget(const struCiYuYinPin &inf
     QLabel *audioDelete = newClickLabel(line, QStringLiteral("label_delete_jieshi_yinpin_") + s, WordLooks::closeSmall());
     audioDelete->setGeometry(270, 14, 11, 11);
     QLabel *remove = newClickLabel(line, QStringLiteral("label_delete_jieshi_ciyu_") + s, WordLooks::deleteRow());
+    ControlRole::set(audio, QStringLiteral("audio"), s);
+    ControlRole::set(audioDelete, QStringLiteral("deleteAudio"), s);
+    ControlRole::set(remove, QStringLiteral("deleteLine"), s);
     remove->setGeometry(304, 11, 17, 17);
     const bool hasAudio = WordMedia::showAudioName(audio, WordMedia::folder(kKey, 3), info.vol, kAudioFilled, kAudioEmpty);
     audioDelete->setVisible(hasAudio);
@@ -157,18 +162,15 @@ void CShengZiCiYuFourDialog::pressed(QWidget *watched, const QString &name)
         addTuPianJieShiWidget(struCiYuYinPin());
     } else if (name == QLatin1String("label_upload_buchong")) {
         requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
-    } else if (name.contains(QLatin1String("label_delete_shengzi_"))) {
+    } else if (ControlRole::is(watched, "deleteCharacter") || ControlRole::is(watched, "deleteLine")) {
         removeItem(item);
-    } else if (name.contains(QLatin1String("label_delete_buchong_tupian"))) {
+    } else if (name == QLatin1String("label_delete_buchong_tupian")) {
         deleteBeiJingTuPian();
-    } else if (name.contains(QLatin1String("label_delete_jieshi_ciyu_"))) {
-        removeItem(item);
-    } else if (name.contains(QLatin1String("label_upload_jieshi_yinpin_"))) {
-        askAudio(qobject_cast<QLabel *>(watched), labelIn(item, QStringLiteral("label_delete_jieshi_yinpin_")),
+    } else if (ControlRole::is(watched, "audio")) {
+        askAudio(qobject_cast<QLabel *>(watched), labelIn(item, QStringLiteral("deleteAudio")),
                  QStringLiteral("addVideoZiCiThree"));
-    } else if (name.contains(QLatin1String("label_delete_jieshi_yinpin_"))) {
-        deleteAudio(item, QStringLiteral("label_upload_jieshi_yinpin_"), QStringLiteral("label_delete_jieshi_yinpin_"),
-                    kAudioEmpty);
+    } else if (ControlRole::is(watched, "deleteAudio")) {
+        deleteAudio(item, QStringLiteral("audio"), QStringLiteral("deleteAudio"), kAudioEmpty);
     }
 }
 
@@ -200,7 +202,7 @@ void CShengZiCiYuFourDialog::getZiCiFourList()
         struCiYuYinPin info;
         if (auto *edit = line->findChild<QTextEdit *>())
             info.font = WordMarkup::lineToPage(edit->toPlainText());
-        info.vol = WordMedia::nameOf(labelIn(line, QStringLiteral("label_upload_jieshi_yinpin_")));
+        info.vol = WordMedia::nameOf(labelIn(line, QStringLiteral("audio")));
         if (!info.font.isEmpty() || !info.vol.isEmpty())
             m_explanationList << info;
     }

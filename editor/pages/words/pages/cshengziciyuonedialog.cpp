@@ -1,4 +1,5 @@
 #include "cshengziciyuonedialog.h"
+#include "controlrole.h"
 #include "ui_cshengziciyuonedialog.h"
 
 #include "editorglobals.h"
@@ -94,6 +95,7 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
 
     auto *edit = new PageTextEdit(content);
     edit->setObjectName(QStringLiteral("textEdit_") + s);
+    ControlRole::set(edit, QStringLiteral("word"), s);
     edit->setFixedSize(508, 36);
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,6 +139,12 @@ void CShengZiCiYuOneDialog::addCiZuWidget(const struZiCiInfo &info)
     rowLayout->addWidget(remove);
     rowLayout->addStretch();
 
+    ControlRole::set(handle, QStringLiteral("move"), s);
+    ControlRole::set(picture, QStringLiteral("picture"), s);
+    ControlRole::set(pictureDelete, QStringLiteral("deletePicture"), s);
+    ControlRole::set(audio, QStringLiteral("audio"), s);
+    ControlRole::set(audioDelete, QStringLiteral("deleteAudio"), s);
+    ControlRole::set(remove, QStringLiteral("delete"), s);
     for (QLabel *label : {handle, picture, pictureDelete, audio, audioDelete, remove})
         label->installEventFilter(this);
     watchEdit(edit);
@@ -168,15 +176,14 @@ void CShengZiCiYuOneDialog::setCurrentCiZuWidget(QWidget *row)
     if (!row)
         return;
     for (QLabel *label : row->findChildren<QLabel *>()) {
-        const QString name = label->objectName();
-        qDebug() << "objName:" << name;
-        if (name.startsWith(QLatin1String("label_tupian_")))
+        const QString action = ControlRole::action(label);
+        if (action == QLatin1String("picture"))
             m_pictureLabel = label;
-        else if (name.startsWith(QLatin1String("label_delete_tupian_")))
+        else if (action == QLatin1String("deletePicture"))
             m_pictureDeleteLabel = label;
-        else if (name.startsWith(QLatin1String("label_yinpin_")))
+        else if (action == QLatin1String("audio"))
             m_audioLabel = label;
-        else if (name.startsWith(QLatin1String("label_delete_yinpin_")))
+        else if (action == QLatin1String("deleteAudio"))
             m_audioDeleteLabel = label;
     }
 }
@@ -185,21 +192,22 @@ void CShengZiCiYuOneDialog::pressed(QWidget *watched, const QString &name)
 {
     if (introPressed(name))
         return;
+    const QString action = ControlRole::action(watched);
     if (name == QLatin1String("label_add_ciyu")) {
         addCiZuWidget(struZiCiInfo());
-    } else if (name.contains(QLatin1String("label_tupian_"))) {
+    } else if (action == QLatin1String("picture")) {
         setCurrentCiZuWidget(rowOf(watched));
         requestMediaFile(QStringLiteral("addPicZiCiOne"), kKey, 1, 0);
-    } else if (name.contains(QLatin1String("label_yinpin_"))) {
+    } else if (action == QLatin1String("audio")) {
         setCurrentCiZuWidget(rowOf(watched));
         requestMediaFile(QStringLiteral("addVideoZiCiOne"), kKey, 3, 0);
-    } else if (name.contains(QLatin1String("label_delete_tupian_"))) {
+    } else if (action == QLatin1String("deletePicture")) {
         setCurrentCiZuWidget(rowOf(watched));
         deleteZiCiImageSlot(QString());
-    } else if (name.contains(QLatin1String("label_delete_yinpin_"))) {
+    } else if (action == QLatin1String("deleteAudio")) {
         setCurrentCiZuWidget(rowOf(watched));
         deleteYinPinSlot();
-    } else if (name.contains(QLatin1String("label_shanchu_"))) {
+    } else if (action == QLatin1String("delete")) {
         setCurrentCiZuWidget(rowOf(watched));
         deleteCiZuWidget();
     }
@@ -283,12 +291,11 @@ void CShengZiCiYuOneDialog::setShengZiCiYuOneValue(QString strJsonDir)
     for (QWidget *row : rows()) {
         struZiCiInfo word;
         for (QObject *child : row->findChildren<QObject *>()) {
-            const QString name = child->objectName();
-            if (name.startsWith(QLatin1String("label_tupian_")))
+            if (ControlRole::is(child, "picture"))
                 word.img = WordMedia::nameOf(static_cast<QLabel *>(child));
-            else if (name.startsWith(QLatin1String("label_yinpin_")))
+            else if (ControlRole::is(child, "audio"))
                 word.vol = WordMedia::nameOf(static_cast<QLabel *>(child));
-            else if (name.startsWith(QLatin1String("textEdit_"))) {
+            else if (ControlRole::is(child, "word")) {
                 // An empty edit exports a paragraph holding only "<br />": no word.
                 auto *edit = static_cast<QTextEdit *>(child);
                 word.font = edit->toPlainText().isEmpty() ? QString() : PageTextConverter::ciYuOneTextToHtml(edit->toHtml());

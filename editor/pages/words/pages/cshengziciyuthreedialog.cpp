@@ -1,4 +1,5 @@
 #include "cshengziciyuthreedialog.h"
+#include "controlrole.h"
 #include "ui_cshengziciyuthreedialog.h"
 
 #include "editorglobals.h"
@@ -102,7 +103,7 @@ QWidget *CShengZiCiYuThreeDialog::wordArea(QWidget *group) const
     if (!group)
         return nullptr;
     for (QWidget *w : group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w->objectName().startsWith(QLatin1String("frame_widget_fenzu_ciyu_")))
+        if (ControlRole::is(w, "wordArea"))
             return w;
     }
     return nullptr;
@@ -117,7 +118,7 @@ QList<QWidget *> CShengZiCiYuThreeDialog::groupWords(QWidget *group) const
 QLineEdit *CShengZiCiYuThreeDialog::groupNumberEdit(QWidget *group) const
 {
     for (QLineEdit *edit : group->findChildren<QLineEdit *>()) {
-        if (edit->objectName().startsWith(QLatin1String("lineEdit_")))
+        if (ControlRole::is(edit, "groupNumber"))
             return edit;
     }
     return nullptr;
@@ -126,7 +127,7 @@ QLineEdit *CShengZiCiYuThreeDialog::groupNumberEdit(QWidget *group) const
 QLabel *CShengZiCiYuThreeDialog::addWordLabel(QWidget *group) const
 {
     for (QLabel *label : group->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(QLatin1String("label_add_dange_ciyu_")))
+        if (ControlRole::is(label, "addWord"))
             return label;
     }
     return nullptr;
@@ -147,6 +148,7 @@ QWidget *CShengZiCiYuThreeDialog::addFenZuWidget(const struFenZuInfo &info)
 
     auto *area = new QWidget(group);
     area->setObjectName(QStringLiteral("frame_widget_fenzu_ciyu_") + s);
+    ControlRole::set(area, QStringLiteral("wordArea"), s);
     area->setFixedHeight(kRowHeight);
     auto *flow = new FlowLayout(area, 0, 10, 10);
     flow->setObjectName(QStringLiteral("flowLayout_") + s);
@@ -160,6 +162,7 @@ QWidget *CShengZiCiYuThreeDialog::addFenZuWidget(const struFenZuInfo &info)
     controlLayout->setContentsMargins(40, 0, 0, 0);
     auto *add = new QLabel(tr("+词语"), controls);
     add->setObjectName(QStringLiteral("label_add_dange_ciyu_") + s);
+    ControlRole::set(add, QStringLiteral("addWord"), s);
     add->setFixedSize(52, 28);
     add->setAlignment(Qt::AlignCenter);
     QFont f = m_font;
@@ -172,6 +175,7 @@ QWidget *CShengZiCiYuThreeDialog::addFenZuWidget(const struFenZuInfo &info)
     caption->setFont(f);
     auto *number = PageLayoutTools::wholeText(new QLineEdit(controls));
     number->setObjectName(QStringLiteral("lineEdit_") + s);
+    ControlRole::set(number, QStringLiteral("groupNumber"), s);
     number->setFixedSize(49, 26);
     number->setStyleSheet(QStringLiteral("border:1px solid #d4d4d4;border-radius:4px;"));
     number->setContextMenuPolicy(Qt::NoContextMenu);
@@ -179,6 +183,7 @@ QWidget *CShengZiCiYuThreeDialog::addFenZuWidget(const struFenZuInfo &info)
     number->setText(QString::number(info.iNum != 0 ? info.iNum : n + 1));
     auto *remove = new QLabel(tr("删除分组"), controls);
     remove->setObjectName(QStringLiteral("label_delete_fenzu_") + s);
+    ControlRole::set(remove, QStringLiteral("deleteGroup"), s);
     remove->setFixedSize(100, 25);
     remove->setAlignment(Qt::AlignCenter);
     remove->setCursor(Qt::PointingHandCursor);
@@ -248,6 +253,8 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
         audio->setAlignment(Qt::AlignCenter);
         QLabel *audioDelete = newClickLabel(word, QStringLiteral("label_delete_dange_yinpin_") + s, WordLooks::closeSmall());
         audioDelete->setGeometry(279, 14, 11, 11);
+        ControlRole::set(audio, QStringLiteral("audio"), s);
+        ControlRole::set(audioDelete, QStringLiteral("deleteAudio"), s);
         const bool hasAudio =
             WordMedia::showAudioName(audio, WordMedia::folder(kKey, 3), info.vol, kAudioFilled, kAudioEmpty);
         audioDelete->setVisible(hasAudio);
@@ -256,6 +263,7 @@ QWidget *CShengZiCiYuThreeDialog::addDanGeCiYuWidget(QWidget *group, const struC
             watched << audioDelete;
     }
     QLabel *remove = newClickLabel(word, QStringLiteral("label_delete_dange_ciyu_") + s, WordLooks::deleteRow());
+    ControlRole::set(remove, QStringLiteral("delete"), s);
     remove->setGeometry(pc ? 320 : 180, 11, 17, 17);
     watched << remove;
     for (QLabel *label : watched)
@@ -280,20 +288,20 @@ FlowLayout *CShengZiCiYuThreeDialog::dragLayout(QWidget *handle) const
 void CShengZiCiYuThreeDialog::pressed(QWidget *watched, const QString &name)
 {
     QWidget *word = watched->parentWidget();
+    const QString action = ControlRole::action(watched);
     if (name == QLatin1String("label_add_fenzu")) {
         addFenZuWidget(struFenZuInfo());
-    } else if (name.contains(QLatin1String("label_add_dange_ciyu_"))) {
+    } else if (action == QLatin1String("addWord")) {
         addDanGeCiYuWidget(groupOf(watched), struCiYuYinPin());
-    } else if (name.contains(QLatin1String("label_delete_dange_ciyu_"))) {
+    } else if (action == QLatin1String("delete")) {
         deleteDanGeCiYu(word);
-    } else if (name.contains(QLatin1String("label_delete_fenzu_"))) {
+    } else if (action == QLatin1String("deleteGroup")) {
         removeItem(groupOf(watched));
-    } else if (name.contains(QLatin1String("label_upload_dange_yinpin_"))) {
-        askAudio(qobject_cast<QLabel *>(watched), labelIn(word, QStringLiteral("label_delete_dange_yinpin_")),
+    } else if (action == QLatin1String("audio")) {
+        askAudio(qobject_cast<QLabel *>(watched), labelIn(word, QStringLiteral("deleteAudio")),
                  QStringLiteral("addVideoZiCiThree"));
-    } else if (name.contains(QLatin1String("label_delete_dange_yinpin_"))) {
-        if (QLabel *audioDelete = deleteAudio(word, QStringLiteral("label_upload_dange_yinpin_"),
-                                              QStringLiteral("label_delete_dange_yinpin_"), kAudioEmpty))
+    } else if (action == QLatin1String("deleteAudio")) {
+        if (QLabel *audioDelete = deleteAudio(word, QStringLiteral("audio"), QStringLiteral("deleteAudio"), kAudioEmpty))
             audioDelete->removeEventFilter(this);
     } else if (name == QLatin1String("label_upload_buchong")) {
         requestMediaFile(QStringLiteral("addPicBuChong"), kKey, 1, 0);
@@ -332,7 +340,7 @@ QList<struFenZuInfo> CShengZiCiYuThreeDialog::getFenZuList()
             struCiYuYinPin w;
             for (QTextEdit *edit : word->findChildren<QTextEdit *>())
                 w.font = edit->toPlainText();
-            w.vol = WordMedia::nameOf(labelIn(word, QStringLiteral("label_upload_dange_yinpin_")));
+            w.vol = WordMedia::nameOf(labelIn(word, QStringLiteral("audio")));
             if (!w.font.isEmpty() || !w.vol.isEmpty())
                 info.words << w;
         }

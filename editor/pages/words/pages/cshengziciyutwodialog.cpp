@@ -1,4 +1,5 @@
 #include "cshengziciyutwodialog.h"
+#include "controlrole.h"
 #include "ui_cshengziciyutwodialog.h"
 
 #include "editorglobals.h"
@@ -85,6 +86,7 @@ void CShengZiCiYuTwoDialog::addCiZuWidget(const struZiCiTwoInfo &info)
     const QString s = m_rowNames.next(m_flowLayout->count());
     auto *row = new QWidget(ui->widget);
     row->setObjectName(QStringLiteral("widget_ciyu_") + s);
+    ControlRole::set(row, QStringLiteral("row"), s);
     row->setFixedSize(std::max(ui->widget->width(), 900), 38);
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setObjectName(QStringLiteral("horizontalLayout_") + s);
@@ -94,16 +96,20 @@ void CShengZiCiYuTwoDialog::addCiZuWidget(const struZiCiTwoInfo &info)
     QLabel *handle = newHandle(row, QStringLiteral("label_yidong_") + s, Qt::SizeAllCursor, tr("长按拖动"));
     handle->setFixedSize(22, 22);
     QTextEdit *main = newWordEdit(row, QStringLiteral("textEdit_name_0_") + s, info.main);
+    ControlRole::set(main, QStringLiteral("mainWord"), s);
     auto *line = new QFrame(row);
     line->setObjectName(QStringLiteral("line_") + s);
     line->setFixedSize(40, 1);
     line->setStyleSheet(QStringLiteral("border-top:1px solid #d1d1d1;"));
     QTextEdit *first = newWordEdit(row, QStringLiteral("textEdit_name_1_") + s, info.wArr.value(0));
+    ControlRole::set(first, QStringLiteral("word"), s);
 
     auto *plus = new QLabel(QStringLiteral("+"), row);
     plus->setObjectName(QStringLiteral("label_textEdit_add_") + s);
     auto *minus = new QLabel(QStringLiteral("-"), row);
     minus->setObjectName(QStringLiteral("label_textEdit_delete_") + s);
+    ControlRole::set(plus, QStringLiteral("addWord"), s);
+    ControlRole::set(minus, QStringLiteral("removeWord"), s);
     for (QLabel *l : {plus, minus}) {
         l->setFixedSize(35, 35);
         l->setStyleSheet(kPlusLook);
@@ -122,6 +128,9 @@ void CShengZiCiYuTwoDialog::addCiZuWidget(const struZiCiTwoInfo &info)
     QLabel *audioDelete = newClickLabel(audioBox, QStringLiteral("label_delete_yinpin_") + s, WordLooks::closeSmall());
     audioDelete->setGeometry(110, 14, 11, 11);
     QLabel *remove = newClickLabel(row, QStringLiteral("label_delete_ciyu_") + s, WordLooks::deleteRow());
+    ControlRole::set(audio, QStringLiteral("audio"), s);
+    ControlRole::set(audioDelete, QStringLiteral("deleteAudio"), s);
+    ControlRole::set(remove, QStringLiteral("delete"), s);
     remove->setFixedSize(16, 16);
 
     for (QWidget *w : {static_cast<QWidget *>(handle), static_cast<QWidget *>(main), static_cast<QWidget *>(line),
@@ -148,7 +157,7 @@ QList<QTextEdit *> CShengZiCiYuTwoDialog::wordEdits(QWidget *row) const
     auto *rowLayout = row ? qobject_cast<QHBoxLayout *>(row->layout()) : nullptr;
     for (int i = 0; rowLayout && i < rowLayout->count(); ++i) {
         auto *edit = qobject_cast<QTextEdit *>(rowLayout->itemAt(i)->widget());
-        if (edit && edit->objectName().startsWith(QLatin1String("textEdit_name_")))
+        if (edit && (ControlRole::is(edit, "mainWord") || ControlRole::is(edit, "word")))
             edits << edit;
     }
     return edits;
@@ -160,11 +169,12 @@ QTextEdit *CShengZiCiYuTwoDialog::addTextEdit(QWidget *row, const QString &text)
     const int count = wordEdits(row).size();
     qDebug() << "m_iTextEditCount:" << count;
     if (count >= 2) {
-        if (QLabel *minus = labelIn(row, QStringLiteral("label_textEdit_delete_")))
+        if (QLabel *minus = labelIn(row, QStringLiteral("removeWord")))
             minus->show();
     }
-    const QString suffix = row->objectName().mid(QStringLiteral("widget_ciyu_").size());
+    const QString suffix = ControlRole::row(row);
     QTextEdit *edit = newWordEdit(row, QStringLiteral("textEdit_name_%1_%2").arg(count).arg(suffix), text);
+    ControlRole::set(edit, QStringLiteral("word"), suffix);
     // After the last related word, before "+".
     rowLayout->insertWidget(count + 2, edit);
     edit->show();
@@ -184,7 +194,7 @@ void CShengZiCiYuTwoDialog::removeTextEdit(QWidget *row)
             gone = edit;
     }
     if (edits.size() <= 3) {
-        if (QLabel *minus = labelIn(row, QStringLiteral("label_textEdit_delete_")))
+        if (QLabel *minus = labelIn(row, QStringLiteral("removeWord")))
             minus->hide();
     }
     row->layout()->removeWidget(gone);
@@ -197,19 +207,20 @@ void CShengZiCiYuTwoDialog::pressed(QWidget *watched, const QString &name)
     if (introPressed(name))
         return;
     QWidget *row = rowOf(watched);
+    const QString action = ControlRole::action(watched);
     if (name == QLatin1String("label_add_ciyu")) {
         addCiZuWidget(struZiCiTwoInfo());
-    } else if (name.contains(QLatin1String("label_yinpin_"))) {
-        askAudio(qobject_cast<QLabel *>(watched), labelIn(row, QStringLiteral("label_delete_yinpin_")),
+    } else if (action == QLatin1String("audio")) {
+        askAudio(qobject_cast<QLabel *>(watched), labelIn(row, QStringLiteral("deleteAudio")),
                  QStringLiteral("addVideoZiCiTwo"));
-    } else if (name.contains(QLatin1String("label_delete_yinpin_"))) {
-        deleteAudio(row, QStringLiteral("label_yinpin_"), QStringLiteral("label_delete_yinpin_"), kAudioDeleted);
-    } else if (name.contains(QLatin1String("label_delete_ciyu_"))) {
+    } else if (action == QLatin1String("deleteAudio")) {
+        deleteAudio(row, QStringLiteral("audio"), QStringLiteral("deleteAudio"), kAudioDeleted);
+    } else if (action == QLatin1String("delete")) {
         removeItem(row);
-    } else if (name.contains(QLatin1String("label_textEdit_add_"))) {
+    } else if (action == QLatin1String("addWord")) {
         if (row)
             addTextEdit(row, QString());
-    } else if (name.contains(QLatin1String("label_textEdit_delete_"))) {
+    } else if (action == QLatin1String("removeWord")) {
         if (row)
             removeTextEdit(row);
     }
@@ -229,12 +240,12 @@ QList<struZiCiTwoInfo> CShengZiCiYuTwoDialog::collectCiZuInfo() const
         struZiCiTwoInfo group;
         for (QTextEdit *edit : wordEdits(row)) {
             const QString page = WordMarkup::pairWordToPage(edit->toHtml());
-            if (edit->objectName().contains(QLatin1String("textEdit_name_0_")))
+            if (ControlRole::is(edit, "mainWord"))
                 group.main = page;
             else
                 group.wArr << page;
         }
-        group.vol = WordMedia::nameOf(labelIn(row, QStringLiteral("label_yinpin_")));
+        group.vol = WordMedia::nameOf(labelIn(row, QStringLiteral("audio")));
         groups << group;
     }
     return groups;

@@ -74,9 +74,10 @@ void CWordIntroPageEditor::switchVariant(int variant)
 
 bool CWordIntroPageEditor::introPressed(const QString &name)
 {
-    if (name.contains(QLatin1String("label_upload_buchong"))) {
+    // The form's own labels, by their whole name: a row's control never passes for one.
+    if (name == QLatin1String("label_upload_buchong")) {
         requestMediaFile(QStringLiteral("addPicBuChong"), pageKey(), 1, 0);
-    } else if (name.contains(QLatin1String("label_upload_tupian"))) {
+    } else if (name == QLatin1String("label_upload_tupian")) {
         m_introPlaced = false;
         requestMediaFile(QStringLiteral("addPicJieShao"), pageKey(), 1, 0);
         // Placed before the request returned: the new picture shows on the left.
@@ -84,9 +85,9 @@ bool CWordIntroPageEditor::introPressed(const QString &name)
             m_intro.setSide(3);
             switchVariant(3);
         }
-    } else if (name.contains(QLatin1String("label_delete_buchong_tupian"))) {
+    } else if (name == QLatin1String("label_delete_buchong_tupian")) {
         m_supplement.removePicture(m_supplementRemovedLook);
-    } else if (name.contains(QLatin1String("label_delete_jieshao_tupian"))) {
+    } else if (name == QLatin1String("label_delete_jieshao_tupian")) {
         m_intro.remove(m_introRemovedLook);
         switchVariant(1);
     } else if (name == QLatin1String("label_left_tupian") || name == QLatin1String("label_right_tupian")) {

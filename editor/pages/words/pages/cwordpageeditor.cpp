@@ -1,4 +1,5 @@
 #include "cwordpageeditor.h"
+#include "controlrole.h"
 
 #include "flowlayout.h"
 #include "wordlooks.h"
@@ -51,7 +52,7 @@ bool CWordPageEditor::eventFilter(QObject *watched, QEvent *event)
     if (!widget)
         return false;
     const QString name = watched->objectName();
-    if (name.contains(m_handlePrefix)) {
+    if (ControlRole::is(watched, kMoveAction)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress) {
             if (FlowLayout *layout = dragLayout(widget))
@@ -78,6 +79,7 @@ QLabel *CWordPageEditor::newHandle(QWidget *parent, const QString &name, Qt::Cur
 {
     auto *handle = new QLabel(parent);
     handle->setObjectName(name);
+    ControlRole::set(handle, QLatin1String(kMoveAction));
     handle->setStyleSheet(WordLooks::dragHandle());
     handle->setCursor(cursor);
     handle->setToolTip(toolTip);
@@ -102,12 +104,12 @@ QWidget *CWordPageEditor::childOf(QObject *child, QWidget *container)
     return qobject_cast<QWidget *>(o);
 }
 
-QLabel *CWordPageEditor::labelIn(QWidget *item, const QString &prefix)
+QLabel *CWordPageEditor::labelIn(QWidget *item, const QString &action)
 {
     if (!item)
         return nullptr;
     for (QLabel *label : item->findChildren<QLabel *>()) {
-        if (label->objectName().startsWith(prefix))
+        if (ControlRole::is(label, action))
             return label;
     }
     return nullptr;
@@ -143,13 +145,13 @@ void CWordPageEditor::showChosenAudio(const QString &path, const QString &name, 
     m_audioDeleteLabel->installEventFilter(this);
 }
 
-QLabel *CWordPageEditor::deleteAudio(QWidget *item, const QString &audioPrefix, const QString &deletePrefix,
+QLabel *CWordPageEditor::deleteAudio(QWidget *item, const QString &audioAction, const QString &deleteAction,
                                      const QString &emptyLook)
 {
-    QLabel *audio = labelIn(item, audioPrefix);
+    QLabel *audio = labelIn(item, audioAction);
     if (!audio || !WordMedia::deleteShown(audio, emptyLook))
         return nullptr;
-    QLabel *audioDelete = labelIn(item, deletePrefix);
+    QLabel *audioDelete = labelIn(item, deleteAction);
     if (audioDelete)
         audioDelete->hide();
     return audioDelete;

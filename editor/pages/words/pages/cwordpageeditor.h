@@ -45,8 +45,8 @@ protected:
     CWordPageEditor(const QString &key, const QString &handlePrefix, DragGrid grid, QWidget *parent);
 
     QString pageKey() const { return m_key; }
-    // The focus of every watched box; drags on a handle (a name holding the handle prefix);
-    // a left press anywhere else goes to pressed().
+    // The focus of every watched box; drags on a handle (made by newHandle, whatever its
+    // name); a left press anywhere else goes to pressed().
     bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void pressed(QWidget *watched, const QString &name) = 0;
     // The layout a handle's item moves in; null: the press starts no drag.
@@ -54,7 +54,9 @@ protected:
 
     // A word box of the page: the tools follow its selection and its focus.
     void watchEdit(QTextEdit *edit);
-    // A drag handle: the page's look and the tooltip.
+    // The role newHandle gives a drag handle.
+    static constexpr const char *kMoveAction = "move";
+    // A drag handle (its name starts with the handle prefix): the page's look and the tooltip.
     QLabel *newHandle(QWidget *parent, const QString &name, Qt::CursorShape cursor, const QString &toolTip);
     // A label the teacher clicks; look only when given.
     static QLabel *newClickLabel(QWidget *parent, const QString &name, const QString &look = QString());
@@ -62,7 +64,7 @@ protected:
     // The ancestor of child (or child itself) whose parent is container.
     static QWidget *childOf(QObject *child, QWidget *container);
     // The first label in item whose name starts with prefix.
-    static QLabel *labelIn(QWidget *item, const QString &prefix);
+    static QLabel *labelIn(QWidget *item, const QString &action);
     // Takes an item (row, group, cell) off the page; an audio request it made is forgotten.
     void removeItem(QWidget *item);
 
@@ -72,7 +74,7 @@ protected:
     void showChosenAudio(const QString &path, const QString &name, const QString &look);
     // Removes the audio of an item and its file; the delete label hidden, null when nothing
     // was removed.
-    QLabel *deleteAudio(QWidget *item, const QString &audioPrefix, const QString &deletePrefix, const QString &emptyLook);
+    QLabel *deleteAudio(QWidget *item, const QString &audioAction, const QString &deleteAction, const QString &emptyLook);
 
     WordTextFocus m_focus;
     WordDrag m_drag;

@@ -4,6 +4,7 @@
 
 #include "pinyinfixture.h"
 
+#include "controlrole.h"
 #include "cpinyinzicidialog.h"
 #include "pageeditorcontract.h"
 #include "pagemediafiles.h"
@@ -21,7 +22,7 @@ class TstPinYinZiCiStandin : public QObject
 
     Boxes boxes;
 
-    // The window's strip, as far as the form needs it: labels "label_add_sz_<id>".
+    // The window's strip, as far as the form needs it: labels "label_add_sz_<id>" given their id.
     struct Strip
     {
         QWidget widget;
@@ -30,6 +31,7 @@ class TstPinYinZiCiStandin : public QObject
         {
             auto *label = new QLabel(text, &widget);
             label->setObjectName("label_add_sz_" + id);
+            ControlRole::set(label, SubPageStripEditor::kStripLabelAction, id);
             layout->addWidget(label);
             return label;
         }

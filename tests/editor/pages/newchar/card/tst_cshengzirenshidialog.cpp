@@ -5,6 +5,7 @@
 #include "../cardpages.h"
 #include "../newcharfixture.h"
 
+#include "controlrole.h"
 #include "cshengzirenshidialog.h"
 #include "editorglobals.h"
 #include "pageeditorcontract.h"
@@ -40,6 +41,7 @@ private:
     {
         auto *label = new QLabel(text.isEmpty() ? QStringLiteral("生字") : text, m_strip);
         label->setObjectName(QStringLiteral("label_add_sz_%1").arg(++m_labels));
+        ControlRole::set(label, SubPageStripEditor::kStripLabelAction, m_labels);
         m_card->setCurrentStripIndex(m_stripLayout->count());
         m_stripLayout->addWidget(label);
         m_card->setCurrentStripLabel(label);
