@@ -298,8 +298,8 @@ bool CPinXiJieXiInfoDialog::eventFilter(QObject *watched, QEvent *event)
         } else if (action == QLatin1String("picture")) {
             m_currentTuPianLabel = pictureLabel(n);
             m_currentTuPianDeleteLabel = deleteLabel(n);
-            // The upload is answered by the picture label's name.
-            g_currentUploadTag = pictureLabel(n)->objectName();
+            // The upload is answered by the form name of the picture label.
+            g_currentUploadTag = QStringLiteral("label_tupian_%1").arg(n);
             emit uploadResourceFileSignal(QStringLiteral("pinxiJiexi"), 1, 0);
         } else if (action == QLatin1String("deletePicture")) {
             deleteTuPian(n);

@@ -139,8 +139,8 @@ bool CWenZhangTanKuangDialog::eventFilter(QObject *watched, QEvent *event)
             g_dialogConfirmed = false;
             reject();
         } else if (action == QLatin1String("picture")) {
-            // The upload is answered by the picture label's name.
-            g_currentUploadTag = ui->label_tupian_upload->objectName();
+            // The upload is answered by the form name of the picture label.
+            g_currentUploadTag = QStringLiteral("label_tupian_upload");
             emit uploadResourceFileSignal(QStringLiteral("wenzhangTanKuang"), 1, 0);
         } else if (action == QLatin1String("deletePicture")) {
             deleteTuPian();

@@ -75,9 +75,9 @@ void CShengZiChooseBuShouDialog::loadBuShouInfo()
 
 void CShengZiChooseBuShouDialog::styleTabs(int current)
 {
-    for (int n = 1; n <= 12; ++n) {
-        if (QWidget *tab = findChild<QWidget *>(QStringLiteral("label_%1").arg(n)))
-            tab->setStyleSheet(n == current ? kCurrentTab : kOtherTab);
+    for (QWidget *tab : findChildren<QWidget *>()) {
+        if (ControlRole::is(tab, "strokes"))
+            tab->setStyleSheet(ControlRole::rowNumber(tab) == current ? kCurrentTab : kOtherTab);
     }
 }
 
