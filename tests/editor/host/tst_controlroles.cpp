@@ -463,8 +463,9 @@ class TstControlRoles : public QObject
                 if (!control->styleSheet().contains(QLatin1String("#38adff")))
                     return QStringLiteral("the tab is not the current one");
                 const QList<struSqlParam> asked = m_platform.paramsOf(KEY_SQL_QUERYBUSHOU);
-                return asked.size() == 1 && asked.first().iParam1 == 3 ? QString()
-                                                                        : QStringLiteral("radicals were not asked for 3 strokes");
+                if (asked.size() != 1 || asked.first().iParam1 != 3)
+                    return QStringLiteral("radicals were not asked for 3 strokes");
+                return QString();
             };
             break;
         }
@@ -480,7 +481,8 @@ class TstControlRoles : public QObject
             g_shengDiaoText.clear();
             scene.control = chooser->findChild<QWidget *>(QStringLiteral("label_queding"));
             scene.verdict = []() -> QString {
-                return g_shengDiaoText == QStringLiteral("ǎ") ? QString() : QStringLiteral("chosen: ") + g_shengDiaoText;
+                return g_shengDiaoText == QStringLiteral("ǎ") ? QString()
+                                                              : QStringLiteral("chosen: ") + g_shengDiaoText;
             };
             break;
         }
@@ -530,7 +532,8 @@ class TstControlRoles : public QObject
                     if (auto *label = qobject_cast<QLabel *>(window->neiRongLayout()->itemAt(i)->widget()))
                         shown << label->text();
                 }
-                return shown == QStringList{QStringLiteral("甲")} ? QString() : QStringLiteral("pages: ") + shown.join(',');
+                return shown == QStringList{QStringLiteral("甲")} ? QString()
+                                                                 : QStringLiteral("pages: ") + shown.join(',');
             };
             break;
         }
