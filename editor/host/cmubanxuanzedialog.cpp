@@ -46,13 +46,6 @@ QString picturePath(const QString &key)
                            : QStringLiteral(":/ydMubanpic/resource/image/yidong/mubanpic/%1.png").arg(key);
 }
 
-// The text between a prefix and the last "_": the template key of a tile's label.
-QString keyOf(const QString &name, int prefixLength)
-{
-    const int last = name.lastIndexOf(QLatin1Char('_'));
-    return last > prefixLength ? name.mid(prefixLength, last - prefixLength) : QString();
-}
-
 // The picture part of a tile picture's style sheet: up to and including the first ");".
 QString imagePart(const QString &styleSheet)
 {
@@ -129,6 +122,8 @@ void CMuBanXuanZeDialog::addMuBanWidget(const struMuBanInfo &info, int row)
 
     auto *frame = new QWidget();
     frame->setObjectName(QStringLiteral("%1_widget_%2_%3").arg(info.muban_leixing_id).arg(key).arg(info.muban_type));
+    // Its row of the template list says its type and course variant.
+    ControlRole::set(frame, QStringLiteral("templateTile"), row);
     frame->setFixedSize(241, 231);
     auto *inner = new QWidget(frame);
     inner->setObjectName(QStringLiteral("widget_tile"));
@@ -157,6 +152,7 @@ void CMuBanXuanZeDialog::addMuBanWidget(const struMuBanInfo &info, int row)
     caption->setObjectName(QLatin1String(kWenziPrefix) + key + QLatin1Char('_') + stamp);
     caption->setGeometry(1, 190, 218, 20);
     caption->setFont(m_font);
+    ControlRole::set(caption, QStringLiteral("caption"), key);
     caption->setText(info.muban_mingcheng);
     caption->setStyleSheet(QStringLiteral("border:0px;"));
     caption->setAlignment(Qt::AlignCenter);
@@ -177,12 +173,14 @@ void CMuBanXuanZeDialog::filterMuBanWidgets()
 {
     for (int i = 0; i < m_pFlowLayout->count(); ++i) {
         QWidget *frame = m_pFlowLayout->itemAt(i)->widget();
-        if (!frame)
+        if (!ControlRole::is(frame, "templateTile"))
             continue;
-        const QString name = frame->objectName();
-        const int variant = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
-        const int type = name.left(name.indexOf(QLatin1Char('_'))).toInt();
-        frame->setVisible(variant == iMuBanType && (m_iMuBanLeiXing == 0 || type == m_iMuBanLeiXing));
+        const int row = ControlRole::rowNumber(frame);
+        if (row < 0 || row >= m_muBanLeiXingList.size())
+            continue;
+        const struMuBanInfo &info = m_muBanLeiXingList.at(row);
+        frame->setVisible(info.muban_type == iMuBanType
+                          && (m_iMuBanLeiXing == 0 || info.muban_leixing_id == m_iMuBanLeiXing));
     }
 }
 
@@ -199,7 +197,7 @@ void CMuBanXuanZeDialog::resetMuBanSelection()
 {
     ui->lineEdit->clear();
     for (QLabel *picture : ui->scrollAreaWidgetContents->findChildren<QLabel *>()) {
-        if (!picture->objectName().startsWith(QLatin1String(kTupianPrefix)))
+        if (!ControlRole::is(picture, "tile"))
             continue;
         const QString style = picture->styleSheet();
         if (style.contains(QLatin1String("#ff0000")))
@@ -208,11 +206,21 @@ void CMuBanXuanZeDialog::resetMuBanSelection()
     filterMuBanWidgets();
 }
 
-void CMuBanXuanZeDialog::setMuBanNameFromTile()
+void CMuBanXuanZeDialog::setMuBanNameFromTile(const QLabel *picture)
 {
-    if (auto *caption =
-            ui->scrollAreaWidgetContents->findChild<QLabel *>(QLatin1String(kWenziPrefix) + m_strSelectedSuffix))
+    // The caption of the same tile: two tiles of one key stand side by side.
+    if (auto *caption = ControlRole::find<QLabel>(picture->parentWidget(), "caption", ControlRole::row(picture)))
         ui->lineEdit->setText(caption->text());
+}
+
+QStringList CMuBanXuanZeDialog::selectedPictures() const
+{
+    QStringList names;
+    for (const QPointer<QLabel> &picture : m_selectedTiles) {
+        if (picture)
+            names << picture->objectName();
+    }
+    return names;
 }
 
 bool CMuBanXuanZeDialog::eventFilter(QObject *watched, QEvent *event)
@@ -228,7 +236,7 @@ bool CMuBanXuanZeDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (action == QLatin1String("typeTab")) {
         pressTab(qobject_cast<QLabel *>(watched));
     } else if (action == QLatin1String("tile")) {
-        toggleTile(watched->objectName());
+        toggleTile(qobject_cast<QLabel *>(watched));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -253,21 +261,19 @@ void CMuBanXuanZeDialog::pressTab(QLabel *tab)
     }
 }
 
-void CMuBanXuanZeDialog::toggleTile(const QString &pictureName)
+void CMuBanXuanZeDialog::toggleTile(QLabel *picture)
 {
-    auto *picture = ui->scrollAreaWidgetContents->findChild<QLabel *>(pictureName);
     if (!picture)
         return;
     const QString style = picture->styleSheet();
     if (!style.contains(QLatin1String("#ff0000"))) {
         picture->setStyleSheet(imagePart(style) + QStringLiteral("\nborder:1px solid #ff0000;"));
-        m_strSelectedSuffix = pictureName.mid(int(qstrlen(kTupianPrefix)));
         if (ui->lineEdit->text().trimmed().isEmpty())
-            setMuBanNameFromTile();
-        m_xuanZhongMuBanList.append(pictureName);
+            setMuBanNameFromTile(picture);
+        m_selectedTiles.append(picture);
     } else {
         picture->setStyleSheet(imagePart(style) + QStringLiteral("\nborder:none;"));
-        m_xuanZhongMuBanList.removeAll(pictureName);
+        m_selectedTiles.removeAll(picture);
     }
 }
 
@@ -279,7 +285,7 @@ void CMuBanXuanZeDialog::onPushButtonQuXiaoSlot()
 void CMuBanXuanZeDialog::reject()
 {
     // However the chooser closes, the next showing starts without a selection.
-    m_xuanZhongMuBanList.clear();
+    m_selectedTiles.clear();
     resetMuBanSelection();
     QDialog::reject();
 }
@@ -288,8 +294,10 @@ QList<struKeWenNeiRongInfo> CMuBanXuanZeDialog::makePages(int lessonId, int colu
                                                           QStringList &problems, QString &lastKey)
 {
     QList<struKeWenNeiRongInfo> pages;
-    for (const QString &pictureName : qAsConst(m_xuanZhongMuBanList)) {
-        const QString key = keyOf(pictureName, int(qstrlen(kTupianPrefix)));
+    for (const QPointer<QLabel> &picture : qAsConst(m_selectedTiles)) {
+        if (!picture)
+            continue;
+        const QString key = ControlRole::row(picture);
         const int id = CourseIdSource::nextId(taken);
         taken.insert(id);
         struKeWenNeiRongInfo page;
@@ -308,7 +316,7 @@ QList<struKeWenNeiRongInfo> CMuBanXuanZeDialog::makePages(int lessonId, int colu
 
 void CMuBanXuanZeDialog::onPushButtonQueDingSlot()
 {
-    if (m_xuanZhongMuBanList.isEmpty()) {
+    if (selectedPictures().isEmpty()) {
         reject();
         return;
     }

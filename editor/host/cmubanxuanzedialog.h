@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -36,7 +37,8 @@ public:
     void reloadIfEmpty();
 
     const QList<struMuBanInfo> &muBanRows() const { return m_muBanLeiXingList; }
-    const QStringList &selectedPictures() const { return m_xuanZhongMuBanList; }
+    // Object names of the selected tiles' pictures, in the order they were selected.
+    QStringList selectedPictures() const;
     // The pages the last confirmation made.
     const QList<struKeWenNeiRongInfo> &madePages() const { return m_keWenNeiRongList; }
 
@@ -60,9 +62,9 @@ private:
     void addMuBanWidget(const struMuBanInfo &info, int row);
     void resetLeiXingLabels();
     void resetMuBanSelection();
-    void setMuBanNameFromTile();
+    void setMuBanNameFromTile(const QLabel *picture);
     void pressTab(QLabel *tab);
-    void toggleTile(const QString &pictureName);
+    void toggleTile(QLabel *picture);
     void showPreview(const QString &key);
     // Pages of the selection for the lesson and column; the messages of templates that
     // could not be used go to problems.
@@ -72,9 +74,8 @@ private:
     Ui::CMuBanXuanZeDialog *ui;
     int m_iMuBanLeiXing = 0;
     QList<struMuBanInfo> m_muBanLeiXingList;
-    QStringList m_xuanZhongMuBanList;
+    QList<QPointer<QLabel>> m_selectedTiles;
     QList<struKeWenNeiRongInfo> m_keWenNeiRongList;
-    QString m_strSelectedSuffix;
     FlowLayout *m_pFlowLayout = nullptr;
     CYuLanPictureDialog *m_pYuLanDialog = nullptr;
     QFont m_font;

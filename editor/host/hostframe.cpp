@@ -132,7 +132,7 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     QObject::connect(h->ui->treeWidget, SIGNAL(deleteNeiRongLayoutSignal()), h, SLOT(neiRongTopWidgetLayout()));
     QObject::connect(h->ui->treeWidget, SIGNAL(changeFlowLayoutNeiRong()), h, SLOT(changeFlowLayoutNeiRongSlot()));
     QObject::connect(h->ui->treeWidget, SIGNAL(setTopItemIconPath(QString)), h, SLOT(setTopItemIconPathSlot(QString)));
-    QObject::connect(h->ui->treeWidget, SIGNAL(h->showMuBanXuanZeDlg()), h, SLOT(h->showMuBanXuanZeDlg()));
+    QObject::connect(h->ui->treeWidget, &CTreeWidget::showMuBanXuanZeDlg, h, &CDianZiShuMainDialog::showMuBanXuanZeDlg);
     QObject::connect(h->ui->treeWidget, SIGNAL(toNoContentPage()), h, SLOT(toNoContentPageSlot()));
     QObject::connect(h->ui->treeWidget, SIGNAL(danYuanSaveNeiRongSignal()), h, SLOT(danYuanSaveNeiRongSlot()));
     QObject::connect(h->ui->treeWidget, SIGNAL(toAboutUsPage()), h, SLOT(toAboutUsPageSlot()));

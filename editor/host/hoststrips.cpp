@@ -17,15 +17,6 @@
 
 Q_LOGGING_CATEGORY(lcStrips, "vemo.editor.strips", QtInfoMsg)
 
-namespace {
-
-int idOf(const QString &objectName)
-{
-    return objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1).toInt();
-}
-
-} // namespace
-
 HostStrips::HostStrips(CDianZiShuMainDialog *host)
     : m_host(host)
 {
@@ -154,7 +145,7 @@ void HostStrips::changeFlowLayoutNeiRong()
                 continue;
             addLanMuToWidget(lanMu, false);
             if (i == keWen.lanMuList.size() - 1)
-                defaultLastLanMu(lanMu.strLanMuObjName, true);
+                defaultLastLanMu(lanMu, true);
         }
     }
     if (!columnsFound) {
@@ -196,13 +187,34 @@ void HostStrips::addLanMuToWidget(const struKeWenLanMu &keWenLanMu, bool bDefaul
     }
     iCurLanMuId = keWenLanMu.iLanMuId;
     h->downloadHtmlListSlot();
-    defaultLastLanMu(keWenLanMu.strLanMuObjName, true);
+    defaultLastLanMu(keWenLanMu, true);
     h->saveJsonFile();
 }
 
 void HostStrips::defaultLastLanMu(const QString &strObj, bool bDefault)
 {
+    // The column of the current lesson stored under that name; its name says nothing else.
+    const QList<struKeWenNeiRong> course = keWenNeiRongList;
+    for (const struKeWenNeiRong &keWen : course) {
+        if (keWen.iKeWenId != iCurKeWenId)
+            continue;
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+            if (lanMu.strLanMuObjName == strObj) {
+                defaultLastLanMu(lanMu, bDefault);
+                return;
+            }
+        }
+    }
+    // None: the strip shows the column with no pages.
+    struKeWenLanMu unknown;
+    unknown.strLanMuObjName = strObj;
+    defaultLastLanMu(unknown, bDefault);
+}
+
+void HostStrips::defaultLastLanMu(const struKeWenLanMu &lanMu, bool bDefault)
+{
     CDianZiShuMainDialog *h = m_host;
+    const QString &strObj = lanMu.strLanMuObjName;
     h->ui->frame_caozuo->show();
     h->m_strCurObjName = strObj;
     h->setToolBarState(ToolBarState::allOff());
@@ -212,15 +224,14 @@ void HostStrips::defaultLastLanMu(const QString &strObj, bool bDefault)
     qCDebug(lcStrips) << "page strip items:" << h->neiRongLayout()->count();
     h->showNoContentPage();
     h->setLanMuLabelStyle(strObj);
-    fillNeiRongStrip(strObj, bDefault);
+    fillNeiRongStrip(lanMu.iLanMuId, bDefault);
     h->ui->label_muban->hide();
 }
 
-void HostStrips::fillNeiRongStrip(const QString &lanMuObjName, bool showFirst)
+void HostStrips::fillNeiRongStrip(int lanMuId, bool showFirst)
 {
     CDianZiShuMainDialog *h = m_host;
     h->m_neiRongInfoList.clear();
-    const int lanMuId = idOf(lanMuObjName);
     const QList<struKeWenNeiRong> course = keWenNeiRongList;
     for (const struKeWenNeiRong &keWen : course) {
         if (keWen.iKeWenId != iCurKeWenId)
@@ -453,7 +464,7 @@ void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
     h->ui->label_add_neirong->show();
     h->showNoContentPage();
     h->setLanMuLabelStyle(label->objectName());
-    fillNeiRongStrip(label->objectName(), false);
+    fillNeiRongStrip(ControlRole::rowNumber(label), false);
     h->ui->label_muban->hide();
     h->panDuanLanMuStatus();
 }

@@ -39,6 +39,7 @@ public:
     void changeFlowLayoutNeiRong();
     void addLanMuToWidget(const struKeWenLanMu &keWenLanMu, bool bDefault);
     void defaultLastLanMu(const QString &strObj, bool bDefault);
+    void defaultLastLanMu(const struKeWenLanMu &lanMu, bool bDefault);
     void addNeiRongToWidget(const struKeWenNeiRongInfo &page, int index, bool showFirst);
     void defaultLastNeiRong(const QString &strObj);
     void setNeiRongLabelInfo();
@@ -57,7 +58,7 @@ private:
     QLabel *makeLanMuLabel(const struKeWenLanMu &lanMu);
     QLabel *makeNeiRongLabel(const struKeWenNeiRongInfo &page);
     void makeLabelMenu(QLabel *label, bool lanMu);
-    void fillNeiRongStrip(const QString &lanMuObjName, bool showFirst);
+    void fillNeiRongStrip(int lanMuId, bool showFirst);
     void setNeiRongStripWidth(int width);
     void openPage(const QString &strObjName);
 

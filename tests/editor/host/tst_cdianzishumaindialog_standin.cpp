@@ -338,6 +338,15 @@ private slots:
         QCOMPARE(w("widget_neirong_info")->width(), 330);
     }
 
+    void treeAsksForTheTemplateChooser()
+    {
+        // The tree's "new module" menu asks the window for the template chooser.
+        openLesson(0);
+        QVERIFY(!m_window->m_pMuBanXuanZeDialog);
+        emit tree()->showMuBanXuanZeDlg();
+        QVERIFY(m_window->m_pMuBanXuanZeDialog);
+    }
+
     void lessonChangeSavesTheOpenPage()
     {
         openLesson(0);

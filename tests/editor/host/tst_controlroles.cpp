@@ -1,8 +1,8 @@
 // Controls made for a row are told their action and row when they are made, and a press does
 // what the control was made for whatever its object name holds: a row identity from a file
 // may carry another action's name ("label_delete_1"). Each place that makes such controls
-// (page editors of each family, the window's strips, the course cards) gets a control renamed
-// to hold another action's name and is pressed once.
+// (page editors of each family, their pop-ups and choosers, the window's strips, the course
+// cards) gets a control renamed to hold another action's name and is pressed once.
 
 #include <QtTest>
 #include <QLabel>
@@ -10,12 +10,21 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include "caddxuanzetiankongdialog.h"
+#include "ccikuxuancidialog.h"
 #include "cdianzishumaindialog.h"
 #include "cciyutingxiedialog.h"
 #include "cdzscourselayoutdialog.h"
+#include "cmubanxuanzedialog.h"
+#include "cpinxijiexiinfodialog.h"
+#include "cpinyinkadialog.h"
+#include "cshengdiaochoosedialog.h"
+#include "cshengzichoosebushoudialog.h"
+#include "cwenzhangtankuangdialog.h"
+#include "czimufandudialog.h"
 #include "characterstrip.h"
 #include "chaocidialog.h"
 #include "controlrole.h"
@@ -31,7 +40,9 @@
 #include "czhishijileidialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "flowlayout.h"
 #include "teachtargetpagefile.h"
+#include "treeeditfixture.h"
 
 #include <functional>
 #include <memory>
@@ -93,7 +104,16 @@ enum Place {
     WordPairAudio,
     GoalCategory,
     CharacterStripLabel,
-    CourseCardSettings
+    CourseCardSettings,
+    PinYinCardPicture,
+    LetterReadingAudio,
+    AnalysisPicture,
+    ArticlePopupPicture,
+    WordPickerClose,
+    RadicalStrokeTab,
+    ToneChoice,
+    TemplateTile,
+    ColumnStripPages
 };
 
 } // namespace
@@ -106,6 +126,24 @@ class TstControlRoles : public QObject
 
     QStringList m_shown;
     int m_filesAsked = 0;
+    TreeEditFixture::FakePlatform m_platform;
+    QTemporaryDir m_course;
+
+    // The media kinds an editor or pop-up asks for.
+    template <class Asker>
+    static std::shared_ptr<QStringList> askedOf(Asker *asker)
+    {
+        auto asked = std::make_shared<QStringList>();
+        connect(asker, &Asker::uploadResourceFileSignal, asker,
+                [asked](QString, int kind, int) { *asked << QString::number(kind); });
+        return asked;
+    }
+    static std::function<QString()> askedFor(std::shared_ptr<QStringList> asked, const QString &kind)
+    {
+        return [asked, kind]() -> QString {
+            return *asked == QStringList{kind} ? QString() : QStringLiteral("asked for: ") + asked->join(',');
+        };
+    }
 
     Scene build(Place place)
     {
@@ -360,8 +398,171 @@ class TstControlRoles : public QObject
             };
             break;
         }
+        case PinYinCardPicture: {
+            auto *editor = new CPinYinKaDialog();
+            scene.owner.reset(editor);
+            auto asked = askedOf(editor);
+            scene.control = editor->findChild<QWidget *>(QStringLiteral("label_name"));
+            scene.control->setObjectName(QStringLiteral("label_zimu_shengmu_0_1"));
+            scene.verdict = askedFor(asked, QStringLiteral("1"));
+            break;
+        }
+        case LetterReadingAudio: {
+            auto *editor = new CZiMuFanDuDialog();
+            scene.owner.reset(editor);
+            auto asked = askedOf(editor);
+            scene.control = editor->findChild<QWidget *>(QStringLiteral("label_voice"));
+            scene.control->setObjectName(QStringLiteral("label_shipin"));
+            scene.verdict = askedFor(asked, QStringLiteral("3"));
+            break;
+        }
+        case AnalysisPicture: {
+            auto *popup = new CPinXiJieXiInfoDialog();
+            scene.owner.reset(popup);
+            auto asked = askedOf(popup);
+            scene.control = popup->findChild<QWidget *>(QStringLiteral("label_tupian_0"));
+            scene.control->setObjectName(QStringLiteral("label_delete_tupian_1"));
+            scene.verdict = askedFor(asked, QStringLiteral("1"));
+            break;
+        }
+        case ArticlePopupPicture: {
+            auto *popup = new CWenZhangTanKuangDialog();
+            scene.owner.reset(popup);
+            auto asked = askedOf(popup);
+            scene.control = popup->findChild<QWidget *>(QStringLiteral("label_tupian_upload"));
+            scene.control->setObjectName(QStringLiteral("label_delete_tupian"));
+            scene.verdict = askedFor(asked, QStringLiteral("1"));
+            break;
+        }
+        case WordPickerClose: {
+            auto *picker = new CCiKuXuanCiDialog();
+            scene.owner.reset(picker);
+            auto closed = std::make_shared<int>(0);
+            connect(picker, &QDialog::finished, picker, [closed] { ++*closed; });
+            scene.control = picker->findChild<QWidget *>(QStringLiteral("label_popup_close"));
+            scene.control->setObjectName(QStringLiteral("label_ciyu_1"));
+            scene.verdict = [closed, control = scene.control]() -> QString {
+                if (control->property("chosen").toBool())
+                    return QStringLiteral("the close label was chosen as a word");
+                return *closed == 1 ? QString() : QStringLiteral("closed %1 times").arg(*closed);
+            };
+            break;
+        }
+        case RadicalStrokeTab: {
+            m_platform.install();
+            auto *chooser = new CShengZiChooseBuShouDialog();
+            scene.owner.reset(chooser);
+            auto closed = std::make_shared<int>(0);
+            connect(chooser, &QDialog::finished, chooser, [closed] { ++*closed; });
+            scene.control = chooser->findChild<QWidget *>(QStringLiteral("label_3"));
+            scene.control->setObjectName(QStringLiteral("label_popup_close"));
+            m_platform.clear();
+            scene.verdict = [this, closed, control = scene.control]() -> QString {
+                if (*closed)
+                    return QStringLiteral("the chooser closed");
+                if (!control->styleSheet().contains(QLatin1String("#38adff")))
+                    return QStringLiteral("the tab is not the current one");
+                const QList<struSqlParam> asked = m_platform.paramsOf(KEY_SQL_QUERYBUSHOU);
+                if (asked.size() != 1 || asked.first().iParam1 != 3)
+                    return QStringLiteral("radicals were not asked for 3 strokes");
+                return QString();
+            };
+            break;
+        }
+        case ToneChoice: {
+            auto *chooser = new CShengDiaoChooseDialog();
+            scene.owner.reset(chooser);
+            chooser->addShengDiaoRadio(struYinBiaoInfo{1, QStringLiteral("a"), QStringLiteral("ā")});
+            chooser->addShengDiaoRadio(struYinBiaoInfo{2, QStringLiteral("a"), QStringLiteral("ǎ")});
+            // A choice named like its frame is still a choice.
+            QRadioButton *second = chooser->findChildren<QRadioButton *>().value(1);
+            second->setObjectName(QStringLiteral("frame_2_2"));
+            second->setChecked(true);
+            g_shengDiaoText.clear();
+            scene.control = chooser->findChild<QWidget *>(QStringLiteral("label_queding"));
+            scene.verdict = []() -> QString {
+                return g_shengDiaoText == QStringLiteral("ǎ") ? QString()
+                                                              : QStringLiteral("chosen: ") + g_shengDiaoText;
+            };
+            break;
+        }
+        case TemplateTile: {
+            // A tile's picture renamed after another template: the page made is its own.
+            m_platform.install();
+            keWenNeiRongList = {lessonWithColumns()};
+            iCurKeWenId = 1001;
+            iCurLanMuId = 5;
+            iMuBanType = 1;
+            bNewLanMu = false;
+            auto *chooser = new CMuBanXuanZeDialog();
+            scene.owner.reset(chooser);
+            chooser->filterMuBanWidgets();
+            for (QWidget *w : withAction(chooser, "tile")) {
+                if (ControlRole::row(w) == QLatin1String("wNull1"))
+                    scene.control = w;
+            }
+            if (scene.control)
+                scene.control->setObjectName(QStringLiteral("label_tupian_shipin_1"));
+            scene.verdict = [chooser]() -> QString {
+                chooser->onPushButtonQueDingSlot();
+                const QList<struKeWenNeiRongInfo> pages = chooser->madePages();
+                if (pages.size() != 1)
+                    return QStringLiteral("pages made: %1").arg(pages.size());
+                return pages.first().strObjName.startsWith(QLatin1String("label_tupian_wNull1_"))
+                           ? QString()
+                           : QStringLiteral("page made: ") + pages.first().strObjName;
+            };
+            break;
+        }
+        case ColumnStripPages: {
+            // A column stored under a name that ends in another column's id.
+            keWenNeiRongList = {lessonWithColumns()};
+            iCurKeWenId = 1001;
+            // The page on screen is written before a column is opened: the course has a folder.
+            QDir(m_course.path()).mkpath(QStringLiteral("vemoyw"));
+            strCurProjectPath = m_course.path();
+            auto *window = new CDianZiShuMainDialog();
+            scene.owner.reset(window);
+            window->addLanMuToWidgetSlot(keWenNeiRongList.first().lanMuList.first(), false);
+            scene.control = firstWith(window, "column");
+            scene.verdict = [window]() -> QString {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QStringList shown;
+                for (int i = 0; i < window->neiRongLayout()->count(); ++i) {
+                    if (auto *label = qobject_cast<QLabel *>(window->neiRongLayout()->itemAt(i)->widget()))
+                        shown << label->text();
+                }
+                return shown == QStringList{QStringLiteral("甲")} ? QString()
+                                                                 : QStringLiteral("pages: ") + shown.join(',');
+            };
+            break;
+        }
         }
         return scene;
+    }
+
+    // Lesson 1001: column 5 stored as "label_lanmu_1001_7" with page 甲, column 7 with page 乙.
+    static struKeWenNeiRong lessonWithColumns()
+    {
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = 1001;
+        for (int id : {5, 7}) {
+            struKeWenNeiRongInfo page;
+            page.iNeiRongId = id * 10 + 1;
+            page.iKeWenId = 1001;
+            page.iLanMuId = id;
+            page.strNeiRongText = id == 5 ? QStringLiteral("甲") : QStringLiteral("乙");
+            page.strObjName = QStringLiteral("label_tupian_wenzhang_%1").arg(page.iNeiRongId);
+            struKeWenLanMu column;
+            column.iKeWenId = 1001;
+            column.iLanMuId = id;
+            column.strLanMuStamp = QString::number(id);
+            column.strLanMuText = QStringLiteral("栏目%1").arg(id);
+            column.strLanMuObjName = QStringLiteral("label_lanmu_1001_%1").arg(id == 5 ? 7 : 9);
+            column.neiRongList = {page};
+            lesson.lanMuList << column;
+        }
+        return lesson;
     }
 
 private slots:
@@ -375,6 +576,14 @@ private slots:
             ++m_filesAsked;
             return QString();
         });
+    }
+    void cleanup()
+    {
+        TreeEditFixture::FakePlatform::uninstall();
+        keWenNeiRongList.clear();
+        iCurKeWenId = 0;
+        iCurLanMuId = 0;
+        strCurProjectPath.clear();
     }
     void cleanupTestCase()
     {
@@ -400,6 +609,15 @@ private slots:
         QTest::newRow("teaching goals: category named as a row delete") << GoalCategory;
         QTest::newRow("window strip: character id holding the new-column label") << CharacterStripLabel;
         QTest::newRow("course card: settings named as a page number") << CourseCardSettings;
+        QTest::newRow("pinyin cards: picture named as a letter") << PinYinCardPicture;
+        QTest::newRow("letter readings: audio named as the video label") << LetterReadingAudio;
+        QTest::newRow("pinyin analysis: picture named as the other delete") << AnalysisPicture;
+        QTest::newRow("article pop-up: picture named as its delete") << ArticlePopupPicture;
+        QTest::newRow("word picker: close named as a word tile") << WordPickerClose;
+        QTest::newRow("radical chooser: stroke tab named as the close label") << RadicalStrokeTab;
+        QTest::newRow("tone chooser: a choice named as its frame") << ToneChoice;
+        QTest::newRow("template chooser: tile named after another template") << TemplateTile;
+        QTest::newRow("window strip: column named after another column's id") << ColumnStripPages;
     }
     void pressDoesTheControlsOwnAction()
     {

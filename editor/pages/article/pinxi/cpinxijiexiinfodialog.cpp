@@ -5,6 +5,7 @@
 #include "articleresources.h"
 #include "cdialogcopy.h"
 #include "clearformatsource.h"
+#include "controlrole.h"
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -28,13 +29,6 @@ const QString kDeleteLook = QStringLiteral(
 const QString kKindStyle =
     QStringLiteral("image: url(%1);color: rgb(188, 188, 188);image-position:top;");
 
-// The number after the last "_" of an object name ("label_tupian_1" -> 1); -1 for another.
-int pictureNumber(const QString &name)
-{
-    const QString n = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
-    return n == QLatin1String("0") ? 0 : n == QLatin1String("1") ? 1 : -1;
-}
-
 } // namespace
 
 CPinXiJieXiInfoDialog::CPinXiJieXiInfoDialog(QWidget *parent)
@@ -49,6 +43,14 @@ CPinXiJieXiInfoDialog::CPinXiJieXiInfoDialog(QWidget *parent)
     m_focus = new LastFocus(this);
     m_focus->watch(ui->textEdit_jieshi_0);
     m_focus->watch(ui->textEdit_jieshi_1);
+    ControlRole::set(ui->label_popup_close, QStringLiteral("close"));
+    for (int n = 0; n < 2; ++n) {
+        ControlRole::set(pictureLabel(n), QStringLiteral("picture"), n);
+        ControlRole::set(deleteLabel(n), QStringLiteral("deletePicture"), n);
+    }
+    ControlRole::set(ui->label_konggezhanwei, QStringLiteral("placeholder"));
+    ControlRole::set(ui->label_clear_geshi, QStringLiteral("clearFormat"));
+    ControlRole::set(ui->widget_bg, QStringLiteral("background"));
     ui->label_popup_close->installEventFilter(this);
     ui->label_tupian_0->installEventFilter(this);
     ui->label_konggezhanwei->installEventFilter(this);
@@ -289,30 +291,26 @@ void CPinXiJieXiInfoDialog::savePushButtonClick()
 bool CPinXiJieXiInfoDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        const QString name = watched->objectName();
-        if (name == QLatin1String("label_popup_close")) {
+        const QString action = ControlRole::action(watched);
+        const int n = ControlRole::row(watched) == QLatin1String("1") ? 1 : 0;
+        if (action == QLatin1String("close")) {
             reject();
-        } else if (name.contains(QLatin1String("label_tupian_"))) {
-            const int n = pictureNumber(name);
-            if (n >= 0) {
-                m_currentTuPianLabel = pictureLabel(n);
-                m_currentTuPianDeleteLabel = ui->widget_jiexi_0->findChild<QLabel *>(
-                    QStringLiteral("label_delete_tupian_") + QString::number(n));
-                g_currentUploadTag = name;
-                emit uploadResourceFileSignal(QStringLiteral("pinxiJiexi"), 1, 0);
-            }
-        } else if (name.contains(QLatin1String("label_delete_tupian_"))) {
-            const int n = pictureNumber(name);
-            if (n >= 0)
-                deleteTuPian(n);
-        } else if (name.contains(QLatin1String("label_konggezhanwei"))) {
+        } else if (action == QLatin1String("picture")) {
+            m_currentTuPianLabel = pictureLabel(n);
+            m_currentTuPianDeleteLabel = deleteLabel(n);
+            // The upload is answered by the form name of the picture label.
+            g_currentUploadTag = QStringLiteral("label_tupian_%1").arg(n);
+            emit uploadResourceFileSignal(QStringLiteral("pinxiJiexi"), 1, 0);
+        } else if (action == QLatin1String("deletePicture")) {
+            deleteTuPian(n);
+        } else if (action == QLatin1String("placeholder")) {
             textEditFocusIn();
             if (currentTextEdit)
                 currentTextEdit->textCursor().insertHtml(
                     QStringLiteral("<img src = ':/main/resource/image/main/baocun.png' />"));
-        } else if (name.contains(QLatin1String("label_clear_geshi"))) {
+        } else if (action == QLatin1String("clearFormat")) {
             clearFormatPaste();
-        } else if (name.contains(QLatin1String("widget_bg"))) {
+        } else if (action == QLatin1String("background")) {
             // The first press after the pop-up was made or after the paste box does not drag.
             if (m_bDragReady)
                 g_dialogDragEnabled = true;

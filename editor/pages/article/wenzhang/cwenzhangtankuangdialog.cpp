@@ -5,6 +5,7 @@
 #include "articleresources.h"
 #include "clearformatsource.h"
 #include "cmethodjiexi.h"
+#include "controlrole.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pagetextconverter.h"
@@ -29,6 +30,11 @@ CWenZhangTanKuangDialog::CWenZhangTanKuangDialog(QWidget *parent)
                                                QStringLiteral("wenzhangTanKuang"),
                                                QStringLiteral("border-image:url(%1);border-radius:0px;"));
     connect(ui->pushButton_queren, &QPushButton::clicked, this, &CWenZhangTanKuangDialog::savePushButtonClick);
+    ControlRole::set(ui->label_popup_close, QStringLiteral("close"));
+    ControlRole::set(ui->label_tupian_upload, QStringLiteral("picture"));
+    ControlRole::set(ui->label_delete_tupian, QStringLiteral("deletePicture"));
+    ControlRole::set(ui->label_konggezhanwei, QStringLiteral("placeholder"));
+    ControlRole::set(ui->label_clear_geshi, QStringLiteral("clearFormat"));
     ui->label_popup_close->installEventFilter(this);
     ui->label_konggezhanwei->installEventFilter(this);
     ui->label_clear_geshi->installEventFilter(this);
@@ -128,19 +134,20 @@ void CWenZhangTanKuangDialog::clearFormatTextEdit()
 bool CWenZhangTanKuangDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        const QString name = watched->objectName();
-        if (name == QLatin1String("label_popup_close")) {
+        const QString action = ControlRole::action(watched);
+        if (action == QLatin1String("close")) {
             g_dialogConfirmed = false;
             reject();
-        } else if (name == QLatin1String("label_tupian_upload")) {
-            g_currentUploadTag = name;
+        } else if (action == QLatin1String("picture")) {
+            // The upload is answered by the form name of the picture label.
+            g_currentUploadTag = QStringLiteral("label_tupian_upload");
             emit uploadResourceFileSignal(QStringLiteral("wenzhangTanKuang"), 1, 0);
-        } else if (name == QLatin1String("label_delete_tupian")) {
+        } else if (action == QLatin1String("deletePicture")) {
             deleteTuPian();
-        } else if (name.contains(QLatin1String("label_konggezhanwei"))) {
+        } else if (action == QLatin1String("placeholder")) {
             ui->textEdit_neirong->textCursor().insertHtml(
                 QStringLiteral("<img src = ':/main/resource/image/main/baocun.png' />"));
-        } else if (name.contains(QLatin1String("label_clear_geshi"))) {
+        } else if (action == QLatin1String("clearFormat")) {
             clearFormatPaste();
         }
     }

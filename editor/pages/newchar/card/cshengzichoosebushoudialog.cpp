@@ -1,6 +1,7 @@
 #include "cshengzichoosebushoudialog.h"
 #include "ui_cshengzichoosebushoudialog.h"
 
+#include "controlrole.h"
 #include "flowlayout.h"
 #include "newchardictionary.h"
 #include "popuplook.h"
@@ -31,10 +32,13 @@ CShengZiChooseBuShouDialog::CShengZiChooseBuShouDialog(QWidget *parent)
     m_flowLayout = new FlowLayout(ui->scrollAreaWidgetContents, 15, 20, 37);
     m_buttonGroup = new QButtonGroup(this);
     m_buttonGroup->setExclusive(true);
+    ControlRole::set(ui->label_popup_close, QStringLiteral("close"));
     ui->label_popup_close->installEventFilter(this);
     for (int n = 1; n <= 12; ++n) {
-        if (QWidget *tab = findChild<QWidget *>(QStringLiteral("label_%1").arg(n)))
+        if (QWidget *tab = findChild<QWidget *>(QStringLiteral("label_%1").arg(n))) {
+            ControlRole::set(tab, QStringLiteral("strokes"), n);
             tab->installEventFilter(this);
+        }
     }
     ui->label_1->setStyleSheet(kCurrentTab);
     loadBuShouInfo();
@@ -69,18 +73,18 @@ void CShengZiChooseBuShouDialog::loadBuShouInfo()
     }
 }
 
-void CShengZiChooseBuShouDialog::styleTabs(const QString &current)
+void CShengZiChooseBuShouDialog::styleTabs(int current)
 {
-    for (int n = 1; n <= 12; ++n) {
-        if (QWidget *tab = findChild<QWidget *>(QStringLiteral("label_%1").arg(n)))
-            tab->setStyleSheet(tab->objectName() == current ? kCurrentTab : kOtherTab);
+    for (QWidget *tab : findChildren<QWidget *>()) {
+        if (ControlRole::is(tab, "strokes"))
+            tab->setStyleSheet(ControlRole::rowNumber(tab) == current ? kCurrentTab : kOtherTab);
     }
 }
 
 void CShengZiChooseBuShouDialog::resetToFirstTab()
 {
     m_iBiHuaShu = 1;
-    styleTabs(QStringLiteral("label_1"));
+    styleTabs(1);
     loadBuShouInfo();
 }
 
@@ -88,16 +92,14 @@ bool CShengZiChooseBuShouDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return QDialog::eventFilter(watched, event);
-    const QString name = watched->objectName();
-    if (name == QLatin1String("label_popup_close")) {
+    if (ControlRole::is(watched, "close")) {
         resetToFirstTab();
         reject();
-    } else if (name.startsWith(QLatin1String("label_"))) {
-        bool number = false;
-        const int strokes = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt(&number);
-        if (number && strokes >= 1 && strokes <= 12) {
+    } else if (ControlRole::is(watched, "strokes")) {
+        const int strokes = ControlRole::rowNumber(watched);
+        if (strokes >= 1 && strokes <= 12) {
             m_iBiHuaShu = strokes;
-            styleTabs(name);
+            styleTabs(strokes);
             loadBuShouInfo();
         }
     }

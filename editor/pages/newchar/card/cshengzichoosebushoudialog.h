@@ -45,7 +45,7 @@ protected:
 private:
     // Stroke count 1, the first tab current, the list reloaded.
     void resetToFirstTab();
-    void styleTabs(const QString &current);
+    void styleTabs(int current);
 
     Ui::CShengZiChooseBuShouDialog *ui;
     FlowLayout *m_flowLayout = nullptr;

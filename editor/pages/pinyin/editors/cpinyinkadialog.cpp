@@ -1,6 +1,7 @@
 #include "cpinyinkadialog.h"
 #include "ui_cpinyinkadialog.h"
 
+#include "controlrole.h"
 #include "editorglobals.h"
 #include "pinyinkapagefile.h"
 #include "pinyinlettertables.h"
@@ -33,6 +34,8 @@ CPinYinKaDialog::CPinYinKaDialog(QWidget *parent)
     initPinYinResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("CPinYinKaDialog"));
+    ControlRole::set(ui->label_name, QStringLiteral("picture"));
+    ControlRole::set(ui->label_yinpin_duyin, QStringLiteral("audio"));
     ui->label_name->installEventFilter(this);
     ui->label_yinpin_duyin->installEventFilter(this);
     ui->btn_delete_yinpin_two->hide();
@@ -147,8 +150,7 @@ bool CPinYinKaDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_zimu_"))) {
+    if (ControlRole::is(watched, "letter")) {
         // Only a letter of the tables as they are now (not one waiting for deletion).
         if (!m_tables->holds(watched))
             return false;
@@ -158,9 +160,9 @@ bool CPinYinKaDialog::eventFilter(QObject *watched, QEvent *event)
         ui->label_pinyin->setText(currentZiMuLabel->text());
         showPinYinKaCard();
         updateZiMuStyle();
-    } else if (name.contains(QLatin1String("label_name"))) {
+    } else if (ControlRole::is(watched, "picture")) {
         requestMediaFile(QStringLiteral("tupian"), QStringLiteral("ydPinyinKa"), 1, 0);
-    } else if (name.contains(QLatin1String("label_yinpin_duyin"))) {
+    } else if (ControlRole::is(watched, "audio")) {
         requestMediaFile(QStringLiteral("yinpin"), QStringLiteral("ydPinyinKa"), 3, 0);
     }
     return false;

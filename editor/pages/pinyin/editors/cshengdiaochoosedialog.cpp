@@ -1,6 +1,7 @@
 #include "cshengdiaochoosedialog.h"
 #include "ui_cshengdiaochoosedialog.h"
 
+#include "controlrole.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "pinyinlookups.h"
@@ -66,6 +67,7 @@ void CShengDiaoChooseDialog::addShengDiaoRadio(const struYinBiaoInfo &info)
     font.setPixelSize(14);
     auto *radio = new QRadioButton(frame);
     radio->setObjectName(QStringLiteral("radio_") + id);
+    ControlRole::set(radio, QStringLiteral("tone"), info.id);
     radio->setText(info.shengdiao);
     radio->setFont(font);
     buttonGroup->addButton(radio);
@@ -80,7 +82,7 @@ QList<QRadioButton *> CShengDiaoChooseDialog::choices() const
         if (!frame)
             continue;
         for (QRadioButton *radio : frame->findChildren<QRadioButton *>()) {
-            if (radio->objectName().contains(QLatin1String("radio")))
+            if (ControlRole::is(radio, "tone"))
                 list << radio;
         }
     }

@@ -1,6 +1,7 @@
 #include "czimufandudialog.h"
 #include "ui_czimufandudialog.h"
 
+#include "controlrole.h"
 #include "editorglobals.h"
 #include "pinyinlettertables.h"
 #include "pinyinlookups.h"
@@ -27,6 +28,8 @@ CZiMuFanDuDialog::CZiMuFanDuDialog(QWidget *parent)
     initPinYinResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("CZiMuFanDuDialog"));
+    ControlRole::set(ui->label_shipin, QStringLiteral("video"));
+    ControlRole::set(ui->label_voice, QStringLiteral("audio"));
     ui->label_shipin->installEventFilter(this);
     ui->label_voice->installEventFilter(this);
     m_tables = std::make_unique<PinYinLetterTables>(ui->widget_shengmu, ui->widget_yunmu, ui->widget_zhengti);
@@ -132,8 +135,7 @@ bool CZiMuFanDuDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    const QString name = watched->objectName();
-    if (name.contains(QLatin1String("label_zimu_"))) {
+    if (ControlRole::is(watched, "letter")) {
         if (!m_tables->holds(watched))
             return false;
         saveZiMuFanDuItem();
@@ -141,9 +143,9 @@ bool CZiMuFanDuDialog::eventFilter(QObject *watched, QEvent *event)
         currentZiMuLabel = qobject_cast<QLabel *>(watched);
         ui->label_pinyin->setText(currentZiMuLabel->text());
         showZiMuFanDuItem(1);
-    } else if (name.contains(QLatin1String("label_shipin"))) {
+    } else if (ControlRole::is(watched, "video")) {
         requestMediaFile(QStringLiteral("addShiPin"), QStringLiteral("ydZiMuFanDu"), 2, 0);
-    } else if (name.contains(QLatin1String("label_voice"))) {
+    } else if (ControlRole::is(watched, "audio")) {
         requestMediaFile(QStringLiteral("addVoice"), QStringLiteral("ydZiMuFanDu"), 3, 0);
     }
     return false;

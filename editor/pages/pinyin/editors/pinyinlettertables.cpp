@@ -1,5 +1,6 @@
 #include "pinyinlettertables.h"
 
+#include "controlrole.h"
 #include "flowlayout.h"
 #include "pagelayouttools.h"
 
@@ -58,6 +59,7 @@ QLabel *PinYinLetterTables::addPinYinZiMuLabel(const struPinYinZiMu &row, QObjec
     }
     auto *label = new QLabel(table->parentWidget());
     label->setObjectName(QStringLiteral("label_zimu_%1_%2_%3").arg(kind).arg(table->count()).arg(++m_labelCounter));
+    ControlRole::set(label, QStringLiteral("letter"), row.zimu);
     label->setTextFormat(Qt::PlainText);
     label->setText(row.zimu);
     label->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 #include "ui_ccikuxuancidialog.h"
 
 #include "cdatainterface.h"
+#include "controlrole.h"
 #include "popuplook.h"
 #include "requestcode.h"
 #include "strusqlparam.h"
@@ -43,6 +44,7 @@ CCiKuXuanCiDialog::CCiKuXuanCiDialog(QWidget *parent)
     , ui(new Ui::CCiKuXuanCiDialog)
 {
     ui->setupUi(this);
+    ControlRole::set(ui->label_popup_close, QStringLiteral("close"));
     ui->label_popup_close->installEventFilter(this);
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
@@ -177,6 +179,7 @@ void CCiKuXuanCiDialog::showWords(const QStringList &words)
         auto *label = new QLabel(words.at(i));
         label->setTextFormat(Qt::PlainText);   // a word of the platform, never markup
         label->setObjectName(QStringLiteral("label_ciyu_") + m_names.next(i + 1));
+        ControlRole::set(label, QStringLiteral("word"), i);
         label->setFixedSize(142, 38);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);
@@ -215,10 +218,9 @@ QLabel *CCiKuXuanCiDialog::tile(const QString &word) const
 bool CCiKuXuanCiDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        const QString name = watched->objectName();
-        if (name == QLatin1String("label_popup_close")) {
+        if (ControlRole::is(watched, "close")) {
             reject();
-        } else if (name.startsWith(QLatin1String("label_ciyu_"))) {
+        } else if (ControlRole::is(watched, "word")) {
             if (auto *label = qobject_cast<QLabel *>(watched))
                 setChosenLook(label, !label->property("chosen").toBool());
         }
