@@ -14,6 +14,7 @@
 #include "pagetextconverter.h"
 #include "popuplook.h"
 #include "shengzicardfields.h"
+#include "shengzicardcontrols.h"
 #include "shengzicardfile.h"
 
 #include <QButtonGroup>
@@ -83,21 +84,21 @@ QString yinXuOf(const QString &reading)
     return reading.left(1).normalized(QString::NormalizationForm_D).left(1).toUpper();
 }
 
-// Roles of the controls of the rows of words, memory aids and look-alikes.
-const char kZuCi[] = "zuCi";
-const char kZuCiAudio[] = "zuCiAudio";
-const char kZuCiAudioDelete[] = "zuCiAudioDelete";
-const char kZuCiDelete[] = "zuCiDelete";
-const char kJiFa[] = "jiFa";
-const char kJiFaPicture[] = "jiFaPicture";
-const char kJiFaPictureDelete[] = "jiFaPictureDelete";
-const char kJiFaDelete[] = "jiFaDelete";
-const char kBianYongZi[] = "bianYongZi";
-const char kBianYongOne[] = "bianYongOne";
-const char kBianYongTwo[] = "bianYongTwo";
-const char kBianYongThree[] = "bianYongThree";
-const char kBianYongMark[] = "bianYongMark";
-const char kBianYongDelete[] = "bianYongDelete";
+// The rows' roles are the card's own (one list for both card editors).
+using ShengZiCardControls::kZuCi;
+using ShengZiCardControls::kZuCiAudio;
+using ShengZiCardControls::kZuCiAudioDelete;
+using ShengZiCardControls::kZuCiDelete;
+using ShengZiCardControls::kJiFa;
+using ShengZiCardControls::kJiFaPicture;
+using ShengZiCardControls::kJiFaPictureDelete;
+using ShengZiCardControls::kJiFaDelete;
+using ShengZiCardControls::kBianYongZi;
+using ShengZiCardControls::kBianYongOne;
+using ShengZiCardControls::kBianYongTwo;
+using ShengZiCardControls::kBianYongThree;
+using ShengZiCardControls::kBianYongMark;
+using ShengZiCardControls::kBianYongDelete;
 
 QString toPage(const QString &field)
 {
