@@ -5,10 +5,12 @@
 #include <QAudioOutput>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <condition_variable>
 #include <csignal>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -22,13 +24,17 @@ struct FakeServerState
     bool runs = true;
     QList<AudioSessionEntry> entries;
     QStringList calls;
+    QStringList callsOfTheTest;   // those made on the test's own thread
     std::vector<int> announced;
     bool watchEnds = false;
 
     void record(const QString &call)
     {
+        const bool ofTheTest = QThread::currentThread() == QCoreApplication::instance()->thread();
         std::lock_guard<std::mutex> hold(lock);
         calls << call;
+        if (ofTheTest)
+            callsOfTheTest << call;
     }
     int count(const QString &call)
     {
@@ -39,6 +45,12 @@ struct FakeServerState
     {
         std::lock_guard<std::mutex> hold(lock);
         return calls;
+    }
+    // A watcher an earlier test started may make its server from this fake while it stands.
+    QStringList recordedByTheTest()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return callsOfTheTest;
     }
     void announce(int index)
     {
@@ -57,8 +69,8 @@ struct FakeServerState
 class FakeSoundServer : public SoundServer
 {
 public:
-    explicit FakeSoundServer(FakeServerState &state)
-        : m_state(state)
+    explicit FakeSoundServer(std::shared_ptr<FakeServerState> state)
+        : m_owner(std::move(state)), m_state(*m_owner)
     {
     }
     bool connect(int) override
@@ -99,16 +111,19 @@ public:
     }
 
 private:
+    // A watcher's server may outlive the test that made the fake: it keeps the state alive.
+    std::shared_ptr<FakeServerState> m_owner;
     FakeServerState &m_state;
 };
 
 // Puts a fake server in place of the session's for the scope.
 struct FakeServerScope
 {
-    FakeServerState state;
+    std::shared_ptr<FakeServerState> owner = std::make_shared<FakeServerState>();
+    FakeServerState &state = *owner;
     FakeServerScope()
     {
-        SoundServer::setFactory([this] { return std::make_unique<FakeSoundServer>(state); });
+        SoundServer::setFactory([owner = owner] { return std::make_unique<FakeSoundServer>(owner); });
     }
     ~FakeServerScope()
     {
@@ -219,7 +234,7 @@ private slots:
         QVERIFY(!okWithoutFlag);
         QVERIFY(!found);
         if (scope)
-            QCOMPARE(scope->state.recorded(), (QStringList{"connect", "connect", "connect"}));
+            QCOMPARE(scope->state.recordedByTheTest(), (QStringList{"connect", "connect", "connect"}));
     }
 
     // The sound server is asked through its library: no program (pactl) is started for it.
@@ -275,7 +290,7 @@ private slots:
         bool found = false;
         QVERIFY(setOwnAudioSessionsMute(false, found));
         QVERIFY(found);
-        QCOMPARE(scope.state.recorded(), (QStringList{"connect", "list", "mute 5 0"}));
+        QCOMPARE(scope.state.recordedByTheTest(), (QStringList{"connect", "list", "mute 5 0"}));
     }
 
     // The watcher unmutes a new stream when it is ours, and leaves other programs' alone.
