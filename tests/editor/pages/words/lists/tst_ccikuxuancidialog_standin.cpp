@@ -47,6 +47,39 @@ private slots:
     }
     void cleanupTestCase() { DialogRunner::setRunner({}); }
 
+    // The platform's words are shown as text on their tiles, whatever they hold.
+    void platformWordsShowAsText()
+    {
+        const QString word = QStringLiteral("<h1>月</h1>");
+        CDataInterface::setReplySource([&word](int code, const struSqlParam &) {
+            switch (code) {
+            case KEY_SQL_QUERYNIANJI:
+                return QStringLiteral("{\"Code\":0,\"Info\":[{\"id\":1,\"name\":\"一年级\"}]}");
+            case KEY_SQL_QUERYKEWEN:
+                return QStringLiteral("{\"Code\":0,\"Info\":[{\"kewen_id\":7,\"kewenName\":\"课\"}]}");
+            case KEY_SQL_QUERYKEWENTXT:
+                return QStringLiteral("{\"Code\":0,\"Info\":[{\"id\":1,\"grade\":\"1\",\"kw_name\":\"课\",\"Content\":\"%1\"}]}")
+                    .arg(word);
+            case KEY_SQL_QUERYSHENGCI:
+                return QStringLiteral("{\"Code\":0,\"Info\":[{\"shengci\":\"%1\",\"zaoju\":\"\"}]}").arg(word);
+            default:
+                return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+            }
+        });
+        CCiKuXuanCiDialog dialog;
+        dialog.prepare();
+        CDataInterface::setReplySource({});
+        QCOMPARE(dialog.shownWords(), QStringList{word});
+        QList<QLabel *> tiles;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->objectName().startsWith(QLatin1String("label_ciyu_")))
+                tiles << label;
+        }
+        QCOMPARE(tiles.size(), 1);
+        QCOMPARE(tiles.first()->text(), word);
+        QCOMPARE(tiles.first()->textFormat(), Qt::PlainText);
+    }
+
     void gradesLessonsAndTheirWords()
     {
         CCiKuXuanCiDialog dialog;
