@@ -23,6 +23,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <functional>
+
 // The player window in this process, playing movies written by tools/swf/make_movies.py.
 namespace {
 
@@ -107,6 +109,20 @@ private:
 };
 
 } // namespace
+
+// The movie asks "target(slot)" for the address it reads next: answered with address(slot).
+static void answerTargets(VEMOFlashPlayer *player, const std::function<QString(int slot)> &address)
+{
+    FlashWindow *window = player->flashWindow();
+    QObject::connect(window, &FlashWindow::notify, player, [window, address](int code, const QVariant &data) {
+        QString name;
+        QJsonArray args;
+        if (code != FlashNotification::Call || !FlashXml::parseInvoke(data.toString(), &name, &args)
+            || name != QLatin1String("target"))
+            return;
+        window->setReturnValue(FlashXml::valueToXml(address(int(args.at(0).toDouble()))));
+    });
+}
 
 class TestVEMOFlashPlayer : public QObject
 {
@@ -441,16 +457,8 @@ private slots:
         QVERIFY(player->flashWindow());
         QList<QString> requests;
         recordCalls(player.data(), &requests);
-        FlashWindow *window = player->flashWindow();
-        connect(window, &FlashWindow::notify, player.data(), [&](int code, const QVariant &data) {
-            QString name;
-            QJsonArray args;
-            if (code != FlashNotification::Call || !FlashXml::parseInvoke(data.toString(), &name, &args)
-                || name != QLatin1String("target"))
-                return;
-            const int slot = int(args.at(0).toDouble());
-            const QString address = QString::fromLatin1(cases[slot].address).replace(QLatin1String("BASE"), platform.base());
-            window->setReturnValue(FlashXml::valueToXml(address));
+        answerTargets(player.data(), [&](int slot) {
+            return QString::fromLatin1(cases[slot].address).replace(QLatin1String("BASE"), platform.base());
         });
         player->play(dir.filePath(QStringLiteral("course/start.swf")));
         QTRY_VERIFY_WITH_TIMEOUT(reports(requests).contains(QStringLiteral("started")), 20000);
@@ -491,15 +499,8 @@ private slots:
         QList<QString> requests;
         recordCalls(player.data(), &requests);
         FlashWindow *window = player->flashWindow();
-        connect(window, &FlashWindow::notify, player.data(), [&](int code, const QVariant &data) {
-            QString name;
-            QJsonArray args;
-            if (code != FlashNotification::Call || !FlashXml::parseInvoke(data.toString(), &name, &args)
-                || name != QLatin1String("target"))
-                return;
-            const int slot = int(args.at(0).toDouble());
-            const QString address = QString::fromLatin1(cases[slot]).replace(QLatin1String("BASE"), platform.base());
-            window->setReturnValue(FlashXml::valueToXml(address));
+        answerTargets(player.data(), [&](int slot) {
+            return QString::fromLatin1(cases[slot]).replace(QLatin1String("BASE"), platform.base());
         });
         player->play(dir.filePath(QStringLiteral("course/start.swf")));
         QTRY_VERIFY_WITH_TIMEOUT(reports(requests).contains(QStringLiteral("started")), 20000);
