@@ -4,7 +4,8 @@
 // and the X server's copy included). Run by tools/bench/bench_whiteboard.sh under an Xvfb of
 // the screen size wanted; prints one line per round and step.
 // Usage: bench_whiteboard [STROKES] [ROUNDS] [still]   ("still": a picture of the screen under
-// the strokes, as the mark-screen board has); BENCH_SPLIT=1 also prints when each repaint ran.
+// the strokes, as the mark-screen board has); BENCH_SPLIT=1 also prints when each repaint ran;
+// BENCH_SHOTS=DIR saves the screen after the whole board's undo and redo (to compare two builds).
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardtoolbar.h"
 #include "vemowhiteboardview.h"
@@ -119,6 +120,13 @@ int main(int argc, char *argv[])
     QToolButton *undo = view.toolBar()->button("toolButton_undo");
     QToolButton *redo = view.toolBar()->button("toolButton_redo");
 
+    const QString shots = qEnvironmentVariable("BENCH_SHOTS");
+    const auto shoot = [&](const QString &step, int round, bool onStill) {
+        if (shots.isEmpty())
+            return;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral("%1/%2-%3-%4.png").arg(shots, onStill ? "still" : "board", step).arg(round));
+    };
     std::printf("screen %dx%d, %d strokes%s\n", screen.width(), screen.height(), strokes, still ? ", on a still" : "");
     for (int round = 1; round <= rounds; ++round) {
         drawStrokes(scene, screen.size(), strokes);
@@ -147,8 +155,10 @@ int main(int argc, char *argv[])
         const bool moved = scene->undoStack()->count() == before + 1;
         const double undoAll = timed(view.viewport(), &watch, [&]() { undo->click(); });
         settle(200);
+        shoot(QStringLiteral("undo"), round, still);
         const double redoAll = timed(view.viewport(), &watch, [&]() { redo->click(); });
         settle(200);
+        shoot(QStringLiteral("redo"), round, still);
         view.selectTool(3);
         const double eraseMs = timed(view.viewport(), &watch, [&]() { eraseAll->click(); });
         std::printf("round %d: erase all %.1f ms; undo/redo of the last stroke %.1f/%.1f ms; undo/redo of moving "

@@ -8,6 +8,9 @@ using namespace VEMOWhiteBoardSelectionPaint;
 
 VEMOSelectablePathItem::VEMOSelectablePathItem(QGraphicsItem *parent) : VEMOBaseShapeItem(parent)
 {
+    // Filling the antialiased outline is the cost of a board's repaint: a stroke that was only
+    // moved (a whole board dragged, or that drag undone) is drawn again from its picture.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 VEMOSelectablePathItem::~VEMOSelectablePathItem() = default;
@@ -23,7 +26,9 @@ void VEMOSelectablePathItem::setPath(const QPainterPath &path)
 
 QRectF VEMOSelectablePathItem::boundingRect() const
 {
-    const qreal grow = halfPenWidth(m_pen) + 0.5;
+    // The selection frame's 2 px line and its antialiased edge reach 1.5 px out of the frame: the
+    // stroke's cached picture holds no more than this rectangle.
+    const qreal grow = halfPenWidth(m_pen) + 1.5;
     return m_path.boundingRect().adjusted(-grow, -grow, grow, grow);
 }
 

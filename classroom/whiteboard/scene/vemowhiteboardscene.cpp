@@ -20,10 +20,14 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPixmap>
+#include <QPixmapCache>
+
+#include <limits>
 
 const QColor VEMOWhiteBoardScene::boardColor = QColor(QStringLiteral("#0F261E"));
 
@@ -41,6 +45,19 @@ QRectF between(const QPointF &a, const QPointF &b)
     return QRectF(QPointF(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QPointF(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
 }
 
+// The strokes keep their pictures in the application's pixmap cache. Its default holds a few
+// hundred strokes; past that every repaint of a full board draws each stroke twice, into the
+// cache and out of it. Four boards' worth of pixels: 2,000 handwritten strokes on a 3840x2160
+// board take about 15 MB. The limit is only raised, never lowered for the rest of the program.
+void makeRoomForStrokePictures(const QRectF &board)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const qreal kilobytes = 4 * 4 * board.width() * board.height() * ratio * ratio / 1024;
+    const int wanted = int(qMin<qreal>(kilobytes, std::numeric_limits<int>::max()));
+    if (wanted > QPixmapCache::cacheLimit())
+        QPixmapCache::setCacheLimit(wanted);
+}
+
 } // namespace
 
 VEMOWhiteBoardScene::VEMOWhiteBoardScene(QObject *parent) : QGraphicsScene(parent)
@@ -52,6 +69,7 @@ VEMOWhiteBoardScene::VEMOWhiteBoardScene(QObject *parent) : QGraphicsScene(paren
     m_rubberBand->setBrush(QBrush(QColor(12, 12, 122, 50), Qt::Dense1Pattern));
     connect(&m_undoStack, &QUndoStack::canUndoChanged, this, &VEMOWhiteBoardScene::canUndoChanged);
     connect(&m_undoStack, &QUndoStack::canRedoChanged, this, &VEMOWhiteBoardScene::canRedoChanged);
+    connect(this, &QGraphicsScene::sceneRectChanged, this, &makeRoomForStrokePictures);
 }
 
 VEMOWhiteBoardScene::~VEMOWhiteBoardScene()
