@@ -9,6 +9,7 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 class TestWhiteBoardItems : public QObject
@@ -222,6 +223,58 @@ private slots:
         QCOMPARE(text.handleAt(QPointF(0, 0)), 0);
         QCOMPARE(text.boundingRect(), text.rect());
         QCOMPARE(text.type(), 65546);
+    }
+
+    // All a stroke paints, its selection frame included, lies in its bounding rect: the view
+    // repaints no more than that rectangle when the stroke changes, and the stroke's cached
+    // picture holds no more.
+    void selectedStrokePaintsInsideItsBoundingRect_data()
+    {
+        QTest::addColumn<QRectF>("outline");
+        QTest::addColumn<QPen>("pen");
+        QTest::addColumn<bool>("penFirst");
+        // As the scene makes a stroke: the outline set under the default pen, then no pen.
+        QTest::newRow("pen stroke") << QRectF(60, 50, 80, 70) << QPen(Qt::NoPen) << false;
+        QTest::newRow("between pixels") << QRectF(60.3, 50.6, 80.2, 70.7) << QPen(Qt::NoPen) << false;
+        QTest::newRow("no pen before the outline") << QRectF(60, 50, 80, 70) << QPen(Qt::NoPen) << true;
+        QTest::newRow("wide pen before the outline") << QRectF(60.5, 50.5, 80, 70) << QPen(Qt::red, 6) << true;
+    }
+
+    void selectedStrokePaintsInsideItsBoundingRect()
+    {
+        QFETCH(QRectF, outline);
+        QFETCH(QPen, pen);
+        QFETCH(bool, penFirst);
+        VEMOSelectablePathItem stroke;
+        QPainterPath path;
+        path.addEllipse(outline);
+        if (penFirst)
+            stroke.setPen(pen);
+        stroke.setPath(path);
+        stroke.setPen(pen);
+        stroke.setBrush(QBrush(Qt::red));
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QStyleOptionGraphicsItem option;
+            option.state = QStyle::State_Selected;
+            option.exposedRect = QRectF(image.rect());
+            stroke.paint(&painter, &option, nullptr);
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(stroke.boundingRect().toAlignedRect().contains(ink),
+                 qPrintable(QStringLiteral("ink (%1, %2)-(%3, %4)")
+                                .arg(ink.left())
+                                .arg(ink.top())
+                                .arg(ink.right())
+                                .arg(ink.bottom())));
     }
 
     // What a selected item adds when painted: the path its frame only, a rectangle its frame

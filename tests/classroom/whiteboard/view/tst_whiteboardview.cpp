@@ -379,6 +379,46 @@ private slots:
             QCOMPARE(f.scene->items().first()->pos(), QPointF(70, 40));
     }
 
+    // A step that moved the whole board, undone and redone: the board shows every stroke where
+    // it was and where it went, and a press finds each stroke at the place it is shown.
+    void undoAndRedoOfMovingTheWholeBoard()
+    {
+        Fixture f;
+        f.drag(QPoint(50, 50), QPoint(250, 80));
+        f.drag(QPoint(300, 300), QPoint(420, 200));
+        f.drag(QPoint(100, 400), QPoint(160, 330));
+        QCOMPARE(f.scene->items().size(), 3);
+        f.tool("toolButton_toolSelect")->click();
+        // A band around everything, then the whole selection dragged by one stroke.
+        f.drag(QPoint(5, 5), QPoint(630, 470));
+        for (QGraphicsItem *item : f.scene->items())
+            QVERIFY(item->isSelected());
+        const QImage where = f.view.viewport()->grab().toImage();
+        const int steps = f.scene->undoStack()->count();
+        f.drag(QPoint(150, 65), QPoint(190, 90));
+        QCOMPARE(f.scene->undoStack()->count(), steps + 1);
+        const QImage went = f.view.viewport()->grab().toImage();
+        QVERIFY(went != where);
+
+        f.tool("toolButton_undo")->click();
+        for (QGraphicsItem *item : f.scene->items())
+            QCOMPARE(item->pos(), QPointF(0, 0));
+        QCOMPARE(f.view.viewport()->grab().toImage(), where);
+        QCOMPARE(f.scene->items(QPointF(150, 65)).size(), 1);
+        QVERIFY(f.scene->items(QPointF(190, 90)).isEmpty());
+
+        f.tool("toolButton_redo")->click();
+        for (QGraphicsItem *item : f.scene->items())
+            QCOMPARE(item->pos(), QPointF(40, 25));
+        QCOMPARE(f.view.viewport()->grab().toImage(), went);
+        QVERIFY(f.scene->items(QPointF(150, 65)).isEmpty());
+        // Pressed where it is shown now, the stroke is dragged again.
+        f.drag(QPoint(190, 90), QPoint(200, 100));
+        QCOMPARE(f.scene->undoStack()->count(), steps + 2);
+        for (QGraphicsItem *item : f.scene->items())
+            QCOMPARE(item->pos(), QPointF(50, 35));
+    }
+
     void eraseAllAndExit()
     {
         Fixture f;
