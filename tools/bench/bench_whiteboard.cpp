@@ -5,7 +5,8 @@
 // the screen size wanted; prints one line per round and step.
 // Usage: bench_whiteboard [STROKES] [ROUNDS] [still]   ("still": a picture of the screen under
 // the strokes, as the mark-screen board has); BENCH_SPLIT=1 also prints when each repaint ran;
-// BENCH_SHOTS=DIR saves the screen after the whole board's undo and redo (to compare two builds).
+// BENCH_SHOTS=DIR saves the screen and the board's picture after the whole board's undo and redo
+// (to compare two builds).
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardtoolbar.h"
 #include "vemowhiteboardview.h"
@@ -124,8 +125,9 @@ int main(int argc, char *argv[])
     const auto shoot = [&](const QString &step, int round, bool onStill) {
         if (shots.isEmpty())
             return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QStringLiteral("%1/%2-%3-%4.png").arg(shots, onStill ? "still" : "board", step).arg(round));
+        const QString name = QStringLiteral("%1/%2-%3-%4").arg(shots, onStill ? "still" : "board", step).arg(round);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(name + QStringLiteral(".png"));
+        scene->save(name + QStringLiteral("-saved.png"));
     };
     std::printf("screen %dx%d, %d strokes%s\n", screen.width(), screen.height(), strokes, still ? ", on a still" : "");
     for (int round = 1; round <= rounds; ++round) {

@@ -48,7 +48,7 @@ QRectF between(const QPointF &a, const QPointF &b)
 // The strokes keep their pictures in the application's pixmap cache. Its default holds a few
 // hundred strokes; past that every repaint of a full board draws each stroke twice, into the
 // cache and out of it. Four boards' worth of pixels: 2,000 handwritten strokes on a 3840x2160
-// board take about 15 MB. The limit is only raised, never lowered for the rest of the program.
+// board take about 16 MB. The limit is only raised, never lowered for the rest of the program.
 void makeRoomForStrokePictures(const QRectF &board)
 {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
