@@ -52,7 +52,9 @@ QRectF between(const QPointF &a, const QPointF &b)
 void makeRoomForStrokePictures(const QRectF &board)
 {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const qreal kilobytes = 4 * 4 * board.width() * board.height() * ratio * ratio / 1024;
+    const qreal boards = 4;
+    const qreal bytesPerPixel = 4;
+    const qreal kilobytes = boards * bytesPerPixel * board.width() * board.height() * ratio * ratio / 1024;
     const int wanted = int(qMin<qreal>(kilobytes, std::numeric_limits<int>::max()));
     if (wanted > QPixmapCache::cacheLimit())
         QPixmapCache::setCacheLimit(wanted);
