@@ -64,6 +64,7 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     : CPageEditorBase(parent)
     , ui(new Ui::CLianXiTiMuDialog)
     , m_font14(QStringLiteral("微软雅黑"), 14)
+    , m_unstyled(new QWidget)
 {
     initExerciseResources();
     ui->setupUi(this);
@@ -210,7 +211,10 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     card.id = nextId();
     card.number = ui->verticalLayout_content->count();
     const QString id = QString::number(card.id);
-    card.frame = new QFrame(ui->scrollAreaWidgetContents);
+    // Built under a holder without style sheets, polished there and then moved into the card
+    // area: made under the area, each widget matched the sheets when made and again when
+    // polished.
+    card.frame = new QFrame(m_unstyled.get());
     card.frame->setObjectName(QStringLiteral("frame_") + id);
     // Narrow enough for the editor's page area on a small screen: wider, the card's right end
     // with its edit and delete buttons went out of view.
@@ -300,6 +304,7 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
         deleteLianXiTiMu(QStringLiteral("frame_") + QString::number(g_editTiMuId));
         at = qBound(0, g_editTiMuIndex, ui->verticalLayout_content->count() - 1);
     }
+    card.frame->ensurePolished();
     ui->verticalLayout_content->insertWidget(at, card.frame);
     // A rebuild shows its cards with the area: showing each lays out every card before it.
     if (!m_rebuilding)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CAddTiMuStackDialog;
 class QFrame;
 class QGridLayout;
@@ -81,6 +83,8 @@ private:
     Ui::CLianXiTiMuDialog *ui;
     QFont m_font14;
     CAddTiMuStackDialog *m_wizard = nullptr;
+    // Where a card is built before it goes into the card area (no style sheet there).
+    std::unique_ptr<QWidget> m_unstyled;
     int m_iRow = 0;
     int m_lastId = 0;
     bool m_rebuilding = false;
