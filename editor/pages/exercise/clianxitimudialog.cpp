@@ -42,14 +42,12 @@ QString cardSheet()
     return QStringLiteral(
         "#scrollAreaWidgetContents{background-color: rgb(248, 248, 248);}"
         "QFrame[cardPart=\"card\"]{border:1px solid #bcbcbc;border-radius:6px;background-color: rgb(255, 255, 255);}"
-        "QFrame[cardPart=\"card\"] QLabel{background-color: rgb(255, 255, 255);}"
-        "QFrame[cardPart=\"white\"]{background-color: rgb(255, 255, 255);}"
         "QLabel[cardPart=\"edit\"]{border-image: url(:/zici/resource/image/zici/edit_n.png);}"
         "QLabel[cardPart=\"edit\"]:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"
         "QLabel[cardPart=\"remove\"]{border-image: url(:/zici/resource/image/zici/del_table_n.png);}"
         "QLabel[cardPart=\"remove\"]:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"
         "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}"
-        "QFrame[cardPart=\"footerRow\"]{background-color: rgb(255, 255, 255);font: 12pt \"微软雅黑\";"
+        "QFrame[cardPart=\"footerRow\"]{font: 12pt \"微软雅黑\";"
         "color: rgb(180, 180, 180);}");
 }
 
