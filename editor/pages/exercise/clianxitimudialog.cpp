@@ -8,6 +8,7 @@
 #include "caddxuanzetiankongdialog.h"
 #include "caddxuanzetidialog.h"
 #include "dialogrunner.h"
+#include "exercisecardbutton.h"
 #include "exercisecardfooter.h"
 #include "exerciseglobals.h"
 #include "exercisepagefile.h"
@@ -42,10 +43,6 @@ QString cardSheet()
     return QStringLiteral(
         "#scrollAreaWidgetContents{background-color: rgb(248, 248, 248);}"
         "QFrame[cardPart=\"card\"]{border:1px solid #bcbcbc;border-radius:6px;background-color: rgb(255, 255, 255);}"
-        "QLabel[cardPart=\"edit\"]{border-image: url(:/zici/resource/image/zici/edit_n.png);}"
-        "QLabel[cardPart=\"edit\"]:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"
-        "QLabel[cardPart=\"remove\"]{border-image: url(:/zici/resource/image/zici/del_table_n.png);}"
-        "QLabel[cardPart=\"remove\"]:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"
         "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}"
         "QFrame[cardPart=\"footerRow\"]{font: 12pt \"微软雅黑\";"
         "color: rgb(180, 180, 180);}");
@@ -65,6 +62,10 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     , m_unstyled(new QWidget)
 {
     initExerciseResources();
+    m_editPicture.load(QStringLiteral(":/zici/resource/image/zici/edit_n.png"));
+    m_editHoverPicture.load(QStringLiteral(":/zici/resource/image/zici/edit_s.png"));
+    m_removePicture.load(QStringLiteral(":/zici/resource/image/zici/del_table_n.png"));
+    m_removeHoverPicture.load(QStringLiteral(":/zici/resource/image/zici/del_table_s.png"));
     ui->setupUi(this);
     ui->scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarH));
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarV));
@@ -237,18 +238,16 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     stripLayout->setObjectName(QStringLiteral("horizontalLayoutBianJi_%1").arg(card.number));
     const int margin = card.frame->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, card.frame);
     stripLayout->setContentsMargins(margin, margin, margin, margin);
-    auto *edit = new QLabel(card.frame);
+    auto *edit = new ExerciseCardButton(m_editPicture, m_editHoverPicture, card.frame);
     edit->setObjectName(QStringLiteral("label_bianJi_") + id);
     ControlRole::set(edit, QStringLiteral("edit"), id);
     edit->setFixedSize(52, 22);
     edit->setCursor(Qt::PointingHandCursor);
-    edit->setProperty(kCardPart, QStringLiteral("edit"));
-    auto *remove = new QLabel(card.frame);
+    auto *remove = new ExerciseCardButton(m_removePicture, m_removeHoverPicture, card.frame);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
     ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setFixedSize(52, 22);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setProperty(kCardPart, QStringLiteral("remove"));
     stripLayout->addWidget(edit);
     stripLayout->addWidget(remove);
     edit->installEventFilter(this);

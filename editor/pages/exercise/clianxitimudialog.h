@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +83,11 @@ private:
 
     Ui::CLianXiTiMuDialog *ui;
     QFont m_font14;
+    // The cards' edit and delete pictures, loaded once for all cards.
+    QPixmap m_editPicture;
+    QPixmap m_editHoverPicture;
+    QPixmap m_removePicture;
+    QPixmap m_removeHoverPicture;
     CAddTiMuStackDialog *m_wizard = nullptr;
     // Where a card is built before it goes into the card area (no style sheet there).
     std::unique_ptr<QWidget> m_unstyled;

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -571,6 +572,66 @@ private slots:
         };
         QVERIFY(inkIn(0, grade->x()) > 20);
         QVERIFY(inkIn(lesson->x() - 80, lesson->x()) > 20);
+    }
+
+    // A card's edit and delete buttons show their picture on the white card, and their other
+    // picture while the pointer is on them.
+    void cardButtonsShowTheirPictures_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("hoverPicture");
+        QTest::newRow("edit") << "^label_bianJi_" << ":/zici/resource/image/zici/edit_n.png"
+                              << ":/zici/resource/image/zici/edit_s.png";
+        QTest::newRow("delete") << "^label_shanchu_" << ":/zici/resource/image/zici/del_table_n.png"
+                                << ":/zici/resource/image/zici/del_table_s.png";
+    }
+    void cardButtonsShowTheirPictures()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        QFETCH(QString, hoverPicture);
+        add({kPanDuan, "地球绕着太阳转。", {}, {}, true});
+        m_editor->resize(1150, 600);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        QFrame *card = m_editor->cards().first();
+        QLabel *label = card->findChildren<QLabel *>(QRegularExpression(button)).value(0);
+        QVERIFY(label);
+        QTRY_COMPARE(label->size(), QSize(52, 22));
+        auto shown = [&] {
+            return card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        auto onWhite = [](const QString &path) {
+            const QImage source(path);
+            QImage out(source.size(), QImage::Format_RGB32);
+            out.fill(Qt::white);
+            QPainter painter(&out);
+            painter.drawImage(0, 0, source);
+            return out;
+        };
+        // Blending may round a channel by one.
+        auto near = [](const QImage &a, const QImage &b) {
+            if (a.size() != b.size())
+                return false;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                    if (qAbs(p.red() - q.red()) > 2 || qAbs(p.green() - q.green()) > 2
+                        || qAbs(p.blue() - q.blue()) > 2)
+                        return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(!near(onWhite(picture), onWhite(hoverPicture)));
+        QVERIFY(near(shown(), onWhite(picture)));
+        label->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(near(shown(), onWhite(hoverPicture)));
+        label->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY(near(shown(), onWhite(picture)));
     }
 
     void emptyPageIsSavedInTheEmptyForm()
