@@ -3,12 +3,13 @@
 // course's page of that kind, then opened from the column's page strip (the editor reads its
 // file and builds its cards, the character strip its labels), each opening after a light page
 // was opened between:
-//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]
+//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N] [--shot PNG]
 // The project is a generated course (tools/coursegen/make_course.py) of at least 10 pages, a
 // mobile one (--mobile) for ydMubiao.
 // Prints one line: "kind=<key> count=<n> open_ms=<best>/<median> open_cpu_ms=<best>/<median>
 // items=<cards or labels shown>" (processor time of the whole program, which a busy machine
-// disturbs less).
+// disturbs less). --shot saves a picture of the window as the last opening left it, to compare
+// the page's look between builds.
 #include "cdianzishumaindialog.h"
 #include "cdatainterface.h"
 #include "dialogrunner.h"
@@ -156,9 +157,11 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     args.removeFirst();
     const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
+    const QString shot = takeOption(args, QStringLiteral("--shot"));
     const QStringList kinds{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
     if (args.size() != 3 || !kinds.contains(args.at(1))) {
-        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N] [--shot PNG]\n");
         return 2;
     }
     CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
@@ -229,6 +232,8 @@ int main(int argc, char **argv)
         openMs << timer.nsecsElapsed() / 1e6;
         openCpuMs << cpuMs() - cpuStart;
     }
+    if (!shot.isEmpty() && !window.grab().save(shot))
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(shot));
     std::sort(openMs.begin(), openMs.end());
     std::sort(openCpuMs.begin(), openCpuMs.end());
 

@@ -66,7 +66,16 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     m_editHoverPicture.load(QStringLiteral(":/zici/resource/image/zici/edit_s.png"));
     m_removePicture.load(QStringLiteral(":/zici/resource/image/zici/del_table_n.png"));
     m_removeHoverPicture.load(QStringLiteral(":/zici/resource/image/zici/del_table_s.png"));
+    // The page's font and text colour are given as a font and a palette, not as a style sheet
+    // of the whole page, which was matched and applied widget by widget, a dozen per card.
+    // Under the window's style sheets a palette is not handed down, so each text label gets it.
+    setFont(m_font14);
+    m_textPalette = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        m_textPalette.setColor(role, QColor(100, 100, 100));
+    setPalette(m_textPalette);
     ui->setupUi(this);
+    ui->label->setPalette(m_textPalette);
     ui->scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarH));
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarV));
     ui->scrollAreaWidgetContents->setStyleSheet(cardSheet());
@@ -261,6 +270,7 @@ QLabel *CLianXiTiMuDialog::contentLabel(const Card &card, const QString &name, c
 {
     auto *label = new QLabel(card.frame);
     label->setObjectName(name);
+    label->setPalette(m_textPalette);
     label->setWordWrap(true);
     // The teacher's text is shown as typed, never read as markup.
     label->setTextFormat(Qt::PlainText);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,7 @@ private:
 
     Ui::CLianXiTiMuDialog *ui;
     QFont m_font14;
+    QPalette m_textPalette;   // the page's text colour
     // The cards' edit and delete pictures, loaded once for all cards.
     QPixmap m_editPicture;
     QPixmap m_editHoverPicture;
