@@ -35,17 +35,14 @@ const char *const kScrollBarV =
     "QScrollBar{background:transparent; width: 12px;}QScrollBar::handle{background:lightgray; border:2px solid "
     "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:"
     "transparent;}QScrollBar::add-line{background:transparent;}";
-// Which part of a question card a widget is; the card area's sheet styles each part.
-const char kCardPart[] = "cardPart";
-
 QString cardSheet()
 {
+    // The cards are the area's only frames: a selector of the area's children, not a property
+    // looked up on every label of every card.
     return QStringLiteral(
         "#scrollAreaWidgetContents{background-color: rgb(248, 248, 248);}"
-        "QFrame[cardPart=\"card\"]{border:1px solid #bcbcbc;border-radius:6px;background-color: rgb(255, 255, 255);}"
-        "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}"
-        "QFrame[cardPart=\"footerRow\"]{font: 12pt \"微软雅黑\";"
-        "color: rgb(180, 180, 180);}");
+        "#scrollAreaWidgetContents > QFrame{border:1px solid #bcbcbc;border-radius:6px;"
+        "background-color: rgb(255, 255, 255);}");
 }
 
 QString idText(const QString &objName)
@@ -59,6 +56,7 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     : CPageEditorBase(parent)
     , ui(new Ui::CLianXiTiMuDialog)
     , m_font14(QStringLiteral("微软雅黑"), 14)
+    , m_footerFont(QStringLiteral("微软雅黑"), 12)
     , m_unstyled(new QWidget)
 {
     initExerciseResources();
@@ -74,6 +72,9 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         m_textPalette.setColor(role, QColor(100, 100, 100));
     setPalette(m_textPalette);
+    m_footerPalette = m_textPalette;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        m_footerPalette.setColor(role, QColor(180, 180, 180));
     ui->setupUi(this);
     ui->label->setPalette(m_textPalette);
     ui->scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarH));
@@ -229,7 +230,6 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     card.frame->setMinimumSize(720, 95);
     // The look comes from the one sheet of the card area (cardSheet): a sheet of its own per
     // widget is parsed and polished once per widget.
-    card.frame->setProperty(kCardPart, QStringLiteral("card"));
     // Its texts take the card's font: set once here, not once per label.
     card.frame->setFont(m_font14);
     auto *outer = new QGridLayout(card.frame);
@@ -284,7 +284,8 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
     auto *footer = new ExerciseCardFooter(card.frame);
     footer->setObjectName(QStringLiteral("horizontalFrameXiaBiao_%1").arg(n));
     footer->setFixedHeight(22);
-    footer->setProperty(kCardPart, QStringLiteral("footerRow"));
+    footer->setFont(m_footerFont);
+    footer->setPalette(m_footerPalette);
     const struct
     {
         const char *name;
@@ -299,7 +300,7 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
     };
     for (const auto &part : parts) {
         QLabel *label = footer->addPart(part.caption, part.width, QString::fromLatin1(part.name).arg(n), part.text);
-        label->setProperty(kCardPart, QStringLiteral("footer"));
+        label->setPalette(m_footerPalette);
     }
     card.grid->addWidget(footer, footerRow, 0, 1, 4);
 

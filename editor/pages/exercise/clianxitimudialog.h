@@ -85,6 +85,9 @@ private:
     Ui::CLianXiTiMuDialog *ui;
     QFont m_font14;
     QPalette m_textPalette;   // the page's text colour
+    // The classification line's smaller font and lighter colour.
+    QFont m_footerFont;
+    QPalette m_footerPalette;
     // The cards' edit and delete pictures, loaded once for all cards.
     QPixmap m_editPicture;
     QPixmap m_editHoverPicture;
