@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -44,6 +45,9 @@ QString cardSheet()
         "#scrollAreaWidgetContents > QFrame{border:1px solid #bcbcbc;border-radius:6px;"
         "background-color: rgb(255, 255, 255);}");
 }
+
+// The cards a rebuild places at once: more than a screen holds (a card is at least 95 high).
+const int kFirstCards = 20;
 
 QString idText(const QString &objName)
 {
@@ -105,6 +109,13 @@ QString CLianXiTiMuDialog::headerText() const
 }
 
 QList<QFrame *> CLianXiTiMuDialog::cards() const
+{
+    // Whoever asks for the cards gets every card in place.
+    const_cast<CLianXiTiMuDialog *>(this)->placeWaitingCards();
+    return placedCards();
+}
+
+QList<QFrame *> CLianXiTiMuDialog::placedCards() const
 {
     QList<QFrame *> out;
     for (int i = 0; i < ui->verticalLayout_content->count(); ++i) {
@@ -192,10 +203,46 @@ void CLianXiTiMuDialog::removeCard(QWidget *card)
     card->deleteLater();
 }
 
+void CLianXiTiMuDialog::dropCards()
+{
+    // Cards still waiting were never shown: they go at once, without being placed first.
+    qDeleteAll(m_waiting);
+    m_waiting.clear();
+    for (QFrame *card : placedCards())
+        removeCard(card);
+}
+
+void CLianXiTiMuDialog::placeWaitingCards()
+{
+    if (m_waiting.isEmpty())
+        return;
+    // Shown with the area in one pass, as a rebuild shows its first cards.
+    QWidget *area = ui->scrollAreaWidgetContents;
+    const bool shown = !area->isHidden();
+    if (shown)
+        area->hide();
+    const QList<QFrame *> waiting = m_waiting;
+    m_waiting.clear();
+    for (QFrame *card : waiting) {
+        card->ensurePolished();
+        ui->verticalLayout_content->insertWidget(ui->verticalLayout_content->count() - 1, card);
+    }
+    if (shown)
+        showCardArea();
+}
+
+void CLianXiTiMuDialog::showCardArea()
+{
+    ui->scrollAreaWidgetContents->show();
+    // The scroll area gives the card area its new height on a layout request; sent now, the
+    // cards are never painted squeezed into the area's old height.
+    QCoreApplication::sendPostedEvents(ui->scrollArea->viewport(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(ui->scrollArea, QEvent::LayoutRequest);
+}
+
 void CLianXiTiMuDialog::clearLianXiTiMuLayout()
 {
-    for (QFrame *card : cards())
-        removeCard(card);
+    dropCards();
     setLianXiTiMuList({});
     updateHeader(false);
 }
@@ -214,11 +261,14 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
 {
     // A card made from the wizard closes it; a rebuild from the page file has no wizard open
     // (closing it walks every top-level widget, once per card).
-    if (!m_rebuilding)
+    if (!m_rebuilding) {
         m_wizard->reject();
+        // A new or changed card goes among all the others.
+        placeWaitingCards();
+    }
     Card card;
     card.id = nextId();
-    card.number = ui->verticalLayout_content->count();
+    card.number = ui->verticalLayout_content->count() + m_waiting.size();
     const QString id = QString::number(card.id);
     // Built under a holder without style sheets, polished there and then moved into the card
     // area: made under the area, each widget matched the sheets when made and again when
@@ -312,11 +362,16 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
         deleteLianXiTiMu(QStringLiteral("frame_") + QString::number(g_editTiMuId));
         at = qBound(0, g_editTiMuIndex, ui->verticalLayout_content->count() - 1);
     }
-    card.frame->ensurePolished();
-    ui->verticalLayout_content->insertWidget(at, card.frame);
-    // A rebuild shows its cards with the area: showing each lays out every card before it.
-    if (!m_rebuilding)
-        card.frame->show();
+    if (m_rebuilding && (!m_waiting.isEmpty() || at >= kFirstCards)) {
+        // Out of the first screen: placed once the page has been painted (placeWaitingCards).
+        m_waiting.append(card.frame);
+    } else {
+        card.frame->ensurePolished();
+        ui->verticalLayout_content->insertWidget(at, card.frame);
+        // A rebuild shows its cards with the area: showing each lays out every card before it.
+        if (!m_rebuilding)
+            card.frame->show();
+    }
 
     record.iTiMuId = card.id;
     setTiMuInfo(record, g_curTiMuInfo);
@@ -432,8 +487,7 @@ void CLianXiTiMuDialog::addXuanZeTianKongToLianXiSlot()
 
 void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
 {
-    for (QFrame *card : cards())
-        removeCard(card);
+    dropCards();
     m_rebuilding = true;
     // The cards are shown with the area in one pass, not one by one.
     QWidget *area = ui->scrollAreaWidgetContents;
@@ -474,7 +528,9 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
     }
     m_rebuilding = false;
     if (shown)
-        area->show();
+        showCardArea();
+    if (!m_waiting.isEmpty())
+        ui->scrollArea->viewport()->installEventFilter(this);
     // As the last card built would have left it.
     if (cardsBefore != g_lianXiTiMuList.size())
         updateHeader();
@@ -503,6 +559,14 @@ void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)
 
 bool CLianXiTiMuDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->scrollArea->viewport()) {
+        // The first screen of cards is painted: the others follow right after.
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, &CLianXiTiMuDialog::placeWaitingCards);
+        }
+        return CPageEditorBase::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const QString action = ControlRole::action(watched);
         if (action == QLatin1String("edit")) {
