@@ -530,7 +530,7 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
     if (shown)
         showCardArea();
     if (!m_waiting.isEmpty())
-        ui->scrollArea->viewport()->installEventFilter(this);
+        ui->scrollAreaWidgetContents->installEventFilter(this);
     // As the last card built would have left it.
     if (cardsBefore != g_lianXiTiMuList.size())
         updateHeader();
@@ -559,8 +559,8 @@ void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)
 
 bool CLianXiTiMuDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->scrollArea->viewport()) {
-        // The first screen of cards is painted: the others follow right after.
+    if (watched == ui->scrollAreaWidgetContents) {
+        // The card area with the first screen of cards is painted: the others follow right after.
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, &CLianXiTiMuDialog::placeWaitingCards);
