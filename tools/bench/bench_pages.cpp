@@ -3,12 +3,15 @@
 // course's page of that kind, then opened from the column's page strip (the editor reads its
 // file and builds its cards, the character strip its labels), each opening after a light page
 // was opened between:
-//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]
+//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N] [--shot PNG]
 // The project is a generated course (tools/coursegen/make_course.py) of at least 10 pages, a
 // mobile one (--mobile) for ydMubiao.
 // Prints one line: "kind=<key> count=<n> open_ms=<best>/<median> open_cpu_ms=<best>/<median>
-// items=<cards or labels shown>" (processor time of the whole program, which a busy machine
-// disturbs less).
+// all_ms=<best>/<median> all_cpu_ms=<best>/<median> items=<cards or labels shown>" (processor
+// time of the whole program, which a busy machine disturbs less). "open" is the page laid out
+// and painted; "all" goes on until every item is on show (the exercise page places its cards
+// past the first screen right after its first paint). --shot saves a picture of the window as the last opening left it, to compare
+// the page's look between builds.
 #include "cdianzishumaindialog.h"
 #include "cdatainterface.h"
 #include "dialogrunner.h"
@@ -145,6 +148,30 @@ QLabel *labelOfKey(CDianZiShuMainDialog *window, const QString &key)
     return nullptr;
 }
 
+// The page's items on show: exercise cards, goal fields or character labels.
+int itemsShown(CDianZiShuMainDialog *window, const QString &kind)
+{
+    int items = 0;
+    if (kind == QLatin1String("lianxi")) {
+        for (QFrame *frame : window->findChildren<QFrame *>()) {
+            if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->objectName().mid(6).toLongLong() > 0
+                && frame->isVisible())
+                ++items;
+        }
+    } else if (kind == QLatin1String("ydMubiao")) {
+        for (QTextEdit *edit : window->findChildren<QTextEdit *>()) {
+            if (edit->objectName().startsWith(QLatin1String("textEdit_")) && edit->isVisible())
+                ++items;
+        }
+    } else {
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->objectName().startsWith(QLatin1String("label_add_sz_")) && label->isVisible())
+                ++items;
+        }
+    }
+    return items;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -156,9 +183,11 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     args.removeFirst();
     const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
+    const QString shot = takeOption(args, QStringLiteral("--shot"));
     const QStringList kinds{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
     if (args.size() != 3 || !kinds.contains(args.at(1))) {
-        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N] [--shot PNG]\n");
         return 2;
     }
     CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
@@ -215,6 +244,8 @@ int main(int argc, char **argv)
     }
     QList<double> openMs;
     QList<double> openCpuMs;
+    QList<double> allMs;
+    QList<double> allCpuMs;
     for (int run = 0; run < runs; ++run) {
         window.lastSaveTime -= 10;
         press(light);
@@ -228,30 +259,25 @@ int main(int argc, char **argv)
         window.repaint();
         openMs << timer.nsecsElapsed() / 1e6;
         openCpuMs << cpuMs() - cpuStart;
+        // Items a page places after its first paint (the exercise cards past the first screen):
+        // the time until every item is on show, from the same start (with the counting).
+        while (itemsShown(&window, kind) < count && timer.elapsed() < 10000)
+            app.processEvents();
+        allMs << timer.nsecsElapsed() / 1e6;
+        allCpuMs << cpuMs() - cpuStart;
     }
+    if (!shot.isEmpty() && !window.grab().save(shot))
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(shot));
     std::sort(openMs.begin(), openMs.end());
     std::sort(openCpuMs.begin(), openCpuMs.end());
+    std::sort(allMs.begin(), allMs.end());
+    std::sort(allCpuMs.begin(), allCpuMs.end());
 
-    int items = 0;
-    if (exercise) {
-        for (QFrame *frame : window.findChildren<QFrame *>()) {
-            if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->objectName().mid(6).toLongLong() > 0
-                && frame->isVisible())
-                ++items;
-        }
-    } else if (goals) {
-        for (QTextEdit *edit : window.findChildren<QTextEdit *>()) {
-            if (edit->objectName().startsWith(QLatin1String("textEdit_")) && edit->isVisible())
-                ++items;
-        }
-    } else {
-        for (QLabel *label : window.findChildren<QLabel *>()) {
-            if (label->objectName().startsWith(QLatin1String("label_add_sz_")) && label->isVisible())
-                ++items;
-        }
-    }
-    std::printf("kind=%s count=%d open_ms=%.2f/%.2f open_cpu_ms=%.2f/%.2f items=%d\n", qPrintable(kind), count,
-                openMs.first(), openMs.at(openMs.size() / 2), openCpuMs.first(), openCpuMs.at(openCpuMs.size() / 2),
-                items);
+    const int items = itemsShown(&window, kind);
+    std::printf("kind=%s count=%d open_ms=%.2f/%.2f open_cpu_ms=%.2f/%.2f all_ms=%.2f/%.2f all_cpu_ms=%.2f/%.2f "
+                "items=%d\n",
+                qPrintable(kind), count, openMs.first(), openMs.at(openMs.size() / 2), openCpuMs.first(),
+                openCpuMs.at(openCpuMs.size() / 2), allMs.first(), allMs.at(allMs.size() / 2), allCpuMs.first(),
+                allCpuMs.at(allCpuMs.size() / 2), items);
     return 0;
 }

@@ -5,7 +5,9 @@
 # generated 20-page courses (PC; mobile for the goals).
 # The sizes are interleaved for ROUNDS rounds (each the median of three openings in one
 # process). Prints per size the median and minimum by the clock and by processor time, the
-# time per question or character, and the growth against the smallest size.
+# processor time until every item is on show ("all": the exercise page places its cards past
+# the first screen right after its first paint; "-" for a bench_pages that does not time it),
+# the time per question or character, and the growth against the smallest size.
 # Usage: bench_pages.sh BUILD_DIR [ROUNDS]   (bench_pages built there, Release; run by hand)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -25,7 +27,7 @@ field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<< " $2"; }
 
 "$py" "$here/../coursegen/make_course.py" "$work/course" 20 > /dev/null
 "$py" "$here/../coursegen/make_course.py" "$work/mobile" 20 --mobile > /dev/null
-for c in "${cases[@]}"; do : > "$work/wall${c/:/-}"; : > "$work/cpu${c/:/-}"; done
+for c in "${cases[@]}"; do : > "$work/wall${c/:/-}"; : > "$work/cpu${c/:/-}"; : > "$work/all${c/:/-}"; done
 
 for r in $(seq "$rounds"); do
   for c in "${cases[@]}"; do
@@ -35,18 +37,24 @@ for r in $(seq "$rounds"); do
     wall=$(field open_ms "$line"); cpu=$(field open_cpu_ms "$line")
     echo "${wall#*/}" >> "$work/wall${c/:/-}"
     echo "${cpu#*/}" >> "$work/cpu${c/:/-}"
+    all=$(field all_cpu_ms "$line")
+    [ -z "$all" ] || echo "${all#*/}" >> "$work/all${c/:/-}"
   done
 done
 
 echo "$rounds rounds interleaved; ms (median/minimum)"
-printf '%-8s %-6s %-18s %-18s %-14s %s\n' page items 'open' 'cpu' 'cpu per item' 'cpu vs smallest (med)'
+printf '%-8s %-6s %-18s %-18s %-18s %-14s %s\n' page items 'open' 'cpu' 'all cpu' 'cpu per item' \
+  'cpu vs smallest (med)'
 declare -A base
 for c in "${cases[@]}"; do
   kind=${c%%:*}; n=${c##*:}
   wm=$(median < "$work/wall${c/:/-}"); wn=$(minimum < "$work/wall${c/:/-}")
   cm=$(median < "$work/cpu${c/:/-}"); cn=$(minimum < "$work/cpu${c/:/-}")
+  am=-; an=-
+  if [ -s "$work/all${c/:/-}" ]; then am=$(median < "$work/all${c/:/-}"); an=$(minimum < "$work/all${c/:/-}"); fi
   [ -n "${base[$kind]:-}" ] || base[$kind]="$cm $n"
   read -r bc bn <<< "${base[$kind]}"
-  printf '%-8s %-6s %-18s %-18s %-14s %s\n' "$kind" "$n" "$wm/$wn" "$cm/$cn" "$(echo "scale=3; $cm / $n" | bc)" \
+  printf '%-8s %-6s %-18s %-18s %-18s %-14s %s\n' "$kind" "$n" "$wm/$wn" "$cm/$cn" "$am/$an" \
+    "$(echo "scale=3; $cm / $n" | bc)" \
     "$(echo "scale=2; $cm / $bc" | bc)x for $(echo "scale=0; $n / $bn" | bc)x"
 done

@@ -8,6 +8,7 @@
 #include "caddxuanzetiankongdialog.h"
 #include "caddxuanzetidialog.h"
 #include "dialogrunner.h"
+#include "exercisecardbutton.h"
 #include "exercisecardfooter.h"
 #include "exerciseglobals.h"
 #include "exercisepagefile.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -34,24 +36,18 @@ const char *const kScrollBarV =
     "QScrollBar{background:transparent; width: 12px;}QScrollBar::handle{background:lightgray; border:2px solid "
     "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:"
     "transparent;}QScrollBar::add-line{background:transparent;}";
-// Which part of a question card a widget is; the card area's sheet styles each part.
-const char kCardPart[] = "cardPart";
-
 QString cardSheet()
 {
+    // The cards are the area's only frames: a selector of the area's children, not a property
+    // looked up on every label of every card.
     return QStringLiteral(
         "#scrollAreaWidgetContents{background-color: rgb(248, 248, 248);}"
-        "QFrame[cardPart=\"card\"]{border:1px solid #bcbcbc;border-radius:6px;background-color: rgb(255, 255, 255);}"
-        "QFrame[cardPart=\"card\"] QLabel{background-color: rgb(255, 255, 255);}"
-        "QFrame[cardPart=\"white\"]{background-color: rgb(255, 255, 255);}"
-        "QLabel[cardPart=\"edit\"]{border-image: url(:/zici/resource/image/zici/edit_n.png);}"
-        "QLabel[cardPart=\"edit\"]:hover{border-image: url(:/zici/resource/image/zici/edit_s.png);}"
-        "QLabel[cardPart=\"remove\"]{border-image: url(:/zici/resource/image/zici/del_table_n.png);}"
-        "QLabel[cardPart=\"remove\"]:hover{border-image: url(:/zici/resource/image/zici/del_table_s.png);}"
-        "QLabel[cardPart=\"footer\"]{font: 12pt \"微软雅黑\";color: rgb(180, 180, 180);}"
-        "QFrame[cardPart=\"footerRow\"]{background-color: rgb(255, 255, 255);font: 12pt \"微软雅黑\";"
-        "color: rgb(180, 180, 180);}");
+        "#scrollAreaWidgetContents > QFrame{border:1px solid #bcbcbc;border-radius:6px;"
+        "background-color: rgb(255, 255, 255);}");
 }
+
+// The cards a rebuild places at once: more than a screen holds (a card is at least 95 high).
+const int kFirstCards = 20;
 
 QString idText(const QString &objName)
 {
@@ -64,9 +60,27 @@ CLianXiTiMuDialog::CLianXiTiMuDialog(QWidget *parent)
     : CPageEditorBase(parent)
     , ui(new Ui::CLianXiTiMuDialog)
     , m_font14(QStringLiteral("微软雅黑"), 14)
+    , m_footerFont(QStringLiteral("微软雅黑"), 12)
+    , m_unstyled(new QWidget)
 {
     initExerciseResources();
+    m_editPicture.load(QStringLiteral(":/zici/resource/image/zici/edit_n.png"));
+    m_editHoverPicture.load(QStringLiteral(":/zici/resource/image/zici/edit_s.png"));
+    m_removePicture.load(QStringLiteral(":/zici/resource/image/zici/del_table_n.png"));
+    m_removeHoverPicture.load(QStringLiteral(":/zici/resource/image/zici/del_table_s.png"));
+    // The page's font and text colour are given as a font and a palette, not as a style sheet
+    // of the whole page, which was matched and applied widget by widget, a dozen per card.
+    // Under the window's style sheets a palette is not handed down, so each text label gets it.
+    setFont(m_font14);
+    m_textPalette = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        m_textPalette.setColor(role, QColor(100, 100, 100));
+    setPalette(m_textPalette);
+    m_footerPalette = m_textPalette;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        m_footerPalette.setColor(role, QColor(180, 180, 180));
     ui->setupUi(this);
+    ui->label->setPalette(m_textPalette);
     ui->scrollArea->horizontalScrollBar()->setStyleSheet(QLatin1String(kScrollBarH));
     ui->scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarV));
     ui->scrollAreaWidgetContents->setStyleSheet(cardSheet());
@@ -95,6 +109,13 @@ QString CLianXiTiMuDialog::headerText() const
 }
 
 QList<QFrame *> CLianXiTiMuDialog::cards() const
+{
+    // Whoever asks for the cards gets every card in place.
+    const_cast<CLianXiTiMuDialog *>(this)->placeWaitingCards();
+    return placedCards();
+}
+
+QList<QFrame *> CLianXiTiMuDialog::placedCards() const
 {
     QList<QFrame *> out;
     for (int i = 0; i < ui->verticalLayout_content->count(); ++i) {
@@ -182,10 +203,46 @@ void CLianXiTiMuDialog::removeCard(QWidget *card)
     card->deleteLater();
 }
 
+void CLianXiTiMuDialog::dropCards()
+{
+    // Cards still waiting were never shown: they go at once, without being placed first.
+    qDeleteAll(m_waiting);
+    m_waiting.clear();
+    for (QFrame *card : placedCards())
+        removeCard(card);
+}
+
+void CLianXiTiMuDialog::placeWaitingCards()
+{
+    if (m_waiting.isEmpty())
+        return;
+    // Shown with the area in one pass, as a rebuild shows its first cards.
+    QWidget *area = ui->scrollAreaWidgetContents;
+    const bool shown = !area->isHidden();
+    if (shown)
+        area->hide();
+    const QList<QFrame *> waiting = m_waiting;
+    m_waiting.clear();
+    for (QFrame *card : waiting) {
+        card->ensurePolished();
+        ui->verticalLayout_content->insertWidget(ui->verticalLayout_content->count() - 1, card);
+    }
+    if (shown)
+        showCardArea();
+}
+
+void CLianXiTiMuDialog::showCardArea()
+{
+    ui->scrollAreaWidgetContents->show();
+    // The scroll area gives the card area its new height on a layout request; sent now, the
+    // cards are never painted squeezed into the area's old height.
+    QCoreApplication::sendPostedEvents(ui->scrollArea->viewport(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(ui->scrollArea, QEvent::LayoutRequest);
+}
+
 void CLianXiTiMuDialog::clearLianXiTiMuLayout()
 {
-    for (QFrame *card : cards())
-        removeCard(card);
+    dropCards();
     setLianXiTiMuList({});
     updateHeader(false);
 }
@@ -204,20 +261,25 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
 {
     // A card made from the wizard closes it; a rebuild from the page file has no wizard open
     // (closing it walks every top-level widget, once per card).
-    if (!m_rebuilding)
+    if (!m_rebuilding) {
         m_wizard->reject();
+        // A new or changed card goes among all the others.
+        placeWaitingCards();
+    }
     Card card;
     card.id = nextId();
-    card.number = ui->verticalLayout_content->count();
+    card.number = ui->verticalLayout_content->count() + m_waiting.size();
     const QString id = QString::number(card.id);
-    card.frame = new QFrame(ui->scrollAreaWidgetContents);
+    // Built under a holder without style sheets, polished there and then moved into the card
+    // area: made under the area, each widget matched the sheets when made and again when
+    // polished.
+    card.frame = new QFrame(m_unstyled.get());
     card.frame->setObjectName(QStringLiteral("frame_") + id);
     // Narrow enough for the editor's page area on a small screen: wider, the card's right end
     // with its edit and delete buttons went out of view.
     card.frame->setMinimumSize(720, 95);
     // The look comes from the one sheet of the card area (cardSheet): a sheet of its own per
     // widget is parsed and polished once per widget.
-    card.frame->setProperty(kCardPart, QStringLiteral("card"));
     // Its texts take the card's font: set once here, not once per label.
     card.frame->setFont(m_font14);
     auto *outer = new QGridLayout(card.frame);
@@ -235,18 +297,16 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     stripLayout->setObjectName(QStringLiteral("horizontalLayoutBianJi_%1").arg(card.number));
     const int margin = card.frame->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, card.frame);
     stripLayout->setContentsMargins(margin, margin, margin, margin);
-    auto *edit = new QLabel(card.frame);
+    auto *edit = new ExerciseCardButton(m_editPicture, m_editHoverPicture, card.frame);
     edit->setObjectName(QStringLiteral("label_bianJi_") + id);
     ControlRole::set(edit, QStringLiteral("edit"), id);
     edit->setFixedSize(52, 22);
     edit->setCursor(Qt::PointingHandCursor);
-    edit->setProperty(kCardPart, QStringLiteral("edit"));
-    auto *remove = new QLabel(card.frame);
+    auto *remove = new ExerciseCardButton(m_removePicture, m_removeHoverPicture, card.frame);
     remove->setObjectName(QStringLiteral("label_shanchu_") + id);
     ControlRole::set(remove, QStringLiteral("delete"), id);
     remove->setFixedSize(52, 22);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setProperty(kCardPart, QStringLiteral("remove"));
     stripLayout->addWidget(edit);
     stripLayout->addWidget(remove);
     edit->installEventFilter(this);
@@ -260,6 +320,7 @@ QLabel *CLianXiTiMuDialog::contentLabel(const Card &card, const QString &name, c
 {
     auto *label = new QLabel(card.frame);
     label->setObjectName(name);
+    label->setPalette(m_textPalette);
     label->setWordWrap(true);
     // The teacher's text is shown as typed, never read as markup.
     label->setTextFormat(Qt::PlainText);
@@ -273,7 +334,8 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
     auto *footer = new ExerciseCardFooter(card.frame);
     footer->setObjectName(QStringLiteral("horizontalFrameXiaBiao_%1").arg(n));
     footer->setFixedHeight(22);
-    footer->setProperty(kCardPart, QStringLiteral("footerRow"));
+    footer->setFont(m_footerFont);
+    footer->setPalette(m_footerPalette);
     const struct
     {
         const char *name;
@@ -288,7 +350,7 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
     };
     for (const auto &part : parts) {
         QLabel *label = footer->addPart(part.caption, part.width, QString::fromLatin1(part.name).arg(n), part.text);
-        label->setProperty(kCardPart, QStringLiteral("footer"));
+        label->setPalette(m_footerPalette);
     }
     card.grid->addWidget(footer, footerRow, 0, 1, 4);
 
@@ -300,10 +362,16 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
         deleteLianXiTiMu(QStringLiteral("frame_") + QString::number(g_editTiMuId));
         at = qBound(0, g_editTiMuIndex, ui->verticalLayout_content->count() - 1);
     }
-    ui->verticalLayout_content->insertWidget(at, card.frame);
-    // A rebuild shows its cards with the area: showing each lays out every card before it.
-    if (!m_rebuilding)
-        card.frame->show();
+    if (m_rebuilding && (!m_waiting.isEmpty() || at >= kFirstCards)) {
+        // Out of the first screen: placed once the page has been painted (placeWaitingCards).
+        m_waiting.append(card.frame);
+    } else {
+        card.frame->ensurePolished();
+        ui->verticalLayout_content->insertWidget(at, card.frame);
+        // A rebuild shows its cards with the area: showing each lays out every card before it.
+        if (!m_rebuilding)
+            card.frame->show();
+    }
 
     record.iTiMuId = card.id;
     setTiMuInfo(record, g_curTiMuInfo);
@@ -419,8 +487,7 @@ void CLianXiTiMuDialog::addXuanZeTianKongToLianXiSlot()
 
 void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
 {
-    for (QFrame *card : cards())
-        removeCard(card);
+    dropCards();
     m_rebuilding = true;
     // The cards are shown with the area in one pass, not one by one.
     QWidget *area = ui->scrollAreaWidgetContents;
@@ -461,7 +528,9 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
     }
     m_rebuilding = false;
     if (shown)
-        area->show();
+        showCardArea();
+    if (!m_waiting.isEmpty())
+        ui->scrollAreaWidgetContents->installEventFilter(this);
     // As the last card built would have left it.
     if (cardsBefore != g_lianXiTiMuList.size())
         updateHeader();
@@ -490,6 +559,14 @@ void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)
 
 bool CLianXiTiMuDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->scrollAreaWidgetContents) {
+        // The card area with the first screen of cards is painted: the others follow right after.
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, &CLianXiTiMuDialog::placeWaitingCards);
+        }
+        return CPageEditorBase::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const QString action = ControlRole::action(watched);
         if (action == QLatin1String("edit")) {

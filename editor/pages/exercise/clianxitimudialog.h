@@ -5,8 +5,12 @@
 
 #include <QFont>
 #include <QList>
+#include <QPalette>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class CAddTiMuStackDialog;
 class QFrame;
@@ -40,7 +44,8 @@ public:
 
     CAddTiMuStackDialog *wizard() const { return m_wizard; }
     QString headerText() const;
-    // The card frames in order.
+    // The card frames in order, every card of the page: a rebuild places the cards past the
+    // first screen after the page was painted, and asking for the cards places them at once.
     QList<QFrame *> cards() const;
 
 public slots:
@@ -76,11 +81,31 @@ private:
     void endCard(const Card &card, int footerRow, struLianXiTiMu record);
     int nextId();
     void removeCard(QWidget *card);
+    // The cards in the card area, without those still waiting.
+    QList<QFrame *> placedCards() const;
+    void placeWaitingCards();
+    void showCardArea();
+    // Every card goes, waiting or placed.
+    void dropCards();
     void updateHeader(bool colon = true);
 
     Ui::CLianXiTiMuDialog *ui;
     QFont m_font14;
+    QPalette m_textPalette;   // the page's text colour
+    // The classification line's smaller font and lighter colour.
+    QFont m_footerFont;
+    QPalette m_footerPalette;
+    // The cards' edit and delete pictures, loaded once for all cards.
+    QPixmap m_editPicture;
+    QPixmap m_editHoverPicture;
+    QPixmap m_removePicture;
+    QPixmap m_removeHoverPicture;
     CAddTiMuStackDialog *m_wizard = nullptr;
+    // Where a card is built before it goes into the card area (no style sheet there).
+    std::unique_ptr<QWidget> m_unstyled;
+    // Cards of a rebuild built (with their questions in g_lianXiTiMuList) but not yet placed,
+    // in order after the placed ones; they wait in m_unstyled.
+    QList<QFrame *> m_waiting;
     int m_iRow = 0;
     int m_lastId = 0;
     bool m_rebuilding = false;

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -294,6 +295,121 @@ private slots:
         QCOMPARE(face.pixelColor(face.width() - 160, face.height() - 5), QColor(Qt::white));
     }
 
+    // Questions of a long page: choices with four options, true/false and fill-in in turn.
+    static QList<struLianXiTiMu> longPage(int count)
+    {
+        QList<struLianXiTiMu> list;
+        for (int i = 0; i < count; ++i) {
+            struLianXiTiMu q;
+            q.iLeiXing = i % 3 == 0 ? kDanXuan : i % 3 == 1 ? kPanDuan : kTianKong;
+            q.strTiMu = QStringLiteral("题%1").arg(i);
+            if (q.iLeiXing == kDanXuan) {
+                q.xuanXiangList = QStringList{"甲" + QString::number(i), "乙", "丙", "丁"};
+                q.daAnList = QStringList{"2"};
+            } else if (q.iLeiXing == kPanDuan) {
+                q.iPanDuanDaAn = 1;
+            } else {
+                q.strDaAn = QStringLiteral("答%1").arg(i);
+            }
+            list << q;
+        }
+        return list;
+    }
+
+    // A long page on a shown editor: the cards past the first screen come into the page by
+    // themselves once it is painted, without anyone asking for them, and each of them shows
+    // and edits its own question.
+    void cardsPastTheFirstScreenFollowOnTheirOwn()
+    {
+        m_editor->resize(1100, 700);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        m_editor->setLianXiTiMuLayout(longPage(60));
+        QCOMPARE(m_editor->headerText(), QStringLiteral("全部题目（共60题）："));
+        QCOMPARE(g_lianXiTiMuList.size(), 60);
+        auto visibleCards = [this] {
+            int n = 0;
+            for (QFrame *frame : m_editor->findChildren<QFrame *>(QRegularExpression("^frame_\\d+$")))
+                n += frame->isVisible() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(visibleCards(), 60);
+
+        QFrame *late = m_editor->cards().at(57);
+        QCOMPARE(cardTitle(57), QStringLiteral("【单选题】题57"));
+        QStringList options;
+        for (QLabel *label : late->findChildren<QLabel *>(QRegularExpression("^label_daan_\\d+_\\d$")))
+            options << label->text();
+        QCOMPARE(options, (QStringList{"甲57", "乙（正确答案）", "丙", "丁"}));
+        // Named by its place in the page, as a card placed at once would be.
+        QVERIFY(late->findChild<QLabel *>(QStringLiteral("label_daan_58_1")));
+        QString shownText;
+        edit(58, [&](CAddTiMuStackDialog *wizard) {
+            press(child<QLabel>(wizard->tiMuInfoDialog(), "label_xiayibu"));
+            shownText = child<QLineEdit>(wizard->panDuanTiDialog(), "lineEdit")->text();
+            fillStep(wizard, {kPanDuan, "题58改", {}, {}, false});
+        });
+        QCOMPARE(shownText, QStringLiteral("题58"));
+        QCOMPARE(cardTitle(58), QStringLiteral("【判断题】题58改"));
+        QCOMPARE(texts().at(58), QStringLiteral("题58改"));
+        QCOMPARE(m_editor->cards().size(), 60);
+    }
+
+    // Cards placed on a shown page stand one below the other at their full height as soon as
+    // they are there, before any event is handled: never painted squeezed into the card area's
+    // earlier height.
+    void placedCardsHaveTheirHeightAtOnce()
+    {
+        m_editor->resize(1100, 700);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        m_editor->setLianXiTiMuLayout(longPage(60));
+        const QList<QFrame *> cards = m_editor->cards();
+        QCOMPARE(cards.size(), 60);
+        for (int i = 0; i < cards.size(); ++i) {
+            QVERIFY2(cards.at(i)->height() >= 95, qPrintable(QString::number(i)));
+            QVERIFY2(i == 0 || cards.at(i)->y() > cards.at(i - 1)->geometry().bottom(), qPrintable(QString::number(i)));
+        }
+    }
+
+    // While cards of a rebuild still wait for their place (the page not painted yet), the
+    // page's cards and questions stay in step: a question added goes last, a new rebuild or a
+    // clearing takes the waiting cards away.
+    void cardsWaitingKeepStepWithTheQuestions_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("lastTitles");
+        QTest::addColumn<int>("count");
+        QTest::newRow("question added") << "add" << QStringList{"【填空题】题59", "【判断题】新"} << 61;
+        QTest::newRow("rebuilt again") << "rebuild" << QStringList{"【判断题】题58", "【填空题】题59"} << 60;
+        QTest::newRow("cleared") << "clear" << QStringList{} << 0;
+    }
+    void cardsWaitingKeepStepWithTheQuestions()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, lastTitles);
+        QFETCH(int, count);
+        m_editor->setLianXiTiMuLayout(longPage(60));
+        if (then == QLatin1String("add")) {
+            add({kPanDuan, "新", {}, {}, true});
+        } else if (then == QLatin1String("rebuild")) {
+            m_editor->clearLianXiTiMuLayout();
+            m_editor->setLianXiTiMuLayout(longPage(60));
+        } else {
+            m_editor->clearLianXiTiMuLayout();
+        }
+        QCOMPARE(g_lianXiTiMuList.size(), count);
+        const QList<QFrame *> cards = m_editor->cards();
+        QCOMPARE(cards.size(), count);
+        // No card of an earlier rebuild is left in the page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_editor->findChildren<QFrame *>(QRegularExpression("^frame_\\d+$")).size(), count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY(cardTitle(i).endsWith(g_lianXiTiMuList.at(i).strTiMu));
+        for (int i = 0; i < lastTitles.size(); ++i)
+            QCOMPARE(cardTitle(count - lastTitles.size() + i), lastTitles.at(i));
+    }
+
     void rebuildKeepsFileOrderAndDropsUnknownTypes()
     {
         QList<struLianXiTiMu> list;
@@ -571,6 +687,66 @@ private slots:
         };
         QVERIFY(inkIn(0, grade->x()) > 20);
         QVERIFY(inkIn(lesson->x() - 80, lesson->x()) > 20);
+    }
+
+    // A card's edit and delete buttons show their picture on the white card, and their other
+    // picture while the pointer is on them.
+    void cardButtonsShowTheirPictures_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("hoverPicture");
+        QTest::newRow("edit") << "^label_bianJi_" << ":/zici/resource/image/zici/edit_n.png"
+                              << ":/zici/resource/image/zici/edit_s.png";
+        QTest::newRow("delete") << "^label_shanchu_" << ":/zici/resource/image/zici/del_table_n.png"
+                                << ":/zici/resource/image/zici/del_table_s.png";
+    }
+    void cardButtonsShowTheirPictures()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        QFETCH(QString, hoverPicture);
+        add({kPanDuan, "地球绕着太阳转。", {}, {}, true});
+        m_editor->resize(1150, 600);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+        QFrame *card = m_editor->cards().first();
+        QLabel *label = card->findChildren<QLabel *>(QRegularExpression(button)).value(0);
+        QVERIFY(label);
+        QTRY_COMPARE(label->size(), QSize(52, 22));
+        auto shown = [&] {
+            return card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        auto onWhite = [](const QString &path) {
+            const QImage source(path);
+            QImage out(source.size(), QImage::Format_RGB32);
+            out.fill(Qt::white);
+            QPainter painter(&out);
+            painter.drawImage(0, 0, source);
+            return out;
+        };
+        // Blending may round a channel by one.
+        auto near = [](const QImage &a, const QImage &b) {
+            if (a.size() != b.size())
+                return false;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                    if (qAbs(p.red() - q.red()) > 2 || qAbs(p.green() - q.green()) > 2
+                        || qAbs(p.blue() - q.blue()) > 2)
+                        return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(!near(onWhite(picture), onWhite(hoverPicture)));
+        QVERIFY(near(shown(), onWhite(picture)));
+        label->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(near(shown(), onWhite(hoverPicture)));
+        label->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY(near(shown(), onWhite(picture)));
     }
 
     void emptyPageIsSavedInTheEmptyForm()
