@@ -110,7 +110,8 @@ void TestBridgeGate::onlyAllowedDocumentsReachTheBridge()
     QCOMPARE(page.webChannel(), &channel);
     QSignalSpy calls(&bridge, &QConnect::showWindowMinSignal);
     evaluate(page, QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) { c.objects.QConnect.showWindowMin(); })"));
-    QVERIFY(calls.wait(20000));
+    // The call may arrive while evaluate() still waits for its own answer.
+    QTRY_COMPARE_WITH_TIMEOUT(calls.count(), 1, 20000);
 
     QVERIFY(load(page, QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("other.html")))));
     QCOMPARE(page.webChannel(), nullptr);
