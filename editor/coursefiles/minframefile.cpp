@@ -11,7 +11,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QLoggingCategory>
-#include <QVector>
+
+#include <charconv>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcMinFrameFile, "vemo.coursefiles.minframe", QtInfoMsg)
 
@@ -22,20 +24,70 @@ QString quoted(const QString &text)
     return JsLiteral::quote(text, QLatin1Char('"'));
 }
 
-// One page object of the file as read: its address taken apart once.
+// The text ScriptDataReader::str gives for a value, without a copy of a string value: a view
+// into the read tree (alive as long as the reading), or into a string made for anything else.
+struct Text
+{
+    QStringView view;
+    QString made;
+};
+
+Text textOf(const DataValue &value)
+{
+    Text text;
+    if (value.isString()) {
+        text.view = value.stringView();
+    } else {
+        text.made = ScriptDataReader::str(value);
+        text.view = text.made;
+    }
+    return text;
+}
+
+QString toString(const Text &text)
+{
+    return text.made.isNull() ? text.view.toString() : text.made;
+}
+
+// QString::toInt of a text, through a string kept for it: no allocation for each id.
+int toInt(QStringView text, QString &scratch)
+{
+    scratch.resize(0);
+    scratch.append(text.data(), text.size());
+    return scratch.toInt();
+}
+
+// "label_tupian_<page key>_<id>", made in one allocation.
+QString labelName(const QString &pageKey, int id)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+    QString name;
+    name.reserve(13 + pageKey.size() + 1 + int(end - digits));
+    name += QLatin1String("label_tupian_");
+    name += pageKey;
+    name += QLatin1Char('_');
+    name += QLatin1String(digits, int(end - digits));
+    return name;
+}
+
+// One page object of the file as read. Its address is taken apart again when the page is
+// made: keeping the parts of every page until then would cost strings for each.
 struct ItemRead
 {
+    Text url;                    // as written, entry page and all
+    Text txt;
+    int lessonId = 0;
+    int columnId = 0;
     bool hasUrl = false;
     bool refused = false;        // its folder is not below the column's
-    QString url;                 // without its entry page
-    PageAddress::PathParts parts;
-    QString txt;
 };
 
 struct EntryRead
 {
-    QString time;
-    QVector<ItemRead> items;
+    Text time;
+    int firstItem = 0;
+    int itemCount = 0;
 };
 
 } // namespace
@@ -72,40 +124,53 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
     if (count == 0)
         return columns;
 
+    // The address being looked at, without its entry page, and a number's text: kept for all
+    // the addresses of the file.
+    QString address;
+    QString number;
+    const auto addressOf = [&address](const Text &url) -> const QString & {
+        address.resize(0);
+        address.append(url.view.data(), url.view.size());
+        PageAddress::removeEntryPage(address);
+        return address;
+    };
+
     // First every entry is read and every id the file names is collected: fresh page ids
     // avoid them and every id of the open course.
     QSet<int> taken = CourseIdSource::idsOf(keWenNeiRongList);
-    QVector<EntryRead> entries(count);
+    std::vector<EntryRead> entries(static_cast<size_t>(count));
+    std::vector<ItemRead> items;
     for (int i = 0; i < count; ++i) {
         const DataValue entry = ScriptDataReader::at(href, i);
-        EntryRead &read = entries[i];
-        read.time = ScriptDataReader::str(entry, QStringLiteral("time"));
-        taken.insert(read.time.toInt());
-        const DataValue items = ScriptDataReader::prop(entry, QStringLiteral("item"));
-        const int itemCount = ScriptDataReader::length(items);
-        read.items.reserve(itemCount);
-        for (int j = 0; j < itemCount; ++j) {
-            const DataValue item = ScriptDataReader::at(items, j);
+        EntryRead &read = entries[size_t(i)];
+        read.time = textOf(ScriptDataReader::prop(entry, QStringLiteral("time")));
+        taken.insert(toInt(read.time.view, number));
+        const DataValue itemValues = ScriptDataReader::prop(entry, QStringLiteral("item"));
+        read.itemCount = ScriptDataReader::length(itemValues);
+        read.firstItem = int(items.size());
+        for (int j = 0; j < read.itemCount; ++j) {
+            const DataValue item = ScriptDataReader::at(itemValues, j);
             ItemRead itemRead;
-            const QString rawUrl = ScriptDataReader::str(item, QStringLiteral("url"));
-            itemRead.hasUrl = !rawUrl.isEmpty();
-            itemRead.url = PageAddress::withoutEntryPage(rawUrl);
-            itemRead.parts = PageAddress::pathParts(itemRead.url);
-            itemRead.txt = ScriptDataReader::str(item, QStringLiteral("txt"));
-            taken.insert(itemRead.parts.lessonId.toInt());
-            taken.insert(itemRead.parts.columnId.toInt());
+            itemRead.url = textOf(ScriptDataReader::prop(item, QStringLiteral("url")));
+            itemRead.txt = textOf(ScriptDataReader::prop(item, QStringLiteral("txt")));
+            itemRead.hasUrl = !itemRead.url.view.isEmpty();
+            const PageAddress::PathViews parts = PageAddress::pathViews(addressOf(itemRead.url));
+            itemRead.lessonId = toInt(parts.lessonId, number);
+            itemRead.columnId = toInt(parts.columnId, number);
+            taken.insert(itemRead.lessonId);
+            taken.insert(itemRead.columnId);
             if (itemRead.hasUrl) {
-                qCDebug(lcMinFrameFile) << "strUrl:" << rawUrl;
-                itemRead.refused = !PageAddress::isPlainFolder(itemRead.parts.folderPart1, itemRead.parts.folderPart2);
+                qCDebug(lcMinFrameFile) << "strUrl:" << toString(itemRead.url);
+                itemRead.refused = !PageAddress::isPlainFolder(parts.folderPart1, parts.folderPart2);
                 if (itemRead.refused) {
                     const QString line = QStringLiteral("page address refused, its folder is not below the "
                                                         "column folder: %1")
-                                             .arg(rawUrl);
+                                             .arg(toString(itemRead.url));
                     qWarning().noquote() << line;
                     CMethodJieXi::writeSystemLog(line);
                 }
             }
-            read.items.append(itemRead);
+            items.push_back(std::move(itemRead));
         }
     }
     taken.remove(0);
@@ -114,10 +179,10 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
     });
 
     PageAddress::KindCache kinds;
-    for (const EntryRead &entry : qAsConst(entries)) {
+    for (const EntryRead &entry : entries) {
         struKeWenLanMu lanMu;
-        if (!entry.time.isEmpty()) {
-            lanMu.iLanMuId = entry.time.toInt();
+        if (!entry.time.view.isEmpty()) {
+            lanMu.iLanMuId = toInt(entry.time.view, number);
             lanMu.iLanMuIndex = 0;
             qCDebug(lcMinFrameFile) << "dss:" << lanMu.iLanMuId;
         }
@@ -127,7 +192,8 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
         bool pageUsable = true;
         bool named = false;      // an address gave the column its lesson (the last one wins)
         int pageIndex = 0;
-        for (const ItemRead &item : entry.items) {
+        for (int j = entry.firstItem; j < entry.firstItem + entry.itemCount; ++j) {
+            const ItemRead &item = items[size_t(j)];
             const bool hasUrl = item.hasUrl;
             if (hasUrl) {
                 if (item.refused) {
@@ -137,31 +203,32 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
                 }
                 const int id = nextId(taken);
                 taken.insert(id);
+                const QString &url = addressOf(item.url);
+                const PageAddress::PathViews parts = PageAddress::pathViews(url);
                 page = struKeWenNeiRongInfo();
                 page.iNeiRongId = id;
-                page.strHtmlSubDir = item.parts.folderPart2;
-                const PageAddress::KindCache::Kind &kind = kinds.of(item.url);
+                page.strHtmlSubDir = parts.folderPart2.toString();
+                const PageAddress::KindCache::Kind &kind = kinds.of(url);
                 if (!kind.pageKey.isEmpty())
-                    page.strObjName = QStringLiteral("label_tupian_") + kind.pageKey + QLatin1Char('_')
-                                      + QString::number(id);
+                    page.strObjName = labelName(kind.pageKey, id);
                 page.iVariant = kind.templateNumber.toInt();
-                page.iKeWenId = item.parts.lessonId.toInt();
-                page.iLanMuId = item.parts.columnId.toInt();
-                page.strHtmlDir = item.parts.folderPart1;
+                page.iKeWenId = item.lessonId;
+                page.iLanMuId = item.columnId;
+                page.strHtmlDir = parts.folderPart1.toString();
                 page.iNeiRongIndex = pageIndex++;
                 pageUsable = true;
                 lanMu.iKeWenId = page.iKeWenId;
                 named = true;
             }
             // A page with an address is kept even without a text, so that it survives a reload.
-            if (pageUsable && (!item.txt.isEmpty() || hasUrl)) {
-                qCDebug(lcMinFrameFile) << "strTxt:" << item.txt;
-                page.strNeiRongText = item.txt;
+            if (pageUsable && (!item.txt.view.isEmpty() || hasUrl)) {
+                page.strNeiRongText = toString(item.txt);
+                qCDebug(lcMinFrameFile) << "strTxt:" << page.strNeiRongText;
                 lanMu.neiRongList.append(page);
             }
         }
         if (named) {
-            lanMu.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(lanMu.iKeWenId).arg(entry.time);
+            lanMu.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(lanMu.iKeWenId).arg(toString(entry.time));
             columns.append(lanMu);
         }
     }

@@ -139,7 +139,7 @@ QString pathValue(const QString &url, int kind)
     }
 }
 
-bool isPlainName(const QString &name)
+bool isPlainName(QStringView name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
@@ -155,23 +155,34 @@ bool isPlainName(const QString &name)
 
 PageAddress::PathParts PageAddress::pathParts(const QString &url)
 {
+    const PathViews views = pathViews(url);
     PathParts parts;
+    parts.lessonId = views.lessonId.toString();
+    parts.columnId = views.columnId.toString();
+    parts.folderPart1 = views.folderPart1.toString();
+    parts.folderPart2 = views.folderPart2.toString();
+    return parts;
+}
+
+PageAddress::PathViews PageAddress::pathViews(QStringView url)
+{
+    PathViews parts;
     const int html = url.indexOf(QLatin1String("html"));
     if (url.isEmpty() || html <= 0)
         return parts;
-    const QStringRef rest = url.midRef(html + 5);
+    const QStringView rest = html + 5 <= url.size() ? url.mid(html + 5) : QStringView();
     const int s1 = rest.indexOf(QLatin1Char('/'));
-    parts.lessonId = (s1 < 0 ? rest : rest.left(s1)).toString();
+    parts.lessonId = s1 < 0 ? rest : rest.left(s1);
     if (s1 < 0)
         return parts;
     const int s2 = rest.indexOf(QLatin1Char('/'), s1 + 1);
-    parts.columnId = (s2 < 0 ? rest.mid(s1 + 1) : rest.mid(s1 + 1, s2 - s1 - 1)).toString();
+    parts.columnId = s2 < 0 ? rest.mid(s1 + 1) : rest.mid(s1 + 1, s2 - s1 - 1);
     if (s2 < 0)
         return parts;
     const int s3 = rest.indexOf(QLatin1Char('/'), s2 + 1);
-    parts.folderPart1 = (s3 < 0 ? rest.mid(s2 + 1) : rest.mid(s2 + 1, s3 - s2 - 1)).toString();
+    parts.folderPart1 = s3 < 0 ? rest.mid(s2 + 1) : rest.mid(s2 + 1, s3 - s2 - 1);
     if (s3 >= 0)
-        parts.folderPart2 = rest.mid(s3).toString();
+        parts.folderPart2 = rest.mid(s3);
     return parts;
 }
 
@@ -253,12 +264,17 @@ QString PageAddress::getFunctionUrlByName(const QString &strObjName, const QStri
 QString PageAddress::withoutEntryPage(const QString &url)
 {
     QString rest = url;
-    rest.remove(QStringLiteral("index.html"));
-    rest.remove(QStringLiteral("dialog.html"));
+    removeEntryPage(rest);
     return rest;
 }
 
-bool PageAddress::isPlainFolder(const QString &htmlDir, const QString &htmlSubDir)
+void PageAddress::removeEntryPage(QString &url)
+{
+    url.remove(QStringLiteral("index.html"));
+    url.remove(QStringLiteral("dialog.html"));
+}
+
+bool PageAddress::isPlainFolder(QStringView htmlDir, QStringView htmlSubDir)
 {
     if (!isPlainName(htmlDir))
         return false;
@@ -266,10 +282,15 @@ bool PageAddress::isPlainFolder(const QString &htmlDir, const QString &htmlSubDi
         return true;
     if (!htmlSubDir.startsWith(QLatin1Char('/')))
         return false;
-    const QStringList parts = htmlSubDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (!isPlainName(part))
+    // Every name between the slashes (empty ones skipped) is plain.
+    int start = 0;
+    while (start < htmlSubDir.size()) {
+        int end = htmlSubDir.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = htmlSubDir.size();
+        if (end > start && !isPlainName(htmlSubDir.mid(start, end - start)))
             return false;
+        start = end + 1;
     }
     return true;
 }
