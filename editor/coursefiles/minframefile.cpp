@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QLoggingCategory>
 
 #include <charconv>
@@ -174,11 +175,28 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
         }
     }
     taken.remove(0);
+    taken.reserve(taken.size() + int(items.size()));   // room for a page id of each
     const PageIdSource nextId = nextPageId ? nextPageId : PageIdSource([](const QSet<int> &ids) {
         return CourseIdSource::nextIdAt(QDateTime::currentSecsSinceEpoch(), ids);
     });
 
     PageAddress::KindCache kinds;
+    // A course's pages have a few dozen second folder parts ("/lianxi/", "/shiZi/szTab1/"):
+    // its pages share one string of each.
+    QHash<QString, QString> subFolders;
+    QString subFolder;
+    const auto sharedSubFolder = [&subFolders, &subFolder](QStringView part) {
+        if (part.isNull())
+            return QString();
+        subFolder.resize(0);
+        subFolder.append(part.data(), part.size());
+        auto found = subFolders.constFind(subFolder);
+        if (found == subFolders.constEnd()) {
+            const QString copy(subFolder.constData(), subFolder.size());
+            found = subFolders.insert(copy, copy);
+        }
+        return found.value();
+    };
     for (const EntryRead &entry : entries) {
         struKeWenLanMu lanMu;
         if (!entry.time.view.isEmpty()) {
@@ -207,7 +225,7 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
                 const PageAddress::PathViews parts = PageAddress::pathViews(url);
                 page = struKeWenNeiRongInfo();
                 page.iNeiRongId = id;
-                page.strHtmlSubDir = parts.folderPart2.toString();
+                page.strHtmlSubDir = sharedSubFolder(parts.folderPart2);
                 const PageAddress::KindCache::Kind &kind = kinds.of(url);
                 if (!kind.pageKey.isEmpty())
                     page.strObjName = labelName(kind.pageKey, id);
