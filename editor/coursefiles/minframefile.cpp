@@ -175,10 +175,15 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
         }
     }
     taken.remove(0);
-    taken.reserve(taken.size() + int(items.size()));   // room for a page id of each
     const PageIdSource nextId = nextPageId ? nextPageId : PageIdSource([](const QSet<int> &ids) {
         return CourseIdSource::nextIdAt(QDateTime::currentSecsSinceEpoch(), ids);
     });
+    // The course id source's ids rise from call to call, so an id it handed out needs no
+    // place among those to avoid (a set entry for each page, between the pages' own memory).
+    // A given source, and ids close to the end of int range, are told every one.
+    const bool tellHandedOut = nextPageId || !CourseIdSource::idsRise();
+    if (tellHandedOut)
+        taken.reserve(taken.size() + int(items.size()));   // room for a page id of each
 
     PageAddress::KindCache kinds;
     // A course's pages have a few dozen second folder parts ("/lianxi/", "/shiZi/szTab1/"):
@@ -220,7 +225,8 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
                     continue;
                 }
                 const int id = nextId(taken);
-                taken.insert(id);
+                if (tellHandedOut)
+                    taken.insert(id);
                 const QString &url = addressOf(item.url);
                 const PageAddress::PathViews parts = PageAddress::pathViews(url);
                 page = struKeWenNeiRongInfo();

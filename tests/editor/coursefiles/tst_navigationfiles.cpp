@@ -7,6 +7,7 @@
 #include <QJSEngine>
 
 #include "coursefixture.h"
+#include "courseidsource.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
 #include "framefile.h"
@@ -110,6 +111,7 @@ private slots:
     void minFrameReading();
     void minFrameRefusesFoldersOutsideTheColumn_data();
     void minFrameRefusesFoldersOutsideTheColumn();
+    void minFramePageIdsAreNewAndMeetNoIdOfTheFile();
     void mergeGivesColumnsTheirPages();
     void brokenFilesReadAsEmpty_data();
     void brokenFilesReadAsEmpty();
@@ -509,6 +511,39 @@ void TestNavigationFiles::minFrameRefusesFoldersOutsideTheColumn()
     QCOMPARE(columns[0].neiRongList.size(), 1);
     QCOMPARE(columns[0].neiRongList[0].strNeiRongText, QStringLiteral("好"));
     QCOMPARE(columns[0].neiRongList[0].strHtmlDir, QStringLiteral("imgslide6"));
+}
+
+// The ids the editor hands out to pages, not counted ones: each new, also when the file names
+// lessons and columns with the very ids the clock would give next.
+void TestNavigationFiles::minFramePageIdsAreNewAndMeetNoIdOfTheFile()
+{
+    const int next = CourseIdSource::nextId() + 1;
+    QSet<int> fileIds;
+    QString entries;
+    for (int c = 0; c < 40; ++c) {
+        const int lesson = next + 2 * c;
+        const int column = next + 2 * c + 1;
+        fileIds << lesson << column;
+        QString items;
+        for (int p = 0; p < 5; ++p)
+            items += QStringLiteral("{url:\"../html/%1/%2/lianxi%3/lianxi/index.html\",txt:\"页%3\"},")
+                         .arg(lesson)
+                         .arg(column)
+                         .arg(p);
+        entries += QStringLiteral("{time:\"%1\",item:[%2]},").arg(column).arg(items);
+    }
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(QStringLiteral("frameHref={href:[%1]}").arg(entries));
+    QCOMPARE(columns.size(), 40);
+    QSet<int> pageIds;
+    for (const struKeWenLanMu &lanMu : columns) {
+        QCOMPARE(lanMu.neiRongList.size(), 5);
+        for (const struKeWenNeiRongInfo &page : lanMu.neiRongList) {
+            QVERIFY2(!fileIds.contains(page.iNeiRongId), qPrintable(QString::number(page.iNeiRongId)));
+            QVERIFY2(!pageIds.contains(page.iNeiRongId), qPrintable(QString::number(page.iNeiRongId)));
+            pageIds << page.iNeiRongId;
+            QCOMPARE(page.strObjName, QStringLiteral("label_tupian_lianxi_%1").arg(page.iNeiRongId));
+        }
+    }
 }
 
 void TestNavigationFiles::mergeGivesColumnsTheirPages()
