@@ -211,6 +211,7 @@ QList<struKeWenLanMu> MinFrameFile::read(const DataValue &root, const PageIdSour
         }
         // One working record serves the column's page objects in turn: a text without an
         // address takes the address-derived fields of the page before it.
+        lanMu.neiRongList.reserve(entry.itemCount);   // one block, not one per growth
         struKeWenNeiRongInfo page;
         bool pageUsable = true;
         bool named = false;      // an address gave the column its lesson (the last one wins)
