@@ -268,10 +268,49 @@ QString PageAddress::withoutEntryPage(const QString &url)
     return rest;
 }
 
+namespace {
+
+bool startsWithAt(const QChar *text, QLatin1String word)
+{
+    for (int k = 0; k < word.size(); ++k) {
+        if (text[k] != QLatin1Char(word.at(k)))
+            return false;
+    }
+    return true;
+}
+
+// As QString::remove(word): every occurrence, left to right, none overlapping; what the
+// removal joins is not looked at again. Done by hand: the general search costs more than the
+// rest of reading an address.
+void removeAll(QString &text, QLatin1String word)
+{
+    const int n = text.size();
+    const int m = word.size();
+    const QChar first = QLatin1Char(word.at(0));
+    const QChar *in = text.constData();
+    int i = 0;
+    while (i + m <= n && !(in[i] == first && startsWithAt(in + i, word)))
+        ++i;
+    if (i + m > n)
+        return;   // nothing to remove: no copy of a shared text
+    QChar *d = text.data();
+    int out = i;
+    while (i < n) {
+        if (i + m <= n && d[i] == first && startsWithAt(d + i, word)) {
+            i += m;
+            continue;
+        }
+        d[out++] = d[i++];
+    }
+    text.truncate(out);
+}
+
+} // namespace
+
 void PageAddress::removeEntryPage(QString &url)
 {
-    url.remove(QStringLiteral("index.html"));
-    url.remove(QStringLiteral("dialog.html"));
+    removeAll(url, QLatin1String("index.html"));
+    removeAll(url, QLatin1String("dialog.html"));
 }
 
 bool PageAddress::isPlainFolder(QStringView htmlDir, QStringView htmlSubDir)
