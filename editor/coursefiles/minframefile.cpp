@@ -50,9 +50,23 @@ QString toString(const Text &text)
     return text.made.isNull() ? text.view.toString() : text.made;
 }
 
-// QString::toInt of a text, through a string kept for it: no allocation for each id.
+// QString::toInt of a text, through a string kept for it: no allocation for each id. Plain
+// digits, as ids are written, are read at once.
 int toInt(QStringView text, QString &scratch)
 {
+    if (!text.isEmpty() && text.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (digits)
+            return value;
+    }
     scratch.resize(0);
     scratch.append(text.data(), text.size());
     return scratch.toInt();

@@ -167,7 +167,15 @@ PageAddress::PathParts PageAddress::pathParts(const QString &url)
 PageAddress::PathViews PageAddress::pathViews(QStringView url)
 {
     PathViews parts;
-    const int html = url.indexOf(QLatin1String("html"));
+    // The first "html", found by a plain scan (the general search costs more than the rest).
+    int html = -1;
+    for (int i = 0; i + 4 <= url.size(); ++i) {
+        if (url[i] == QLatin1Char('h') && url[i + 1] == QLatin1Char('t') && url[i + 2] == QLatin1Char('m')
+            && url[i + 3] == QLatin1Char('l')) {
+            html = i;
+            break;
+        }
+    }
     if (url.isEmpty() || html <= 0)
         return parts;
     const QStringView rest = html + 5 <= url.size() ? url.mid(html + 5) : QStringView();
