@@ -112,6 +112,8 @@ private slots:
     void minFrameRefusesFoldersOutsideTheColumn_data();
     void minFrameRefusesFoldersOutsideTheColumn();
     void minFramePageIdsAreNewAndMeetNoIdOfTheFile();
+    void minFrameIdsReadAsNumbers_data();
+    void minFrameIdsReadAsNumbers();
     void mergeGivesColumnsTheirPages();
     void brokenFilesReadAsEmpty_data();
     void brokenFilesReadAsEmpty();
@@ -544,6 +546,41 @@ void TestNavigationFiles::minFramePageIdsAreNewAndMeetNoIdOfTheFile()
             QCOMPARE(page.strObjName, QStringLiteral("label_tupian_lianxi_%1").arg(page.iNeiRongId));
         }
     }
+}
+
+// The lesson and column ids of an address and the column's "time" read as QString::toInt
+// reads them, plain digits or not.
+void TestNavigationFiles::minFrameIdsReadAsNumbers_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("digits") << "2001" << 2001;
+    QTest::newRow("leading zeros") << "0002001" << 2001;
+    QTest::newRow("nine digits") << "999999999" << 999999999;
+    QTest::newRow("ten digits") << "2000000001" << 2000000001;
+    QTest::newRow("past int") << "99999999999" << 0;
+    QTest::newRow("sign") << "+2001" << 2001;
+    QTest::newRow("negative") << "-7" << -7;
+    QTest::newRow("spaces") << " 2001 " << 2001;
+    QTest::newRow("letters") << "20a1" << 0;
+    QTest::newRow("full-width digits") << "２００１" << 0;
+}
+
+void TestNavigationFiles::minFrameIdsReadAsNumbers()
+{
+    QFETCH(QString, id);
+    QFETCH(int, expected);
+    const QString text = QStringLiteral("frameHref={href:[{time:\"%1\",item:[{url:\"../html/%1/%1/lianxi3/lianxi/"
+                                        "index.html\",txt:\"页\"}]}]}")
+                             .arg(id);
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(text, countingIds());
+    QCOMPARE(columns.size(), 1);
+    QCOMPARE(columns[0].iLanMuId, expected);
+    QCOMPARE(columns[0].iKeWenId, expected);
+    QCOMPARE(columns[0].neiRongList.size(), 1);
+    QCOMPARE(columns[0].neiRongList[0].iKeWenId, expected);
+    QCOMPARE(columns[0].neiRongList[0].iLanMuId, expected);
+    QCOMPARE(columns[0].neiRongList[0].iKeWenId, id.toInt());
 }
 
 void TestNavigationFiles::mergeGivesColumnsTheirPages()
