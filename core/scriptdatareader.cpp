@@ -32,10 +32,10 @@ bool ScriptDataReader::loadFile(const QString &path)
     // to its end, but never past the bound plus one byte (which tells that it is over).
     const qint64 largest = std::numeric_limits<int>::max() - 64;   // what one QByteArray holds
     const qint64 limit = m_maxBytes >= 0 && m_maxBytes < largest ? m_maxBytes + 1 : largest;
-    // The bytes go through one buffer of the thread, kept for the next file: a course's
-    // navigation files are too large for the allocator to reuse a freed block of their size
-    // (each would be fresh pages), and they are read again whenever the course is opened.
-    // Only the first got bytes are the file's; what lies beyond is an earlier file's.
+    // The bytes go through one buffer of the thread, kept for the next file: a large course's
+    // navigation files are read whenever it is opened, and a fresh block of their size each
+    // time is a large request to the allocator. Only the first got bytes are the file's;
+    // what lies beyond is an earlier file's.
     thread_local QByteArray buffer;
     QByteArray &bytes = buffer;
     // At least a small block: files of /proc report size 0 and some answer only a first read.
