@@ -37,6 +37,12 @@ DataValue::Kind DataValue::kind() const
     return n ? n->kind : Undefined;
 }
 
+QStringView DataValue::stringView() const
+{
+    const Tree::Node *n = node();
+    return n && n->kind == String ? m_tree->text(n->a, n->b) : QStringView();
+}
+
 double DataValue::toNumber() const
 {
     const Tree::Node *n = node();

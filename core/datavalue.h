@@ -36,6 +36,9 @@ public:
     // arrays as their elements joined by "," (undefined and null elements as ""), objects as
     // "[object Object]".
     QString toString() const;
+    // The text of a string value without a copy: a view into the tree, valid as long as a
+    // handle to the tree lives. Empty for anything but a string.
+    QStringView stringView() const;
     double toNumber() const;   // the number of a number value, NaN for anything else
     bool toBool() const;       // the value of a boolean, false for anything else
 

@@ -32,12 +32,19 @@ bool ScriptDataReader::loadFile(const QString &path)
     // to its end, but never past the bound plus one byte (which tells that it is over).
     const qint64 largest = std::numeric_limits<int>::max() - 64;   // what one QByteArray holds
     const qint64 limit = m_maxBytes >= 0 && m_maxBytes < largest ? m_maxBytes + 1 : largest;
-    QByteArray bytes;
+    // The bytes go through one buffer of the thread, kept for the next file: a large course's
+    // navigation files are read whenever it is opened, and a fresh block of their size each
+    // time is a large request to the allocator. Only the first got bytes are the file's;
+    // what lies beyond is an earlier file's.
+    thread_local QByteArray buffer;
+    QByteArray &bytes = buffer;
     // At least a small block: files of /proc report size 0 and some answer only a first read.
-    bytes.resize(int(qMin(limit, qMax<qint64>(info.size() + 1, 16 * 1024))));
+    const int wanted = int(qMin(limit, qMax<qint64>(info.size() + 1, 16 * 1024)));
+    if (bytes.size() < wanted)
+        bytes.resize(wanted);
     qint64 got = 0;
     for (;;) {
-        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        const qint64 n = file.read(bytes.data() + got, qMin<qint64>(bytes.size(), limit) - got);
         if (n < 0) {
             m_error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
             return false;
@@ -45,18 +52,24 @@ bool ScriptDataReader::loadFile(const QString &path)
         if (n == 0)
             break;
         got += n;
-        if (got == bytes.size()) {
+        if (got == qMin<qint64>(bytes.size(), limit)) {
             if (got >= limit)
                 break;
             bytes.resize(int(qMin(limit, got * 2)));
         }
     }
-    bytes.resize(int(got));
+    // As QString::fromUtf8 of the bytes alone: the text ends at a NUL byte.
+    const QString text =
+        got >= limit ? QString() : QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(got))));
+    // An unusually large file does not keep its buffer for the life of the thread.
+    constexpr int kKeptBufferBytes = 4 * 1024 * 1024;
+    if (bytes.size() > kKeptBufferBytes)
+        bytes = QByteArray();
     if (got >= limit) {
         m_error = QStringLiteral("file larger than %1 bytes: %2").arg(limit - 1).arg(path);
         return false;
     }
-    if (!loadText(QString::fromUtf8(bytes))) {
+    if (!loadText(text)) {
         m_error = path + QStringLiteral(": ") + m_error;
         return false;
     }

@@ -139,7 +139,7 @@ QString pathValue(const QString &url, int kind)
     }
 }
 
-bool isPlainName(const QString &name)
+bool isPlainName(QStringView name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
@@ -155,23 +155,42 @@ bool isPlainName(const QString &name)
 
 PageAddress::PathParts PageAddress::pathParts(const QString &url)
 {
+    const PathViews views = pathViews(url);
     PathParts parts;
-    const int html = url.indexOf(QLatin1String("html"));
+    parts.lessonId = views.lessonId.toString();
+    parts.columnId = views.columnId.toString();
+    parts.folderPart1 = views.folderPart1.toString();
+    parts.folderPart2 = views.folderPart2.toString();
+    return parts;
+}
+
+PageAddress::PathViews PageAddress::pathViews(QStringView url)
+{
+    PathViews parts;
+    // The first "html", found by a plain scan (the general search costs more than the rest).
+    int html = -1;
+    for (int i = 0; i + 4 <= url.size(); ++i) {
+        if (url[i] == QLatin1Char('h') && url[i + 1] == QLatin1Char('t') && url[i + 2] == QLatin1Char('m')
+            && url[i + 3] == QLatin1Char('l')) {
+            html = i;
+            break;
+        }
+    }
     if (url.isEmpty() || html <= 0)
         return parts;
-    const QStringRef rest = url.midRef(html + 5);
+    const QStringView rest = html + 5 <= url.size() ? url.mid(html + 5) : QStringView();
     const int s1 = rest.indexOf(QLatin1Char('/'));
-    parts.lessonId = (s1 < 0 ? rest : rest.left(s1)).toString();
+    parts.lessonId = s1 < 0 ? rest : rest.left(s1);
     if (s1 < 0)
         return parts;
     const int s2 = rest.indexOf(QLatin1Char('/'), s1 + 1);
-    parts.columnId = (s2 < 0 ? rest.mid(s1 + 1) : rest.mid(s1 + 1, s2 - s1 - 1)).toString();
+    parts.columnId = s2 < 0 ? rest.mid(s1 + 1) : rest.mid(s1 + 1, s2 - s1 - 1);
     if (s2 < 0)
         return parts;
     const int s3 = rest.indexOf(QLatin1Char('/'), s2 + 1);
-    parts.folderPart1 = (s3 < 0 ? rest.mid(s2 + 1) : rest.mid(s2 + 1, s3 - s2 - 1)).toString();
+    parts.folderPart1 = s3 < 0 ? rest.mid(s2 + 1) : rest.mid(s2 + 1, s3 - s2 - 1);
     if (s3 >= 0)
-        parts.folderPart2 = rest.mid(s3).toString();
+        parts.folderPart2 = rest.mid(s3);
     return parts;
 }
 
@@ -253,12 +272,56 @@ QString PageAddress::getFunctionUrlByName(const QString &strObjName, const QStri
 QString PageAddress::withoutEntryPage(const QString &url)
 {
     QString rest = url;
-    rest.remove(QStringLiteral("index.html"));
-    rest.remove(QStringLiteral("dialog.html"));
+    removeEntryPage(rest);
     return rest;
 }
 
-bool PageAddress::isPlainFolder(const QString &htmlDir, const QString &htmlSubDir)
+namespace {
+
+bool startsWithAt(const QChar *text, QLatin1String word)
+{
+    for (int k = 0; k < word.size(); ++k) {
+        if (text[k] != QLatin1Char(word.at(k)))
+            return false;
+    }
+    return true;
+}
+
+// As QString::remove(word): every occurrence, left to right, none overlapping; what the
+// removal joins is not looked at again. Done by hand: the general search costs more than the
+// rest of reading an address.
+void removeAll(QString &text, QLatin1String word)
+{
+    const int n = text.size();
+    const int m = word.size();
+    const QChar first = QLatin1Char(word.at(0));
+    const QChar *in = text.constData();
+    int i = 0;
+    while (i + m <= n && !(in[i] == first && startsWithAt(in + i, word)))
+        ++i;
+    if (i + m > n)
+        return;   // nothing to remove: no copy of a shared text
+    QChar *d = text.data();
+    int out = i;
+    while (i < n) {
+        if (i + m <= n && d[i] == first && startsWithAt(d + i, word)) {
+            i += m;
+            continue;
+        }
+        d[out++] = d[i++];
+    }
+    text.truncate(out);
+}
+
+} // namespace
+
+void PageAddress::removeEntryPage(QString &url)
+{
+    removeAll(url, QLatin1String("index.html"));
+    removeAll(url, QLatin1String("dialog.html"));
+}
+
+bool PageAddress::isPlainFolder(QStringView htmlDir, QStringView htmlSubDir)
 {
     if (!isPlainName(htmlDir))
         return false;
@@ -266,10 +329,15 @@ bool PageAddress::isPlainFolder(const QString &htmlDir, const QString &htmlSubDi
         return true;
     if (!htmlSubDir.startsWith(QLatin1Char('/')))
         return false;
-    const QStringList parts = htmlSubDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (!isPlainName(part))
+    // Every name between the slashes (empty ones skipped) is plain.
+    int start = 0;
+    while (start < htmlSubDir.size()) {
+        int end = htmlSubDir.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = htmlSubDir.size();
+        if (end > start && !isPlainName(htmlSubDir.mid(start, end - start)))
             return false;
+        start = end + 1;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // Page addresses of the minFrame file: "../html/<lesson id>/<column id>/<folder part 1>
 // <folder part 2>index.html" ("dialog.html" for shengzi pages). Builds them from a page
@@ -39,6 +40,16 @@ public:
         QString folderPart2;
     };
     static PathParts pathParts(const QString &url);
+    // The same values as views into the address, for reading many addresses without a
+    // string each.
+    struct PathViews
+    {
+        QStringView lessonId;
+        QStringView columnId;
+        QStringView folderPart1;
+        QStringView folderPart2;
+    };
+    static PathViews pathViews(QStringView url);
 
     // One value of a page address whose entry page was removed already. strId numbers the
     // label name (kind 1). A text that is looked for counts only after the first character.
@@ -77,9 +88,10 @@ public:
 
     // The address without every "index.html" and "dialog.html".
     static QString withoutEntryPage(const QString &url);
+    static void removeEntryPage(QString &url);   // the same in place
 
     // Whether the two folder parts of a page name a folder below its column folder: a plain
     // name, then nothing or "/"-separated plain names. A course file may hold anything, and
     // pages are written, copied and deleted there.
-    static bool isPlainFolder(const QString &htmlDir, const QString &htmlSubDir);
+    static bool isPlainFolder(QStringView htmlDir, QStringView htmlSubDir);
 };

@@ -40,18 +40,42 @@ QString CourseIdSource::nextIdText()
     return QString::number(nextId());
 }
 
-QSet<int> CourseIdSource::idsOf(const QList<struKeWenNeiRong> &course)
+QSet<int> CourseIdSource::idsOf(const QList<struKeWenNeiRong> &course, int from)
 {
     QSet<int> ids;
+    const auto add = [&ids, from](int id) {
+        if (id >= from)
+            ids.insert(id);
+    };
     for (const struKeWenNeiRong &keWen : course) {
-        ids.insert(keWen.iKeWenId);
+        add(keWen.iKeWenId);
         for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
-            ids.insert(lanMu.iLanMuId);
+            add(lanMu.iLanMuId);
             for (const struKeWenNeiRongInfo &info : lanMu.neiRongList)
-                ids.insert(info.iNeiRongId);
+                add(info.iNeiRongId);
         }
     }
     return ids;
+}
+
+int CourseIdSource::lowestNextId()
+{
+    // An id is at least one past the last one handed out, unless the search runs past int
+    // range and starts again from 1: close to that, every id counts.
+    if (!idsRise())
+        return 1;
+    QMutexLocker locker(&g_idMutex);
+    return int(g_lastId + 1);
+}
+
+bool CourseIdSource::idsRise()
+{
+    // Room for the ids of the largest reading (a page id each) before int range ends.
+    constexpr qint64 kMargin = qint64(1) << 24;
+    constexpr qint64 kLast = std::numeric_limits<int>::max() - kMargin;
+    const qint64 byClock = QDateTime::currentSecsSinceEpoch() - kIdEpoch;
+    QMutexLocker locker(&g_idMutex);
+    return g_lastId < kLast && byClock < kLast;
 }
 
 int CourseIdSource::nextIdAt(qint64 secsSinceEpoch, const QSet<int> &taken)

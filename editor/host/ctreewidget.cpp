@@ -208,17 +208,23 @@ void CTreeWidget::importTreeJson()
     }
     // A unit's id names the folder its delete removes: it avoids every lesson id of the three
     // files, which the course model does not hold yet while the units are made. The set is
-    // made once for all units.
+    // made once for all units, of the ids that the next ones could meet: the pages' ids,
+    // handed out just now, lie below them.
     QSet<int> known;
     for (const struKeWenNeiRong &keWen : qAsConst(m_keWenNeiRongList))
         known.insert(keWen.iKeWenId);
-    QSet<int> taken = CourseIdSource::idsOf(m_keWenNeiRongList);
-    taken.unite(CourseIdSource::idsOf(keWenNeiRongList));
-    for (const struKeWenLanMu &lanMu : qAsConst(m_minFrameLanMuList))
-        taken.insert(lanMu.iKeWenId);
+    const int lowest = CourseIdSource::lowestNextId();
+    QSet<int> taken = CourseIdSource::idsOf(m_keWenNeiRongList, lowest);
+    taken.unite(CourseIdSource::idsOf(keWenNeiRongList, lowest));
+    for (const struKeWenLanMu &lanMu : qAsConst(m_minFrameLanMuList)) {
+        if (lanMu.iKeWenId >= lowest)
+            taken.insert(lanMu.iKeWenId);
+    }
     for (const CourseTreeFile::Unit &unit : content.units) {
-        for (const CourseTreeFile::Lesson &lesson : unit.lessons)
-            taken.insert(lesson.id);
+        for (const CourseTreeFile::Lesson &lesson : unit.lessons) {
+            if (lesson.id >= lowest)
+                taken.insert(lesson.id);
+        }
     }
     QList<QTreeWidgetItem *> unitItems;
     unitItems.reserve(content.units.size());

@@ -40,6 +40,8 @@ private slots:
     void depthBound();
     void fileBounds();
     void fileSizeNotKnownBeforehand();
+    void aFileReadAfterALongerOneIsReadAlone_data();
+    void aFileReadAfterALongerOneIsReadAlone();
     void valuesOutliveTheReader();
 };
 
@@ -443,6 +445,49 @@ void TestScriptDataReader::fileSizeNotKnownBeforehand()
     QVERIFY2(tight.error().contains(QStringLiteral("larger")), qPrintable(tight.error()));
     tight.setMaxBytes(text.size());
     QVERIFY2(tight.loadFile(path), qPrintable(tight.error()));
+}
+
+// Files go through a buffer kept from one file to the next: a shorter file read after a longer
+// one must read as itself, never with the longer one's bytes behind it.
+void TestScriptDataReader::aFileReadAfterALongerOneIsReadAlone_data()
+{
+    QTest::addColumn<QByteArray>("longer");
+    QTest::addColumn<QByteArray>("shorter");
+    QTest::addColumn<QString>("expected");   // "a" of the shorter file, or "" when it is no literal
+    const QByteArray large = "d = {a: '" + QByteArray(200000, 'x') + "'};";
+    QTest::newRow("text ends where the longer one goes on") << large << QByteArrayLiteral("d = {a: 'y'}") << "y";
+    QTest::newRow("unclosed text") << large << QByteArrayLiteral("d = {a: 'y") << "";
+    QTest::newRow("a literal, then a file that is none")
+        << QByteArrayLiteral("d = {a: 'long enough'};") << QByteArrayLiteral("d = ") << "";
+    QTest::newRow("empty file") << large << QByteArray() << "";
+    QTest::newRow("ends at a NUL byte") << large << QByteArrayLiteral("d = {a: 'z'}\0 trailing") << "z";
+}
+
+void TestScriptDataReader::aFileReadAfterALongerOneIsReadAlone()
+{
+    QFETCH(QByteArray, longer);
+    QFETCH(QByteArray, shorter);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? f.fileName() : QString();
+    };
+    const QString longPath = write(QStringLiteral("long.js"), longer);
+    const QString shortPath = write(QStringLiteral("short.js"), shorter);
+    QVERIFY(!longPath.isEmpty() && !shortPath.isEmpty());
+
+    ScriptDataReader reader;
+    QVERIFY2(reader.loadFile(longPath), qPrintable(reader.error()));
+    // Another reader of the same thread shares the buffer.
+    ScriptDataReader other;
+    QCOMPARE(other.loadFile(shortPath), !expected.isEmpty());
+    QCOMPARE(ScriptDataReader::str(other.value(), QStringLiteral("a")), expected);
+    // The longer file's value is still whole.
+    const int open = longer.indexOf('\'') + 1;
+    QCOMPARE(ScriptDataReader::str(reader.value(), QStringLiteral("a")),
+             QString::fromLatin1(longer.mid(open, longer.indexOf('\'', open) - open)));
 }
 
 void TestScriptDataReader::valuesOutliveTheReader()

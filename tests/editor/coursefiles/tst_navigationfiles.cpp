@@ -7,6 +7,7 @@
 #include <QJSEngine>
 
 #include "coursefixture.h"
+#include "courseidsource.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
 #include "framefile.h"
@@ -110,6 +111,9 @@ private slots:
     void minFrameReading();
     void minFrameRefusesFoldersOutsideTheColumn_data();
     void minFrameRefusesFoldersOutsideTheColumn();
+    void minFramePageIdsAreNewAndMeetNoIdOfTheFile();
+    void minFrameIdsReadAsNumbers_data();
+    void minFrameIdsReadAsNumbers();
     void mergeGivesColumnsTheirPages();
     void brokenFilesReadAsEmpty_data();
     void brokenFilesReadAsEmpty();
@@ -509,6 +513,74 @@ void TestNavigationFiles::minFrameRefusesFoldersOutsideTheColumn()
     QCOMPARE(columns[0].neiRongList.size(), 1);
     QCOMPARE(columns[0].neiRongList[0].strNeiRongText, QStringLiteral("好"));
     QCOMPARE(columns[0].neiRongList[0].strHtmlDir, QStringLiteral("imgslide6"));
+}
+
+// The ids the editor hands out to pages, not counted ones: each new, also when the file names
+// lessons and columns with the very ids the clock would give next.
+void TestNavigationFiles::minFramePageIdsAreNewAndMeetNoIdOfTheFile()
+{
+    const int next = CourseIdSource::nextId() + 1;
+    QSet<int> fileIds;
+    QString entries;
+    for (int c = 0; c < 40; ++c) {
+        const int lesson = next + 2 * c;
+        const int column = next + 2 * c + 1;
+        fileIds << lesson << column;
+        QString items;
+        for (int p = 0; p < 5; ++p)
+            items += QStringLiteral("{url:\"../html/%1/%2/lianxi%3/lianxi/index.html\",txt:\"页%3\"},")
+                         .arg(lesson)
+                         .arg(column)
+                         .arg(p);
+        entries += QStringLiteral("{time:\"%1\",item:[%2]},").arg(column).arg(items);
+    }
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(QStringLiteral("frameHref={href:[%1]}").arg(entries));
+    QCOMPARE(columns.size(), 40);
+    QSet<int> pageIds;
+    for (const struKeWenLanMu &lanMu : columns) {
+        QCOMPARE(lanMu.neiRongList.size(), 5);
+        for (const struKeWenNeiRongInfo &page : lanMu.neiRongList) {
+            QVERIFY2(!fileIds.contains(page.iNeiRongId), qPrintable(QString::number(page.iNeiRongId)));
+            QVERIFY2(!pageIds.contains(page.iNeiRongId), qPrintable(QString::number(page.iNeiRongId)));
+            pageIds << page.iNeiRongId;
+            QCOMPARE(page.strObjName, QStringLiteral("label_tupian_lianxi_%1").arg(page.iNeiRongId));
+        }
+    }
+}
+
+// The lesson and column ids of an address and the column's "time" read as QString::toInt
+// reads them, plain digits or not.
+void TestNavigationFiles::minFrameIdsReadAsNumbers_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("digits") << "2001" << 2001;
+    QTest::newRow("leading zeros") << "0002001" << 2001;
+    QTest::newRow("nine digits") << "999999999" << 999999999;
+    QTest::newRow("ten digits") << "2000000001" << 2000000001;
+    QTest::newRow("past int") << "99999999999" << 0;
+    QTest::newRow("sign") << "+2001" << 2001;
+    QTest::newRow("negative") << "-7" << -7;
+    QTest::newRow("spaces") << " 2001 " << 2001;
+    QTest::newRow("letters") << "20a1" << 0;
+    QTest::newRow("full-width digits") << "２００１" << 0;
+}
+
+void TestNavigationFiles::minFrameIdsReadAsNumbers()
+{
+    QFETCH(QString, id);
+    QFETCH(int, expected);
+    const QString text = QStringLiteral("frameHref={href:[{time:\"%1\",item:[{url:\"../html/%1/%1/lianxi3/lianxi/"
+                                        "index.html\",txt:\"页\"}]}]}")
+                             .arg(id);
+    const QList<struKeWenLanMu> columns = MinFrameFile::readText(text, countingIds());
+    QCOMPARE(columns.size(), 1);
+    QCOMPARE(columns[0].iLanMuId, expected);
+    QCOMPARE(columns[0].iKeWenId, expected);
+    QCOMPARE(columns[0].neiRongList.size(), 1);
+    QCOMPARE(columns[0].neiRongList[0].iKeWenId, expected);
+    QCOMPARE(columns[0].neiRongList[0].iLanMuId, expected);
+    QCOMPARE(columns[0].neiRongList[0].iKeWenId, id.toInt());
 }
 
 void TestNavigationFiles::mergeGivesColumnsTheirPages()

@@ -37,7 +37,9 @@ private slots:
     void kindsAreRememberedByShape();
     void addressOfPage_data();
     void addressOfPage();
+    void entryPageRemoved_data();
     void entryPageRemoved();
+    void entryPageFolders();
     void plainFolder_data();
     void plainFolder();
 };
@@ -216,10 +218,38 @@ void TestPageAddress::addressOfPage()
     QTEST(PageAddress::getFunctionUrlByName(objName, part2, part1, 1001, 2001), "url");
 }
 
+void TestPageAddress::entryPageRemoved_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("index") << "../html/1/2/a/b/index.html" << "../html/1/2/a/b/";
+    QTest::newRow("dialog") << "../html/1/2/a/b/dialog.html" << "../html/1/2/a/b/";
+    QTest::newRow("every occurrence") << "../html/页/2/a/index.html?q=index.html" << "../html/页/2/a/?q=";
+    QTest::newRow("one after the other") << "index.htmlindex.html" << "";
+    QTest::newRow("both kinds") << "dialog.htmlindex.html" << "";
+    // What a removal joins stays, as in the addresses written so far.
+    QTest::newRow("joined by the removal") << "indindex.htmlex.html" << "index.html";
+    QTest::newRow("joined, second word") << "dialog.htmdialog.htmll" << "dialog.html";
+    QTest::newRow("after a false start") << "iindex.html" << "i";
+    QTest::newRow("index removed inside dialog") << "x/dialog.index.htmlhtml/" << "x//";
+    QTest::newRow("cut short") << "../html/1/2/a/index.htm" << "../html/1/2/a/index.htm";
+    QTest::newRow("empty") << "" << "";
+}
+
 void TestPageAddress::entryPageRemoved()
 {
-    QCOMPARE(PageAddress::withoutEntryPage("../html/1/2/a/b/index.html"), QStringLiteral("../html/1/2/a/b/"));
-    QCOMPARE(PageAddress::withoutEntryPage("../html/1/2/a/b/dialog.html"), QStringLiteral("../html/1/2/a/b/"));
+    QFETCH(QString, url);
+    QFETCH(QString, expected);
+    const QString original(url.constData(), url.size());
+    QCOMPARE(PageAddress::withoutEntryPage(url), expected);
+    QString inPlace = url;   // shares the text of url
+    PageAddress::removeEntryPage(inPlace);
+    QCOMPARE(inPlace, expected);
+    QCOMPARE(url, original);   // copied before the change, never changed under url
+}
+
+void TestPageAddress::entryPageFolders()
+{
     // Both entry pages give the same folder parts.
     for (const char *entry : {"index.html", "dialog.html"}) {
         const QString url = PageAddress::withoutEntryPage(QStringLiteral("../html/1/2/p5keWen/shiZi/") + entry);

@@ -15,6 +15,7 @@ private slots:
     void skipsIdsOfTheOpenCourse();
     void skipsGivenIdsAndRunsAheadOfTheClock();
     void idsOfCollectsEveryLevel();
+    void noIdBelowTheLowestNextOneComes();
 };
 
 void TstCourseIdSource::cleanup()
@@ -93,6 +94,28 @@ void TstCourseIdSource::idsOfCollectsEveryLevel()
     }
     course << keWen;
     QCOMPARE(CourseIdSource::idsOf(course), QSet<int>({11, 20, 21, 30, 31}));
+}
+
+// Readers look for the ids the next ones must avoid only from lowestNextId on: no id below
+// it may come later, whatever the clock does, and idsOf leaves out exactly the ids below it.
+void TstCourseIdSource::noIdBelowTheLowestNextOneComes()
+{
+    const int handedOut = CourseIdSource::nextIdAt(QDateTime::currentSecsSinceEpoch() + 200000, {});
+    QVERIFY(CourseIdSource::idsRise());
+    const int lowest = CourseIdSource::lowestNextId();
+    QCOMPARE(lowest, handedOut + 1);
+    for (const qint64 secs : {QDateTime::currentSecsSinceEpoch() - 100000, QDateTime::currentSecsSinceEpoch()})
+        QVERIFY(CourseIdSource::nextIdAt(secs, {lowest, lowest + 1}) >= lowest);
+
+    QList<struKeWenNeiRong> course{struKeWenNeiRong()};
+    course[0].iKeWenId = lowest - 1;
+    struKeWenLanMu lanMu;
+    lanMu.iLanMuId = lowest;
+    struKeWenNeiRongInfo page;
+    page.iNeiRongId = lowest + 7;
+    lanMu.neiRongList << page;
+    course[0].lanMuList << lanMu;
+    QCOMPARE(CourseIdSource::idsOf(course, lowest), QSet<int>({lowest, lowest + 7}));
 }
 
 QTEST_GUILESS_MAIN(TstCourseIdSource)
