@@ -90,6 +90,7 @@ void CShengZiShuXieDialog::savePage(const QString &, const QString &dataFile)
 
 void CShengZiShuXieDialog::clearShengZiShuXieLayout()
 {
+    m_staged.drop();
     m_drag.clear();
     PageLayoutTools::clearLayoutLater(m_flowLayout);
     WordMedia::showEmpty(ui->label_upload_tupian, QStringLiteral("image: url(:/main/resource/image/main/upload_image.png);"));
@@ -210,6 +211,8 @@ QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &action) cons
 
 QList<QWidget *> CShengZiShuXieDialog::rows() const
 {
+    // Whoever asks for the rows gets every row in place.
+    const_cast<StagedItems &>(m_staged).placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 
@@ -395,8 +398,10 @@ void CShengZiShuXieDialog::importShengZiShuXieValue(QString strJsonDir)
 {
     const ShuXiePageData data = ShuXiePageData::read(readPageData(strJsonDir));
     m_shuXieInfoList = data.rows;
+    m_staged.begin(ui->widget, StagedItems::kFirstScreen);
     for (const struZiCiInfo &row : data.rows)
-        addShengZiShuXieWidget(row);
+        m_staged.add([this, row] { addShengZiShuXieWidget(row); });
+    m_staged.end();
     const QString folder = QFileInfo(strJsonDir).absolutePath();   // <page folder>/js
     const bool right = folder.contains(QLatin1String("/bihua1/"));
     const bool left = folder.contains(QLatin1String("/bihua2/"));
