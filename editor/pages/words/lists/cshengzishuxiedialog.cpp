@@ -223,8 +223,10 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
     auto *label = qobject_cast<QLabel *>(watched);
     if (action == QLatin1String("move") && label) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_staged.placeAll(false);   // a drag among every row
             m_drag.press(m_flowLayout, label, mouse->pos(), mouse->button() == Qt::LeftButton);
+        }
         else if (event->type() == QEvent::MouseMove)
             m_drag.move();
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -233,6 +235,8 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::MouseButtonPress || !label)
         return false;
+    // A new row goes after every row of the page.
+    m_staged.placeAll(false);
     QWidget *row = label->parentWidget();
     if (name == QLatin1String("label_add_shuxie")) {
         addShengZiShuXieWidget(struZiCiInfo());

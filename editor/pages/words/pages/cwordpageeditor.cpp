@@ -51,6 +51,9 @@ bool CWordPageEditor::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
         return false;
+    // A press acts on the whole list: a new item goes after every item, a drag among them all.
+    if (event->type() == QEvent::MouseButtonPress)
+        m_staged.placeAll(false);
     const QString name = watched->objectName();
     if (ControlRole::is(watched, kMoveAction)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
