@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,7 +13,9 @@ StagedItems::StagedItems(QObject *parent)
 
 void StagedItems::begin(QWidget *area, int firstCount)
 {
-    drop();
+    stopWatching();
+    m_waiting.clear();
+    showArea();
     m_area = area;
     m_firstCount = firstCount;
     m_built = 0;
@@ -38,10 +41,13 @@ void StagedItems::end()
 {
     m_filling = false;
     showArea();
-    if (m_waiting.isEmpty() || !m_area)
+    if (!m_area || (m_waiting.isEmpty() && m_retired.isEmpty()))
         return;
-    // The area with the first screen painted: the rest follows right after.
+    // The area with the first screen painted: the rest follows right after, and the items of
+    // the page read before go.
     m_area->installEventFilter(this);
+    if (m_waiting.isEmpty())
+        return;
     m_watching = true;
     // Until then, whatever the teacher does reaches a page with every item in place. Watched
     // from the next turn of the event loop: the press that opened the page is still going up
@@ -66,7 +72,37 @@ void StagedItems::placeAll(bool onePass)
     for (const auto &build : waiting)
         build();
     showArea();
+    deleteRetired();
     emit placed();
+}
+
+void StagedItems::clearLater(QLayout *layout)
+{
+    if (!layout)
+        return;
+    // Hidden with their area in one pass: each hidden on its own lays out the list again.
+    QWidget *owner = layout->parentWidget();
+    const bool shown = owner && !owner->isHidden();
+    if (shown)
+        owner->hide();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            m_retired << widget;
+        } else if (QLayout *inner = item->layout()) {
+            clearLater(inner);
+        }
+        delete item;
+    }
+    if (shown)
+        owner->show();
+}
+
+void StagedItems::deleteRetired()
+{
+    const QList<QPointer<QWidget>> retired = std::exchange(m_retired, {});
+    for (const QPointer<QWidget> &widget : retired)
+        delete widget.data();
 }
 
 void StagedItems::drop()
@@ -79,12 +115,12 @@ void StagedItems::drop()
 
 void StagedItems::stopWatching()
 {
+    if (m_area)
+        m_area->removeEventFilter(this);
     if (!m_watching)
         return;
     m_watching = false;
     qApp->removeEventFilter(this);
-    if (m_area)
-        m_area->removeEventFilter(this);
 }
 
 void StagedItems::hideArea()
@@ -115,7 +151,10 @@ bool StagedItems::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Paint:
         if (watched == m_area) {
             m_area->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { placeAll(); });
+            QTimer::singleShot(0, this, [this] {
+                placeAll();
+                deleteRetired();
+            });
         }
         break;
     case QEvent::MouseButtonPress:

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLayout;
 class QWidget;
 
 // The items of a long list page built in two steps: the first screen of them while the page
@@ -37,6 +38,9 @@ public:
     void placeAll(bool onePass = true);
     // The waiting items are never built (the list is cleared).
     void drop();
+    // The items of layout (a list being read again) taken off the page at once and deleted
+    // after the next fill was painted: the page shows first.
+    void clearLater(QLayout *layout);
 
 signals:
     void placed();
@@ -48,9 +52,11 @@ private:
     void hideArea();
     void showArea();
     void stopWatching();
+    void deleteRetired();
 
     QPointer<QWidget> m_area;
     QList<std::function<void()>> m_waiting;
+    QList<QPointer<QWidget>> m_retired;
     int m_firstCount = 0;
     int m_built = 0;
     bool m_filling = false;

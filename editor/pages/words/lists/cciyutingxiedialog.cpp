@@ -284,7 +284,7 @@ void CCiYuTingXieDialog::importCiYuTingXieValue(QString strJsonDir)
         qDebug() << "--contents:" << word;
     // The rows of the page shown before never stay.
     m_audioLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
+    m_staged.clearLater(m_flowLayout);
     if (!data.rowsFit()) {
         refusePageData(strJsonDir, tr("词语有%1个，音频有%2个，两者的数目应当相同。")
                                        .arg(data.contents.size())

@@ -92,7 +92,7 @@ void CShengZiShuXieDialog::clearShengZiShuXieLayout()
 {
     m_staged.drop();
     m_drag.clear();
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
+    m_staged.clearLater(m_flowLayout);
     WordMedia::showEmpty(ui->label_upload_tupian, QStringLiteral("image: url(:/main/resource/image/main/upload_image.png);"));
     ui->label_delete_jieshao_tupian->hide();
     ui->label_delete_jieshao_tupian->removeEventFilter(this);
@@ -218,6 +218,11 @@ QList<QWidget *> CShengZiShuXieDialog::rows() const
 
 bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only presses, and the moves and releases of a drag, are acted on: the many other events
+    // of the watched labels (a page shows hundreds) pass without a look at names and roles.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
     const QString name = watched->objectName();
     const QString action = ControlRole::action(watched);
     auto *label = qobject_cast<QLabel *>(watched);

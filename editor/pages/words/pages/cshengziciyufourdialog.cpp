@@ -66,7 +66,7 @@ void CShengZiCiYuFourDialog::clearShengZiCiYuFourLayout()
     m_staged.drop();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_characterLayout);
+    m_staged.clearLater(m_characterLayout);
     PageLayoutTools::clearLayoutLater(m_lineLayout);
     WordMedia::showEmpty(ui->label_upload_buchong, WordLooks::uploadImage());
     ui->label_delete_buchong_tupian->hide();

@@ -94,7 +94,7 @@ void CShengZiCiYuThreeDialog::clearShengZiCiYuThreeLayout()
     m_staged.drop();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_pageLayout);
+    m_staged.clearLater(m_pageLayout);
 }
 
 QList<QWidget *> CShengZiCiYuThreeDialog::groupFrames() const

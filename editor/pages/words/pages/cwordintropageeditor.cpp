@@ -59,7 +59,7 @@ void CWordIntroPageEditor::clearFlowLayout()
     m_staged.drop();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
+    m_staged.clearLater(m_flowLayout);
 }
 
 void CWordIntroPageEditor::resetPage()
