@@ -6,7 +6,7 @@
 // dictation (words), character writing (rows), the pinyin words page (sub-pages of the strip).
 // Each is opened from the column's page strip (the editor reads its file and builds its items),
 // each opening after a light page was opened between:
-//   bench_pages PROJECT_FOLDER KIND COUNT [--runs N] [--shot PNG]
+//   bench_pages PROJECT_FOLDER KIND COUNT [--runs N] [--shot PNG] [--open-shot PNG]
 // The project is a generated course of at least 10 pages, a mobile one (--mobile) for ydMubiao
 // and ydPinYinZiCi.
 // Prints one line: "kind=<key> count=<n> open_ms=<best>/<median> open_cpu_ms=<best>/<median>
@@ -14,7 +14,8 @@
 // time of the whole program, which a busy machine disturbs less). "open" is the page laid out
 // and painted; "all" goes on until every item is on show (a page may place the items past the
 // first screen right after its first paint). --shot saves a picture of the window as the last
-// opening left it, to compare the page's look between builds.
+// opening left it, to compare the page's look between builds; --open-shot PNG one of the window
+// as the first opening showed it first (laid out and painted).
 #include "cdianzishumaindialog.h"
 #include "cdatainterface.h"
 #include "dialogrunner.h"
@@ -216,13 +217,14 @@ int main(int argc, char **argv)
     args.removeFirst();
     const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
     const QString shot = takeOption(args, QStringLiteral("--shot"));
+    const QString openShot = takeOption(args, QStringLiteral("--open-shot"));
     // Pages whose items the bench writes, and pages the course holds with their items.
     const QStringList written{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
     const QStringList held{QStringLiteral("zici1"),  QStringLiteral("zici2"),   QStringLiteral("zici3"),
                            QStringLiteral("zici4"),  QStringLiteral("shuxie"),  QStringLiteral("tingxie"),
                            QStringLiteral("ceyan"), QStringLiteral("ydPinYinZiCi")};
     if (args.size() != 3 || !(written.contains(args.at(1)) || held.contains(args.at(1)))) {
-        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (%s|%s) COUNT [--runs N] [--shot PNG]\n",
+        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (%s|%s) COUNT [--runs N] [--shot PNG] [--open-shot PNG]\n",
                      qPrintable(written.join(QLatin1Char('|'))), qPrintable(held.join(QLatin1Char('|'))));
         return 2;
     }
@@ -298,6 +300,8 @@ int main(int argc, char **argv)
         window.repaint();
         openMs << timer.nsecsElapsed() / 1e6;
         openCpuMs << cpuMs() - cpuStart;
+        if (run == 0 && !openShot.isEmpty() && !window.grab().save(openShot))
+            std::fprintf(stderr, "cannot save %s\n", qPrintable(openShot));
         // Items a page places after its first paint (the exercise cards past the first screen):
         // the time until every item is on show, from the same start (with the counting).
         while (itemsShown(&window, kind) < count && timer.elapsed() < 10000)
