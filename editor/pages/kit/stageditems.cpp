@@ -66,7 +66,8 @@ void StagedItems::placeAll(bool onePass)
     if (m_waiting.isEmpty())
         return;
     stopWatching();
-    if (onePass)
+    // Hiding the area would take the focus from a field in it.
+    if (onePass && !(m_area && m_area->isAncestorOf(QApplication::focusWidget())))
         hideArea();
     const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
     for (const auto &build : waiting)
