@@ -1,17 +1,21 @@
 // Times opening a heavy page in the editor window: an exercise page of N questions, a
 // new-character page of N characters or a (mobile) goals page of N goals, written into the
-// course's page of that kind, then opened from the column's page strip (the editor reads its
-// file and builds its cards, the character strip its labels), each opening after a light page
-// was opened between:
-//   bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N] [--shot PNG]
-// The project is a generated course (tools/coursegen/make_course.py) of at least 10 pages, a
-// mobile one (--mobile) for ydMubiao.
+// course's page of that kind; or a word page, word list or pinyin words page of N items that
+// the course holds already (tools/coursegen/make_course.py --page KIND:N): word page one or two
+// (rows), three (words in groups of ten), four (characters), the new-word test and the
+// dictation (words), character writing (rows), the pinyin words page (sub-pages of the strip).
+// Each is opened from the column's page strip (the editor reads its file and builds its items),
+// each opening after a light page was opened between:
+//   bench_pages PROJECT_FOLDER KIND COUNT [--runs N] [--shot PNG] [--open-shot PNG]
+// The project is a generated course of at least 10 pages, a mobile one (--mobile) for ydMubiao
+// and ydPinYinZiCi.
 // Prints one line: "kind=<key> count=<n> open_ms=<best>/<median> open_cpu_ms=<best>/<median>
-// all_ms=<best>/<median> all_cpu_ms=<best>/<median> items=<cards or labels shown>" (processor
+// all_ms=<best>/<median> all_cpu_ms=<best>/<median> items=<items shown>" (processor
 // time of the whole program, which a busy machine disturbs less). "open" is the page laid out
-// and painted; "all" goes on until every item is on show (the exercise page places its cards
-// past the first screen right after its first paint). --shot saves a picture of the window as the last opening left it, to compare
-// the page's look between builds.
+// and painted; "all" goes on until every item is on show (a page may place the items past the
+// first screen right after its first paint). --shot saves a picture of the window as the last
+// opening left it, to compare the page's look between builds; --open-shot PNG one of the window
+// as the first opening showed it first (laid out and painted).
 #include "cdianzishumaindialog.h"
 #include "cdatainterface.h"
 #include "dialogrunner.h"
@@ -148,11 +152,40 @@ QLabel *labelOfKey(CDianZiShuMainDialog *window, const QString &key)
     return nullptr;
 }
 
-// The page's items on show: exercise cards, goal fields or character labels.
+template <typename W>
+int shownNamed(CDianZiShuMainDialog *window, const char *prefix)
+{
+    int items = 0;
+    for (W *w : window->findChildren<W *>()) {
+        if (w->objectName().startsWith(QLatin1String(prefix)) && w->isVisible())
+            ++items;
+    }
+    return items;
+}
+
+// The word kinds: the name prefix of an item's widget.
+const char *wordItemPrefix(const QString &kind)
+{
+    if (kind == QLatin1String("zici1") || kind == QLatin1String("zici2"))
+        return "widget_ciyu_";
+    if (kind == QLatin1String("zici3"))
+        return "widget_dange_ciyu_";
+    if (kind == QLatin1String("zici4"))
+        return "textEdit_dange_sz_";
+    if (kind == QLatin1String("shuxie"))
+        return "widget_shuxie_";
+    if (kind == QLatin1String("tingxie") || kind == QLatin1String("ceyan"))
+        return "lineEdit_ciyu_";
+    return nullptr;
+}
+
+// The page's items on show: exercise cards, goal fields, word items or strip labels.
 int itemsShown(CDianZiShuMainDialog *window, const QString &kind)
 {
     int items = 0;
-    if (kind == QLatin1String("lianxi")) {
+    if (const char *prefix = wordItemPrefix(kind)) {
+        items = shownNamed<QWidget>(window, prefix);
+    } else if (kind == QLatin1String("lianxi")) {
         for (QFrame *frame : window->findChildren<QFrame *>()) {
             if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->objectName().mid(6).toLongLong() > 0
                 && frame->isVisible())
@@ -184,10 +217,15 @@ int main(int argc, char **argv)
     args.removeFirst();
     const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
     const QString shot = takeOption(args, QStringLiteral("--shot"));
-    const QStringList kinds{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
-    if (args.size() != 3 || !kinds.contains(args.at(1))) {
-        std::fprintf(stderr,
-                     "usage: bench_pages PROJECT_FOLDER (lianxi|shengzi|ydMubiao) COUNT [--runs N] [--shot PNG]\n");
+    const QString openShot = takeOption(args, QStringLiteral("--open-shot"));
+    // Pages whose items the bench writes, and pages the course holds with their items.
+    const QStringList written{QStringLiteral("lianxi"), QStringLiteral("shengzi"), QStringLiteral("ydMubiao")};
+    const QStringList held{QStringLiteral("zici1"),  QStringLiteral("zici2"),   QStringLiteral("zici3"),
+                           QStringLiteral("zici4"),  QStringLiteral("shuxie"),  QStringLiteral("tingxie"),
+                           QStringLiteral("ceyan"), QStringLiteral("ydPinYinZiCi")};
+    if (args.size() != 3 || !(written.contains(args.at(1)) || held.contains(args.at(1)))) {
+        std::fprintf(stderr, "usage: bench_pages PROJECT_FOLDER (%s|%s) COUNT [--runs N] [--shot PNG] [--open-shot PNG]\n",
+                     qPrintable(written.join(QLatin1Char('|'))), qPrintable(held.join(QLatin1Char('|'))));
         return 2;
     }
     CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
@@ -202,28 +240,31 @@ int main(int argc, char **argv)
 
     const bool exercise = kind == QLatin1String("lianxi");
     const bool goals = kind == QLatin1String("ydMubiao");
-    QStringList goalTexts;
-    for (int i = 0; i < count; ++i)
-        goalTexts << QStringLiteral("第%1个目标：会认%2%3两个字").arg(i + 1).arg(han(i), han(i + 3));
-    const QStringList dataFiles = dataFilesOf(project, exercise ? QStringLiteral("/lianxi/js/")
-                                                       : goals  ? QStringLiteral("/ydMubiao/js/")
-                                                                : QStringLiteral("/szTab1/js/"));
-    const QString text = exercise ? ExercisePageFile::write(questions(count), 1, 1).text()
-                         : goals  ? YdTeachTargetPageFile::write(goalTexts).text()
-                                  : ShengZiCardFile::text(characters(count), 1);
-    for (const QString &dataFile : dataFiles) {
-        if (!PageDataFile::write(dataFile, text)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFile));
+    const bool mobile = goals || kind == QLatin1String("ydPinYinZiCi");
+    if (written.contains(kind)) {
+        QStringList goalTexts;
+        for (int i = 0; i < count; ++i)
+            goalTexts << QStringLiteral("第%1个目标：会认%2%3两个字").arg(i + 1).arg(han(i), han(i + 3));
+        const QStringList dataFiles = dataFilesOf(project, exercise ? QStringLiteral("/lianxi/js/")
+                                                           : goals  ? QStringLiteral("/ydMubiao/js/")
+                                                                    : QStringLiteral("/szTab1/js/"));
+        const QString text = exercise ? ExercisePageFile::write(questions(count), 1, 1).text()
+                             : goals  ? YdTeachTargetPageFile::write(goalTexts).text()
+                                      : ShengZiCardFile::text(characters(count), 1);
+        for (const QString &dataFile : dataFiles) {
+            if (!PageDataFile::write(dataFile, text)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFile));
+                return 1;
+            }
+        }
+        if (dataFiles.isEmpty()) {
+            std::fprintf(stderr, "no %s page in %s\n", qPrintable(kind), qPrintable(project));
             return 1;
         }
     }
-    if (dataFiles.isEmpty()) {
-        std::fprintf(stderr, "no %s page in %s\n", qPrintable(kind), qPrintable(project));
-        return 1;
-    }
 
     strCurProjectPath = project;
-    iMuBanType = goals ? 2 : 1;
+    iMuBanType = mobile ? 2 : 1;
     projectCourse.name = CourseTreeFile::readFile(NavigationFiles::treeFilePath(project)).option;
     CDianZiShuMainDialog window;
     window.resize(1230, 672);
@@ -237,7 +278,7 @@ int main(int argc, char **argv)
     app.processEvents();
 
     QLabel *target = labelOfKey(&window, kind);
-    QLabel *light = labelOfKey(&window, goals ? QStringLiteral("ydTingxie") : QStringLiteral("tianyitian"));
+    QLabel *light = labelOfKey(&window, mobile ? QStringLiteral("ydTingxie") : QStringLiteral("tianyitian"));
     if (!target || !light) {
         std::fprintf(stderr, "the open column has no %s or light page\n", qPrintable(kind));
         return 1;
@@ -259,6 +300,8 @@ int main(int argc, char **argv)
         window.repaint();
         openMs << timer.nsecsElapsed() / 1e6;
         openCpuMs << cpuMs() - cpuStart;
+        if (run == 0 && !openShot.isEmpty() && !window.grab().save(openShot))
+            std::fprintf(stderr, "cannot save %s\n", qPrintable(openShot));
         // Items a page places after its first paint (the exercise cards past the first screen):
         // the time until every item is on show, from the same start (with the counting).
         while (itemsShown(&window, kind) < count && timer.elapsed() < 10000)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes a complete course project folder of N pages that the editor opens.
 
-Usage: make_course.py PROJECT_FOLDER PAGES [--mobile] [--name NAME]
+Usage: make_course.py PROJECT_FOLDER PAGES [--mobile] [--name NAME] [--page KEY[:ITEMS]]...
 
 The folder gets vemoyw/js/json.js (course tree file), vemoyw/frame/js/json.js (frame file),
 vemoyw/minFrame/js/json.js (minFrame file), vemoyw/images/bg.png and one page folder per page
@@ -9,6 +9,10 @@ under vemoyw/html/<lesson id>/<column id>/ with its entry page and js/json.js. T
 files are written in the editor's own form, so loading and saving them gives the same bytes.
 Layout: 5 pages a column, 2 columns a lesson, 5 lessons a unit (1,000 pages: 20 units,
 100 lessons, 200 columns).
+--page puts one more page of the kind KEY (a word page, a word list or the pinyin words page,
+see EXTRA_PAGES) at the end of the first lesson's last column (the one the editor opens the
+lesson with), its data file holding ITEMS generated items
+(words, word groups, characters or sub-pages; default none), in the form the editor writes.
 """
 import argparse
 import os
@@ -34,11 +38,93 @@ MOBILE_PAGES = [
     ('ydPinyinKa', 'ydPinyinKa', '/ydPinyinKa/', 'pyJson', 'index.html'),
     ('ydShizibiao', 'ydShizibiao', '/ydShizibiao/', 'szData', 'index.html'),
 ]
+# Kinds --page adds: (page key, folder word, sub-folder, data variable, entry page).
+EXTRA_PAGES = {
+    'zici1': ('fight', '/fight/fight1/', 'findData', 'index.html'),
+    'zici2': ('find', '/find/find1/', 'findData', 'index.html'),
+    'zici3': ('spot', '/spot/', 'findData', 'index.html'),
+    'zici4': ('words', '/words/', 'findData', 'index.html'),
+    'shuxie': ('write', '/write/bihua/', 'wData', 'index.html'),
+    'tingxie': ('tingxie', '/tingxie/', 'txData', 'index.html'),
+    'ceyan': ('test', '/test/', 'txData', 'index.html'),
+    'ydCiyubiao': ('ydCiyubiao', '/ydCiyubiao/', 'cyJson', 'index.html'),
+    'ydTingxie': ('ydTingxie', '/ydTingxie/', 'txData', 'index.html'),
+    'ydRendu': ('ydRendu', '/ydRendu/', 'txData', 'index.html'),
+    'ydPinYinZiCi': ('ydPinYinZiCi', '/ydPinYinZiCi/', 'pyziciJson', 'index.html'),
+}
+HAN = ('天地人你我他山水火木土日月星云雨风花草树鸟鱼虫春夏秋冬东南西北上下左右大小多少'
+       '高低长短来去出入开关红黄蓝绿白黑学校老师同学读书写字唱歌画画朋友家园')
+PINYIN = ['tiān', 'dì', 'rén', 'nǐ', 'wǒ', 'tā', 'shān', 'shuǐ', 'huǒ', 'mù', 'tǔ', 'rì']
 COLUMN_NAMES = ['课前预习', '课堂练习']
 # A 1 x 1 white PNG.
 BG_PNG = bytes.fromhex(
     '89504e470d0a1a0a0000000d49484452000000010000000108020000009077'
     '53de0000000c49444154789c63f8ffff3f0005fe02fe0def46b80000000049454e44ae426082')
+
+
+def word(i):
+    return HAN[i % len(HAN)] + HAN[(i * 7 + 3) % len(HAN)]
+
+
+def char(i):
+    # Distinct characters: sub-pages and cards are told apart by them.
+    return chr(0x4e00 + i)
+
+
+def marked(c, i):
+    """A character with its pinyin, as the word pages mark it."""
+    return "<span class='zc-py'>%s<i>%s</i></span>" % (c, PINYIN[i % len(PINYIN)])
+
+
+def page_data(key, var, n):
+    """The data file of a page of the kind with n items, as the editor writes it."""
+    if key == 'zici1':
+        words = ''.join('{img:"",font:"%s%s",vol:""},' % (marked(HAN[i % len(HAN)], i), HAN[(i + 5) % len(HAN)])
+                        for i in range(n))
+        return 'findData = {words: [%s],modal: {title:"补充内容",txt:[],img:""},bg:""}' % words
+    if key == 'zici2':
+        groups = ''.join('{main:"%s%s",wArr:["%s","%s",],vol:"",},' % (
+            marked(HAN[i % len(HAN)], i), HAN[(i + 5) % len(HAN)], word(i + 1), word(i + 2)) for i in range(n))
+        return 'findData = {words: [%s],modal:{title:"补充内容",txt:[],img:""},bg:""}' % groups
+    if key == 'zici3':
+        # Groups of ten words.
+        groups = []
+        for g in range(0, n, 10):
+            groups.append('[%s],' % ''.join('{font:"%s",vol:""},' % word(i) for i in range(g, min(n, g + 10))))
+        return 'findData = {column:1,words:[%s],modal:"",}' % ''.join(groups)
+    if key == 'zici4':
+        lines = ''.join('{font:"%s%s",vol:""},' % (marked(HAN[i], i), HAN[i + 1]) for i in range(4))
+        fonts = ''.join('{font:"<a href=\'javascript:;\' class=\'zc-py sz_idx \'>%s</a>",py:"%s"},' % (
+            char(i), PINYIN[i % len(PINYIN)]) for i in range(n))
+        return 'findData = {words:[%s],bg:"",fonts:[%s]}' % (lines, fonts)
+    if key == 'shuxie':
+        rows = ''.join('{font:"%s",modal:{title:"指导内容",txt:["先横","后竖"],img:""},vol:""},' % char(i)
+                       for i in range(n))
+        return 'wData={words:[%s]}' % rows
+    if key in ('tingxie', 'ydTingxie'):
+        return 'txData={times:2,video:"",bg:"",songs:[%s],contents:[%s]};' % (
+            ','.join('""' for _ in range(n)), ','.join('"%s"' % word(i) for i in range(n)))
+    if key in ('ceyan', 'ydRendu'):
+        return 'txData={tx_bg:"",contents:[%s],bg:""};' % ','.join('"%s"' % word(i) for i in range(n))
+    if key == 'ydCiyubiao':
+        groups = ''.join('{num:"%d",content:[%s]},' % (g // 10 + 1, ','.join(
+            '"%s"' % word(i) for i in range(g, min(n, g + 10)))) for g in range(0, n, 10))
+        return 'cyJson = {cyContent:[%s]}' % groups
+    if key == 'ydPinYinZiCi':
+        items = ''.join(
+            '{start:"1",biaozhi:"%d",content:[{pinyin:"",imgOrfont:"",txtmp3:"",sentenceMp3:"",txt:"%s,%s"},'
+            '{pinyin:"%s",imgOrfont:"%s",txtmp3:"",sentenceMp3:"",txt:"%s"}]},' % (
+                5000001 + i, char(i) + HAN[i % len(HAN)], HAN[(i + 3) % len(HAN)] + char(i),
+                PINYIN[i % len(PINYIN)], char(i), '%s来了。' % word(i)) for i in range(n))
+        return 'pyziciJson={item:[%s]}' % items
+    return '%s = {title:"",content:[]}' % var
+
+
+def extra_page(spec):
+    key, _, n = spec.partition(':')
+    if key not in EXTRA_PAGES:
+        raise argparse.ArgumentTypeError('no such page kind: %s (one of %s)' % (key, ', '.join(EXTRA_PAGES)))
+    return key, int(n or 0)
 
 
 def write(path, text):
@@ -53,6 +139,8 @@ def main():
     parser.add_argument('pages', type=int)
     parser.add_argument('--mobile', action='store_true')
     parser.add_argument('--name', default='生成的课程')
+    parser.add_argument('--page', action='append', default=[], type=extra_page, metavar='KEY[:ITEMS]',
+                        help="one more page of the kind in the first lesson's last column, with ITEMS items")
     args = parser.parse_args()
 
     kinds = MOBILE_PAGES if args.mobile else PC_PAGES
@@ -61,6 +149,14 @@ def main():
     vemoyw = os.path.join(args.project, 'vemoyw')
     if os.path.exists(vemoyw):
         shutil.rmtree(vemoyw)
+
+    def add_page(lesson_id, column_id, page_id, key, word, sub, var, entry, data, text):
+        part1 = word.format(id=page_id) if '{id}' in word else '%s%d' % (word, page_id)
+        folder = os.path.join(vemoyw, 'html', str(lesson_id), str(column_id), part1, *sub.strip('/').split('/'))
+        write(os.path.join(folder, entry), '<!DOCTYPE html><html><head><meta charset="utf-8">'
+              '<script src="js/json.js"></script></head><body></body></html>')
+        write(os.path.join(folder, 'js', 'json.js'), data)
+        return key, part1, sub, var, entry, text
 
     units = []          # (title, [(lesson title, lesson id)])
     lessons = []        # (lesson id, [(column name, column id, picture, [pages])])
@@ -80,13 +176,15 @@ def main():
                 page_no += 1
                 page_id = 3000000 + page_no
                 key, word, sub, var, entry = kinds[page_no % len(kinds)]
-                part1 = word.format(id=page_id) if '{id}' in word else '%s%d' % (word, page_id)
-                pages.append((key, part1, sub, var, entry, '页面%d' % page_no))
-                folder = os.path.join(vemoyw, 'html', str(lesson_id), str(column_id), part1, *sub.strip('/').split('/'))
-                write(os.path.join(folder, entry), '<!DOCTYPE html><html><head><meta charset="utf-8">'
-                      '<script src="js/json.js"></script></head><body></body></html>')
-                write(os.path.join(folder, 'js', 'json.js'),
-                      '%s = {title:"页面%d",content:[]}' % (var, page_no))
+                pages.append(add_page(lesson_id, column_id, page_id, key, word, sub, var, entry,
+                                      '%s = {title:"页面%d",content:[]}' % (var, page_no), '页面%d' % page_no))
+            if l == 0 and c == COLUMNS_PER_LESSON - 1:
+                # Numbered after the regular pages, which keep their numbers and folders.
+                for k, (key, n) in enumerate(args.page):
+                    number = args.pages + k + 1
+                    word, sub, var, entry = EXTRA_PAGES[key]
+                    pages.append(add_page(lesson_id, column_id, 3000000 + number, key, word, sub, var, entry,
+                                          page_data(key, var, n), '页面%d' % number))
             columns.append((COLUMN_NAMES[c % len(COLUMN_NAMES)], column_id, 'lanmu%d' % (c + 1), pages))
         lessons.append((lesson_id, columns))
 
@@ -122,7 +220,7 @@ def main():
     with open(os.path.join(vemoyw, 'images', 'bg.png'), 'wb') as f:
         f.write(BG_PNG)
     print('%s: %d pages, %d lessons in %d units, %d columns (%s)' % (
-        args.project, page_no, len(lessons), len(units), len(lessons) * COLUMNS_PER_LESSON,
+        args.project, page_no + len(args.page), len(lessons), len(units), len(lessons) * COLUMNS_PER_LESSON,
         'mobile' if args.mobile else 'PC'))
 
 

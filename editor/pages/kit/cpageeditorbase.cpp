@@ -170,12 +170,18 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
 CPageEditorBase::CPageEditorBase(QWidget *parent)
     : QDialog(parent)
 {
+    connect(&m_staged, &StagedItems::placed, this, [this] {
+        if (m_loadWaits)
+            takeLoadedPage();
+    });
 }
 
 CPageEditorBase::~CPageEditorBase() = default;
 
 void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
 {
+    m_staged.drop();
+    m_loadWaits = false;
     resetPage();
     m_loadedDataFile = dataFile;
     m_loadedPageKey = pageKey;
@@ -187,6 +193,17 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     for (QLineEdit *field : findChildren<QLineEdit *>())
         PageLayoutTools::wholeText(field);
     loadPage(pageKey, dataFile);
+    // A page whose items wait is taken as built once they are all in place.
+    m_loadWaits = m_staged.waiting();
+    if (!m_loadWaits)
+        takeLoadedPage();
+}
+
+void CPageEditorBase::takeLoadedPage()
+{
+    m_loadWaits = false;
+    const QString pageKey = m_loadedPageKey;
+    const QString dataFile = m_loadedDataFile;
     // The page as built from the file: a later save writes only what differs from it, so a
     // visit never rewrites a file in the editor's own form.
     m_loadedRender = render(pageKey, dataFile);
@@ -216,6 +233,8 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
 
 QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile)
 {
+    // Every item in place before the page is built (which takes the loaded page first).
+    m_staged.placeAll();
     m_captured.clear();
     m_capturing = true;
     savePage(pageKey, dataFile);

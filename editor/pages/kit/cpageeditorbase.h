@@ -4,6 +4,7 @@
 #include "datavalue.h"
 #include "mediaanswer.h"
 #include "pagedatafile.h"
+#include "stageditems.h"
 
 #include <QDialog>
 #include <QFlags>
@@ -200,7 +201,15 @@ protected:
     // For the base's defaults: the window asked for a routine the editor lacks.
     void missedRoutine(const QString &routine);
 
+    // The items of a long list, the first screen built by loadPage() and the others right
+    // after the first paint (stageditems.h). An editor that stages items places them all
+    // (m_staged.placeAll()) wherever it reads its list; the page as built from the file is
+    // taken once every item is in place, and save() places them first.
+    StagedItems m_staged;
+
 private:
+    // The page as built from the file (render), and the notice when it shows none of it.
+    void takeLoadedPage();
     void recordWrite(bool ok, const QString &error);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
@@ -215,6 +224,7 @@ private:
     bool m_dataDamaged = false;
     bool m_dataUnshown = false;
     PageDataFile::Content m_readFile;   // while loading: the page's file as read
+    bool m_loadWaits = false;           // loaded, but items wait to be placed
     QMap<QString, QByteArray> m_loadedRender;
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;

@@ -70,6 +70,8 @@ void CCiYuTingXieDialog::savePage(const QString &, const QString &dataFile)
 
 void CCiYuTingXieDialog::onPushButtonAddCiYu()
 {
+    // A new row goes after every row of the page.
+    m_staged.placeAll();
     addRow(QString(), QString());
 }
 
@@ -119,6 +121,8 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
 
 QList<QWidget *> CCiYuTingXieDialog::rows() const
 {
+    // Whoever asks for the rows gets every row in place.
+    const_cast<StagedItems &>(m_staged).placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 
@@ -280,17 +284,21 @@ void CCiYuTingXieDialog::importCiYuTingXieValue(QString strJsonDir)
         qDebug() << "--contents:" << word;
     // The rows of the page shown before never stay.
     m_audioLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
+    m_staged.clearLater(m_flowLayout);
     if (!data.rowsFit()) {
         refusePageData(strJsonDir, tr("词语有%1个，音频有%2个，两者的数目应当相同。")
                                        .arg(data.contents.size())
                                        .arg(data.songs.size()));
         return;
     }
+    m_staged.begin(ui->widget, StagedItems::kFirstScreen);
     for (int i = 0; i < data.songs.size(); ++i) {
-        if (!data.songs.at(i).isEmpty() || !data.contents.at(i).isEmpty())
-            addRow(data.contents.at(i), data.songs.at(i));
+        const QString word = data.contents.at(i);
+        const QString song = data.songs.at(i);
+        if (!song.isEmpty() || !word.isEmpty())
+            m_staged.add([this, word, song] { addRow(word, song); });
     }
+    m_staged.end();
 }
 
 void CCiYuTingXieDialog::setCiYuTingXieValue(QString strJsonDir)

@@ -90,8 +90,9 @@ void CShengZiShuXieDialog::savePage(const QString &, const QString &dataFile)
 
 void CShengZiShuXieDialog::clearShengZiShuXieLayout()
 {
+    m_staged.drop();
     m_drag.clear();
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
+    m_staged.clearLater(m_flowLayout);
     WordMedia::showEmpty(ui->label_upload_tupian, QStringLiteral("image: url(:/main/resource/image/main/upload_image.png);"));
     ui->label_delete_jieshao_tupian->hide();
     ui->label_delete_jieshao_tupian->removeEventFilter(this);
@@ -210,18 +211,27 @@ QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &action) cons
 
 QList<QWidget *> CShengZiShuXieDialog::rows() const
 {
+    // Whoever asks for the rows gets every row in place.
+    const_cast<StagedItems &>(m_staged).placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 
 bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only presses, and the moves and releases of a drag, are acted on: the many other events
+    // of the watched labels (a page shows hundreds) pass without a look at names and roles.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
     const QString name = watched->objectName();
     const QString action = ControlRole::action(watched);
     auto *label = qobject_cast<QLabel *>(watched);
     if (action == QLatin1String("move") && label) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_staged.placeAll(false);   // a drag among every row
             m_drag.press(m_flowLayout, label, mouse->pos(), mouse->button() == Qt::LeftButton);
+        }
         else if (event->type() == QEvent::MouseMove)
             m_drag.move();
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -230,6 +240,8 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::MouseButtonPress || !label)
         return false;
+    // A new row goes after every row of the page.
+    m_staged.placeAll(false);
     QWidget *row = label->parentWidget();
     if (name == QLatin1String("label_add_shuxie")) {
         addShengZiShuXieWidget(struZiCiInfo());
@@ -395,8 +407,10 @@ void CShengZiShuXieDialog::importShengZiShuXieValue(QString strJsonDir)
 {
     const ShuXiePageData data = ShuXiePageData::read(readPageData(strJsonDir));
     m_shuXieInfoList = data.rows;
+    m_staged.begin(ui->widget, StagedItems::kFirstScreen);
     for (const struZiCiInfo &row : data.rows)
-        addShengZiShuXieWidget(row);
+        m_staged.add([this, row] { addShengZiShuXieWidget(row); });
+    m_staged.end();
     const QString folder = QFileInfo(strJsonDir).absolutePath();   // <page folder>/js
     const bool right = folder.contains(QLatin1String("/bihua1/"));
     const bool left = folder.contains(QLatin1String("/bihua2/"));

@@ -63,9 +63,10 @@ void CShengZiCiYuFourDialog::savePage(const QString &, const QString &dataFile)
 
 void CShengZiCiYuFourDialog::clearShengZiCiYuFourLayout()
 {
+    m_staged.drop();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_characterLayout);
+    m_staged.clearLater(m_characterLayout);
     PageLayoutTools::clearLayoutLater(m_lineLayout);
     WordMedia::showEmpty(ui->label_upload_buchong, WordLooks::uploadImage());
     ui->label_delete_buchong_tupian->hide();
@@ -74,6 +75,8 @@ void CShengZiCiYuFourDialog::clearShengZiCiYuFourLayout()
 
 QList<QWidget *> CShengZiCiYuFourDialog::cells() const
 {
+    // Whoever asks for the characters gets every one in place.
+    const_cast<StagedItems &>(m_staged).placeAll();
     return PageLayoutTools::widgets(m_characterLayout);
 }
 
@@ -238,8 +241,11 @@ void CShengZiCiYuFourDialog::importShengZiCiYuFourValue(QString strJsonDir)
         info.font = WordMarkup::characterFromPage(c.font, c.py);
         m_characterList << info;
     }
+    // About two screens of characters at once (five to a line).
+    m_staged.begin(ui->widget_shengzi_four, 2 * StagedItems::kFirstScreen);
     for (const struZiCiInfo &info : qAsConst(m_characterList))
-        addShengZiWidget(info);
+        m_staged.add([this, info] { addShengZiWidget(info); });
+    m_staged.end();
 }
 
 void CShengZiCiYuFourDialog::setShengZiCiYuFourValue(QString strJsonDir)

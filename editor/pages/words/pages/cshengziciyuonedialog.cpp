@@ -279,8 +279,10 @@ void CShengZiCiYuOneDialog::importShengZiCiYuOneValue(QString strJsonDir)
         m_ziCiList << info;
     }
     showIntroPage(data.txt, data.modalImg, data.bg, strJsonDir);
+    m_staged.begin(m_rowArea, StagedItems::kFirstScreen);
     for (const struZiCiInfo &info : qAsConst(m_ziCiList))
-        addCiZuWidget(info);
+        m_staged.add([this, info] { addCiZuWidget(info); });
+    m_staged.end();
 }
 
 void CShengZiCiYuOneDialog::setShengZiCiYuOneValue(QString strJsonDir)

@@ -18,7 +18,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -88,14 +91,36 @@ void CShengZiCiYuThreeDialog::clearShengZiCiYuThreeLayout()
         w->setVisible(pc);
     ui->comboBox->setCurrentIndex(0);
     m_supplement.clear(WordLooks::smallUploadImage());
+    m_staged.drop();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_pageLayout);
+    m_staged.clearLater(m_pageLayout);
 }
 
 QList<QWidget *> CShengZiCiYuThreeDialog::groupFrames() const
 {
+    // Whoever asks for the groups gets every group and word in place.
+    const_cast<StagedItems &>(m_staged).placeAll();
     return PageLayoutTools::widgets(m_pageLayout);
+}
+
+void CShengZiCiYuThreeDialog::addGroups(const QList<struFenZuInfo> &groups)
+{
+    // A group, then its words one by one: the first screen holds a group or two.
+    m_staged.begin(ui->frame_ciyu_three, StagedItems::kFirstScreen);
+    for (const struFenZuInfo &group : groups) {
+        struFenZuInfo frame = group;
+        frame.words.clear();
+        auto made = std::make_shared<QPointer<QWidget>>();
+        m_staged.add([this, frame, made] { *made = addFenZuWidget(frame); });
+        for (const struCiYuYinPin &word : group.words) {
+            m_staged.add([this, word, made] {
+                if (*made)
+                    addDanGeCiYuWidget(*made, word);
+            });
+        }
+    }
+    m_staged.end();
 }
 
 QWidget *CShengZiCiYuThreeDialog::wordArea(QWidget *group) const
@@ -359,16 +384,14 @@ void CShengZiCiYuThreeDialog::importShengZiCiYuThreeValue(QString strJsonDir)
         ui->comboBox->setCurrentIndex(data.column - 1);
     m_iComboIndex = ui->comboBox->currentIndex();
     m_supplement.show(data.txt, data.img, WordLooks::smallUploadImage());
-    for (const struFenZuInfo &group : qAsConst(m_fenZuList))
-        addFenZuWidget(group);
+    addGroups(m_fenZuList);
 }
 
 void CShengZiCiYuThreeDialog::importYdShengZiCiYuThreeValue(QString strJsonDir)
 {
     const CiYuThreePageData data = CiYuThreePageData::readMobile(readPageData(strJsonDir));
     m_fenZuList = data.groups;
-    for (const struFenZuInfo &group : qAsConst(m_fenZuList))
-        addFenZuWidget(group);
+    addGroups(m_fenZuList);
 }
 
 void CShengZiCiYuThreeDialog::setShengZiCiYuThreeValue(QString strJsonDir)

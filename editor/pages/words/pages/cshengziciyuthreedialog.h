@@ -31,6 +31,8 @@ public:
     QLineEdit *groupNumberEdit(QWidget *group) const;
     QLabel *addWordLabel(QWidget *group) const;
     QWidget *addFenZuWidget(const struFenZuInfo &info);
+    // The groups read from a page, the first screen of them at once.
+    void addGroups(const QList<struFenZuInfo> &groups);
     QWidget *addDanGeCiYuWidget(QWidget *group, const struCiYuYinPin &word);
     // The groups as the save writes them: numbered by their edits, sorted by number.
     QList<struFenZuInfo> getFenZuList();

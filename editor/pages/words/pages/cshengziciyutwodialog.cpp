@@ -265,8 +265,10 @@ void CShengZiCiYuTwoDialog::importShengZiCiYuTwoValue(QString strJsonDir)
         m_groups << group;
     }
     showIntroPage(data.txt, data.modalImg, data.bg, strJsonDir);
+    m_staged.begin(m_rowArea, StagedItems::kFirstScreen);
     for (const struZiCiTwoInfo &group : qAsConst(m_groups))
-        addCiZuWidget(group);
+        m_staged.add([this, group] { addCiZuWidget(group); });
+    m_staged.end();
 }
 
 void CShengZiCiYuTwoDialog::setShengZiCiYuTwoValue(QString strJsonDir)

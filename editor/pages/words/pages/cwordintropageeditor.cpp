@@ -49,14 +49,17 @@ void CWordIntroPageEditor::setUpIntroPage(QWidget *rowArea, const QString &suppl
 
 QList<QWidget *> CWordIntroPageEditor::rows() const
 {
+    // Whoever asks for the rows gets every row in place.
+    const_cast<StagedItems &>(m_staged).placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 
 void CWordIntroPageEditor::clearFlowLayout()
 {
+    m_staged.drop();
     m_drag.clear();
     m_audioLabel = m_audioDeleteLabel = nullptr;
-    PageLayoutTools::clearLayoutLater(m_flowLayout);
+    m_staged.clearLater(m_flowLayout);
 }
 
 void CWordIntroPageEditor::resetPage()

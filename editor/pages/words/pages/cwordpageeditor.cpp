@@ -47,10 +47,19 @@ void CWordPageEditor::editSelectionChanged()
 
 bool CWordPageEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    m_focus.focusEvent(watched, event);
+    // Only presses, and the moves and releases of a drag, are acted on: the many other events
+    // of the watched widgets (a page shows hundreds) pass without a look at names and roles.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+        m_focus.focusEvent(watched, event);
+        return false;
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
         return false;
+    // A press acts on the whole list: a new item goes after every item, a drag among them all.
+    if (type == QEvent::MouseButtonPress)
+        m_staged.placeAll(false);
     const QString name = watched->objectName();
     if (ControlRole::is(watched, kMoveAction)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
