@@ -1,8 +1,8 @@
 #include "application.h"
 #include "browserlibrary.h"
+#include "fontsubstitution.h"
 #include "vemocefapp.h"
 #include "vemocefviewa.h"
-#include "audiosession.h"
 #include "programfiles.h"
 #include "tamberlin_res.h"
 #include "vemomainwindow.h"
@@ -29,7 +29,10 @@ void swapInNewUpdater()
 
 int main(int argc, char *argv[])
 {
-    startAudioSessionThread(nullptr);
+    // The font configuration is read on a thread while the application object is made. The
+    // audio watcher comes later, from the shown main window: loading the sound library now
+    // would hold up the loading of the platform's plugins.
+    FontSubstitution::prepare();
 
     BrowserLibrary::enableHighDpiSupport();
     // A helper process of the browser returns here with the library's exit code.

@@ -9,6 +9,7 @@
 #include "userdatalocation.h"
 #include "xmlsettings.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
@@ -52,7 +54,6 @@ bool peerIsSameUser(QLocalSocket *socket)
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    FontSubstitution::install();
     setApplicationVersion(QStringLiteral("2.3.0.2"));
     if (homePageUrls[1].isEmpty())
         homePageUrls[1] = ServiceSettings::instance().homePage();
@@ -71,10 +72,25 @@ Application::Application(int &argc, char **argv)
     m_networkStateListener->listen();
 
     connect(this, &QCoreApplication::aboutToQuit, this, &Application::onAboutToQuit);
+
+    // Last, as nothing before needs a font: a font configuration read ahead on its thread
+    // (FontSubstitution::prepare) has had the most time.
+    FontSubstitution::install();
+    // Meanwhile the image format plugins are loaded on a thread: the first picture read
+    // (the shadow of the main window) would otherwise load every one of them first.
+    m_imageFormatLoader = std::thread([]() {
+        QByteArray png = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader(&buffer).canRead();
+    });
 }
 
 Application::~Application()
 {
+    if (m_imageFormatLoader.joinable())
+        m_imageFormatLoader.join();
     delete m_networkStateListener;
     m_networkStateListener = nullptr;
     // The settings object is meant to outlive everything that may still read it.

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <thread>
+
 class NetworkStateListener;
 class QLocalServer;
 class QLocalSocket;
@@ -67,4 +69,5 @@ private:
     void handleRequest(QLocalSocket *socket);
 
     QHash<QLocalSocket *, QByteArray> m_pendingRequests;
+    std::thread m_imageFormatLoader;
 };

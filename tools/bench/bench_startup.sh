@@ -4,8 +4,10 @@
 # Usage: bench_startup.sh BUILD_DIR [ROUNDS]   (vemo and bench_bare_webview built there, Release;
 #        run by hand, not by ctest). PLATFORM=xcb runs both under a fresh Xvfb instead of offscreen.
 # The home page is served on loopback (tools/bench/startup.py); vemo takes it as its online
-# home page, and "localhost" as the host of its network probe, so it starts online. Each
-# vemo run gets a fresh program folder copy's user data and runtime folder.
+# home page, and "localhost" as the host of its network probe, so it starts online. Both
+# come through the environment, which the bare view ignores: both programs are started alike
+# (through env, vemo's start took some milliseconds more). Each vemo run gets a fresh
+# program folder copy's user data and runtime folder.
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,7 +25,7 @@ cp "$build/bin/libvemo_video_engine.so" "$work/prog/"
 
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work
 export QTWEBENGINE_DISABLE_SANDBOX=1
-export VEMO_SERVICES_INI=$work/services.ini
+export VEMO_SERVICES_INI=$work/services.ini VEMO_PLATFORM_PROBE_HOST=localhost
 : > "$VEMO_SERVICES_INI"
 if [ "${PLATFORM:-offscreen}" = xcb ]; then
   display=:$((90 + RANDOM % 100))
@@ -36,7 +38,8 @@ else
   export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 fi
 
-# The page address reaches vemo as its home page setting; bare gets it on its command line.
+# The page address reaches vemo as its home page setting (startup.py puts it in the
+# environment); bare gets it on its command line.
 /usr/bin/python3 "$here/startup.py" "$rounds" \
   "bare=$build/bin/bench_bare_webview {url}" \
-  "vemo=env VEMO_PLATFORM_HOME_PAGE={url} VEMO_PLATFORM_PROBE_HOST=localhost $work/prog/vemo"
+  "vemo=$work/prog/vemo"

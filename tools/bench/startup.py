@@ -2,7 +2,8 @@
 """Start-up benchmark driver: process start to the first painted page, interleaved.
 
 Usage: startup.py ROUNDS NAME=COMMAND... (each COMMAND one shell word list, with {url} for
-the page address; the environment is passed on as it is)
+the page address; the environment is passed on as it is, with the page address added as
+VEMO_PLATFORM_HOME_PAGE, so that no program needs a wrapper such as env to get it)
 
 Serves one page on a free loopback port. The page, once loaded, waits for two animation
 frames (the second runs only after the first frame was drawn) and then asks for "/painted".
@@ -110,7 +111,7 @@ def main():
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = 'http://127.0.0.1:%d/home.html' % server.server_address[1]
-    os.environ['VEMO_BENCH_PAGE'] = url
+    os.environ['VEMO_PLATFORM_HOME_PAGE'] = url
     results = {name: [] for name, _ in programs}
     for r in range(rounds):
         order = programs[r % len(programs):] + programs[:r % len(programs)]

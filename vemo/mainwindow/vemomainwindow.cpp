@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 // The window itself: construction, frame, size and placement, the masks, the editor container
 // and the progress indicator. Page calls, courses and transfers have files of their own.
@@ -172,10 +173,6 @@ VEMOMainWindow::VEMOMainWindow(QWidget *parent) : DropShadowWindow(parent), ui(n
 
     setWindowIcon(QIcon(QStringLiteral(":/resources/images/logo.png")));
     ui->toolButton_windowIcon->setIcon(QIcon(QStringLiteral(":/resources/images/logo_2.png")));
-
-    // Outside the trace: a build without debug output drops the whole expression.
-    const bool watching = startAudioSessionThread(nullptr);
-    qDebug() << "registerSessionNotification() returns " << watching;
 }
 
 VEMOMainWindow::~VEMOMainWindow()
@@ -455,6 +452,21 @@ void VEMOMainWindow::reportWindowState()
     const int state = isMaximized() ? 1 : 0;
     callPageFunctionIfDefined(QStringLiteral("jsSetWindowState"), QString::number(state));
     m_cefView->sendProcessMessage(QStringLiteral("WindowStateChanged"), {state});
+}
+
+void VEMOMainWindow::showEvent(QShowEvent *event)
+{
+    DropShadowWindow::showEvent(event);
+    if (m_audioWatcherAsked)
+        return;
+    m_audioWatcherAsked = true;
+    // From the event loop: its thread loads the sound library, which would hold up any library
+    // the first paint still loads. The page is not loaded yet then: no sound comes before.
+    QTimer::singleShot(0, this, []() {
+        // Outside the trace: a build without debug output drops the whole expression.
+        const bool watching = startAudioSessionThread(nullptr);
+        qDebug() << "registerSessionNotification() returns " << watching;
+    });
 }
 
 void VEMOMainWindow::closeEvent(QCloseEvent *event)

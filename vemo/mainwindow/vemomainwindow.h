@@ -141,6 +141,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The first show starts the audio watcher (startAudioSessionThread).
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -197,4 +199,5 @@ private:
     AliPlayerDialog *m_aliPlayerDialog = nullptr;
     QPointer<VEMOBoardView> m_boardView;
     QPointer<VEMOCaptureScreenView> m_captureView;
+    bool m_audioWatcherAsked = false;
 };

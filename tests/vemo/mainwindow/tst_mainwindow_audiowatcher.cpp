@@ -42,7 +42,9 @@ private slots:
         Volumes::setVolumeListOverride([]() { return QList<VolumeInfo>(); });
 
         VEMOMainWindow window;
-        QTRY_VERIFY2_WITH_TIMEOUT(g_connects > 0, "the main window started no audio watcher", 60000);
+        // The watcher starts once the window is shown, after its first paint's work.
+        window.show();
+        QTRY_VERIFY2_WITH_TIMEOUT(g_connects > 0, "the shown main window started no audio watcher", 60000);
         Volumes::setVolumeListOverride({});
         SoundServer::setFactory({});
     }

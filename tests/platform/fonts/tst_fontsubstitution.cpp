@@ -1,0 +1,63 @@
+#include "fontsubstitution.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QtTest>
+
+// The font configuration read ahead on its thread, before the application object as vemo
+// does it: install() waits for it and maps the forms' font as without it.
+class TestFontSubstitution : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        FontSubstitution::install();
+        // A second call only waits for nothing.
+        FontSubstitution::install();
+    }
+
+    void formFamilyIsMapped_data()
+    {
+        QTest::addColumn<QString>("family");
+        for (const QString &family : FontSubstitution::formFamilies())
+            QTest::newRow(qPrintable(family)) << family;
+    }
+
+    void formFamilyIsMapped()
+    {
+        QFETCH(QString, family);
+        if (QFontDatabase().hasFamily(family))
+            QSKIP("the form font itself is installed here");
+        QStringList expected;
+        for (const QString &substitute : FontSubstitution::substitutes())
+            expected << substitute.toLower();   // Qt keeps the names in lower case
+        QCOMPARE(QFont::substitutes(family), expected);
+
+        QString installed;
+        for (const QString &substitute : FontSubstitution::substitutes()) {
+            if (QFontDatabase().hasFamily(substitute)) {
+                installed = substitute;
+                break;
+            }
+        }
+        if (installed.isEmpty())
+            QSKIP("no substitute font installed here");
+        QFont font(family);
+        font.setPixelSize(20);
+        QCOMPARE(QFontInfo(font).family(), installed);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    FontSubstitution::prepare();
+    FontSubstitution::prepare();
+    QGuiApplication app(argc, argv);
+    TestFontSubstitution test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fontsubstitution.moc"
