@@ -120,8 +120,8 @@ def page_data(key, var, n):
     return '%s = {title:"",content:[]}' % var
 
 
-def extra_page(spec):
-    key, _, n = spec.partition(':')
+def extra_page(option):
+    key, _, n = option.partition(':')
     if key not in EXTRA_PAGES:
         raise argparse.ArgumentTypeError('no such page kind: %s (one of %s)' % (key, ', '.join(EXTRA_PAGES)))
     return key, int(n or 0)
