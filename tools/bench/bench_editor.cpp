@@ -6,6 +6,7 @@
 // "pages=<n> open_ms=<best>/<median> switches=<n> switch_ms=<per switch> first=<label> shown=<page>".
 // With --screenshot the window, course open and a page chosen, is saved as a PNG.
 #include "cdatainterface.h"
+#include "editorbench.h"
 #include "cdianzishumaindialog.h"
 #include "coursetreefile.h"
 #include "ctreewidget.h"
@@ -23,45 +24,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-QString takeOption(QStringList &args, const QString &name)
-{
-    const int at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return QString();
-    const QString value = args.at(at + 1);
-    args.erase(args.begin() + at, args.begin() + at + 2);
-    return value;
-}
-
-void press(QWidget *widget)
-{
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &down);
-}
-
-QList<QLabel *> pageLabels(CDianZiShuMainDialog *window)
-{
-    QList<QLabel *> labels;
-    for (int i = 0; i < window->neiRongLayout()->count(); ++i) {
-        if (auto *label = qobject_cast<QLabel *>(window->neiRongLayout()->itemAt(i)->widget()))
-            labels << label;
-    }
-    return labels;
-}
-
-// Opens the course and its first lesson; the first page of the lesson's last column is shown.
-void openCourse(CDianZiShuMainDialog *window)
-{
-    bOpenOrAdd = true;
-    window->openCurrentOpenFileInfoSlot();
-    auto *tree = window->findChild<CTreeWidget *>(QStringLiteral("treeWidget"));
-    if (tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0)
-        tree->itemPressedSlot(tree->topLevelItem(0)->child(0), 0);
-}
-
-} // namespace
+using namespace editorbench;
 
 int main(int argc, char **argv)
 {
@@ -71,6 +34,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
+    answerBoxes();
     const bool mobile = args.removeAll(QStringLiteral("--mobile")) > 0;
     const bool gateway = args.removeAll(QStringLiteral("--gateway")) > 0;
     const int switches = qMax(0, takeOption(args, QStringLiteral("--switches")).toInt());

@@ -7,6 +7,7 @@
 //  write_ms=<best>/<median> status_requests=<n> roundtrip=<identical|DIFFERS:files>"; load_cpu_ms is
 // the processor time of the loads, which a busy machine disturbs less than the clock.
 #include "coursetreefile.h"
+#include "editorbench.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "navigationfiles.h"
@@ -21,19 +22,14 @@
 #include <cstdio>
 #include <ctime>
 
+using namespace editorbench;
+
 namespace {
 
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 QString bestAndMedian(QList<double> ms)

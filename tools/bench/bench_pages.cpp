@@ -19,6 +19,7 @@
 #include "cdianzishumaindialog.h"
 #include "cdatainterface.h"
 #include "dialogrunner.h"
+#include "editorbench.h"
 #include "cmethodjiexi.h"
 #include "coursetreefile.h"
 #include "ctreewidget.h"
@@ -46,30 +47,9 @@
 #include <ctime>
 #include <memory>
 
+using namespace editorbench;
+
 namespace {
-
-QString takeOption(QStringList &args, const QString &name)
-{
-    const int at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return QString();
-    const QString value = args.at(at + 1);
-    args.erase(args.begin() + at, args.begin() + at + 2);
-    return value;
-}
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-void press(QWidget *widget)
-{
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &down);
-}
 
 QString han(int i)
 {
@@ -131,16 +111,6 @@ QStringList dataFilesOf(const QString &project, const QString &folderPart)
             found << path;
     }
     return found;
-}
-
-QList<QLabel *> pageLabels(CDianZiShuMainDialog *window)
-{
-    QList<QLabel *> labels;
-    for (int i = 0; i < window->neiRongLayout()->count(); ++i) {
-        if (auto *label = qobject_cast<QLabel *>(window->neiRongLayout()->itemAt(i)->widget()))
-            labels << label;
-    }
-    return labels;
 }
 
 QLabel *labelOfKey(CDianZiShuMainDialog *window, const QString &key)
@@ -229,11 +199,7 @@ int main(int argc, char **argv)
         return 2;
     }
     CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
-    // A notice (a generated page whose file its editor shows none of) must not wait for a click.
-    DialogRunner::setRunner([](QDialog *dialog) {
-        std::fprintf(stderr, "box answered: %s\n", qPrintable(dialog->windowTitle()));
-        return 0;
-    });
+    answerBoxes();
     const QString project = QFileInfo(args.at(0)).absoluteFilePath();
     const QString kind = args.at(1);
     const int count = args.at(2).toInt();
@@ -270,11 +236,7 @@ int main(int argc, char **argv)
     window.resize(1230, 672);
     window.show();
     app.processEvents();
-    bOpenOrAdd = true;
-    window.openCurrentOpenFileInfoSlot();
-    auto *tree = window.findChild<CTreeWidget *>(QStringLiteral("treeWidget"));
-    if (tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0)
-        tree->itemPressedSlot(tree->topLevelItem(0)->child(0), 0);
+    openCourse(&window);
     app.processEvents();
 
     QLabel *target = labelOfKey(&window, kind);
