@@ -113,6 +113,8 @@ private:
     void exportCopyStep();
     void importCopyStep();
     void startUnpack(void (CDzsCourseLayoutDialog::*done)());
+    // The ended unpacker's failure text ("" when none ran), the unpacker let go.
+    QString takeUnpackFailure();
     void exportDoneStep();
     void endZipTransfer(bool ok, const QString &text);
     void removeImportTempDir();

@@ -110,14 +110,19 @@ void CDzsCourseLayoutDialog::startUnpack(void (CDzsCourseLayoutDialog::*done)())
                     m_strZipTopName);
 }
 
+QString CDzsCourseLayoutDialog::takeUnpackFailure()
+{
+    if (!m_unpacker)
+        return QString();
+    const QString failure = m_unpacker->failureText();
+    m_unpacker->deleteLater();
+    m_unpacker = nullptr;
+    return failure;
+}
+
 void CDzsCourseLayoutDialog::exportDoneStep()
 {
-    QString failure;
-    if (m_unpacker) {
-        failure = m_unpacker->failureText();
-        m_unpacker->deleteLater();
-        m_unpacker = nullptr;
-    }
+    const QString failure = takeUnpackFailure();
     if (g_zipSucceeded)
         endZipTransfer(true, tr("  导出成功  "));
     else
@@ -196,12 +201,7 @@ void CDzsCourseLayoutDialog::importCopyStep()
 
 void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
 {
-    QString failure;
-    if (m_unpacker) {
-        failure = m_unpacker->failureText();
-        m_unpacker->deleteLater();
-        m_unpacker = nullptr;
-    }
+    const QString failure = takeUnpackFailure();
     if (!g_zipSucceeded) {
         endZipTransfer(false, failure);
         return;

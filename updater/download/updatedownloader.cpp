@@ -62,14 +62,7 @@ UpdateDownloader::UpdateDownloader(const QString &folder, QObject *parent)
 UpdateDownloader::~UpdateDownloader()
 {
     // Temporary files of unfinished downloads go with their items.
-    for (auto &item : m_items) {
-        if (item->manager)
-            item->manager->disconnect(this);
-        if (item->reply) {
-            item->reply->disconnect(this);
-            item->reply->abort();
-        }
-    }
+    abortAll();
 }
 
 QString UpdateDownloader::localFileName(const QUrl &url)
@@ -97,7 +90,7 @@ bool UpdateDownloader::isProgramFile(const QString &fileName)
     return programs.contains(fileName, Qt::CaseInsensitive);
 }
 
-void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
+void UpdateDownloader::abortAll()
 {
     for (auto &item : m_items) {
         if (item->manager)
@@ -107,6 +100,11 @@ void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
             item->reply->abort();
         }
     }
+}
+
+void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
+{
+    abortAll();
     m_items.clear();
     m_verified.clear();
     m_downloadSize = list.size();

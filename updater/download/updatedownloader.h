@@ -95,6 +95,8 @@ private:
     // The end of the list: every whole file takes its name, or none does.
     void settle();
     void removeItem(struDownloadItem *item);
+    // Every running download stopped and no longer heard; the items stay.
+    void abortAll();
 
     QString m_folder;
     std::vector<std::unique_ptr<struDownloadItem>> m_items;
