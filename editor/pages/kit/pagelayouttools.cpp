@@ -6,17 +6,25 @@
 
 void PageLayoutTools::clearLayoutLater(QLayout *layout)
 {
+    for (QWidget *widget : takeWidgets(layout))
+        widget->deleteLater();
+}
+
+QList<QWidget *> PageLayoutTools::takeWidgets(QLayout *layout)
+{
+    QList<QWidget *> taken;
     if (!layout)
-        return;
+        return taken;
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
-            widget->deleteLater();
+            taken << widget;
         } else if (QLayout *inner = item->layout()) {
-            clearLayoutLater(inner);
+            taken << takeWidgets(inner);
         }
         delete item;
     }
+    return taken;
 }
 
 QList<QWidget *> PageLayoutTools::widgets(const QLayout *layout)

@@ -16,6 +16,9 @@ public:
     // it is now) and deletes its widgets later: one of them may be the widget whose event is
     // being handled. Nested layouts are emptied the same way.
     static void clearLayoutLater(QLayout *layout);
+    // Takes every item out of the layout, nested layouts emptied and deleted, and returns its
+    // widgets hidden, for the caller to delete.
+    static QList<QWidget *> takeWidgets(QLayout *layout);
 
     // The layout's own widgets in layout order (spacers and nested layouts passed over).
     static QList<QWidget *> widgets(const QLayout *layout);

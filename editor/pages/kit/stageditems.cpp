@@ -1,5 +1,7 @@
 #include "stageditems.h"
 
+#include "pagelayouttools.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
@@ -86,15 +88,8 @@ void StagedItems::clearLater(QLayout *layout)
     const bool shown = owner && !owner->isHidden();
     if (shown)
         owner->hide();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            m_retired << widget;
-        } else if (QLayout *inner = item->layout()) {
-            clearLater(inner);
-        }
-        delete item;
-    }
+    for (QWidget *widget : PageLayoutTools::takeWidgets(layout))
+        m_retired << widget;
     if (shown)
         owner->show();
 }
