@@ -42,7 +42,9 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
         file.cancelWriting();
         return fail(error, QStringLiteral("cannot restrict %1: %2").arg(QDir::toNativeSeparators(path), reason));
     }
-    if (file.write(bytes) != bytes.size()) {
+    // A short text only fills QFileDevice's buffer; commit() would flush it without looking at the
+    // result (a full disk), and an empty file would take the old one's place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return fail(error, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));

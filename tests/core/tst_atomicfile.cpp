@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 static QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -27,6 +30,8 @@ private slots:
     void failureKeepsOldFile_data();
     void failureKeepsOldFile();
     void unknownCodec();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -156,6 +161,77 @@ void TestAtomicFile::unknownCodec()
     QVERIFY(!AtomicFile::writeText(file, QStringLiteral("new"), &error, QString(), "no-such-codec"));
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(file), QByteArray("old"));
+}
+
+namespace {
+// Files of this process may not grow past `bytes` while it lives (a full disk as far as a write
+// can tell: the kernel refuses the bytes past the limit with EFBIG instead of a signal).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+} // namespace
+
+void TestAtomicFile::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("writer");   // 0 writeBytes, 1 writeText with a backup, 2 writePrivateBytes
+
+    for (const int size : {100, 10000, 20000}) {
+        QTest::addRow("bytes %d", size) << size << 0;
+        QTest::addRow("text with backup %d", size) << size << 1;
+        QTest::addRow("private %d", size) << size << 2;
+    }
+}
+
+void TestAtomicFile::fullDiskKeepsOldFile()
+{
+    QFETCH(int, size);
+    QFETCH(int, writer);
+
+    const QString file = path(QStringLiteral("page/js/json.js"));
+    const QByteArray old("lx_Data = {title:\"old\"}");
+    QVERIFY(put(file, old));
+    const QString backupFile = path(QStringLiteral("backUp/json.js"));
+
+    bool written = true;
+    QString error;
+    {
+        FileSizeLimit limit(64);
+        QVERIFY(limit.ok());
+        const QByteArray bytes(size, 'x');
+        if (writer == 0)
+            written = AtomicFile::writeBytes(file, bytes, &error);
+        else if (writer == 1)
+            written = AtomicFile::writeText(file, QString::fromLatin1(bytes), &error, backupFile);
+        else
+            written = AtomicFile::writePrivateBytes(file, bytes, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(file), old);
+    // Nothing half-written is left beside the file.
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList { QStringLiteral("json.js") });
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
