@@ -370,11 +370,13 @@ private slots:
         QFETCH(int, edition);
         const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("install.ini"));
         QFile::remove(path);
-        QTest::qWait(50);   // a new time stamp, so that QSettings' file cache sees the new text
         if (!ini.isEmpty()) {
+            // QSettings keeps a file's text while its size and time stamp stay; stamps may be a
+            // second or two coarse, so each row's file gets a size of its own.
+            static int round = 0;
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(ini);
+            file.write(ini + QByteArray(++round, '\n'));
         }
         QCOMPARE(Application::currentEdition(), edition);
         QFile::remove(path);
