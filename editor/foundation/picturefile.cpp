@@ -106,7 +106,9 @@ void PictureFile::probe()
         m_error = QStringLiteral("no picture size: %1").arg(reader.errorString());
         return;
     }
-    m_scalable = reader.supportsOption(QImageIOHandler::ScaledSize);
+    // Only the JPEG decoder makes a smaller picture itself (by eighths); others that take a
+    // size to scale to decode the whole picture first.
+    m_scalable = (m_format == "jpeg" || m_format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize);
 }
 
 QSize PictureFile::shownSize(const QSize &fit) const

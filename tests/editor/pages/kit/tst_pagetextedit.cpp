@@ -176,6 +176,10 @@ void TstPageTextEdit::hostilePictures_data()
         manyShown << (qint64(i + 1) * 4096 * 4096 <= PageTextEdit::maxDocumentPixels ? "shown" : "box");
     }
     QTest::newRow("forty large pictures") << many << manyShown << PageTextEdit::maxDocumentPixels << 4096;
+    // A PNG decoder makes the whole picture, however small it is shown.
+    QTest::newRow("large pictures shown small")
+        << "<img src='large0.png' width='50'><img src='large1.png' width='50'><img src='large2.png' width='50'>"
+        << QStringList{"shown", "shown", "box"} << PageTextEdit::maxDocumentPixels << 50;
     // The decoder of a photo makes it no larger than an eighth each way of what it is.
     QTest::newRow("photo shown small") << "<img src='photo.jpg' width='100'>" << QStringList{"shown"}
                                        << qint64(400 * 300) << 100;
