@@ -81,7 +81,7 @@ CAddKeChengDialog::CAddKeChengDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->label_liulan->installEventFilter(this);
     connect(ui->comboBox_nianji, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CAddKeChengDialog::currnetIndexChangedSlot);
-    connect(ui->textEdit_gaishu, &QTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
+    connect(ui->textEdit_gaishu, &QPlainTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -12,6 +12,7 @@
 #include "editorglobals.h"
 #include "elidedlabel.h"
 #include "flowlayout.h"
+#include "picturefile.h"
 #include "projectcourserecord.h"
 #include "qftptool.h"
 #include "servicesettings.h"
@@ -22,7 +23,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QTextDocument>
@@ -213,8 +213,8 @@ void CDzsCourseLayoutDialog::showCoursePage()
         const struProjectCourse &course = m_courseList.at(i);
         bStopUpload = false;
         if (ProjectCourseRecord::isPlainFileName(course.pic)) {
-            QImage image;
-            if (!image.load(ProjectCourseRecord::coverCachePath(course.project_id, course.pic))) {
+            // The header tells whether the cover is there: no decoding of a picture of the server here.
+            if (!PictureFile::isPicture(ProjectCourseRecord::coverCachePath(course.project_id, course.pic))) {
                 const QString cacheDir = ProjectCourseRecord::coverCacheDir();
                 QDir().mkpath(cacheDir);
                 downloadProjectPic(cacheDir, course.project_id);
@@ -423,8 +423,7 @@ void CDzsCourseLayoutDialog::replaceProjectInfoSlot()
             QString path = QString::fromLatin1(kDefaultCover);
             if (ProjectCourseRecord::isPlainFileName(c.pic)) {
                 path = ProjectCourseRecord::projectFolder(c) + QStringLiteral("/vemoyw/images/") + c.pic;
-                QImage image;
-                if (!QFileInfo::exists(path) || !image.load(path))
+                if (!PictureFile::isPicture(path))
                     path = ProjectCourseRecord::coverCachePath(c.project_id, c.pic);
             }
             label->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-image:")

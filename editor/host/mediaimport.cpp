@@ -12,6 +12,7 @@
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 #include "pageeditortable.h"
+#include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
 #include "texttools.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcMedia, "vemo.editor.media", QtInfoMsg)
@@ -261,8 +261,8 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
             }
         } else if (target.transfer == MediaTargetTable::PictureTransfer) {
             const QString copy = mirror + fileName;
-            QImage picture;
-            if (mirrorPlain && picture.load(copy) && MediaFileCopy::copy(copy, path, {}, &error)) {
+            // The header tells whether the mirror holds the picture; the page decodes it when shown.
+            if (mirrorPlain && PictureFile::isPicture(copy) && MediaFileCopy::copy(copy, path, {}, &error)) {
             } else {
                 qCDebug(lcMedia) << "downloadFile:" << copy;
                 CMethodJieXi::writeSystemLog(QStringLiteral("downloadFile:%1").arg(copy));

@@ -11,6 +11,7 @@
 #include "medialibraryfolders.h"
 #include "mediaresources.h"
 #include "mirrordownload.h"
+#include "picturefile.h"
 #include "popuplook.h"
 #include "strusqlparam.h"
 
@@ -25,12 +26,13 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QImage>
-#include <QImageReader>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QRadioButton>
 #include <QSpacerItem>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 Q_LOGGING_CATEGORY(lcLibrary, "vemo.editor.media.library", QtInfoMsg)
 
@@ -38,6 +40,9 @@ namespace {
 
 // The property of a tile's choice that holds the file name (its text holds line breaks).
 const char kMediaName[] = "mediaName";
+// The property of a tile's picture that says where its thumbnail is.
+const char kThumbnailState[] = "thumbnailState";
+enum ThumbnailState { ThumbnailNone, ThumbnailComing, ThumbnailShown };
 
 const char kSearchStyle[] = "#label_search{color: #FF7A57;background-color: rgb(255, 255, 255);border:1px solid "
                             "#FF7A57;border-radius:16px;}";
@@ -120,6 +125,8 @@ CImportResourceDialog::CImportResourceDialog(QWidget *parent)
     m_pButtonGroup->setExclusive(true);
     m_pBgWidget = ui->widget_bg;
     ui->label_no_data->hide();
+    m_thumbnails = new QThreadPool(this);
+    m_thumbnails->setMaxThreadCount(2);
 
     makePageBar();
 
@@ -477,25 +484,58 @@ QString CImportResourceDialog::localPicture(const QString &subFolder, const QStr
 void CImportResourceDialog::loadThumbnail(QLabel *picture, const QString &path)
 {
     // The thumbnail is drawn from the file, not named in a style sheet, so no file name can end
-    // the style.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (size.isValid()) {
-        size.scale(97, 50, Qt::KeepAspectRatio);
-        reader.setScaledSize(size);
-    }
-    const QImage image = reader.read();
-    if (!image.isNull())
-        picture->setPixmap(QPixmap::fromImage(image));
+    // the style. It is decoded in the dialog's own threads at the tile's size, so the dialog
+    // answers while the pictures come; a picture beyond the bound gets a word instead.
+    if (picture->property(kThumbnailState).toInt() != ThumbnailNone)
+        return;
+    picture->setProperty(kThumbnailState, ThumbnailComing);
+    const QSize fit = picture->size();
+    auto *watcher = new QFutureWatcher<Thumbnail>(picture);
+    connect(watcher, &QFutureWatcherBase::finished, picture, [picture, watcher] {
+        watcher->deleteLater();
+        const Thumbnail thumbnail = watcher->result();
+        if (thumbnail.missing) {
+            // Not in the mirror yet: the download's end asks again.
+            picture->setProperty(kThumbnailState, ThumbnailNone);
+            return;
+        }
+        picture->setProperty(kThumbnailState, ThumbnailShown);
+        if (!thumbnail.image.isNull()) {
+            picture->setPixmap(QPixmap::fromImage(thumbnail.image));
+            return;
+        }
+        picture->setText(thumbnail.tooLarge ? tr("图片太大") : tr("无法预览"));
+        picture->setToolTip(picture->text());
+    });
+    watcher->setFuture(QtConcurrent::run(m_thumbnails, [path, fit] {
+        Thumbnail thumbnail;
+        const QFileInfo info(path);
+        if (!info.exists() || (info.isFile() && info.size() == 0)) {
+            thumbnail.missing = true;
+            return thumbnail;
+        }
+        PictureFile file(path);
+        thumbnail.tooLarge = file.isPicture() && file.decodeCost(fit) > PictureFile::defaultMaxPixels;
+        if (!thumbnail.tooLarge)
+            thumbnail.image = file.read(fit);
+        // A small picture fills the tile as before.
+        if (!thumbnail.image.isNull() && thumbnail.image.width() < fit.width() && thumbnail.image.height() < fit.height())
+            thumbnail.image = thumbnail.image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (thumbnail.image.isNull()) {
+            qCWarning(lcLibrary) << "media library picture not shown:" << path
+                                 << (thumbnail.tooLarge ? QStringLiteral("too large") : file.error());
+            CMethodJieXi::writeSystemLog(QStringLiteral("media library picture %1 not shown: %2")
+                                             .arg(path, thumbnail.tooLarge ? QStringLiteral("too large") : file.error()));
+        }
+        return thumbnail;
+    }));
 }
 
 void CImportResourceDialog::refreshThumbnails()
 {
     for (QWidget *tile : tiles()) {
         for (QLabel *picture : tile->findChildren<QLabel *>()) {
-            if (picture->objectName().startsWith(QLatin1String("label_tupian_"))
-                && picture->pixmap(Qt::ReturnByValue).isNull())
+            if (picture->objectName().startsWith(QLatin1String("label_tupian_")))
                 loadThumbnail(picture, localPicture(m_listSubFolder, picture->property(kMediaName).toString()));
         }
     }
@@ -640,6 +680,8 @@ void CImportResourceDialog::updatePageBar()
 
 void CImportResourceDialog::clearGrid()
 {
+    // Thumbnails of the tiles that go are not decoded any more.
+    m_thumbnails->clear();
     QGridLayout *grid = ui->gridLayout_resource;
     while (QLayoutItem *item = grid->takeAt(0)) {
         if (QWidget *tile = item->widget()) {
@@ -673,8 +715,8 @@ void CImportResourceDialog::confirm()
             continue;
         }
         if (m_listPictures) {
-            QImage picture;
-            if (!picture.load(localPicture(m_listSubFolder, name))) {
+            // The header tells whether the copy is a picture; the page decodes it when shown.
+            if (!PictureFile::isPicture(localPicture(m_listSubFolder, name))) {
                 // Closing now must not hand over the choice of an earlier request.
                 g_dialogConfirmed = false;
                 DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));

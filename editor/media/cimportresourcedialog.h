@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -24,6 +25,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
+class QThreadPool;
 struct struSqlParam;
 
 // Replaces g_chosenResourceList with the files of one choice.
@@ -81,6 +83,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A tile's thumbnail as its thread decoded it.
+    struct Thumbnail
+    {
+        QImage image;
+        bool missing = false;    // not in the mirror (yet)
+        bool tooLarge = false;   // beyond the bound (otherwise: no picture that is read)
+    };
+
     // One list on screen: which request made it, what it shows and where its files are.
     struct List
     {
@@ -175,4 +185,5 @@ private:
     QLabel *m_nextPage = nullptr;
     QLabel *m_pageLabel = nullptr;
     int m_tileCount = 0;           // names the tiles
+    QThreadPool *m_thumbnails = nullptr;   // decodes the thumbnails of the tiles shown
 };

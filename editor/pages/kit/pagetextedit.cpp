@@ -2,19 +2,22 @@
 
 #include "cmethodjiexi.h"
 #include "mediatargettable.h"
+#include "picturefile.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QtMath>
 #include <QUrl>
 
 #include <functional>
@@ -36,6 +39,17 @@ void logRefused(const QString &name, const QString &why)
     CMethodJieXi::writeSystemLog(QStringLiteral("picture of page text not shown: %1 (%2)").arg(name, why));
 }
 
+// What a picture beyond the field's budget shows: a grey box where it stands.
+QImage placeholder()
+{
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(QColor(0xdc, 0xdc, 0xdc));
+    QPainter painter(&image);
+    painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+    painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+    return image;
+}
+
 // The document of a page text field: it loads every resource itself, and only pictures of the
 // page. Style sheets and other documents named by markup load nothing.
 class PageDocument : public QTextDocument
@@ -45,6 +59,7 @@ public:
         : QTextDocument(parent)
         , m_folder(std::move(folder))
     {
+        connect(this, &QTextDocument::contentsChange, this, [this] { m_namesKnown = false; });
     }
 
 protected:
@@ -60,31 +75,116 @@ protected:
                                                                     : QString();
         const QString file = text.isEmpty() ? QString() : PageTextEdit::pagePicture(text, m_folder());
         if (file.isEmpty()) {
-            const QString shown = text.isEmpty() ? name.toString() : text;
-            if (!m_refused.contains(shown)) {
-                m_refused.insert(shown);
-                logRefused(shown, QStringLiteral("not a file of the page"));
-            }
+            refuse(text.isEmpty() ? name.toString() : text, QStringLiteral("not a file of the page"));
             return nothingShown();
         }
+        knowNames();
+        const QSize fit = m_names.value(name);
         const QFileInfo info(file);
         const QString key = file + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
-                            + QString::number(info.lastModified().toMSecsSinceEpoch());
-        const auto cached = m_pictures.constFind(key);
-        if (cached != m_pictures.constEnd())
-            return *cached;
-        QImage image = PageTextEdit::boundedPicture(file);
-        if (image.isNull())
+                            + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
+                            + QString::number(fit.width()) + QLatin1Char('x') + QString::number(fit.height());
+        const auto cached = m_pictures.constFind(name);
+        if (cached != m_pictures.constEnd() && cached->key == key)
+            return cached->picture;
+        m_pictures.remove(name);
+
+        PictureFile picture(file, PageTextEdit::maxPictureBytes, PictureFile::NoLink);
+        QImage image;
+        qint64 cost = 0;
+        if (!picture.isPicture()) {
+            logRefused(file, picture.error());
+        } else if ((cost = picture.decodeCost(fit)) > PageTextEdit::maxDocumentPixels - spent()) {
+            // Within the bound alone but not with the pictures shown already.
+            refuse(file, QStringLiteral("%1 x %2 pixels, beyond the %3 pixels the field decodes in all")
+                             .arg(picture.size().width())
+                             .arg(picture.size().height())
+                             .arg(PageTextEdit::maxDocumentPixels));
+            const QPixmap box = QPixmap::fromImage(placeholder());
+            m_pictures.insert(name, Picture{key, box, 0, true});
+            return box;
+        } else {
+            image = picture.read(fit, PageTextEdit::maxPicturePixels);
+            if (image.isNull())
+                logRefused(file, picture.error());
+        }
+        if (image.isNull()) {
             image = nothingShown();
-        if (m_pictures.size() > 64)
-            m_pictures.clear();
-        m_pictures.insert(key, image);
-        return image;
+            cost = 0;
+        }
+        // Kept as the text layout draws it: it would otherwise convert the picture at each use.
+        const QPixmap shown = QPixmap::fromImage(image);
+        m_pictures.insert(name, Picture{key, shown, cost, false});
+        return shown;
     }
 
 private:
+    struct Picture
+    {
+        QString key;
+        QPixmap picture;
+        qint64 cost = 0;
+        bool overBudget = false;   // tried again when the text changes
+    };
+
+    void refuse(const QString &shown, const QString &why)
+    {
+        if (m_refused.contains(shown))
+            return;
+        m_refused.insert(shown);
+        logRefused(shown, why);
+    }
+
+    // The pixels the pictures kept cost to decode.
+    qint64 spent() const
+    {
+        qint64 sum = 0;
+        for (const Picture &picture : m_pictures)
+            sum += picture.cost;
+        return sum;
+    }
+
+    // The pictures the text names now, each with the largest size it is shown at (empty: its
+    // own size); pictures it no longer names leave the cache and the budget.
+    void knowNames()
+    {
+        if (m_namesKnown)
+            return;
+        m_namesKnown = true;
+        m_names.clear();
+        QSet<QUrl> natural;
+        for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat())
+                    continue;
+                const QTextImageFormat image = format.toImageFormat();
+                const QUrl url(image.name());
+                const int width = qCeil(image.width());
+                const int height = qCeil(image.height());
+                if (width <= 0 && height <= 0)
+                    natural.insert(url);
+                // One side given: the other follows the picture's shape.
+                const QSize size(width > 0 ? width : kOpenSide, height > 0 ? height : kOpenSide);
+                m_names.insert(url, m_names.value(url, QSize(0, 0)).expandedTo(size));
+            }
+        }
+        for (const QUrl &url : qAsConst(natural))
+            m_names.insert(url, QSize());
+        for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+            if (m_names.contains(it.key()) && !it->overBudget)
+                ++it;
+            else
+                it = m_pictures.erase(it);
+        }
+    }
+
+    static constexpr int kOpenSide = 1 << 20;
+
     std::function<QString()> m_folder;
-    QHash<QString, QImage> m_pictures;
+    QHash<QUrl, Picture> m_pictures;
+    QHash<QUrl, QSize> m_names;
+    bool m_namesKnown = false;
     QSet<QString> m_refused;
 };
 
@@ -147,26 +247,12 @@ QString PageTextEdit::pagePicture(const QString &name, const QString &folder)
     return real;
 }
 
-QImage PageTextEdit::boundedPicture(const QString &file)
+QImage PageTextEdit::boundedPicture(const QString &file, const QSize &fit)
 {
-    const qint64 bytes = QFileInfo(file).size();
-    if (bytes > maxPictureBytes) {
-        logRefused(file, QStringLiteral("%1 bytes, more than %2").arg(bytes).arg(maxPictureBytes));
-        return QImage();
-    }
-    QImageReader reader(file);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
-        logRefused(file, QStringLiteral("no picture size: %1").arg(reader.errorString()));
-        return QImage();
-    }
-    if (qint64(size.width()) * size.height() > maxPicturePixels) {
-        logRefused(file, QStringLiteral("%1 x %2 pixels, more than %3").arg(size.width()).arg(size.height()).arg(maxPicturePixels));
-        return QImage();
-    }
-    QImage image = reader.read();
+    PictureFile picture(file, maxPictureBytes, PictureFile::NoLink);
+    const QImage image = picture.read(fit, maxPicturePixels);
     if (image.isNull())
-        logRefused(file, reader.errorString());
+        logRefused(file, picture.error());
     return image;
 }
 

@@ -10,7 +10,10 @@ class QMimeData;
 // the program's own (":/...") or a file of the page's own folder, named bare or by a path whose
 // real place lies inside that folder, and only below a size bound. Anything else (an absolute
 // path elsewhere, "..", a device, a remote or data address) loads nothing; the text shows without
-// it and the log says why.
+// it and the log says why. A picture is read from the file the field opened itself and only in
+// a raster format (an SVG would load other files), decoded at the size it is shown, and the
+// pictures of one field decode no more than maxDocumentPixels in all: further ones show as a
+// grey box, and the log names them.
 //
 // Pasting stays inside the page as well: a field that takes no rich text (acceptRichText false)
 // gets the pasted text alone; a rich field keeps the pasted formatting but no picture that is
@@ -25,6 +28,8 @@ public:
     // The largest picture a field decodes: bytes of the file and pixels of the picture.
     static constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
     static constexpr qint64 maxPicturePixels = 4096 * 4096;
+    // The pixels all pictures a field shows may take to decode.
+    static constexpr qint64 maxDocumentPixels = 2 * maxPicturePixels;
 
     // The folder of the page on screen (the column folder and the page's first part); "" when no
     // page is open.
@@ -37,9 +42,9 @@ public:
     // a bare file name in the folder, a path (or file: address) whose real place is a file
     // inside the folder; "" for any other name.
     static QString pagePicture(const QString &name, const QString &folder);
-    // The picture of a file pagePicture() gave, decoded only when within the bounds; a null
-    // image (and a log line) otherwise.
-    static QImage boundedPicture(const QString &file);
+    // The picture of a file pagePicture() gave, shown within fit (empty: its own size), decoded
+    // only when within the bounds; a null image (and a log line) otherwise.
+    static QImage boundedPicture(const QString &file, const QSize &fit = QSize());
     // Text for a plain field: the pasted text without object marks.
     static QString plainText(QString text);
     // Markup for a rich field: the pasted markup without the pictures that are not files of

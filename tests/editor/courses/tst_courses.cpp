@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QScrollBar>
 
 #include "caddkechengdialog.h"
@@ -146,6 +149,7 @@ private slots:
     void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
+    void summaryTakesPastedMarkupAsText();
     void failedCourseRowsAreReported_data();
     void failedCourseRowsAreReported();
     void noContentPageShowsOnlyThePicture();
@@ -812,7 +816,7 @@ void TestCourses::summaryIsBoundedWhereItIsTyped()
     CAddKeChengDialog dialog;
     dialog.InitKeChengDialog(-1);
     dialog.show();
-    QTextEdit *edit = dialog.form()->textEdit_gaishu;
+    QPlainTextEdit *edit = dialog.form()->textEdit_gaishu;
     edit->setPlainText(before);
     QTextCursor cursor = edit->textCursor();
     if (at < 0)
@@ -834,6 +838,29 @@ void TestCourses::summaryIsBoundedWhereItIsTyped()
     projectCourse.summary = QString(5000, 'x');
     dialog.InitKeChengDialog(0);
     QCOMPARE(edit->toPlainText().size(), 5000);
+}
+
+// Markup pasted into the description names no file the field opens: a picture of it leaves
+// neither a picture nor its object mark, only the text.
+void TestCourses::summaryTakesPastedMarkupAsText()
+{
+    QTemporaryDir outside;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(outside.filePath(QStringLiteral("secret.png"))));
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("甲<img src=\"%1\">乙").arg(outside.filePath(QStringLiteral("secret.png"))));
+    mime->setText(QStringLiteral("甲乙"));
+    QApplication::clipboard()->setMimeData(mime);
+    auto *edit = dialog.form()->textEdit_gaishu;
+    edit->paste();
+    QCOMPARE(edit->toPlainText(), QStringLiteral("甲乙"));
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            QVERIFY(!it.fragment().charFormat().isImageFormat());
+    }
 }
 
 // A course row the platform did not write is reported: the new course's row (6023, sent when

@@ -8,6 +8,7 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "folderchoice.h"
+#include "picturefile.h"
 #include "pageeditortable.h"
 #include "testftpserver.h"
 
@@ -19,7 +20,55 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 using namespace LibraryFixture;
+
+namespace {
+
+QByteArray svgNaming(const QString &name)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"64\" height=\"64\"><image xlink:href=\"%1\" width=\"64\" height=\"64\"/></svg>")
+        .arg(name)
+        .toUtf8();
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk(QByteArray &png, const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray chunk = type + data;
+    QDataStream stream(&png, QIODevice::Append);
+    stream << quint32(data.size());
+    stream.writeRawData(chunk.constData(), chunk.size());
+    stream << crc32(chunk);
+}
+
+// A PNG file that claims width x height pixels (grey, one bit each) and holds hardly any: a
+// header is all a size check reads.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header;
+    QDataStream(&header, QIODevice::WriteOnly) << width << height << quint8(1) << quint8(0) << quint8(0)
+                                               << quint8(0) << quint8(0);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}
+
+} // namespace
 
 class TstCImportResourceDialog : public QObject
 {
@@ -53,6 +102,15 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QImage outside(8, 8, QImage::Format_RGB32);
+        outside.fill(Qt::red);
+        QVERIFY(outside.save(m_dir.filePath("outside.png")));
+        QImage large(4096, 4096, QImage::Format_Mono);
+        large.fill(1);
+        QVERIFY(large.save(m_dir.filePath("large.png")));
+        QImage photo(3200, 2400, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QVERIFY(photo.save(m_dir.filePath("photo.jpg"), "JPEG"));
         m_working = QDir::currentPath();
         DialogRunner::setRunner([this](QDialog *box) {
             if (auto *label = box->findChild<QLabel *>("label_message"))
@@ -219,7 +277,7 @@ private slots:
         QCOMPARE(QPoint(column, row), QPoint(0, 1));
         QCOMPARE(choice(list.at(7))->text(), QString("一二三四五六七八\n九十abcdef\nghij.png"));
         QVERIFY(qobject_cast<QRadioButton *>(choice(list.at(0))));
-        QVERIFY(!thumbnail(list.at(0))->pixmap(Qt::ReturnByValue).isNull());
+        QTRY_VERIFY(!thumbnail(list.at(0))->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(thumbnail(list.at(7))->pixmap(Qt::ReturnByValue).isNull());   // not in the mirror
         QVERIFY(child(dialog(), "label_no_data")->isHidden());
 
@@ -276,6 +334,70 @@ private slots:
         }
         QCOMPARE(got, handed);
         QVERIFY(tiles(dialog()).isEmpty());
+    }
+
+    // Pictures of the library that would reach other files or cost more than a tile may: each
+    // tile ends with its thumbnail or a word, and the decoders produce no more than the bound.
+    void hostileThumbnails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("word");       // on each tile; empty: the thumbnail shows
+        QTest::addColumn<qint64>("maxDecoded");  // pixels decoded for the whole page
+
+        QTest::newRow("svg naming a picture outside") << "svg" << 1 << "无法预览" << qint64(0);
+        QTest::newRow("pipe under a picture's name") << "pipe" << 1 << "无法预览" << qint64(0);
+        QTest::newRow("huge picture") << "huge" << 1 << "图片太大" << qint64(0);
+        QTest::newRow("a page of huge pictures") << "huge" << int(CImportResourceDialog::pageSize) << "图片太大"
+                                                 << qint64(0);
+        QTest::newRow("large picture") << "large" << 1 << "" << qint64(4096) * 4096;
+        // Decoded by its decoder at an eighth each way at most.
+        QTest::newRow("photo") << "photo" << 3 << "" << qint64(3) * 400 * 300;
+    }
+    void hostileThumbnails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        QFETCH(QString, word);
+        QFETCH(qint64, maxDecoded);
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("p%1.png").arg(i);
+            const QString path = mirror(m_list) + name;
+            names << name;
+            QVERIFY(QDir().mkpath(mirror(m_list)));
+            if (kind == "svg") {
+                QVERIFY(writeFile(path, svgNaming(m_dir.filePath("outside.png"))));
+            } else if (kind == "pipe") {
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                // Turned away by a look that cannot wait before any tile is given it.
+                QCOMPARE(PictureFile(path).error(), QStringLiteral("not a regular file"));
+            } else if (kind == "huge") {
+                QVERIFY(writeFile(path, pngHeader(20000, 20000)));
+            } else {
+                QVERIFY(QFile::copy(m_dir.filePath(kind == "large" ? "large.png" : "photo.jpg"), path));
+            }
+        }
+        setRows(names);
+        const qint64 before = PictureFile::decodedPixels();
+        open("lianyilian", 1, 0);
+        const QList<QFrame *> list = tiles(dialog());
+        QCOMPARE(list.size(), count);
+        // The tiles stand before any picture is decoded: the dialog answers while they come.
+        for (QFrame *tile : list)
+            QVERIFY(thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull() && thumbnail(tile)->text().isEmpty());
+        for (QFrame *tile : list) {
+            if (word.isEmpty()) {
+                QTRY_VERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
+                const QSize size = thumbnail(tile)->pixmap(Qt::ReturnByValue).size();
+                QVERIFY(size.width() <= 97 && size.height() <= 50);
+            } else {
+                QTRY_COMPARE(thumbnail(tile)->text(), word);
+                QVERIFY(thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
+            }
+        }
+        QVERIFY2(PictureFile::decodedPixels() - before <= maxDecoded,
+                 qPrintable(QString::number(PictureFile::decodedPixels() - before)));
     }
 
     // A single picture whose mirror copy is not a picture: the teacher is told, the dialog stays
@@ -609,7 +731,7 @@ private slots:
         QVERIFY(child(dialog(), "label_no_data")->isHidden());
         QCOMPARE(tileNames(dialog()), names.mid(0, pageSize));
         for (QFrame *tile : tiles(dialog()))
-            QVERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
+            QTRY_VERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
         QCOMPARE(server.count("RETR"), pageSize);
         QCOMPARE(server.count("LIST") + server.count("NLST") + server.count("MLSD"), 0);
         QCOMPARE(QDir(mirror(m_list)).entryList(QDir::Files).size(), pageSize);
@@ -649,7 +771,7 @@ private slots:
         QVERIFY(child(dialog(), "label_no_data")->isHidden());
         QCOMPARE(tileNames(dialog()), (QStringList{"a.png", "b.png"}));
         for (QFrame *tile : tiles(dialog()))
-            QVERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
+            QTRY_VERIFY(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(!QFileInfo::exists(mirror(m_list) + "? y.png"));
     }
 
@@ -672,7 +794,7 @@ private slots:
         open("lianyilian", 1, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching(), 30000);
         QCOMPARE(tileNames(dialog()), (QStringList{"a.png", "b.png", "c.png"}));
-        QVERIFY(!thumbnail(tiles(dialog()).at(0))->pixmap(Qt::ReturnByValue).isNull());
+        QTRY_VERIFY(!thumbnail(tiles(dialog()).at(0))->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(thumbnail(tiles(dialog()).at(1))->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(!QFileInfo::exists(mirror(m_list) + "b.png"));
 
@@ -682,7 +804,7 @@ private slots:
         QCOMPARE(tiles(dialog()).size(), 3);
         QVERIFY(dialog()->isFetching());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isFetching(), 30000);
-        QVERIFY(!thumbnail(tiles(dialog()).at(1))->pixmap(Qt::ReturnByValue).isNull());
+        QTRY_VERIFY(!thumbnail(tiles(dialog()).at(1))->pixmap(Qt::ReturnByValue).isNull());
     }
 
     // "重新加载资源" fetches the list's folder anew (its mirror copy goes first).

@@ -166,7 +166,7 @@ private slots:
                 return;
             for (QFrame *tile : tiles(d)) {
                 expect(qobject_cast<QRadioButton *>(choice(tile)), "one picture: radio buttons");
-                expect(!thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull(), "a thumbnail");
+                expect(waitFor([tile] { return !thumbnail(tile)->pixmap(Qt::ReturnByValue).isNull(); }), "a thumbnail");
             }
             for (const QString &name : kPictures)
                 expect(readFile(mirror(kList) + name) == readFile(server(kList) + name), name + " in the mirror");

@@ -3,6 +3,9 @@
 // thread (who may delete, which picture names are used).
 
 #include <QtTest>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -126,6 +129,7 @@ private slots:
     void pictureNameWithCommaIsRefused();
     void pictureBoxStartsInThePicturesFolder();
     void emptyPublishShowsError();
+    void remarkTakesPastedMarkupAsText();
 
 private:
     QTemporaryDir m_workDir;
@@ -643,6 +647,24 @@ void TestTasks::emptyPublishShowsError()
     QCOMPARE(dialog.form()->label_error->text(), QStringLiteral("发布的内容不能为空"));
     QVERIFY(dialog.ftpTools().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.form()->label_error->isVisible(), 5000);
+}
+
+// Markup pasted into the remark names no file the field opens: only its text is taken.
+void TestTasks::remarkTakesPastedMarkupAsText()
+{
+    QTemporaryDir outside;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(outside.filePath(QStringLiteral("secret.png"))));
+    CTaskDetailDialog dialog;
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("甲<img src=\"%1\">乙").arg(outside.filePath(QStringLiteral("secret.png"))));
+    mime->setText(QStringLiteral("甲乙"));
+    QApplication::clipboard()->setMimeData(mime);
+    auto *edit = dialog.form()->textEdit;
+    edit->paste();
+    QCOMPARE(edit->toPlainText(), QStringLiteral("甲乙"));
+    QVERIFY(!edit->document()->toHtml().contains(QLatin1String("secret.png")));
 }
 
 QTEST_MAIN(TestTasks)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -16,6 +17,12 @@
 
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
+#include "picturefile.h"
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +39,43 @@ QSize shownSize(PageTextEdit &edit, const QString &name)
 {
     const QVariant picture = edit.document()->resource(QTextDocument::ImageResource, QUrl(name));
     return qvariant_cast<QImage>(picture).size();
+}
+
+// What the field shows for each picture of its markup, in text order: "shown" (a picture),
+// "box" (the grey box of a picture beyond the field's budget) or "nothing".
+QStringList shownPictures(PageTextEdit &edit)
+{
+    QStringList out;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QImage image = qvariant_cast<QImage>(
+                edit.document()->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())));
+            if (image.size() == QSize(1, 1))
+                out << "nothing";
+            else if (image.size() == QSize(24, 24) && image.pixelColor(0, 0) == QColor(0xa0, 0xa0, 0xa0))
+                out << "box";
+            else
+                out << "shown";
+        }
+    }
+    return out;
+}
+
+QByteArray svgNaming(const QString &name)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"64\" height=\"64\"><image xlink:href=\"%1\" width=\"64\" height=\"64\"/></svg>")
+        .arg(name)
+        .toUtf8();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 int pictureCount(const QTextDocument *document)
@@ -54,6 +98,9 @@ private slots:
     void initTestCase();
     void storedPictures_data();
     void storedPictures();
+    void hostilePictures_data();
+    void hostilePictures();
+    void nameSwappedWithAPipe();
     void markupOfThePageShowsWithoutForeignPictures();
     void paste_data();
     void paste();
@@ -87,6 +134,92 @@ void TstPageTextEdit::initTestCase()
     QFile big(m_page + QStringLiteral("/big.png"));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(PageTextEdit::maxPictureBytes + 1));
+
+    // Pictures that would reach outside the page, or cost the field more than it may spend.
+    QVERIFY(writeFile(m_page + "/outside.svg", svgNaming("../outside/secret.png")));
+    QVERIFY(writeFile(m_page + "/absolute.svg", svgNaming(m_outside + "/secret.png")));
+    QVERIFY(writeFile(m_page + "/disguised.png", svgNaming("../outside/secret.png")));
+    QVERIFY(writeFile(m_page + "/huge.svg", svgNaming("../outside/huge.png")));
+    QVERIFY(writeFile(m_page + "/pipe.svg", svgNaming("../outside/pipe")));
+    QImage huge(8000, 8000, QImage::Format_Mono);
+    huge.fill(1);
+    QVERIFY(huge.save(m_outside + "/huge.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_outside + "/pipe").constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(m_page + "/pipe.png").constData(), 0600), 0);
+    QImage large(4096, 4096, QImage::Format_Mono);
+    large.fill(1);
+    QVERIFY(large.save(m_page + "/large0.png"));
+    for (int i = 1; i < 40; ++i)
+        QVERIFY(QFile::copy(m_page + "/large0.png", m_page + QStringLiteral("/large%1.png").arg(i)));
+    QImage photo(3200, 2400, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    QVERIFY(photo.save(m_page + "/photo.jpg", "JPEG"));
+}
+
+void TstPageTextEdit::hostilePictures_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<qint64>("maxDecoded");   // pixels the decoders may produce for the whole text
+    QTest::addColumn<int>("maxWidth");        // of the pictures the field keeps to show
+
+    QTest::newRow("svg naming a picture outside") << "<img src='outside.svg'>" << QStringList{"nothing"} << qint64(0) << 0;
+    QTest::newRow("svg naming an absolute path") << "<img src='absolute.svg'>" << QStringList{"nothing"} << qint64(0) << 0;
+    QTest::newRow("svg under a picture's name") << "<img src='disguised.png'>" << QStringList{"nothing"} << qint64(0) << 0;
+    QTest::newRow("svg naming a huge picture outside") << "<img src='huge.svg'>" << QStringList{"nothing"} << qint64(0) << 0;
+    QTest::newRow("svg naming a pipe outside") << "<img src='pipe.svg'>" << QStringList{"nothing"} << qint64(0) << 0;
+    QTest::newRow("pipe under a picture's name") << "<img src='pipe.png'>" << QStringList{"nothing"} << qint64(0) << 0;
+    QString many;
+    QStringList manyShown;
+    for (int i = 0; i < 40; ++i) {
+        many += QStringLiteral("<img src='large%1.png'>").arg(i);
+        manyShown << (qint64(i + 1) * 4096 * 4096 <= PageTextEdit::maxDocumentPixels ? "shown" : "box");
+    }
+    QTest::newRow("forty large pictures") << many << manyShown << PageTextEdit::maxDocumentPixels << 4096;
+    // A PNG decoder makes the whole picture, however small it is shown.
+    QTest::newRow("large pictures shown small")
+        << "<img src='large0.png' width='50'><img src='large1.png' width='50'><img src='large2.png' width='50'>"
+        << QStringList{"shown", "shown", "box"} << PageTextEdit::maxDocumentPixels << 50;
+    // The decoder of a photo makes it no larger than an eighth each way of what it is.
+    QTest::newRow("photo shown small") << "<img src='photo.jpg' width='100'>" << QStringList{"shown"}
+                                       << qint64(400 * 300) << 100;
+    QTest::newRow("one picture twice, shown small and whole")
+        << "<img src='pic.png' width='3'><img src='pic.png'>" << QStringList{"shown", "shown"} << qint64(7 * 5) << 7;
+}
+
+void TstPageTextEdit::hostilePictures()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, shown);
+    QFETCH(qint64, maxDecoded);
+    QFETCH(int, maxWidth);
+
+    // A pipe is turned away by a look that cannot wait: the field is given one only after that.
+    for (const QString &pipe : {m_page + "/pipe.png", m_outside + "/pipe"})
+        QCOMPARE(PictureFile(pipe).error(), QStringLiteral("not a regular file"));
+
+    const qint64 before = PictureFile::decodedPixels();
+    PageTextEdit edit;
+    edit.setPageFolder(m_page);
+    edit.resize(400, 300);
+    edit.setHtml(html);
+    QVERIFY(!edit.grab().isNull());
+    QCOMPARE(shownPictures(edit), shown);
+    QVERIFY2(PictureFile::decodedPixels() - before <= maxDecoded,
+             qPrintable(QString::number(PictureFile::decodedPixels() - before)));
+    // Kept at the size shown.
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                QVERIFY(shownSize(edit, format.toImageFormat().name()).width() <= qMax(maxWidth, 24));
+        }
+    }
+    // Shown again, nothing is decoded again.
+    const qint64 after = PictureFile::decodedPixels();
+    QVERIFY(!edit.grab().isNull());
+    QCOMPARE(shownPictures(edit), shown);
+    QCOMPARE(PictureFile::decodedPixels(), after);
 }
 
 void TstPageTextEdit::storedPictures_data()
@@ -219,5 +352,70 @@ void TstPageTextEdit::pasteFromElsewhereIntoALine()
     QCOMPARE(line.cursorPosition(), 3);
 }
 
-QTEST_MAIN(TstPageTextEdit)
+void TstPageTextEdit::nameSwappedWithAPipe()
+{
+    // Another process swaps a picture's name between the picture and a pipe as fast as it can;
+    // the field looks at the name once, so it shows the picture or nothing, and never waits.
+    QTemporaryDir dir;
+    QImage small(7, 5, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    QVERIFY(small.save(dir.filePath("pic.png")));
+    QVERIFY(QFile::copy(dir.filePath("pic.png"), dir.filePath("swap.png")));
+    QProcess swapper;
+    swapper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--swap"), dir.path()});
+    QVERIFY(swapper.waitForStarted());
+    QTRY_VERIFY(swapper.canReadLine());
+    QCOMPARE(swapper.readLine(), QByteArray("ready\n"));
+
+    const qint64 before = PictureFile::decodedPixels();
+    int shown = 0;
+    const int rounds = 600;
+    for (int round = 0; round < rounds; ++round) {
+        PageTextEdit edit;
+        edit.setPageFolder(dir.path());
+        edit.setHtml(QStringLiteral("<img src='swap.png'>"));
+        const QStringList seen = shownPictures(edit);
+        QVERIFY2(seen == QStringList{"shown"} || seen == QStringList{"nothing"}, qPrintable(seen.join(',')));
+        shown += seen == QStringList{"shown"} ? 1 : 0;
+    }
+    swapper.kill();
+    QVERIFY(swapper.waitForFinished());
+    QVERIFY(shown > 0 || rounds == 0);
+    // A round decodes the picture at most when the text is laid out and when it is asked for.
+    QVERIFY(PictureFile::decodedPixels() - before <= qint64(rounds) * 2 * 7 * 5);
+}
+
+// The child of nameSwappedWithAPipe: swaps dir/swap.png between a link of dir/pic.png and a
+// new pipe, each by one rename, until it is killed (or after a bounded number of swaps).
+static int swapNames(const QString &dir)
+{
+    const QByteArray name = QFile::encodeName(dir + "/swap.png");
+    const QByteArray picture = QFile::encodeName(dir + "/pic.png");
+    const QByteArray pipe = QFile::encodeName(dir + "/next.pipe");
+    const QByteArray link = QFile::encodeName(dir + "/next.png");
+    for (int i = 0; i < 5000000; ++i) {
+        if (i % 2) {
+            if (::mkfifo(pipe.constData(), 0600) != 0 || ::rename(pipe.constData(), name.constData()) != 0)
+                return 1;
+        } else if (::link(picture.constData(), link.constData()) != 0
+                   || ::rename(link.constData(), name.constData()) != 0) {
+            return 1;
+        }
+        if (i == 1) {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--swap") == 0)
+        return swapNames(QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    TstPageTextEdit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pagetextedit.moc"
