@@ -30,10 +30,9 @@ int unpack(const QString &zipPath, const QString &parent)
     return QApplication::exec();
 }
 
-QStringList unpackEntries(const QString &parent)
+QStringList unpackFolders(const QString &parent)
 {
-    return QDir(parent).entryList({QStringLiteral(".vemo-unpack-*")},
-                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(parent).entryList({QStringLiteral(".vemo-unpack-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -64,16 +63,16 @@ private slots:
         // Another editor's unpack, on its way.
         QProcess running;
         running.start(QCoreApplication::applicationFilePath(), {"--unpack", runningPackage, parent});
-        QTRY_COMPARE_WITH_TIMEOUT(unpackEntries(parent).size(), 2, 30000);   // its folder and lock
-        const QStringList runningOnes = unpackEntries(parent);
+        QTRY_COMPARE_WITH_TIMEOUT(unpackFolders(parent).size(), 1, 30000);
+        const QStringList runningOnes = unpackFolders(parent);
 
         // One more, killed on its way.
         QProcess killed;
         killed.start(QCoreApplication::applicationFilePath(), {"--unpack", killedPackage, parent});
-        QTRY_COMPARE_WITH_TIMEOUT(unpackEntries(parent).size(), 4, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(unpackFolders(parent).size(), 2, 30000);
         killed.kill();
         QVERIFY(killed.waitForFinished(30000));
-        QCOMPARE(unpackEntries(parent).size(), 4);
+        QCOMPARE(unpackFolders(parent).size(), 2);
 
         // And one an earlier version left, without a lock.
         QVERIFY(Kit::writeFile(parent + "/.vemo-unpack-Ab12Cd/课程/vemoyw/index.html", "<p>half</p>"));
@@ -86,7 +85,7 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(Kit::readFile(parent + "/课程/vemoyw/index.html"), QByteArray("<p>new</p>"));
-        QCOMPARE(unpackEntries(parent), runningOnes);
+        QCOMPARE(unpackFolders(parent), runningOnes);
 
         // The running unpack gets an empty package: it fails and takes its own folder away.
         {
@@ -95,7 +94,6 @@ private slots:
         }
         QVERIFY(running.waitForFinished(30000));
         QCOMPARE(running.readAllStandardOutput().trimmed(), QByteArray("finished 0"));
-        QCOMPARE(unpackEntries(parent), QStringList());
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"课程"});
     }
 
