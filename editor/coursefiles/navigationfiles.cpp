@@ -1,6 +1,7 @@
 #include "navigationfiles.h"
 
 #include "atomicfile.h"
+#include "backupfolder.h"
 #include "cmethodjiexi.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
@@ -35,18 +36,12 @@ QString NavigationFiles::minFrameFilePath(const QString &projectPath)
     return projectPath + QStringLiteral("/vemoyw/minFrame/js/json.js");
 }
 
-QString NavigationFiles::backupName(const QDateTime &now)
-{
-    // Year, day, minute, second: a name comes round again an hour later.
-    return now.toString(QStringLiteral("yyddmmss")) + QStringLiteral(".js");
-}
-
 bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 {
     const QFileInfo file(filePath);
     if (!file.isFile())
         return false;
-    const QString folder = file.absolutePath() + QStringLiteral("/backup/");
+    const QString folder = file.absolutePath() + QStringLiteral("/backup");
     // A course that cannot be written gets no new folder or file, whoever runs the editor.
     const QFileInfo backups(folder);
     if (!ownerMayWrite(file) || !ownerMayWrite(QFileInfo(file.absolutePath()))
@@ -54,9 +49,8 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only course file, no backup made: %1").arg(filePath));
         return false;
     }
-    CMethodJieXi::createDirPath(folder);
-    // QFile::copy never overwrites: the older backup of the same name stays.
-    return QFile::copy(filePath, folder + backupName(now));
+    // One copy at every open: only the newest are kept, as for pages.
+    return !BackupFolder::copyInto(filePath, folder, now).isEmpty();
 }
 
 bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)

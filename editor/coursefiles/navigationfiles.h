@@ -20,13 +20,12 @@ public:
     static QString frameFilePath(const QString &projectPath);
     static QString minFrameFilePath(const QString &projectPath);
 
-    // The backup made before a navigation file is read: "<file's folder>/backup/<yyddmmss>.js".
-    // An existing backup of that name is kept; a missing file gives none, and so does a file
-    // that lacks its owner's write permission, or whose folder or backup folder does (nothing
-    // is made in a course that cannot be written, whoever runs the editor). True when a copy
-    // was made.
+    // The backup made before a navigation file is read, in "<file's folder>/backup" (named
+    // and kept as BackupFolder does: the newest 20). A missing file gives none, and so does a
+    // file that lacks its owner's write permission, or whose folder or backup folder does
+    // (nothing is made in a course that cannot be written, whoever runs the editor). True
+    // when a copy was made.
     static bool backUp(const QString &filePath, const QDateTime &now = QDateTime::currentDateTime());
-    static QString backupName(const QDateTime &now);
 
     // Loads a navigation file into the reader. A file that cannot be opened or read as data
     // leaves the reader without a value (false): the caller reads an empty course from it.

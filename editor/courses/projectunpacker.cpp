@@ -8,7 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtDebug>
 
@@ -22,13 +23,68 @@ ProjectUnpacker::~ProjectUnpacker()
         m_dialog->deleteLater();
 }
 
-QString ProjectUnpacker::makeUnpackFolder(const QString &parent)
+namespace {
+
+const QLatin1String kUnpackPrefix(".vemo-unpack-");
+const QLatin1String kLockSuffix(".lock");
+
+// The lock of an unpack folder; only a lock whose process is gone counts as stale, however
+// long an unpack takes.
+std::unique_ptr<QLockFile> folderLock(const QString &folder)
 {
-    QTemporaryDir folder(QDir(parent).filePath(QStringLiteral(".vemo-unpack-XXXXXX")));
-    if (!folder.isValid())
-        return QString();
-    folder.setAutoRemove(false);
-    return folder.path();
+    auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+QString ProjectUnpacker::makeUnpackFolder(const QString &parent, std::unique_ptr<QLockFile> *lock)
+{
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QString name = kUnpackPrefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
+        const QString folder = QDir(parent).filePath(name);
+        // The lock before the folder: no moment shows the folder without its owner.
+        std::unique_ptr<QLockFile> held = folderLock(folder);
+        if (!held->tryLock(0) || !QDir().mkdir(folder))
+            continue;
+        *lock = std::move(held);
+        return folder;
+    }
+    return QString();
+}
+
+int ProjectUnpacker::removeLeftoverFolders(const QString &parent)
+{
+    const QDir dir(parent);
+    QStringList names;
+    for (const QString &name : dir.entryList({kUnpackPrefix + QLatin1Char('*')},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.endsWith(QLatin1String(".rmlock")))   // QLockFile's own, while it takes a lock over
+            continue;
+        const QString base = name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : name;
+        if (!names.contains(base))
+            names << base;
+    }
+    int removed = 0;
+    for (const QString &name : names) {
+        const QString folder = dir.filePath(name);
+        const QFileInfo info(folder);
+        if (info.isSymLink() || (info.exists() && !info.isDir()))
+            continue;
+        // A running unpack, in this editor or another, holds its folder's lock.
+        const std::unique_ptr<QLockFile> lock = folderLock(folder);
+        if (!lock->tryLock(0))
+            continue;
+        if (info.isDir() && QDir(folder).removeRecursively()) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("unpack folder left by an unpack that ended early removed: %1").arg(folder));
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 namespace {
@@ -142,7 +198,8 @@ void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder,
     }
     m_target = parent + QLatin1Char('/') + folderName;
     QDir().mkpath(parent);
-    m_unpackDir = makeUnpackFolder(parent);
+    removeLeftoverFolders(parent);
+    m_unpackDir = makeUnpackFolder(parent, &m_unpackLock);
     if (m_unpackDir.isEmpty()) {
         fail(QStringLiteral("no unpack folder in %1").arg(parent));
         return;
@@ -183,6 +240,7 @@ void ProjectUnpacker::onExtracted()
         }
     }
     QDir(m_unpackDir).removeRecursively();
+    m_unpackLock.reset();
     if (!ok) {
         g_zipSucceeded = false;
         // The unzip dialog has told the user about its own failures.

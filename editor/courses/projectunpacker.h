@@ -3,13 +3,17 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
 class ZipProgressDialog;
 
 // Unpacks a course package so that a failure leaves the project folder as it was: the
 // package goes through the shell's unzip thread (its checks refuse unsafe entries) into a
 // fresh folder beside the project folder, and only when everything came out is the
 // package's folder put in the project folder's place. Nothing outside the folder that
-// holds the project folder is touched.
+// holds the project folder is touched. The unpack folders of unpacks that were killed are
+// removed by the next unpack into the same folder.
 class ProjectUnpacker : public QObject
 {
     Q_OBJECT
@@ -29,8 +33,13 @@ public:
     // What to tell the user about the last failure; "" when the unzip dialog has told it.
     QString failureText() const { return m_failureText; }
 
-    // A new empty folder inside parent for one unpack; "" when none can be made.
-    static QString makeUnpackFolder(const QString &parent);
+    // A new empty folder inside parent for one unpack, ".vemo-unpack-XXXXXX", held through
+    // *lock (its lock file beside it, taken before the folder is made) while it is in use;
+    // "" when none can be made.
+    static QString makeUnpackFolder(const QString &parent, std::unique_ptr<QLockFile> *lock);
+    // Removes the unpack folders in parent that no running unpack holds (another editor's
+    // stay): those left by an unpack that was killed. Returns how many went.
+    static int removeLeftoverFolders(const QString &parent);
     // Puts newFolder in target's place; the old target is removed only once the new one
     // is there. On failure target is as it was and error says why. A root folder, or a
     // target that holds newFolder, is refused.
@@ -53,6 +62,7 @@ private:
     QString m_target;
     QString m_topName;
     QString m_unpackDir;
+    std::unique_ptr<QLockFile> m_unpackLock;
     bool m_keep = false;
     QString m_failureText;
 };

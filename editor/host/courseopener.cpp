@@ -1,6 +1,7 @@
 #include "courseopener.h"
 
 #include "cmethodjiexi.h"
+#include "coursefileset.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "navigationfiles.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -18,6 +20,7 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     const QString project = strCurProjectPath;
     qDebug() << "openCurrentOpenFileInfoSlot strFilePath:" << project;
     CMethodJieXi::writeSystemLog(QStringLiteral("strFilePath:") + project);
+    repairCourseFiles(project);
 
     const QString treeFile = project + QStringLiteral("/vemoyw/") + QStringLiteral("js/json.js");
     if (!QFileInfo(treeFile).isFile()) {
@@ -35,6 +38,27 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
         return false;
     }
     return true;
+}
+
+void CourseOpener::repairCourseFiles(const QString &project)
+{
+    QString error;
+    switch (CourseFileSet::repair(project, &error)) {
+    case CourseFileSet::NothingToRepair:
+        break;
+    case CourseFileSet::Finished:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: an interrupted save was completed: %1").arg(project));
+        break;
+    case CourseFileSet::Undone:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: an interrupted save was undone: %1").arg(project));
+        break;
+    case CourseFileSet::NotRepaired:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
+        DialogRunner::showNotice(QCoreApplication::translate(
+                                     "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
+                                     .arg(QDir::toNativeSeparators(project)));
+        break;
+    }
 }
 
 QString CourseOpener::projectName(const QString &projectPath)

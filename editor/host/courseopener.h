@@ -14,9 +14,14 @@ class CourseOpener
 public:
     CourseOpener() = delete;
 
-    // Checks the course tree file, lets initCourse load the course, then checks the frame
+    // Finishes or undoes a save of the course files that was cut off (repairCourseFiles),
+    // checks the course tree file, lets initCourse load the course, then checks the frame
     // file. Each missing file is told with its own notice and gives false.
     static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
+
+    // Makes the course files of a project one set again after a save that was cut off; the
+    // teacher is told only when that fails.
+    static void repairCourseFiles(const QString &project);
 
     // The part of a project folder after its last "/" (empty when it ends with "/").
     static QString projectName(const QString &projectPath);

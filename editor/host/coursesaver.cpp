@@ -5,6 +5,7 @@
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "coursefileset.h"
 #include "coursetreefile.h"
 #include "framefile.h"
 #include "minframefile.h"
@@ -128,20 +129,27 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
          FrameFile::write(FrameFile::variantOf(iMuBanType), outline, keWenNeiRongList, strBackgroundImg)},
         {NavigationFiles::minFrameFilePath(project), MinFrameFile::write(keWenNeiRongList)},
     };
+    // Only the files that differ are written: an unchanged course does not touch (or fail on) them.
+    QList<CourseFileSet::File> changed;
     bool ok = true;
     for (const auto &file : files) {
-        // Written only when it differs: an unchanged course does not touch (or fail on) its files.
+        const QByteArray bytes = file.second.toUtf8();
         QFile current(file.first);
-        if (QFileInfo(file.first).isFile() && current.open(QIODevice::ReadOnly)
-            && current.readAll() == file.second.toUtf8())
+        if (QFileInfo(file.first).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
             continue;
-        // A read-only course keeps its course files as it keeps its pages, whoever runs the editor.
+        // A read-only course keeps its course files as it keeps its pages, whoever runs the
+        // editor; the others are not written without it either, or the set would be split.
         if (PageDataFile::isReadOnly(file.first)) {
             CMethodJieXi::writeSystemLog(QStringLiteral("course file is read-only: %1").arg(file.first));
             ok = false;
-            continue;
         }
-        ok = NavigationFiles::writeFile(file.first, file.second) && ok;
+        changed.append({file.first, bytes});
+    }
+    if (ok) {
+        QString error;
+        ok = CourseFileSet::write(project, changed, &error);
+        if (!ok)
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
     }
     if (!ok)
         DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project));

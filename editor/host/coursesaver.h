@@ -16,7 +16,8 @@ class CPageEditorBase;
 // A page left, saved or closed with the window is written only when the teacher changed it
 // since it was loaded (its editor compares, backs the file up and writes): leaving a page never
 // loses its edits, and a page only looked at keeps its file byte for byte. The
-// course files too are written only where they differ. The time guard (more than 5 s since
+// course files too are written only where they differ, and as one set (CourseFileSet): a
+// read-only one keeps all three as they are. The time guard (more than 5 s since
 // the last save) only debounces the course files of a repeated save all. Every save answers
 // whether all it had to write was written; a failed write keeps the old file and is told in
 // Chinese; a read-only file or folder is refused whoever runs the editor; a course folder that

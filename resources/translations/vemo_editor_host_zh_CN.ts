@@ -444,6 +444,10 @@
         <source>打开文件错误frameJsPath,请确认。</source>
         <translation>打开文件错误frameJsPath,请确认。</translation>
     </message>
+    <message>
+        <source>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</source>
+        <translation>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</translation>
+    </message>
 </context>
 <context>
     <name>CourseSaver</name>

@@ -1,6 +1,7 @@
 #include "pagedatafile.h"
 
 #include "atomicfile.h"
+#include "backupfolder.h"
 #include "cmethodjiexi.h"
 #include "scriptdatareader.h"
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+static_assert(PageDataFile::kKeptBackups == BackupFolder::kKept, "pages keep as many backups as their folder does");
 
 PageDataFile::Content PageDataFile::read(const QString &path)
 {
@@ -69,25 +72,6 @@ bool markedReadOnly(const QString &path, QString *error)
         *error = QStringLiteral("%1 is read-only").arg(QDir::toNativeSeparators(path));
     return true;
 }
-
-// "<stamp>.js" or "<stamp>-<n>.js": the order of the backups.
-bool backupKey(const QString &name, QString *stamp, int *n)
-{
-    if (!name.endsWith(QLatin1String(".js")))
-        return false;
-    const QString base = name.left(name.size() - 3);
-    const int dash = base.indexOf(QLatin1Char('-'));
-    *stamp = dash < 0 ? base : base.left(dash);
-    bool ok = true;
-    *n = dash < 0 ? 0 : base.mid(dash + 1).toInt(&ok);
-    if (!ok || stamp->size() != 17)
-        return false;
-    for (const QChar c : *stamp) {
-        if (!c.isDigit())
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 namespace {
@@ -132,43 +116,10 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now)
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
         return QString();
     }
-    if (!folderInfo.isDir())
-        CMethodJieXi::createDirPath(folder);
-    const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
-    if (!QFile::copy(dataFile, target))
-        return QString();
-    // The newest copies are kept; nothing else in the folder is touched.
-    const QStringList all = backups(dataFile);
-    for (int i = 0; i + kKeptBackups < all.size(); ++i)
-        QFile::remove(all.at(i));
-    return target;
+    return BackupFolder::copyInto(dataFile, folder, now);
 }
 
 QStringList PageDataFile::backups(const QString &dataFile)
 {
-    const QString folder = backupFolder(dataFile);
-    struct Entry
-    {
-        QString stamp;
-        int n;
-        QString path;
-    };
-    QList<Entry> entries;
-    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-        Entry e;
-        if (backupKey(name, &e.stamp, &e.n)) {
-            e.path = folder + QLatin1Char('/') + name;
-            entries << e;
-        }
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n;
-    });
-    QStringList paths;
-    for (const Entry &e : entries)
-        paths << e.path;
-    return paths;
+    return BackupFolder::copies(backupFolder(dataFile));
 }

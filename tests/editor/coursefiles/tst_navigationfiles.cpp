@@ -7,6 +7,7 @@
 #include <QJSEngine>
 
 #include "coursefixture.h"
+#include "filesizelimit.h"
 #include "courseidsource.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
@@ -18,9 +19,7 @@
 
 #include <QThread>
 
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +118,7 @@ private slots:
     void brokenFilesReadAsEmpty();
     void pipeInPlaceOfAFileReadsAsEmpty();
     void backups();
+    void backupsAtEveryOpenKeepTheNewestTwenty();
     void readOnlyCourseGetsNoBackup_data();
     void readOnlyCourseGetsNoBackup();
     void saveFunctionsWriteFromTheOpenCourse();
@@ -676,21 +676,44 @@ void TestNavigationFiles::backups()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("vemoyw/frame/js/json.js");
+    const QString folder = dir.filePath("vemoyw/frame/js/backup");
     const QDateTime at(QDate(2026, 3, 7), QTime(14, 25, 9));
-    QCOMPARE(NavigationFiles::backupName(at), QStringLiteral("26072509.js"));
 
     // A missing file gives no backup.
     QVERIFY(!NavigationFiles::backUp(file, at));
+    QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(writeAll(file, "first"));
     QVERIFY(NavigationFiles::backUp(file, at));
-    const QString backup = dir.filePath("vemoyw/frame/js/backup/26072509.js");
-    QCOMPARE(readAll(backup), QStringLiteral("first"));
-    // The same name an hour later: the older backup stays.
+    QCOMPARE(readAll(folder + "/20260307142509000.js"), QStringLiteral("first"));
+    // The same minute and second an hour later, and twice in one millisecond: each open
+    // keeps a backup of its own.
     QVERIFY(writeAll(file, "second"));
-    QVERIFY(!NavigationFiles::backUp(file, at.addSecs(3600)));
-    QCOMPARE(readAll(backup), QStringLiteral("first"));
-    QVERIFY(NavigationFiles::backUp(file, at.addSecs(1)));
-    QCOMPARE(QDir(dir.filePath("vemoyw/frame/js/backup")).entryList(QDir::Files).size(), 2);
+    QVERIFY(NavigationFiles::backUp(file, at.addSecs(3600)));
+    QVERIFY(NavigationFiles::backUp(file, at.addSecs(3600)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             (QStringList{"20260307142509000.js", "20260307152509000-1.js", "20260307152509000.js"}));
+    QCOMPARE(readAll(folder + "/20260307152509000-1.js"), QStringLiteral("second"));
+}
+
+// One backup at every open, and only the newest twenty stay: also where an earlier version
+// left one for each of 69 opens.
+void TestNavigationFiles::backupsAtEveryOpenKeepTheNewestTwenty()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("vemoyw/js/json.js");
+    const QString folder = dir.filePath("vemoyw/js/backup");
+    QVERIFY(writeAll(file, "tree"));
+    const QDateTime at(QDate(2026, 3, 7), QTime(14, 25, 9));
+    for (int i = 0; i < 69; ++i)
+        QVERIFY(writeAll(folder + QStringLiteral("/260%1.js").arg(i + 10000, 5), "older"));
+    for (int open = 0; open < 25; ++open) {
+        QVERIFY(writeAll(file, QByteArray::number(open)));
+        QVERIFY(NavigationFiles::backUp(file, at.addSecs(open)));
+    }
+    const QStringList kept = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(kept.size(), 20);
+    QCOMPARE(kept.first(), QStringLiteral("20260307142514000.js"));
+    QCOMPARE(readAll(folder + "/" + kept.last()), QStringLiteral("24"));
 }
 
 // Reading a course that cannot be written makes nothing in it, whoever runs the editor.
@@ -761,15 +784,12 @@ void TestNavigationFiles::failedWriteKeepsTheOldFile()
     for (int i = 0; i < 200; ++i)
         big[0].lanMuList.append(big[0].lanMuList[0]);
     keWenNeiRongList = big;
-    struct rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = NavigationFiles::saveMinFrameJson(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        written = NavigationFiles::saveMinFrameJson(path);
+    }
 
     QVERIFY(!written);
     QCOMPARE(readAll(path), CourseFixture::minFrameText());

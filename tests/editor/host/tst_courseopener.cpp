@@ -3,9 +3,11 @@
 
 #include <QtTest>
 
+#include "coursefileset.h"
 #include "courseopener.h"
 #include "editorglobals.h"
 #include "hostfixture.h"
+#include "navigationfiles.h"
 #include "pagetemplates.h"
 
 using namespace HostFixture;
@@ -50,6 +52,45 @@ private slots:
         QCOMPARE(opened, message.isEmpty());
         QCOMPARE(initCalled, loaded);
         QCOMPARE(m_boxes.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(project)});
+    }
+
+    // A save of the course files that was cut off once its new files were all written is
+    // finished before the course is read; where that cannot be done the teacher is told.
+    void interruptedSaveIsFinishedBeforeReading_data()
+    {
+        QTest::addColumn<bool>("blocked");   // a folder stands where the minFrame file goes
+        QTest::newRow("finished") << false;
+        QTest::newRow("blocked") << true;
+    }
+    void interruptedSaveIsFinishedBeforeReading()
+    {
+        QFETCH(bool, blocked);
+        const QString project = m_dir.path() + "/cut-" + QTest::currentDataTag();
+        const QString tree = NavigationFiles::treeFilePath(project);
+        const QString minFrame = NavigationFiles::minFrameFilePath(project);
+        QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(minFrame), "frameHref={href:[]}"));
+        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "js/json.js\nminFrame/js/json.js\n"));
+        if (blocked)
+            QVERIFY(QDir().mkpath(minFrame + "/x"));
+        else
+            QVERIFY(writeFile(minFrame, "frameHref={}"));
+        strCurProjectPath = project;
+
+        QByteArray treeRead;
+        QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); }));
+        QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
+        if (!blocked)
+            QCOMPARE(readFile(minFrame), QByteArray("frameHref={href:[]}"));
+        QCOMPARE(QFileInfo::exists(CourseFileSet::commitListPath(project)), blocked);
+        QCOMPARE(QFileInfo::exists(CourseFileSet::newFilePath(minFrame)), blocked);
+        QVERIFY(!QFileInfo::exists(CourseFileSet::newFilePath(tree)));
+        QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
+        QCOMPARE(m_boxes.messages.size(), blocked ? 1 : 0);
+        if (blocked)
+            QVERIFY(m_boxes.messages.first().startsWith("上次保存课程文件时被中断"));
     }
 
     void whatTheWindowShows()

@@ -214,6 +214,24 @@ private slots:
         QCOMPARE(readFile(NavigationFiles::frameFilePath(m_currentPath)), QByteArray("frameHref={bg:\"bg.png\",href:[]}"));
     }
 
+    // The three course files are one set: one that is read-only keeps the other two as they
+    // are too.
+    void readOnlyCourseFileKeepsTheWholeSet()
+    {
+        const QStringList files = {NavigationFiles::treeFilePath(m_currentPath), NavigationFiles::frameFilePath(m_currentPath),
+                                   NavigationFiles::minFrameFilePath(m_currentPath)};
+        for (const QString &file : files)
+            QVERIFY(writeFile(file, "old"));
+        const QFile::Permissions was = QFile::permissions(files.first());
+        QVERIFY(QFile::setPermissions(files.first(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const bool saved = m_saver->saveJsonFile();
+        QFile::setPermissions(files.first(), was);
+        QVERIFY(!saved);
+        for (const QString &file : files)
+            QCOMPARE(readFile(file), QByteArray("old"));
+        QCOMPARE(m_boxes.messages.size(), 1);
+    }
+
     void navigationFileThatCannotBeWrittenIsTold()
     {
         QVERIFY(QDir().mkpath(NavigationFiles::treeFilePath(m_currentPath)));   // a folder in its place

@@ -1,0 +1,91 @@
+#include "backupfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool allDigits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+struct Copy
+{
+    bool shortName = false;   // "<yyddmmss>.js": ordered by the time it was written
+    QDateTime written;
+    QString stamp;
+    int n = 0;
+    QString path;
+
+    bool operator<(const Copy &o) const
+    {
+        if (shortName != o.shortName)
+            return shortName;
+        if (shortName)
+            return written != o.written ? written < o.written : path < o.path;
+        return stamp != o.stamp ? stamp < o.stamp : n < o.n;
+    }
+};
+
+// "<stamp>.js", "<stamp>-<n>.js" or an earlier version's "<yyddmmss>.js".
+bool readName(const QString &name, Copy *copy)
+{
+    if (!name.endsWith(QLatin1String(".js")))
+        return false;
+    const QString base = name.left(name.size() - 3);
+    if (base.size() == 8 && allDigits(base)) {
+        copy->shortName = true;
+        return true;
+    }
+    const int dash = base.indexOf(QLatin1Char('-'));
+    copy->stamp = dash < 0 ? base : base.left(dash);
+    bool ok = true;
+    copy->n = dash < 0 ? 0 : base.mid(dash + 1).toInt(&ok);
+    return ok && copy->stamp.size() == 17 && allDigits(copy->stamp);
+}
+
+} // namespace
+
+QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now)
+{
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return QString();
+    const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
+    if (!QFile::copy(file, target))
+        return QString();
+    keepNewest(folder);
+    return target;
+}
+
+QStringList BackupFolder::copies(const QString &folder)
+{
+    QList<Copy> found;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files)) {
+        Copy copy;
+        if (!readName(info.fileName(), &copy))
+            continue;
+        copy.path = info.filePath();
+        if (copy.shortName)
+            copy.written = info.lastModified();
+        found << copy;
+    }
+    std::sort(found.begin(), found.end());
+    QStringList paths;
+    for (const Copy &copy : found)
+        paths << copy.path;
+    return paths;
+}
+
+void BackupFolder::keepNewest(const QString &folder, int kept)
+{
+    const QStringList all = copies(folder);
+    for (int i = 0; i + kept < all.size(); ++i)
+        QFile::remove(all.at(i));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// A folder of dated copies of one file (a page's "backUp", a course file's "backup"). Each
+// copy is named by the time it was made, "<yyyyMMddHHmmsszzz>.js" ("-<n>" added when that
+// name is taken, so no copy replaces another), and only the newest kKept copies stay.
+class BackupFolder
+{
+public:
+    BackupFolder() = delete;
+
+    static constexpr int kKept = 20;
+
+    // Copies file into folder (made when missing), then removes all but the newest kKept
+    // copies. The copy's path, or "" when the copy failed.
+    static QString copyInto(const QString &file, const QString &folder,
+                            const QDateTime &now = QDateTime::currentDateTime());
+    // The copies in folder, oldest first. Copies named "<yyddmmss>.js" by earlier versions
+    // (their names do not sort by time) come before all others, in the order they were
+    // written. Other files of the folder are no copies and are never removed.
+    static QStringList copies(const QString &folder);
+    static void keepNewest(const QString &folder, int kept = kKept);
+};

@@ -1,0 +1,265 @@
+// The three course files are one set: a save killed at any point (a real process, stopped
+// at points drawn with a fixed seed) leaves, once the next open has repaired it, the old
+// set or the new one whole, and nothing of the save behind; a save that fails on a full
+// disk leaves the old set; a save of another editor is waited for, not broken into.
+
+#include <QtTest>
+
+#include "coursefileset.h"
+#include "coursefixture.h"
+#include "coursetreefile.h"
+#include "filesizelimit.h"
+#include "framefile.h"
+#include "minframefile.h"
+#include "navigationfiles.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct CourseSet
+{
+    QByteArray tree;
+    QByteArray frame;
+    QByteArray minFrame;
+    bool operator==(const CourseSet &o) const { return tree == o.tree && frame == o.frame && minFrame == o.minFrame; }
+};
+
+// The fixture course ('A'), or the same with a lesson added to its second unit, holding a
+// column with pages ('B'): each of the three files changes between the two.
+CourseSet courseSet(char which, int pagesOfNewLesson = 1)
+{
+    QList<struKeWenNeiRong> lessons = CourseFixture::lessons();
+    CourseOutline outline = CourseFixture::outline();
+    if (which == 'B') {
+        struKeWenNeiRong added;
+        added.iKeWenId = 1003;
+        struKeWenLanMu column = CourseFixture::column(1003, 2003, "课后练习", "lianxi");
+        for (int i = 0; i < pagesOfNewLesson; ++i) {
+            const QByteArray dir = "line" + QByteArray::number(3004 + i);
+            column.neiRongList << CourseFixture::page(3004 + i, "连一连", "lianyilian", dir.constData(), "/line/", 1003, 2003);
+        }
+        added.lanMuList = {column};
+        lessons << added;
+        outline.units[1].lessons << CourseOutline::Lesson{QStringLiteral("秋天"), QStringLiteral("1003")};
+    }
+    return {CourseTreeFile::write(outline, CourseFixture::courseName(), QString(), QString()).toUtf8(),
+            FrameFile::write(FrameFile::Pc, outline, lessons, QString()).toUtf8(), MinFrameFile::write(lessons).toUtf8()};
+}
+
+QList<CourseFileSet::File> filesOf(const QString &project, const CourseSet &set)
+{
+    return {{NavigationFiles::treeFilePath(project), set.tree},
+            {NavigationFiles::frameFilePath(project), set.frame},
+            {NavigationFiles::minFrameFilePath(project), set.minFrame}};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+CourseSet readSet(const QString &project)
+{
+    return {readFile(NavigationFiles::treeFilePath(project)), readFile(NavigationFiles::frameFilePath(project)),
+            readFile(NavigationFiles::minFrameFilePath(project))};
+}
+
+// Every file below vemoyw but the three course files (and the folders).
+QStringList othersThan(const QString &project)
+{
+    QStringList others;
+    QDirIterator it(project + "/vemoyw", QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QStringList set = {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                             NavigationFiles::minFrameFilePath(project)};
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!set.contains(path))
+            others << QDir(project).relativeFilePath(path);
+    }
+    return others;
+}
+
+// A save of set ('A' or 'B') in another process that stops before its change number step
+// and waits there (until its input closes); true once it stands there or, with no such
+// step, has saved.
+bool startSave(QProcess &saver, const QString &project, char set, int step, QByteArray *said)
+{
+    saver.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--save"), project, QString(QLatin1Char(set)), QString::number(step)});
+    if (!saver.waitForStarted())
+        return false;
+    while (!saver.canReadLine()) {
+        if (!saver.waitForReadyRead(60000))
+            return false;
+    }
+    *said = saver.readLine().trimmed();
+    return said->startsWith("at ") || *said == "saved";
+}
+
+// The child: saves set into project, stopping before change number stopAt.
+int saveAndStop(const QString &project, char set, int stopAt)
+{
+    CourseFileSet::setStepHook([stopAt](int step) {
+        if (step != stopAt)
+            return;
+        std::cout << "at " << step << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+    });
+    QString error;
+    const bool saved = CourseFileSet::write(project, filesOf(project, courseSet(set)), &error);
+    std::cout << (saved ? "saved" : qPrintable(QStringLiteral("failed: ") + error)) << std::endl;
+    return saved ? 0 : 1;
+}
+
+bool writeSet(const QString &project, const CourseSet &set)
+{
+    for (const CourseFileSet::File &file : filesOf(project, set)) {
+        QDir().mkpath(QFileInfo(file.path).absolutePath());
+        QFile f(file.path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(file.bytes) != file.bytes.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCourseFileSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedSaveLeavesOneSet();
+    void failedSaveLeavesTheOldSet();
+    void anotherEditorsSaveIsWaitedFor();
+    void courseSavedWholeIsOpenedWithoutAChange();
+};
+
+void TestCourseFileSet::killedSaveLeavesOneSet()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    const CourseSet b = courseSet('B');
+    QVERIFY(writeSet(project, a));
+
+    // A save of three files makes eight changes on disk (points 0 to 7); later points let it end.
+    QRandomGenerator points(20260311);
+    bool onDiskA = true;
+    int keptOld = 0;
+    int tookNew = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int step = int(points.bounded(10));
+        // Each save adds the lesson with its page, or deletes them again.
+        const char next = onDiskA ? 'B' : 'A';
+        QProcess saver;
+        QByteArray said;
+        QVERIFY2(startSave(saver, project, next, step, &said), said.constData());
+        saver.kill();
+        QVERIFY(saver.waitForFinished(60000));
+
+        // What the next open makes of it.
+        QString error;
+        QVERIFY2(CourseFileSet::repair(project, &error) != CourseFileSet::NotRepaired, qPrintable(error));
+        const CourseSet onDisk = readSet(project);
+        const QString where = QStringLiteral("round %1, killed before change %2 of a save of %3").arg(round).arg(step).arg(next);
+        QVERIFY2(onDisk == a || onDisk == b, qPrintable(where + ": files of two saves"));
+        QVERIFY2(othersThan(project).isEmpty(), qPrintable(where + ": left " + othersThan(project).join(", ")));
+        const bool nowA = onDisk == a;
+        (nowA == onDiskA ? keptOld : tookNew)++;
+        onDiskA = nowA;
+    }
+    // The kills came before and after the point where a save's new set is whole.
+    QVERIFY(keptOld > 5);
+    QVERIFY(tookNew > 5);
+}
+
+void TestCourseFileSet::failedSaveLeavesTheOldSet()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    QVERIFY(writeSet(project, a));
+    // The new lesson's many pages make a minFrame file larger than the disk takes.
+    const CourseSet big = courseSet('B', 300);
+    QVERIFY(big.tree.size() < 4096 && big.frame.size() < 4096 && big.minFrame.size() > 4096);
+
+    QString error;
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        written = CourseFileSet::write(project, filesOf(project, big), &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(readSet(project) == a);
+    QCOMPARE(othersThan(project), QStringList());
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
+
+    // With room again the same save goes through.
+    QVERIFY(CourseFileSet::write(project, filesOf(project, big), &error));
+    QVERIFY(readSet(project) == big);
+    QCOMPARE(othersThan(project), QStringList());
+}
+
+// Two editors on one course: the second saves only once the first one's save is over.
+void TestCourseFileSet::anotherEditorsSaveIsWaitedFor()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    const CourseSet b = courseSet('B');
+    QVERIFY(writeSet(project, a));
+
+    // The other editor stands in the middle of its save of B: one file replaced, the rest not.
+    QProcess other;
+    QByteArray said;
+    QVERIFY(startSave(other, project, 'B', 5, &said));
+    QCOMPARE(said, QByteArray("at 5"));
+    QString error;
+    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error));
+    QVERIFY(error.contains("another program"));
+
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.readAll().trimmed(), QByteArray("saved"));
+    QVERIFY(readSet(project) == b);
+    QCOMPARE(othersThan(project), QStringList());
+    QVERIFY(CourseFileSet::write(project, filesOf(project, a), &error));
+    QVERIFY(readSet(project) == a);
+}
+
+// Opening a course saved whole makes nothing in it, not even a lock, also when it cannot
+// be written.
+void TestCourseFileSet::courseSavedWholeIsOpenedWithoutAChange()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    QVERIFY(writeSet(project, courseSet('A')));
+    const QString folder = project + "/vemoyw";
+    const QFile::Permissions was = QFile::permissions(folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const CourseFileSet::Repair repaired = CourseFileSet::repair(project);
+    QFile::setPermissions(folder, was);
+    QCOMPARE(repaired, CourseFileSet::NothingToRepair);
+    QCOMPARE(othersThan(project), QStringList());
+    QVERIFY(readSet(project) == courseSet('A'));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 5 && std::string(argv[1]) == "--save") {
+        QCoreApplication app(argc, argv);
+        return saveAndStop(QString::fromLocal8Bit(argv[2]), argv[3][0], std::atoi(argv[4]));
+    }
+    QCoreApplication app(argc, argv);
+    TestCourseFileSet test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_coursefileset.moc"

@@ -1,0 +1,103 @@
+// Folders of dated copies: no copy replaces another, only the newest twenty stay (copies an
+// earlier version named "<yyddmmss>.js" count as the oldest, in the order they were written),
+// and files that are no copies are left alone.
+
+#include <QtTest>
+
+#include "backupfolder.h"
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList names(const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &path : paths)
+        out << QFileInfo(path).fileName();
+    return out;
+}
+
+} // namespace
+
+class TestBackupFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiesNeverReplaceOneAnother()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("json.js");
+        const QString folder = dir.filePath("backup");
+        const QDateTime at(QDate(2026, 3, 7), QTime(14, 25, 9, 5));
+        QCOMPARE(BackupFolder::copyInto(file, folder, at), QString());   // nothing to copy
+        QVERIFY(writeFile(file, "first"));
+        const QString a = BackupFolder::copyInto(file, folder, at);
+        QVERIFY(writeFile(file, "second"));
+        const QString b = BackupFolder::copyInto(file, folder, at);
+        QCOMPARE(QFileInfo(a).fileName(), QStringLiteral("20260307142509005.js"));
+        QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("20260307142509005-1.js"));
+        QCOMPARE(readFile(a), QByteArray("first"));
+        QCOMPARE(readFile(b), QByteArray("second"));
+        QCOMPARE(BackupFolder::copies(folder), (QStringList{a, b}));
+    }
+
+    void theNewestTwentyStay_data()
+    {
+        QTest::addColumn<int>("shortNamed");   // copies of an earlier version, "<yyddmmss>.js"
+        QTest::addColumn<int>("made");         // copies made now
+        QTest::newRow("25 made") << 0 << 25;
+        QTest::newRow("69 of an earlier version, 1 made") << 69 << 1;
+        QTest::newRow("10 of an earlier version, 15 made") << 10 << 15;
+        QTest::newRow("5 of an earlier version, 3 made") << 5 << 3;
+    }
+    void theNewestTwentyStay()
+    {
+        QFETCH(int, shortNamed);
+        QFETCH(int, made);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("json.js");
+        const QString folder = dir.filePath("backup");
+        QVERIFY(writeFile(folder + "/notes.txt", "mine"));
+        QVERIFY(writeFile(folder + "/1234.js", "not a copy"));
+
+        // Their names do not sort by time (year, day, minute, second): the time written does.
+        QStringList all;
+        const QDateTime written(QDate(2025, 5, 1), QTime(8, 0));
+        for (int i = 0; i < shortNamed; ++i) {
+            const QString path = folder + QStringLiteral("/%1.js").arg(99999999 - i * 7919);
+            QVERIFY(writeFile(path, QByteArray::number(i)));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(written.addSecs(60 * i), QFileDevice::FileModificationTime));
+            all << path;
+        }
+        for (int i = 0; i < made; ++i) {
+            QVERIFY(writeFile(file, QByteArray::number(shortNamed + i)));
+            // Five copies share each millisecond: "-<n>" names sort after the plain one.
+            const QString copy = BackupFolder::copyInto(file, folder, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, i / 5)));
+            QVERIFY(!copy.isEmpty());
+            all << copy;
+        }
+        const int kept = qMin(BackupFolder::kKept, all.size());
+        QCOMPARE(names(BackupFolder::copies(folder)), names(all.mid(all.size() - kept)));
+        QCOMPARE(readFile(BackupFolder::copies(folder).last()), QByteArray::number(shortNamed + made - 1));
+        QCOMPARE(readFile(folder + "/notes.txt"), QByteArray("mine"));
+        QCOMPARE(readFile(folder + "/1234.js"), QByteArray("not a copy"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupFolder)
+#include "tst_backupfolder.moc"
