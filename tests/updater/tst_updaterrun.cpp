@@ -529,14 +529,21 @@ void TestUpdaterRun::cutOffUpdateIsMendedAtStart()
 }
 
 // While an updater runs in the folder, a second one asks nothing, downloads nothing, swaps
-// nothing and says why; the first goes on as if alone.
+// nothing and says why; the first goes on as if alone, during its downloads and after them.
 void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
 {
     writeInstalledProgram();
+    QVERIFY(StandIn::control(QStringLiteral("path=/files/update/23/vemoNew&fault=slow&delay_ms=4000")));
     RecordingProgramLauncher launcher;
     MainWindow first;
     QVERIFY(first.holdsLock());
+    QVERIFY(!first.downloadDialog()->downloader()->allFinished());
+    {
+        MainWindow whileDownloading;
+        QVERIFY(!whileDownloading.holdsLock());
+    }
     runUntilDownloaded(first);
+    QVERIFY(first.downloadDialog()->downloader()->allComplete());
     QVERIFY(QFile::exists(path(ProgramSwap::newProgramFileName())));
 
     const int seq = StandIn::lastSeq();

@@ -130,7 +130,9 @@ void UpdateDownloader::dropStaged()
     for (const UpdatePlacing::Entry &entry : qAsConst(m_verified))
         QFile::remove(m_placing.stagedPath(entry.staged));
     m_verified.clear();
-    m_placing.discardStaging();
+    // Only a folder this downloader made: a downloader that never started leaves another's alone.
+    if (m_stagingMade)
+        m_placing.discardStaging();
 }
 
 void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
@@ -183,6 +185,7 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
     item->staged = QStringLiteral("%1.part").arg(++m_staged);
     item->file = std::make_unique<QFile>(m_placing.stagedPath(item->staged));
     // Unbuffered: a write the disk refuses fails at once, not in a flush nobody looks at.
+    m_stagingMade = true;
     if (!m_placing.makeStagingFolder()
         || !item->file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         endRefused(name, QStringLiteral("cannot be written"));

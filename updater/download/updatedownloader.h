@@ -117,6 +117,7 @@ private:
     QMap<int, UpdatePlacing::Entry> m_verified;   // whole, by place in the list, waiting for its end
     QList<UpdatePlacing::Entry> m_placed;
     int m_staged = 0;                         // staged files started, for their names
+    bool m_stagingMade = false;
     bool m_anyFailed = false;
     int m_answerDeadline = defaultAnswerDeadline;
 };
