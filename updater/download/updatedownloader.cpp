@@ -184,8 +184,8 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
     auto item = std::make_unique<struDownloadItem>();
     item->staged = QStringLiteral("%1.part").arg(++m_staged);
     item->file = std::make_unique<QFile>(m_placing.stagedPath(item->staged));
-    // Unbuffered: a write the disk refuses fails at once, not in a flush nobody looks at.
     m_stagingMade = true;
+    // Unbuffered: a write the disk refuses fails at once, not in a flush nobody looks at.
     if (!m_placing.makeStagingFolder()
         || !item->file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         endRefused(name, QStringLiteral("cannot be written"));
