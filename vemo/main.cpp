@@ -20,8 +20,11 @@ namespace {
 // so that a failed one leaves the old updater; a new one without a predecessor takes the name.
 void swapInNewUpdater()
 {
-    FileReplace::swapIn(ProgramFiles::programPath(QStringLiteral("vemoUpdateNew.exe")),
-                        ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe")), FileReplace::WithoutOld::TakeName);
+    const FileReplace::Result swap =
+        FileReplace::swapIn(ProgramFiles::programPath(QStringLiteral("vemoUpdateNew.exe")),
+                            ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe")), FileReplace::WithoutOld::TakeName);
+    if (swap.newExists)
+        qDebug() << "updater swap:" << swap.replaced << swap.error;
 }
 } // namespace
 
