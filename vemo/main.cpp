@@ -1,5 +1,6 @@
 #include "application.h"
 #include "browserlibrary.h"
+#include "filereplace.h"
 #include "fontsubstitution.h"
 #include "vemocefapp.h"
 #include "vemocefviewa.h"
@@ -15,15 +16,15 @@
 #include <QTranslator>
 
 namespace {
-// The updater cannot replace itself while it runs: it leaves "vemoUpdateNew" for us.
+// The updater cannot replace itself while it runs: it leaves "vemoUpdateNew" for us. One rename,
+// so that a failed one leaves the old updater; a new one without a predecessor takes the name.
 void swapInNewUpdater()
 {
-    const QString newUpdater = ProgramFiles::programPath(QStringLiteral("vemoUpdateNew.exe"));
-    if (!QFile::exists(newUpdater))
-        return;
-    const QString updater = ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe"));
-    QFile::remove(updater);
-    QFile::rename(newUpdater, updater);
+    const FileReplace::Result swap =
+        FileReplace::swapIn(ProgramFiles::programPath(QStringLiteral("vemoUpdateNew.exe")),
+                            ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe")), FileReplace::WithoutOld::TakeName);
+    if (swap.newExists)
+        qDebug() << "updater swap:" << swap.replaced << swap.error;
 }
 } // namespace
 

@@ -31,5 +31,9 @@
         <source>有文件下载失败,升级未完成,请稍后再次升级</source>
         <translation>有文件下载失败,升级未完成,请稍后再次升级</translation>
     </message>
+    <message>
+        <source>另一个升级程序正在运行,请等它结束后再次升级</source>
+        <translation>另一个升级程序正在运行,请等它结束后再次升级</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
 // The update downloads against the stand-in: whole files only, under their own plain names,
 // redirects within bounds, SHA-256 checked, nothing half written left behind.
+#include "filesizelimit.h"
 #include "hostileserver.h"
 #include "standin.h"
+#include "testhttpserver.h"
 #include "updatecheck.h"
 #include "updatedownloader.h"
 
@@ -35,6 +37,8 @@ private slots:
     void programFilesAreNeverWritten();
     void oneFailedFilePutsNoneInPlace();
     void tricklingAnswerEndsAtItsDeadline();
+    void fullDiskPutsNothingInPlace_data();
+    void fullDiskPutsNothingInPlace();
 
 private:
     // The files of the folder, the system log left out.
@@ -398,6 +402,68 @@ void TestUpdateDownloader::tricklingAnswerEndsAtItsDeadline()
     QCOMPARE(server.tricklesEnded(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(server.closedByClient(), 1, 30000);
     QVERIFY(files().isEmpty());
+}
+
+void TestUpdateDownloader::fullDiskPutsNothingInPlace_data()
+{
+    QTest::addColumn<int>("size");     // of the new main program
+    QTest::addColumn<bool>("whole");   // it fits under the limit
+    // The limit: 512 bytes a file. A short file stays in a write buffer until its end.
+    QTest::newRow("fits") << 300 << true;
+    QTest::newRow("short, one buffer") << 1000 << false;
+    QTest::newRow("10 KB, one buffer") << 10000 << false;
+    QTest::newRow("200 KB, many writes") << 200000 << false;
+}
+
+// The disk takes no more bytes while the update arrives: the new program is not reported
+// whole, neither file of the update takes its name, nothing staged is left.
+void TestUpdateDownloader::fullDiskPutsNothingInPlace()
+{
+    QFETCH(int, size);
+    QFETCH(bool, whole);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    QByteArray program(size, 'p');
+    program.prepend("#!/bin/sh\n");
+    program.resize(size);
+    const QByteArray notes = "版本 2.3.0\n";
+    server.setFile("/update/23/vemoNew", program);
+    server.setFile("/update/23/notes.txt", notes);
+    const QByteArray old = "left by an earlier run";
+    for (const QString &name : {QStringLiteral("vemoNew"), QStringLiteral("notes.txt")}) {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    QList<struSoftwareVersion> list;
+    for (const char *name : {"vemoNew", "notes.txt"}) {
+        struSoftwareVersion record;
+        record.update_url = server.url(QStringLiteral("/update/23/") + QLatin1String(name));
+        list.append(record);
+    }
+
+    UpdateDownloader downloader(m_dir->path());
+    QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
+    {
+        FileSizeLimit limit(512);
+        QVERIFY(limit.ok());
+        QVERIFY(runList(downloader, list));
+    }
+    QCOMPARE(ended.size(), 2);
+    for (const QList<QVariant> &end : ended) {
+        if (end.at(0).toString() == QLatin1String("vemoNew"))
+            QCOMPARE(end.at(1).toBool(), whole);
+    }
+    QCOMPARE(downloader.allComplete(), whole);
+    QCOMPARE(downloader.isComplete(QStringLiteral("vemoNew")), whole);
+    QCOMPARE(downloader.placedFile(QStringLiteral("vemoNew")).name.isEmpty(), !whole);
+    QCOMPARE(files(), (QStringList{"notes.txt", "vemoNew"}));
+    QFile placed(QDir(m_dir->path()).filePath(QStringLiteral("vemoNew")));
+    QVERIFY(placed.open(QIODevice::ReadOnly));
+    QCOMPARE(placed.readAll(), whole ? program : old);
+    // Nothing staged is left, no folder either but the system log's.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("system_log")});
 }
 
 QTEST_GUILESS_MAIN(TestUpdateDownloader)

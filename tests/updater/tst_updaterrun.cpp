@@ -11,8 +11,10 @@
 #include "updatedatabase.h"
 #include "updatedownloader.h"
 #include "updaterglobals.h"
+#include "updateplacing.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -85,6 +87,9 @@ private slots:
     void windowBeforeASilentServer();
     void screenshot_data();
     void screenshot();
+    void cutOffUpdateIsMendedAtStart_data();
+    void cutOffUpdateIsMendedAtStart();
+    void secondUpdaterOfTheFolderChangesNothing();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -468,6 +473,95 @@ void TestUpdaterRun::screenshot()
         if (QScreen *screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral("-screen.png")));
     }
+}
+
+void TestUpdaterRun::cutOffUpdateIsMendedAtStart_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("started");
+    const QByteArray leftSays = "vemo 2.3.1 (left half placed)\n";
+    QTest::newRow("nothing new to fetch") << "path=/api/PlatformApi/Package&fault=empty" << leftSays;
+    QTest::newRow("the update is fetched again") << "" << updateSays;
+}
+
+// A run was killed right after it wrote what it would place: the next start puts all of it in
+// place before it asks anything, also when it finds nothing new; the new program it finished
+// takes the main program's place at the ending.
+void TestUpdaterRun::cutOffUpdateIsMendedAtStart()
+{
+    QFETCH(QString, control);
+    QFETCH(QByteArray, started);
+    if (!control.isEmpty())
+        QVERIFY(StandIn::control(control));
+    writeInstalledProgram();
+    QFile notes(path(QStringLiteral("更新说明.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("old notes\n");
+    notes.close();
+
+    UpdatePlacing placing(m_dir->path());
+    QVERIFY(placing.makeStagingFolder());
+    QList<UpdatePlacing::Entry> entries;
+    const QList<QPair<QString, QByteArray>> files{
+        {ProgramSwap::newProgramFileName(), "#!/bin/sh\necho \"vemo 2.3.1 (left half placed)\" | tee -a vemo-started.txt\n"},
+        {QStringLiteral("更新说明.txt"), "notes of 2.3.1\n"}};
+    for (const auto &file : files) {
+        UpdatePlacing::Entry entry{file.first, QStringLiteral("%1.part").arg(entries.size() + 1), file.second.size(),
+                                   QString::fromLatin1(QCryptographicHash::hash(file.second, QCryptographicHash::Sha256).toHex())};
+        QFile staged(placing.stagedPath(entry.staged));
+        QVERIFY(staged.open(QIODevice::WriteOnly));
+        staged.write(file.second);
+        entries << entry;
+    }
+    QVERIFY(placing.begin(entries));
+
+    MainWindow window;
+    QVERIFY(window.holdsLock());
+    // Mended before the first question.
+    QVERIFY(!QFile::exists(placing.journalPath()));
+    if (started != updateSays)
+        QCOMPARE(read(QStringLiteral("更新说明.txt")), QByteArray("notes of 2.3.1\n"));
+    runUntilDownloaded(window);
+    QVERIFY(!QFileInfo::exists(placing.stagingFolder()));
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
+    QVERIFY(!QFile::exists(path(ProgramSwap::newProgramFileName())));
+    QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("vemo-started.txt")), started, 30000);
+}
+
+// While an updater runs in the folder, a second one asks nothing, downloads nothing, swaps
+// nothing and says why; the first goes on as if alone, during its downloads and after them.
+void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
+{
+    writeInstalledProgram();
+    QVERIFY(StandIn::control(QStringLiteral("path=/files/update/23/vemoNew&fault=slow&delay_ms=4000")));
+    RecordingProgramLauncher launcher;
+    MainWindow first;
+    QVERIFY(first.holdsLock());
+    QVERIFY(!first.downloadDialog()->downloader()->allFinished());
+    {
+        MainWindow whileDownloading;
+        QVERIFY(!whileDownloading.holdsLock());
+    }
+    runUntilDownloaded(first);
+    QVERIFY(first.downloadDialog()->downloader()->allComplete());
+    QVERIFY(QFile::exists(path(ProgramSwap::newProgramFileName())));
+
+    const int seq = StandIn::lastSeq();
+    {
+        MainWindow second;
+        QVERIFY(!second.holdsLock());
+        QCOMPARE(second.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
+                 QStringLiteral("另一个升级程序正在运行,请等它结束后再次升级"));
+        saveScreenshot(second.downloadDialog(), QStringLiteral("updater-second"));
+        QCOMPARE(second.downloadDialog()->downloader()->downloadSize(), 0);
+        QTest::mouseClick(second.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+        QCOMPARE(read(QStringLiteral("vemo")), installedScript);
+        QVERIFY(QFile::exists(path(ProgramSwap::newProgramFileName())));
+    }
+    QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/")).size(), 0);
+
+    QTest::mouseClick(first.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
 }
 
 QTEST_MAIN(TestUpdaterRun)

@@ -1,12 +1,10 @@
 #include "programswap.h"
 
+#include "filereplace.h"
 #include "programfiles.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <filesystem>
-#include <system_error>
 
 QString ProgramSwap::programFileName()
 {
@@ -28,25 +26,21 @@ QString ProgramSwap::newProgramPath(const QString &folder)
     return QDir(folder).filePath(newProgramFileName());
 }
 
-ProgramSwap::Result ProgramSwap::swapInNewProgram(const QString &folder, bool newComplete)
+ProgramSwap::Result ProgramSwap::swapInNewProgram(const QString &folder, const UpdatePlacing::Entry &placed)
 {
     Result result;
     result.newPath = newProgramPath(folder);
     result.oldPath = programPath(folder);
     result.newExists = QFile::exists(result.newPath);
-    result.newComplete = result.newExists && newComplete;
+    // Checked again on the disk: never an empty or cut file in place of the main program.
+    result.newComplete = result.newExists && !placed.name.isEmpty()
+                         && UpdatePlacing::fileMatches(result.newPath, placed.size, placed.sha256);
     if (!result.newComplete)
         return result;
-    result.oldExisted = QFile::exists(result.oldPath);
-    if (!result.oldExisted)
-        return result;
-    QFile::setPermissions(result.newPath, QFile::permissions(result.oldPath));
-    // One rename that replaces the old file: never a moment without a main program.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(result.newPath).toStdString()),
-                            std::filesystem::path(QFile::encodeName(result.oldPath).toStdString()), error);
-    result.replaced = !error;
-    if (error)
-        result.error = QString::fromLocal8Bit(error.message().c_str());
+    const FileReplace::Result swap =
+        FileReplace::swapIn(result.newPath, result.oldPath, FileReplace::WithoutOld::KeepName);
+    result.oldExisted = swap.oldExisted;
+    result.replaced = swap.replaced;
+    result.error = swap.error;
     return result;
 }

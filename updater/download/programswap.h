@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updateplacing.h"
+
 #include <QString>
 
 // The main program of a folder ("vemo.exe") and the new one an update downloaded beside it
@@ -20,14 +22,14 @@ public:
         QString newPath;
         QString oldPath;
         bool newExists = false;     // a new program lies in the folder
-        bool newComplete = false;   // and this run downloaded it whole
+        bool newComplete = false;   // and it is the file an update put in place whole
         bool oldExisted = false;
         bool replaced = false;      // the new program now carries the old one's name
         QString error;              // why a rename that was tried failed
     };
 
-    // Puts the new program in place of the old one when this run downloaded it whole
-    // (newComplete) and an old one is there to replace; it gets the old one's permissions.
-    // Otherwise nothing changes.
-    static Result swapInNewProgram(const QString &folder, bool newComplete);
+    // Puts the new program in place of the old one when it is, by size and SHA-256, the file an
+    // update put in place whole (placed; an entry without a name when none did) and an old one is
+    // there to replace; it gets the old one's permissions. Otherwise nothing changes.
+    static Result swapInNewProgram(const QString &folder, const UpdatePlacing::Entry &placed);
 };

@@ -9,12 +9,18 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 struct UpdateDownloader::struDownloadItem
 {
-    std::unique_ptr<QSaveFile> file;   // the temporary file until the download is whole
+    std::unique_ptr<QFile> file;       // in the staging folder until the list is placed
+    QString staged;                    // its name there
     QUrl url;
     QNetworkReply *reply = nullptr;
     QNetworkAccessManager *manager = nullptr;
@@ -23,6 +29,7 @@ struct UpdateDownloader::struDownloadItem
     QCryptographicHash hash{QCryptographicHash::Sha256};
     qint64 received = 0;
     int redirects = 0;                 // redirects followed to reach this address
+    int order = 0;                     // the record's place in the list
     bool writeFailed = false;
 };
 
@@ -56,13 +63,24 @@ qint64 announcedLength(QNetworkReply *reply)
 UpdateDownloader::UpdateDownloader(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
+    , m_placing(folder)
 {
 }
 
 UpdateDownloader::~UpdateDownloader()
 {
-    // Temporary files of unfinished downloads go with their items.
+    // Staged files of unfinished downloads go with their items.
     abortAll();
+    dropStaged();
+}
+
+UpdatePlacing::Entry UpdateDownloader::placedFile(const QString &fileName) const
+{
+    for (const UpdatePlacing::Entry &entry : m_placed) {
+        if (entry.name == fileName)
+            return entry;
+    }
+    return UpdatePlacing::Entry();
 }
 
 QString UpdateDownloader::localFileName(const QUrl &url)
@@ -72,8 +90,7 @@ QString UpdateDownloader::localFileName(const QUrl &url)
     const QString path = url.path(QUrl::FullyEncoded);
     const QString segment = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const QString name = QUrl::fromPercentEncoding(segment.toLatin1());
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name.contains(QChar::ReplacementCharacter))
+    if (!UpdatePlacing::isPlainFileName(name) || name.contains(QChar::ReplacementCharacter))
         return QString();
     return name;
 }
@@ -102,18 +119,35 @@ void UpdateDownloader::abortAll()
     }
 }
 
+void UpdateDownloader::dropStaged()
+{
+    for (auto &item : m_items) {
+        if (item->file) {
+            item->file->close();
+            item->file->remove();
+        }
+    }
+    for (const UpdatePlacing::Entry &entry : qAsConst(m_verified))
+        QFile::remove(m_placing.stagedPath(entry.staged));
+    m_verified.clear();
+    // Only a folder this downloader made: a downloader that never started leaves another's alone.
+    if (m_stagingMade)
+        m_placing.discardStaging();
+}
+
 void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
 {
     abortAll();
+    dropStaged();
     m_items.clear();
-    m_verified.clear();
+    m_placed.clear();
     m_downloadSize = list.size();
     iDownloadSize = m_downloadSize;
     m_iDownloadCount = 0;
     m_anyFailed = false;
     m_complete.clear();
-    for (const struSoftwareVersion &record : list)
-        start(QUrl(record.update_url), record.sha256.trimmed().toLower(), 0);
+    for (int i = 0; i < list.size(); ++i)
+        start(QUrl(list.at(i).update_url), list.at(i).sha256.trimmed().toLower(), 0, i);
     if (list.isEmpty())
         emit allDownloadsFinished();
 }
@@ -126,7 +160,7 @@ void UpdateDownloader::startDownload(const QUrl &url, const QString &sha256)
     startDownloadList({record});
 }
 
-void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirects)
+void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirects, int order)
 {
     CMethodJieXi::writeSystemLog(QStringLiteral("start filePath: %1").arg(url.path(QUrl::FullyDecoded)));
     const QString name = localFileName(url);
@@ -143,9 +177,17 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
         return;
     }
 
+    if (QFileInfo(QDir(m_folder).filePath(name)).isDir()) {
+        endRefused(name, QStringLiteral("a folder of that name is in the way"));
+        return;
+    }
     auto item = std::make_unique<struDownloadItem>();
-    item->file = std::make_unique<QSaveFile>(QDir(m_folder).filePath(name));
-    if (!item->file->open(QIODevice::WriteOnly)) {
+    item->staged = QStringLiteral("%1.part").arg(++m_staged);
+    item->file = std::make_unique<QFile>(m_placing.stagedPath(item->staged));
+    m_stagingMade = true;
+    // Unbuffered: a write the disk refuses fails at once, not in a flush nobody looks at.
+    if (!m_placing.makeStagingFolder()
+        || !item->file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         endRefused(name, QStringLiteral("cannot be written"));
         return;
     }
@@ -153,6 +195,7 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
     item->fileName = name;
     item->sha256 = sha256;
     item->redirects = redirects;
+    item->order = order;
     item->manager = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -230,13 +273,15 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
     const QString name = item->fileName;
     if (isRedirect(status)) {
         // The redirect answer's file goes before the target is asked for.
-        item->file->cancelWriting();
+        item->file->close();
+        item->file->remove();
         item->file.reset();
         const QString location = QString::fromUtf8(reply->rawHeader("Location"));
         m_lastRedirectTarget = location;
         const QUrl target = location.isEmpty() ? QUrl() : reply->url().resolved(QUrl(location));
         const QString sha256 = item->sha256;
         const int redirects = item->redirects + 1;
+        const int order = item->order;
         removeItem(item);
         if (redirects > maxRedirects) {
             endRefused(name, QStringLiteral("more than %1 redirects").arg(maxRedirects));
@@ -244,7 +289,7 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
             endRefused(name, QStringLiteral("redirect to no http or https address"));
         } else {
             CMethodJieXi::writeSystemLog(QStringLiteral("redirect: %1").arg(target.toString()));
-            start(target, sha256, redirects);
+            start(target, sha256, redirects, order);
         }
         return;
     }
@@ -260,39 +305,68 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
         failure = QStringLiteral("%1 of %2 bytes").arg(item->received).arg(announcedLength(reply));
     else if (!item->sha256.isEmpty() && QString::fromLatin1(item->hash.result().toHex()) != item->sha256)
         failure = QStringLiteral("SHA-256 differs");
+    else if (!finishStagedFile(item))
+        failure = QStringLiteral("not all of it reached the disk");
 
-    // A whole file waits under its temporary name until every file of the list has ended.
+    // A whole file waits in the staging folder until every file of the list has ended.
     const bool whole = failure.isEmpty();
     if (whole) {
-        m_verified.emplace_back(name, std::move(item->file));
+        m_verified.insert(item->order, {name, item->staged, item->received,
+                                        QString::fromLatin1(item->hash.result().toHex())});
     } else {
-        item->file->cancelWriting();
-        item->file.reset();
+        item->file->close();
+        item->file->remove();
         CMethodJieXi::writeSystemLog(QStringLiteral("download failed: %1 (%2)").arg(name, failure));
     }
+    item->file.reset();
     removeItem(item);
     countFinished(name, whole);
+}
+
+bool UpdateDownloader::finishStagedFile(struDownloadItem *item)
+{
+    QFile *file = item->file.get();
+    if (!file->flush())
+        return false;
+#ifdef Q_OS_UNIX
+    // On the disk before the journal names it: the placing may be finished after a power cut.
+    if (::fsync(file->handle()) != 0)
+        return false;
+#endif
+    file->close();
+    return file->error() == QFileDevice::NoError && QFileInfo(file->fileName()).size() == item->received;
 }
 
 void UpdateDownloader::settle()
 {
     // The folder holds one version: the files take their names only when all of them arrived whole.
     if (m_anyFailed) {
-        for (auto &verified : m_verified) {
-            verified.second->cancelWriting();
-            CMethodJieXi::writeSystemLog(QStringLiteral("not put in place, the update is not whole: %1").arg(verified.first));
+        for (const UpdatePlacing::Entry &entry : qAsConst(m_verified))
+            CMethodJieXi::writeSystemLog(QStringLiteral("not put in place, the update is not whole: %1").arg(entry.name));
+        dropStaged();
+        return;
+    }
+    // In the order of the list; of one name twice, the later record's file, as it would have
+    // overwritten the earlier.
+    QList<UpdatePlacing::Entry> entries;
+    for (const UpdatePlacing::Entry &entry : qAsConst(m_verified)) {
+        for (int i = entries.size() - 1; i >= 0; --i) {
+            if (entries.at(i).name.compare(entry.name, Qt::CaseInsensitive) == 0)
+                QFile::remove(m_placing.stagedPath(entries.takeAt(i).staged));
         }
+        entries.append(entry);
+    }
+    QString error;
+    if (m_placing.place(entries, &error)) {
+        for (const UpdatePlacing::Entry &entry : qAsConst(entries))
+            m_complete.insert(entry.name);
+        m_placed = entries;
     } else {
-        for (auto &verified : m_verified) {
-            if (verified.second->commit()) {
-                m_complete.insert(verified.first);
-            } else {
-                m_anyFailed = true;
-                CMethodJieXi::writeSystemLog(QStringLiteral("download failed: %1 (cannot be put in place)").arg(verified.first));
-            }
-        }
+        m_anyFailed = true;
+        CMethodJieXi::writeSystemLog(QStringLiteral("update not put in place: %1").arg(error));
     }
     m_verified.clear();
+    m_placing.discardStaging();
 }
 
 void UpdateDownloader::removeItem(struDownloadItem *item)

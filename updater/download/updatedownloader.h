@@ -1,9 +1,11 @@
 #pragma once
 
 #include "softwareversion.h"
+#include "updateplacing.h"
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -14,14 +16,14 @@
 #include <vector>
 
 class QNetworkReply;
-class QSaveFile;
 
 // Downloads the files of an update into one folder, all at the same time, each through its own
-// network access manager. A file is written under a temporary name; it is whole when its answer
-// was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256) within the answer
-// deadline. Once every file of the list has ended, the whole files take their names only when all
-// of them are whole; otherwise every temporary file goes and the files that were there stay as
-// they were, so that the folder never holds parts of two versions.
+// network access manager. A file is written into the staging folder of UpdatePlacing; it is whole
+// when its answer was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256)
+// within the answer deadline and every byte of it reached the disk. Once every file of the list
+// has ended, the whole files take their names through UpdatePlacing only when all of them are
+// whole; otherwise every staged file goes and the files that were there stay as they were, so
+// that the folder never holds parts of two versions, also when the updater is killed meanwhile.
 //
 // The local name is the last segment of the address's path, decoded on its own, and only a plain
 // file name (no separator, no leading dot) is written; never the main program's or the updater's
@@ -63,6 +65,9 @@ public:
     // Every file of the list ended and took its name.
     bool allComplete() const { return allFinished() && !m_anyFailed; }
     int completeCount() const { return m_complete.size(); }
+    // The file of that name as this run put it in place (size and SHA-256 of its bytes); an entry
+    // without a name when it did not.
+    UpdatePlacing::Entry placedFile(const QString &fileName) const;
 
     // The local name of an address: the last segment of its path, decoded on its own, when that
     // is a plain file name (an encoded separator refuses it), else "".
@@ -87,16 +92,20 @@ private slots:
 private:
     struct struDownloadItem;
 
-    void start(const QUrl &url, const QString &sha256, int redirects);
+    void start(const QUrl &url, const QString &sha256, int redirects, int order);
     struDownloadItem *itemOf(QObject *reply) const;
     // Ends a download that got no file: counted, logged, reported.
     void endRefused(const QString &fileName, const QString &why);
     void countFinished(const QString &fileName, bool whole);
+    // Every byte of a download on the disk, its file closed.
+    bool finishStagedFile(struDownloadItem *item);
     // The end of the list: every whole file takes its name, or none does.
     void settle();
     void removeItem(struDownloadItem *item);
     // Every running download stopped and no longer heard; the items stay.
     void abortAll();
+    // The staged files of this list go: those being written and those that waited.
+    void dropStaged();
 
     QString m_folder;
     std::vector<std::unique_ptr<struDownloadItem>> m_items;
@@ -104,7 +113,11 @@ private:
     int m_downloadSize = 0;
     QString m_lastRedirectTarget;
     QSet<QString> m_complete;
-    std::vector<std::pair<QString, std::unique_ptr<QSaveFile>>> m_verified;
+    UpdatePlacing m_placing;
+    QMap<int, UpdatePlacing::Entry> m_verified;   // whole, by place in the list, waiting for its end
+    QList<UpdatePlacing::Entry> m_placed;
+    int m_staged = 0;                         // staged files started, for their names
+    bool m_stagingMade = false;
     bool m_anyFailed = false;
     int m_answerDeadline = defaultAnswerDeadline;
 };

@@ -53,6 +53,9 @@ void DownloadDialog::setStatus(Status status)
     case Status::CheckFailed:
         ui->label->setText(tr("服务器没有及时回答升级查询,请稍后再次升级"));
         break;
+    case Status::OtherUpdater:
+        ui->label->setText(tr("另一个升级程序正在运行,请等它结束后再次升级"));
+        break;
     case Status::Starting:
         ui->label->setText(tr("系统正在升级,请稍后"));
         break;
@@ -89,6 +92,11 @@ void DownloadDialog::onDownloadsEnded()
 void DownloadDialog::showCheckStatus(bool checking)
 {
     setStatus(checking ? Status::Checking : Status::CheckFailed);
+}
+
+void DownloadDialog::showOtherUpdaterRuns()
+{
+    setStatus(Status::OtherUpdater);
 }
 
 void DownloadDialog::changeEvent(QEvent *event)

@@ -30,6 +30,8 @@ public:
     bool endingChosen() const { return m_endingChosen; }
     // What the status says before the downloads: the update query runs, or got no answer in time.
     void showCheckStatus(bool checking);
+    // Another updater holds the folder: this run changes nothing.
+    void showOtherUpdaterRuns();
 
 signals:
     void downloadExeSucceed();
@@ -44,7 +46,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Status { Checking, CheckFailed, Starting, FilesArriving, Done, Failed };
+    enum class Status { Checking, CheckFailed, OtherUpdater, Starting, FilesArriving, Done, Failed };
 
     void retranslate();
     void setStatus(Status status);

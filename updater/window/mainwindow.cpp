@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLockFile>
 #include <QtDebug>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -35,12 +36,22 @@ MainWindow::MainWindow(QWidget *parent)
     // Drawn before the first wait: the database connection blocks until its own deadline.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    // Two updaters placing files in one folder would mix two versions: the second changes nothing.
+    m_lock = UpdatePlacing::lockFolder(m_folder);
+    if (!m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("another updater runs in %1").arg(m_folder));
+        m_downloadDialog->showOtherUpdaterRuns();
+        return;
+    }
+
     // The main program of this folder goes before its file is replaced; only the first found.
     ProcessFunctions::ProcessId pid = 0;
     if (ProcessFunctions::findProcessByNameIn(m_folder, "vemo.exe", &pid)) {
         const bool killed = ProcessFunctions::killProcess(pid);
         CMethodJieXi::writeSystemLog(QStringLiteral("killProcess tamberlin %1 %2").arg(pid).arg(int(killed)));
     }
+    // Before anything is asked: also a start that finds nothing new mends the folder.
+    recoverPlacing();
 
     connectMySql();
     checkNewVersion();
@@ -53,8 +64,37 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // Unfinished downloads leave no temporary file behind.
+    // Unfinished downloads leave no staged file behind; the lock goes after them.
     delete m_downloadDialog;
+}
+
+bool MainWindow::holdsLock() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+void MainWindow::recoverPlacing()
+{
+    UpdatePlacing placing(m_folder);
+    QString error;
+    QList<UpdatePlacing::Entry> placed;
+    switch (placing.recover(&error, &placed)) {
+    case UpdatePlacing::Outcome::Nothing:
+        return;
+    case UpdatePlacing::Outcome::Finished:
+        CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is now in place"));
+        for (const UpdatePlacing::Entry &entry : qAsConst(placed)) {
+            if (entry.name == ProgramSwap::newProgramFileName())
+                m_recoveredProgram = entry;
+        }
+        return;
+    case UpdatePlacing::Outcome::Undone:
+        CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is taken back: %1").arg(error));
+        return;
+    case UpdatePlacing::Outcome::Failed:
+        CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is neither in place nor taken back: %1").arg(error));
+        return;
+    }
 }
 
 int MainWindow::connectMySql()
@@ -90,15 +130,17 @@ bool MainWindow::checkNewVersion()
 
 void MainWindow::swapInNewProgram()
 {
-    // Only a whole update: a new main program beside the old companion files is no version.
-    const UpdateDownloader *downloader = m_downloadDialog->downloader();
-    const bool complete = downloader->allComplete() && downloader->isComplete(ProgramSwap::newProgramFileName());
-    const ProgramSwap::Result swap = ProgramSwap::swapInNewProgram(m_folder, complete);
+    // Only the program of a whole update, this run's or the one an earlier run left half placed
+    // and this start finished: a new main program beside the old companion files is no version.
+    UpdatePlacing::Entry placed = m_downloadDialog->downloader()->placedFile(ProgramSwap::newProgramFileName());
+    if (placed.name.isEmpty())
+        placed = m_recoveredProgram;
+    const ProgramSwap::Result swap = ProgramSwap::swapInNewProgram(m_folder, placed);
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateFilePath:%1").arg(swap.newPath));
     if (!swap.newExists)
         return;
     if (!swap.newComplete) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("not downloaded whole in this run, kept aside: %1").arg(swap.newPath));
+        CMethodJieXi::writeSystemLog(QStringLiteral("not put in place whole by an update, kept aside: %1").arg(swap.newPath));
         return;
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePathRES:%1").arg(swap.oldPath));

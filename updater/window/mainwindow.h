@@ -1,13 +1,19 @@
 #pragma once
 
+#include "updateplacing.h"
+
 #include <QMainWindow>
 
+#include <memory>
+
 class DownloadDialog;
+class QLockFile;
 
 // The owner of the updater's run; never shown. Its constructor runs the start-up: the download
-// dialog, shown at once with what the updater waits for, the end of a running main program of
-// the folder, the database connection, the update check (each answer within its deadline) and
-// the downloads. The dialog's two labels lead to the two endings, after which
+// dialog, shown at once with what the updater waits for, the folder's updater lock (a second
+// updater of the folder changes nothing and says so), the end of a running main program of the
+// folder, the finishing or taking back of an update a killed run left half placed, the database
+// connection, the update check (each answer within its deadline) and the downloads. The dialog's two labels lead to the two endings, after which
 // runEnded asks for the end of the process (the updater ends itself, never another updater).
 //
 // Everything is named relative to the current folder, which the callers leave at the program
@@ -27,6 +33,8 @@ public:
     // installed one. checkAnswered() tells whether the package list came.
     bool checkNewVersion();
     bool checkAnswered() const { return m_checkAnswered; }
+    // Whether this run holds the folder's updater lock.
+    bool holdsLock() const;
 
     DownloadDialog *downloadDialog() const { return m_downloadDialog; }
     QString folder() const { return m_folder; }
@@ -42,9 +50,12 @@ public slots:
     void tuiChuProcessUpdate();
 
 private:
+    void recoverPlacing();
     void swapInNewProgram();
 
     QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    UpdatePlacing::Entry m_recoveredProgram;   // a new main program an earlier run's placing left
     DownloadDialog *m_downloadDialog = nullptr;
     bool m_checkAnswered = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Putting one file in the place of another. The target's name holds a whole file at every
+// moment: the old one until the rename, the new one after it; a rename that fails leaves both
+// as they were. Never a removal before the rename, which would leave nothing when the rename
+// then fails.
+namespace FileReplace {
+
+// Renames from to to in one step, replacing a file lying at to (never a folder). False with
+// the system's reason when it fails.
+bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
+
+// What a file without a predecessor does: it keeps its own name, or takes the target's.
+enum class WithoutOld { KeepName, TakeName };
+
+struct Result
+{
+    bool newExists = false;    // a file lies at the new path
+    bool oldExisted = false;   // and one at the old path (looked at only when the new one exists)
+    bool replaced = false;     // the new file now carries the old path
+    QString error;             // why the rename failed
+};
+
+// When a file lies at newPath, it takes the permissions of the file at oldPath and then its
+// name; with no file at oldPath, withoutOld decides.
+Result swapIn(const QString &newPath, const QString &oldPath, WithoutOld withoutOld);
+
+} // namespace FileReplace

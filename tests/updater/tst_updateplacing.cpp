@@ -1,0 +1,387 @@
+// An update is placed whole or not at all: a real updater process (this test program started
+// again as a child) is killed at each step of its placing, in an order drawn from a fixed seed,
+// and a second start mends the folder: every file old, or every file new, and nothing of the
+// placing left. Two updaters of one folder never work at the same time.
+#include "testhttpserver.h"
+#include "updatedownloader.h"
+#include "updateplacing.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The update of the tests: two files replace older ones, one is new.
+const QList<QPair<QString, QByteArray>> oldFiles{{QStringLiteral("a.dll"), "old a"},
+                                                 {QStringLiteral("b.dat"), "old b"}};
+QList<QPair<QString, QByteArray>> newFiles()
+{
+    return {{QStringLiteral("a.dll"), QByteArray(3000, 'A')},
+            {QStringLiteral("b.dat"), QByteArray(5000, 'B')},
+            {QStringLiteral("c.txt"), QByteArray("新版本的说明\n")}};
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The child: "--child update FOLDER STOP OBSTACLE URL..." downloads and places the update,
+// "--child recover FOLDER" is the next start's mending. At step STOP of the placing it says
+// "paused" and waits to be killed; OBSTACLE (or "-") is a file of the update whose place a folder
+// takes once the journal is written, so that its rename fails.
+int childMain(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(2);
+    const QString folder = args.value(3);
+    const std::unique_ptr<QLockFile> lock = UpdatePlacing::lockFolder(folder);
+    if (!lock->isLocked()) {
+        std::printf("locked out\n");
+        return 3;
+    }
+    if (mode == QLatin1String("recover")) {
+        QString error;
+        const UpdatePlacing::Outcome outcome = UpdatePlacing(folder).recover(&error);
+        std::printf("outcome %d %s\n", int(outcome), qPrintable(error));
+        return outcome == UpdatePlacing::Outcome::Failed ? 2 : 0;
+    }
+    const int stop = args.value(4).toInt();
+    const QString obstacle = args.value(5);
+    int steps = 0;
+    UpdatePlacing::setStepHook([&](const QString &step) {
+        if (step == QLatin1String("journal") && obstacle != QLatin1String("-"))
+            QDir(folder).mkpath(obstacle + QStringLiteral("/inside"));
+        std::printf("step %d %s\n", steps, qPrintable(step));
+        if (steps == stop) {
+            std::printf("paused\n");
+            std::fflush(stdout);
+            for (;;)
+                pause();
+        }
+        std::fflush(stdout);
+        ++steps;
+    });
+    UpdateDownloader downloader(folder);
+    QObject::connect(&downloader, &UpdateDownloader::allDownloadsFinished, &app,
+                     [&] { app.exit(downloader.allComplete() ? 0 : 1); }, Qt::QueuedConnection);
+    QList<struSoftwareVersion> list;
+    for (const QString &url : args.mid(6)) {
+        struSoftwareVersion record;
+        record.update_url = url;
+        list.append(record);
+    }
+    downloader.startDownloadList(list);
+    const int result = app.exec();
+    std::printf("steps %d\n", steps);
+    return result;
+}
+
+// A child of this program, its output gathered as it comes.
+struct Child
+{
+    QProcess process;
+    QByteArray output;
+
+    explicit Child(const QStringList &args)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                         [this] { output += process.readAllStandardOutput(); });
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
+    }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    bool finished() const { return process.state() == QProcess::NotRunning; }
+};
+
+} // namespace
+
+class TestUpdatePlacing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void killedPlacingIsMended_data();
+    void killedPlacingIsMended();
+    void recover_data();
+    void recover();
+    void placeRefusesWhatItCannotTakeBack_data();
+    void placeRefusesWhatItCannotTakeBack();
+
+private:
+    QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
+    void writeOldVersion();
+    // The folder holds the old version or the new one, whole, and nothing of a placing.
+    void verifyWhole(bool expectNew, const QString &obstacle = QString());
+    // A file staged as a finished download leaves it.
+    UpdatePlacing::Entry stage(UpdatePlacing &placing, int number, const QString &name, const QByteArray &bytes);
+    QList<UpdatePlacing::Entry> stageUpdate(UpdatePlacing &placing);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QTemporaryDir m_logs;   // the current folder, where the system log goes
+    QString m_previous;
+};
+
+void TestUpdatePlacing::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    // The system log goes below the current folder: not into the folder of the update.
+    m_previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_logs.path()));
+}
+
+void TestUpdatePlacing::cleanup()
+{
+    QDir::setCurrent(m_previous);
+    UpdatePlacing::setStepHook(nullptr);
+}
+
+void TestUpdatePlacing::writeOldVersion()
+{
+    for (const auto &file : oldFiles)
+        QVERIFY(write(path(file.first), file.second));
+}
+
+void TestUpdatePlacing::verifyWhole(bool expectNew, const QString &obstacle)
+{
+    QStringList expected;
+    if (expectNew) {
+        for (const auto &file : newFiles()) {
+            QCOMPARE(read(path(file.first)), file.second);
+            expected << file.first;
+        }
+    } else {
+        for (const auto &file : oldFiles) {
+            QCOMPARE(read(path(file.first)), file.second);
+            expected << file.first;
+        }
+    }
+    if (!obstacle.isEmpty())
+        expected << obstacle;   // a folder of someone else's, left alone
+    expected.sort();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+}
+
+UpdatePlacing::Entry TestUpdatePlacing::stage(UpdatePlacing &placing, int number, const QString &name,
+                                             const QByteArray &bytes)
+{
+    UpdatePlacing::Entry entry{name, QStringLiteral("%1.part").arg(number), bytes.size(),
+                               QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())};
+    if (!placing.makeStagingFolder() || !write(placing.stagedPath(entry.staged), bytes))
+        entry.name.clear();
+    return entry;
+}
+
+QList<UpdatePlacing::Entry> TestUpdatePlacing::stageUpdate(UpdatePlacing &placing)
+{
+    QList<UpdatePlacing::Entry> entries;
+    int number = 0;
+    for (const auto &file : newFiles())
+        entries << stage(placing, ++number, file.first, file.second);
+    return entries;
+}
+
+void TestUpdatePlacing::killedPlacingIsMended_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("the placing goes through") << QString();
+    QTest::newRow("a later rename fails") << QStringLiteral("c.txt");
+}
+
+void TestUpdatePlacing::killedPlacingIsMended()
+{
+    QFETCH(QString, obstacle);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    QStringList urls;
+    for (const auto &file : newFiles()) {
+        const QByteArray address = "/update/24/" + QUrl::toPercentEncoding(file.first);
+        server.setFile(address, file.second);
+        urls << server.url(QString::fromLatin1(address));
+    }
+    const QString obstacleArg = obstacle.isEmpty() ? QStringLiteral("-") : obstacle;
+
+    // A run that nobody stops counts the steps of its placing.
+    writeOldVersion();
+    int steps = 0;
+    {
+        Child run(QStringList{QStringLiteral("update"), m_dir->path(), QStringLiteral("-1"), obstacleArg} + urls);
+        QTRY_VERIFY_WITH_TIMEOUT(run.finished(), 60000);
+        QCOMPARE(run.process.exitCode(), obstacle.isEmpty() ? 0 : 1);
+        const QList<QByteArray> lines = run.output.split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("steps "))
+                steps = line.mid(6).toInt();
+        }
+        verifyWhole(obstacle.isEmpty(), obstacle);
+    }
+    QVERIFY2(steps >= 9, qPrintable(QString::number(steps)));
+
+    // Every step, in an order drawn from a fixed seed.
+    QList<int> stops;
+    for (int i = 0; i < steps; ++i)
+        stops << i;
+    QRandomGenerator random(56);
+    std::shuffle(stops.begin(), stops.end(), random);
+    for (const int stop : qAsConst(stops)) {
+        m_dir.reset(new QTemporaryDir);
+        writeOldVersion();
+        Child first(QStringList{QStringLiteral("update"), m_dir->path(), QString::number(stop), obstacleArg} + urls);
+        QTRY_VERIFY2_WITH_TIMEOUT(first.output.contains("paused") || first.finished(), qPrintable(first.output), 60000);
+        QVERIFY2(first.output.contains("paused"), qPrintable(first.output));
+
+        // A second updater of the folder meanwhile changes nothing.
+        {
+            Child second(QStringList{QStringLiteral("update"), m_dir->path(), QStringLiteral("-1"), QStringLiteral("-")}
+                         + urls);
+            QTRY_VERIFY_WITH_TIMEOUT(second.finished(), 30000);
+            QCOMPARE(second.process.exitCode(), 3);
+        }
+
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(30000));
+
+        Child mend(QStringList{QStringLiteral("recover"), m_dir->path()});
+        QTRY_VERIFY_WITH_TIMEOUT(mend.finished(), 30000);
+        QVERIFY2(mend.process.exitCode() == 0,
+                 qPrintable(QStringLiteral("stop %1: %2").arg(stop).arg(QString::fromLocal8Bit(mend.output))));
+        // The journal is the turning point: killed before it, the old version; after it, the new
+        // one, unless a rename failed.
+        const bool journalWritten = first.output.contains(" journal\n");
+        verifyWhole(journalWritten && obstacle.isEmpty(), journalWritten ? obstacle : QString());
+        if (QTest::currentTestFailed()) {
+            qWarning("killed at step %d:\n%s", stop, first.output.constData());
+            return;
+        }
+    }
+}
+
+void TestUpdatePlacing::recover_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("expectNew");
+
+    QTest::newRow("journal written, nothing placed: finished") << "" << int(UpdatePlacing::Outcome::Finished) << true;
+    QTest::newRow("a staged file cut: taken back") << "cut" << int(UpdatePlacing::Outcome::Undone) << false;
+    QTest::newRow("a staged file changed: taken back") << "changed" << int(UpdatePlacing::Outcome::Undone) << false;
+    QTest::newRow("a staged file gone: taken back") << "gone" << int(UpdatePlacing::Outcome::Undone) << false;
+    QTest::newRow("no journal, staged files left: they go") << "no journal" << int(UpdatePlacing::Outcome::Nothing)
+                                                          << false;
+    // A journal that is no data or names a file outside the folder changes nothing.
+    QTest::newRow("journal no data") << "not data" << int(UpdatePlacing::Outcome::Failed) << false;
+    QTest::newRow("journal names a file outside") << "outside" << int(UpdatePlacing::Outcome::Failed) << false;
+}
+
+void TestUpdatePlacing::recover()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, outcome);
+    QFETCH(bool, expectNew);
+    writeOldVersion();
+    UpdatePlacing placing(m_dir->path());
+    const QList<UpdatePlacing::Entry> entries = stageUpdate(placing);
+    if (damage != QLatin1String("no journal"))
+        QVERIFY(placing.begin(entries));
+    const QString firstStaged = placing.stagedPath(entries.first().staged);
+    if (damage == QLatin1String("cut"))
+        QVERIFY(QFile::resize(firstStaged, 10));
+    else if (damage == QLatin1String("changed"))
+        QVERIFY(write(firstStaged, QByteArray(3000, 'X')));
+    else if (damage == QLatin1String("gone"))
+        QVERIFY(QFile::remove(firstStaged));
+    else if (damage == QLatin1String("not data"))
+        QVERIFY(write(placing.journalPath(), "{state: place, files: ["));
+    else if (damage == QLatin1String("outside"))
+        QVERIFY(write(placing.journalPath(), "{\"state\":\"place\",\"files\":[{\"name\":\"../escape\",\"staged\":\"1.part\","
+                                             "\"size\":3000,\"sha256\":\"\",\"hadOld\":false}]}"));
+
+    QString error;
+    QList<UpdatePlacing::Entry> placed;
+    QCOMPARE(int(placing.recover(&error, &placed)), outcome);
+    QCOMPARE(placed.size(), expectNew ? entries.size() : 0);
+    if (outcome == int(UpdatePlacing::Outcome::Failed)) {
+        // Left as it was for a look, and no new placing starts over it.
+        QVERIFY(!error.isEmpty());
+        for (const auto &file : oldFiles)
+            QCOMPARE(read(path(file.first)), file.second);
+        QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("../escape"))));
+        QVERIFY(!placing.place(entries, &error));
+        QVERIFY(error.contains(QLatin1String("earlier update")));
+        return;
+    }
+    verifyWhole(expectNew);
+}
+
+void TestUpdatePlacing::placeRefusesWhatItCannotTakeBack_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<bool>("twice");
+    QTest::newRow("a folder in a file's place") << QStringLiteral("b.dat") << false;
+    QTest::newRow("one name twice") << QString() << true;
+}
+
+// Refused before the journal: nothing in the folder changes.
+void TestUpdatePlacing::placeRefusesWhatItCannotTakeBack()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, twice);
+    writeOldVersion();
+    if (!obstacle.isEmpty()) {
+        QVERIFY(QFile::remove(path(obstacle)));
+        QVERIFY(QDir().mkpath(path(obstacle) + QStringLiteral("/inside")));
+    }
+    UpdatePlacing placing(m_dir->path());
+    QList<UpdatePlacing::Entry> entries = stageUpdate(placing);
+    if (twice)
+        entries << stage(placing, 9, QStringLiteral("A.DLL"), "again");
+    QStringList steps;
+    UpdatePlacing::setStepHook([&](const QString &step) { steps << step; });
+    QString error;
+    QVERIFY(!placing.place(entries, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(steps, QStringList{QStringLiteral("staged")});
+    QVERIFY(!QFile::exists(placing.journalPath()));
+    QCOMPARE(read(path(QStringLiteral("a.dll"))), QByteArray("old a"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("c.txt"))));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
+        return childMain(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestUpdatePlacing test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_updateplacing.moc"
