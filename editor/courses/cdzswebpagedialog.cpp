@@ -89,11 +89,11 @@ bool CDzsWebPageDialog::isEditorShown() const
     return m_dianZiShuMainDialog && m_stackedLayout->currentWidget() == m_dianZiShuMainDialog;
 }
 
-bool CDzsWebPageDialog::saveOpenCourse()
+bool CDzsWebPageDialog::leaveOpenCourse()
 {
     if (!isEditorShown())
         return true;
-    return m_dianZiShuMainDialog->saveOpenCourse();
+    return m_dianZiShuMainDialog->leaveCourse();
 }
 
 void CDzsWebPageDialog::createCourseLayoutDialog()
@@ -507,6 +507,9 @@ void CDzsWebPageDialog::requestServerUnzip()
 
 void CDzsWebPageDialog::InitKeChengFileSlot()
 {
+    // The course on screen is left first: its edits are saved, or the teacher stays with them.
+    if (!leaveOpenCourse())
+        return;
     QString local;
     const int i = iMuBanIndex;
     qDebug() << "iMuBanIndex: " << i;

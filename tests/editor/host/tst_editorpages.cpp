@@ -969,6 +969,85 @@ private slots:
         QCOMPARE(HostFixture::readFile(f.dataFile(0)), QByteArray("lineData = {title:\"改不了\"}"));
     }
 
+    // A save that fails stops the way out of the course: the teacher is asked, staying keeps
+    // the edit on screen and the window as it was, leaving goes on without the edit. What the
+    // failure notice says of the old file is true.
+    void failedSaveStopsLeaving_data()
+    {
+        QTest::addColumn<QString>("way");       // "home" (主页) or "leave" (the program's close, another course)
+        QTest::addColumn<QString>("failure");   // "read-only" or "folder gone"
+        QTest::addColumn<bool>("leave");        // the teacher leaves without saving
+        for (const char *way : {"home", "leave"}) {
+            for (const char *failure : {"read-only", "folder gone"}) {
+                for (const bool leave : {false, true})
+                    QTest::addRow("%s, %s, %s", way, failure, leave ? "left" : "stayed") << way << failure << leave;
+            }
+        }
+    }
+    void failedSaveStopsLeaving()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, failure);
+        QFETCH(bool, leave);
+        f.openPage("lianyilian");
+        f.window->saveFunctionContent(true);
+        const QString file = f.dataFile(0);
+        const QString pageFolder = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+        if (failure == "read-only")
+            setReadOnly(f.project, true);
+        else
+            QVERIFY(QDir(pageFolder).removeRecursively());
+        f.editor("lianyilian")->edit->setPlainText("改不了");
+        f.dialogs.messages.clear();
+        f.dialogs.answerOk = leave;
+        QSignalSpy home(f.window, SIGNAL(dzsWebPageHomeSignal()));
+
+        bool left = false;
+        if (way == "home") {
+            Window::press(f.child("label_zhuye"));
+            left = home.count() == 1;
+        } else {
+            left = f.window->leaveCourse();
+        }
+        setReadOnly(f.project, false);
+
+        const QStringList told = f.dialogs.messages;
+        QVERIFY2(told.size() >= 2, qPrintable(told.join("|")));
+        QVERIFY2(told.at(0).startsWith("页面没有保存成功"), qPrintable(told.at(0)));
+        if (failure == "folder gone") {
+            QVERIFY2(!told.at(0).contains("保留不变") && told.at(0).contains("文件夹已经不在了"), qPrintable(told.at(0)));
+            QVERIFY(!QFileInfo::exists(pageFolder));
+        } else {
+            QVERIFY(told.at(0).contains("原来的文件保留不变"));
+            QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"连线\"}"));
+        }
+        QVERIFY2(told.at(1).startsWith("有修改没有保存成功"), qPrintable(told.at(1)));
+        QCOMPARE(left, leave);
+        if (!leave) {
+            QCOMPARE(told.size(), 2);
+            QCOMPARE(home.count(), 0);
+            QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
+            QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("改不了"));
+            QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
+            QVERIFY(f.columnLabel(2001) && f.pageLabel("lianyilian"));
+            // Once the page can be written, the same way out writes it and goes.
+            if (failure == "read-only") {
+                f.dialogs.messages.clear();
+                if (way == "home")
+                    Window::press(f.child("label_zhuye"));
+                else
+                    QVERIFY(f.window->leaveCourse());
+                QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"改不了\"}"));
+                QCOMPARE(home.count(), way == "home" ? 1 : 0);
+                QCOMPARE(f.dialogs.messages, way == "home" ? QStringList{"是否要上传课件？"} : QStringList{});
+            }
+            return;
+        }
+        QCOMPARE(told.size(), way == "home" ? 3 : 2);
+        if (way == "home")
+            QCOMPARE(told.at(2), QStringLiteral("是否要上传课件？"));
+    }
+
     // Backups: only a changed page that is written is backed up.
     void onlyAWrittenPageIsBackedUp()
     {
