@@ -102,6 +102,8 @@ private slots:
 
 private:
     void showTips(const QString &text, int ms = 3000);
+    // An opening went on without some of the platform's answers: the teacher is told.
+    void tellPlatformSilent();
     void publishFailed(const QString &why);
     void downloadFailed(const QString &why, const QString &text);
     void hideUploadProcessLater();
