@@ -93,6 +93,9 @@ public:
     // changes the page.
     bool pageDataUnshown() const { return m_dataUnshown; }
     QString lastSaveError() const { return m_lastSaveError; }
+    // The page on screen as the next save would write it, by file, without writing anything;
+    // empty before the first load or when the editor's literal is refused.
+    QMap<QString, QByteArray> builtPage();
 
     // The variable a page key's data file assigns.
     static QString dataVariable(const QString &pageKey);

@@ -639,30 +639,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/evil.png"));
     }
 
-    // A picture whose download ends after the teacher moved on: it is named only while its
-    // page is still on screen, and a failure is told only while the window is shown.
+    // A picture whose download ends after the teacher moved on: the teacher's choice goes into
+    // the page it was chosen for, on screen or in its file (only what the answer changed, over
+    // the page as it was left; otherwise the teacher is told); a failure is told while the
+    // window is shown.
     void lateDownloads_data()
     {
-        QTest::addColumn<QString>("meanwhile");   // "", "left the page", "left the editor"
+        QTest::addColumn<QString>("page");        // the page the picture is chosen on
+        QTest::addColumn<QString>("meanwhile");   // what the teacher does before it arrives
         QTest::addColumn<bool>("arrives");
-        QTest::addColumn<QStringList>("calls");   // %F the key's folder
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("arrives, page still open") << "" << true << QStringList{"two:%Fc.png|c.png"} << QStringList{};
-        QTest::newRow("arrives after the page was left") << "left the page" << true << QStringList{} << QStringList{};
-        QTest::newRow("fails, page still open") << "" << false << QStringList{"failed:*"} << QStringList{"文件下载失败：c.png"};
-        QTest::newRow("fails after the page was left")
-            << "left the page" << false << QStringList{} << QStringList{"文件下载失败：c.png"};
-        QTest::newRow("fails after the editor was left") << "left the editor" << false << QStringList{} << QStringList{};
+        QTest::addColumn<QByteArray>("file");     // the page's data file at the end
+        const QByteArray named = "lineData = {title:\"连线\",imgpic1:\"c.png\"}";
+        const QByteArray unnamed = "lineData = {title:\"连线\"}";
+        const QStringList failed{"文件下载失败：c.png"};
+        QTest::newRow("arrives, page still open") << "lianyilian" << "" << true << QStringList{} << named;
+        QTest::newRow("arrives after the page was left") << "lianyilian" << "left the page" << true << QStringList{} << named;
+        QTest::newRow("arrives after its editor took another page")
+            << "wNull1" << "another page, same editor" << true << QStringList{}
+            << QByteArray("spokeData = {title:\"填空一\",imgpic1:\"c.png\"}");
+        QTest::newRow("arrives after the page was left and opened again")
+            << "lianyilian" << "left and back" << true << QStringList{} << named;
+        QTest::newRow("arrives after the page was left, opened again and changed")
+            << "lianyilian" << "left, back and typed" << true
+            << QStringList{"文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：c.png"}
+            << QByteArray("lineData = {title:\"又改了\"}");
+        QTest::newRow("arrives after the page's file was changed elsewhere")
+            << "lianyilian" << "file changed" << true
+            << QStringList{"文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：c.png"}
+            << QByteArray("lineData = {title:\"别处改的\"}");
+        QTest::newRow("arrives after the window closed with its save")
+            << "lianyilian" << "window closed" << true << QStringList{} << named;
+        QTest::newRow("fails, page still open") << "lianyilian" << "" << false << failed << unnamed;
+        QTest::newRow("fails after the page was left") << "lianyilian" << "left the page" << false << failed << unnamed;
+        QTest::newRow("fails after the window closed") << "lianyilian" << "window closed" << false << QStringList{}
+                                                       << unnamed;
     }
     void lateDownloads()
     {
+        QFETCH(QString, page);
         QFETCH(QString, meanwhile);
         QFETCH(bool, arrives);
-        QFETCH(QStringList, calls);
         QFETCH(QStringList, messages);
+        QFETCH(QByteArray, file);
 
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
-        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        const QString editorClass = page == "wNull1" ? "CTianKongTwoDialog" : "CLianYiLianDialog";
+        probeAnswers()[editorClass].mediaKeys = QStringList{page};
+        probeAnswers()[editorClass].keepsPictures = true;
         QVERIFY(f.open(QString("lateDownloads_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
         QString local;
         std::function<void(bool, const QString &)> finish;
@@ -678,32 +702,56 @@ private slots:
             g_resourceDownloadDir = "/mirror/none/";
             g_dialogConfirmed = true;
         };
-        f.openPage("lianyilian");
-        ProbeEditor *editor = f.editor("lianyilian");
+        f.openPage(page);
+        ProbeEditor *editor = f.editor(page);
+        const QString dataFile = editor->loadedDataFile();
         editor->calls.clear();
-        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1), Q_ARG(int, 1));
+        g_currentUploadTag = "pic1";
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, page), Q_ARG(int, 1), Q_ARG(int, 1));
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         QVERIFY(finish);
         // Nothing is named before the file is there.
         QCOMPARE(editor->mediaCalls(), QStringList());
 
-        if (meanwhile == "left the page")
+        if (meanwhile == "left the page") {
             f.openPage("wenzhang");
-        else if (meanwhile == "left the editor")
+        } else if (meanwhile == "another page, same editor") {
+            Window::press(f.pageLabel("wNull2"));
+            QCOMPARE(editor->loadedDataFile(), f.dataFile(4));
+        } else if (meanwhile.startsWith("left")) {
+            Window::press(f.pageLabel("wenzhang"));
+            Window::press(f.pageLabel(page));
+            QCOMPARE(editor->loadedDataFile(), dataFile);
+            if (meanwhile == "left, back and typed")
+                editor->edit->setPlainText("又改了");
+        } else if (meanwhile == "file changed") {
+            f.openPage("wenzhang");
+            QVERIFY(HostFixture::writeFile(dataFile, "lineData = {title:\"别处改的\"}"));
+        } else if (meanwhile == "window closed") {
+            QVERIFY(f.window->saveOpenCourse());
             f.window->hide();
+        }
+        // Another widget asks meanwhile: the answer still goes where it was asked for.
+        g_currentUploadTag = "other";
         if (arrives)
             QVERIFY(HostFixture::writeFile(local, "downloaded"));
         finish(arrives, arrives ? QString() : QStringLiteral("550 no such file"));
+        QCOMPARE(g_currentUploadTag, QStringLiteral("other"));
 
-        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/line/images/";
-        QStringList got = editor->mediaCalls();
-        for (QString &c : got) {
-            if (c.startsWith("failed:"))
-                c = "failed:*";
-        }
-        QCOMPARE(got, QStringList(calls).replaceInStrings("%F", folder));
         QCOMPARE(f.dialogs.messages, messages);
+        if (meanwhile == "left and back") {
+            // On screen again, the page shows the picture and keeps it.
+            QCOMPARE(editor->pictures.value("pic1"), QStringLiteral("c.png"));
+            Window::press(f.pageLabel("wenzhang"));
+        } else if (meanwhile == "left, back and typed") {
+            Window::press(f.pageLabel("wenzhang"));
+        }
         f.window->show();
+        // What is on screen is written too; the page of the choice holds it, once.
+        QVERIFY(f.window->saveFunctionContent(true));
+        QCOMPARE(HostFixture::readFile(dataFile), file);
+        if (meanwhile == "another page, same editor")
+            QCOMPARE(HostFixture::readFile(f.dataFile(4)), QByteArray("spokeData = {title:\"填空二\"}"));
     }
 
     // ---- a page that moves to another template folder (a variant of its template)
