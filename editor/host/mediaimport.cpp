@@ -14,7 +14,6 @@
 #include "pagedatafile.h"
 #include "pageeditortable.h"
 #include "qftptool.h"
-#include "scriptdatareader.h"
 #include "servicesettings.h"
 #include "texttools.h"
 
@@ -43,52 +42,6 @@ QString mediaFilter(int kind)
     case 3: return QCoreApplication::translate("HostSlots", "音频 (*.mp3 *.wav *.ogg)");
     default: return QString();
     }
-}
-
-// Two values hold the same data (the form of the text aside).
-bool sameData(const DataValue &a, const DataValue &b)
-{
-    if (a.kind() != b.kind())
-        return false;
-    switch (a.kind()) {
-    case DataValue::Array: {
-        if (a.length() != b.length())
-            return false;
-        for (int i = 0; i < a.length(); ++i) {
-            if (!sameData(a.at(i), b.at(i)))
-                return false;
-        }
-        return true;
-    }
-    case DataValue::Object: {
-        const QStringList keys = a.keys();
-        if (keys != b.keys())
-            return false;
-        for (const QString &key : keys) {
-            if (!sameData(a.property(key), b.property(key)))
-                return false;
-        }
-        return true;
-    }
-    case DataValue::String: return a.stringView() == b.stringView();
-    case DataValue::Number: return a.toNumber() == b.toNumber() || (a.toString() == b.toString());
-    case DataValue::Bool: return a.toBool() == b.toBool();
-    default: return true;
-    }
-}
-
-// A page's file is still what the page was built as (byte for byte, or the same data in
-// another form: a page only looked at keeps its file's own form).
-bool fileStillIs(const PageDataFile::Content &file, const QByteArray &built)
-{
-    if (!file.opened)
-        return false;
-    if (file.bytes == built)
-        return true;
-    if (!file.parsed)
-        return false;
-    ScriptDataReader reader;
-    return reader.loadText(QString::fromUtf8(built)) && sameData(file.value, reader.value());
 }
 
 QString notPlacedText()
@@ -439,7 +392,10 @@ void MediaImport::takeAnswer(Late &late)
 {
     const Answered &a = late.answered;
     late.taken = true;
+    late.written = a.editor->writtenPage();
     late.without = a.editor->builtPage();
+    for (auto it = late.without.constBegin(); it != late.without.constEnd(); ++it)
+        late.onDisk.insert(it.key(), PageDataFile::read(it.key()).bytes);
     answerWith(a);
     late.with = a.editor->builtPage();
 }
@@ -475,8 +431,13 @@ void MediaImport::writeLate(const Late &late)
         if (it.value() == without)
             continue;
         changed = true;
-        // Only what the answer changed is written, and only over the page as it was left.
-        if ((onScreen && shown.value(it.key()) != without) || !fileStillIs(PageDataFile::read(it.key()), without)) {
+        // Only what the answer changed is written, and only over the page as it was left: all
+        // of it written (nothing of the teacher's waits unwritten), its file untouched since,
+        // and on screen again as it was.
+        const bool asLeft = late.written.value(it.key()) == without
+                            && PageDataFile::read(it.key()).bytes == late.onDisk.value(it.key())
+                            && (!onScreen || shown.value(it.key()) == without);
+        if (!asLeft) {
             tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),
                           changedMeanwhileText());
             return;

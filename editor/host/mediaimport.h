@@ -101,6 +101,8 @@ private:
         bool taken = false;
         QMap<QString, QByteArray> without;
         QMap<QString, QByteArray> with;
+        QMap<QString, QByteArray> written;   // the page as last written, by the editor's account
+        QMap<QString, QByteArray> onDisk;    // the files as they were then
     };
     void answerWith(const Answered &answered);
     // The window still shows the page the file was asked for.
