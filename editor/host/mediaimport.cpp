@@ -303,6 +303,7 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
             answered.editor = shownEditor;
             answered.dataFile = shownEditor->loadedDataFile();
             answered.pageKey = shownEditor->loadedPageKey();
+            answered.fileAtRequest = PageDataFile::read(answered.dataFile).bytes;
         }
         if (pending)
             download(record.path + fileName, answered);
@@ -434,8 +435,11 @@ void MediaImport::writeLate(const Late &late)
         // Only what the answer changed is written, and only over the page as it was left: all
         // of it written (nothing of the teacher's waits unwritten), its file untouched since,
         // and on screen again as it was.
-        const bool asLeft = late.written.value(it.key()) == without
-                            && PageDataFile::read(it.key()).bytes == late.onDisk.value(it.key())
+        const QByteArray onDisk = late.onDisk.value(it.key());
+        const bool fileKept = onDisk == late.written.value(it.key())
+                              || (it.key() == a.dataFile && onDisk == a.fileAtRequest);
+        const bool asLeft = late.written.value(it.key()) == without && fileKept
+                            && PageDataFile::read(it.key()).bytes == onDisk
                             && (!onScreen || shown.value(it.key()) == without);
         if (!asLeft) {
             tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),

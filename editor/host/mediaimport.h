@@ -92,6 +92,7 @@ private:
         QString dataFile;
         QString pageKey;
         QString uploadTag;
+        QByteArray fileAtRequest;   // the page's data file then
     };
     // A download on its way; once its page was left, the page's files as built without and with
     // the answer.
