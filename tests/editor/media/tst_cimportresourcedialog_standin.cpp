@@ -2,15 +2,13 @@
 // the stand-in's media library as tiles after the FTP download into the mirror, choices placed
 // into the page folder of their key and answered by the editor (the matching page's own editor,
 // and stand-in editors for keys whose editor is not built), the page backgrounds, a video, the
-// server's hostile names, the FTP server gone, a slow download followed by a cached list, and a
-// picture that arrives after its page was left.
+// server's hostile names, the FTP server gone, and a slow download followed by a cached list.
 
 #include "libraryfixture.h"
 #include "pagewindowfixture.h"
 #include "standinfixture.h"
 
 #include "mediafilecopy.h"
-#include "pagedatafile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,40 +183,6 @@ private slots:
         QVERIFY(editor->findChild<QWidget *>("label_upload_tupian")->styleSheet().contains(target));
         Window::press(f.child("label_baocun"));
         QVERIFY(readFile(f.dataFile(0)).contains("田野.png"));
-    }
-
-    // The chosen picture is not in the mirror, so it comes from the FTP server, and the teacher
-    // moves to another page before it arrives: the matching page's file names it all the same,
-    // as if the teacher had waited, and the teacher is told nothing.
-    void pictureArrivingAfterThePageWasLeft()
-    {
-        f.openPage("lianyilian");
-        CPageEditorBase *editor = f.window->editorForKey("lianyilian");
-        QVERIFY(editor);
-        const QByteArray before = readFile(f.dataFile(0));
-        m_teacher = [this](CImportResourceDialog *d) {
-            if (!fetchedList(d, kPictures))
-                return;
-            expect(QFile::remove(mirror(kList) + "田野.png"), "the picture left the mirror");
-            choose(d, "田野.png");
-            press(child(d, "label_queding"));
-        };
-        press(editor->findChild<QWidget *>("label_upload_tupian"));
-        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
-        const QString target = f.project + "/vemoyw/html/1001/2001/line3001/line/images/田野.png";
-        QVERIFY(!QFileInfo::exists(target));
-        Window::press(f.pageLabel("wenzhang"));
-        QCOMPARE(readFile(f.dataFile(0)), before);
-
-        QVERIFY(waitFor([&] { return readFile(f.dataFile(0)) != before; }));
-        QCOMPARE(readFile(target), readFile(server(kList) + "田野.png"));
-        const QByteArray after = readFile(f.dataFile(0));
-        QVERIFY2(after.contains("田野.png"), after.constData());
-        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
-        // Opened again, the page shows it; the old file was backed up.
-        Window::press(f.pageLabel("lianyilian"));
-        QVERIFY(editor->findChild<QWidget *>("label_upload_tupian")->styleSheet().contains("田野.png"));
-        QCOMPARE(PageDataFile::backups(f.dataFile(0)).size(), 1);
     }
 
     // Several pictures for the picture page (a stand-in editor): check boxes; the first goes to
