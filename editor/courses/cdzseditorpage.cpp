@@ -25,3 +25,8 @@ bool CDzsEditorPage::saveOpenCourse()
 {
     return true;
 }
+
+bool CDzsEditorPage::leaveCourse()
+{
+    return saveOpenCourse();
+}

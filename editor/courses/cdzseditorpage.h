@@ -30,6 +30,10 @@ public slots:
     // Saves the open course as leaving the editor does, before the program closes; false
     // when that failed (the failure has been told). A page without an editor has nothing.
     virtual bool saveOpenCourse();
+    // Leaving the open course (the program closing, another course opened): saves it, and
+    // when something could not be written asks whether to stay. False: the teacher stays,
+    // the course as it is on screen; nothing may take its place.
+    virtual bool leaveCourse();
 
 signals:
     void dzsWebPageHomeSignal();

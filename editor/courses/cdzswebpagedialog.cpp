@@ -17,6 +17,7 @@
 #include "projectcourserecord.h"
 #include "projectunpacker.h"
 #include "qftptool.h"
+#include "requestdeadline.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
 #include "webviewdialog.h"
@@ -89,11 +90,11 @@ bool CDzsWebPageDialog::isEditorShown() const
     return m_dianZiShuMainDialog && m_stackedLayout->currentWidget() == m_dianZiShuMainDialog;
 }
 
-bool CDzsWebPageDialog::saveOpenCourse()
+bool CDzsWebPageDialog::leaveOpenCourse()
 {
     if (!isEditorShown())
         return true;
-    return m_dianZiShuMainDialog->saveOpenCourse();
+    return m_dianZiShuMainDialog->leaveCourse();
 }
 
 void CDzsWebPageDialog::createCourseLayoutDialog()
@@ -189,14 +190,21 @@ void CDzsWebPageDialog::showDzsMainSlot()
         frame->hide();
 
     bool ok = false;
-    if (open) {
-        if (!m_dianZiShuMainDialog->openCurrentOpenFileInfoSlot())
-            return;
-        ok = true;
-    } else {
-        CMethodJieXi::writeSystemLog(QStringLiteral("delete bInitKeCheng1"));
-        ok = m_dianZiShuMainDialog->createCourseFromTemplate();
+    bool silent = false;
+    {
+        // The platform's look-ups of the opening share one deadline: a silent platform holds
+        // the course back a few seconds, then it opens with what is known.
+        RequestDeadline deadline(RequestDeadline::openingMs());
+        if (open) {
+            ok = m_dianZiShuMainDialog->openCurrentOpenFileInfoSlot();
+        } else {
+            CMethodJieXi::writeSystemLog(QStringLiteral("delete bInitKeCheng1"));
+            ok = m_dianZiShuMainDialog->createCourseFromTemplate();
+        }
+        silent = deadline.missed();
     }
+    if (open && !ok)
+        return;
 
     m_courseLayoutDialog->clearCourseLayout();
 
@@ -228,10 +236,18 @@ void CDzsWebPageDialog::showDzsMainSlot()
         ui->widget->hide();
         ui->label->hide();
         m_stackedLayout->setCurrentWidget(m_dianZiShuMainDialog);
+        if (silent)
+            tellPlatformSilent();
     }
 
     for (int id : {g_muBanCourse.project_id, course.project_id})
         CMethodJieXi::removeFile(QDir::currentPath() + QLatin1Char('/') + QString::number(id) + QStringLiteral(".zip"));
+}
+
+void CDzsWebPageDialog::tellPlatformSilent()
+{
+    CMethodJieXi::writeSystemLog(QStringLiteral("course opened without the platform: it did not answer in time"));
+    DialogRunner::showNotice(tr("平台没有应答，课程已按本机的文件打开；栏目状态等平台上的信息这次没有取到，稍后重新打开课程即可。"));
 }
 
 void CDzsWebPageDialog::showWebPageView(QString url)
@@ -507,6 +523,9 @@ void CDzsWebPageDialog::requestServerUnzip()
 
 void CDzsWebPageDialog::InitKeChengFileSlot()
 {
+    // The course on screen is left first: its edits are saved, or the teacher stays with them.
+    if (!leaveOpenCourse())
+        return;
     QString local;
     const int i = iMuBanIndex;
     qDebug() << "iMuBanIndex: " << i;
@@ -517,8 +536,12 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     qDebug() << "strLocalPath1:" << local;
     if (!local.isEmpty() && QFileInfo(local).isDir()) {
         bOpenOrAdd = true;
-        if (m_dianZiShuMainDialog)
+        if (m_dianZiShuMainDialog) {
+            RequestDeadline deadline(RequestDeadline::openingMs());
             m_dianZiShuMainDialog->initCurrentCourse();
+            if (deadline.missed())
+                tellPlatformSilent();
+        }
         return;
     }
     if (m_bDownloadRunning) {

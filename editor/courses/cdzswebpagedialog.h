@@ -61,9 +61,10 @@ public:
     CDzsCourseLayoutDialog *courseLayoutDialog() const { return m_courseLayoutDialog; }
     CDzsEditorPage *dianZiShuMainDialog() const { return m_dianZiShuMainDialog; }
     bool isEditorShown() const;
-    // The program is closing: a course open in the editor page is saved as leaving the
-    // editor saves it. True when there was none or it was saved.
-    bool saveOpenCourse();
+    // The program is closing: a course open in the editor page is left as leaving the editor
+    // leaves it (saved; after a failed save the teacher chooses). True when there was none,
+    // it was saved or the teacher left it; false when the teacher stays.
+    bool leaveOpenCourse();
     Ui::CDzsWebPageDialog *form() const { return ui; }
     CTipsDialog *tipsDialog() const { return m_tipsDialog; }
     CUploadProcessDialog *uploadProcessDialog() const { return m_uploadProcessDialog; }
@@ -101,6 +102,8 @@ private slots:
 
 private:
     void showTips(const QString &text, int ms = 3000);
+    // An opening went on without some of the platform's answers: the teacher is told.
+    void tellPlatformSilent();
     void publishFailed(const QString &why);
     void downloadFailed(const QString &why, const QString &text);
     void hideUploadProcessLater();

@@ -53,6 +53,11 @@ void FrmMessageBoxDialog::setButtonText(const QString &text)
     ui->pushButton_ok->setText(text);
 }
 
+void FrmMessageBoxDialog::setCancelButtonText(const QString &text)
+{
+    ui->pushButton_cancel->setText(text);
+}
+
 void FrmMessageBoxDialog::emitCodeSignal(int code)
 {
     if (m_look == WebShellLook && code > MsgReloadFlashInstallExe)

@@ -57,6 +57,7 @@ public:
 
     void setMessage(const QString &text, int type);
     void setButtonText(const QString &text);
+    void setCancelButtonText(const QString &text);
 
 signals:
     void teachTargetConfirm();

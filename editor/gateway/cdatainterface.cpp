@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "requestdeadline.h"
 #include "requesttable.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
@@ -221,6 +222,21 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
             results << replySource()(r.code, r.param);
         return results;
     }
+    // Under a deadline (one opening of a course) the requests wait only for what is left of
+    // it, and once it has passed they are not sent at all.
+    RequestDeadline *deadline = RequestDeadline::current();
+    int limitMs = requestTimeoutMs();
+    if (deadline) {
+        const int left = deadline->remainingMs();
+        if (left <= 0) {
+            qDebug() << "CDataInterface: the platform's time is up, requests not sent:" << requests.size();
+            deadline->noteMissed();
+            for (int i = 0; i < requests.size(); ++i)
+                results << QString();
+            return results;
+        }
+        limitMs = qMin(limitMs, left);
+    }
     QNetworkAccessManager manager;
     QVector<QNetworkReply *> replies(requests.size(), nullptr);
     int pending = 0;
@@ -249,17 +265,20 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
 
     QTimer limit;
     limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, &loop, [&replies]() {
         for (QNetworkReply *reply : qAsConst(replies)) {
             if (reply && !reply->isFinished())
                 reply->abort();
         }
     });
-    limit.start(requestTimeoutMs());
+    limit.start(limitMs);
     if (pending > 0)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const bool timedOut = !limit.isActive();
     limit.stop();
+    if (timedOut && deadline)
+        deadline->noteMissed();
 
     for (int i = 0; i < requests.size(); ++i)
         results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut) : QString());

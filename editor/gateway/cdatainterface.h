@@ -31,7 +31,8 @@ public:
 
     // Returns the reply object's JSON text, or "" when the request failed (network error,
     // HTTP error, no answer within the time limit, a reply not in the server's form, or a
-    // code / value that builds no statement). Waits with user input held back.
+    // code / value that builds no statement). Waits with user input held back, and under a
+    // RequestDeadline (requestdeadline.h) no longer than it allows.
     static QString executePlatformSql(const int &code, const struSqlParam &param);
     // Several requests sent together (over parallel connections) and waited for as one, so a
     // slow platform costs about one answer's time, not one per request. The replies in request

@@ -143,7 +143,7 @@ void CDianZiShuMainDialog::initCurrentCourse()
 
 bool CDianZiShuMainDialog::saveOpenCourse()
 {
-    // The save of leaving the editor (backToCourseList), without its question and its way home.
+    // The save of leaving the editor (closeEditor), without its questions and its way home.
     strCurrentPath = strCurProjectPath;
     return saveFunctionContent(true);
 }
@@ -703,10 +703,34 @@ void CDianZiShuMainDialog::openProjectFolder()
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void CDianZiShuMainDialog::backToCourseList()
+bool CDianZiShuMainDialog::leaveCourse()
 {
     strCurrentPath = strCurProjectPath;
-    saveFunctionContent(true);
+    if (saveFunctionContent(true))
+        return true;
+    // What failed was told already; the teacher's edit is still on screen and stays there
+    // unless the teacher lets it go. Closing the box keeps editing.
+    CMethodJieXi::writeSystemLog(QStringLiteral("leaving the course after a failed save: asked"));
+    g_messageBoxCode = 0;
+    g_dialogConfirmed = false;
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(tr("有修改没有保存成功。\n继续编辑：留在这里，修改还在屏幕上。\n"
+                       "不保存离开：没有保存成功的修改会丢失。"),
+                    0);
+    box->setButtonText(tr("不保存离开"));
+    box->setCancelButtonText(tr("继续编辑"));
+    DialogRunner::exec(box);
+    delete box;
+    const bool leave = g_dialogConfirmed;
+    g_dialogConfirmed = false;
+    CMethodJieXi::writeSystemLog(leave ? QStringLiteral("left without saving") : QStringLiteral("stayed to keep editing"));
+    return leave;
+}
+
+bool CDianZiShuMainDialog::closeEditor()
+{
+    if (!leaveCourse())
+        return false;
     g_messageBoxCode = MsgUploadPorjectCourse;
     g_dialogConfirmed = false;
     auto *box = new FrmMessageBoxDialog();
@@ -719,6 +743,7 @@ void CDianZiShuMainDialog::backToCourseList()
     ui->frame_caozuo->hide();
     ui->treeWidget->pCurrentItem = nullptr;
     emit dzsWebPageHomeSignal();
+    return true;
 }
 
 void CDianZiShuMainDialog::assignTask()

@@ -66,6 +66,14 @@ public:
     bool saveMinFrameJson(const QString &path);
     void initCurrentCourse() override;
     bool saveOpenCourse() override;
+    // Every way out of the open course (主页, the program's close, another course, the
+    // editor's close) goes through here: save all, and when something could not be written
+    // ask "keep editing" (false: nothing changes, the edit stays on screen) or "leave
+    // without saving" (true).
+    bool leaveCourse() override;
+    // The editor's close (主页): leaveCourse(), then the upload question and back to the
+    // course list. False when the teacher stayed.
+    bool closeEditor();
     void copyPageMuBanDir(const QString &subPath);
     void makePageFolder(const QString &first, const QString &second);
     QString getFunctionUrlByName(const QString &strObjName, const QString &strHtmlSubDir, const QString &strHtmlDir,
@@ -231,7 +239,6 @@ private:
     void saveToDisk();
     void previewCourse();
     void openProjectFolder();
-    void backToCourseList();
     void assignTask();
     void showTaskDetails();
 

@@ -48,6 +48,20 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
     return false;
 }
 
+QString CourseSaver::pageNotSavedText(const QString &dataFile)
+{
+    const QString shown = QDir::toNativeSeparators(dataFile);
+    // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
+    if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
+        return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1")
+            .arg(shown);
+    if (!QFileInfo(dataFile).isFile())
+        return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1")
+            .arg(shown);
+    return QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2")
+        .arg(shown, QCoreApplication::translate("CourseSaver", "文件或它所在的文件夹不能写入（只读或磁盘已满）。"));
+}
+
 bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
 {
     return savePage(page, true);
@@ -81,9 +95,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
         written = editor->save(pageKey, dataFile);
         if (!written) {
             CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));
-            DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2")
-                                         .arg(dataFile, QCoreApplication::translate(
-                                                            "CourseSaver", "文件或它所在的文件夹不能写入（只读、已删除或磁盘已满）。")));
+            DialogRunner::showNotice(pageNotSavedText(dataFile));
         }
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("save finish"));

@@ -57,6 +57,9 @@ public:
 
     // The page data file of a page of the selected lesson and column.
     static QString pageDataFile(const struKeWenNeiRongInfo &page);
+    // What the teacher is told when a page's data file could not be written: what is left of
+    // the page on disk.
+    static QString pageNotSavedText(const QString &dataFile);
 
 private:
     qint64 now() const;

@@ -79,7 +79,7 @@ void HostPresses::press(CDianZiShuMainDialog *h, QObject *watched, QMouseEvent *
     } else if (is("label_baocun") || is("label_baocun_pic")) {
         h->saveToDisk();
     } else if (is("label_zhuye") || is("label_zhuye_pic")) {
-        h->backToCourseList();
+        h->closeEditor();
     } else if (is("label_xiangqing")) {
         h->showTaskDetails();
     } else if (is("label_manager_tijiao")) {

@@ -11,6 +11,7 @@
 #include "mediaanswer.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
+#include "pagedatafile.h"
 #include "pageeditortable.h"
 #include "picturefile.h"
 #include "qftptool.h"
@@ -25,6 +26,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMedia, "vemo.editor.media", QtInfoMsg)
 
@@ -38,6 +42,17 @@ QString mediaFilter(int kind)
     case 3: return QCoreApplication::translate("HostSlots", "音频 (*.mp3 *.wav *.ogg)");
     default: return QString();
     }
+}
+
+QString notPlacedText()
+{
+    return QCoreApplication::translate("MediaImport", "文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：%1");
+}
+
+QString changedMeanwhileText()
+{
+    return QCoreApplication::translate("MediaImport",
+                                       "文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：%1");
 }
 
 // The file beside a download's target that holds it until it is whole.
@@ -194,6 +209,7 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
     }
 
     MediaTargetTable::Place page = MediaTargetTable::openPage();
+    auto *shownEditor = qobject_cast<CPageEditorBase *>(host->currentPage());
     if (answer) {
         for (int kind = 1; kind <= 3; ++kind)
             page.ownFolders.insert(kind, answer->mediaFolder(kind));
@@ -282,6 +298,13 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
         answered.emptyPath = local && key == QLatin1String("ydPinYinZiCi") && (kind == 2 || kind == 3);
         answered.answerer = answererObject;
         answered.page = page;
+        answered.uploadTag = g_currentUploadTag;
+        if (shownEditor) {
+            answered.editor = shownEditor;
+            answered.dataFile = shownEditor->loadedDataFile();
+            answered.pageKey = shownEditor->loadedPageKey();
+            answered.fileAtRequest = PageDataFile::read(answered.dataFile).bytes;
+        }
         if (pending)
             download(record.path + fileName, answered);
         else
@@ -298,6 +321,9 @@ void MediaImport::answerWith(const Answered &a)
 {
     CDianZiShuMainDialog *host = m_host;
     auto *answer = dynamic_cast<MediaAnswer *>(a.answerer.data());
+    // The answer goes to the widget that asked, whatever was pressed since.
+    const QString tag = std::exchange(g_currentUploadTag, a.uploadTag);
+    auto restoreTag = qScopeGuard([&tag] { g_currentUploadTag = tag; });
     switch (a.answer) {
     case MediaTargetTable::AnswerPathAndName:
         if (answer)
@@ -349,17 +375,116 @@ bool MediaImport::stillOpen(const Answered &a) const
         && (a.answer == MediaTargetTable::AnswerPictureBlock || !a.answerer.isNull());
 }
 
+bool MediaImport::windowShown() const
+{
+    // The program's window, also while the editor is not the page it shows.
+    return m_host->window()->isVisible();
+}
+
+void MediaImport::tellNotPlaced(const Answered &answered, const QString &reason, const QString &teacherText)
+{
+    qCWarning(lcMedia) << "media file not placed:" << reason;
+    CMethodJieXi::writeSystemLog(QStringLiteral("media file not placed: %1").arg(reason));
+    if (windowShown())
+        DialogRunner::showNotice(teacherText.arg(answered.name));
+}
+
+void MediaImport::takeAnswer(Late &late)
+{
+    const Answered &a = late.answered;
+    late.taken = true;
+    late.written = a.editor->writtenPage();
+    late.without = a.editor->builtPage();
+    for (auto it = late.without.constBegin(); it != late.without.constEnd(); ++it)
+        late.onDisk.insert(it.key(), PageDataFile::read(it.key()).bytes);
+    answerWith(a);
+    late.with = a.editor->builtPage();
+}
+
+bool MediaImport::heldBy(const Answered &a, const CPageEditorBase *editor)
+{
+    // The background belongs to the course and a picture block to the text on screen: only
+    // answers of a page's own are taken into a page that is not on screen.
+    return editor && a.editor == editor && !a.dataFile.isEmpty() && editor->loadedDataFile() == a.dataFile
+           && a.answer != MediaTargetTable::AnswerBackground && a.answer != MediaTargetTable::AnswerPictureBlock;
+}
+
+void MediaImport::editorLoading(CPageEditorBase *editor)
+{
+    const QList<std::shared_ptr<Late>> waiting = m_late;
+    for (const std::shared_ptr<Late> &late : waiting) {
+        if (!late->taken && heldBy(late->answered, editor))
+            takeAnswer(*late);
+    }
+}
+
+void MediaImport::writeLate(const Late &late)
+{
+    const Answered &a = late.answered;
+    // The page may be on screen again: then it must still be as it was left.
+    CPageEditorBase *editor = a.editor.data();
+    const bool onScreen =
+        editor && stillOpen(a) && m_host->currentPage() == editor && editor->loadedDataFile() == a.dataFile;
+    const QMap<QString, QByteArray> shown = onScreen ? editor->builtPage() : QMap<QString, QByteArray>();
+    bool changed = false;
+    for (auto it = late.with.constBegin(); it != late.with.constEnd(); ++it) {
+        const QByteArray without = late.without.value(it.key());
+        if (it.value() == without)
+            continue;
+        changed = true;
+        // Only what the answer changed is written, and only over the page as it was left: all
+        // of it written (nothing of the teacher's waits unwritten), its file untouched since,
+        // and on screen again as it was.
+        const QByteArray onDisk = late.onDisk.value(it.key());
+        const bool fileKept = onDisk == late.written.value(it.key())
+                              || (it.key() == a.dataFile && onDisk == a.fileAtRequest);
+        const bool asLeft = late.written.value(it.key()) == without && fileKept
+                            && PageDataFile::read(it.key()).bytes == onDisk
+                            && (!onScreen || shown.value(it.key()) == without);
+        if (!asLeft) {
+            tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),
+                          changedMeanwhileText());
+            return;
+        }
+        PageDataFile::backUp(it.key());
+        QString error;
+        if (!PageDataFile::writeBytes(it.key(), it.value(), &error)) {
+            tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());
+            return;
+        }
+    }
+    if (!changed) {
+        tellNotPlaced(a, QStringLiteral("the answer changed nothing of its page: %1").arg(a.path), notPlacedText());
+        return;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("download named in its page after the page was left: %1").arg(a.path));
+    if (onScreen)
+        editor->load(a.pageKey, a.dataFile);
+}
+
 void MediaImport::download(const QString &remote, const Answered &answered)
 {
-    auto done = [this, answered](bool ok, const QString &error) {
+    auto late = std::make_shared<Late>();
+    late->answered = answered;
+    m_late << late;
+    auto done = [this, late](bool ok, const QString &error) {
+        m_late.removeAll(late);
+        const Answered &answered = late->answered;
         const bool open = stillOpen(answered);
-        if (ok) {
-            if (!open) {
-                // The page it was asked for was left meanwhile: it was saved without the name.
-                qCWarning(lcMedia) << "download arrived after its page was left, not named:" << answered.path;
-                CMethodJieXi::writeSystemLog(QStringLiteral("download arrived after its page was left: %1").arg(answered.path));
+        if (!ok) {
+            const QString reason = QStringLiteral("download of %1 failed: %2").arg(answered.path, error);
+            if (!windowShown()) {
+                // Nobody is there to read a box: the log keeps it.
+                qCWarning(lcMedia) << "media file not placed:" << reason;
+                CMethodJieXi::writeSystemLog(QStringLiteral("media file not placed: %1").arg(reason));
                 return;
             }
+            failed(open && !late->taken ? dynamic_cast<MediaAnswer *>(answered.answerer.data()) : nullptr, reason,
+                   QCoreApplication::translate("MediaImport", "文件下载失败：%1").arg(answered.name));
+            return;
+        }
+        // The page is still on screen and was never left: its editor takes the file.
+        if (!late->taken && open) {
             answerWith(answered);
             if (answered.answer == MediaTargetTable::AnswerBackground) {
                 m_host->strCurrentPath = strCurProjectPath;
@@ -367,15 +492,16 @@ void MediaImport::download(const QString &remote, const Answered &answered)
             }
             return;
         }
-        const QString reason = QStringLiteral("download of %1 failed: %2").arg(answered.path, error);
-        if (!m_host->isVisible()) {
-            // Nobody is there to read a box: the log keeps it.
-            qCWarning(lcMedia) << "media file not placed:" << reason;
-            CMethodJieXi::writeSystemLog(QStringLiteral("media file not placed: %1").arg(reason));
+        // The page was left: its editor answers while it still holds the page, and what the
+        // answer changed goes into the page's file.
+        if (!late->taken && heldBy(answered, answered.editor.data()))
+            takeAnswer(*late);
+        if (late->taken) {
+            writeLate(*late);
             return;
         }
-        failed(open ? dynamic_cast<MediaAnswer *>(answered.answerer.data()) : nullptr, reason,
-               QCoreApplication::translate("MediaImport", "文件下载失败：%1").arg(answered.name));
+        tellNotPlaced(answered, QStringLiteral("download arrived after its page was left: %1").arg(answered.path),
+                      notPlacedText());
     };
     if (m_downloader) {
         m_downloader(remote, answered.path, answered.key, done);

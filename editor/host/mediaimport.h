@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CDianZiShuMainDialog;
 class CPageEditorBase;
@@ -24,10 +26,13 @@ class QDialog;
 // It keeps, per target key, the object that answers it (the editors' mediaTargets()), places
 // every chosen file into the key's folder (a taken name gets a time-stamp name that is itself
 // free), and answers before the request returns; a key whose answerer is not made answers
-// nothing and says so in the log. A file that must be downloaded is answered when it has
-// arrived, and only while the window still shows the page it was asked for (a page left
-// meanwhile was saved without it). A failed copy or download is answered with
-// importFileFailed and told to the teacher while the window is shown; it leaves no half file.
+// nothing and says so in the log. A file that must be downloaded is named in its page only
+// once it has arrived: on screen through the page's editor; for a page left meanwhile, the
+// editor's answer is taken while it still holds the page (before it loads another, or when
+// the file arrives) and only what that answer changed is written into the page's file, after
+// a backup, when the file is still as it was left (otherwise the teacher is told). A failed
+// copy or download is answered with importFileFailed (on screen) and told to the teacher while
+// the program's window is shown; it leaves no half file.
 class MediaImport
 {
 public:
@@ -48,6 +53,9 @@ public:
                        const QString &remoteFile, const QString &localFile, const QString &key,
                        const std::function<void(bool ok, const QString &error)> &done = {});
     void downloadProgress(const QString &key, qlonglong value, qlonglong total);
+    // The editor is about to load another page: files still on their way to the page it holds
+    // are answered now, and what they change kept for the page's file.
+    void editorLoading(CPageEditorBase *editor);
 
     // ---- test seams
     // The local pick while the media library dialog is not built: the files chosen (several
@@ -78,11 +86,39 @@ private:
         bool emptyPath = false;
         QPointer<QObject> answerer;
         MediaTargetTable::Place page;   // the page it was asked for
+        // The editor that showed the page, the page's data file and key, and the asking
+        // widget's tag (g_currentUploadTag) when the file was asked for.
+        QPointer<CPageEditorBase> editor;
+        QString dataFile;
+        QString pageKey;
+        QString uploadTag;
+        QByteArray fileAtRequest;   // the page's data file then
+    };
+    // A download on its way; once its page was left, the page's files as built without and with
+    // the answer.
+    struct Late
+    {
+        Answered answered;
+        bool taken = false;
+        QMap<QString, QByteArray> without;
+        QMap<QString, QByteArray> with;
+        QMap<QString, QByteArray> written;   // the page as last written, by the editor's account
+        QMap<QString, QByteArray> onDisk;    // the files as they were then
     };
     void answerWith(const Answered &answered);
     // The window still shows the page the file was asked for.
     bool stillOpen(const Answered &answered) const;
     void download(const QString &remote, const Answered &answered);
+    // The answer goes into the page's editor (it still holds the page): the page as built
+    // before and after it is kept.
+    void takeAnswer(Late &late);
+    // The editor still holds the page of an answer that belongs to the page alone.
+    static bool heldBy(const Answered &answered, const CPageEditorBase *editor);
+    // A file arrived for a page that was left: what its answer changed goes into the page's file.
+    void writeLate(const Late &late);
+    // A download that cannot be named in its page: told while the window is shown.
+    void tellNotPlaced(const Answered &answered, const QString &reason, const QString &teacherText);
+    bool windowShown() const;
 
     CDianZiShuMainDialog *m_host;
     QHash<QString, QPointer<QObject>> m_answerers;
@@ -91,4 +127,5 @@ private:
     Chooser m_chooser;
     Clock m_clock;
     Downloader m_downloader;
+    QList<std::shared_ptr<Late>> m_late;
 };

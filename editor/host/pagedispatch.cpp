@@ -110,6 +110,9 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
         return false;
     }
 
+    // Files still on their way to the page the editor holds are answered before it loads another.
+    if (editor)
+        host->mediaImport()->editorLoading(editor);
     curKeWenNeiRongInfo = record;
     host->ui->frame_shengzi->hide();
     if (noBianJi) {

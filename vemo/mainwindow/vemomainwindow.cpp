@@ -471,9 +471,12 @@ void VEMOMainWindow::showEvent(QShowEvent *event)
 
 void VEMOMainWindow::closeEvent(QCloseEvent *event)
 {
-    // A course open in the editor is saved as leaving the editor saves it.
-    if (m_ydjgWidget)
-        m_ydjgWidget->saveOpenCourse();
+    // A course open in the editor is left as leaving the editor leaves it: after a failed save
+    // the teacher may stay, and the program stays open with the edit on screen.
+    if (m_ydjgWidget && !m_ydjgWidget->leaveOpenCourse()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     QCoreApplication::quit();
 }

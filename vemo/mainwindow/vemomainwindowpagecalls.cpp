@@ -142,7 +142,7 @@ void VEMOMainWindow::onCefViewCallFunction(QString funName, QStringList argList)
         {"cppStopDownloadZip", 0, [](W *w, A) { w->m_zipDownloads->stopDownloadZipFile(); }},
         {"cppPlayFlash", 2, [](W *w, A a) { w->playFlash(a.at(0), intArgument(a, 1)); }},
         {"cppPlayVideo", 1, [](W *w, A a) { w->playVideo(a.at(0)); }},
-        {"cppQuitApp", 0, [](W *, A) { QCoreApplication::quit(); }},
+        {"cppQuitApp", 0, [](W *w, A) { w->close(); }},
         {"cppPlayCourse", 1, [](W *w, A a) { w->playCourse(a.at(0)); }},
         {"cppPlayCourseSimple", 1, [](W *w, A a) { w->playCourseSimple(a.at(0)); }},
         {"cppSetUser", 1, [](W *w, A a) { w->setUser(a.at(0)); }},

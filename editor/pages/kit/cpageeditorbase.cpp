@@ -242,6 +242,21 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
     return std::exchange(m_captured, {});
 }
 
+QMap<QString, QByteArray> CPageEditorBase::builtPage()
+{
+    if (m_loadedDataFile.isEmpty())
+        return {};
+    // Building records nothing of a save.
+    const bool lastOk = std::exchange(m_lastSaveOk, true);
+    const QString lastError = m_lastSaveError;
+    QMap<QString, QByteArray> pieces = render(m_loadedPageKey, m_loadedDataFile);
+    if (!m_lastSaveOk)
+        pieces.clear();
+    m_lastSaveOk = lastOk;
+    m_lastSaveError = lastError;
+    return pieces;
+}
+
 bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
 {
     if (dataFile.isEmpty() || dataFile != m_loadedDataFile) {

@@ -93,6 +93,12 @@ public:
     // changes the page.
     bool pageDataUnshown() const { return m_dataUnshown; }
     QString lastSaveError() const { return m_lastSaveError; }
+    // The page on screen as the next save would write it, by file, without writing anything;
+    // empty before the first load or when the editor's literal is refused.
+    QMap<QString, QByteArray> builtPage();
+    // The page as built right after loading or as last written, by file: builtPage() differs
+    // from it where the teacher changed something not written yet.
+    QMap<QString, QByteArray> writtenPage() const { return m_loadedRender; }
 
     // The variable a page key's data file assigns.
     static QString dataVariable(const QString &pageKey);

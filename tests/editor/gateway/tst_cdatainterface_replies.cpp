@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include "cdatainterface.h"
+#include "requestdeadline.h"
 #include "servicesettings.h"
 
 namespace {
@@ -122,6 +123,7 @@ private slots:
     void failuresGiveEmptyText_data();
     void failuresGiveEmptyText();
     void stalledServerEndsWithinTimeLimit();
+    void deadlineBoundsEveryRequest();
     void timeLimitSetting_data();
     void timeLimitSetting();
 
@@ -377,6 +379,47 @@ void TestCDataInterfaceReplies::stalledServerEndsWithinTimeLimit()
     QCOMPARE(server.requests, 1);
     QVERIFY2(elapsed >= 350 && elapsed < 3000, QByteArray::number(elapsed));
     QVERIFY(ticks >= 3);
+}
+
+// Under one deadline a silent server costs the deadline once: the request waiting when it
+// passes ends, the requests after it are not sent, and the deadline knows it was missed. An
+// inner deadline ends no later than the outer one and hands its miss on.
+void TestCDataInterfaceReplies::deadlineBoundsEveryRequest()
+{
+    CannedServer server;
+    server.mode = CannedServer::Stall;
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+    ServiceSettings::instance().reload();
+
+    QVERIFY(!RequestDeadline::current());
+    {
+        RequestDeadline outer(300);
+        QCOMPARE(RequestDeadline::current(), &outer);
+        QVERIFY(!outer.missed());
+        QVERIFY(CDataInterface::executePlatformSql(6044, struSqlParam()).isEmpty());
+        QCOMPARE(server.requests, 1);
+        QVERIFY(outer.missed());
+        QCOMPARE(outer.remainingMs(), 0);
+        {
+            RequestDeadline inner(60000);
+            QCOMPARE(inner.remainingMs(), 0);
+            QCOMPARE(CDataInterface::executePlatformSqlAll({{6044, struSqlParam()}, {6039, struSqlParam()}}),
+                     (QStringList{QString(), QString()}));
+            QVERIFY(inner.missed());
+        }
+        QCOMPARE(RequestDeadline::current(), &outer);
+        QCOMPARE(server.requests, 1);
+    }
+    QVERIFY(!RequestDeadline::current());
+
+    // An answer in time misses nothing.
+    server.mode = CannedServer::Answer;
+    server.body = wrap(rows("[]").toUtf8());
+    RequestDeadline inTime(60000);
+    QVERIFY(!CDataInterface::executePlatformSql(6044, struSqlParam()).isEmpty());
+    QVERIFY(!inTime.missed());
+    QVERIFY(inTime.remainingMs() > 0);
 }
 
 void TestCDataInterfaceReplies::timeLimitSetting_data()

@@ -4,12 +4,14 @@
 // faked, and a page editor whose answers to the window (text tools, keys, media targets) each
 // test sets: the window must act on what an editor answers, never on its class name.
 
+#include "editorglobals.h"
 #include "editorwindowfixture.h"
 #include "mainwindowfixture.h"
 #include "pageeditortable.h"
 #include "mediaanswer.h"
 #include "mediaimport.h"
 #include "pageliteralwriter.h"
+#include "scriptdatareader.h"
 #include "treeeditfixture.h"
 
 #include <QHash>
@@ -28,6 +30,9 @@ struct ProbeAnswers
     QStringList mediaKeys;        // answered by the editor
     QStringList popUpKeys;        // answered by its pop-up
     QHash<int, QString> ownFolders;
+    // The page keeps each picture it is answered, under the asking widget's tag (member
+    // "img<tag>"), as an editor keeps a picture in the slot that asked.
+    bool keepsPictures = false;
 };
 
 // A pop-up of a probe editor that asks for and answers media files itself.
@@ -105,7 +110,13 @@ public:
             targets << MediaTarget{key, popUp};
         return targets;
     }
-    void importFileSucceed(QString filePath, QString fileName) override { calls << "two:" + filePath + "|" + fileName; }
+    void importFileSucceed(QString filePath, QString fileName) override
+    {
+        calls << "two:" + filePath + "|" + fileName;
+        if (answers.keepsPictures)
+            pictures.insert(g_currentUploadTag, fileName);
+    }
+    QMap<QString, QString> pictures;   // tag -> file name
     void importFileSucceed(QString pathOrName) override { calls << "one:" + pathOrName; }
     void addTuPianWidget(const TuPian &r) override { calls << "row:" + r.title + "|" + r.picture + "|" + r.name; }
     void addTuPianWidget(QString path) override { calls << "picture:" + path; }
@@ -143,7 +154,13 @@ protected:
     {
         loads << pageKey + "|" + dataFile;
         m_buildingLoaded = true;
-        edit->setPlainText(ScriptDataReader::str(readPageData(dataFile), "title"));
+        const DataValue data = readPageData(dataFile);
+        edit->setPlainText(ScriptDataReader::str(data, "title"));
+        pictures.clear();
+        for (const QString &key : ScriptDataReader::keys(data)) {
+            if (key.startsWith("img"))
+                pictures.insert(key.mid(3), ScriptDataReader::str(data, key));
+        }
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
@@ -151,7 +168,10 @@ protected:
         if (!std::exchange(m_buildingLoaded, false))
             saves << pageKey;
         PageLiteralWriter w(dataVariable(pageKey));
-        w.beginObject().member("title", edit->toPlainText()).endObject();
+        w.beginObject().member("title", edit->toPlainText());
+        for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it)
+            w.member("img" + it.key(), it.value());
+        w.endObject();
         writePageData(dataFile, w);
     }
 

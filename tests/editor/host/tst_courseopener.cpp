@@ -1,16 +1,69 @@
-// Opening a course: the two files checked before and after loading, and what the window shows
-// of the course.
+// Opening a course: the two files checked before and after loading, what the window shows
+// of the course, and how long a silent platform may hold the opening.
 
 #include <QtTest>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "coursefileset.h"
+#include "cdianzishumaindialog.h"
+#include "cdzscourselayoutdialog.h"
+#include "cdzswebpagedialog.h"
 #include "courseopener.h"
+#include "ctreewidget.h"
 #include "editorglobals.h"
+#include "editorwindowfixture.h"
 #include "hostfixture.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
+#include "servicesettings.h"
 
 using namespace HostFixture;
+
+namespace {
+
+// The platform's web API on loopback: it takes every request and, when silent, never answers
+// (a frozen database), else answers with no rows. Counts the requests it was sent.
+class Platform : public QObject
+{
+public:
+    explicit Platform(bool silent)
+        : m_silent(silent)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    int requests = 0;
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        int end;
+        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
+            buffer.remove(0, end + 4);
+            ++requests;
+            if (m_silent)
+                continue;
+            const QByteArray body = "\"{\\\"Code\\\":0,\\\"Info\\\":[]}\"";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+    }
+
+    bool m_silent;
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+} // namespace
 
 class TstCourseOpener : public QObject
 {
@@ -91,6 +144,57 @@ private slots:
         QCOMPARE(m_boxes.messages.size(), blocked ? 1 : 0);
         if (blocked)
             QVERIFY(m_boxes.messages.first().startsWith("上次保存课程文件时被中断"));
+    }
+
+    // A platform that never answers holds the opening only for one deadline shared by all its
+    // look-ups; the course opens with what is on disk and the teacher is told.
+    void silentPlatformHoldsOneDeadline_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("platform answers") << false;
+        QTest::newRow("platform silent") << true;
+    }
+    void silentPlatformHoldsOneDeadline()
+    {
+        QFETCH(bool, silent);
+        Platform platform(silent);
+        qputenv("VEMO_PLATFORM_API_BASE", platform.base().toUtf8());
+        // Each request alone could wait far longer than the opening may.
+        qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "20000");
+        qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "600");
+        ServiceSettings::instance().reload();
+        auto restore = qScopeGuard([] {
+            qunsetenv("VEMO_PLATFORM_API_BASE");
+            qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+            qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
+            ServiceSettings::instance().reload();
+        });
+
+        const QString project = m_dir.path() + "/silent " + QTest::currentDataTag() + "/测试课程";
+        QVERIFY(EditorWindowFixture::write(project));
+        CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
+        CDzsWebPageDialog home;
+        strCurProjectPath = project;
+        projectCourse = struProjectCourse();
+        projectCourse.name = QStringLiteral("测试课程");
+        iMuBanType = 1;
+        bOpenOrAdd = true;
+        g_isNewCourse = 0;
+        emit home.courseLayoutDialog()->showDzsMainSignal();
+        CDzsWebPageDialog::setEditorPageFactory({});
+
+        QVERIFY(home.isEditorShown());
+        auto *tree = home.dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+        QVERIFY(tree && tree->topLevelItemCount() > 0);
+        QVERIFY(platform.requests >= 1);
+        if (!silent) {
+            QCOMPARE(m_boxes.messages, QStringList());
+            return;
+        }
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().startsWith("平台没有应答"), qPrintable(m_boxes.messages.first()));
+        // Once the deadline had passed no look-up was sent: the first one used it up.
+        QCOMPARE(platform.requests, 1);
     }
 
     void whatTheWindowShows()

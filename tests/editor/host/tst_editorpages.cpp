@@ -639,30 +639,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/evil.png"));
     }
 
-    // A picture whose download ends after the teacher moved on: it is named only while its
-    // page is still on screen, and a failure is told only while the window is shown.
+    // A picture whose download ends after the teacher moved on: the teacher's choice goes into
+    // the page it was chosen for, on screen or in its file (only what the answer changed, over
+    // the page as it was left; otherwise the teacher is told); a failure is told while the
+    // window is shown.
     void lateDownloads_data()
     {
-        QTest::addColumn<QString>("meanwhile");   // "", "left the page", "left the editor"
+        QTest::addColumn<QString>("page");        // the page the picture is chosen on
+        QTest::addColumn<QString>("meanwhile");   // what the teacher does before it arrives
         QTest::addColumn<bool>("arrives");
-        QTest::addColumn<QStringList>("calls");   // %F the key's folder
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("arrives, page still open") << "" << true << QStringList{"two:%Fc.png|c.png"} << QStringList{};
-        QTest::newRow("arrives after the page was left") << "left the page" << true << QStringList{} << QStringList{};
-        QTest::newRow("fails, page still open") << "" << false << QStringList{"failed:*"} << QStringList{"文件下载失败：c.png"};
-        QTest::newRow("fails after the page was left")
-            << "left the page" << false << QStringList{} << QStringList{"文件下载失败：c.png"};
-        QTest::newRow("fails after the editor was left") << "left the editor" << false << QStringList{} << QStringList{};
+        QTest::addColumn<QByteArray>("file");     // the page's data file at the end
+        const QByteArray named = "lineData = {title:\"连线\",imgpic1:\"c.png\"}";
+        const QByteArray unnamed = "lineData = {title:\"连线\"}";
+        const QStringList failed{"文件下载失败：c.png"};
+        QTest::newRow("arrives, page still open") << "lianyilian" << "" << true << QStringList{} << named;
+        QTest::newRow("arrives after the page was left") << "lianyilian" << "left the page" << true << QStringList{} << named;
+        QTest::newRow("arrives after its editor took another page")
+            << "wNull1" << "another page, same editor" << true << QStringList{}
+            << QByteArray("spokeData = {title:\"填空一\",imgpic1:\"c.png\"}");
+        QTest::newRow("arrives after the page was left and opened again")
+            << "lianyilian" << "left and back" << true << QStringList{} << named;
+        QTest::newRow("arrives after the page was left, opened again and changed")
+            << "lianyilian" << "left, back and typed" << true
+            << QStringList{"文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：c.png"}
+            << QByteArray("lineData = {title:\"又改了\"}");
+        QTest::newRow("arrives after the page's file was changed elsewhere")
+            << "lianyilian" << "file changed" << true
+            << QStringList{"文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：c.png"}
+            << QByteArray("lineData = {title:\"别处改的\"}");
+        QTest::newRow("arrives after the window closed with its save")
+            << "lianyilian" << "window closed" << true << QStringList{} << named;
+        QTest::newRow("fails, page still open") << "lianyilian" << "" << false << failed << unnamed;
+        QTest::newRow("fails after the page was left") << "lianyilian" << "left the page" << false << failed << unnamed;
+        QTest::newRow("fails after the window closed") << "lianyilian" << "window closed" << false << QStringList{}
+                                                       << unnamed;
     }
     void lateDownloads()
     {
+        QFETCH(QString, page);
         QFETCH(QString, meanwhile);
         QFETCH(bool, arrives);
-        QFETCH(QStringList, calls);
         QFETCH(QStringList, messages);
+        QFETCH(QByteArray, file);
 
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
-        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        const QString editorClass = page == "wNull1" ? "CTianKongTwoDialog" : "CLianYiLianDialog";
+        probeAnswers()[editorClass].mediaKeys = QStringList{page};
+        probeAnswers()[editorClass].keepsPictures = true;
         QVERIFY(f.open(QString("lateDownloads_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
         QString local;
         std::function<void(bool, const QString &)> finish;
@@ -678,32 +702,56 @@ private slots:
             g_resourceDownloadDir = "/mirror/none/";
             g_dialogConfirmed = true;
         };
-        f.openPage("lianyilian");
-        ProbeEditor *editor = f.editor("lianyilian");
+        f.openPage(page);
+        ProbeEditor *editor = f.editor(page);
+        const QString dataFile = editor->loadedDataFile();
         editor->calls.clear();
-        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1), Q_ARG(int, 1));
+        g_currentUploadTag = "pic1";
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, page), Q_ARG(int, 1), Q_ARG(int, 1));
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         QVERIFY(finish);
         // Nothing is named before the file is there.
         QCOMPARE(editor->mediaCalls(), QStringList());
 
-        if (meanwhile == "left the page")
+        if (meanwhile == "left the page") {
             f.openPage("wenzhang");
-        else if (meanwhile == "left the editor")
+        } else if (meanwhile == "another page, same editor") {
+            Window::press(f.pageLabel("wNull2"));
+            QCOMPARE(editor->loadedDataFile(), f.dataFile(4));
+        } else if (meanwhile.startsWith("left")) {
+            Window::press(f.pageLabel("wenzhang"));
+            Window::press(f.pageLabel(page));
+            QCOMPARE(editor->loadedDataFile(), dataFile);
+            if (meanwhile == "left, back and typed")
+                editor->edit->setPlainText("又改了");
+        } else if (meanwhile == "file changed") {
+            f.openPage("wenzhang");
+            QVERIFY(HostFixture::writeFile(dataFile, "lineData = {title:\"别处改的\"}"));
+        } else if (meanwhile == "window closed") {
+            QVERIFY(f.window->saveOpenCourse());
             f.window->hide();
+        }
+        // Another widget asks meanwhile: the answer still goes where it was asked for.
+        g_currentUploadTag = "other";
         if (arrives)
             QVERIFY(HostFixture::writeFile(local, "downloaded"));
         finish(arrives, arrives ? QString() : QStringLiteral("550 no such file"));
+        QCOMPARE(g_currentUploadTag, QStringLiteral("other"));
 
-        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/line/images/";
-        QStringList got = editor->mediaCalls();
-        for (QString &c : got) {
-            if (c.startsWith("failed:"))
-                c = "failed:*";
-        }
-        QCOMPARE(got, QStringList(calls).replaceInStrings("%F", folder));
         QCOMPARE(f.dialogs.messages, messages);
+        if (meanwhile == "left and back") {
+            // On screen again, the page shows the picture and keeps it.
+            QCOMPARE(editor->pictures.value("pic1"), QStringLiteral("c.png"));
+            Window::press(f.pageLabel("wenzhang"));
+        } else if (meanwhile == "left, back and typed") {
+            Window::press(f.pageLabel("wenzhang"));
+        }
         f.window->show();
+        // What is on screen is written too; the page of the choice holds it, once.
+        QVERIFY(f.window->saveFunctionContent(true));
+        QCOMPARE(HostFixture::readFile(dataFile), file);
+        if (meanwhile == "another page, same editor")
+            QCOMPARE(HostFixture::readFile(f.dataFile(4)), QByteArray("spokeData = {title:\"填空二\"}"));
     }
 
     // ---- a page that moves to another template folder (a variant of its template)
@@ -967,6 +1015,85 @@ private slots:
         act();
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join("|")));
         QCOMPARE(HostFixture::readFile(f.dataFile(0)), QByteArray("lineData = {title:\"改不了\"}"));
+    }
+
+    // A save that fails stops the way out of the course: the teacher is asked, staying keeps
+    // the edit on screen and the window as it was, leaving goes on without the edit. What the
+    // failure notice says of the old file is true.
+    void failedSaveStopsLeaving_data()
+    {
+        QTest::addColumn<QString>("way");       // "home" (主页) or "leave" (the program's close, another course)
+        QTest::addColumn<QString>("failure");   // "read-only" or "folder gone"
+        QTest::addColumn<bool>("leave");        // the teacher leaves without saving
+        for (const char *way : {"home", "leave"}) {
+            for (const char *failure : {"read-only", "folder gone"}) {
+                for (const bool leave : {false, true})
+                    QTest::addRow("%s, %s, %s", way, failure, leave ? "left" : "stayed") << way << failure << leave;
+            }
+        }
+    }
+    void failedSaveStopsLeaving()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, failure);
+        QFETCH(bool, leave);
+        f.openPage("lianyilian");
+        f.window->saveFunctionContent(true);
+        const QString file = f.dataFile(0);
+        const QString pageFolder = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+        if (failure == "read-only")
+            setReadOnly(f.project, true);
+        else
+            QVERIFY(QDir(pageFolder).removeRecursively());
+        f.editor("lianyilian")->edit->setPlainText("改不了");
+        f.dialogs.messages.clear();
+        f.dialogs.answerOk = leave;
+        QSignalSpy home(f.window, SIGNAL(dzsWebPageHomeSignal()));
+
+        bool left = false;
+        if (way == "home") {
+            Window::press(f.child("label_zhuye"));
+            left = home.count() == 1;
+        } else {
+            left = f.window->leaveCourse();
+        }
+        setReadOnly(f.project, false);
+
+        const QStringList told = f.dialogs.messages;
+        QVERIFY2(told.size() >= 2, qPrintable(told.join("|")));
+        QVERIFY2(told.at(0).startsWith("页面没有保存成功"), qPrintable(told.at(0)));
+        if (failure == "folder gone") {
+            QVERIFY2(!told.at(0).contains("保留不变") && told.at(0).contains("文件夹已经不在了"), qPrintable(told.at(0)));
+            QVERIFY(!QFileInfo::exists(pageFolder));
+        } else {
+            QVERIFY(told.at(0).contains("原来的文件保留不变"));
+            QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"连线\"}"));
+        }
+        QVERIFY2(told.at(1).startsWith("有修改没有保存成功"), qPrintable(told.at(1)));
+        QCOMPARE(left, leave);
+        if (!leave) {
+            QCOMPARE(told.size(), 2);
+            QCOMPARE(home.count(), 0);
+            QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
+            QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("改不了"));
+            QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
+            QVERIFY(f.columnLabel(2001) && f.pageLabel("lianyilian"));
+            // Once the page can be written, the same way out writes it and goes.
+            if (failure == "read-only") {
+                f.dialogs.messages.clear();
+                if (way == "home")
+                    Window::press(f.child("label_zhuye"));
+                else
+                    QVERIFY(f.window->leaveCourse());
+                QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"改不了\"}"));
+                QCOMPARE(home.count(), way == "home" ? 1 : 0);
+                QCOMPARE(f.dialogs.messages, way == "home" ? QStringList{"是否要上传课件？"} : QStringList{});
+            }
+            return;
+        }
+        QCOMPARE(told.size(), way == "home" ? 3 : 2);
+        if (way == "home")
+            QCOMPARE(told.at(2), QStringLiteral("是否要上传课件？"));
     }
 
     // Backups: only a changed page that is written is backed up.

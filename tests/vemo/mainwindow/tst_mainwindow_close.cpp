@@ -54,6 +54,8 @@ private slots:
     void cleanupTestCase();
     void closingSavesTheOpenCourse_data();
     void closingSavesTheOpenCourse();
+    void failedSaveAsksBeforeLeaving_data();
+    void failedSaveAsksBeforeLeaving();
 
 private:
     QTemporaryDir m_dir;
@@ -134,6 +136,73 @@ void TestMainWindowClose::closingSavesTheOpenCourse()
     QVERIFY2(after.contains(expected.toUtf8()), after.constData());
     if (backHome)
         QCOMPARE(after, before);
+    QVERIFY(m_boxes.messages.isEmpty());
+}
+
+// A course whose files cannot be written: closing the program, or the editor's download
+// action (which opens the course anew), asks first; staying keeps the program open and the
+// edit in the editor, leaving goes on.
+void TestMainWindowClose::failedSaveAsksBeforeLeaving_data()
+{
+    QTest::addColumn<QString>("way");   // "close" or "download"
+    QTest::addColumn<bool>("leave");    // the teacher's answer
+    QTest::newRow("close, stay") << "close" << false;
+    QTest::newRow("close, leave") << "close" << true;
+    QTest::newRow("download action, stay") << "download" << false;
+}
+
+void TestMainWindowClose::failedSaveAsksBeforeLeaving()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, leave);
+    const QString project = m_dir.path() + "/failed " + QTest::currentDataTag() + "/测试课程";
+    QVERIFY(EditorWindowFixture::write(project));
+    const QString treeFile = NavigationFiles::treeFilePath(project);
+
+    QuietMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    strCurProjectPath = project;
+    projectCourse = struProjectCourse();
+    projectCourse.name = QStringLiteral("测试课程");
+    iMuBanType = 1;
+    bOpenOrAdd = true;
+    g_isNewCourse = 0;
+    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(window.ydjgWidget()->isEditorShown());
+    CDzsEditorPage *editor = window.ydjgWidget()->dianZiShuMainDialog();
+    auto *tree = editor->findChild<CTreeWidget *>("treeWidget");
+    tree->pCurrentItem = lessonItem(tree, 1002);
+    tree->renameItemTextSlot(QStringLiteral("春天来了"));
+    const QByteArray before = HostFixture::readFile(treeFile);
+    QFile::setPermissions(treeFile, QFile::ReadOwner | QFile::ReadGroup);
+    m_boxes.messages.clear();
+    m_boxes.answerOk = leave;
+
+    if (way == "close")
+        QTest::mouseClick(window.findChild<QToolButton *>("toolButton_windowClose"), Qt::LeftButton);
+    else
+        emit editor->xiazaiKeChengSignal();
+    QFile::setPermissions(treeFile, QFile::ReadOwner | QFile::WriteOwner);
+    m_boxes.answerOk = false;
+
+    QCOMPARE(HostFixture::readFile(treeFile), before);
+    QCOMPARE(m_boxes.messages.size(), 2);
+    QVERIFY2(m_boxes.messages.at(0).startsWith("课程文件没有全部保存成功"), qPrintable(m_boxes.messages.at(0)));
+    QVERIFY2(m_boxes.messages.at(1).startsWith("有修改没有保存成功"), qPrintable(m_boxes.messages.at(1)));
+    if (way == "close")
+        QCOMPARE(window.isVisible(), !leave);
+    if (leave)
+        return;
+    // The edit is still there, and the next way out writes it.
+    QVERIFY(window.ydjgWidget()->isEditorShown());
+    QVERIFY(lessonItem(tree, 1002));
+    QCOMPARE(lessonItem(tree, 1002)->text(0), QStringLiteral("春天来了"));
+    m_boxes.messages.clear();
+    QTest::mouseClick(window.findChild<QToolButton *>("toolButton_windowClose"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QVERIFY(HostFixture::readFile(treeFile).contains("'春天来了/1002'"));
     QVERIFY(m_boxes.messages.isEmpty());
 }
 
