@@ -28,6 +28,8 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &
                      QStringLiteral("--log"), m_dir.path() + QStringLiteral("/commands.log")};
     if (hostile)
         args << QStringLiteral("--hostile");
+    if (m_slowMs > 0)
+        args << QStringLiteral("--slow-ms") << QString::number(m_slowMs);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(5000))

@@ -19,6 +19,9 @@ public:
     bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false,
                const QString &sizeReply = QStringLiteral("ok"));
     void stop();
+    // Before start: "slow*" files come in 16 KB pieces ms apart, "stall*" files stop after
+    // 64 KB (see data/ftpserver.py).
+    void setSlowPace(int ms) { m_slowMs = ms; }
 
     quint16 port() const { return m_port; }
     QString root() const;                 // the served folder
@@ -34,4 +37,5 @@ private:
     QProcess m_process;
     QTemporaryDir m_dir;
     quint16 m_port = 0;
+    int m_slowMs = 0;
 };

@@ -6,16 +6,20 @@ optionally answers MKD of an existing folder with one of the "already exists"
 replies or with vsftpd's plain failure, can refuse SIZE, logs every connection
 ("CONNECT") and every command it receives, and can serve hostile listings and
 downloads that break off. Files named "short*" are sent only half, and uploads named
-"cut*" are kept only half, each still with "226". Prints "PORT <n>" once it listens.
+"cut*" are kept only half, each still with "226". With --slow-ms, each connection has a
+thread of its own, files named "slow*" come in pieces of 16 KB that many ms apart, and
+files named "stall*" give their first 64 KB and then nothing for a minute before they fail.
+Prints "PORT <n>" once it listens.
 """
 import argparse
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import FTPServer, ThreadedFTPServer
 
 MKD_REPLIES = {
     "stock": None,
@@ -84,6 +88,46 @@ class ShortFile:
         self._f.close()
 
 
+class SlowFile:
+    """Gives the file in small pieces, each after a pause (the server runs a thread per
+    connection, so only this transfer waits)."""
+
+    def __init__(self, f, pause):
+        self._f = f
+        self._pause = pause
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n):
+        time.sleep(self._pause)
+        return self._f.read(min(n, 16 * 1024))
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
+class StallFile:
+    """Gives the first 64 KB, then holds the transfer open without a byte for a minute."""
+
+    def __init__(self, f):
+        self._f = f
+        self._reads = 0
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n):
+        self._reads += 1
+        if self._reads > 1:
+            time.sleep(60)
+            raise OSError("stalled")
+        return self._f.read(min(n, 64 * 1024))
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
 class CutFile:
     """Takes the whole upload and keeps only its first half."""
 
@@ -104,6 +148,7 @@ class CutFile:
 
 class TestFS(AbstractedFS):
     hostile = False
+    slow_pause = 0
 
     def open(self, filename, mode):
         f = super().open(filename, mode)
@@ -114,6 +159,10 @@ class TestFS(AbstractedFS):
             return ShortFile(f)
         if "w" in mode and name.startswith("cut"):
             return CutFile(f)
+        if "r" in mode and self.slow_pause and name.startswith("slow"):
+            return SlowFile(f, self.slow_pause)
+        if "r" in mode and self.slow_pause and name.startswith("stall"):
+            return StallFile(f)
         return f
 
     def format_list(self, basedir, listing, ignore_err=True):
@@ -167,6 +216,7 @@ def main():
     p.add_argument("--size-reply", choices=sorted(SIZE_REPLIES), default="ok")
     p.add_argument("--log")
     p.add_argument("--hostile", action="store_true")
+    p.add_argument("--slow-ms", type=int, default=0)
     a = p.parse_args()
 
     auth = DummyAuthorizer()
@@ -178,8 +228,10 @@ def main():
     GbkHandler.command_log = a.log
     GbkHandler.auth_failed_timeout = 0.2
     TestFS.hostile = a.hostile
+    TestFS.slow_pause = a.slow_ms / 1000.0
 
-    server = FTPServer(("127.0.0.1", 0), GbkHandler)
+    server_class = ThreadedFTPServer if a.slow_ms else FTPServer
+    server = server_class(("127.0.0.1", 0), GbkHandler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
 
