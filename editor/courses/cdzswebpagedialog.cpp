@@ -337,7 +337,6 @@ void CDzsWebPageDialog::compressedFinishedSlot()
     m_uploadProcessDialog->show();
     qDebug() << "compressed3:";
 
-    bStopUpload = false;
     m_publishFtpToolList.clear();
     const int id = m_publishCourse.project_id;
     const QString local = CoursePackagePaths::publishUploadDir(m_publishSource, id);
@@ -404,7 +403,6 @@ void CDzsWebPageDialog::publishProgressSlot(qlonglong value, qlonglong total)
     const int percent = CoursePackagePaths::uploadPercent(value, total);
     CMethodJieXi::writeSystemLog(QStringLiteral("m_iProgress:%1 %2").arg(percent).arg(0));
     qDebug() << "m_iTotalCount2:" << value << total << percent;
-    qDebug() << " bStopUpload123：" << bStopUpload;
     if (m_uploadProcessDialog && !m_uploadProcessDialog->isHidden())
         m_uploadProcessDialog->setProgressValue(percent);
 }
@@ -527,7 +525,6 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     }
     m_bDownloadRunning = true;
 
-    bStopUpload = false;
     if (!m_uploadProcessDialog) {
         m_uploadProcessDialog = new CUploadProcessDialog();
         m_uploadProcessDialog->setModal(true);

@@ -1,4 +1,3 @@
-#include "editorglobals.h"
 #include "qftptool.h"
 #include "testftpserver.h"
 
@@ -120,7 +119,7 @@ private slots:
     void argumentChecks();
     void hostileListingStaysInside();
     void removeDirectoryFiles();
-    void stopFlagStopsTransfers();
+    void stopEndsOnlyItsOwnTransfers();
     void moreFilesThanDescriptors();
     void namesGbkCannotCarryAreRefused_data();
     void namesGbkCannotCarryAreRefused();
@@ -150,7 +149,6 @@ private:
 
 void TstQFtpTool::init()
 {
-    bStopUpload = false;
 }
 
 void TstQFtpTool::uploadTreeInOrderAndDownloadBack_data()
@@ -422,7 +420,9 @@ void TstQFtpTool::removeDirectoryFiles()
     QVERIFY(QFile::exists(server.root() + QStringLiteral("/课程/子目录/three.txt")));
 }
 
-void TstQFtpTool::stopFlagStopsTransfers()
+// A stop ends the running and queued transfers of its tool, which reports no more
+// progress; another tool's transfer at the same time goes on.
+void TstQFtpTool::stopEndsOnlyItsOwnTransfers()
 {
     TestFtpServer server;
     QVERIFY(server.start());
@@ -430,18 +430,31 @@ void TstQFtpTool::stopFlagStopsTransfers()
     QVERIFY(big.open(QIODevice::WriteOnly));
     big.resize(qint64(300) << 20);
     big.close();
+    writeFile(server.root() + QStringLiteral("/small.txt"), "small");
     QTemporaryDir tmp;
 
     QFtpTool *t = tool(server);
     Watch w(t);
-    bStopUpload = true;
+    QFtpTool *other = tool(server);
+    Watch o(other);
+    QObject::connect(t, &QFtpTool::dataTransferProgress, t, [t] { t->stop(); });
     t->DownloadFile(QStringLiteral("/big.bin"), tmp.filePath("big.bin"));
     t->DownloadFile(QStringLiteral("/big.bin"), tmp.filePath("big2.bin"));
+    other->DownloadFile(QStringLiteral("/small.txt"), tmp.filePath("small.txt"));
     QVERIFY(w.wait());
-    QVERIFY(w.progress.isEmpty());
+    QVERIFY(o.wait());
+    QVERIFY(t->isStopped());
+    QCOMPARE(w.progress.size(), 1);
     QCOMPARE(w.count(FtpGetError), 1);
     QCOMPARE(w.count(FtpGetSuccess), 0);
     QCOMPARE(w.batches, QList<bool>{true});
+    QVERIFY(!QFile::exists(tmp.filePath("big.bin")));
+    QCOMPARE(QFileInfo(tmp.filePath("big2.bin")).size(), qint64(0));
+    QVERIFY(!other->isStopped());
+    QCOMPARE(o.batches, QList<bool>{false});
+    QFile small(tmp.filePath("small.txt"));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    QCOMPARE(small.readAll(), QByteArray("small"));
 }
 
 // A course folder may hold more files than a process may keep open at once (1024 on a
