@@ -96,6 +96,7 @@ private slots:
     void transferCutShortIsAnError();
     void uploadLandsWholeOrNotAtAll_data();
     void uploadLandsWholeOrNotAtAll();
+    void commandAfterABrokenTransferIsReportedRight();
     void adjustReplyLine_data();
     void adjustReplyLine();
     void brokenDownloadIsAnError();
@@ -680,6 +681,34 @@ void TstFtpClient::uploadLandsWholeOrNotAtAll()
     }
     // Nothing of the upload stays beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), old || !failed ? QStringList{name} : QStringList());
+}
+
+// A broken transfer closes the session; on the fresh one libcurl sends a CWD of its own
+// after quoted commands (once a transfer ran there): each command's own reply tells
+// whether it was done.
+void TstFtpClient::commandAfterABrokenTransferIsReportedRight()
+{
+    TestFtpServer server;
+    QVERIFY(server.start());
+    for (const char *name : {"short.bin", "a.txt"}) {
+        QFile f(server.root() + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300000, 'x'));
+    }
+    FtpClient c;
+    Recorder r(&c);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.get(QStringLiteral("/short.bin"), &sink);
+    c.put(QByteArray("put"), QStringLiteral("/p.txt"));
+    c.rename(QStringLiteral("/a.txt"), QStringLiteral("/b.txt"));
+    c.rename(QStringLiteral("/missing.txt"), QStringLiteral("/c.txt"));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'),
+             QStringLiteral("finished 1 ok|finished 2 ok|finished 3 error|finished 4 ok|finished 5 ok|finished 6 error"));
+    QVERIFY(QFile::exists(server.root() + "/b.txt"));
 }
 
 void TstFtpClient::abortStopsTransferAndQueue()
