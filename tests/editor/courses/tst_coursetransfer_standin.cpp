@@ -438,6 +438,8 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     QVERIFY(mark);
     QCOMPARE(mark->isVisible(), succeeds);
     QVERIFY(!QFileInfo::exists(m_root.filePath("unz%1/workTemp").arg(id)));
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        saveShot(screen->grabWindow(0), QStringLiteral("screen-after-unpack-failures-%1").arg(failures));
 }
 
 // The file server keeps only half of the package and still answers "226": before any
