@@ -26,6 +26,7 @@
 #include "coursetestkit.h"
 #include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
+#include "ctipsdialog.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
@@ -438,8 +439,9 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     QVERIFY(mark);
     QCOMPARE(mark->isVisible(), succeeds);
     QVERIFY(!QFileInfo::exists(m_root.filePath("unz%1/workTemp").arg(id)));
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        saveShot(screen->grabWindow(0), QStringLiteral("screen-after-unpack-failures-%1").arg(failures));
+    saveShot(m_home->grab(), QStringLiteral("course-list-after-unpack-failures-%1").arg(failures));
+    if (m_home->tipsDialog())
+        saveShot(m_home->tipsDialog()->grab(), QStringLiteral("notice-after-unpack-failures-%1").arg(failures));
 }
 
 // The file server keeps only half of the package and still answers "226": before any
