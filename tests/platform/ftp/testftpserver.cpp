@@ -15,7 +15,8 @@ QString TestFtpServer::root() const
     return m_dir.path() + QStringLiteral("/root");
 }
 
-bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &sizeReply)
+bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &sizeReply,
+                          const QString &renameReply)
 {
     if (!m_dir.isValid() || !QDir().mkpath(root()))
         return false;
@@ -25,6 +26,7 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &
                      QStringLiteral("--password"), password(),
                      QStringLiteral("--mkd-reply"), mkdReply,
                      QStringLiteral("--size-reply"), sizeReply,
+                     QStringLiteral("--rename-reply"), renameReply,
                      QStringLiteral("--log"), m_dir.path() + QStringLiteral("/commands.log")};
     if (hostile)
         args << QStringLiteral("--hostile");
