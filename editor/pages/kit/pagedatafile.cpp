@@ -121,8 +121,10 @@ QString PageDataFile::backupFolder(const QString &dataFile)
     return QFileInfo(dataFile).absolutePath() + QStringLiteral("/backUp");
 }
 
-QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now)
+QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now, QString *error)
 {
+    if (error)
+        error->clear();
     if (!QFileInfo(dataFile).isFile())
         return QString();
     const QString folder = backupFolder(dataFile);
@@ -132,14 +134,29 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now)
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
         return QString();
     }
-    if (!folderInfo.isDir())
-        CMethodJieXi::createDirPath(folder);
+    const bool madeFolder = !folderInfo.isDir() && QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        if (error)
+            *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
+        return QString();
+    }
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
-    if (!QFile::copy(dataFile, target))
+    QFile source(dataFile);
+    // The copy's last buffer is written when it is closed, unchecked: its size tells.
+    const bool copied = source.copy(target) && QFileInfo(target).size() == QFileInfo(dataFile).size();
+    if (!copied) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: %2")
+                         .arg(QDir::toNativeSeparators(dataFile),
+                              source.error() != QFileDevice::NoError ? source.errorString() : QStringLiteral("copy cut short"));
+        QFile::remove(target);
+        if (madeFolder)
+            QDir().rmdir(folder);
         return QString();
+    }
     // The newest copies are kept; nothing else in the folder is touched.
     const QStringList all = backups(dataFile);
     for (int i = 0; i + kKeptBackups < all.size(); ++i)
