@@ -326,6 +326,7 @@ private slots:
         const QString first = saved();
         for (int round = 0; round < 2; ++round) {
             m_editor->load("pinxi", m_file);
+            shoot(m_editor, QStringLiteral("pinxi-marks-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
             QCOMPARE(body->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("甲乙丙丁戊"));
             QCOMPARE(marked(true), underlined);
             QCOMPARE(marked(false), red);
