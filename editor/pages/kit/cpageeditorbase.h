@@ -210,7 +210,9 @@ protected:
     // The items of a long list, the first screen built by loadPage() and the others right
     // after the first paint (stageditems.h). An editor that stages items places them all
     // (m_staged.placeAll()) wherever it reads its list; the page as built from the file is
-    // taken once every item is in place, and save() places them first.
+    // taken once every item is in place, and save() places them first. Whatever reached the
+    // items placed at load before the others came (a drop, an input method's text, keys) is
+    // an edit, never part of the page as loaded.
     StagedItems m_staged;
 
 private:
@@ -219,8 +221,16 @@ private:
     void recordWrite(bool ok, const QString &error);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
-    // What savePage() writes, by file, without writing it.
-    QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile);
+    // What savePage() writes, by file, without writing it; with placeFirst false, of the items
+    // in place only.
+    QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile, bool placeFirst = true);
+    // The page's items are about to be placed: what reached those in place since the load.
+    void notePlacing();
+    // The members of the file's object the page does not write, kept for its writes; a notice
+    // when its form cannot hold them.
+    void keepUnknownMembers(const QByteArray &rendered);
+    // The page's text with the kept members it lacks put back as they were.
+    QByteArray withKeptMembers(const QByteArray &rendered) const;
 
     QString m_loadedDataFile;
     QString m_loadedPageKey;
@@ -232,6 +242,10 @@ private:
     PageDataFile::Content m_readFile;   // while loading: the page's file as read
     bool m_loadWaits = false;           // loaded, but items wait to be placed
     QMap<QString, QByteArray> m_loadedRender;
+    QMap<QString, QByteArray> m_placedAtLoad;   // items waiting: the page of the items in place at load
+    QStringList m_changedBeforePlacing;         // files whose page changed before every item was placed
+    DataValue m_keptFrom;                       // the file's object as read
+    QStringList m_keptMembers;                  // its members the page does not write
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;
 };

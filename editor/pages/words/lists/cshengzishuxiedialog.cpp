@@ -209,10 +209,10 @@ QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &action) cons
     return nullptr;
 }
 
-QList<QWidget *> CShengZiShuXieDialog::rows() const
+QList<QWidget *> CShengZiShuXieDialog::rows()
 {
     // Whoever asks for the rows gets every row in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 

@@ -36,7 +36,7 @@ public:
 
     // 0 no introduction, 1 picture on the right, 2 on the left, 3 an introduction audio asked.
     int introductionState() const { return m_iTuPianIndex; }
-    QList<QWidget *> rows() const;
+    QList<QWidget *> rows();
     // The rows as the save reads them.
     QList<struZiCiInfo> getShengZiShuXieInfo();
 

@@ -47,10 +47,10 @@ void CWordIntroPageEditor::setUpIntroPage(QWidget *rowArea, const QString &suppl
     m_intro.setSide(0);
 }
 
-QList<QWidget *> CWordIntroPageEditor::rows() const
+QList<QWidget *> CWordIntroPageEditor::rows()
 {
     // Whoever asks for the rows gets every row in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 

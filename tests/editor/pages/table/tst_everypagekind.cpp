@@ -2,12 +2,13 @@
 // hand-made data files (another shape, another page kind's file, files missing a member,
 // valid files with values the editor writes otherwise, long texts) stay byte for byte, with
 // no backup; a file the page shows none of opens with a notice; every single-line field holds
-// a long text whole.
+// a long text whole; a member of the page's object the editor does not know stays at an edit.
 
 #include <QtTest>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
@@ -220,6 +221,75 @@ private slots:
         QVERIFY(editor->save(key, path));
         QCOMPARE(readFile(path), file);
         QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
+    }
+
+    // A file with a member the editor does not know (a teacher's note written by another
+    // program): opened without a word, kept on a visit, and still there after an edit of a
+    // field of the page.
+    void unknownMemberStaysAtAnEdit_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const PageKeyTable::Entry &e : builtKinds())
+            QTest::newRow(qPrintable(e.pageKey)) << e.pageKey;
+    }
+    void unknownMemberStaysAtAnEdit()
+    {
+        QFETCH(QString, key);
+        const QString path = m_dir.path() + "/unknown/" + key + "/" + pageFolder(key) + "/js/json.js";
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        CPageEditorBase *editor = editorOf(key);
+        editor->load(key, path);
+        // The page's own form with a text in a field of it.
+        const auto text = [](QWidget *field) {
+            auto *line = qobject_cast<QLineEdit *>(field);
+            return line ? line->text() : static_cast<QTextEdit *>(field)->toPlainText();
+        };
+        const auto setText = [](QWidget *field, const QString &text) {
+            if (auto *line = qobject_cast<QLineEdit *>(field))
+                line->setText(text);
+            else
+                static_cast<QTextEdit *>(field)->setPlainText(text);
+        };
+        QString fieldName;
+        for (QWidget *field : editor->findChildren<QWidget *>()) {
+            auto *line = qobject_cast<QLineEdit *>(field);
+            auto *box = qobject_cast<QTextEdit *>(field);
+            if ((!line && !box) || !field->isEnabled() || field->objectName().isEmpty()
+                || (line ? line->isReadOnly() : box->isReadOnly()))
+                continue;
+            const QString was = text(field);
+            setText(field, "甲乙丙");
+            QVERIFY(editor->save(key, path));
+            if (QString::fromUtf8(readFile(path)).contains("甲乙丙")) {
+                fieldName = field->objectName();
+                break;
+            }
+            setText(field, was);
+        }
+        if (fieldName.isEmpty())
+            QSKIP("no text field of this page is written before an item is added");
+        QByteArray file = readFile(path);
+        const int close = file.lastIndexOf('}');
+        int before = close - 1;
+        while (before > 0 && QChar(file.at(before)).isSpace())
+            --before;
+        if (close < 0 || file.indexOf('{') < 0 || (file.indexOf('[') >= 0 && file.indexOf('[') < file.indexOf('{')))
+            QSKIP("the page's form is no object");
+        const QByteArray note = "note:\"老师的备注：先读\"";
+        file.insert(close, file.at(before) == '{' ? note : file.at(before) == ',' ? note + ',' : ',' + note);
+        QVERIFY(writeFile(path, file));
+
+        m_notices.clear();
+        editor->load(key, path);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        QVERIFY(editor->save(key, path));
+        QCOMPARE(readFile(path), file);
+        QWidget *field = editor->findChild<QWidget *>(fieldName);
+        QVERIFY(field);
+        setText(field, "丁戊");
+        QVERIFY(editor->save(key, path));
+        const QString edited = QString::fromUtf8(readFile(path));
+        QVERIFY2(edited.contains("丁戊") && edited.contains(QString::fromUtf8(note)), qPrintable(edited));
     }
 
     // A course that cannot be written, looked at and left as the administrator: nothing new
