@@ -28,6 +28,7 @@ struct ProbeAnswers
     QStringList mediaKeys;        // answered by the editor
     QStringList popUpKeys;        // answered by its pop-up
     QHash<int, QString> ownFolders;
+    QString moveWhileLoading;     // a template folder the editor asks to move its page to as it reads it
 };
 
 // A pop-up of a probe editor that asks for and answers media files itself.
@@ -144,6 +145,8 @@ protected:
         loads << pageKey + "|" + dataFile;
         m_buildingLoaded = true;
         edit->setPlainText(ScriptDataReader::str(readPageData(dataFile), "title"));
+        if (!answers.moveWhileLoading.isEmpty())
+            emit updateKeWenNeiRongInfoListSignal(answers.moveWhileLoading, 2);
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {
