@@ -262,6 +262,7 @@ private slots:
         const QString shown = qobject_cast<QLineEdit *>(box) ? static_cast<QLineEdit *>(box)->text()
                                                              : static_cast<QTextEdit *>(box)->toPlainText();
         QCOMPARE(shown, text);
+        CommonFixture::shoot(m_window.window, "pagevisits-" + name);
     }
 };
 
