@@ -14,7 +14,7 @@ class CPageEditorBase;
 // no template type recorded): the load and the page built after it must leave the folder
 // tree, the course records (keWenNeiRongList, curNeiRongList, curKeWenNeiRongInfo) and the
 // template types as they were, and ask the window to move no page. The page is then read
-// again from its own file.
+// again from its own file. A page changed since it was read is not visited (its changes stay).
 //
 // It checks that the object name is the class name, that every single-line field holds a
 // text of any length the page data holds (PageLayoutTools::wholeText), that every text tool the editor names
