@@ -67,7 +67,8 @@ class QTextEdit;
 //    box, text import, media library, about-us page) with a row in
 //    PageEditorTable::dialogRows(). No file of the window changes.
 // The editor's test calls PageEditorContract::problems() (pageeditorcontract.h), which names
-// what the editor forgot of all this (a visit that changed something among it).
+// what the editor forgot of all this; PageEditorContract::visitChanges() names what a visit
+// changed (every page kind is visited so in tst_everypagekind).
 class CPageEditorBase : public QDialog, public MediaAnswer
 {
     Q_OBJECT

@@ -124,11 +124,6 @@ QStringList PageEditorContract::visitChanges(CPageEditorBase *editor)
         return {};
     if (page.dirName() == QLatin1String("js"))
         page.cdUp();
-    // A page changed since it was read keeps its changes for the caller: it is not read again.
-    const QMap<QString, QByteArray> held = editor->render(pageKey, dataFile);
-    const auto loaded = editor->m_loadedRender.constFind(dataFile);
-    if (loaded != editor->m_loadedRender.constEnd() && held.value(dataFile) != *loaded)
-        return {};
     const QString pageFolder = QDir::cleanPath(page.absolutePath()) + QLatin1Char('/');
     const QString columnFolder =
         QDir::cleanPath(PageKeyTable::pageFolder(strCurProjectPath, iCurKeWenId, iCurLanMuId, QString(), QString())) + QLatin1Char('/');
@@ -228,7 +223,6 @@ QStringList PageEditorContract::problems(CPageEditorBase *editor)
     QStringList found;
     if (!editor)
         return {QStringLiteral("no editor")};
-    found << visitChanges(editor);
     const QString className = QString::fromLatin1(editor->metaObject()->className());
     if (editor->objectName() != className)
         found << QStringLiteral("object name \"%1\" is not the class name %2").arg(editor->objectName(), className);

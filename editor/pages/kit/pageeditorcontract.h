@@ -9,13 +9,6 @@ class CPageEditorBase;
 // Call it once on an editor that has loaded a page of its key (the tools it names act on that
 // page, so the check changes the page: it inserts a pop-up mark, imports a text).
 //
-// First it visits the page again as the window does, from a copy of its course folder (the
-// page's folder below a course of that one page and a neighbour, with records made afresh and
-// no template type recorded): the load and the page built after it must leave the folder
-// tree, the course records (keWenNeiRongList, curNeiRongList, curKeWenNeiRongInfo) and the
-// template types as they were, and ask the window to move no page. The page is then read
-// again from its own file. A page changed since it was read is not visited (its changes stay).
-//
 // It checks that the object name is the class name, that every single-line field holds a
 // text of any length the page data holds (PageLayoutTools::wholeText), that every text tool the editor names
 // has its key where the window records one, that a text box of the editor which takes the
@@ -30,7 +23,12 @@ public:
     PageEditorContract() = delete;
 
     static QStringList problems(CPageEditorBase *editor);
-    // The visit alone (the first of the checks): what looking at the editor's page again
-    // changed; nothing for an editor that holds no page.
+    // What a visit changes: the editor's page is read again as the window does, from a copy of
+    // its course folder (the page's folder below a course of that one page and a neighbour,
+    // with records made afresh and no template type recorded); the load and the page built
+    // after it must leave the folder tree, the course records (keWenNeiRongList,
+    // curNeiRongList, curKeWenNeiRongInfo) and the template types as they were, and ask the
+    // window to move no page. The page is then read again from its own file, so call it right
+    // after loading, before any change the test makes. Nothing for an editor holding no page.
     static QStringList visitChanges(CPageEditorBase *editor);
 };

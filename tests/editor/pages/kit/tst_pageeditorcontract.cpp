@@ -98,8 +98,8 @@ protected:
             PageTemplates::setMuBanType(QStringLiteral("contract"), 2);
         } else if (m_fault == WritesWhileLoading) {
             QFile file(dataFile);
-            if (file.open(QIODevice::WriteOnly))
-                file.write("contractData = {}");
+            if (file.open(QIODevice::Append))
+                file.write(" ");
         } else if (m_fault == AsksToMoveWhileLoading) {
             // Refused by the kit: nothing moves.
             moveRefused = !movePageFolder(QStringLiteral("/contract/variant2/"), 2);
@@ -108,7 +108,7 @@ protected:
     void savePage(const QString &, const QString &dataFile) override
     {
         if (m_fault == FolderWhileBuilding)
-            QDir().mkpath(QFileInfo(dataFile).absolutePath() + QStringLiteral("/../made"));
+            QDir().mkpath(QFileInfo(dataFile).absolutePath() + QStringLiteral("/../made%1").arg(++m_built));
     }
 
 public:
@@ -117,6 +117,7 @@ public:
 
 private:
     Fault m_fault;
+    int m_built = 0;
     QTextEdit *m_current = nullptr;
     CWenZhangTanKuangDialog m_popUp;
 };
@@ -165,7 +166,7 @@ private slots:
         data.close();
         CContractEditor editor{Fault(fault)};
         editor.load("contract", file);
-        const QStringList problems = PageEditorContract::problems(&editor);
+        const QStringList problems = PageEditorContract::visitChanges(&editor) + PageEditorContract::problems(&editor);
         if (problem.isEmpty()) {
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
             return;
