@@ -145,18 +145,27 @@ void CLianXiTiMuDialog::savePage(const QString &pageKey, const QString &dataFile
 void CLianXiTiMuDialog::importLianXiTiValue(QString strJsonDir)
 {
     const ExercisePageFile::Loaded loaded = ExercisePageFile::read(readPageData(strJsonDir));
-    if (loaded.hasSelType)
-        PageTemplates::setMuBanType(QStringLiteral("xuanzeti"), loaded.selType);
-    if (loaded.hasFillType)
-        PageTemplates::setMuBanType(QStringLiteral("tiankongti"), loaded.fillType);
+    // The types stay the page's own: the course's type of each key is not changed by a visit.
+    m_fileHasSelType = loaded.hasSelType;
+    m_fileSelType = loaded.selType;
+    m_fileHasFillType = loaded.hasFillType;
+    m_fileFillType = loaded.fillType;
     setLianXiTiMuLayout(loaded.questions);
+}
+
+int CLianXiTiMuDialog::selType() const
+{
+    return m_fileHasSelType ? m_fileSelType : PageTemplates::getMuBanType(QStringLiteral("xuanzeti"));
+}
+
+int CLianXiTiMuDialog::fillType() const
+{
+    return m_fileHasFillType ? m_fileFillType : PageTemplates::getMuBanType(QStringLiteral("tiankongti"));
 }
 
 void CLianXiTiMuDialog::setLianXiTiValue(QString strJsonDir)
 {
-    writePageData(strJsonDir, ExercisePageFile::write(g_lianXiTiMuList,
-                                                      PageTemplates::getMuBanType(QStringLiteral("xuanzeti")),
-                                                      PageTemplates::getMuBanType(QStringLiteral("tiankongti"))));
+    writePageData(strJsonDir, ExercisePageFile::write(g_lianXiTiMuList, selType(), fillType()));
 }
 
 QString CLianXiTiMuDialog::daAnListToString(QStringList stringList, int type)
@@ -409,7 +418,7 @@ void CLianXiTiMuDialog::addXuanZeTiToLianXiSlot()
     const Card card = beginCard(QStringLiteral("gridLayoutXuanFrame_"), QStringLiteral("label_timu_duoxuan_"),
                                 input.strTiMu);
     ++m_iRow;
-    const int placing = PageTemplates::getMuBanType(QStringLiteral("xuanzeti"));
+    const int placing = selType();
     const int count = input.xuanXiangList.size();
     for (int i = 0; i < count; ++i) {
         bool correct = false;

@@ -105,6 +105,14 @@ private:
     // and wait here to be placed (m_staged).
     std::unique_ptr<QWidget> m_unstyled;
     int m_iRow = 0;
+    // The template types the page's file names; where it names none, the course's type of
+    // the key holds.
+    bool m_fileHasSelType = false;
+    int m_fileSelType = 0;
+    bool m_fileHasFillType = false;
+    int m_fileFillType = 0;
+    int selType() const;
+    int fillType() const;
     int m_lastId = 0;
     bool m_rebuilding = false;
 };

@@ -7,6 +7,7 @@
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
 #include "pageliteralwriter.h"
+#include "pagetemplates.h"
 #include "scriptdatareader.h"
 
 #include <QCoreApplication>
@@ -199,6 +200,7 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
         PageLayoutTools::wholeText(field);
+    m_reading = true;
     loadPage(pageKey, dataFile);
     // A page whose items wait is taken as built once they are all in place; what reaches the
     // items in place meanwhile is told by the page they give now, still the file's.
@@ -207,6 +209,7 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
         m_placedAtLoad = render(pageKey, dataFile, false);
     else
         takeLoadedPage();
+    m_reading = false;
 }
 
 void CPageEditorBase::notePlacing()
@@ -230,7 +233,9 @@ void CPageEditorBase::takeLoadedPage()
     const QString dataFile = m_loadedDataFile;
     // The page as built from the file: a later save writes only what differs from it, so a
     // visit never rewrites a file in the editor's own form.
+    m_reading = true;
     m_loadedRender = render(pageKey, dataFile);
+    m_reading = false;
     m_lastSaveOk = true;
     m_lastSaveError.clear();
     if (!m_dataDamaged && m_readFile.parsed) {
@@ -479,6 +484,19 @@ void CPageEditorBase::missedRoutine(const QString &routine)
     qWarning() << objectName() << "was asked for" << routine << "but does not implement it";
     if (!m_missedRoutines.contains(routine))
         m_missedRoutines << routine;
+}
+
+bool CPageEditorBase::movePageFolder(const QString &subDir, int variant)
+{
+    if (m_reading) {
+        qWarning() << objectName() << "moves no page while reading it:" << subDir << variant;
+        CMethodJieXi::writeSystemLog(QStringLiteral("page not moved while it is read: %1 %2").arg(m_loadedDataFile, subDir));
+        return false;
+    }
+    if (!PageTemplates::changeNeiRongMuBan(subDir, variant))
+        return false;
+    emit updateKeWenNeiRongInfoListSignal(subDir, variant);
+    return true;
 }
 
 void CPageEditorBase::pageFolderMoved(const QString &dataFile)

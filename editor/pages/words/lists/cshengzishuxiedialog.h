@@ -57,7 +57,6 @@ private:
     void addShengZiShuXieWidget(const struZiCiInfo &info);
     void deleteShuXieTuPian(QLabel *picture, QLabel *deleteLabel);
     void deleteShuXieYinPin(QLabel *audio, QLabel *deleteLabel);
-    void switchTemplate(const QString &folder, int type, bool tell);
     void setSides(int selected);   // 0 none, 1 right, 2 left
     QLabel *rowChild(QWidget *row, const QString &action) const;
 

@@ -2,7 +2,6 @@
 
 #include "flowlayout.h"
 #include "pagelayouttools.h"
-#include "pagetemplates.h"
 #include "wordlooks.h"
 
 #include <QLabel>
@@ -69,10 +68,7 @@ void CWordIntroPageEditor::resetPage()
 
 void CWordIntroPageEditor::switchVariant(int variant)
 {
-    const QString folder = m_intro.variantFolder(variant);
-    if (!PageTemplates::changeNeiRongMuBan(folder, variant))
-        return;
-    emit updateKeWenNeiRongInfoListSignal(folder, variant);
+    movePageFolder(m_intro.variantFolder(variant), variant);
 }
 
 bool CWordIntroPageEditor::introPressed(const QString &name)
