@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,26 +49,66 @@ QString systemError(const char *what, const QString &path, int error)
 
 } // namespace
 
-QString makeWorkFolder(const QString &parent, const QString &prefix)
+namespace {
+
+const QLatin1String kLockSuffix(".lock");
+
+// The lock of a work folder; only a lock whose process is gone counts as stale, however long
+// the work takes.
+std::unique_ptr<QLockFile> folderLock(const QString &folder)
+{
+    auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<QLockFile> *lock)
 {
     if (!QDir().mkpath(parent))
         return QString();
-    QTemporaryDir folder(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
-    if (!folder.isValid())
-        return QString();
-    folder.setAutoRemove(false);
-    return folder.path();
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QString name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
+        const QString folder = QDir(parent).filePath(name);
+        // The lock before the folder: no moment shows the folder without its owner.
+        std::unique_ptr<QLockFile> held = folderLock(folder);
+        if (!held->tryLock(0) || !QDir().mkdir(folder))
+            continue;
+        *lock = std::move(held);
+        return folder;
+    }
+    return QString();
 }
 
-void removeWorkFolders(const QString &parent, const QString &prefix)
+int removeWorkFolders(const QString &parent, const QString &prefix)
 {
     if (prefix.isEmpty())
-        return;
+        return 0;
     const QDir dir(parent);
-    const QStringList names = dir.entryList({prefix + QLatin1Char('*')},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names)
-        removeEntry(dir.filePath(name));
+    QStringList names;
+    for (const QString &name : dir.entryList({prefix + QLatin1Char('*')},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.endsWith(QLatin1String(".rmlock")))   // QLockFile's own, while it takes a lock over
+            continue;
+        const QString base = name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : name;
+        if (!names.contains(base))
+            names << base;
+    }
+    int removed = 0;
+    for (const QString &name : names) {
+        const QString folder = dir.filePath(name);
+        // A running process holds its folder's lock.
+        const std::unique_ptr<QLockFile> lock = folderLock(folder);
+        if (!lock->tryLock(0))
+            continue;
+        if (pathExists(folder) && removeEntry(folder))
+            ++removed;
+    }
+    return removed;
 }
 
 bool replaceFolder(const QString &newFolder, const QString &target, QString *error)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -76,11 +77,12 @@ void ZipDownloadController::jsMessageBox(const QString &text)
 void ZipDownloadController::readZipDownloadRecordFile()
 {
     ::readZipDownloadRecordFile(m_recordFilePath, m_zipDownloadRecordList);
+    // A work folder no extraction holds is a killed run's.
+    FolderSwap::removeWorkFolders(m_downloadDir, kWorkFolderPrefix);
     if (!m_extractions.isEmpty())
         return;
-    // Nothing is extracted yet: a work folder there is a killed run's, and so is the package
-    // of a finished course unless an unfinished download still fills that file.
-    FolderSwap::removeWorkFolders(m_downloadDir, kWorkFolderPrefix);
+    // Nothing is extracted yet: the package of a finished course is a killed run's unless an
+    // unfinished download still fills that file.
     QSet<QString> inUse;
     for (const ZipDownloadRecord &r : qAsConst(m_zipDownloadRecordList)) {
         if (r.status != ZipDownloadRecord::Finished)
@@ -439,12 +441,13 @@ void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, con
     // which then takes the course folder's place whole (an older edition's files do not stay).
     QString courseFolder;
     QString work;
+    std::unique_ptr<QLockFile> workLock;
     if (isPackagePath(zipFilePath)) {
         const QFileInfo zipInfo(zipFilePath);
         const QFileInfo folder(zipInfo.absoluteDir().filePath(fileNameWithoutSuffix(zipInfo.fileName())));
         if (!folder.isSymLink() && (folder.isDir() || !folder.exists())) {
             courseFolder = folder.absoluteFilePath();
-            work = FolderSwap::makeWorkFolder(zipInfo.absolutePath(), kWorkFolderPrefix);
+            work = FolderSwap::makeWorkFolder(zipInfo.absolutePath(), kWorkFolderPrefix, &workLock);
         }
     }
     if (work.isEmpty()) {
@@ -456,7 +459,7 @@ void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, con
     connect(thread, &QThread::started, this, &ZipDownloadController::onExtractZipStarted);
     connect(thread, &QThread::finished, this, &ZipDownloadController::onExtractZipFinished);
     connect(thread, &ZipExtractDirThread::extractProgress, this, &ZipDownloadController::onExtractZipProgress);
-    m_extractions.insert(thread, {record, courseFolder});
+    m_extractions.insert(thread, {record, courseFolder, std::shared_ptr<QLockFile>(std::move(workLock))});
     thread->start(QThread::InheritPriority);
 }
 

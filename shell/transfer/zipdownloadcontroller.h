@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FileDownloaderA;
+class QLockFile;
 class ZipExtractDirThread;
 
 // The main window's course package downloads: one package at a time fetched (or resumed)
@@ -113,6 +115,7 @@ private:
     struct Extraction {
         ZipDownloadRecord record;
         QString courseFolder;
+        std::shared_ptr<QLockFile> workLock;   // held while the work folder is in use
     };
 
     QString m_downloadDir;

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QLockFile>
+
+#include <memory>
 
 namespace {
 bool writeFile(const QString &path, const QByteArray &data)
@@ -59,7 +62,8 @@ void TestFolderSwap::replaceFolder()
     } else if (before == QLatin1String("link")) {
         QVERIFY(QFile::link(elsewhere, target));
     }
-    const QString work = FolderSwap::makeWorkFolder(dir.filePath(QStringLiteral("courses")), QStringLiteral(".w-"));
+    std::unique_ptr<QLockFile> lock;
+    const QString work = FolderSwap::makeWorkFolder(dir.filePath(QStringLiteral("courses")), QStringLiteral(".w-"), &lock);
     QVERIFY(!work.isEmpty());
     QVERIFY(QFileInfo(work).fileName().startsWith(QLatin1String(".w-")));
     QVERIFY(writeFile(work + QStringLiteral("/sub/common.txt"), "new"));
@@ -69,6 +73,7 @@ void TestFolderSwap::replaceFolder()
     QVERIFY2(FolderSwap::replaceFolder(work, target, &error), qPrintable(error));
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(filesIn(target), (QStringList{QStringLiteral("new-only.txt"), QStringLiteral("sub/common.txt")}));
+    lock.reset();
     QCOMPARE(QDir(dir.filePath(QStringLiteral("courses"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("c1")});
     QCOMPARE(filesIn(elsewhere), QStringList{QStringLiteral("kept.txt")});
@@ -88,18 +93,30 @@ void TestFolderSwap::refusals()
     QCOMPARE(filesIn(target), QStringList{QStringLiteral("inner/a.txt")});
 }
 
-// What a killed run left under the prefix goes; nothing else does.
+// What a killed run left under the prefix goes (its lock is gone or stale); a folder whose
+// work still runs stays, and nothing else is touched.
 void TestFolderSwap::workFoldersOfKilledRuns()
 {
     QTemporaryDir dir;
-    const QString left = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"));
+    std::unique_ptr<QLockFile> lock;
+    const QString left = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &lock);
+    QVERIFY(!left.isEmpty());
+    QVERIFY(QFileInfo::exists(left + QStringLiteral(".lock")));
     QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral(".w-abc-old/y.txt")), "y"));
+    lock.reset();   // its process ended without removing the folder
+    std::unique_ptr<QLockFile> runningLock;
+    const QString running = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &runningLock);
+    QVERIFY(writeFile(running + QStringLiteral("/y.txt"), "y"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral(".w-abc-old/y.txt")), "y"));   // an older run's, unlocked
     QVERIFY(writeFile(dir.filePath(QStringLiteral("c1/z.txt")), "z"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("record.downloadrecord")), "r"));
-    FolderSwap::removeWorkFolders(dir.path(), QStringLiteral(".w-"));
+    QCOMPARE(FolderSwap::removeWorkFolders(dir.path(), QStringLiteral(".w-")), 2);
+    const QString runningName = QFileInfo(running).fileName();
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("c1"), QStringLiteral("record.downloadrecord")}));
+             (QStringList{runningName, runningName + QStringLiteral(".lock"), QStringLiteral("c1"),
+                          QStringLiteral("record.downloadrecord")}));
+    runningLock.reset();
+    QCOMPARE(FolderSwap::removeWorkFolders(dir.path(), QStringLiteral(".w-")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFolderSwap)

@@ -15,36 +15,9 @@
 #include "pageliteralwriter.h"
 #include "scriptdatareader.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include "filesizelimit.h"
 
 namespace {
-
-// Files of this process may not grow past `bytes` while it lives: a full disk as far as a
-// write can tell (the kernel refuses the bytes past the limit with EFBIG, not a signal).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
