@@ -179,6 +179,9 @@ void VEMOCaptureScreenView::hideToolbar()
 
 void VEMOCaptureScreenView::setCurrentTool(Tool t)
 {
+    // The tool buttons take no focus from the editor: an open text would stay open, and the
+    // next press would only end it and go back to the pen.
+    finishText();
     if (t == m_currentTool)
         return;
     m_currentTool = t;

@@ -153,6 +153,9 @@ bool VEMOWhiteBoardView::isKeptTool(int tool)
 
 void VEMOWhiteBoardView::selectTool(int tool)
 {
+    // The tool buttons take no focus from the editor: an open text would stay open, and the
+    // next press would only end it and fall back to the kept tool.
+    commitText();
     if (tool == m_currentTool)
         return;
     m_currentTool = tool;

@@ -33,6 +33,7 @@ public:
 
     int currentTool() const { return m_currentTool; }
     int returnTool() const { return m_returnTool; }
+    // An open text ends first, so that the next press on the board is the chosen tool's.
     void selectTool(int tool);
 
     VEMOWhiteBoardToolBar *toolBar() const { return m_toolBar; }
