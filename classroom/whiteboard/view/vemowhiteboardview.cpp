@@ -198,6 +198,18 @@ void VEMOWhiteBoardView::placeToolBar()
     m_toolBar->raise();
 }
 
+QRect VEMOWhiteBoardView::barsArea() const
+{
+    QRect area = m_toolBar->geometry();
+    for (const QWidget *bar : {static_cast<const QWidget *>(m_penToolBar), static_cast<const QWidget *>(m_fontToolBar),
+                               static_cast<const QWidget *>(m_shapeToolBar)}) {
+        // A bar not yet shown has its layout's size only as a hint.
+        const QSize size = bar->isVisible() ? bar->size() : bar->sizeHint().expandedTo(bar->minimumSizeHint());
+        area |= QRect(QPoint(m_toolBar->x(), m_toolBar->y() - size.height() - 6), size);
+    }
+    return area;
+}
+
 void VEMOWhiteBoardView::onToolPen()
 {
     selectTool(3);
