@@ -1,4 +1,5 @@
 #include "vemocapturescreenview.h"
+#include "nativewindow.h"
 #include "picturefilename.h"
 #include "screengrab.h"
 #include "toplevelwindows.h"
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextDocument>
@@ -423,6 +423,7 @@ void VEMOCaptureScreenView::finishText()
 QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(QStringLiteral("vemo_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
@@ -451,7 +452,7 @@ void VEMOCaptureScreenView::save()
 
 void VEMOCaptureScreenView::reportSaveFailure(const QString &file)
 {
-    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
+    NativeWindow::warnAboveBoards(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }
 
 void VEMOCaptureScreenView::finish()

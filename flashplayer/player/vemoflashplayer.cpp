@@ -6,6 +6,7 @@
 #include "flashnotification.h"
 #include "flashwindow.h"
 #include "msgbox.h"
+#include "nativewindow.h"
 #include "servicesettings.h"
 #include "singleinstancerequesttype.h"
 #include "vemoflashplayertitlebar.h"
@@ -426,9 +427,7 @@ void VEMOFlashPlayer::createWhiteboardComponent()
                 m_countDownBadge->setTime(minute, second);
                 if (minute > 0 || second > 0)
                     return;
-                m_countDownDialog->showAndRefresh();
-                m_countDownBadge->hide();
-                m_countDownBadgeShown = false;
+                showCountDownAgain();
                 soundAlarm();
             });
 
@@ -439,11 +438,7 @@ void VEMOFlashPlayer::createWhiteboardComponent()
     m_countDownBadge->setFixedSize(110, 111);
     m_countDownBadge->setPixmap(QPixmap(whiteBoardImage("btn_countdown_min.png")));
     m_countDownBadge->hide();
-    connect(m_countDownBadge, &VEMOWhiteBoard_CountDownProgressBar::clicked, this, [this]() {
-        m_countDownDialog->showAndRefresh();
-        m_countDownBadge->hide();
-        m_countDownBadgeShown = false;
-    });
+    connect(m_countDownBadge, &VEMOWhiteBoard_CountDownProgressBar::clicked, this, &VEMOFlashPlayer::showCountDownAgain);
 
     m_countDownNotifyDialog = new VEMOWhiteBoardCountDownNotifyDialog(this);
     m_countDownNotifyDialog->hide();
@@ -595,6 +590,8 @@ void VEMOFlashPlayer::hideFloatingBars()
 
 void VEMOFlashPlayer::showCountDownAgain()
 {
+    if (m_floatingBarsHost)
+        NativeWindow::keepAboveBoards(m_countDownDialog);
     m_countDownDialog->showAndRefresh();
     m_countDownBadge->hide();
     m_countDownBadgeShown = false;
@@ -673,6 +670,8 @@ VEMOCaptureScreenView *VEMOFlashPlayer::openCaptureScreen()
 void VEMOFlashPlayer::callTheRoll()
 {
     auto *dialog = new VEMOWhiteBoardCallTheRollDialog;
+    if (m_floatingBarsHost)
+        NativeWindow::keepAboveBoards(dialog);
     dialog->exec();
     delete dialog;
 }

@@ -1,4 +1,5 @@
 #include "vemowhiteboardview.h"
+#include "nativewindow.h"
 #include "picturefilename.h"
 #include "picturereader.h"
 #include "vemowhiteboard_colortoolbar.h"
@@ -15,7 +16,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextDocument>
 
@@ -364,6 +364,7 @@ void VEMOWhiteBoardView::commitText()
 QString VEMOWhiteBoardView::choosePictureFile()
 {
     QFileDialog dialog(this);
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({tr("All Files(*.*)"), tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
@@ -398,6 +399,7 @@ QString VEMOWhiteBoardView::proposedSaveName(const QDateTime &now)
 QString VEMOWhiteBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this);
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(proposedSaveName(QDateTime::currentDateTime()));
@@ -418,10 +420,10 @@ void VEMOWhiteBoardView::saveAsPicture()
 
 void VEMOWhiteBoardView::reportPictureRefused(const QString &text)
 {
-    QMessageBox::warning(this, tr("插入图片"), text);
+    NativeWindow::warnAboveBoards(this, tr("插入图片"), text);
 }
 
 void VEMOWhiteBoardView::reportSaveFailure(const QString &file)
 {
-    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
+    NativeWindow::warnAboveBoards(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

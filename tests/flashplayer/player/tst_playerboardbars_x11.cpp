@@ -15,6 +15,7 @@
 #include "vemowhiteboard_penwidthandcolortoolbar.h"
 #include "vemowhiteboard_plaintextedit.h"
 #include "vemowhiteboard_plaintexteditframe.h"
+#include "vemowhiteboardcalltherolldialog.h"
 #include "vemowhiteboardcountdowndialog.h"
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardshapetoolbar.h"
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,26 +65,57 @@ QStringList sceneTexts(QGraphicsScene *scene)
     return out;
 }
 
-// Sees the file box a click opens and cancels it.
-class FileBoxWatch : public QObject
+// A window shows on the screen over the board: little of its area has the board's colour.
+bool showsOverTheBoard(const QWidget *box)
+{
+    const QRect area = box->frameGeometry() & box->screen()->geometry();
+    if (area.isEmpty())
+        return false;
+    const QImage shot = box->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const QRgb board = VEMOWhiteBoardScene::boardColor.rgb();
+    int boardPixels = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            boardPixels += (shot.pixel(x, y) & 0xffffff) == (board & 0xffffff);
+    }
+    return boardPixels < area.width() * area.height() / 5;
+}
+
+// Waits for the box a click opens (found by the finder), looks whether the teacher sees it
+// over the board, and closes it: also from inside the box's own event loop.
+class BoxWatch : public QObject
 {
 public:
-    FileBoxWatch()
+    explicit BoxWatch(std::function<QWidget *()> finder) : m_finder(std::move(finder))
     {
         connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            QWidget *box = m_finder();
+            if (!box || !box->isVisible() || closing)
                 return;
-            seen = true;
-            QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+            if (!seen.isValid())
+                seen.start();
+            shown = showsOverTheBoard(box);
+            // A box under the board is given time to come up before it counts as hidden.
+            if (shown || seen.hasExpired(10000)) {
+                closing = true;
+                QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
+            }
         });
         m_timer.start(50);
     }
-    bool seen = false;
+    QElapsedTimer seen;
+    bool shown = false;
+    bool closing = false;
 
 private:
+    std::function<QWidget *()> m_finder;
     QTimer m_timer;
 };
+
+QWidget *modalFileBox()
+{
+    return qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+}
 
 } // namespace
 
@@ -256,7 +289,7 @@ private slots:
         QWidget *bar = onShapeBar ? static_cast<QWidget *>(view->shapeToolBar()) : view->toolBar();
         auto *target = bar->findChild<QToolButton *>(QLatin1String(button));
         QVERIFY(target && target->isVisible());
-        FileBoxWatch fileBox;
+        BoxWatch fileBox(modalFileBox);
         m_input.click(centreOnScreen(target));
 
         if (effect == QLatin1String("close")) {
@@ -271,8 +304,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(view->fontToolBar()->isVisible(), 20000);
         else if (effect == QLatin1String("shape bar"))
             QTRY_VERIFY_WITH_TIMEOUT(view->shapeToolBar()->isVisible(), 20000);
-        else if (effect == QLatin1String("file box"))
-            QTRY_VERIFY_WITH_TIMEOUT(fileBox.seen, 20000);
+        else if (effect == QLatin1String("file box")) {
+            QTRY_VERIFY_WITH_TIMEOUT(fileBox.closing, 30000);
+            QVERIFY2(fileBox.shown, "the file box is out of sight under the board");
+        }
         else if (effect == QLatin1String("undo"))
             QTRY_COMPARE_WITH_TIMEOUT(scene->undoStack()->index(), 0, 20000);
         else if (effect == QLatin1String("redo"))
@@ -283,6 +318,36 @@ private slots:
         QVERIFY(m_player->isFirstToolBarShown());
         QVERIFY(view->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    }
+
+    // The boxes the floating bar opens over a board show over it (under a window manager they
+    // were stacked below it, and the modal roll call left the board frozen).
+    void playerBoxesShowOverTheBoard_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("点名") << QByteArray("toolButton_callTheRoll");
+        QTest::newRow("计时") << QByteArray("toolButton_countDown");
+    }
+
+    void playerBoxesShowOverTheBoard()
+    {
+        QFETCH(QByteArray, button);
+        QPointer<VEMOWhiteBoardView> view = openBoardByClick();
+        QVERIFY(view);
+        const bool rollCall = button == "toolButton_callTheRoll";
+        BoxWatch box([this, rollCall]() -> QWidget * {
+            if (rollCall)
+                return qobject_cast<VEMOWhiteBoardCallTheRollDialog *>(QApplication::activeModalWidget());
+            return m_player->countDownDialog();
+        });
+        m_input.click(centreOnScreen(m_player->firstToolBar()->findChild<QToolButton *>(QLatin1String(button))));
+        QTRY_VERIFY_WITH_TIMEOUT(box.closing, 30000);
+        QVERIFY2(box.shown, "the box is out of sight under the board");
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_player->countDownDialog()->isVisible(), 20000);
+        // The board answers again.
+        m_input.click(centreOnScreen(view->toolBar()->button("toolButton_toolEraser")));
+        QTRY_COMPARE_WITH_TIMEOUT(view->currentTool(), 2, 20000);
     }
 
     // One click on 文本 while a text is open ends that text and leaves the text tool on: the
