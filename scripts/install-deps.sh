@@ -81,9 +81,42 @@ fi
 
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+
+# On a machine that has just started another apt or dpkg often runs (the daily upgrade), and apt
+# stops at once on the lock it holds (the package database's, the lists' or the downloads').
+# Wait for it instead, as long as such a run reasonably takes; apt's own messages are read in
+# English for that.
+lock_wait=1200
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) said="" log holder
+  log=$(mktemp)
+  while :; do
+    if $sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$log"; then
+      cat "$log" >&2
+      rm -f "$log"
+      return 0
+    fi
+    holder=$(grep -m1 -o 'Could not get lock .*' "$log" || true)
+    if [[ -z "$holder" ]] || ((SECONDS >= deadline)); then
+      cat "$log" >&2
+      rm -f "$log"
+      if [[ -n "$holder" ]]; then
+        echo "install-deps: the package lock was still held after $((lock_wait / 60)) min; run this again when the other package manager has finished" >&2
+      fi
+      return 1
+    fi
+    if [[ -z "$said" ]]; then
+      holder=$(sed -E 's/^Could not get lock ([^ ]+)\. It is held by process ([0-9]+) \((.*)\).*/\1, held by process \2 (\3)/' <<<"$holder")
+      echo "install-deps: another package manager is running (${holder#Could not get lock }); waiting for it to finish, at most $((lock_wait / 60)) min"
+      said=1
+    fi
+    sleep 5
+  done
+}
+
 echo "install-deps: installing ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
 install_ruffle
 install_cnchar
 install_lucide

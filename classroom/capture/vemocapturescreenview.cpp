@@ -1,4 +1,5 @@
 #include "vemocapturescreenview.h"
+#include "nativewindow.h"
 #include "picturefilename.h"
 #include "screengrab.h"
 #include "toplevelwindows.h"
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextDocument>
@@ -179,6 +179,9 @@ void VEMOCaptureScreenView::hideToolbar()
 
 void VEMOCaptureScreenView::setCurrentTool(Tool t)
 {
+    // The tool buttons take no focus from the editor: an open text would stay open, and the
+    // next press would only end it and go back to the pen.
+    finishText();
     if (t == m_currentTool)
         return;
     m_currentTool = t;
@@ -420,6 +423,7 @@ void VEMOCaptureScreenView::finishText()
 QString VEMOCaptureScreenView::chooseSaveFile()
 {
     QFileDialog dialog(this);
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(QStringLiteral("vemo_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
@@ -448,7 +452,7 @@ void VEMOCaptureScreenView::save()
 
 void VEMOCaptureScreenView::reportSaveFailure(const QString &file)
 {
-    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
+    NativeWindow::warnAboveBoards(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }
 
 void VEMOCaptureScreenView::finish()

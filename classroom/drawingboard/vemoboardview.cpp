@@ -1,4 +1,5 @@
 #include "vemoboardview.h"
+#include "nativewindow.h"
 #include "picturefilename.h"
 #include "screengrab.h"
 #include "vemoboardscene.h"
@@ -8,7 +9,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QToolButton>
 
@@ -156,6 +156,7 @@ void VEMOBoardView::toggleSettingsBar(QWidget *bar)
 QString VEMOBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this, tr("Save Image File"));
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(PictureFileName::saveFolder());
     dialog.setNameFilters({tr("JPG File (*.jpg)"), tr("PNG File (*.png)")});
@@ -176,5 +177,5 @@ void VEMOBoardView::save()
 
 void VEMOBoardView::reportSaveFailure(const QString &file)
 {
-    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
+    NativeWindow::warnAboveBoards(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

@@ -6,6 +6,7 @@
 #include "flashnotification.h"
 #include "flashwindow.h"
 #include "msgbox.h"
+#include "nativewindow.h"
 #include "servicesettings.h"
 #include "singleinstancerequesttype.h"
 #include "vemoflashplayertitlebar.h"
@@ -419,18 +420,14 @@ void VEMOFlashPlayer::createWhiteboardComponent()
     connect(m_countDownDialog, &VEMOWhiteBoardCountDownDialog::minButtonClicked, this, [this]() {
         m_countDownDialog->hide();
         m_countDownBadgeShown = true;
-        m_countDownBadge->show();
-        moveFloatingBar(m_countDownBadge, mapToGlobal(QPoint(width() - m_countDownBadge->width(),
-                                                             height() - m_countDownBadge->height())));
+        placeFloatingBars();
     });
     connect(m_countDownDialog, &VEMOWhiteBoardCountDownDialog::countDownTimerTimeout, this,
             [this](int minute, int second) {
                 m_countDownBadge->setTime(minute, second);
                 if (minute > 0 || second > 0)
                     return;
-                m_countDownDialog->showAndRefresh();
-                m_countDownBadge->hide();
-                m_countDownBadgeShown = false;
+                showCountDownAgain();
                 soundAlarm();
             });
 
@@ -441,11 +438,7 @@ void VEMOFlashPlayer::createWhiteboardComponent()
     m_countDownBadge->setFixedSize(110, 111);
     m_countDownBadge->setPixmap(QPixmap(whiteBoardImage("btn_countdown_min.png")));
     m_countDownBadge->hide();
-    connect(m_countDownBadge, &VEMOWhiteBoard_CountDownProgressBar::clicked, this, [this]() {
-        m_countDownDialog->showAndRefresh();
-        m_countDownBadge->hide();
-        m_countDownBadgeShown = false;
-    });
+    connect(m_countDownBadge, &VEMOWhiteBoard_CountDownProgressBar::clicked, this, &VEMOFlashPlayer::showCountDownAgain);
 
     m_countDownNotifyDialog = new VEMOWhiteBoardCountDownNotifyDialog(this);
     m_countDownNotifyDialog->hide();
@@ -480,27 +473,60 @@ void VEMOFlashPlayer::placeFloatingBars()
     }
     const int w = width();
     const int h = height();
+    // Under the movie: the bar above its arrow in the middle, the badge in the corner.
+    QPoint toggle = mapToGlobal(QPoint((w - m_toolBarToggle->width()) / 2, h - m_toolBarToggle->height()));
+    QPoint bar = mapToGlobal(QPoint((w - m_firstToolBar->width()) / 2,
+                                    h - m_toolBarToggle->height() - m_firstToolBar->height() - 4));
+    QPoint badge = mapToGlobal(QPoint(w - m_countDownBadge->width(), h - m_countDownBadge->height()));
+    if (m_floatingBarsHost) {
+        // The bar and its arrow move together, folded or not, so that the arrow stays put.
+        const QPoint shift = offBoardBars(QRect(bar, m_firstToolBar->size()) | QRect(toggle, m_toolBarToggle->size()));
+        toggle += shift;
+        bar += shift;
+        badge += offBoardBars(QRect(badge, m_countDownBadge->size()));
+    }
     m_toolBarToggle->show();
-    moveFloatingBar(m_toolBarToggle,
-                    mapToGlobal(QPoint((w - m_toolBarToggle->width()) / 2, h - m_toolBarToggle->height())));
+    moveFloatingBar(m_toolBarToggle, toggle);
     if (m_firstToolBarShown) {
         m_firstToolBar->show();
-        moveFloatingBar(m_firstToolBar, mapToGlobal(QPoint((w - m_firstToolBar->width()) / 2,
-                                                           h - m_toolBarToggle->height() - m_firstToolBar->height() - 4)));
+        moveFloatingBar(m_firstToolBar, bar);
     } else {
         m_firstToolBar->hide();
     }
     if (m_countDownBadgeShown) {
         m_countDownBadge->show();
-        moveFloatingBar(m_countDownBadge,
-                        mapToGlobal(QPoint(w - m_countDownBadge->width(), h - m_countDownBadge->height())));
+        moveFloatingBar(m_countDownBadge, badge);
     } else {
         m_countDownBadge->hide();
     }
     raiseFloatingBars();
 }
 
-void VEMOFlashPlayer::setFloatingBarsHost(QWidget *board)
+QPoint VEMOFlashPlayer::offBoardBars(const QRect &global) const
+{
+    // The player's bottom lies on the board's bars on most screens: its arrow stood on a tool
+    // button and its bar over the tool bar's top.
+    constexpr int gap = 8;
+    const VEMOWhiteBoardView *board = m_floatingBarsHost;
+    const QPoint origin = board->mapToGlobal(QPoint(0, 0));
+    const QRect bars = board->barsArea().translated(origin);
+    const QRect kept = bars.adjusted(-gap, -gap, gap, gap);
+    if (!global.intersects(kept))
+        return QPoint();
+    // Beside them on its own side, bottoms in line, where the board has the room; else above.
+    QRect moved = global;
+    if (global.center().x() > bars.center().x())
+        moved.moveBottomLeft(QPoint(kept.right() + 1, bars.bottom()));
+    else
+        moved.moveBottomRight(QPoint(kept.left() - 1, bars.bottom()));
+    if (!QRect(origin, board->size()).contains(moved)) {
+        moved = global;
+        moved.moveBottom(kept.top() - 1);
+    }
+    return moved.topLeft() - global.topLeft();
+}
+
+void VEMOFlashPlayer::setFloatingBarsHost(VEMOWhiteBoardView *board)
 {
     if (!m_firstToolBar || m_floatingBarsHost == board)
         return;
@@ -510,10 +536,15 @@ void VEMOFlashPlayer::setFloatingBarsHost(QWidget *board)
     // Over a board (a window that bypasses the window manager, which stacks no managed window
     // above it) they ride on the board itself; then they are windows of their own again.
     for (QWidget *w : floatingBars()) {
-        if (board)
+        if (board) {
+            // Children of the board drawn by it, not windows of their own: a managed window
+            // handed to the board raced the window manager, which kept it or put it at 0,0.
+            // (They are native as children of the player, whose Flash window is.)
+            w->setAttribute(Qt::WA_NativeWindow, false);
             w->setParent(board);
-        else
+        } else {
             w->setParent(this, floatingFlags);
+        }
     }
     if (board)
         board->installEventFilter(this);
@@ -559,6 +590,8 @@ void VEMOFlashPlayer::hideFloatingBars()
 
 void VEMOFlashPlayer::showCountDownAgain()
 {
+    if (m_floatingBarsHost)
+        NativeWindow::keepAboveBoards(m_countDownDialog);
     m_countDownDialog->showAndRefresh();
     m_countDownBadge->hide();
     m_countDownBadgeShown = false;
@@ -637,6 +670,8 @@ VEMOCaptureScreenView *VEMOFlashPlayer::openCaptureScreen()
 void VEMOFlashPlayer::callTheRoll()
 {
     auto *dialog = new VEMOWhiteBoardCallTheRollDialog;
+    if (m_floatingBarsHost)
+        NativeWindow::keepAboveBoards(dialog);
     dialog->exec();
     delete dialog;
 }

@@ -137,8 +137,10 @@ private:
     // Above the player and the boards: shown later than they were.
     void raiseFloatingBars();
     // board: the open board the bars ride on, or null.
-    void setFloatingBarsHost(QWidget *board);
+    void setFloatingBarsHost(VEMOWhiteBoardView *board);
     void moveFloatingBar(QWidget *bar, const QPoint &global);
+    // How far a floating thing (on the screen) moves to keep off the open board's own bars.
+    QPoint offBoardBars(const QRect &global) const;
     QList<QWidget *> floatingBars() const;
     void unmuteRetry();
     void updateFullScreenButton();
@@ -172,5 +174,5 @@ private:
     VEMOWhiteBoardCountDownNotifyDialog *m_countDownNotifyDialog = nullptr;
     bool m_countDownBadgeShown = false;
     QToolButton *m_toolBarToggle = nullptr;
-    QPointer<QWidget> m_floatingBarsHost;
+    QPointer<VEMOWhiteBoardView> m_floatingBarsHost;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
 
@@ -100,6 +101,20 @@ bool extendFrameIntoClientArea(QWidget *window, const QMargins &margins)
     if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     return compositingAvailable();
+}
+
+void keepAboveBoards(QWidget *dialog)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+}
+
+void warnAboveBoards(QWidget *board, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, board);
+    keepAboveBoards(&box);
+    box.exec();
 }
 
 } // namespace NativeWindow

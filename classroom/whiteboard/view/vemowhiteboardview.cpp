@@ -1,4 +1,5 @@
 #include "vemowhiteboardview.h"
+#include "nativewindow.h"
 #include "picturefilename.h"
 #include "picturereader.h"
 #include "vemowhiteboard_colortoolbar.h"
@@ -15,7 +16,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextDocument>
 
@@ -153,6 +153,9 @@ bool VEMOWhiteBoardView::isKeptTool(int tool)
 
 void VEMOWhiteBoardView::selectTool(int tool)
 {
+    // The tool buttons take no focus from the editor: an open text would stay open, and the
+    // next press would only end it and fall back to the kept tool.
+    commitText();
     if (tool == m_currentTool)
         return;
     m_currentTool = tool;
@@ -193,6 +196,18 @@ void VEMOWhiteBoardView::placeToolBar()
     m_toolBar->show();
     m_toolBar->move((width() - m_toolBar->width()) / 2, height() - m_toolBar->height() - 24);
     m_toolBar->raise();
+}
+
+QRect VEMOWhiteBoardView::barsArea() const
+{
+    QRect area = m_toolBar->geometry();
+    for (const QWidget *bar : {static_cast<const QWidget *>(m_penToolBar), static_cast<const QWidget *>(m_fontToolBar),
+                               static_cast<const QWidget *>(m_shapeToolBar)}) {
+        // A bar not yet shown has its layout's size only as a hint.
+        const QSize size = bar->isVisible() ? bar->size() : bar->sizeHint().expandedTo(bar->minimumSizeHint());
+        area |= QRect(QPoint(m_toolBar->x(), m_toolBar->y() - size.height() - 6), size);
+    }
+    return area;
 }
 
 void VEMOWhiteBoardView::onToolPen()
@@ -349,6 +364,7 @@ void VEMOWhiteBoardView::commitText()
 QString VEMOWhiteBoardView::choosePictureFile()
 {
     QFileDialog dialog(this);
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({tr("All Files(*.*)"), tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
@@ -383,6 +399,7 @@ QString VEMOWhiteBoardView::proposedSaveName(const QDateTime &now)
 QString VEMOWhiteBoardView::chooseSaveFile()
 {
     QFileDialog dialog(this);
+    NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(PictureFileName::saveFolder());
     dialog.selectFile(proposedSaveName(QDateTime::currentDateTime()));
@@ -403,10 +420,10 @@ void VEMOWhiteBoardView::saveAsPicture()
 
 void VEMOWhiteBoardView::reportPictureRefused(const QString &text)
 {
-    QMessageBox::warning(this, tr("插入图片"), text);
+    NativeWindow::warnAboveBoards(this, tr("插入图片"), text);
 }
 
 void VEMOWhiteBoardView::reportSaveFailure(const QString &file)
 {
-    QMessageBox::warning(this, tr("保存图片"), PictureFileName::saveFailedText(file));
+    NativeWindow::warnAboveBoards(this, tr("保存图片"), PictureFileName::saveFailedText(file));
 }

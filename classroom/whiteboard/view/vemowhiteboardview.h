@@ -33,6 +33,7 @@ public:
 
     int currentTool() const { return m_currentTool; }
     int returnTool() const { return m_returnTool; }
+    // An open text ends first, so that the next press on the board is the chosen tool's.
     void selectTool(int tool);
 
     VEMOWhiteBoardToolBar *toolBar() const { return m_toolBar; }
@@ -40,6 +41,9 @@ public:
     VEMOWhiteBoard_PlainTextEditFrame *textFrame() const { return m_textFrame; }
     VEMOWhiteBoard_PenWidthAndColorToolBar *penToolBar() const { return m_penToolBar; }
     VEMOWhiteBoard_FontAndColorToolBar *fontToolBar() const { return m_fontToolBar; }
+    // Where the board's own bars are, in the view: the tool bar and the band above it where the
+    // pen, font and shape bars open. Whatever floats over the board keeps out of it.
+    QRect barsArea() const;
 
     // The name the save dialog proposes at that moment: "vemo_" and fourteen digits.
     static QString proposedSaveName(const QDateTime &now);

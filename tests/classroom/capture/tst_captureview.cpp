@@ -91,6 +91,8 @@ private slots:
     void toolButtonsChooseToolAndPanels();
     void textTool();
     void emptyTextSwitchesToPen();
+    void toolChosenWhileATextIsOpen_data();
+    void toolChosenWhileATextIsOpen();
     void saveWithTheProposedName();
     void saveStartsInThePicturesFolderAndSaysWhenItFails();
     void rightReleaseOpensMenu();
@@ -231,6 +233,39 @@ void TestCaptureView::emptyTextSwitchesToPen()
     QTest::mouseClick(f.area(), Qt::LeftButton, {}, QPoint(200, 200));
     QCOMPARE(f.commands(), 0);
     QCOMPARE(f.view.currentTool(), VEMOCaptureScreenView::ToolPen);
+}
+
+// A tool chosen while a text is open ends the text, and the next press is that tool's.
+void TestCaptureView::toolChosenWhileATextIsOpen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tool");
+    QTest::newRow("text") << QStringLiteral("toolButton_toolText") << int(VEMOCaptureScreenView::ToolText);
+    QTest::newRow("rectangle") << QStringLiteral("toolButton_toolRect") << int(VEMOCaptureScreenView::ToolRect);
+}
+
+void TestCaptureView::toolChosenWhileATextIsOpen()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tool);
+    Fixture f;
+    f.pick(QRect(QPoint(50, 50), QPoint(600, 400)));
+    f.view.toolBar()->button(QStringLiteral("toolButton_toolText"))->click();
+    QTest::mouseClick(f.area(), Qt::LeftButton, {}, QPoint(120, 130));
+    QVERIFY(f.view.textEditor()->isVisible());
+    QTest::keyClicks(f.view.textEditor()->edit(), QStringLiteral("ab"));
+    f.view.toolBar()->button(button)->click();
+    QVERIFY(!f.view.textEditor()->isVisible());
+    QCOMPARE(f.commands(), 1);
+    QCOMPARE(int(f.view.currentTool()), tool);
+
+    f.drag(QPoint(300, 200), QPoint(400, 300));
+    if (tool == VEMOCaptureScreenView::ToolText) {
+        QVERIFY(f.view.textEditor()->isVisible());
+        QCOMPARE(f.view.textEditor()->pos(), QPoint(300, 200));
+    } else {
+        QCOMPARE(f.commands(), 2);
+    }
 }
 
 void TestCaptureView::saveWithTheProposedName()

@@ -281,6 +281,48 @@ private slots:
         QCOMPARE(f.view.currentTool(), 3);
     }
 
+    // A tool chosen while a text is open ends the text, and the next press is that tool's
+    // (it used to only end the text and fall back: 文本 had to be clicked again).
+    void toolChosenWhileATextIsOpen_data()
+    {
+        QTest::addColumn<bool>("onShapeBar");
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("tool");
+        QTest::newRow("text") << false << QByteArray("toolButton_toolText") << 9;
+        QTest::newRow("rectangle") << true << QByteArray("toolButton_rect") << 4;
+        QTest::newRow("pen") << false << QByteArray("toolButton_toolPen") << 3;
+    }
+
+    void toolChosenWhileATextIsOpen()
+    {
+        QFETCH(bool, onShapeBar);
+        QFETCH(QByteArray, button);
+        QFETCH(int, tool);
+        Fixture f;
+        f.tool("toolButton_toolText")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 90));
+        QVERIFY(f.view.textFrame()->isVisible());
+        QTest::keyClicks(f.view.textFrame()->edit(), QStringLiteral("ab"));
+        if (onShapeBar)
+            f.tool("toolButton_toolShape")->click();
+        (onShapeBar ? f.shape(button.constData()) : f.tool(button.constData()))->click();
+        QVERIFY(!f.view.textFrame()->isVisible());
+        QCOMPARE(f.scene->items().size(), 1);
+        QCOMPARE(static_cast<VEMOTextItem *>(f.scene->items().first())->text(), QStringLiteral("ab"));
+        QCOMPARE(f.view.currentTool(), tool);
+
+        f.drag(QPoint(300, 200), QPoint(400, 300));
+        if (tool == 9) {
+            QVERIFY(f.view.textFrame()->isVisible());
+            QCOMPARE(f.view.textFrame()->pos(), QPoint(300, 200));
+            QCOMPARE(f.scene->undoStack()->count(), 1);
+        } else {
+            QVERIFY(!f.view.textFrame()->isVisible());
+            QCOMPARE(f.scene->undoStack()->count(), 2);
+            QCOMPARE(f.view.currentTool(), 3);
+        }
+    }
+
     void saveWithNoRegionWritesTheBoard()
     {
         QTemporaryDir dir;
