@@ -120,7 +120,7 @@ private slots:
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("generic file of a demo course")
             << QByteArray("lineData = {title:\"页面10\",content:[]}") << "页面10" << "连线"
-            << QByteArray("lineData = {title:\"连线\",sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},bc:\"\",result:[]}");
+            << QByteArray("lineData = {title:\"连线\",sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},bc:\"\",result:[],content:[]}");
         QTest::newRow("the editor's own form") << kExample << "" << "连一连"
                                                << QByteArray("lineData = {title:\"连一连\"," + kExample.mid(12));
         QTest::newRow("a quote in the title")

@@ -159,6 +159,8 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, problem);
         QTemporaryDir dir;
+        // The first load's own faults land in the temporary course, not under the root.
+        strCurProjectPath = dir.path();
         const QString file = dir.path() + "/contract3000001/contract/js/json.js";
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
         QFile data(file);
