@@ -159,6 +159,9 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, problem);
         QTemporaryDir dir;
+        // An editor that moves its page makes the variant's folder in the course: never
+        // outside the test's own folder.
+        strCurProjectPath = dir.path();
         const QString file = dir.path() + "/contract3000001/contract/js/json.js";
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
         QFile data(file);
