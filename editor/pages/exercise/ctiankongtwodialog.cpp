@@ -10,6 +10,7 @@
 #include "pagetextconverter.h"
 #include "popupmark.h"
 #include "tankuanglist.h"
+#include "tooltextfocus.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -64,6 +65,7 @@ CTianKongTwoDialog::CTianKongTwoDialog(QWidget *parent)
     ui->label_upload->installEventFilter(this);
     ui->label_daan->installEventFilter(this);
     ui->textEdit_zhengwen->installEventFilter(this);
+    toolFocus()->addBox(ui->textEdit_zhengwen);
     ui->label_delete_upload->hide();
     m_tanKuangDialog = new CTianKongTwoTanKuangDialog();
     // The background strip and the form's own clear-format label are switched off.
@@ -140,26 +142,14 @@ void CTianKongTwoDialog::savePage(const QString &pageKey, const QString &dataFil
 
 void CTianKongTwoDialog::textEditFocusIn()
 {
-    QWidget *focus = focusWidget();
-    if (!focus)
-        focus = m_focusBox.data();
-    m_currentTextEdit = focus && focus->objectName().contains(QLatin1String("textEdit_"))
-                            ? qobject_cast<QTextEdit *>(focus)
-                            : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CTianKongTwoDialog::editSelectionChanged()
 {
-    m_currentTextEdit = nullptr;
-    QWidget *focus = focusWidget();
-    if (!focus)
-        focus = m_focusBox.data();
-    if (focus && focus->objectName().contains(QLatin1String("textEdit"))) {
-        if (auto *edit = qobject_cast<QTextEdit *>(focus)) {
-            m_currentTextEdit = edit;
-            strSelectedText = edit->textCursor().selection().toPlainText();
-        }
-    }
+    m_currentTextEdit = toolFocus()->box();
+    if (m_currentTextEdit)
+        strSelectedText = m_currentTextEdit->textCursor().selection().toPlainText();
 }
 
 void CTianKongTwoDialog::insertDaAnMark()
@@ -328,8 +318,6 @@ void CTianKongTwoDialog::clearTextFormat()
 
 bool CTianKongTwoDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched == ui->textEdit_zhengwen)
-        m_focusBox = ui->textEdit_zhengwen;
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == ui->label_daan)
             insertDaAnMark();

@@ -67,7 +67,6 @@ private:
     Ui::CTianKongTwoDialog *ui;
     QFont textFont;
     QPointer<QTextEdit> m_currentTextEdit;
-    QPointer<QTextEdit> m_focusBox;   // the text box that took the focus last
     bool bInserting = false;
     QString strSelectedText;
     QTextCursor workCursor;

@@ -7,6 +7,7 @@
 #include "flowlayout.h"
 #include "pagetextconverter.h"
 #include "pagetextedit.h"
+#include "tooltextfocus.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -150,6 +151,7 @@ void CTianYiTianDialog::addCiYuWidget(const struTianYiTianInfo &record)
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(e, &QTextEdit::selectionChanged, this, &CTianYiTianDialog::editSelectionChanged);
+        toolFocus()->addBox(e);
         return e;
     };
     label(QStringLiteral("label_ciyu_1"), tr("词语1:"), QRect(12, 16, 57, 31), false);
@@ -219,18 +221,11 @@ QList<struTianYiTianInfo> CTianYiTianDialog::getTianYiTianInfo() const
 
 void CTianYiTianDialog::editSelectionChanged()
 {
-    m_focusedField = nullptr;
     // The field whose selection changed is the one the teacher works in.
-    QWidget *focus = qobject_cast<QTextEdit *>(sender());
-    if (!focus)
-        focus = focusWidget();
-    if (focus && focus->objectName().contains(QLatin1String("textEdit"))) {
-        if (auto *edit = qobject_cast<QTextEdit *>(focus)) {
-            m_focusedField = edit;
-            m_selectedText = edit->textCursor().selectedText();
-            qDebug() << "widgetObj:" << edit->objectName() << m_selectedText;
-        }
-    }
+    if (ToolTextFocus::isToolBox(sender()))
+        toolFocus()->take(qobject_cast<QTextEdit *>(sender()));
+    m_focusedField = toolFocus()->box();
+    m_selectedText = m_focusedField ? m_focusedField->textCursor().selectedText() : QString();
 }
 
 void CTianYiTianDialog::setTianKongXiang()

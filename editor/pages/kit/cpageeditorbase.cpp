@@ -9,6 +9,7 @@
 #include "pageliteralwriter.h"
 #include "pagetemplates.h"
 #include "scriptdatareader.h"
+#include "tooltextfocus.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -172,6 +173,7 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
 
 CPageEditorBase::CPageEditorBase(QWidget *parent)
     : QDialog(parent)
+    , m_toolFocus(new ToolTextFocus(this))
 {
     connect(&m_staged, &StagedItems::aboutToPlace, this, &CPageEditorBase::notePlacing);
     connect(&m_staged, &StagedItems::placed, this, [this] {
@@ -456,7 +458,7 @@ QTextEdit *CPageEditorBase::toolTextEdit(TextTool tool)
 
 QTextEdit *CPageEditorBase::currentTextEdit() const
 {
-    return nullptr;
+    return m_toolFocus->box();
 }
 
 QString CPageEditorBase::selectedText() const

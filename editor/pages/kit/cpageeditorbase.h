@@ -15,6 +15,7 @@
 
 class PageLiteralWriter;
 class QTextEdit;
+class ToolTextFocus;
 
 // What every page editor offers the editor window, and how an editor is written.
 //
@@ -53,7 +54,9 @@ class QTextEdit;
 //  - text tools: textTools() names the window's tools that act on the editor ({} for none);
 //    for those, textToolKey(), toolTextEdit() (run the page's focus routine, textEditFocusIn
 //    or editSelectionChanged, and answer the box), selectedText() (red tool),
-//    insertPopUpMark(), importText();
+//    insertPopUpMark(), importText(); every text box the tools act on is given that role
+//    when it is made (toolFocus()->addBox()), and the focus routines ask toolFocus()->box()
+//    which box that is, never a field's name;
 //  - media: requestMediaFile(tag, key, kind, index) asks; mediaTargets() names the keys the
 //    editor and its pop-ups ask with and who answers each; answer by overriding the
 //    MediaAnswer functions of the key's row (mediaanswer.h, mediatargettable.h);
@@ -155,6 +158,7 @@ public:
     // when there is none (the tool then does nothing). By default currentTextEdit().
     virtual QTextEdit *toolTextEdit(TextTool tool);
     // The box the editor's focus or selection routine chose last; null when there is none.
+    // By default the box toolFocus() answers.
     virtual QTextEdit *currentTextEdit() const;
     // The selection the editor remembered in that box (the red tool marks it); "" by default.
     virtual QString selectedText() const;
@@ -214,6 +218,9 @@ protected:
     // the window for the file.
     void requestMediaFile(const QString &uploadTag, const QString &targetKey, int mediaKind, int index);
 
+    // Which of the editor's text boxes the window's text tools act on (tooltextfocus.h).
+    ToolTextFocus *toolFocus() const { return m_toolFocus; }
+
     // For the base's defaults: the window asked for a routine the editor lacks.
     void missedRoutine(const QString &routine);
 
@@ -248,6 +255,7 @@ private:
     // The page's text with the kept members it lacks put back as they were.
     QByteArray withKeptMembers(const QByteArray &rendered) const;
 
+    ToolTextFocus *m_toolFocus;
     QString m_loadedDataFile;
     QString m_loadedPageKey;
     bool m_lastSaveOk = true;

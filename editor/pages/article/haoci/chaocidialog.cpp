@@ -8,9 +8,9 @@
 #include "dialogrunner.h"
 #include "flowlayout.h"
 #include "haocipagefile.h"
-#include "lastfocus.h"
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
+#include "tooltextfocus.h"
 
 #include <QDebug>
 #include <QHash>
@@ -30,7 +30,6 @@ CHaoCiDialog::CHaoCiDialog(QWidget *parent)
     ui->label_add_shengzi->installEventFilter(this);
     m_flowLayout = new FlowLayout(ui->widget_haoci, 0, 15, 10);
     m_haoCiJieXiDialog = new CHaoCiJieXiDialog();
-    m_focus = new LastFocus(this);
 }
 
 CHaoCiDialog::~CHaoCiDialog()
@@ -155,7 +154,7 @@ void CHaoCiDialog::addHaoCiWidget(QString strIndex, QString strWord)
     if (!strWord.isEmpty())
         box->setPlainText(strWord);
     connect(box, &QTextEdit::selectionChanged, this, &CHaoCiDialog::editSelectionChanged);
-    m_focus->watch(box);
+    toolFocus()->addBox(box);
 
     auto *analysis = new QLabel(tr("解析"), card);
     analysis->setObjectName(QStringLiteral("label_jiexi_") + identity);
@@ -183,10 +182,7 @@ void CHaoCiDialog::addHaoCiWidget(QString strIndex, QString strWord)
 
 void CHaoCiDialog::editSelectionChanged()
 {
-    QWidget *focus = m_focus->widget();
-    m_currentTextEdit = focus && focus->objectName().contains(QLatin1String("textEdit"))
-                            ? qobject_cast<QTextEdit *>(focus)
-                            : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CHaoCiDialog::getWordJsonList()

@@ -12,7 +12,6 @@
 
 class CHaoCiJieXiDialog;
 class FlowLayout;
-class LastFocus;
 class QTextEdit;
 
 namespace Ui {
@@ -85,6 +84,5 @@ private:
     int m_iTargetIndex = -1;
     CHaoCiJieXiDialog *m_haoCiJieXiDialog = nullptr;
     QPointer<QTextEdit> m_currentTextEdit;
-    LastFocus *m_focus = nullptr;
     int m_cardCounter = 0;
 };

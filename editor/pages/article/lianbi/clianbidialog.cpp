@@ -2,9 +2,9 @@
 #include "ui_clianbidialog.h"
 
 #include "articleresources.h"
-#include "lastfocus.h"
 #include "lianbipagefile.h"
 #include "pagetextconverter.h"
+#include "tooltextfocus.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,8 +18,7 @@ CLianBiDialog::CLianBiDialog(QWidget *parent)
     initArticleResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("CLianBiDialog"));
-    m_focus = new LastFocus(this);
-    m_focus->watch(ui->textEdit);
+    toolFocus()->addBox(ui->textEdit);
 }
 
 CLianBiDialog::~CLianBiDialog()
@@ -56,10 +55,7 @@ QTextEdit *CLianBiDialog::textEdit() const
 
 void CLianBiDialog::textEditFocusIn()
 {
-    QWidget *focus = m_focus->widget();
-    m_currentTextEdit = focus && focus->objectName().contains(QLatin1String("textEdit"))
-                            ? qobject_cast<QTextEdit *>(focus)
-                            : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CLianBiDialog::loadPage(const QString &pageKey, const QString &dataFile)

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 
-class LastFocus;
 class QTextEdit;
 
 namespace Ui {
@@ -41,5 +40,4 @@ protected:
 private:
     Ui::CLianBiDialog *ui;
     QPointer<QTextEdit> m_currentTextEdit;
-    LastFocus *m_focus = nullptr;
 };

@@ -6,10 +6,10 @@
 #include "cmethodjiexi.h"
 #include "cpinxijiexiinfodialog.h"
 #include "dialogrunner.h"
-#include "lastfocus.h"
 #include "pagetextconverter.h"
 #include "pinxiconversion.h"
 #include "pinxipagefile.h"
+#include "tooltextfocus.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -96,14 +96,13 @@ CLessonPinXiDialog::CLessonPinXiDialog(QWidget *parent)
         if (auto *label = findChild<QLabel *>(QStringLiteral("label_") + QLatin1String(kind)))
             label->installEventFilter(this);
     }
-    m_focus = new LastFocus(this);
     for (QTextEdit *box : boxes()) {
         box->installEventFilter(this);
-        m_focus->watch(box);
+        toolFocus()->addBox(box);
         connect(box, &QTextEdit::selectionChanged, this, &CLessonPinXiDialog::editSelectionChanged);
         connect(box, &QTextEdit::cursorPositionChanged, this, &CLessonPinXiDialog::cursorPositonChangedZheng);
     }
-    m_focus->watch(ui->lineEdit_footer);
+    toolFocus()->watch(ui->lineEdit_footer);
     m_pinXiJieXiDialog = new CPinXiJieXiInfoDialog();
     connect(ui->pushButton_pinju, &QPushButton::clicked, this, &CLessonPinXiDialog::addUnderLine);
 }
@@ -177,22 +176,14 @@ void CLessonPinXiDialog::savePage(const QString &pageKey, const QString &dataFil
     setKeWenPinXiValue(dataFile);
 }
 
-QTextEdit *CLessonPinXiDialog::focusedBox() const
-{
-    QWidget *focus = m_focus->widget();
-    if (!focus || !focus->objectName().contains(QLatin1String("textEdit_")))
-        return nullptr;
-    return qobject_cast<QTextEdit *>(focus);
-}
-
 void CLessonPinXiDialog::textEditFocusIn()
 {
-    m_currentTextEdit = focusedBox();
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CLessonPinXiDialog::editSelectionChanged()
 {
-    QTextEdit *box = focusedBox();
+    QTextEdit *box = toolFocus()->box();
     if (!box)
         return;
     m_currentTextEdit = box;
@@ -365,7 +356,7 @@ void CLessonPinXiDialog::cursorPositonChangedZheng()
 {
     if (!m_currentTextEdit || !m_strSelectedText.isEmpty() || m_bImporting)
         return;
-    QTextEdit *box = focusedBox();
+    QTextEdit *box = toolFocus()->box();
     m_currentTextEdit = box;
     if (!box)
         return;
@@ -479,10 +470,10 @@ bool CLessonPinXiDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // A box the teacher clicks or tabs into is the box being edited (its presses go to its
     // viewport, which the dialog does not watch).
-    if (event->type() == QEvent::FocusIn && watched->objectName().contains(QLatin1String("textEdit_")))
+    if (event->type() == QEvent::FocusIn && ToolTextFocus::isToolBox(watched))
         m_currentTextEdit = qobject_cast<QTextEdit *>(watched);
     if (event->type() == QEvent::MouseButtonPress) {
-        if (QTextEdit *box = focusedBox())
+        if (QTextEdit *box = toolFocus()->box())
             m_currentTextEdit = box;
         const QString name = watched->objectName();
         if (name == QLatin1String("label_zici")) {

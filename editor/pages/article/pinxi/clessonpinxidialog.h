@@ -10,7 +10,6 @@
 #include <QTextCursor>
 
 class CPinXiJieXiInfoDialog;
-class LastFocus;
 class QLabel;
 class QTextEdit;
 
@@ -66,7 +65,6 @@ protected:
 private:
     void setTextEditValue();
     QList<QTextEdit *> boxes() const;
-    QTextEdit *focusedBox() const;
     void showPopUp(const QString &kind, int number, int duanLuo);
     // The selection's HTML between its fragment marks.
     QString selectedFragment() const;
@@ -89,5 +87,4 @@ private:
     QString m_strFooter;
     QList<struPinXiMarkTxt> m_redWorkList;
     QList<struPinXiMarkTxt> m_lineWorkList;
-    LastFocus *m_focus = nullptr;
 };

@@ -9,10 +9,10 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
-#include "lastfocus.h"
 #include "mediafilecopy.h"
 #include "pagetextconverter.h"
 #include "popuplook.h"
+#include "tooltextfocus.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -40,9 +40,9 @@ CPinXiJieXiInfoDialog::CPinXiJieXiInfoDialog(QWidget *parent)
     setObjectName(QStringLiteral("CPinXiJieXiInfoDialog"));
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
-    m_focus = new LastFocus(this);
-    m_focus->watch(ui->textEdit_jieshi_0);
-    m_focus->watch(ui->textEdit_jieshi_1);
+    m_focus = new ToolTextFocus(this);
+    m_focus->addBox(ui->textEdit_jieshi_0);
+    m_focus->addBox(ui->textEdit_jieshi_1);
     ControlRole::set(ui->label_popup_close, QStringLiteral("close"));
     for (int n = 0; n < 2; ++n) {
         ControlRole::set(pictureLabel(n), QStringLiteral("picture"), n);
@@ -184,10 +184,7 @@ void CPinXiJieXiInfoDialog::on_checkBox_clicked()
 
 void CPinXiJieXiInfoDialog::textEditFocusIn()
 {
-    QWidget *focus = m_focus->widget();
-    currentTextEdit = focus && focus->objectName().contains(QLatin1String("textEdit_"))
-                          ? qobject_cast<QTextEdit *>(focus)
-                          : nullptr;
+    currentTextEdit = m_focus->box();
 }
 
 void CPinXiJieXiInfoDialog::importFileSucceed(QString strNewPath)

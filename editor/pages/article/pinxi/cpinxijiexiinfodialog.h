@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-class LastFocus;
+class ToolTextFocus;
 class QLabel;
 class QTextEdit;
 
@@ -77,6 +77,6 @@ private:
     QPointer<QTextEdit> currentTextEdit;
     QDialog *m_clearFormatDialog = nullptr;
     bool m_bDragReady = false;
-    LastFocus *m_focus = nullptr;
+    ToolTextFocus *m_focus = nullptr;
     QString m_picture[2];   // file names in the picture folder
 };

@@ -8,11 +8,11 @@
 #include "cwenzhangtankuangdialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
-#include "lastfocus.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 #include "pagetextconverter.h"
 #include "popupmark.h"
+#include "tooltextfocus.h"
 #include "wenzhangpagefile.h"
 
 #include <QDebug>
@@ -90,13 +90,12 @@ CWenZhangDialog::CWenZhangDialog(QWidget *parent)
     ui->label_zuoduiqi->installEventFilter(this);
     ui->label_juzhongduiqi->installEventFilter(this);
     m_iNeiRongMuBan = 1;
-    m_focus = new LastFocus(this);
     for (QTextEdit *box : {ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen}) {
-        m_focus->watch(box);
+        toolFocus()->addBox(box);
         connect(box, &QTextEdit::selectionChanged, this, &CWenZhangDialog::editSelectionChanged);
         connect(box, &QTextEdit::cursorPositionChanged, this, &CWenZhangDialog::cursorPositonChangedZheng);
     }
-    m_focus->watch(ui->lineEdit);
+    toolFocus()->watch(ui->lineEdit);
     m_tanKuangDialog = new CWenZhangTanKuangDialog();
 }
 
@@ -208,22 +207,14 @@ void CWenZhangDialog::savePage(const QString &pageKey, const QString &dataFile)
     setWenZhangValue(dataFile);
 }
 
-QTextEdit *CWenZhangDialog::focusedBox(const char *part) const
-{
-    QWidget *focus = m_focus->widget();
-    if (!focus || !focus->objectName().contains(QLatin1String(part)))
-        return nullptr;
-    return qobject_cast<QTextEdit *>(focus);
-}
-
 void CWenZhangDialog::textEditFocusIn()
 {
-    m_currentTextEdit = focusedBox("textEdit_");
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CWenZhangDialog::editSelectionChanged()
 {
-    m_selectTextEdit = focusedBox("textEdit");
+    m_selectTextEdit = toolFocus()->box();
     if (m_selectTextEdit)
         m_strSelectedText = m_selectTextEdit->textCursor().selection().toPlainText();
 }

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 
 class CWenZhangTanKuangDialog;
-class LastFocus;
 class QTextEdit;
 
 namespace Ui {
@@ -75,7 +74,6 @@ private:
     void headingValue(QTextEdit *box, const QString &tag, struWenZhangInfo &target);
     void showVariant(int muBan);
     void switchVariant(int muBan);
-    QTextEdit *focusedBox(const char *part) const;
     void showBackground(const QString &path, const QString &name);
 
     int m_iNeiRongMuBan = 1;
@@ -94,5 +92,4 @@ private:
     int m_iCurTanKuangIndex = -1;
     QString m_strBgImage;   // the background's file name ("" for none)
     QString m_strBgPath;    // the file it shows
-    LastFocus *m_focus = nullptr;
 };

@@ -9,8 +9,8 @@
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
 #include "shizibiaofile.h"
+#include "tooltextfocus.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
@@ -190,6 +190,7 @@ void CShengZiShiZiBiaoDialog::addShiZiHang(const struShiZiHang &row, bool fromFi
     if (!row.word.isEmpty())
         word->setHtml(row.word);
     connect(word, &QTextEdit::selectionChanged, this, &CShengZiShiZiBiaoDialog::editSelectionChanged);
+    toolFocus()->addBox(word);
 
     auto *link = new QLabel(rowWidget);
     link->setObjectName(QStringLiteral("label_lianjie_") + id);
@@ -334,17 +335,13 @@ bool CShengZiShiZiBiaoDialog::eventFilter(QObject *watched, QEvent *event)
 
 void CShengZiShiZiBiaoDialog::editSelectionChanged()
 {
-    m_currentTextEdit.clear();
-    QWidget *focus = QApplication::focusWidget();
-    auto *edit = qobject_cast<QTextEdit *>(focus);
-    // The box whose selection changed, when the focus is elsewhere (a pop-up or a test).
-    if (!edit || !edit->objectName().contains(QLatin1String("textEdit")))
-        edit = qobject_cast<QTextEdit *>(sender());
-    if (edit && edit->objectName().contains(QLatin1String("textEdit")) && isAncestorOf(edit)) {
-        m_currentTextEdit = edit;
-        m_strSelectText = edit->textCursor().selectedText();
-    }
-    qDebug() << "widgetObj:" << (edit ? edit->objectName() : QString()) << m_strSelectText;
+    // The box whose selection changed is the one the teacher works in, also when the focus is
+    // elsewhere (a pop-up).
+    if (ToolTextFocus::isToolBox(sender()))
+        toolFocus()->take(qobject_cast<QTextEdit *>(sender()));
+    m_currentTextEdit = toolFocus()->box();
+    if (m_currentTextEdit)
+        m_strSelectText = m_currentTextEdit->textCursor().selectedText();
 }
 
 // ---- links

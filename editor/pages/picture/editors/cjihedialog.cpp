@@ -10,8 +10,8 @@
 #include "pagelayouttools.h"
 #include "paragraphtext.h"
 #include "picturemediafiles.h"
-#include "lastfocusbox.h"
 #include "pictureresources.h"
+#include "tooltextfocus.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -43,8 +43,7 @@ CJiHeDialog::CJiHeDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
-    m_focus = new LastFocusBox(this);
-    m_focus->watch(ui->textEdit);
+    toolFocus()->addBox(ui->textEdit);
     setObjectName(QStringLiteral("CJiHeDialog"));
     ui->label_add_jihe->installEventFilter(this);
     ui->label_upload_yinpin->installEventFilter(this);
@@ -130,7 +129,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
     name->setAlignment(Qt::AlignCenter);
     if (!info.font.isEmpty())
         name->setText(info.font);
-    m_focus->watch(name);
+    toolFocus()->watch(name);
     auto *plus = new QLabel(strip);
     plus->setObjectName(QStringLiteral("%1_label_jia_%2_%3").arg(n + 1).arg(t).arg(n));
     // The row is the group's place when it was made, which the template chooser is told.
@@ -211,8 +210,7 @@ void CJiHeDialog::jiHeXuanZeMuBanSlot(int muBanIndex)
 
 void CJiHeDialog::textEditFocusIn()
 {
-    auto *edit = qobject_cast<QTextEdit *>(m_focus->widget());
-    m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 bool CJiHeDialog::eventFilter(QObject *watched, QEvent *event)

@@ -9,7 +9,6 @@
 #include <QTextEdit>
 #include <QString>
 
-class LastFocusBox;
 
 namespace Ui {
 class CJiHeDialog;
@@ -67,7 +66,6 @@ private:
     void setNoAudio();
 
     Ui::CJiHeDialog *ui;
-    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     QString strImageDir;
     QPointer<QLabel> currentPictureLabel;

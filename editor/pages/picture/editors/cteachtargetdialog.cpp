@@ -10,10 +10,10 @@
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
 #include "pagetextedit.h"
-#include "lastfocusbox.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
 #include "teachtargetpagefile.h"
+#include "tooltextfocus.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -43,7 +43,6 @@ CTeachTargetDialog::CTeachTargetDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
-    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CTeachTargetDialog"));
     ui->label_add_target->installEventFilter(this);
     ui->label_upload->installEventFilter(this);
@@ -123,7 +122,7 @@ QWidget *CTeachTargetDialog::addRow(const QString &html, int category, bool load
         edit->setHtml(html);
     // Connected after the text of a loaded row: no height change while loading.
     connect(edit->document(), &QTextDocument::contentsChanged, this, &CTeachTargetDialog::textAreaChanged);
-    m_focus->watch(edit);
+    toolFocus()->addBox(edit);
     layout->addWidget(edit);
 
     auto *combo = new QComboBox(row);
@@ -250,9 +249,7 @@ void CTeachTargetDialog::teachTargetConfirm()
 
 void CTeachTargetDialog::textEditFocusIn()
 {
-    QWidget *focus = m_focus->widget();
-    auto *edit = qobject_cast<QTextEdit *>(focus);
-    m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CTeachTargetDialog::importFileSucceed(QString strImage)

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class LastFocusBox;
 class RowDrag;
 
 namespace Ui {
@@ -72,7 +71,6 @@ private:
     void showNoPicture();
 
     Ui::CTeachTargetDialog *ui;
-    LastFocusBox *m_focus = nullptr;
     QStringList categoryList;
     FlowLayout *flowLayout = nullptr;
     QFont itemFont;

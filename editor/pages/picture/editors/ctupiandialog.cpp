@@ -9,8 +9,8 @@
 #include "pagelayouttools.h"
 #include "picturemediafiles.h"
 #include "pagetextedit.h"
-#include "lastfocusbox.h"
 #include "pictureresources.h"
+#include "tooltextfocus.h"
 #include "tupianpagefile.h"
 
 #include <QEvent>
@@ -58,7 +58,6 @@ CTuPianDialog::CTuPianDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
-    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CTuPianDialog"));
     ui->label_add->installEventFilter(this);
     flowLayout = new FlowLayout(ui->widget, 0, 33, 20);
@@ -153,8 +152,8 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
     ControlRole::set(name, QStringLiteral("name"), id);
     if (!info.name.isEmpty())
         name->setPlainText(info.name);
-    m_focus->watch(type);
-    m_focus->watch(name);
+    toolFocus()->addBox(type);
+    toolFocus()->addBox(name);
     connect(type, &QTextEdit::selectionChanged, this, &CTuPianDialog::editSelectionChanged);
     connect(name, &QTextEdit::selectionChanged, this, &CTuPianDialog::editSelectionChanged);
     layout->addWidget(frame);
@@ -241,9 +240,7 @@ void CTuPianDialog::importFileSucceed(QString strFilePath, QString strFileName)
 
 void CTuPianDialog::editSelectionChanged()
 {
-    QWidget *focus = m_focus->widget();
-    auto *edit = qobject_cast<QTextEdit *>(focus);
-    m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CTuPianDialog::tuPianMuBanImageSlot()

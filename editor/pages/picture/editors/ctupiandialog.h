@@ -9,7 +9,6 @@
 #include <QTextEdit>
 #include <QString>
 
-class LastFocusBox;
 
 namespace Ui {
 class CTuPianDialog;
@@ -69,7 +68,6 @@ private:
     struTuPianInfo cardRecord(QWidget *card) const;
 
     Ui::CTuPianDialog *ui;
-    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     QPointer<QLabel> currentPictureLabel;
     QString strFilePath;

@@ -8,11 +8,11 @@
 #include "frmmessageboxdialog.h"
 #include "fulllinewidget.h"
 #include "pagelayouttools.h"
-#include "lastfocusbox.h"
 #include "pagetextedit.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
 #include "teachtargetpagefile.h"
+#include "tooltextfocus.h"
 #include "ydteachtargetpagefile.h"
 
 #include <QDebug>
@@ -29,7 +29,6 @@ CYdTeachTargetDialog::CYdTeachTargetDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
-    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CYdTeachTargetDialog"));
     flowLayout = new FlowLayout(ui->widget_target, 0, 10, 10);
     // A release above the list gives no place.
@@ -137,7 +136,7 @@ void CYdTeachTargetDialog::addYdTargetWidget(QString strContent)
     else
         edit->setPlaceholderText(tr("内容书写"));
     grid->addWidget(edit, 1, 2, 1, 2);
-    m_focus->watch(edit);
+    toolFocus()->addBox(edit);
 
     flowLayout->addWidget(item);
     item->show();
@@ -175,11 +174,7 @@ void CYdTeachTargetDialog::importFileSucceed(QString strImage)
 
 void CYdTeachTargetDialog::textEditFocusIn()
 {
-    QWidget *focus = m_focus->widget();
-    if (focus)
-        qDebug() << "widget->objectName():" << focus->objectName();
-    auto *edit = qobject_cast<QTextEdit *>(focus);
-    m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 bool CYdTeachTargetDialog::eventFilter(QObject *watched, QEvent *event)

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class LastFocusBox;
 class RowDrag;
 
 namespace Ui {
@@ -64,7 +63,6 @@ protected:
 
 private:
     Ui::CYdTeachTargetDialog *ui;
-    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     QPointer<QTextEdit> m_currentTextEdit;
     std::unique_ptr<RowDrag> m_drag;

@@ -4,10 +4,10 @@
 
 #include "flowlayout.h"
 #include "pagelayouttools.h"
-#include "lastfocusbox.h"
 #include "pagetextedit.h"
 #include "pictureresources.h"
 #include "rowdrag.h"
+#include "tooltextfocus.h"
 #include "zhishijileipagefile.h"
 
 #include <QDebug>
@@ -32,7 +32,6 @@ CZhiShiJiLeiDialog::CZhiShiJiLeiDialog(QWidget *parent)
 {
     initPictureResources();
     ui->setupUi(this);
-    m_focus = new LastFocusBox(this);
     setObjectName(QStringLiteral("CZhiShiJiLeiDialog"));
     flowLayout = new FlowLayout(ui->widget_zhishi, -1, -1, -1);
     // One word to a line, however wide the page is: the drop place counts lines.
@@ -104,7 +103,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
     else
         edit->setPlaceholderText(tr("请输入词语"));
     connect(edit, &QTextEdit::selectionChanged, this, &CZhiShiJiLeiDialog::editSelectionChanged);
-    m_focus->watch(edit);
+    toolFocus()->addBox(edit);
 
     auto *picture = new QLabel(row);
     picture->setObjectName(QStringLiteral("label_pic_") + id);
@@ -148,8 +147,7 @@ void CZhiShiJiLeiDialog::addZhShiJiLeiWidget(struZhiShiJiLei zhiShiJiLeiInfo)
 
 void CZhiShiJiLeiDialog::editSelectionChanged()
 {
-    auto *edit = qobject_cast<QTextEdit *>(m_focus->widget());
-    m_currentTextEdit = edit && edit->objectName().contains(QLatin1String("textEdit")) ? edit : nullptr;
+    m_currentTextEdit = toolFocus()->box();
 }
 
 void CZhiShiJiLeiDialog::importFileSucceed(QString strFilePath, QString strFileName)

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class LastFocusBox;
 class RowDrag;
 
 namespace Ui {
@@ -62,7 +61,6 @@ protected:
 
 private:
     Ui::CZhiShiJiLeiDialog *ui;
-    LastFocusBox *m_focus = nullptr;
     FlowLayout *flowLayout = nullptr;
     std::unique_ptr<RowDrag> m_drag;
     QList<struZhiShiJiLei> itemList;

@@ -6,6 +6,7 @@
 #include "flowlayout.h"
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
+#include "tooltextfocus.h"
 #include "wordlooks.h"
 #include "wordmarkup.h"
 #include "wordmedia.h"
@@ -53,6 +54,7 @@ CShengZiCiYuThreeDialog::CShengZiCiYuThreeDialog(QWidget *parent)
     ui->label_upload_buchong->installEventFilter(this);
     ui->label_delete_buchong_tupian->hide();
     ui->textEdit_buchong->installEventFilter(this);
+    toolFocus()->addBox(ui->textEdit_buchong);
     m_pageLayout = new FlowLayout(ui->frame_ciyu_three, 0, 10, 10);
 }
 

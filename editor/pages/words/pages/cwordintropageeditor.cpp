@@ -2,6 +2,7 @@
 
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "tooltextfocus.h"
 #include "wordlooks.h"
 
 #include <QLabel>
@@ -41,6 +42,7 @@ void CWordIntroPageEditor::setUpIntroPage(QWidget *rowArea, const QString &suppl
     label("label_delete_buchong_tupian")->hide();
     label("label_delete_jieshao_tupian")->hide();
     supplementText->installEventFilter(this);
+    toolFocus()->addBox(supplementText);
     m_flowLayout = new FlowLayout(rowArea, 0, 10, 10);
     m_font.setPointSize(12);
     m_intro.setSide(0);

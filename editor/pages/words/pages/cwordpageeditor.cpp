@@ -2,6 +2,7 @@
 #include "controlrole.h"
 
 #include "flowlayout.h"
+#include "tooltextfocus.h"
 #include "wordlooks.h"
 #include "wordmedia.h"
 
@@ -25,9 +26,10 @@ QString CWordPageEditor::textToolKey(TextTool tool) const
     return tool == ToneTool ? m_key : QString();
 }
 
-QTextEdit *CWordPageEditor::toolTextEdit(TextTool)
+QString CWordPageEditor::selectedText() const
 {
-    return m_focus.box(this);
+    QTextEdit *box = toolFocus()->box();
+    return box ? box->textCursor().selectedText() : QString();
 }
 
 QList<MediaTarget> CWordPageEditor::mediaTargets() const
@@ -42,7 +44,9 @@ void CWordPageEditor::importFileFailed(QString reason)
 
 void CWordPageEditor::editSelectionChanged()
 {
-    m_focus.selectionChanged(this, sender());
+    // The box whose selection changed is the one the teacher works in, focus or not.
+    if (ToolTextFocus::isToolBox(sender()))
+        toolFocus()->take(qobject_cast<QTextEdit *>(sender()));
 }
 
 bool CWordPageEditor::eventFilter(QObject *watched, QEvent *event)
@@ -50,10 +54,8 @@ bool CWordPageEditor::eventFilter(QObject *watched, QEvent *event)
     // Only presses, and the moves and releases of a drag, are acted on: the many other events
     // of the watched widgets (a page shows hundreds) pass without a look at names and roles.
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
-        m_focus.focusEvent(watched, event);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
-    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
         return false;
@@ -82,6 +84,7 @@ void CWordPageEditor::watchEdit(QTextEdit *edit)
 {
     connect(edit, &QTextEdit::selectionChanged, this, &CWordPageEditor::editSelectionChanged);
     edit->installEventFilter(this);
+    toolFocus()->addBox(edit);
 }
 
 QLabel *CWordPageEditor::newHandle(QWidget *parent, const QString &name, Qt::CursorShape cursor, const QString &toolTip)

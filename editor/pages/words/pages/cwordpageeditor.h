@@ -2,7 +2,6 @@
 
 #include "cpageeditorbase.h"
 #include "worddrag.h"
-#include "wordtextfocus.h"
 
 #include <QFont>
 #include <QList>
@@ -23,9 +22,7 @@ class CWordPageEditor : public CPageEditorBase
 public:
     TextTools textTools() const override { return ToneTool | PinYinTool; }
     QString textToolKey(TextTool tool) const override;
-    QTextEdit *toolTextEdit(TextTool tool) override;
-    QTextEdit *currentTextEdit() const override { return m_focus.current(); }
-    QString selectedText() const override { return m_focus.selectedText(); }
+    QString selectedText() const override;
     QList<MediaTarget> mediaTargets() const override;
     void importFileFailed(QString reason) override;
 
@@ -45,8 +42,8 @@ protected:
     CWordPageEditor(const QString &key, const QString &handlePrefix, DragGrid grid, QWidget *parent);
 
     QString pageKey() const { return m_key; }
-    // The focus of every watched box; drags on a handle (made by newHandle, whatever its
-    // name); a left press anywhere else goes to pressed().
+    // Drags on a handle (made by newHandle, whatever its name); a left press anywhere else
+    // goes to pressed().
     bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void pressed(QWidget *watched, const QString &name) = 0;
     // The layout a handle's item moves in; null: the press starts no drag.
@@ -76,7 +73,6 @@ protected:
     // was removed.
     QLabel *deleteAudio(QWidget *item, const QString &audioAction, const QString &deleteAction, const QString &emptyLook);
 
-    WordTextFocus m_focus;
     WordDrag m_drag;
     QFont m_font;
     QPointer<QLabel> m_audioLabel;

@@ -159,7 +159,8 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, problem);
         QTemporaryDir dir;
-        // The first load's own faults land in the temporary course, not under the root.
+        // An editor that moves its page makes the variant's folder in the course: never
+        // outside the test's own folder.
         strCurProjectPath = dir.path();
         const QString file = dir.path() + "/contract3000001/contract/js/json.js";
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
