@@ -11,7 +11,7 @@ namespace {
 // - no ";": stop;
 // - "skip": the marker is passed over;
 // - empty: the character before the marker becomes "[c]" and the marker stays (a run that
-//   ends before the marker does);
+//   ends before the marker does); stop when that character is copied out already;
 // - else the run through the ";" becomes "[" + content + "]", with back starting one
 //   character before the marker (passed over when that character is already copied out).
 MarkupScan::Cut testCut(const QString &text, const QString &marker, bool back, int at, int copied)
@@ -26,7 +26,7 @@ MarkupScan::Cut testCut(const QString &text, const QString &marker, bool back, i
         return Cut::skip(semi + 1);
     if (content.isEmpty())
         return at - 1 >= copied ? Cut::replace(at - 1, at, QStringLiteral("[") + text.at(at - 1) + QStringLiteral("]"))
-                                : Cut::skip(semi + 1);
+                                : Cut::stop();
     int start = at;
     if (back) {
         if (at - 1 < copied)
