@@ -45,7 +45,74 @@ QString applyEdits(const QString &text, QVector<Edit> &edits)
     return out;
 }
 
+// Whether positions of a text lie inside a tag, asked in increasing order: one pass over the
+// text however many positions are asked.
+class TagState
+{
+public:
+    explicit TagState(const QString &text) : m_text(text) {}
+
+    bool inside(int at)
+    {
+        for (; m_pos < at && m_pos < m_text.size(); ++m_pos) {
+            const QChar c = m_text.at(m_pos);
+            if (c == QLatin1Char('<'))
+                m_in = true;
+            else if (c == QLatin1Char('>'))
+                m_in = false;
+        }
+        return m_in;
+    }
+
+private:
+    const QString &m_text;
+    int m_pos = 0;
+    bool m_in = false;
+};
+
 } // namespace
+
+QString MarkupScan::splice(const QString &text, const QString &marker, const CutAt &cut, Where where,
+                           const std::function<void(const QString &)> &onEach)
+{
+    if (marker.isEmpty())
+        return text;
+    QString out;
+    TagState tags(text);
+    bool replaced = false;
+    int from = 0;
+    int search = 0;
+    for (;;) {
+        const int at = text.indexOf(marker, search);
+        if (at < 0)
+            break;
+        if (where == Where::InTags && !tags.inside(at)) {
+            search = at + 1;
+            continue;
+        }
+        const Cut c = cut(at, from);
+        if (c.kind == Cut::Stop)
+            break;
+        if (c.kind == Cut::Skip) {
+            search = std::max(c.end, at + 1);
+            continue;
+        }
+        if (!replaced) {
+            out.reserve(text.size() + text.size() / 4);
+            replaced = true;
+        }
+        out += text.midRef(from, c.start - from);
+        out += c.text;
+        from = c.end;
+        search = std::max(c.end, at + marker.size());
+        if (onEach)
+            onEach(out + text.midRef(from));
+    }
+    if (!replaced)
+        return text;
+    out += text.midRef(from);
+    return out;
+}
 
 int MarkupScan::charBefore(const QString &text, int pos, int floor)
 {
@@ -61,94 +128,63 @@ int MarkupScan::charBefore(const QString &text, int pos, int floor)
 QString MarkupScan::wrapBrackets(const QString &text, const QString &mark, const QString &open,
                                  const QString &close, bool stopAtStart, const Accept &accept)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 2);
-    int from = 0;
-    int search = 0;
-    for (;;) {
-        const int m = text.indexOf(mark, search);
-        if (m < 0 || (m == 0 && stopAtStart))
-            break;
+    return splice(text, mark, [&](int m, int copied) {
+        if (m == 0 && stopAtStart)
+            return Cut::stop();
         const int contentStart = m + mark.size();
         const int end = text.indexOf(QLatin1Char(')'), contentStart);
         if (end < 0)
-            break;
-        const int c = charBefore(text, m, from);
+            return Cut::stop();
+        const int c = charBefore(text, m, copied);
         const QString content = text.mid(contentStart, end - contentStart);
-        if (c < 0 || (accept && !accept(content))) {
-            search = end + 1;
-            continue;
-        }
-        out += text.midRef(from, c - from);
-        out += open;
-        out += text.midRef(c, m - c);
-        out += kI;
-        out += content;
-        out += kEndI;
-        out += close;
-        from = search = end + 1;
-    }
-    out += text.midRef(from);
-    return out;
+        if (c < 0 || (accept && !accept(content)))
+            return Cut::skip(end + 1);
+        QString wrapped = open;
+        wrapped += text.midRef(c, m - c);
+        wrapped += kI;
+        wrapped += content;
+        wrapped += kEndI;
+        wrapped += close;
+        return Cut::replace(c, end + 1, wrapped);
+    });
 }
 
 QString MarkupScan::wrapDotAfterPinYin(const QString &text, const QString &open)
 {
     static const QString mark = QStringLiteral(")[.]");
-    QString out;
-    out.reserve(text.size() + text.size() / 2);
-    int from = 0;
-    int search = 0;
     int floor = 0; // no usable "(" before this point
-    for (;;) {
-        const int m = text.indexOf(mark, search);
-        if (m < 0)
-            break;
+    return splice(text, mark, [&](int m, int copied) {
         int p = m - 1;
-        const int low = std::max(from, floor);
+        const int low = std::max(copied, floor);
         while (p >= low && text.at(p) != QLatin1Char('('))
             --p;
-        const int c = p >= low ? charBefore(text, p, from) : -1;
-        if (c < 0) {
-            search = floor = m + mark.size();
-            continue;
-        }
-        out += text.midRef(from, c - from);
-        out += open;
-        out += text.midRef(c, p - c);
-        out += kI;
-        out += text.midRef(p + 1, m - p - 1);
-        out += kEndI;
-        out += kEndSpan;
-        from = search = floor = m + mark.size();
-    }
-    out += text.midRef(from);
-    return out;
+        const int c = p >= low ? charBefore(text, p, copied) : -1;
+        floor = m + mark.size();
+        if (c < 0)
+            return Cut::skip(floor);
+        QString wrapped = open;
+        wrapped += text.midRef(c, p - c);
+        wrapped += kI;
+        wrapped += text.midRef(p + 1, m - p - 1);
+        wrapped += kEndI;
+        wrapped += kEndSpan;
+        return Cut::replace(c, floor, wrapped);
+    });
 }
 
 QString MarkupScan::wrapDotAlone(const QString &text, const QString &open)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 2);
-    int from = 0;
-    int search = 0;
-    for (;;) {
-        const int m = text.indexOf(kDot, search);
-        if (m <= 0)
-            break;
-        const int c = charBefore(text, m, from);
-        if (c < 0) {
-            search = m + kDot.size();
-            continue;
-        }
-        out += text.midRef(from, c - from);
-        out += open;
-        out += text.midRef(c, m - c);
-        out += kEndSpan;
-        from = search = m + kDot.size();
-    }
-    out += text.midRef(from);
-    return out;
+    return splice(text, kDot, [&](int m, int copied) {
+        if (m == 0)
+            return Cut::stop();
+        const int c = charBefore(text, m, copied);
+        if (c < 0)
+            return Cut::skip(m + kDot.size());
+        QString wrapped = open;
+        wrapped += text.midRef(c, m - c);
+        wrapped += kEndSpan;
+        return Cut::replace(c, m + kDot.size(), wrapped);
+    });
 }
 
 QString MarkupScan::rewriteTagPairs(const QString &text, const QString &openStart,
@@ -190,31 +226,20 @@ QString MarkupScan::replaceRuns(const QString &text, const QString &start, const
                                 const std::function<QString(const QString &)> &transform,
                                 int *cut)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    int from = 0;
     int cutAt = -1;
-    for (;;) {
-        const int s = text.indexOf(start, from);
-        if (s < 0)
-            break;
+    QString out = splice(text, start, [&](int s, int) {
         const int contentStart = s + start.size();
         const int e = text.indexOf(end, contentStart);
         if (e < 0) {
             cutAt = s;
-            break;
+            return Cut::stop();
         }
-        out += text.midRef(from, s - from);
-        out += transform(text.mid(contentStart, e - contentStart));
-        from = e + end.size();
-    }
-    if (cut && cutAt >= 0) {
-        out += text.midRef(from, cutAt - from);
+        return Cut::replace(s, e + end.size(), transform(text.mid(contentStart, e - contentStart)));
+    });
+    if (cut) {
         *cut = cutAt;
-    } else {
-        out += text.midRef(from);
-        if (cut)
-            *cut = -1;
+        if (cutAt >= 0)
+            out.chop(text.size() - cutAt); // the copied rest ends with the cut-off run
     }
     return out;
 }
@@ -222,53 +247,30 @@ QString MarkupScan::replaceRuns(const QString &text, const QString &start, const
 QString MarkupScan::removeRuns(const QString &text, const QString &start, const QString &end,
                                const std::function<void(const QString &)> &onRemoved)
 {
-    QString out;
-    out.reserve(text.size());
-    int from = 0;
-    for (;;) {
-        const int s = text.indexOf(start, from);
-        if (s < 0)
-            break;
-        const int e = text.indexOf(end, s + start.size());
-        if (e < 0)
-            break;
-        out += text.midRef(from, s - from);
-        from = e + end.size();
-        if (onRemoved)
-            onRemoved(out + text.midRef(from));
-    }
-    out += text.midRef(from);
-    return out;
+    return splice(
+        text, start,
+        [&](int s, int) {
+            const int e = text.indexOf(end, s + start.size());
+            return e < 0 ? Cut::stop() : Cut::replace(s, e + end.size(), QString());
+        },
+        Where::Anywhere, onRemoved);
 }
 
 QString MarkupScan::dotsBack(const QString &text, const QString &word, bool tagsOnly)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    TagState tags(text);
-    int from = 0;
-    int search = 0;
-    for (;;) {
-        const int s = text.indexOf(word, search);
-        if (s < 0)
-            break;
-        if (tagsOnly && !tags.inside(s)) {
-            search = s + 1;
-            continue;
-        }
-        const int gt = text.indexOf(QLatin1Char('>'), s + word.size());
-        if (gt < 0 || gt + 1 >= text.size())
-            break;
-        const int insertAt = gt + 1 + charLength(text, gt + 1);
-        out += text.midRef(from, s - from);
-        QString segment = text.mid(s + word.size(), insertAt - s - word.size());
-        segment.remove(word); // the same word again inside one tag shares this dot
-        out += segment;
-        out += kDot;
-        from = search = insertAt;
-    }
-    out += text.midRef(from);
-    return out;
+    return splice(
+        text, word,
+        [&](int s, int) {
+            const int gt = text.indexOf(QLatin1Char('>'), s + word.size());
+            if (gt < 0 || gt + 1 >= text.size())
+                return Cut::stop();
+            const int insertAt = gt + 1 + charLength(text, gt + 1);
+            QString segment = text.mid(s + word.size(), insertAt - s - word.size());
+            segment.remove(word); // the same word again inside one tag shares this dot
+            segment += kDot;
+            return Cut::replace(s, insertAt, segment);
+        },
+        tagsOnly ? Where::InTags : Where::Anywhere);
 }
 
 QString MarkupScan::replaceInTags(const QString &text, const QString &from, const QString &to)
@@ -293,18 +295,6 @@ QString MarkupScan::replaceInTags(const QString &text, const QString &from, cons
         pos = end;
     }
     return out;
-}
-
-bool MarkupScan::TagState::inside(int at)
-{
-    for (; m_pos < at && m_pos < m_text.size(); ++m_pos) {
-        const QChar c = m_text.at(m_pos);
-        if (c == QLatin1Char('<'))
-            m_in = true;
-        else if (c == QLatin1Char('>'))
-            m_in = false;
-    }
-    return m_in;
 }
 
 QString MarkupScan::firstParagraph(const QString &html)

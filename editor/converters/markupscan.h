@@ -16,6 +16,34 @@ public:
 
     using Accept = std::function<bool(const QString &content)>;
 
+    // What splice does with one marker it found: replace a run around it, pass it over, or
+    // stop there.
+    struct Cut
+    {
+        enum Kind : quint8 { Replace, Skip, Stop };
+        Kind kind = Stop;
+        int start = 0;   // Replace: the run [start, end) goes; it starts no earlier than copied
+        int end = 0;     // Skip: the search goes on from end
+        QString text;    // Replace: what stands in the run's place
+
+        static Cut replace(int start, int end, QString text) { return {Replace, start, end, std::move(text)}; }
+        static Cut skip(int searchFrom) { return {Skip, 0, searchFrom, QString()}; }
+        static Cut stop() { return {}; }
+    };
+    // Where a marker counts: anywhere, or only inside a tag ("<" through the next ">"), so a
+    // class or style word the teacher typed between tags stays.
+    enum class Where : quint8 { Anywhere, InTags };
+    // at: the marker's position; copied: where the text not yet copied starts.
+    using CutAt = std::function<Cut(int at, int copied)>;
+
+    // The converters' one splice: finds marker after marker and lets cut decide on each. After
+    // a replaced run the search goes on from its end (from after the marker when the run ends
+    // before that); a stop, like the text's end, keeps the rest as it is. onEach (when set)
+    // gets the whole text as it stands after each replacement.
+    static QString splice(const QString &text, const QString &marker, const CutAt &cut,
+                          Where where = Where::Anywhere,
+                          const std::function<void(const QString &now)> &onEach = {});
+
     // Start of the character right before pos (a surrogate pair counts as one), or -1
     // when there is none at or after floor.
     static int charBefore(const QString &text, int pos, int floor);
@@ -67,20 +95,6 @@ public:
     // becomes to; the text between tags is copied as it stands. Typed text never holds a
     // raw "<" in page or exported markup, so a class or style word the teacher typed stays.
     static QString replaceInTags(const QString &text, const QString &from, const QString &to);
-
-    // Whether positions of a text lie inside a tag, asked in increasing order: one pass over
-    // the text however many positions are asked.
-    class TagState
-    {
-    public:
-        explicit TagState(const QString &text) : m_text(text) {}
-        bool inside(int at);
-
-    private:
-        const QString &m_text;
-        int m_pos = 0;
-        bool m_in = false;
-    };
 
     // Position of the "</span>" that closes the span whose content starts at from: spans
     // opened inside it are counted, so a title holding a placeholder span stays whole. -1 when

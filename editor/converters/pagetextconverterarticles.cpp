@@ -49,9 +49,6 @@ QString PageTextConverter::wenZhangTextToHtml(QString html, QString key,
         static const QString highOpen = QStringLiteral("<span class=' m_c'>");
         static const QString innerOpen = QStringLiteral("<span class=");
         static const QString spanOpen = QStringLiteral("<span");
-        QString out;
-        out.reserve(text.size() + text.size() / 4);
-        int from = 0;
         int nextOpen = -2;  // cached look-ups; -1: none left
         int nextClose = -2;
         const auto next = [&text](int &cache, const QString &needle, int pos) {
@@ -60,10 +57,7 @@ QString PageTextConverter::wenZhangTextToHtml(QString html, QString key,
             cache = text.indexOf(needle, pos);
             return cache;
         };
-        for (;;) {
-            const int s = text.indexOf(highOpen, from);
-            if (s < 0)
-                break;
+        text = MarkupScan::splice(text, highOpen, [&](int s, int) {
             const int contentStart = s + highOpen.size();
             int depth = 0;
             int pos = contentStart;
@@ -86,9 +80,9 @@ QString PageTextConverter::wenZhangTextToHtml(QString html, QString key,
                 pos = c + kCloseSpan.size();
             }
             if (close < 0)
-                break; // cut off: the rest stays as it is
-            out += text.midRef(from, s - from);
-            from = close + kCloseSpan.size();
+                return MarkupScan::Cut::stop(); // cut off: the rest stays as it is
+            const int end = close + kCloseSpan.size();
+            QString link;
             if (text.midRef(contentStart, innerOpen.size()) == innerOpen
                 && contentStart + innerOpen.size() < close) {
                 const int q = contentStart + innerOpen.size();
@@ -96,19 +90,18 @@ QString PageTextConverter::wenZhangTextToHtml(QString html, QString key,
                 const int gt = classEnd < 0 ? -1 : text.indexOf(QLatin1Char('>'), classEnd);
                 const int innerClose = gt < 0 ? -1 : text.indexOf(kCloseSpan, gt);
                 if (innerClose >= 0 && innerClose + kCloseSpan.size() == close && gt + 1 < innerClose) {
-                    out += QStringLiteral("<a href='javascript:;' class='")
+                    link = QStringLiteral("<a href='javascript:;' class='")
                            + text.midRef(q + 1, classEnd - q - 1) + QStringLiteral(" m_c'>");
-                    out += text.midRef(gt + 1, innerClose - gt - 1);
-                    out += QStringLiteral("</a>");
-                    continue;
+                    link += text.midRef(gt + 1, innerClose - gt - 1);
+                    link += QStringLiteral("</a>");
+                    return MarkupScan::Cut::replace(s, end, link);
                 }
             }
-            out += QStringLiteral("<a href=\"javascript:;\" class=\" m_c\">");
-            out += text.midRef(contentStart, close - contentStart);
-            out += QStringLiteral("</a>");
-        }
-        out += text.midRef(from);
-        text = out;
+            link = QStringLiteral("<a href=\"javascript:;\" class=\" m_c\">");
+            link += text.midRef(contentStart, close - contentStart);
+            link += QStringLiteral("</a>");
+            return MarkupScan::Cut::replace(s, end, link);
+        });
     }
 
     // Blanks are the text's: they are wrapped before the buttons bring their titles in, so a
@@ -141,34 +134,20 @@ QString PageTextConverter::wenZhangHtmlToText(QString text, QString key)
     // Highlights: the link's content goes into a blue span.
     static const QString mc = QStringLiteral("m_c");
     static const QString linkEnd = QStringLiteral("</a>");
-    {
-        QString out;
-        out.reserve(text.size() + text.size() / 4);
-        MarkupScan::TagState tags(text);
-        int from = 0;
-        int search = 0;
-        for (;;) {
-            const int s = text.indexOf(mc, search);
-            if (s < 0)
-                break;
-            if (!tags.inside(s)) {
-                search = s + 1;
-                continue;
-            }
+    text = MarkupScan::splice(
+        text, mc,
+        [&text](int s, int) {
             const int gt = text.indexOf(QLatin1Char('>'), s);
             const int e = gt < 0 ? -1 : text.indexOf(linkEnd, gt);
             if (e < 0)
-                break;
-            out += text.midRef(from, s - from);
-            out += text.midRef(s + mc.size(), gt + 1 - s - mc.size());
-            out += QStringLiteral("<span style=\"color:#0000FF;\">");
-            out += text.midRef(gt + 1, e - gt - 1);
-            out += kCloseSpan;
-            from = search = e;
-        }
-        out += text.midRef(from);
-        text = out;
-    }
+                return MarkupScan::Cut::stop();
+            QString blue = text.mid(s + mc.size(), gt + 1 - s - mc.size());
+            blue += QStringLiteral("<span style=\"color:#0000FF;\">");
+            blue += text.midRef(gt + 1, e - gt - 1);
+            blue += kCloseSpan;
+            return MarkupScan::Cut::replace(s, e, blue);
+        },
+        MarkupScan::Where::InTags);
     text = MarkupScan::rewriteTagPairs(
         text, QStringLiteral("<a href"), [](const QString &) { return QString(); }, QString(),
         QString(), true);

@@ -80,110 +80,92 @@ bool readButton(const QString &text, int s, int *end, QString *name)
 
 QString buttonsToPictures(const QString &text, const std::function<void(const QString &)> &onEach)
 {
-    QString out;
-    out.reserve(text.size());
-    int from = 0;
-    int search = 0;
-    for (;;) {
-        const int s = text.indexOf(kEditBtn, search);
-        if (s < 0)
-            break;
-        int end = -1;
-        QString name;
-        if (!readButton(text, s, &end, &name))
-            break;
-        if (name.isNull()) {
-            search = end; // a button without a name stays as it is
-            continue;
-        }
-        out += text.midRef(from, s - from);
-        out += popupPicture(name.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;")));
-        from = search = end;
-        if (onEach)
-            onEach(out + text.midRef(from));
-    }
-    out += text.midRef(from);
-    return out;
+    return MarkupScan::splice(
+        text, kEditBtn,
+        [&text](int s, int) {
+            int end = -1;
+            QString name;
+            if (!readButton(text, s, &end, &name))
+                return MarkupScan::Cut::stop();
+            if (name.isNull())
+                return MarkupScan::Cut::skip(end); // a button without a name stays as it is
+            return MarkupScan::Cut::replace(
+                s, end, popupPicture(name.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"))));
+        },
+        MarkupScan::Where::Anywhere, onEach);
 }
 
 QString convertPopupMarks(const QString &text, const QString &key,
                           const QList<struTanKuangInfo> &popups, bool skipBareAnchor,
                           QStringList *numbers)
 {
+    using Cut = MarkupScan::Cut;
     static const QString anchorStart = QStringLiteral("<a name=");
     static const QString anchorEnd = QStringLiteral("</a>");
     static const QString imgStart = QStringLiteral("<img");
     static const QString imgEnd = QStringLiteral("/>");
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    int from = 0;
-    int search = 0;
-    for (;;) {
-        const int a = text.indexOf(anchorStart, search);
-        if (a < 0)
-            break;
-        const int gt = text.indexOf(QLatin1Char('>'), a);
-        if (gt < 0)
-            break;
-        const QString value = text.mid(a + anchorStart.size(), gt - a - anchorStart.size());
-        const QString number = unquote(value);
-        int picStart = -1;
-        int picEnd = -1;
-        bool layoutA = false;
-        if (text.midRef(gt + 1, anchorEnd.size()) == anchorEnd
-            && text.midRef(gt + 1 + anchorEnd.size(), imgStart.size()) == imgStart) {
-            picStart = gt + 1 + anchorEnd.size();
-            const int e = text.indexOf(imgEnd, picStart);
-            if (e >= 0) {
-                picEnd = e + imgEnd.size();
-                layoutA = true;
+    QString brokeAt; // the log's word for the mark that ended the conversion
+    const QString out = MarkupScan::splice(
+        text, anchorStart,
+        [&](int a, int copied) {
+            const int gt = text.indexOf(QLatin1Char('>'), a);
+            if (gt < 0)
+                return Cut::stop();
+            const QString value = text.mid(a + anchorStart.size(), gt - a - anchorStart.size());
+            const QString number = unquote(value);
+            int picStart = -1;
+            int picEnd = -1;
+            bool layoutA = false;
+            if (text.midRef(gt + 1, anchorEnd.size()) == anchorEnd
+                && text.midRef(gt + 1 + anchorEnd.size(), imgStart.size()) == imgStart) {
+                picStart = gt + 1 + anchorEnd.size();
+                const int e = text.indexOf(imgEnd, picStart);
+                if (e >= 0) {
+                    picEnd = e + imgEnd.size();
+                    layoutA = true;
+                }
+            } else if (a >= 2 && text.midRef(a - 2, 2) == imgEnd) {
+                // The picture is the tag that ends right at the anchor.
+                const int s = text.lastIndexOf(QLatin1Char('<'), a - 1);
+                if (s >= copied && text.midRef(s, imgStart.size()) == imgStart) {
+                    picStart = s;
+                    picEnd = a;
+                }
             }
-        } else if (a >= 2 && text.midRef(a - 2, 2) == imgEnd) {
-            // The picture is the tag that ends right at the anchor.
-            const int s = text.lastIndexOf(QLatin1Char('<'), a - 1);
-            if (s >= from && text.midRef(s, imgStart.size()) == imgStart) {
-                picStart = s;
-                picEnd = a;
+            if (picStart < 0) {
+                if (skipBareAnchor) {
+                    const int close = text.indexOf(anchorEnd, gt);
+                    return Cut::skip(close < 0 ? gt + 1 : close + anchorEnd.size());
+                }
+                brokeAt = QStringLiteral("------_____break1:");
+                return Cut::stop();
             }
-        }
-        if (picStart < 0) {
-            if (skipBareAnchor) {
-                const int close = text.indexOf(anchorEnd, gt);
-                search = close < 0 ? gt + 1 : close + anchorEnd.size();
-                continue;
+            const QString picture = text.mid(picStart, picEnd - picStart);
+            if (layoutA)
+                CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml:--") + value
+                                             + QLatin1Char(' ') + picture);
+            else
+                CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml:") + number
+                                             + QLatin1Char(' ') + picture);
+            if (!picture.contains(kPopupPicName)) {
+                brokeAt = skipBareAnchor ? QStringLiteral("------_____break:")
+                                         : QStringLiteral("------_____break1:");
+                return Cut::stop();
             }
-            CMethodJieXi::writeSystemLog(QStringLiteral("------_____break1:") + out
-                                         + text.midRef(from));
-            break;
-        }
-        const QString picture = text.mid(picStart, picEnd - picStart);
-        if (layoutA)
-            CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml:--") + value
-                                         + QLatin1Char(' ') + picture);
-        else
-            CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml:") + number
-                                         + QLatin1Char(' ') + picture);
-        if (!picture.contains(kPopupPicName)) {
-            CMethodJieXi::writeSystemLog((skipBareAnchor ? QStringLiteral("------_____break:")
-                                                         : QStringLiteral("------_____break1:"))
-                                         + out + text.midRef(from));
-            break;
-        }
-        // A number no pop-up carries keeps its mark as a button without title.
-        // The title is the teacher's text: the page shows it, never runs it.
-        const int found = TanKuangList::firstIndexOf(popups, number);
-        const QString button = found < 0 ? popupButton(number, key, QString())
-                                         : popupButton(number, key, popups.at(found).name.toHtmlEscaped());
-        CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml)_____:") + number + button);
-        out += text.midRef(from, picStart - from);
-        out += button;
-        from = picEnd;
-        search = std::max(a + anchorStart.size(), from);
-        if (numbers)
-            numbers->append(number);
-        CMethodJieXi::writeSystemLog(QStringLiteral("------_____:") + out + text.midRef(from));
-    }
-    out += text.midRef(from);
+            // A number no pop-up carries keeps its mark as a button without title.
+            // The title is the teacher's text: the page shows it, never runs it.
+            const int found = TanKuangList::firstIndexOf(popups, number);
+            const QString button = found < 0 ? popupButton(number, key, QString())
+                                             : popupButton(number, key, popups.at(found).name.toHtmlEscaped());
+            CMethodJieXi::writeSystemLog(QStringLiteral("strIndexHtml)_____:") + number + button);
+            if (numbers)
+                numbers->append(number);
+            return Cut::replace(picStart, picEnd, button);
+        },
+        MarkupScan::Where::Anywhere,
+        [](const QString &now) { CMethodJieXi::writeSystemLog(QStringLiteral("------_____:") + now); });
+    if (!brokeAt.isEmpty())
+        CMethodJieXi::writeSystemLog(brokeAt + out);
     return out;
 }
 

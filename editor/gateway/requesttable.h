@@ -7,9 +7,10 @@
 #include "cdatainterface.h"
 
 // The request codes as data: per code the database, the kind of statement, the statement text
-// with the source of each placeholder, the fragments appended under their conditions and the
-// parser that reads the reply. One path builds every statement from these rows; a new code is
-// one more row. A code whose statement has variants has a row per variant, chosen by a value.
+// with the source of each placeholder and the fragments appended under their conditions. One
+// path builds every statement from these rows; a new code is one more row. A code whose
+// statement has variants has a row per variant, chosen by a value. Which parser reads a reply
+// is the caller's: each wants its own record type.
 class RequestTable
 {
 public:
@@ -66,7 +67,6 @@ public:
         QString pattern;               // placeholders %1..%99, filled from `values` in number order
         QVector<Slot> values;
         QVector<Fragment> fragments;   // in order
-        const char *parser;            // the CDataInterface parser of a read's reply; none for writes
     };
 
     static const QVector<Row> &rows();

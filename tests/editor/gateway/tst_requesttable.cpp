@@ -1,6 +1,6 @@
-// The request table: every request code has its row with the parser of its reply, nothing
-// else has one, and each row fills every placeholder it carries. The statement texts
-// themselves are checked in tst_cdatainterface_statements.
+// The request table: every request code has its row, nothing else has one, and each row fills
+// every placeholder it carries. The statement texts themselves are checked in
+// tst_cdatainterface_statements.
 
 #include <QtTest>
 #include <QRegularExpression>
@@ -13,63 +13,57 @@ Q_DECLARE_METATYPE(struSqlParam)
 
 namespace {
 
-struct Expected
-{
-    int code;
-    const char *parser;   // null for a write
-};
-
-// Every code of requestcode.h with the parser that reads its reply.
-const Expected kCodes[] = {
-    {KEY_SQL_QUERYSHENGZI, "QueryShengZiList"},
-    {KEY_SQL_QUERYBUSHOU, "QueryBuShouList"},
-    {KEY_SQL_QUERYMUBAN, "QueryMuBanList"},
-    {KEY_SQL_QUERYMUBANBYPIC, "QueryMuBanByPicList"},
-    {KEY_SQL_QUERYYINBIAO, "QueryYinBiaoList"},
-    {KEY_SQL_QUERYSHENGCI, "QueryShengCiList"},
-    {KEY_SQL_QUERYKEWENTXT, "QueryKeWenTxtList"},
-    {KEY_SQL_QUERYKEWENZILIAO, "QueryKeWenZiLiaoList"},
-    {KEY_SQL_QUERYIMPORTDATA, "QueryImportDataList"},
-    {KEY_SQL_QUERYMEDIATYPE, "QueryMediaTypeList"},
-    {KEY_SQL_QUERYMEDIADISTINCT, "QueryIdList"},
-    {KEY_SQL_QUERYMEDIARESOURCE, "QueryMediaResourceList"},
-    {KEY_SQL_QUERYUPLOADRESOURCE, "QueryUploadResourceList"},
-    {KEY_SQL_QUERYPINYINZIMU, "QueryPinYinZiMuList"},
-    {KEY_SQL_QUERYFABUCOURSE, "QueryFaBuCourseList"},
-    {KEY_SQL_QUERYNIANJI, "QueryIdNameList"},
-    {KEY_SQL_QUERYKEMU, "QueryIdNameList"},
-    {KEY_SQL_QUERYXUEQI, "QueryIdNameList"},
-    {KEY_SQL_QUERYCHUBANSHE, "QueryIdNameList"},
-    {KEY_SQL_QUERYKEWEN, "QueryIdNameList"},
-    {KEY_SQL_QUERYPROJECTCOURSE, "QueryCourseList"},
-    {KEY_SQL_INSERTPROJECTCOURSE, nullptr},
-    {KEY_SQL_UPDATEPROJECTCOURSE, nullptr},
-    {KEY_SQL_UPDATEPROJECTPATH, nullptr},
-    {KEY_SQL_QUERYUSERLIMIT, "QueryUserLimit"},
-    {KEY_SQL_INSERTPROJECTUSER, nullptr},
-    {KEY_SQL_QUERYPROJECTUSER, "QueryProjectUserList"},
-    {KEY_SQL_QUERYUSER, "QueryUserList"},
-    {KEY_SQL_UPDATEPROJECTLEADER, nullptr},
-    {KEY_SQL_DELETEPROJECTUSER, nullptr},
-    {KEY_SQL_INSERTPROJECTDANYUAN, nullptr},
-    {KEY_SQL_UPDATEPROJECTDANYUAN, nullptr},
-    {KEY_SQL_INSERTPROJECTPAGE, nullptr},
-    {KEY_SQL_UPDATEPROJECTPAGE, nullptr},
-    {KEY_SQL_QUERYPROJECTPAGE, "QueryPageList"},
-    {KEY_SQL_INSERTTASKUSER, nullptr},
-    {KEY_SQL_UPDATETASKUSER, nullptr},
-    {KEY_SQL_QUERYTASKUSER, "QueryTaskUserList"},
-    {KEY_SQL_QUERYTASKSTAGE, "QueryTaskStageList"},
-    {KEY_SQL_INSERTTASKSTAGE, nullptr},
-    {KEY_SQL_INSERTTASKDETAIL, nullptr},
-    {KEY_SQL_QUERYTASKDETAIL, "QueryTaskDetailList"},
-    {KEY_SQL_DELETETASKDETAIL, nullptr},
-    {KEY_SQL_INSERTPROJECTPATH, nullptr},
-    {KEY_SQL_QUERYPROJECTPATH, "QueryProjectPathList"},
-    {KEY_SQL_UPDATECOURSETIME, nullptr},
-    {KEY_SQL_QUERYMUBANCOURSE, "QueryCourseList"},
-    {KEY_SQL_UPDATECOURSESTATUS, nullptr},
-    {KEY_SQL_QUERYUPLOADCOUNT, "QueryUploadCount"},
+// Every code of requestcode.h.
+const int kCodes[] = {
+    KEY_SQL_QUERYSHENGZI,
+    KEY_SQL_QUERYBUSHOU,
+    KEY_SQL_QUERYMUBAN,
+    KEY_SQL_QUERYMUBANBYPIC,
+    KEY_SQL_QUERYYINBIAO,
+    KEY_SQL_QUERYSHENGCI,
+    KEY_SQL_QUERYKEWENTXT,
+    KEY_SQL_QUERYKEWENZILIAO,
+    KEY_SQL_QUERYIMPORTDATA,
+    KEY_SQL_QUERYMEDIATYPE,
+    KEY_SQL_QUERYMEDIADISTINCT,
+    KEY_SQL_QUERYMEDIARESOURCE,
+    KEY_SQL_QUERYUPLOADRESOURCE,
+    KEY_SQL_QUERYPINYINZIMU,
+    KEY_SQL_QUERYFABUCOURSE,
+    KEY_SQL_QUERYNIANJI,
+    KEY_SQL_QUERYKEMU,
+    KEY_SQL_QUERYXUEQI,
+    KEY_SQL_QUERYCHUBANSHE,
+    KEY_SQL_QUERYKEWEN,
+    KEY_SQL_QUERYPROJECTCOURSE,
+    KEY_SQL_INSERTPROJECTCOURSE,
+    KEY_SQL_UPDATEPROJECTCOURSE,
+    KEY_SQL_UPDATEPROJECTPATH,
+    KEY_SQL_QUERYUSERLIMIT,
+    KEY_SQL_INSERTPROJECTUSER,
+    KEY_SQL_QUERYPROJECTUSER,
+    KEY_SQL_QUERYUSER,
+    KEY_SQL_UPDATEPROJECTLEADER,
+    KEY_SQL_DELETEPROJECTUSER,
+    KEY_SQL_INSERTPROJECTDANYUAN,
+    KEY_SQL_UPDATEPROJECTDANYUAN,
+    KEY_SQL_INSERTPROJECTPAGE,
+    KEY_SQL_UPDATEPROJECTPAGE,
+    KEY_SQL_QUERYPROJECTPAGE,
+    KEY_SQL_INSERTTASKUSER,
+    KEY_SQL_UPDATETASKUSER,
+    KEY_SQL_QUERYTASKUSER,
+    KEY_SQL_QUERYTASKSTAGE,
+    KEY_SQL_INSERTTASKSTAGE,
+    KEY_SQL_INSERTTASKDETAIL,
+    KEY_SQL_QUERYTASKDETAIL,
+    KEY_SQL_DELETETASKDETAIL,
+    KEY_SQL_INSERTPROJECTPATH,
+    KEY_SQL_QUERYPROJECTPATH,
+    KEY_SQL_UPDATECOURSETIME,
+    KEY_SQL_QUERYMUBANCOURSE,
+    KEY_SQL_UPDATECOURSESTATUS,
+    KEY_SQL_QUERYUPLOADCOUNT,
 };
 
 // The distinct placeholder numbers of a statement text (%1..%99; "%Y" and "%%" are none).
@@ -95,7 +89,6 @@ private slots:
     void everyCodeHasItsRow_data();
     void everyCodeHasItsRow();
     void noOtherCodeHasARow();
-    void readsNameAParserWritesNone();
     void everyPlaceholderHasAValue_data();
     void everyPlaceholderHasAValue();
 };
@@ -104,12 +97,11 @@ void TestRequestTable::everyCodeHasItsRow_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<struSqlParam>("param");
-    QTest::addColumn<QString>("parser");
-    for (const Expected &e : kCodes) {
+    for (const int code : kCodes) {
         struSqlParam p;
-        if (e.code == KEY_SQL_QUERYMEDIADISTINCT)
+        if (code == KEY_SQL_QUERYMEDIADISTINCT)
             p.strParam1 = QStringLiteral("kw_name");   // its rows are chosen by the column name
-        QTest::newRow(QByteArray::number(e.code).constData()) << e.code << p << QString::fromLatin1(e.parser);
+        QTest::newRow(QByteArray::number(code).constData()) << code << p;
     }
 }
 
@@ -117,31 +109,19 @@ void TestRequestTable::everyCodeHasItsRow()
 {
     QFETCH(int, code);
     QFETCH(struSqlParam, param);
-    QFETCH(QString, parser);
 
     const RequestTable::Row *row = RequestTable::find(code, param);
     QVERIFY(row);
     QCOMPARE(row->code, code);
-    QCOMPARE(QString::fromLatin1(row->parser), parser);
     QVERIFY(!RequestTable::statement(code, param).sql.isEmpty());
 }
 
 void TestRequestTable::noOtherCodeHasARow()
 {
-    QSet<int> expected;
-    for (const Expected &e : kCodes)
-        expected.insert(e.code);
+    const QSet<int> expected(std::begin(kCodes), std::end(kCodes));
     const QList<int> codes = RequestTable::codes();
     QCOMPARE(codes.size(), int(std::size(kCodes)));
     QCOMPARE(QSet<int>(codes.begin(), codes.end()), expected);
-}
-
-void TestRequestTable::readsNameAParserWritesNone()
-{
-    for (const RequestTable::Row &row : RequestTable::rows()) {
-        const bool read = row.kind == RequestTable::Kind::Select;
-        QVERIFY2(read == (row.parser != nullptr), QByteArray::number(row.code).constData());
-    }
 }
 
 void TestRequestTable::everyPlaceholderHasAValue_data()

@@ -245,34 +245,22 @@ QString markersBack(const QString &content)
 QString iconsBack(const QString &content)
 {
     static const QString imgOpen = QStringLiteral("<img");
-    QString out;
-    int from = 0;
-    int search = 0;
-    for (;;) {
-        const int s = content.indexOf(imgOpen, search);
-        if (s < 0)
-            break;
+    return MarkupScan::splice(content, imgOpen, [&content](int s, int) {
         int tagEnd = -1;
         const QVector<MarkupScan::Attribute> attributes = MarkupScan::tagAttributes(content, s, &tagEnd);
         if (tagEnd < 0)
-            break;
-        search = tagEnd;
+            return MarkupScan::Cut::stop();
         const QString source = MarkupScan::attributeValue(attributes, QStringLiteral("src"));
         const QString name = MarkupScan::attributeValue(attributes, QStringLiteral("data-name"));
         if (name.isNull() || !source.startsWith(QLatin1String("images/")) || !source.endsWith(QLatin1String(".png")))
-            continue;
+            return MarkupScan::Cut::skip(tagEnd);
         const QString key = source.mid(7, source.size() - 11);
         int number = 0;
         if (!plainKey(key) || !plainNumber(name, &number))
-            continue;
-        out += content.midRef(from, s - from);
-        out += PinXiConversion::imageHtml(PinXiConversion::iconPicture(key), number);
-        from = tagEnd;
-    }
-    if (from == 0)
-        return content;
-    out += content.midRef(from);
-    return out;
+            return MarkupScan::Cut::skip(tagEnd);
+        return MarkupScan::Cut::replace(s, tagEnd,
+                                        PinXiConversion::imageHtml(PinXiConversion::iconPicture(key), number));
+    });
 }
 
 } // namespace

@@ -85,28 +85,14 @@ void readEntries(const DataValue &list, QList<struTanKuangInfo> &out, QStringLis
 // Removes from each "font-family:" standing in a tag through its ";".
 QString withoutFontFamilies(const QString &html)
 {
-    static const QString family = QStringLiteral("font-family:");
-    QString out;
-    out.reserve(html.size());
-    MarkupScan::TagState tags(html);
-    int from = 0;
-    int search = 1;
-    for (;;) {
-        const int at = html.indexOf(family, search);
-        if (at < 0)
-            break;
-        const int semi = html.indexOf(QLatin1Char(';'), at);
-        if (!tags.inside(at) || semi < 0) {
-            if (semi < 0)
-                break;   // an unended declaration ends the clean-up
-            search = at + 1;
-            continue;
-        }
-        out += html.midRef(from, at - from);
-        from = search = semi + 1;
-    }
-    out += html.midRef(from);
-    return out;
+    return MarkupScan::splice(
+        html, QStringLiteral("font-family:"),
+        [&html](int at, int) {
+            const int semi = html.indexOf(QLatin1Char(';'), at);
+            // an unended declaration ends the clean-up
+            return semi < 0 ? MarkupScan::Cut::stop() : MarkupScan::Cut::replace(at, semi + 1, QString());
+        },
+        MarkupScan::Where::InTags);
 }
 
 } // namespace
