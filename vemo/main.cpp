@@ -1,7 +1,6 @@
 #include "application.h"
 #include "browserlibrary.h"
 #include "filereplace.h"
-#include "fontsubstitution.h"
 #include "vemocefapp.h"
 #include "vemocefviewa.h"
 #include "programfiles.h"
@@ -30,11 +29,8 @@ void swapInNewUpdater()
 
 int main(int argc, char *argv[])
 {
-    // The font configuration is read on a thread while the application object is made. The
-    // audio watcher comes later, from the shown main window: loading the sound library now
+    // The audio watcher comes later, from the shown main window: loading the sound library now
     // would hold up the loading of the platform's plugins.
-    FontSubstitution::prepare();
-
     BrowserLibrary::enableHighDpiSupport();
     // A helper process of the browser returns here with the library's exit code.
     auto cefApp = std::make_shared<VEMOCefApp>();

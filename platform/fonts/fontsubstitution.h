@@ -17,11 +17,7 @@ public:
     // The fonts they are mapped to, best first (Debian's fonts-wqy-microhei: the characters one em
     // wide, Latin letters about as wide as the forms' font).
     static QStringList substitutes();
-    // Starts reading the system's font configuration on a thread of its own, so that it is
-    // read by the time install() and the first text need it. May come before the application
-    // object; without it install() reads the configuration itself.
-    static void prepare();
     // Maps every form family to the substitutes; needs an application object (QtGui).
-    // Does nothing where the form font itself is installed. Waits for prepare()'s reading.
+    // Does nothing where the form font itself is installed, nor when called again.
     static void install();
 };

@@ -73,8 +73,7 @@ Application::Application(int &argc, char **argv)
 
     connect(this, &QCoreApplication::aboutToQuit, this, &Application::onAboutToQuit);
 
-    // Last, as nothing before needs a font: a font configuration read ahead on its thread
-    // (FontSubstitution::prepare) has had the most time.
+    // Before any widget asks for the forms' font.
     FontSubstitution::install();
     // Meanwhile the image format plugins are loaded on a thread: the first picture read
     // (the shadow of the main window) would otherwise load every one of them first.

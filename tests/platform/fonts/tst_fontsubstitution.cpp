@@ -1,21 +1,30 @@
 #include "fontsubstitution.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QtTest>
 
-// The font configuration read ahead on its thread, before the application object as vemo
-// does it: install() waits for it and maps the forms' font as without it.
+namespace {
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+} // namespace
+
+// Every program calls install() at its start; a second call must be harmless.
 class TestFontSubstitution : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
+        const int threads = threadCount();
         FontSubstitution::install();
-        // A second call only waits for nothing.
+        // A second call changes nothing and, like the first, leaves no thread behind.
         FontSubstitution::install();
+        QCOMPARE(threadCount(), threads);
     }
 
     void formFamilyIsMapped_data()
@@ -52,8 +61,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    FontSubstitution::prepare();
-    FontSubstitution::prepare();
     QGuiApplication app(argc, argv);
     TestFontSubstitution test;
     QTEST_SET_MAIN_SOURCE_PATH
