@@ -19,6 +19,7 @@
 #include "pageeditorcontract.h"
 
 #include "picturefixture.h"
+#include "picturelabel.h"
 
 using namespace PictureFixture;
 
@@ -238,7 +239,7 @@ private slots:
         // The empty card is not shown again.
         QCOMPARE(pictures.cards().size(), 1);
         QLabel *picture = child<QLabel>(pictures.cards().first(), "label_shangchuan_");
-        QVERIFY2(picture->styleSheet().contains(images + "a.png"), qPrintable(picture->styleSheet()));
+        QVERIFY2(PictureLabel::styleSheet(picture).contains(images + "a.png"), qPrintable(PictureLabel::styleSheet(picture)));
         const QString copy = course.columnFolder() + folder + "3001/" + folder + "/js/copy.js";
         pictures.setTuPianValue(copy);
         QCOMPARE(readFile(copy), head + "{title:\"动物\",img:\"a.png\",name:\"小猫\"},],}");
@@ -265,7 +266,7 @@ private slots:
         const QString images = course.columnFolder() + "imgslide3001/imgShow/images/";
         pictures.importFileSucceed(images + "b.png", "b.png");
         pictures.addTuPianWidget(MediaAnswer::TuPian{QString(), "c.png", QString()});
-        QVERIFY(child<QLabel>(card, "label_shangchuan_")->styleSheet().contains(images + "b.png"));
+        QVERIFY(PictureLabel::styleSheet(child<QLabel>(card, "label_shangchuan_")).contains(images + "b.png"));
         child<QTextEdit>(card, "textEdit_leixing_")->setPlainText("花(huā)\n<b>");
         child<QTextEdit>(card, "textEdit_mingcheng_")->setPlainText("名\"字'");
         QVERIFY(pictures.save("tupian1", file));

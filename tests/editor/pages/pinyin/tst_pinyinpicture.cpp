@@ -99,7 +99,7 @@ private slots:
         again.load("pinyin", page.dataFile());
         QCOMPARE(again.cards().size(), 2);
         QCOMPARE(inCard<QLineEdit>(again.cards().at(0), "lineEdit_pinyin_1_")->text(), QStringLiteral("ba"));
-        QVERIFY(inCard<QLabel>(again.cards().at(0), "label_tupian_")->styleSheet().contains(page.folder() + "images/a.png"));
+        QVERIFY(PictureLabel::styleSheet(inCard<QLabel>(again.cards().at(0), "label_tupian_")).contains(page.folder() + "images/a.png"));
         const int backups = PageDataFile::backups(page.dataFile()).size();
         QVERIFY(again.save("pinyin", page.dataFile()));
         QCOMPARE(page.text(), form);
@@ -134,10 +134,10 @@ private slots:
         QVERIFY(page.write("pData = [{img:\"../../x.png\",py:[\"o\"]},{img:\"ok.png\",py:[\"e\"]},]"));
         CPinYinDialog editor;
         editor.load("pinyin", page.dataFile());
-        const QString upStyle = inCard<QLabel>(editor.cards().at(0), "label_tupian_")->styleSheet();
+        const QString upStyle = PictureLabel::styleSheet(inCard<QLabel>(editor.cards().at(0), "label_tupian_"));
         QVERIFY(upStyle.contains("upload_image_no_border"));
         QVERIFY(!upStyle.contains("x.png"));
-        QVERIFY(inCard<QLabel>(editor.cards().at(1), "label_tupian_")->styleSheet().contains(page.folder() + "images/ok.png"));
+        QVERIFY(PictureLabel::styleSheet(inCard<QLabel>(editor.cards().at(1), "label_tupian_")).contains(page.folder() + "images/ok.png"));
     }
 
     // A card's picture made by another program: nothing from outside the page is shown or read,
