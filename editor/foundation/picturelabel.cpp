@@ -105,10 +105,16 @@ Qt::Alignment imagePosition(const QString &sheet)
 } // namespace
 
 PictureLabel::PictureLabel(QWidget *label)
-    : QObject(label)
+    : QWidget(label)
     , m_label(label)
 {
-    label->installEventFilter(this);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // Larger than any label, clipped by it: the label's size is read when painting, so no
+    // watch on its resizes is needed.
+    setGeometry(0, 0, 1 << 14, 1 << 14);
+    lower();
+    show();
 }
 
 PictureLabel *PictureLabel::of(const QWidget *label)
@@ -154,6 +160,7 @@ void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet)
     picture->m_error.clear();
     label->setStyleSheet(applied);
     label->update();
+    picture->update();
 }
 
 QString PictureLabel::styleSheet(const QWidget *label)
@@ -187,32 +194,26 @@ bool PictureLabel::wearing() const
     return !m_applied.isEmpty() && m_label->styleSheet() == m_applied;
 }
 
-bool PictureLabel::eventFilter(QObject *watched, QEvent *event)
+bool PictureLabel::event(QEvent *event)
 {
-    if (watched != m_label)
-        return false;
     if (event->type() == QEvent::StyleChange && !wearing()) {
         // The label was given another look by other means: the picture is no longer its.
         m_applied.clear();
         m_original.clear();
         m_path.clear();
         m_image = QImage();
-        return false;
     }
-    if (event->type() != QEvent::Paint || !wearing() || m_path.isEmpty())
-        return false;
-    // The label paints its look first; the picture goes on top, where the sheet would put it.
-    static_cast<QObject *>(m_label)->event(event);
-    paint();
-    return true;
+    return QWidget::event(event);
 }
 
-void PictureLabel::paint()
+void PictureLabel::paintEvent(QPaintEvent *)
 {
+    if (!wearing() || m_path.isEmpty())
+        return;
     const QRect area = m_stretch ? m_label->rect() : m_label->contentsRect();
     if (area.isEmpty())
         return;
-    const qreal ratio = m_label->devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
     const QSize needed = (QSizeF(area.size()) * ratio).toSize();
     if (m_error.isEmpty() && (m_image.isNull() || needed.width() > m_decodedFor.width() || needed.height() > m_decodedFor.height()))
         decode(needed);
@@ -226,7 +227,7 @@ void PictureLabel::paint()
             shown = shown.scaled(area.size(), Qt::KeepAspectRatio);
         target = QStyle::alignedRect(m_label->layoutDirection(), m_alignment, shown, area);
     }
-    QPainter painter(m_label);
+    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_image);
 }

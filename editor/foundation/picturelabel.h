@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <QObject>
+#include <QWidget>
 #include <QSize>
 #include <QString>
-
-class QWidget;
 
 // Shows a picture that a page, a course or the server names on a label whose look is a style
 // sheet. The style sheet engine would read a file named in url() by the name, whole and on the
@@ -18,7 +16,11 @@ class QWidget;
 // contents where "image-position" says (centred by default), as the style sheet would.
 // styleSheet() gives back the sheet as it was set, so that the file name can still be read
 // from it and a look compared with it.
-class PictureLabel : public QObject
+//
+// The picture is painted by a child of the label that mouse events pass through, so that nothing
+// is added to the label's own event filters (a filter added while the label's filters run, as
+// when a click on the label brings a new picture, would make Qt call the running one again).
+class PictureLabel : public QWidget
 {
     Q_OBJECT
 
@@ -36,13 +38,13 @@ public:
     static QString urlIn(const QString &styleSheet);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     explicit PictureLabel(QWidget *label);
     static PictureLabel *of(const QWidget *label);
     bool wearing() const;
-    void paint();
     void decode(const QSize &size);
 
     QWidget *m_label;
