@@ -495,7 +495,7 @@ private slots:
         QVERIFY(radical.save("ppbs", file));
         QCOMPARE(readFile(file), QByteArray("bsData={img:\"my_upload_image.png\"}"));
         radical.load("ppbs", file);
-        QVERIFY(radical.findChild<QWidget *>("label_upload_image")->styleSheet().contains(images + "my_upload_image.png"));
+        QVERIFY(PictureLabel::styleSheet(radical.findChild<QWidget *>("label_upload_image")).contains(images + "my_upload_image.png"));
         // Removing it deletes the file at once; the next save writes no picture.
         press(radical.findChild<QWidget *>("label_delete_upload_image"));
         QVERIFY(!QFileInfo::exists(images + "my_upload_image.png"));
