@@ -524,7 +524,7 @@ private slots:
         radical.load("ppbs", file);
         // Kept for the file as it stands, not shown.
         QCOMPARE(radical.pictureName(), img);
-        QVERIFY(!radical.findChild<QWidget *>("label_upload_image")->styleSheet().contains("/x"));
+        QVERIFY(!PictureLabel::styleSheet(radical.findChild<QWidget *>("label_upload_image")).contains("/x"));
         QCOMPARE(radical.save("ppbs", file), true);
         QCOMPARE(readFile(file), QString("bsData={img:\"%1\"}").arg(img).toUtf8());
         // The delete click takes the name from the page and removes nothing outside it.

@@ -372,7 +372,7 @@ private slots:
         QVERIFY(open("pingjiadan"));
         QCOMPARE(readFile(dataFile("ppbs")), QByteArray("bsData={img:\"kou.png\"}"));
         QVERIFY(open("ppbs"));
-        QVERIFY(radical->findChild<QWidget *>("label_upload_image")->styleSheet().contains(folder("ppbs") + "images/kou.png"));
+        QVERIFY(PictureLabel::styleSheet(radical->findChild<QWidget *>("label_upload_image")).contains(folder("ppbs") + "images/kou.png"));
     }
 
     void mobilePagesThroughTheWindow()
