@@ -14,6 +14,7 @@
 #include "qftptool.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
+#include "picturelabel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -198,7 +199,7 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
     } else {
         const QString path = ProjectCourseRecord::projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
         qDebug() << "strPicPath:" << path;
-        ui->label_upload_image->setStyleSheet(QStringLiteral("border-image: ") + ProjectCourseRecord::styleUrl(path)
+        PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("border-image: ") + ProjectCourseRecord::styleUrl(path)
                                               + QLatin1Char(';'));
         m_strRecordCover = course.pic;
     }

@@ -16,6 +16,7 @@
 #include "projectcourserecord.h"
 #include "qftptool.h"
 #include "servicesettings.h"
+#include "picturelabel.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,7 +262,7 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
     ControlRole::set(picture, QStringLiteral("cover"), id);
     picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     picture->setMinimumSize(106, 136);
-    picture->setStyleSheet(cachedCoverStyle(course, QString()));
+    PictureLabel::setStyleSheet(picture, cachedCoverStyle(course, QString()));
     grid->addWidget(picture, 0, 1, 4, 1);
 
     auto *one = new QWidget(frame);
@@ -425,7 +426,7 @@ void CDzsCourseLayoutDialog::replaceProjectInfoSlot()
                 if (!PictureFile::isPicture(path))
                     path = ProjectCourseRecord::coverCachePath(c.project_id, c.pic);
             }
-            label->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-image:")
+            PictureLabel::setStyleSheet(label, QStringLiteral("border:1px solid #dcdcdc;border-image:")
                                  + ProjectCourseRecord::styleUrl(path) + QLatin1Char(';'));
         } else if (action == QLatin1String("title")) {
             if (auto *elided = qobject_cast<ElidedLabel *>(label))
@@ -478,7 +479,7 @@ void CDzsCourseLayoutDialog::refreshCoursePics()
             const int projectId = ControlRole::rowNumber(label);
             for (const struProjectCourse &course : qAsConst(m_courseList)) {
                 if (course.project_id == projectId) {
-                    label->setStyleSheet(cachedCoverStyle(course, QString()));
+                    PictureLabel::setStyleSheet(label, cachedCoverStyle(course, QString()));
                     break;
                 }
             }

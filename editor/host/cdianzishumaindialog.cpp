@@ -37,6 +37,7 @@
 #include "stripediting.h"
 #include "texttools.h"
 #include "webviewdialog.h"
+#include "picturelabel.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -134,7 +135,7 @@ void CDianZiShuMainDialog::initCurrentCourse()
     m_bShowFirst = false;
     curKeWenNeiRongInfo = struKeWenNeiRongInfo();
 
-    ui->label_ce_tupian->setStyleSheet(CourseOpener::backgroundStyleSheet());
+    PictureLabel::setStyleSheet(ui->label_ce_tupian, CourseOpener::backgroundStyleSheet());
     const bool leader = CourseOpener::signedInUserLeadsCourse();
     ui->label_manager_tijiao->setStyleSheet(CourseOpener::managerUploadStyleSheet(leader));
     ui->label_import_data->setCursor(leader ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -444,7 +445,7 @@ void CDianZiShuMainDialog::addBlockTuPianToEdit(const QString &strResourceMuBan)
 
 void CDianZiShuMainDialog::setBackgroundLabel()
 {
-    ui->label_ce_tupian->setStyleSheet(QStringLiteral("#label_ce_tupian{image: url(") + m_strImportFilePath
+    PictureLabel::setStyleSheet(ui->label_ce_tupian, QStringLiteral("#label_ce_tupian{image: url(") + m_strImportFilePath
                                        + QStringLiteral(")}"));
     ui->label_ce_tupian->setText(QString());
 }

@@ -1,5 +1,6 @@
 #include "cyulanpicturedialog.h"
 #include "ui_cyulanpicturedialog.h"
+#include "picturelabel.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -26,7 +27,7 @@ CYuLanPictureDialog::~CYuLanPictureDialog()
 void CYuLanPictureDialog::setPicture(const QString &path)
 {
     m_picture = path;
-    ui->label_picture->setStyleSheet(QStringLiteral("border-image: url(") + path + QStringLiteral(");"));
+    PictureLabel::setStyleSheet(ui->label_picture, QStringLiteral("border-image: url(") + path + QStringLiteral(");"));
 }
 
 void CYuLanPictureDialog::on_pushButton_clicked()

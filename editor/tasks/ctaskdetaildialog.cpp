@@ -11,6 +11,7 @@
 #include "taskdialoghooks.h"
 #include "taskreplies.h"
 #include "tasksresources.h"
+#include "picturelabel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -168,7 +169,7 @@ void CTaskDetailDialog::addDetailInfo(const struTaskDetail &detail)
                 auto *picture = new QLabel;
                 picture->setObjectName(QStringLiteral("label_tupian_") + suffix);
                 picture->setFixedSize(54, 52);
-                picture->setStyleSheet(QStringLiteral("border-image:") + TaskDetailThread::styleUrl(folder + name)
+                PictureLabel::setStyleSheet(picture, QStringLiteral("border-image:") + TaskDetailThread::styleUrl(folder + name)
                                        + QLatin1Char(';'));
                 line->insertWidget(0, picture);
             }
@@ -256,7 +257,7 @@ void CTaskDetailDialog::addUploadTuPian(const QString &strPath)
     auto *picture = new QLabel(item);
     picture->setObjectName(QStringLiteral("label_upload_tupian_") + suffix);
     picture->setGeometry(1, 2, 54, 52);
-    picture->setStyleSheet(QStringLiteral("border-image:") + TaskDetailThread::styleUrl(strPath));
+    PictureLabel::setStyleSheet(picture, QStringLiteral("border-image:") + TaskDetailThread::styleUrl(strPath));
     picture->setProperty(kPicturePath, strPath);
     auto *remove = new QLabel(item);
     const QString removeName = QStringLiteral("label_delete_upload_tupian_") + suffix;

@@ -7,6 +7,7 @@
 #include "flowlayout.h"
 #include "pagedatafile.h"
 #include "pagelayouttools.h"
+#include "picturelabel.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -265,7 +266,7 @@ void CLianYiLianDialog::showPicture(const QString &path, const QString &name)
         ui->label_delete_upload_tupian->hide();
         return;
     }
-    ui->label_upload_tupian->setStyleSheet(QStringLiteral("image: url(%1);").arg(path));
+    PictureLabel::setStyleSheet(ui->label_upload_tupian, QStringLiteral("image: url(%1);").arg(path));
     ui->label_upload_tupian->setText(QString());
     ui->label_delete_upload_tupian->installEventFilter(this);
     ui->label_delete_upload_tupian->show();

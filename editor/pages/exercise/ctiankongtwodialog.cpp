@@ -10,6 +10,7 @@
 #include "pagetextconverter.h"
 #include "popupmark.h"
 #include "tankuanglist.h"
+#include "picturelabel.h"
 #include "tooltextfocus.h"
 
 #include <QDebug>
@@ -276,7 +277,7 @@ void CTianKongTwoDialog::importFileSucceed(QString filePath, QString fileName)
 {
     Q_UNUSED(fileName);
     strBgImage = filePath;
-    ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(filePath));
+    PictureLabel::setStyleSheet(ui->label_upload, QStringLiteral("border-image: url(%1);border-radius:0px;").arg(filePath));
     ui->label_delete_upload->setStyleSheet(QStringLiteral(
         "QLabel{image: url(:/main/resource/image/main/close image_n.png);}QLabel:hover{image: "
         "url(:/main/resource/image/main/close image_s.png);border-radius:0px;}"));

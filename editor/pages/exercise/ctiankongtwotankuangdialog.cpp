@@ -8,6 +8,7 @@
 #include "exerciseresources.h"
 #include "popuplook.h"
 #include "tankuanglist.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QDir>
@@ -69,7 +70,7 @@ void CTianKongTwoTanKuangDialog::showPicture(const QString &name)
         ui->label_delete_tupian->hide();
         return;
     }
-    ui->label_tupian_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;")
+    PictureLabel::setStyleSheet(ui->label_tupian_upload, QStringLiteral("border-image: url(%1);border-radius:0px;")
                                                .arg(pictureFolder() + name));
     ui->label_delete_tupian->setStyleSheet(QLatin1String(kDeleteShown));
     ui->label_delete_tupian->show();

@@ -40,6 +40,7 @@
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
+#include "picturelabel.h"
 
 #include <sys/stat.h>
 
@@ -239,7 +240,7 @@ void TestCourses::coverNamesInStyleSheetsArePlain()
     struProjectCourse c = course(7);
     c.pic = pic;
     list.addCourseCard(c, 0);
-    const QString style = list.findChild<QLabel *>("label_tupian_7")->styleSheet();
+    const QString style = PictureLabel::styleSheet(list.findChild<QLabel *>("label_tupian_7"));
     QCOMPARE(style.contains("/work/project_pic/7/"), plain);
     QCOMPARE(style.contains("sorla_dafult.png"), !plain);
 }

@@ -29,6 +29,7 @@
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
 #include "xmlsettings.h"
+#include "picturelabel.h"
 
 using namespace StandinWeb;
 
@@ -181,7 +182,7 @@ void TestCoursesStandin::demoTeacherPagesThroughTwentyFiveCourses()
     QVERIFY(QFileInfo::exists(cached));
     QCOMPARE(QImage(cached).size(), QSize(106, 136));
     auto *cover = list->findChild<QLabel *>("label_tupian_5001");
-    QVERIFY(cover->styleSheet().contains(cached));
+    QVERIFY(PictureLabel::styleSheet(cover).contains(cached));
 }
 
 void TestCoursesStandin::searchTextWithWildcardsMatchesLiterally()

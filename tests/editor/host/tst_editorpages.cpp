@@ -11,6 +11,7 @@
 #include "mediatargettable.h"
 #include "pagetemplates.h"
 #include "texttools.h"
+#include "picturelabel.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -411,7 +412,7 @@ private slots:
         Window::press(f.child("label_ce_tupian"));
         const QString target = f.project + "/vemoyw/images/背景.png";
         QCOMPARE(HostFixture::readFile(target), QByteArray("background"));
-        QVERIFY(f.child("label_ce_tupian")->styleSheet().contains(target));
+        QVERIFY(PictureLabel::styleSheet(f.child("label_ce_tupian")).contains(target));
         QVERIFY(HostFixture::readFile(f.project + "/vemoyw/js/json.js").contains("背景.png"));
     }
 

@@ -9,6 +9,7 @@
 #include "standinfixture.h"
 
 #include "mediafilecopy.h"
+#include "picturelabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,7 +181,7 @@ private slots:
 
         const QString target = f.project + "/vemoyw/html/1001/2001/line3001/line/images/田野.png";
         QCOMPARE(readFile(target), readFile(server(kList) + "田野.png"));
-        QVERIFY(editor->findChild<QWidget *>("label_upload_tupian")->styleSheet().contains(target));
+        QVERIFY(PictureLabel::styleSheet(editor->findChild<QWidget *>("label_upload_tupian")).contains(target));
         Window::press(f.child("label_baocun"));
         QVERIFY(readFile(f.dataFile(0)).contains("田野.png"));
     }
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(QFileInfo::exists(mirror(list) + "背景图一.png"));
         const QString target = f.project + "/vemoyw/images/背景图二.jpg";
         QCOMPARE(readFile(target), readFile(server(list) + "背景图二.jpg"));
-        QVERIFY(f.child("label_ce_tupian")->styleSheet().contains(target));
+        QVERIFY(PictureLabel::styleSheet(f.child("label_ce_tupian")).contains(target));
         QVERIFY(readFile(f.project + "/vemoyw/js/json.js").contains("背景图二.jpg"));
     }
 
@@ -455,7 +456,7 @@ private slots:
         CImportResourceDialog::setFileChooser({});
         const QString target = f.project + "/vemoyw/html/1001/2001/line3001/line/images/我的图.png";
         QCOMPARE(readFile(target), readFile(source));
-        QVERIFY(editor->findChild<QWidget *>("label_upload_tupian")->styleSheet().contains(target));
+        QVERIFY(PictureLabel::styleSheet(editor->findChild<QWidget *>("label_upload_tupian")).contains(target));
     }
 
     // What a teacher sees: the dialog with the tiles of the library, grabbed into a picture

@@ -24,6 +24,7 @@
 #include "taskdialoghooks.h"
 #include "ui_ctaskdetaildialog.h"
 #include "ui_ctaskzhipaidialog.h"
+#include "picturelabel.h"
 
 using namespace TaskFixture;
 
@@ -526,8 +527,8 @@ void TestTasks::remarkPicturesInReverseOrder()
     auto *line = qobject_cast<QHBoxLayout *>(pictures->layout());
     QCOMPARE(line->count(), 3);   // two pictures and the spacer
     const QString folder = QDir::currentPath() + "/work/project_detail/77/";
-    QCOMPARE(line->itemAt(0)->widget()->styleSheet(), "border-image:url(\"" + folder + "b.png\");");
-    QCOMPARE(line->itemAt(1)->widget()->styleSheet(), "border-image:url(\"" + folder + "a.png\");");
+    QCOMPARE(PictureLabel::styleSheet(line->itemAt(0)->widget()), "border-image:url(\"" + folder + "b.png\");");
+    QCOMPARE(PictureLabel::styleSheet(line->itemAt(1)->widget()), "border-image:url(\"" + folder + "a.png\");");
     QVERIFY(!childLabel(row, "label_content_"));
     QVERIFY(row->minimumHeight() >= 60);
 }
@@ -566,7 +567,7 @@ void TestTasks::pickingPictures()
     // Removing one brings it back; its copy stays in the folder.
     QLabel *remove = nullptr;
     for (QLabel *picture : dialog.findChildren<QLabel *>(QRegularExpression("^label_upload_tupian_"))) {
-        if (picture->styleSheet().contains(folder + "p1.png"))
+        if (PictureLabel::styleSheet(picture).contains(folder + "p1.png"))
             remove = childLabel(picture->parentWidget(), "label_delete_upload_tupian_");
     }
     QVERIFY(remove);

@@ -28,6 +28,7 @@
 #include "taskfixture.h"
 #include "ui_ctaskdetaildialog.h"
 #include "ui_ctaskzhipaidialog.h"
+#include "picturelabel.h"
 
 using namespace StandinWeb;
 using namespace TaskFixture;
@@ -437,8 +438,8 @@ void TestTasksStandin::threadShowsNewestFirst()
     QCOMPARE(pictures.size(), 2);
     auto *line = rows.at(1)->findChildren<QHBoxLayout *>().value(0);
     QVERIFY(line);
-    QVERIFY(line->itemAt(0)->widget()->styleSheet().contains("tu2.png"));
-    QVERIFY(line->itemAt(1)->widget()->styleSheet().contains("tu1.png"));
+    QVERIFY(PictureLabel::styleSheet(line->itemAt(0)->widget()).contains("tu2.png"));
+    QVERIFY(PictureLabel::styleSheet(line->itemAt(1)->widget()).contains("tu1.png"));
 
     // Reopening shows each row once.
     dialog.InitDialog();

@@ -1,6 +1,7 @@
 #include "popuppicture.h"
 
 #include "articlefiles.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ void PopupPicture::show(const QString &name)
         return;
     }
     qDebug() << "strImgPath:" << path;
-    m_upload->setStyleSheet(m_shownLook.arg(path));
+    PictureLabel::setStyleSheet(m_upload, m_shownLook.arg(path));
     m_remove->setStyleSheet(kDeleteLook);
     m_remove->show();
     m_remove->installEventFilter(m_filter);
@@ -65,7 +66,7 @@ bool PopupPicture::accept(const QString &filePath)
     if (filePath.isEmpty() || ArticleFiles::pictureIn(folder(), name) != filePath)
         return false;
     m_name = name;
-    m_upload->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(filePath));
+    PictureLabel::setStyleSheet(m_upload, QStringLiteral("border-image: url(%1);border-radius:0px;").arg(filePath));
     m_remove->setStyleSheet(kDeleteLook);
     m_remove->show();
     m_remove->installEventFilter(m_filter);

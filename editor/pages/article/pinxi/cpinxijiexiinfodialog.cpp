@@ -12,6 +12,7 @@
 #include "mediafilecopy.h"
 #include "pagetextconverter.h"
 #include "popuplook.h"
+#include "picturelabel.h"
 #include "tooltextfocus.h"
 
 #include <QDebug>
@@ -106,7 +107,7 @@ void CPinXiJieXiInfoDialog::showPicture(int n, const QString &name)
         deleteLabel(n)->hide();
         return;
     }
-    pictureLabel(n)->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
+    PictureLabel::setStyleSheet(pictureLabel(n), QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
     deleteLabel(n)->setStyleSheet(kDeleteLook);
     deleteLabel(n)->show();
     deleteLabel(n)->installEventFilter(this);
@@ -199,7 +200,7 @@ void CPinXiJieXiInfoDialog::importFileSucceed(QString strNewPath)
         return;
     }
     m_picture[n] = name;
-    m_currentTuPianLabel->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strNewPath));
+    PictureLabel::setStyleSheet(m_currentTuPianLabel, QStringLiteral("border-image: url(%1);border-radius:0px;").arg(strNewPath));
     m_currentTuPianDeleteLabel->show();
     m_currentTuPianDeleteLabel->installEventFilter(this);
     m_currentTuPianDeleteLabel->setStyleSheet(kDeleteLook);

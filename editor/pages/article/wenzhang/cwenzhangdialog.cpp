@@ -14,6 +14,7 @@
 #include "popupmark.h"
 #include "tooltextfocus.h"
 #include "wenzhangpagefile.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -230,7 +231,7 @@ void CWenZhangDialog::showBackground(const QString &path, const QString &name)
         ui->label_delete_upload->hide();
         return;
     }
-    ui->label_upload->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
+    PictureLabel::setStyleSheet(ui->label_upload, QStringLiteral("border-image:url(%1);border-radius:0px;").arg(path));
     ui->label_delete_upload->setStyleSheet(kDeleteLook);
     ui->label_delete_upload->show();
     ui->label_delete_upload->installEventFilter(this);
@@ -245,7 +246,7 @@ void CWenZhangDialog::importFileSucceed(QString strFilePath)
     }
     m_strBgPath = strFilePath;
     m_strBgImage = name;
-    ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(%1)").arg(strFilePath));
+    PictureLabel::setStyleSheet(ui->label_upload, QStringLiteral("border-image: url(%1)").arg(strFilePath));
     ui->label_upload->setText(QString());
     ui->label_delete_upload->setStyleSheet(kDeleteLook);
     ui->label_delete_upload->show();

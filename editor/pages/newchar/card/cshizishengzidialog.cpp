@@ -16,6 +16,7 @@
 #include "shengzicardfields.h"
 #include "shengzicardcontrols.h"
 #include "shengzicardfile.h"
+#include "picturelabel.h"
 
 #include <QButtonGroup>
 #include <QCompleter>
@@ -528,7 +529,7 @@ void CShiZiShengZiDialog::deleteMedia(QLabel *label, QLabel *deleteLabel, const 
         return;
     QString name = label->text();
     if (label == ui->label_add_tupian)
-        name = ShengZiCardFile::pictureName(label->styleSheet());
+        name = ShengZiCardFile::pictureName(PictureLabel::styleSheet(label));
     NewCharMedia::removeInside(mediaFolder(subFolder), name, strCurProjectPath + QStringLiteral("/vemoyw/html"));
     setMediaEmpty(label, deleteLabel);
 }
@@ -589,7 +590,7 @@ void CShiZiShengZiDialog::importFileSucceed(int iIndex)
     auto *deleteLabel = findChild<QLabel *>(QLatin1String(m->deleteLabel));
     if (tag == QLatin1String("addTupian")) {
         label->setText(QString());
-        label->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(mediaFolder(QStringLiteral("images/")) + m_fileName));
+        PictureLabel::setStyleSheet(label, QStringLiteral("border-image: url(%1);").arg(mediaFolder(QStringLiteral("images/")) + m_fileName));
         deleteLabel->show();
         deleteLabel->installEventFilter(this);
         return;
@@ -733,7 +734,7 @@ void CShiZiShengZiDialog::saveChangeLabelPageInfo(QString strChangeText)
 {
     struShengZiInfo r;
     ShengZiCardFields(ui).read(r);
-    r.tupian = ui->label_add_tupian->styleSheet();
+    r.tupian = PictureLabel::styleSheet(ui->label_add_tupian);
     for (QObject *child : ui->widget_zuci->children()) {
         if (ControlRole::is(child, kZuCi))
             r.zuciList << static_cast<QLineEdit *>(child)->text().trimmed();
@@ -788,7 +789,7 @@ void CShiZiShengZiDialog::setChangeLabelPageInfo(QString strCurrentText)
                 setMediaFilled(m.first, deleteLabel, m.second);
         }
         ui->label_add_tupian->setText(QString());
-        ui->label_add_tupian->setStyleSheet(r.tupian.isEmpty() ? kPictureEmpty : r.tupian);
+        PictureLabel::setStyleSheet(ui->label_add_tupian, r.tupian.isEmpty() ? kPictureEmpty : r.tupian);
         ui->label_upload_pic_delete->setVisible(!r.tupian.isEmpty() && !r.tupian.contains(QLatin1String("upload_image.png")));
         if (ui->label_upload_pic_delete->isVisibleTo(this))
             ui->label_upload_pic_delete->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "newcharmedia.h"
 #include "newchartext.h"
 #include "popuplook.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -108,7 +109,7 @@ void CAddZiCiRenZiDialog::bianJiTableZiCiRenZi(struShengZiZiCi ziciInfo)
     ui->textEdit_jiexi->setPlainText(ziciInfo.strJieXi);
     const QString style = ziciInfo.strTuPian;
     if (!style.isEmpty() && !style.contains(QLatin1String("upload_image.png")) && style.contains(QLatin1Char('/'))) {
-        ui->label_upload_pic->setStyleSheet(style);
+        PictureLabel::setStyleSheet(ui->label_upload_pic, style);
         showDelete(ui->label_upload_delete, true);
     } else {
         setPictureEmpty();
@@ -117,7 +118,7 @@ void CAddZiCiRenZiDialog::bianJiTableZiCiRenZi(struShengZiZiCi ziciInfo)
 
 QString CAddZiCiRenZiDialog::pictureName() const
 {
-    const QString style = ui->label_upload_pic->styleSheet();
+    const QString style = PictureLabel::styleSheet(ui->label_upload_pic);
     if (style.contains(QLatin1String("upload_image.png")))
         return QString();
     const int slash = style.lastIndexOf(QLatin1Char('/'));
@@ -157,7 +158,7 @@ void CAddZiCiRenZiDialog::importFileSucceed(QString strFilePath, QString strFile
     m_strFilePath = strFilePath;
     m_strFileName = strFileName;
     if (g_currentUploadTag == QLatin1String("picture")) {
-        ui->label_upload_pic->setStyleSheet(QStringLiteral("border-image: url(") + strFilePath + QStringLiteral(")"));
+        PictureLabel::setStyleSheet(ui->label_upload_pic, QStringLiteral("border-image: url(") + strFilePath + QStringLiteral(")"));
         showDelete(ui->label_upload_delete, true);
         // A new picture in place of a removed one: the removed one still goes on confirming.
     } else {

@@ -7,6 +7,7 @@
 #include "newcharmedia.h"
 #include "newchartext.h"
 #include "renzitablefile.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -198,7 +199,7 @@ void CZiCiRenZiDialog::setPictureCell(int r, const QString &path, const QString 
     label->setFixedSize(64, 44);
     label->setProperty(kFileNameProperty, fileName);
     if (!path.isEmpty())
-        label->setStyleSheet(QStringLiteral("border-image: url(") + path + QStringLiteral(");image-position:center;"));
+        PictureLabel::setStyleSheet(label, QStringLiteral("border-image: url(") + path + QStringLiteral(");image-position:center;"));
     cell->layout()->addWidget(label);
     ui->tableWidget->setCellWidget(r, PictureColumn, cell);
 }
@@ -366,7 +367,7 @@ bool CZiCiRenZiDialog::eventFilter(QObject *watched, QEvent *event)
             record.strShowText = text(row, ShowTextColumn);
             if (QWidget *cell = t->cellWidget(row, PictureColumn)) {
                 if (auto *picture = cell->findChild<QLabel *>())
-                    record.strTuPian = picture->styleSheet();
+                    record.strTuPian = PictureLabel::styleSheet(picture);
             }
             emit bianJiTableZiCiInfo(record);
             DialogRunner::exec(m_addDialog);

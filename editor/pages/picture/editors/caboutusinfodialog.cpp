@@ -8,6 +8,7 @@
 #include "pagekeytable.h"
 #include "picturemediafiles.h"
 #include "pictureresources.h"
+#include "picturelabel.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -83,7 +84,7 @@ void CAboutUsInfoDialog::showPicture(const QString &path)
     ui->label_upload_delete->show();
     ui->label_upload_delete->installEventFilter(this);
     ui->widget->hide();
-    ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(path)
+    PictureLabel::setStyleSheet(ui->label_upload, QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(path)
                                     + QStringLiteral(");"));
 }
 

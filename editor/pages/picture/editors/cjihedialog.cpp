@@ -11,6 +11,7 @@
 #include "paragraphtext.h"
 #include "picturemediafiles.h"
 #include "pictureresources.h"
+#include "picturelabel.h"
 #include "tooltextfocus.h"
 
 #include <QEvent>
@@ -102,7 +103,7 @@ void CJiHeDialog::addJiHeWidget(struJiHeInfo info)
     picture->setStyleSheet(emptyPictureStyle());
     // Only a bare file name of the page's picture folder is shown; another name is kept as it is.
     if (!info.img.isEmpty() && PictureMediaFiles::isBareName(info.img) && !strImageDir.isEmpty())
-        picture->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;image: url(")
+        PictureLabel::setStyleSheet(picture, QStringLiteral("border:1px solid #dcdcdc;image: url(")
                                + PictureMediaFiles::styleUrl(strImageDir + info.img) + QStringLiteral(");"));
     picture->installEventFilter(this);
     layout->addWidget(picture);
@@ -196,7 +197,7 @@ void CJiHeDialog::importFileSucceed(QString strFilePath, QString strFileName)
         ui->label_delete_yinpin->show();
         ui->label_delete_yinpin->installEventFilter(this);
     } else if (g_currentUploadTag == QLatin1String("addJiHeTuPian") && currentPictureLabel) {
-        currentPictureLabel->setStyleSheet(QStringLiteral("image: url(") + PictureMediaFiles::styleUrl(strFilePath)
+        PictureLabel::setStyleSheet(currentPictureLabel, QStringLiteral("image: url(") + PictureMediaFiles::styleUrl(strFilePath)
                                            + QStringLiteral(")"));
         currentPictureLabel->setText(QString());
         currentPictureLabel->setProperty(kPictureName, strFileName);

@@ -4,6 +4,7 @@
 #include "pianpangbushoupagefile.h"
 #include "picturemediafiles.h"
 #include "pictureresources.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -45,7 +46,7 @@ QString CPianPangBuShouDialog::pictureName() const
 void CPianPangBuShouDialog::showPicture(const QString &name, const QString &path)
 {
     ui->label_upload_image->setProperty(kPictureName, name);
-    ui->label_upload_image->setStyleSheet(
+    PictureLabel::setStyleSheet(ui->label_upload_image, 
         path.isEmpty() ? QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png)")
                        : QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(path) + QStringLiteral(")"));
     ui->label_upload_image->setText(QString());

@@ -13,6 +13,7 @@
 #include "pictureresources.h"
 #include "rowdrag.h"
 #include "teachtargetpagefile.h"
+#include "picturelabel.h"
 #include "tooltextfocus.h"
 
 #include <QAbstractItemView>
@@ -256,7 +257,7 @@ void CTeachTargetDialog::importFileSucceed(QString strImage)
 {
     strImagePath = strImage;
     m_picture = TeachTargetPageFile::storedPicture(QFileInfo(strImage).fileName());
-    ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(strImage)
+    PictureLabel::setStyleSheet(ui->label_upload, QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(strImage)
                                     + QStringLiteral(")"));
     ui->label_upload_delete->show();
     ui->label_upload_delete->installEventFilter(this);
@@ -363,7 +364,7 @@ void CTeachTargetDialog::importTeachTargetValue(QString strJsonDir)
     const QString folder = PictureMediaFiles::folderOf(QStringLiteral("mubiao"), 1);
     if (!name.isEmpty() && !folder.isEmpty()) {
         strImagePath = folder + name;
-        ui->label_upload->setStyleSheet(QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(strImagePath)
+        PictureLabel::setStyleSheet(ui->label_upload, QStringLiteral("border-image: url(") + PictureMediaFiles::styleUrl(strImagePath)
                                         + QStringLiteral(")"));
         ui->label_upload_delete->show();
         ui->label_upload_delete->installEventFilter(this);

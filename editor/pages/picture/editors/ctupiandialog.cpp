@@ -12,6 +12,7 @@
 #include "pictureresources.h"
 #include "tooltextfocus.h"
 #include "tupianpagefile.h"
+#include "picturelabel.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -143,7 +144,7 @@ void CTuPianDialog::addTuPianWidget(struTuPianInfo info)
     // any other name is kept for the file as it stands.
     const QString folder = PictureMediaFiles::folderOf(QStringLiteral("tupian1"), 1);
     if (!info.img.isEmpty() && PictureMediaFiles::isBareName(info.img) && !folder.isEmpty())
-        picture->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;image: url(")
+        PictureLabel::setStyleSheet(picture, QStringLiteral("border:1px solid #dcdcdc;image: url(")
                                + PictureMediaFiles::styleUrl(folder + info.img) + QStringLiteral(");"));
     picture->installEventFilter(this);
 
@@ -233,7 +234,7 @@ void CTuPianDialog::importFileSucceed(QString strFilePath, QString strFileName)
     this->strFileName = strFileName;
     if (!currentPictureLabel)
         return;
-    currentPictureLabel->setStyleSheet(QStringLiteral("image: url(") + PictureMediaFiles::styleUrl(strFilePath)
+    PictureLabel::setStyleSheet(currentPictureLabel, QStringLiteral("image: url(") + PictureMediaFiles::styleUrl(strFilePath)
                                        + QStringLiteral(");border:1px solid #dcdcdc;"));
     currentPictureLabel->setProperty(kPictureName, strFileName);
 }

@@ -8,6 +8,7 @@
 #include "picturemediafiles.h"
 #include "pictureresources.h"
 #include "tupianthreepagefile.h"
+#include "picturelabel.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ void CTuPianThreeDialog::addPicture(const QString &fileName, const QString &path
     picture->setGeometry(0, 9, 119, 119);
     picture->setProperty(kPictureName, fileName);
     if (!path.isEmpty())
-        picture->setStyleSheet(QStringLiteral("border-image:url(") + PictureMediaFiles::styleUrl(path) + QStringLiteral(");"));
+        PictureLabel::setStyleSheet(picture, QStringLiteral("border-image:url(") + PictureMediaFiles::styleUrl(path) + QStringLiteral(");"));
 
     auto *remove = new QLabel(box);
     remove->setObjectName(QStringLiteral("label_delete_tupian_") + id);

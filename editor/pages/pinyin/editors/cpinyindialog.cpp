@@ -8,6 +8,7 @@
 #include "pagemediafiles.h"
 #include "pinyinpagefile.h"
 #include "pinyinresources.h"
+#include "picturelabel.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -97,7 +98,7 @@ void CPinYinDialog::addPinYinWidget(struPinYinInfo info)
     if (!info.img.isEmpty() && MediaFileCopy::isBareFileName(info.img)) {
         const QString folder = PageMediaFiles::folderOf(QStringLiteral("pinyin"), 1);
         if (!folder.isEmpty())
-            picture->setStyleSheet(pictureStyle(folder + info.img));
+            PictureLabel::setStyleSheet(picture, pictureStyle(folder + info.img));
     }
     picture->installEventFilter(this);
 
@@ -183,7 +184,7 @@ void CPinYinDialog::importFileSucceed(QString strFilePath, QString strFileName)
     this->strFileName = strFileName;
     if (!currentPictureLabel)
         return;
-    currentPictureLabel->setStyleSheet(QStringLiteral("image: url(") + strFilePath + QStringLiteral(")"));
+    PictureLabel::setStyleSheet(currentPictureLabel, QStringLiteral("image: url(") + strFilePath + QStringLiteral(")"));
     currentPictureLabel->setText(QString());
     currentPictureLabel->setProperty(kPictureName, strFileName);
 }

@@ -12,6 +12,7 @@
 #include "pinyinlookups.h"
 #include "pinyinresources.h"
 #include "yinbiaopagefile.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -300,7 +301,7 @@ void CYinBiaoDialog::showBackground(const QString &name)
     const bool shown = !name.isEmpty() && MediaFileCopy::isBareFileName(name) && !folder.isEmpty();
     if (shown) {
         qDebug() << "strPath strBg:" << folder + name;
-        ui->label_upload_tupian->setStyleSheet(QStringLiteral("border-image: url(") + folder + name + QStringLiteral(");"));
+        PictureLabel::setStyleSheet(ui->label_upload_tupian, QStringLiteral("border-image: url(") + folder + name + QStringLiteral(");"));
     } else {
         ui->label_upload_tupian->setStyleSheet(emptyBackgroundStyle());
     }
@@ -393,7 +394,7 @@ void CYinBiaoDialog::importFileSucceed(QString strFilePath, QString strFileName)
     const QString tag = g_currentUploadTag;
     if (tag == QLatin1String("addYinBiaoTuPian")) {
         m_backgroundName = strFileName;
-        ui->label_upload_tupian->setStyleSheet(QStringLiteral("border-image: url(") + strFilePath + QStringLiteral(")"));
+        PictureLabel::setStyleSheet(ui->label_upload_tupian, QStringLiteral("border-image: url(") + strFilePath + QStringLiteral(")"));
         ui->label_upload_tupian->setText(QString());
         ui->label_delete_upload_tupian->show();
     } else if (tag == QLatin1String("yinbiaoPic")) {

@@ -4,6 +4,7 @@
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 #include "coursefoldername.h"
+#include "picturelabel.h"
 
 #include <QDebug>
 #include <QFile>
@@ -56,7 +57,7 @@ bool WordMedia::isBareName(const QString &name)
 
 void WordMedia::showPicture(QLabel *label, const QString &path, const QString &name, const QString &look)
 {
-    label->setStyleSheet(look);
+    PictureLabel::setStyleSheet(label, look);
     label->setText(QString());
     label->setProperty(kName, name);
     label->setProperty(kPath, path);

@@ -15,6 +15,7 @@
 #include "exercisefixture.h"
 #include "pageeditorcontract.h"
 #include "scriptdatareader.h"
+#include "picturelabel.h"
 
 using namespace exercisefixture;
 
@@ -226,7 +227,7 @@ private slots:
         again.show();
         shoot(&again, "matching-page");
         QCOMPARE(again.pictureName(), QStringLiteral("p.png"));
-        QVERIFY(child<QLabel>(&again, "label_upload_tupian")->styleSheet().contains(m_pictures + "p.png"));
+        QVERIFY(PictureLabel::styleSheet(child<QLabel>(&again, "label_upload_tupian")).contains(m_pictures + "p.png"));
         QVERIFY(!child<QLabel>(&again, "label_delete_upload_tupian")->isHidden());
 
         // Removing the picture: its file stays while the page still names it, and goes once

@@ -16,6 +16,7 @@
 #include "fillinpagefile.h"
 #include "pageeditorcontract.h"
 #include "scriptdatareader.h"
+#include "picturelabel.h"
 
 using namespace exercisefixture;
 
@@ -334,7 +335,7 @@ private slots:
         inPopup(1, [](CTianKongTwoTanKuangDialog *p) {
             press(child<QLabel>(p, "label_tupian_upload"));
             QCOMPARE(p->pictureName(), QStringLiteral("pic.png"));
-            QVERIFY(child<QLabel>(p, "label_tupian_upload")->styleSheet().contains("/wNull/images/pic.png"));
+            QVERIFY(PictureLabel::styleSheet(child<QLabel>(p, "label_tupian_upload")).contains("/wNull/images/pic.png"));
             p->savePushButtonClick();
         });
         QCOMPARE(readBytes(m_pictures + "pic.png"), QByteArray("old"));

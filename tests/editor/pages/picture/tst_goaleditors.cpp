@@ -9,10 +9,14 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 
+#include "../../hostilepictures.h"
+
 #include "cteachtargetdialog.h"
 #include "cydteachtargetdialog.h"
 #include "czhishijileidialog.h"
 #include "pageeditorcontract.h"
+#include "picturefile.h"
+#include "picturelabel.h"
 #include "teachtargetpagefile.h"
 
 #include "picturefixture.h"
@@ -201,6 +205,38 @@ private slots:
         QVERIFY(goals.save("mubiao", file));
         QVERIFY(readFile(file).endsWith("img:'../imgData/../../x.png'}"));
         QVERIFY(QFileInfo::exists(course.columnFolder() + "mb13001/keWen/x.png"));
+    }
+
+    // A picture of another program under the page's picture name: nothing from outside the
+    // page is shown or read, nothing over the bound decoded, and the page keeps its name.
+    void goalPictureOfAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain picture") << "plain.png";
+        for (const auto &picture : HostilePictures::hostile())
+            QTest::newRow(picture.second) << picture.first;
+    }
+    void goalPictureOfAnotherProgram()
+    {
+        QFETCH(QString, name);
+        Course course;
+        const QString file = course.openPage("mb13001", "/mb1/", "mubiao");
+        const QString pictures = course.columnFolder() + "mb13001/keWen/muBiao/imgData/";
+        const HostilePictures hostile(pictures);
+        QVERIFY(hostile.isValid());
+        QVERIFY(writeFile(file, "mb_data = {img:'../imgData/" + name.toUtf8() + "'}"));
+        CTeachTargetDialog goals;
+        const qint64 before = PictureFile::decodedPixels();
+        goals.load("mubiao", file);
+        auto *label = goals.findChild<QLabel *>("label_upload");
+        QCOMPARE(PictureLabel::fileName(label), pictures + name);
+        const QImage shown = label->grab().toImage();
+        QCOMPARE(HostilePictures::pixelsOf(shown, HostilePictures::forbidden()), 0);
+        const bool plain = name == QLatin1String("plain.png");
+        QCOMPARE(HostilePictures::pixelsOf(shown, HostilePictures::plain()) > shown.width() * shown.height() / 2, plain);
+        QVERIFY(PictureFile::decodedPixels() - before <= (plain ? 40 * 30 : 0));
+        QVERIFY(goals.save("mubiao", file));
+        QVERIFY(readFile(file).endsWith("img:'../imgData/" + name.toUtf8() + "'}"));
     }
 
     // ---- teaching goals (mobile)

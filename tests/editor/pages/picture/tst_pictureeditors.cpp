@@ -19,6 +19,7 @@
 #include "pageeditorcontract.h"
 
 #include "picturefixture.h"
+#include "picturelabel.h"
 
 using namespace PictureFixture;
 
@@ -238,7 +239,7 @@ private slots:
         // The empty card is not shown again.
         QCOMPARE(pictures.cards().size(), 1);
         QLabel *picture = child<QLabel>(pictures.cards().first(), "label_shangchuan_");
-        QVERIFY2(picture->styleSheet().contains(images + "a.png"), qPrintable(picture->styleSheet()));
+        QVERIFY2(PictureLabel::styleSheet(picture).contains(images + "a.png"), qPrintable(PictureLabel::styleSheet(picture)));
         const QString copy = course.columnFolder() + folder + "3001/" + folder + "/js/copy.js";
         pictures.setTuPianValue(copy);
         QCOMPARE(readFile(copy), head + "{title:\"动物\",img:\"a.png\",name:\"小猫\"},],}");
@@ -265,7 +266,7 @@ private slots:
         const QString images = course.columnFolder() + "imgslide3001/imgShow/images/";
         pictures.importFileSucceed(images + "b.png", "b.png");
         pictures.addTuPianWidget(MediaAnswer::TuPian{QString(), "c.png", QString()});
-        QVERIFY(child<QLabel>(card, "label_shangchuan_")->styleSheet().contains(images + "b.png"));
+        QVERIFY(PictureLabel::styleSheet(child<QLabel>(card, "label_shangchuan_")).contains(images + "b.png"));
         child<QTextEdit>(card, "textEdit_leixing_")->setPlainText("花(huā)\n<b>");
         child<QTextEdit>(card, "textEdit_mingcheng_")->setPlainText("名\"字'");
         QVERIFY(pictures.save("tupian1", file));
@@ -494,7 +495,7 @@ private slots:
         QVERIFY(radical.save("ppbs", file));
         QCOMPARE(readFile(file), QByteArray("bsData={img:\"my_upload_image.png\"}"));
         radical.load("ppbs", file);
-        QVERIFY(radical.findChild<QWidget *>("label_upload_image")->styleSheet().contains(images + "my_upload_image.png"));
+        QVERIFY(PictureLabel::styleSheet(radical.findChild<QWidget *>("label_upload_image")).contains(images + "my_upload_image.png"));
         // Removing it deletes the file at once; the next save writes no picture.
         press(radical.findChild<QWidget *>("label_delete_upload_image"));
         QVERIFY(!QFileInfo::exists(images + "my_upload_image.png"));
@@ -523,7 +524,7 @@ private slots:
         radical.load("ppbs", file);
         // Kept for the file as it stands, not shown.
         QCOMPARE(radical.pictureName(), img);
-        QVERIFY(!radical.findChild<QWidget *>("label_upload_image")->styleSheet().contains("/x"));
+        QVERIFY(!PictureLabel::styleSheet(radical.findChild<QWidget *>("label_upload_image")).contains("/x"));
         QCOMPARE(radical.save("ppbs", file), true);
         QCOMPARE(readFile(file), QString("bsData={img:\"%1\"}").arg(img).toUtf8());
         // The delete click takes the name from the page and removes nothing outside it.

@@ -26,6 +26,7 @@
 
 #include "picturecourse.h"
 #include "picturefixture.h"
+#include "picturelabel.h"
 
 using PictureCourse::Page;
 using PictureCourse::Window;
@@ -225,7 +226,7 @@ private slots:
         QCOMPARE(pictures->cards().size(), 3);
         pictures->getTuPianWidget();
         QCOMPARE(pictures->items().first().name, QStringLiteral("小猫(māo)"));
-        QVERIFY(child<QLabel>(pictures->cards().at(1), "label_shangchuan_")->styleSheet().contains(images + "b.png"));
+        QVERIFY(PictureLabel::styleSheet(child<QLabel>(pictures->cards().at(1), "label_shangchuan_")).contains(images + "b.png"));
     }
 
     void truncatedPictureFileIsKept()
@@ -304,7 +305,7 @@ private slots:
         QVERIFY(QFileInfo::exists(folder("jihe") + "songs/intro.mp3"));
         QVERIFY(open("jihe"));
         QCOMPARE(collection->groups().size(), 2);
-        QVERIFY(child<QLabel>(collection->groups().at(1), "label_tupian_")->styleSheet().contains(folder("jihe") + "images/shell.png"));
+        QVERIFY(PictureLabel::styleSheet(child<QLabel>(collection->groups().at(1), "label_tupian_")).contains(folder("jihe") + "images/shell.png"));
     }
 
     void goalsThroughTheWindow()
@@ -371,7 +372,7 @@ private slots:
         QVERIFY(open("pingjiadan"));
         QCOMPARE(readFile(dataFile("ppbs")), QByteArray("bsData={img:\"kou.png\"}"));
         QVERIFY(open("ppbs"));
-        QVERIFY(radical->findChild<QWidget *>("label_upload_image")->styleSheet().contains(folder("ppbs") + "images/kou.png"));
+        QVERIFY(PictureLabel::styleSheet(radical->findChild<QWidget *>("label_upload_image")).contains(folder("ppbs") + "images/kou.png"));
     }
 
     void mobilePagesThroughTheWindow()

@@ -3,9 +3,13 @@
 
 #include "pinyinfixture.h"
 
+#include "../../hostilepictures.h"
+
 #include "cpinyindialog.h"
 #include "pagedatafile.h"
 #include "pageeditorcontract.h"
+#include "picturefile.h"
+#include "picturelabel.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -95,7 +99,7 @@ private slots:
         again.load("pinyin", page.dataFile());
         QCOMPARE(again.cards().size(), 2);
         QCOMPARE(inCard<QLineEdit>(again.cards().at(0), "lineEdit_pinyin_1_")->text(), QStringLiteral("ba"));
-        QVERIFY(inCard<QLabel>(again.cards().at(0), "label_tupian_")->styleSheet().contains(page.folder() + "images/a.png"));
+        QVERIFY(PictureLabel::styleSheet(inCard<QLabel>(again.cards().at(0), "label_tupian_")).contains(page.folder() + "images/a.png"));
         const int backups = PageDataFile::backups(page.dataFile()).size();
         QVERIFY(again.save("pinyin", page.dataFile()));
         QCOMPARE(page.text(), form);
@@ -130,10 +134,43 @@ private slots:
         QVERIFY(page.write("pData = [{img:\"../../x.png\",py:[\"o\"]},{img:\"ok.png\",py:[\"e\"]},]"));
         CPinYinDialog editor;
         editor.load("pinyin", page.dataFile());
-        const QString upStyle = inCard<QLabel>(editor.cards().at(0), "label_tupian_")->styleSheet();
+        const QString upStyle = PictureLabel::styleSheet(inCard<QLabel>(editor.cards().at(0), "label_tupian_"));
         QVERIFY(upStyle.contains("upload_image_no_border"));
         QVERIFY(!upStyle.contains("x.png"));
-        QVERIFY(inCard<QLabel>(editor.cards().at(1), "label_tupian_")->styleSheet().contains(page.folder() + "images/ok.png"));
+        QVERIFY(PictureLabel::styleSheet(inCard<QLabel>(editor.cards().at(1), "label_tupian_")).contains(page.folder() + "images/ok.png"));
+    }
+
+    // A card's picture made by another program: nothing from outside the page is shown or read,
+    // nothing over the bound decoded; the card keeps its name.
+    void cardPictureOfAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain picture") << "plain.png";
+        for (const auto &picture : HostilePictures::hostile())
+            QTest::newRow(picture.second) << picture.first;
+    }
+    void cardPictureOfAnotherProgram()
+    {
+        QFETCH(QString, name);
+        Page page("pinyin3001", "/pinyin/", 1);
+        const HostilePictures hostile(page.folder() + "images");
+        QVERIFY(hostile.isValid());
+        const QString text = "pData = [{img:\"" + name + "\",py:[\"o\"]},]";
+        QVERIFY(page.write(text));
+        CPinYinDialog editor;
+        const qint64 before = PictureFile::decodedPixels();
+        editor.load("pinyin", page.dataFile());
+        QLabel *label = inCard<QLabel>(editor.cards().at(0), "label_tupian_");
+        QCOMPARE(PictureLabel::fileName(label), hostile.page(name));
+        const QImage shown = label->grab().toImage();
+        QCOMPARE(HostilePictures::pixelsOf(shown, HostilePictures::forbidden()), 0);
+        const bool plain = name == QLatin1String("plain.png");
+        // Fitted into the card as it is, no larger.
+        QCOMPARE(HostilePictures::pixelsOf(shown, HostilePictures::plain()) > 0, plain);
+        QVERIFY(HostilePictures::pixelsOf(shown, HostilePictures::plain()) <= 40 * 30);
+        QVERIFY(PictureFile::decodedPixels() - before <= (plain ? 40 * 30 : 0));
+        QVERIFY(editor.save("pinyin", page.dataFile()));
+        QCOMPARE(page.text(), text);
     }
 
     void typedHostileSyllablesRoundTrip()

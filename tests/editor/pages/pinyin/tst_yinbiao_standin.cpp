@@ -8,6 +8,7 @@
 #include "pagedatafile.h"
 #include "pageeditorcontract.h"
 #include "pagemediafiles.h"
+#include "picturelabel.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(symbolsOf(again.rows().at(0)), (QStringList{"ā", "á", "ǎ", "à"}));
         QCOMPARE(inRow(again.rows().at(0), "label_yinbiao_yinpin_1_")->text(), QStringLiteral("a1.mp3"));
         QCOMPARE(child(&again, "label_video_name")->text(), QStringLiteral("v.mp4"));
-        QVERIFY(child(&again, "label_upload_tupian")->styleSheet().contains(page.folder() + "images/bg1.png"));
+        QVERIFY(PictureLabel::styleSheet(child(&again, "label_upload_tupian")).contains(page.folder() + "images/bg1.png"));
         QVERIFY(again.save("yinbiao", page.dataFile()));
         QCOMPARE(page.text(), form);
         QVERIFY(PageDataFile::backups(page.dataFile()).size() <= 1);

@@ -5,6 +5,7 @@
 #include "../articlefixture.h"
 #include "clearformatsource.h"
 #include "cwenzhangtankuangdialog.h"
+#include "picturelabel.h"
 
 #include <QFile>
 #include <QLabel>
@@ -152,7 +153,7 @@ private slots:
         QVERIFY(writePicture(m_folder + "p.png"));
         g_wenZhangTanKuangList = {popup(1, "一", {}, "p.png")};
         m_popUp->InitDialog(1);
-        QVERIFY(label("label_tupian_upload")->styleSheet().contains(m_folder + "p.png"));
+        QVERIFY(PictureLabel::styleSheet(label("label_tupian_upload")).contains(m_folder + "p.png"));
         QSignalSpy asks(m_popUp, &CWenZhangTanKuangDialog::uploadResourceFileSignal);
         press(label("label_tupian_upload"));
         QCOMPARE(asks.first(), QVariantList({"wenzhangTanKuang", 1, 0}));

@@ -7,6 +7,7 @@
 
 #include "cdatainterface.h"
 #include "cshizishengzidialog.h"
+#include "picturelabel.h"
 
 #include <QCompleter>
 #include <QStringListModel>
@@ -115,7 +116,7 @@ private slots:
         m_chosen = source("p.png", "png");
         press(child<QLabel>("label_add_tupian"));
         QCOMPARE(QFile(folder("images/") + "p.png").size(), qint64(3));
-        QVERIFY(child<QLabel>("label_add_tupian")->styleSheet().contains(folder("images/") + "p.png"));
+        QVERIFY(PictureLabel::styleSheet(child<QLabel>("label_add_tupian")).contains(folder("images/") + "p.png"));
         QVERIFY(!child<QLabel>("label_upload_pic_delete")->isHidden());
         // Audio: its folder is made too; a name already there gets a new one and the old file stays.
         m_chosen = source("a.mp3", "one");

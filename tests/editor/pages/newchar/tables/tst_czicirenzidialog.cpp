@@ -10,6 +10,7 @@
 #include "pageeditorcontract.h"
 #include "newchartext.h"
 #include "renzitablefile.h"
+#include "picturelabel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(writeFile(picture, "png"));
         load("txData = {songs:[[\"tian.mp3\"],[]],fonts:[{name:\"天\",py:\"tiān\",red:true},],words:[],"
              "fontLog:[{logArr:[\"天空\"],logImg:\"tian.png\"},],wordLog:[]};");
-        QVERIFY(cellChild(0, 6)->styleSheet().contains(picture));
+        QVERIFY(PictureLabel::styleSheet(cellChild(0, 6)).contains(picture));
         // The dialog gets the row; the picture removed and the dialog closed: nothing changes.
         m_boxes.other = [this](QDialog *) {
             QCOMPARE(entry()->findChild<QLineEdit *>("lineEdit_zici")->text(), QStringLiteral("天(tiān)"));
@@ -233,7 +234,7 @@ private slots:
         };
         press(cellChild(0, 7));
         QVERIFY(QFile::exists(picture));
-        QVERIFY(cellChild(0, 6)->styleSheet().contains(picture));
+        QVERIFY(PictureLabel::styleSheet(cellChild(0, 6)).contains(picture));
         // Removed and confirmed: the file goes and the row loses its picture.
         m_boxes.other = [this](QDialog *) {
             QCOMPARE(entry()->operation(), QStringLiteral("edit"));
@@ -272,7 +273,7 @@ private slots:
         // An audio name holding "," stays one name.
         m_table->load("renzi", m_page.dataFile());
         QCOMPARE(column(4), QStringList{"a,b.mp3"});
-        QVERIFY(cellChild(0, 6)->styleSheet().contains("p.png"));
+        QVERIFY(PictureLabel::styleSheet(cellChild(0, 6)).contains("p.png"));
     }
 
     void hostileValuesRoundTrip()
@@ -330,7 +331,7 @@ private slots:
         const QByteArray page = "txData = {songs:[[\"\"],[]],fonts:[{name:\"天\",py:\"\",red:true},],words:[],"
                                 "fontLog:[{logArr:[\"说明\"],logImg:\"../../x.png\"},],wordLog:[]};";
         load(page);
-        QCOMPARE(cellChild(0, 6)->styleSheet(), QString());
+        QCOMPARE(PictureLabel::styleSheet(cellChild(0, 6)), QString());
         save();
         QCOMPARE(readFile(m_page.dataFile()), page);
         m_boxes.other = [this](QDialog *) { entry()->findChild<QPushButton *>("pushButton_queren")->click(); };

@@ -5,6 +5,7 @@
 #include "editorglobals.h"
 #include "worddrag.h"
 #include "wordmedia.h"
+#include "picturelabel.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(WordMedia::shows(&picture), shown);
         QCOMPARE(WordMedia::nameOf(&picture), name);
         QCOMPARE(WordMedia::pathOf(&picture), shown ? m_page + "/write/images/" + name : QString());
-        QCOMPARE(picture.styleSheet(), shown ? pictureLook(m_page + "/write/images/" + name) : QString("empty"));
+        QCOMPARE(PictureLabel::styleSheet(&picture), shown ? pictureLook(m_page + "/write/images/" + name) : QString("empty"));
         // Deleting what the label shows: a kept name is no file of the page and stays.
         touch(m_page + "/write/images/a.png");
         QCOMPARE(WordMedia::deleteShown(&picture, "deleted"), shown);

@@ -6,6 +6,7 @@
 
 #include "cshengciceyandialog.h"
 #include "pagedatafile.h"
+#include "picturelabel.h"
 
 #include <QLineEdit>
 
@@ -59,7 +60,7 @@ private slots:
         editor.load("ceyan", m_page.dataFile());
         QCOMPARE(words(editor), QStringLiteral("春天|花朵"));
         auto *picture = editor.findChild<QLabel *>("label_upload_pic");
-        QCOMPARE(picture->styleSheet(), "border-image: url(" + m_page.root() + "/shengZi/imgData/a.png)");
+        QCOMPARE(PictureLabel::styleSheet(picture), "border-image: url(" + m_page.root() + "/shengZi/imgData/a.png)");
         QVERIFY(editor.findChild<QLabel *>("label_upload_delete")->isVisibleTo(&editor));
         QVERIFY(editor.save("ceyan", m_page.dataFile()));
         QCOMPARE(m_page.text(), text);
@@ -106,7 +107,7 @@ private slots:
         press(editor.findChild<QLabel *>("label_upload_bg_pic"));
         QCOMPARE(m_window.requests, QStringList{"ceyan|1|picture"});
         const QString file = m_page.root() + "/shengZi/imgData/new.png";
-        QCOMPARE(editor.findChild<QLabel *>("label_upload_bg_pic")->styleSheet(), "border-image: url(" + file + ")");
+        QCOMPARE(PictureLabel::styleSheet(editor.findChild<QLabel *>("label_upload_bg_pic")), "border-image: url(" + file + ")");
         QVERIFY(editor.findChild<QLabel *>("label_upload_bg_delete")->isVisible());
         QVERIFY(editor.save("ceyan", m_page.dataFile()));
         QVERIFY(m_page.text().endsWith("bg:\"new.png\"};"));

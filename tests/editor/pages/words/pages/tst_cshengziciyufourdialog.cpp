@@ -4,9 +4,13 @@
 
 #include "../wordeditortest.h"
 
+#include "../../../hostilepictures.h"
+
 #include "cshengziciyufourdialog.h"
 #include "flowlayout.h"
 #include "pagedatafile.h"
+#include "picturefile.h"
+#include "picturelabel.h"
 
 #include <QTextEdit>
 
@@ -57,7 +61,7 @@ private slots:
         QCOMPARE(cells(editor), (QStringList{"山(shān)", "", "水"}));
         QCOMPARE(editor.lines().size(), 2);
         QCOMPARE(child<QTextEdit>(editor.lines().first(), "textEdit_tupian_jieshi_1_")->toPlainText(), QString::fromUtf8("山(shān)上"));
-        QCOMPARE(editor.findChild<QLabel *>("label_upload_buchong")->styleSheet(),
+        QCOMPARE(PictureLabel::styleSheet(editor.findChild<QLabel *>("label_upload_buchong")),
                  "border-image:url(" + m_page.root() + "/words/images/b.png);");
         QVERIFY(editor.save("zici4", m_page.dataFile()));
         QCOMPARE(m_page.text(), text);
@@ -134,6 +138,36 @@ private slots:
         QVERIFY(!QFile::exists(m_page.root() + "/words/images/b.png"));
         QVERIFY(editor.save("zici4", m_page.dataFile()));
         QVERIFY(m_page.text().contains("bg:\"\""));
+    }
+
+    // The page's picture made by another program: nothing from outside the page is shown or
+    // read, nothing over the bound decoded, and the page keeps its name.
+    void pictureOfAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain picture") << "plain.png";
+        for (const auto &picture : HostilePictures::hostile())
+            QTest::newRow(picture.second) << picture.first;
+    }
+    void pictureOfAnotherProgram()
+    {
+        QFETCH(QString, name);
+        const HostilePictures hostile(m_page.root() + "/words/images");
+        QVERIFY(hostile.isValid());
+        const QString text = "findData = {words:[],bg:\"" + name + "\",fonts:[]}";
+        QVERIFY(m_page.write(text));
+        CShengZiCiYuFourDialog editor;
+        const qint64 before = PictureFile::decodedPixels();
+        editor.load("zici4", m_page.dataFile());
+        auto *label = editor.findChild<QLabel *>("label_upload_buchong");
+        QCOMPARE(PictureLabel::fileName(label), hostile.page(name));
+        const QImage shown = label->grab().toImage();
+        QCOMPARE(HostilePictures::pixelsOf(shown, HostilePictures::forbidden()), 0);
+        const bool plain = name == QLatin1String("plain.png");
+        QCOMPARE(HostilePictures::pixelsOf(shown, HostilePictures::plain()) > shown.width() * shown.height() / 2, plain);
+        QVERIFY(PictureFile::decodedPixels() - before <= (plain ? 40 * 30 : 0));
+        QVERIFY(editor.save("zici4", m_page.dataFile()));
+        QCOMPARE(m_page.text(), text);
     }
 
     // Dropped on the second column of the first row a character goes to index 1, on the first

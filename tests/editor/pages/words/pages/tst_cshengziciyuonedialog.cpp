@@ -6,6 +6,7 @@
 
 #include "cshengziciyuonedialog.h"
 #include "pagedatafile.h"
+#include "picturelabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(words(editor), (QStringList{"春天(tiān)", "花朵"}));
         QVERIFY(selected(editor, "label_right_tupian"));
         QVERIFY(!selected(editor, "label_left_tupian"));
-        QCOMPARE(child<QLabel>(editor.rows().first(), "label_tupian_")->styleSheet(),
+        QCOMPARE(PictureLabel::styleSheet(child<QLabel>(editor.rows().first(), "label_tupian_")),
                  "border-image:url(" + m_page.root() + "/fight/images/a.png);");
         QVERIFY(editor.save("zici1", m_page.dataFile()));
         QCOMPARE(m_page.text(), text);

@@ -6,6 +6,7 @@
 
 #include "cshengziciyutwodialog.h"
 #include "pagedatafile.h"
+#include "picturelabel.h"
 
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(editor.save("zici2", m_page.dataFile()));
         QVERIFY(m_page.text().contains("img:\"new.png\"}"));
         press(editor.findChild<QLabel *>("label_delete_buchong_tupian"));
-        QCOMPARE(editor.findChild<QLabel *>("label_upload_buchong")->styleSheet(),
+        QCOMPARE(PictureLabel::styleSheet(editor.findChild<QLabel *>("label_upload_buchong")),
                  QStringLiteral("border-image: url(:/main/resource/image/main/upload_image.png);"));
         QVERIFY(editor.save("zici2", m_page.dataFile()));
         QVERIFY(m_page.text().contains("img:\"\"}"));

@@ -1,0 +1,253 @@
+#include "picturelabel.h"
+
+#include "picturefile.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QWidget>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyle>
+
+namespace {
+
+struct Url
+{
+    int start = 0;   // of "url("
+    int end = 0;     // just after ")"
+    QString value;   // unquoted
+    QString property;
+};
+
+bool isOwnPicture(const QString &value)
+{
+    return value.isEmpty() || value.startsWith(QLatin1String(":/")) || value.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive);
+}
+
+// The name of the property whose value starts at position at ("" when none).
+QString propertyBefore(const QString &sheet, int at)
+{
+    int i = at - 1;
+    while (i >= 0 && sheet.at(i).isSpace())
+        --i;
+    if (i < 0 || sheet.at(i) != QLatin1Char(':'))
+        return QString();
+    --i;
+    while (i >= 0 && sheet.at(i).isSpace())
+        --i;
+    const int end = i + 1;
+    while (i >= 0 && (sheet.at(i).isLetter() || sheet.at(i) == QLatin1Char('-')))
+        --i;
+    return sheet.mid(i + 1, end - i - 1).toLower();
+}
+
+// Every url() of a sheet. A quoted value ends at its closing quote (backslash escapes the next
+// character); an unquoted one at the first ")", trimmed.
+QVector<Url> urls(const QString &sheet)
+{
+    QVector<Url> found;
+    int from = 0;
+    for (;;) {
+        const int start = sheet.indexOf(QLatin1String("url("), from, Qt::CaseInsensitive);
+        if (start < 0)
+            break;
+        int i = start + 4;
+        while (i < sheet.size() && sheet.at(i).isSpace())
+            ++i;
+        Url url;
+        url.start = start;
+        if (i < sheet.size() && (sheet.at(i) == QLatin1Char('"') || sheet.at(i) == QLatin1Char('\''))) {
+            const QChar quote = sheet.at(i++);
+            while (i < sheet.size() && sheet.at(i) != quote) {
+                if (sheet.at(i) == QLatin1Char('\\') && i + 1 < sheet.size())
+                    ++i;
+                url.value += sheet.at(i++);
+            }
+            i = sheet.indexOf(QLatin1Char(')'), i);
+        } else {
+            const int close = sheet.indexOf(QLatin1Char(')'), i);
+            url.value = sheet.mid(i, close < 0 ? -1 : close - i).trimmed();
+            i = close;
+        }
+        url.end = i < 0 ? sheet.size() : i + 1;
+        url.property = propertyBefore(sheet, start);
+        found.append(url);
+        from = url.end;
+    }
+    return found;
+}
+
+Qt::Alignment imagePosition(const QString &sheet)
+{
+    static const QRegularExpression position(QStringLiteral("image-position\\s*:\\s*([^;}]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = position.match(sheet);
+    Qt::Alignment alignment;
+    if (match.hasMatch()) {
+        for (const QString &word : match.captured(1).simplified().toLower().split(QLatin1Char(' '))) {
+            if (word == QLatin1String("left"))
+                alignment |= Qt::AlignLeft;
+            else if (word == QLatin1String("right"))
+                alignment |= Qt::AlignRight;
+            else if (word == QLatin1String("top"))
+                alignment |= Qt::AlignTop;
+            else if (word == QLatin1String("bottom"))
+                alignment |= Qt::AlignBottom;
+        }
+    }
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignHCenter;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    return alignment;
+}
+
+} // namespace
+
+PictureLabel::PictureLabel(QWidget *label)
+    : QWidget(label)
+    , m_label(label)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // Larger than any label, clipped by it: the label's size is read when painting, so no
+    // watch on its resizes is needed.
+    setGeometry(0, 0, 1 << 14, 1 << 14);
+    lower();
+    show();
+}
+
+PictureLabel *PictureLabel::of(const QWidget *label)
+{
+    return label ? label->findChild<PictureLabel *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet)
+{
+    if (!label)
+        return;
+    QString applied = styleSheet;
+    QString path;
+    QString property;
+    const QVector<Url> found = urls(styleSheet);
+    // From the back, so that the places found before stay where they are.
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        if (isOwnPicture(it->value))
+            continue;
+        // "none" names no file at all (an empty url() makes the engine try to open "").
+        applied.replace(it->start, it->end - it->start, QStringLiteral("none"));
+        if (it->property == QLatin1String("border-image") || it->property == QLatin1String("image")) {
+            path = it->value;
+            property = it->property;
+        }
+    }
+    PictureLabel *picture = of(label);
+    if (applied == styleSheet) {
+        delete picture;
+        label->setStyleSheet(styleSheet);
+        return;
+    }
+    if (!picture)
+        picture = new PictureLabel(label);
+    picture->m_original = styleSheet;
+    picture->m_applied = applied;
+    picture->m_path = path;
+    picture->m_stretch = property == QLatin1String("border-image");
+    picture->m_alignment = imagePosition(styleSheet);
+    picture->m_image = QImage();
+    picture->m_decodedFor = QSize();
+    picture->m_fullSize = QSize();
+    picture->m_error.clear();
+    label->setStyleSheet(applied);
+    label->update();
+    picture->update();
+}
+
+QString PictureLabel::styleSheet(const QWidget *label)
+{
+    const PictureLabel *picture = of(label);
+    if (picture && picture->wearing())
+        return picture->m_original;
+    return label ? label->styleSheet() : QString();
+}
+
+QString PictureLabel::fileName(const QWidget *label)
+{
+    const PictureLabel *picture = of(label);
+    return picture && picture->wearing() ? picture->m_path : QString();
+}
+
+QString PictureLabel::error(const QWidget *label)
+{
+    const PictureLabel *picture = of(label);
+    return picture && picture->wearing() ? picture->m_error : QString();
+}
+
+QString PictureLabel::urlIn(const QString &styleSheet)
+{
+    const QVector<Url> found = urls(styleSheet);
+    return found.isEmpty() ? QString() : found.first().value;
+}
+
+bool PictureLabel::wearing() const
+{
+    return !m_applied.isEmpty() && m_label->styleSheet() == m_applied;
+}
+
+bool PictureLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange && !wearing()) {
+        // The label was given another look by other means: the picture is no longer its.
+        m_applied.clear();
+        m_original.clear();
+        m_path.clear();
+        m_image = QImage();
+    }
+    return QWidget::event(event);
+}
+
+void PictureLabel::paintEvent(QPaintEvent *)
+{
+    if (!wearing() || m_path.isEmpty())
+        return;
+    const QRect area = m_stretch ? m_label->rect() : m_label->contentsRect();
+    if (area.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize needed = (QSizeF(area.size()) * ratio).toSize();
+    if (m_error.isEmpty() && (m_image.isNull() || needed.width() > m_decodedFor.width() || needed.height() > m_decodedFor.height()))
+        decode(needed);
+    if (m_image.isNull())
+        return;
+    QRect target = area;
+    if (!m_stretch) {
+        // Never larger than the picture itself, kept in shape, placed as image-position says.
+        QSize shown = m_fullSize.isValid() ? m_fullSize : m_image.size();
+        if (shown.width() > area.width() || shown.height() > area.height())
+            shown = shown.scaled(area.size(), Qt::KeepAspectRatio);
+        target = QStyle::alignedRect(m_label->layoutDirection(), m_alignment, shown, area);
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_image);
+}
+
+void PictureLabel::decode(const QSize &size)
+{
+    PictureFile file(m_path);
+    QImage image;
+    if (file.isPicture()) {
+        m_fullSize = file.size();
+        // Stretched, the picture has to cover the label both ways; fitted, it lies within it.
+        const QSize fit = m_stretch ? m_fullSize.scaled(size, Qt::KeepAspectRatioByExpanding) : size;
+        image = file.read(fit);
+    }
+    m_decodedFor = size;
+    if (image.isNull()) {
+        m_error = file.error();
+        m_image = QImage();
+        qWarning() << "picture of a label not shown:" << m_path << m_error;
+        return;
+    }
+    m_image = image;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <QSize>
+#include <QString>
+
+// Shows a picture that a page, a course or the server names on a label whose look is a style
+// sheet. The style sheet engine would read a file named in url() by the name, whole and on the
+// GUI thread, in any format (an SVG loads the files it names itself): here every url() that is
+// not one of the program's own ":/" pictures is taken out of the sheet the label is given, and
+// the picture is read through PictureFile (one open without blocking, raster formats only,
+// within a pixel bound) at the size the label shows it, when the label is painted.
+//
+// "border-image" stretches the picture over the whole label, "image" fits it into the label's
+// contents where "image-position" says (centred by default), as the style sheet would.
+// styleSheet() gives back the sheet as it was set, so that the file name can still be read
+// from it and a look compared with it.
+//
+// The picture is painted by a child of the label that mouse events pass through, so that nothing
+// is added to the label's own event filters (a filter added while the label's filters run, as
+// when a click on the label brings a new picture, would make Qt call the running one again).
+class PictureLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Sets the label's look. A sheet without a file picture is set as it stands.
+    static void setStyleSheet(QWidget *label, const QString &styleSheet);
+    // The sheet last set through setStyleSheet, while the label still wears it; otherwise the
+    // label's own style sheet.
+    static QString styleSheet(const QWidget *label);
+    // The file the label shows ("" when none); why it is not shown ("" when it is or none).
+    static QString fileName(const QWidget *label);
+    static QString error(const QWidget *label);
+
+    // The file named in the first url() of a sheet ("" when none), unquoted.
+    static QString urlIn(const QString &styleSheet);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    explicit PictureLabel(QWidget *label);
+    static PictureLabel *of(const QWidget *label);
+    bool wearing() const;
+    void decode(const QSize &size);
+
+    QWidget *m_label;
+    QString m_original;   // the sheet as the caller gave it
+    QString m_applied;    // the sheet the label wears, without file pictures
+    QString m_path;
+    bool m_stretch = true;
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+    QImage m_image;
+    QSize m_decodedFor;
+    QSize m_fullSize;
+    QString m_error;
+};

@@ -1,0 +1,196 @@
+#include "picturefile.h"
+#include "picturelabel.h"
+
+#include "../hostilepictures.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QtTest>
+
+class TstPictureLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hostilePictures_data();
+    void hostilePictures();
+    void looksAsTheStyleSheetWould_data();
+    void looksAsTheStyleSheetWould();
+    void sheetAsSetIsReadBack_data();
+    void sheetAsSetIsReadBack();
+    void anotherLookSetDirectlyEndsThePicture();
+    void decodedAtTheSizeShown();
+
+private:
+    HostilePictures m_pictures;
+    QString m_halves;   // red left half, blue right half: smoothing shows only along the middle
+};
+
+void TstPictureLabel::initTestCase()
+{
+    QVERIFY(m_pictures.isValid());
+    QImage halves(300, 200, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    QPainter(&halves).fillRect(0, 0, 150, 200, Qt::red);
+    m_halves = m_pictures.page(QStringLiteral("halves.png"));
+    QVERIFY(halves.save(m_halves));
+}
+
+void TstPictureLabel::hostilePictures_data()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const auto &picture : HostilePictures::hostile()) {
+        const QString path = m_pictures.page(picture.first);
+        QTest::addRow("%s, border-image", picture.second) << QStringLiteral("border-image: url(%1);").arg(path);
+        QTest::addRow("%s, image", picture.second) << QStringLiteral("border:1px solid #dcdcdc;image: url(%1);").arg(path);
+        QTest::addRow("%s, quoted in a rule", picture.second)
+            << QStringLiteral("#label_upload{border-image: url(\"%1\")}").arg(path);
+    }
+}
+
+// Each ends at once, shows nothing from outside and decodes nothing.
+void TstPictureLabel::hostilePictures()
+{
+    QFETCH(QString, sheet);
+    const qint64 before = PictureFile::decodedPixels();
+    QLabel label;
+    label.setObjectName(QStringLiteral("label_upload"));
+    label.resize(120, 90);
+    PictureLabel::setStyleSheet(&label, sheet);
+    QVERIFY(!PictureLabel::fileName(&label).isEmpty());
+    const QImage grab = label.grab().toImage();
+    QCOMPARE(HostilePictures::pixelsOf(grab, HostilePictures::forbidden()), 0);
+    QCOMPARE(PictureFile::decodedPixels(), before);
+    QVERIFY(!PictureLabel::error(&label).isEmpty());
+}
+
+void TstPictureLabel::looksAsTheStyleSheetWould_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("border-image stretched") << "border-image: url(%1);" << QSize(120, 90);
+    QTest::newRow("border-image, radius") << "border-image:url(%1);border-radius:0px;" << QSize(200, 60);
+    QTest::newRow("border-image larger than the picture") << "border-image: url(%1)" << QSize(400, 400);
+    QTest::newRow("image fitted") << "image: url(%1);" << QSize(120, 160);
+    QTest::newRow("image with a border") << "border:1px solid #dcdcdc;image: url(%1);" << QSize(160, 60);
+    QTest::newRow("image smaller than the label") << "image: url(%1);" << QSize(400, 300);
+    QTest::newRow("image at the left") << "image: url(%1);image-position:left;" << QSize(200, 60);
+    QTest::newRow("image in a rule") << "#label_upload{image: url(%1)}" << QSize(90, 90);
+}
+
+// The same picture shown by the style sheet engine from a plain file, and through the label.
+void TstPictureLabel::looksAsTheStyleSheetWould()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QSize, size);
+    QLabel byEngine;
+    QLabel byLabel;
+    for (QLabel *label : {&byEngine, &byLabel}) {
+        label->setObjectName(QStringLiteral("label_upload"));
+        label->resize(size);
+    }
+    byEngine.setStyleSheet(sheet.arg(m_halves));
+    PictureLabel::setStyleSheet(&byLabel, sheet.arg(m_halves));
+    const QImage expected = byEngine.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = byLabel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 60)
+                ++differing;
+        }
+    }
+    // Only the seam between the halves may be smoothed differently: two columns at most.
+    QVERIFY2(differing <= 2 * size.height(), qPrintable(QString::number(differing)));
+    QVERIFY(HostilePictures::pixelsOf(shown, Qt::red) > 0);
+}
+
+void TstPictureLabel::sheetAsSetIsReadBack_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("file");
+
+    const QString spaced = m_pictures.page(QStringLiteral("with \"quote\" and space.png"));
+    QTest::newRow("plain") << "border-image: url(" + m_halves + ");border-radius:0px;" << m_halves;
+    QTest::newRow("quoted with escapes") << "border-image: url(\"" + QString(spaced).replace('"', "\\\"") + "\");"
+                                         << spaced;
+    QTest::newRow("single quotes, spaces inside") << "image: url( '" + m_halves + "' );" << m_halves;
+    QTest::newRow("own picture stays in the sheet") << "border-image: url(:/qt-project.org/styles/commonstyle/images/file-16.png);"
+                                                   << QString();
+    QTest::newRow("no picture") << "color: rgb(100, 100, 100);" << QString();
+    QTest::newRow("empty address") << "image: url();" << QString();
+}
+
+void TstPictureLabel::sheetAsSetIsReadBack()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, file);
+    if (!file.isEmpty() && !QFile::exists(file))
+        QVERIFY(QFile::copy(m_halves, file));
+    QLabel label;
+    label.resize(60, 40);
+    PictureLabel::setStyleSheet(&label, sheet);
+    QCOMPARE(PictureLabel::styleSheet(&label), sheet);
+    QCOMPARE(PictureLabel::fileName(&label), file);
+    QCOMPARE(PictureLabel::urlIn(sheet), file.isEmpty() ? PictureLabel::urlIn(label.styleSheet()) : file);
+    // What the label wears names no file of the page.
+    if (!file.isEmpty())
+        QVERIFY(!label.styleSheet().contains(QFileInfo(file).fileName()));
+    else
+        QCOMPARE(label.styleSheet(), sheet);
+    label.grab();
+    QCOMPARE(PictureLabel::error(&label), QString());
+}
+
+void TstPictureLabel::anotherLookSetDirectlyEndsThePicture()
+{
+    QLabel label;
+    label.resize(60, 40);
+    PictureLabel::setStyleSheet(&label, "border-image: url(" + m_pictures.page(QStringLiteral("plain.png")) + ");");
+    QVERIFY(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 0);
+    const QString empty = QStringLiteral("background-color: rgb(255, 255, 255);");
+    label.setStyleSheet(empty);
+    QCOMPARE(PictureLabel::styleSheet(&label), empty);
+    QCOMPARE(PictureLabel::fileName(&label), QString());
+    QCOMPARE(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()), 0);
+    // Given the same look again, it is no picture's any more.
+    PictureLabel::setStyleSheet(&label, "border-image: url(" + m_pictures.page(QStringLiteral("plain.png")) + ");");
+    const QString worn = label.styleSheet();
+    label.setStyleSheet(empty);
+    label.setStyleSheet(worn);
+    QCOMPARE(PictureLabel::styleSheet(&label), worn);
+    QCOMPARE(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()), 0);
+}
+
+void TstPictureLabel::decodedAtTheSizeShown()
+{
+    // A photo the decoder can make smaller itself: a label never costs more than eight times
+    // its size each way, and is not decoded again while it does not grow.
+    const QString photo = m_pictures.page(QStringLiteral("photo.jpg"));
+    QImage picture(3200, 2400, QImage::Format_RGB32);
+    picture.fill(HostilePictures::plain());
+    QVERIFY(picture.save(photo, "JPEG"));
+    QLabel label;
+    label.resize(100, 75);
+    qint64 before = PictureFile::decodedPixels();
+    PictureLabel::setStyleSheet(&label, "border-image: url(" + photo + ");");
+    QCOMPARE(PictureFile::decodedPixels(), before);   // nothing before it is shown
+    QVERIFY(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 0);
+    QVERIFY(PictureFile::decodedPixels() - before <= 400 * 300);
+    before = PictureFile::decodedPixels();
+    label.resize(50, 40);
+    label.grab();
+    QCOMPARE(PictureFile::decodedPixels(), before);
+    label.resize(800, 600);
+    QVERIFY(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 800 * 590);
+    QVERIFY(PictureFile::decodedPixels() > before);
+    QVERIFY(PictureFile::decodedPixels() - before <= 1600 * 1200);
+}
+
+QTEST_MAIN(TstPictureLabel)
+#include "tst_picturelabel.moc"
