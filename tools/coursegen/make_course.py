@@ -117,17 +117,24 @@ def own_page_data(key, n, first):
     if key == 'lianxi':
         (c1, py1, _), (c2, py2, _) = chars[0], chars[1 % n]
         others = ''.join(',"%s"' % py for _, py, _ in chars if py != py2)
-        return ('lx_Data={judge:{"title:":"判断题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],"result":["正确"],'
-                '"content":["“%s”字读作%s。"]},sel:{"type":1,"title":"单选题","grade":[],"keWen":[],"nanDu":[],'
-                '"kaoDian":[],"result":["A"],"content":[{qus:"“%s”的读音是（<span class=\'key_a\'></span>）",'
-                'ans:["%s"%s]}]},moreSel:{"title":"多选题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],"result":[],'
+        # A question's grade, lesson, difficulty and point, one each.
+        sort = ('"grade":[{name:"一年级",index:0}],"keWen":[{name:"天地人",index:0}],'
+                '"nanDu":[{name:"简单",index:0}],"kaoDian":[{name:"字音",index:0}]')
+        return ('lx_Data={judge:{"title:":"判断题",%s,"result":["正确"],"content":["“%s”字读作%s。"]},'
+                'sel:{"type":1,"title":"单选题",%s,"result":["A"],'
+                '"content":[{qus:"“%s”的读音是（<span class=\'key_a\'></span>）",ans:["%s"%s]}]},'
+                'moreSel:{"title":"多选题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],"result":[],'
                 '"content":[]},fill:{"type":1,"title":"填空题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],'
                 '"result":[],"content":[]},sel_fill:{"title":"选择填空题","fill_txt":[],"result":[],}}') % (
-                    c1, py1, c2, py2, others)
+                    sort, c1, py1, sort, c2, py2, others)
     if key == 'tianyitian':
-        return "lx_Data = {fill_txt: [{'answer':[%s],'content':[%s]},],result:[\"1：%s\"]}" % (
-            ','.join('"%s"' % c for c, _, _ in chars), ','.join("'%s'" % w.replace(c, '<ul></ul>') for c, _, w in chars),
-            '、'.join(c for c, _, _ in chars))
+        # Cards of two words each, a character of each word left to fill in.
+        pairs = [[LESSON_CHARS[(first + i + j) % len(LESSON_CHARS)] for j in (0, 1)] for i in range(0, n, 2)]
+        cards = ''.join("{'answer':[%s],'content':[%s]}," % (
+            ','.join('"%s"' % c for c, _, _ in pair), ','.join("'%s'" % w.replace(c, '<ul></ul>') for c, _, w in pair))
+            for pair in pairs)
+        return 'lx_Data = {fill_txt: [%s],result:[%s]}' % (cards, ','.join(
+            '"%d：%s"' % (i + 1, '、'.join(c for c, _, _ in pair)) for i, pair in enumerate(pairs)))
     if key == 'lianyilian':
         return 'lineData = {sort:"1",lineTxt:{two:{left:[%s],right:[%s],},thr:[]},bc:"",result:[%s]}' % (
             ','.join('"%s"' % c for c, _, _ in chars), ','.join('"%s"' % py for _, py, _ in chars),

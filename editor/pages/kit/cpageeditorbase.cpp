@@ -133,6 +133,15 @@ QString kindName(const DataValue &value)
     }
 }
 
+// A page data file as a notice names it: by its path within the course (from "vemoyw/" on),
+// not the machine's path.
+QString nameInCourse(const QString &dataFile)
+{
+    const QString path = QDir::fromNativeSeparators(dataFile);
+    const int at = path.lastIndexOf(QStringLiteral("/vemoyw/"));
+    return QDir::toNativeSeparators(at >= 0 ? path.mid(at + 1) : path);
+}
+
 } // namespace
 
 QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const QByteArray &rendered)
@@ -225,7 +234,7 @@ void CPageEditorBase::takeLoadedPage()
             CMethodJieXi::writeSystemLog(QStringLiteral("page data not shown by its page: %1 %2").arg(dataFile, why));
             DialogRunner::showNotice(
                 tr("这一页显示不出页面数据文件里的内容；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                    .arg(QDir::toNativeSeparators(dataFile), why));
+                    .arg(nameInCourse(dataFile), why));
         }
     }
     m_readFile = PageDataFile::Content();
@@ -384,7 +393,7 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
         if (dataFile == m_loadedDataFile)
             m_dataDamaged = true;
         DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                                     .arg(QDir::toNativeSeparators(dataFile), PageDataFile::damageText(content)));
+                                     .arg(nameInCourse(dataFile), PageDataFile::damageText(content)));
         return DataValue();
     }
     if (dataFile == m_loadedDataFile)
@@ -399,7 +408,7 @@ void CPageEditorBase::refusePageData(const QString &dataFile, const QString &why
     if (dataFile == m_loadedDataFile)
         m_dataDamaged = true;
     DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                                 .arg(QDir::toNativeSeparators(dataFile), why));
+                                 .arg(nameInCourse(dataFile), why));
 }
 
 bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail)
