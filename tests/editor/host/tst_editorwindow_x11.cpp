@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QTimer>
@@ -213,6 +214,26 @@ private slots:
         m_input.click(centreOf(other));
         QTRY_COMPARE(editor()->m_strPreObjName, other->objectName());
         QVERIFY(editorStillThere());
+    }
+
+    // With the text page's tools on, each tool's text begins after its icon (24 wide) in the
+    // font the teacher sees ("     插入复选框", "      空格占位" began under it).
+    void toolTextsBeginAfterTheirIcons()
+    {
+        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        QLabel *text = m_window.pageLabels().last();
+        QVERIFY(text->objectName().contains("_wenzhang_"));
+        MainWindowFixture::sendPress(text);
+        QCOMPARE(editor()->currentPage()->objectName(), QStringLiteral("CWenZhangDialog"));
+        for (const char *name : {"label_fuxuankuang", "label_kongge", "label_import_data", "label_clear_geshi",
+                                 "label_xiahuaxian_shuru", "label_add_shengdiao"}) {
+            auto *tool = m_window.child<QLabel>(name);
+            QVERIFY2(tool && tool->styleSheet().contains("image-position:left"), name);
+            const QString label = tool->text();
+            const int spaces = label.size() - QString(label).remove(QRegularExpression("^ +")).size();
+            const int textStart = qMax(0, tool->indent()) + tool->fontMetrics().horizontalAdvance(label.left(spaces));
+            QVERIFY2(textStart >= 24, qPrintable(QString("%1 begins at %2").arg(name).arg(textStart)));
+        }
     }
 
     void stripMenusOpenAndAct_data()
