@@ -6,6 +6,7 @@
 #   VEMO_BUILD_JOBS     build jobs (default: every core, $(nproc))
 #   VEMO_BUILD_DIR      build folder (default: build/)
 #   CMAKE_BUILD_TYPE    Debug (default) or Release
+#   VEMO_DEBUG_INFO     ON to compile with debug info (default OFF: the build stays near 1 GB)
 #   VEMO_XVFB_DISPLAY   without a display, vemo runs on this virtual screen (default :77), 1600x900
 #
 # Ctrl+C (or ending vemo) stops vemo, the stand-in and the virtual screen.
@@ -15,7 +16,8 @@ jobs=$VEMO_JOBS   # VEMO_BUILD_JOBS, checked by env.sh
 
 bash "$VEMO_ROOT/scripts/install-deps.sh"
 start=$(date +%s)
-cmake -S "$VEMO_ROOT" -B "$VEMO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-Debug}" >/dev/null
+cmake -S "$VEMO_ROOT" -B "$VEMO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-Debug}" \
+  -DVEMO_DEBUG_INFO="${VEMO_DEBUG_INFO:-OFF}" >/dev/null
 # What runs: the two programs (with the libraries they link), the emulator and the course templates
 # beside them.
 cmake --build "$VEMO_BUILD_DIR" -j "$jobs" --target vemo vemo_flashplayer vemo_ruffle vemo_course_templates

@@ -153,6 +153,15 @@ void PageTemplates::setMuBanType(const QString &key, int type)
     muBanTypeStore() = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+QMap<QString, int> PageTemplates::muBanTypes()
+{
+    QMap<QString, int> types;
+    const QJsonObject object = QJsonDocument::fromJson(muBanTypeStore().toUtf8()).object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        types.insert(it.key(), it.value().toInt());
+    return types;
+}
+
 void PageTemplates::clearMuBanTypes()
 {
     muBanTypeStore() = QStringLiteral("{}");

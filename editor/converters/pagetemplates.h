@@ -3,6 +3,7 @@
 #include "courserecords.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The installed course templates and the open page's folder: where a project lies below its
@@ -37,7 +38,9 @@ public:
     // folder empty and a system log line. False when a folder part is not plain.
     static bool copyNeiRongMuBanDir(const QString &subDir, const QString &htmlDir);
     // The open page moves to the template variant subDir (number variant): its folder is made,
-    // and curKeWenNeiRongInfo, keWenNeiRongList and curNeiRongList carry the new variant.
+    // and curKeWenNeiRongInfo, keWenNeiRongList and curNeiRongList carry the new variant. Only
+    // for the teacher's choice of a variant (CPageEditorBase::movePageFolder), never while a
+    // page is read: a visit changes no record and makes no folder.
     static bool changeNeiRongMuBan(const QString &subDir, int variant);
 
     // A media file of the open page: kind "img" gives <page base>/<subFolder>/<fileName>,
@@ -49,6 +52,8 @@ public:
     // Template type of a page key: what setMuBanType stored for it, 1 when nothing was.
     static int getMuBanType(const QString &key);
     static void setMuBanType(const QString &key, int type);
+    // Every stored type by key.
+    static QMap<QString, int> muBanTypes();
     // Forgets every stored type (a course is opened).
     static void clearMuBanTypes();
 };

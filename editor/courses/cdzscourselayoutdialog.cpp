@@ -211,7 +211,6 @@ void CDzsCourseLayoutDialog::showCoursePage()
     const int end = qMin(c * 3, m_courseList.size());
     for (int i = begin, position = 0; i < end; ++i, ++position) {
         const struProjectCourse &course = m_courseList.at(i);
-        bStopUpload = false;
         if (ProjectCourseRecord::isPlainFileName(course.pic)) {
             // The header tells whether the cover is there: no decoding of a picture of the server here.
             if (!PictureFile::isPicture(ProjectCourseRecord::coverCachePath(course.project_id, course.pic))) {

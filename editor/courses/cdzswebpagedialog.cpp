@@ -329,6 +329,8 @@ void CDzsWebPageDialog::faBuCourseInfo()
     }
     m_publishCourse = course;
     m_publishSource = source;
+    // What killed or failed runs left there goes before the new package is made.
+    CoursePackagePaths::removePublishPackages(source);
 
     auto *dialog = new ZipProgressDialog();
     g_zipSucceeded = true;
@@ -341,8 +343,10 @@ void CDzsWebPageDialog::faBuCourseInfo()
 void CDzsWebPageDialog::compressedFinishedSlot()
 {
     // The zip dialog has told the user about a failed packing.
-    if (!g_zipSucceeded)
+    if (!g_zipSucceeded) {
+        CoursePackagePaths::removePublishPackages(m_publishSource);
         return;
+    }
     qDebug() << "compressed2:";
     if (!m_uploadProcessDialog) {
         m_uploadProcessDialog = new CUploadProcessDialog();
@@ -353,7 +357,6 @@ void CDzsWebPageDialog::compressedFinishedSlot()
     m_uploadProcessDialog->show();
     qDebug() << "compressed3:";
 
-    bStopUpload = false;
     m_publishFtpToolList.clear();
     const int id = m_publishCourse.project_id;
     const QString local = CoursePackagePaths::publishUploadDir(m_publishSource, id);
@@ -420,13 +423,14 @@ void CDzsWebPageDialog::publishProgressSlot(qlonglong value, qlonglong total)
     const int percent = CoursePackagePaths::uploadPercent(value, total);
     CMethodJieXi::writeSystemLog(QStringLiteral("m_iProgress:%1 %2").arg(percent).arg(0));
     qDebug() << "m_iTotalCount2:" << value << total << percent;
-    qDebug() << " bStopUpload123：" << bStopUpload;
     if (m_uploadProcessDialog && !m_uploadProcessDialog->isHidden())
         m_uploadProcessDialog->setProgressValue(percent);
 }
 
 void CDzsWebPageDialog::publishUploadFinishedSlot()
 {
+    // The server has the package now, or will not get it from this one.
+    CoursePackagePaths::removePublishPackages(m_publishSource);
     if (!m_uploadProcessDialog) {
         qDebug() << "uploalodprocess return:";
         return;
@@ -446,6 +450,7 @@ void CDzsWebPageDialog::publishUploadFinishedSlot()
 void CDzsWebPageDialog::publishFailed(const QString &why)
 {
     qDebug().noquote() << "publishing failed:" << why;
+    CoursePackagePaths::removePublishPackages(m_publishSource);
     m_bPublishPending = false;
     m_iUploadPurpose = 0;
     if (m_uploadProcessDialog)
@@ -467,6 +472,41 @@ void CDzsWebPageDialog::deleteServerCourseFolder()
     qDebug() << "strCode:21" << reply.code;
 }
 
+bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, bool published)
+{
+    struSqlParam param;
+    param.iParam1 = published ? 1 : 0;
+    param.iParam3 = course.project_id;
+    if (published) {
+        param.iParam2 = 0;
+        param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    } else {
+        param.iParam2 = course.course_status;
+        param.strParam1 = course.complete_time;
+    }
+    return changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param));
+}
+
+bool CDzsWebPageDialog::unpackOnServer()
+{
+    const int id = m_publishCourse.project_id;
+    // A failed unpack may have left part of the folder: the next try starts from none again.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        deleteServerCourseFolder();
+        const PlatformFileApi::Reply reply =
+            PlatformFileApi::unZip(CoursePackagePaths::serverPackage(id), CoursePackagePaths::serverFolder(id));
+        qDebug() << "strInfo:::" << reply.body;
+        qDebug() << "strCode:1" << reply.code;
+        if (reply.ok && reply.code == QLatin1String("0"))
+            return true;
+        CMethodJieXi::writeSystemLog(QStringLiteral("publishing: unpack %1 of course %2 failed: %3")
+                                         .arg(attempt)
+                                         .arg(id)
+                                         .arg(reply.ok ? QString::fromUtf8(reply.body) : QStringLiteral("no answer")));
+    }
+    return false;
+}
+
 void CDzsWebPageDialog::requestServerUnzip()
 {
     if (!m_uploadProcessDialog || !m_bPublishPending)
@@ -481,38 +521,43 @@ void CDzsWebPageDialog::requestServerUnzip()
         return;
     }
 
-    const int id = m_publishCourse.project_id;
-    deleteServerCourseFolder();
-    const PlatformFileApi::Reply reply =
-        PlatformFileApi::unZip(CoursePackagePaths::serverPackage(id), CoursePackagePaths::serverFolder(id));
-    qDebug() << "strInfo:::" << reply.body;
-    qDebug() << "strCode:1" << reply.code;
+    const struProjectCourse course = m_publishCourse;
+    const int id = course.project_id;
+    // The published folder is taken away and unpacked anew below: until it is whole again the
+    // course must not be listed as published, whether the unpack fails or the program is
+    // killed on the way. Unless the platform takes that, the published copy stays as it is.
+    if (!markCoursePublished(course, false)) {
+        qDebug() << "publishing: the course row could not be marked unpublished; nothing was replaced";
+        m_uploadProcessDialog->hide();
+        showTips(tr("上架失败，请重试"));
+        return;
+    }
+    const bool unpacked = unpackOnServer();
     m_uploadProcessDialog->hide();
 
-    QString message = tr("上架失败，请重试");
-    if (reply.ok && reply.code == QLatin1String("0")) {
-        struSqlParam param;
-        param.iParam1 = 1;
-        param.iParam2 = 0;
-        param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        param.iParam3 = id;
-        // The course counts as published only once its row says so.
-        if (changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param))) {
-            QLabel *label = m_courseLayoutDialog->curSuccessLabel;
-            // The mark of this course's card, while that card is still shown.
-            if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
-                qDebug() << "11111111111112";
-                label->setText(tr("已上架"));
-                label->show();
-                qDebug() << "curSuccessLabel1:" << label->text() << label->objectName();
-                m_courseLayoutDialog->curSuccessLabel = nullptr;
-                qDebug() << "11111111111113";
-            }
-            message = tr("上架成功");
-            refreshHomeAfterPublish();
-        } else {
-            qDebug() << "publishing: the course row was not marked published";
+    QString message;
+    if (unpacked && markCoursePublished(course, true)) {
+        QLabel *label = m_courseLayoutDialog->curSuccessLabel;
+        // The mark of this course's card, while that card is still shown.
+        if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
+            qDebug() << "11111111111112";
+            label->setText(tr("已上架"));
+            label->show();
+            qDebug() << "curSuccessLabel1:" << label->text() << label->objectName();
+            m_courseLayoutDialog->curSuccessLabel = nullptr;
+            qDebug() << "11111111111113";
         }
+        message = tr("上架成功");
+        refreshHomeAfterPublish();
+    } else {
+        // The course is unpublished now: its card must not say otherwise.
+        if (unpacked)
+            qDebug() << "publishing: the course row was not marked published";
+        message = unpacked ? tr("上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。")
+                           : tr("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。");
+        m_courseLayoutDialog->curSuccessLabel = nullptr;
+        m_courseLayoutDialog->clearCourseLayout();
+        m_courseLayoutDialog->setCourseLayout();
     }
     showTips(message);
     qDebug() << "1111111111111";
@@ -550,7 +595,6 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     }
     m_bDownloadRunning = true;
 
-    bStopUpload = false;
     if (!m_uploadProcessDialog) {
         m_uploadProcessDialog = new CUploadProcessDialog();
         m_uploadProcessDialog->setModal(true);

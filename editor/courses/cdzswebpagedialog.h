@@ -49,6 +49,12 @@ public:
                            QString remoteDir);
     void requestServerUnzip();
     void deleteServerCourseFolder();
+    // Request 6056 for the course: published (state 1, course state 0, now), or unpublished
+    // with its course state and completion time as they were. True when the platform ran it.
+    static bool markCoursePublished(const struProjectCourse &course, bool published);
+    // Replaces the published folder from the uploaded package, asking a second time when the
+    // first unpack fails. True once the platform answered that it unpacked it.
+    bool unpackOnServer();
     // Project download: one FTP file download with progress.
     int startCourseDownload(QString host, quint16 port, QString user, QString password, QString remoteFile,
                             QString localFile, QString tag);

@@ -1,5 +1,9 @@
 #include "coursepackagepaths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 namespace {
 const char kUserCourse[] = "work/user_course/";
 }
@@ -29,6 +33,26 @@ QString CoursePackagePaths::publishZipPath(const QString &projectFolder, int pro
 QString CoursePackagePaths::publishUploadDir(const QString &projectFolder, int projectId)
 {
     return parentPart(projectFolder) + QStringLiteral("workTemp/user_course/") + QString::number(projectId);
+}
+
+void CoursePackagePaths::removePublishPackages(const QString &projectFolder)
+{
+    const QString base = parentPart(projectFolder);
+    if (base.isEmpty())
+        return;
+    const QString workTemp = base + QStringLiteral("workTemp");
+    const QString userCourse = workTemp + QStringLiteral("/user_course");
+    static const QRegularExpression id(QStringLiteral("^[0-9]+$"));
+    const QStringList folders = QDir(userCourse).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &folder : folders) {
+        if (!id.match(folder).hasMatch())
+            continue;
+        const QString dir = userCourse + QLatin1Char('/') + folder;
+        QFile::remove(dir + QLatin1Char('/') + folder + QStringLiteral(".zip"));
+        QDir().rmdir(dir);   // only when nothing else is in it
+    }
+    QDir().rmdir(userCourse);
+    QDir().rmdir(workTemp);
 }
 
 QString CoursePackagePaths::remoteUploadDir()

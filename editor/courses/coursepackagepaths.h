@@ -3,7 +3,8 @@
 #include <QString>
 
 // Where a course package lives on the way between the project folder, the course file
-// server and the platform, and how far a transfer of it has come. Pure functions.
+// server and the platform, and how far a transfer of it has come. Pure functions, but for
+// the removal of the publishing packages.
 class CoursePackagePaths
 {
 public:
@@ -20,6 +21,10 @@ public:
     static QString publishZipPath(const QString &projectFolder, int projectId);
     // The folder uploaded for publishing (the package's folder, no trailing "/").
     static QString publishUploadDir(const QString &projectFolder, int projectId);
+    // Removes the publishing packages beside the project folder (<id>/<id>.zip below
+    // workTemp/user_course/, whatever course and however whole) and the folders that held
+    // only them. Nothing else there is touched.
+    static void removePublishPackages(const QString &projectFolder);
     // The server folder the upload goes into: "/work/user_course/".
     static QString remoteUploadDir();
     // The package on the course file server: "/work/user_course/<id>/<id>.zip".

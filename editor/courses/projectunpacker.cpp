@@ -1,6 +1,7 @@
 #include "projectunpacker.h"
 
 #include "cmethodjiexi.h"
+#include "folderswap.h"
 #include "projectcourserecord.h"
 #include "zipprogressdialog.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QtDebug>
 
@@ -26,68 +26,6 @@ ProjectUnpacker::~ProjectUnpacker()
 namespace {
 
 const QLatin1String kUnpackPrefix(".vemo-unpack-");
-const QLatin1String kLockSuffix(".lock");
-
-// The lock of an unpack folder; only a lock whose process is gone counts as stale, however
-// long an unpack takes.
-std::unique_ptr<QLockFile> folderLock(const QString &folder)
-{
-    auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
-    lock->setStaleLockTime(0);
-    return lock;
-}
-
-} // namespace
-
-QString ProjectUnpacker::makeUnpackFolder(const QString &parent, std::unique_ptr<QLockFile> *lock)
-{
-    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        QString name = kUnpackPrefix;
-        for (int i = 0; i < 6; ++i)
-            name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
-        const QString folder = QDir(parent).filePath(name);
-        // The lock before the folder: no moment shows the folder without its owner.
-        std::unique_ptr<QLockFile> held = folderLock(folder);
-        if (!held->tryLock(0) || !QDir().mkdir(folder))
-            continue;
-        *lock = std::move(held);
-        return folder;
-    }
-    return QString();
-}
-
-int ProjectUnpacker::removeLeftoverFolders(const QString &parent)
-{
-    const QDir dir(parent);
-    QStringList names;
-    for (const QString &name : dir.entryList({kUnpackPrefix + QLatin1Char('*')},
-                                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (name.endsWith(QLatin1String(".rmlock")))   // QLockFile's own, while it takes a lock over
-            continue;
-        const QString base = name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : name;
-        if (!names.contains(base))
-            names << base;
-    }
-    int removed = 0;
-    for (const QString &name : names) {
-        const QString folder = dir.filePath(name);
-        const QFileInfo info(folder);
-        if (info.isSymLink() || (info.exists() && !info.isDir()))
-            continue;
-        // A running unpack, in this editor or another, holds its folder's lock.
-        const std::unique_ptr<QLockFile> lock = folderLock(folder);
-        if (!lock->tryLock(0))
-            continue;
-        if (info.isDir() && QDir(folder).removeRecursively()) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("unpack folder left by an unpack that ended early removed: %1").arg(folder));
-            ++removed;
-        }
-    }
-    return removed;
-}
-
-namespace {
 
 // Moves the files of from that to lacks into to (links are moved as they are).
 bool keepMissingFiles(const QString &from, const QString &to, QString *error)
@@ -114,7 +52,6 @@ bool keepMissingFiles(const QString &from, const QString &to, QString *error)
 bool ProjectUnpacker::replaceFolder(const QString &newFolder, const QString &target, bool keepTargetFiles,
                                     QString *error)
 {
-    QDir dir;
     const QString cleanTarget = QDir::cleanPath(QDir(target).absolutePath());
     const QString cleanNew = QDir::cleanPath(QDir(newFolder).absolutePath());
     if (QDir(cleanTarget).isRoot() || cleanNew.startsWith(cleanTarget + QLatin1Char('/')) || cleanNew == cleanTarget) {
@@ -123,38 +60,9 @@ bool ProjectUnpacker::replaceFolder(const QString &newFolder, const QString &tar
         return false;
     }
     const QFileInfo old(target);
-    if (!old.exists() && !old.isSymLink()) {
-        if (dir.rename(newFolder, target))
-            return true;
-        if (error)
-            *error = QStringLiteral("cannot move %1 to %2").arg(newFolder, target);
-        return false;
-    }
     if (keepTargetFiles && old.isDir() && !old.isSymLink() && !keepMissingFiles(target, newFolder, error))
         return false;
-    // The old folder steps aside under a free name and goes only once the new one is in place.
-    QString aside;
-    for (int n = 0;; ++n) {
-        aside = target + QStringLiteral(".old%1").arg(n);
-        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
-            break;
-    }
-    if (!dir.rename(target, aside)) {
-        if (error)
-            *error = QStringLiteral("cannot move %1 aside").arg(target);
-        return false;
-    }
-    if (!dir.rename(newFolder, target)) {
-        dir.rename(aside, target);
-        if (error)
-            *error = QStringLiteral("cannot move %1 to %2").arg(newFolder, target);
-        return false;
-    }
-    if (QFileInfo(aside).isSymLink())
-        QFile::remove(aside);
-    else
-        QDir(aside).removeRecursively();
-    return true;
+    return FolderSwap::replaceFolder(newFolder, target, error);
 }
 
 bool ProjectUnpacker::openWithRetries(const QString &path, int attempts, int waitMs)
@@ -198,8 +106,10 @@ void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder,
     }
     m_target = parent + QLatin1Char('/') + folderName;
     QDir().mkpath(parent);
-    removeLeftoverFolders(parent);
-    m_unpackDir = makeUnpackFolder(parent, &m_unpackLock);
+    const int left = FolderSwap::removeWorkFolders(parent, kUnpackPrefix);
+    if (left > 0)
+        CMethodJieXi::writeSystemLog(QStringLiteral("%1 unpack folders left by unpacks that ended early removed in %2").arg(left).arg(parent));
+    m_unpackDir = FolderSwap::makeWorkFolder(parent, kUnpackPrefix, &m_unpackLock);
     if (m_unpackDir.isEmpty()) {
         fail(QStringLiteral("no unpack folder in %1").arg(parent));
         return;

@@ -12,8 +12,8 @@ class ZipProgressDialog;
 // package goes through the shell's unzip thread (its checks refuse unsafe entries) into a
 // fresh folder beside the project folder, and only when everything came out is the
 // package's folder put in the project folder's place. Nothing outside the folder that
-// holds the project folder is touched. The unpack folders of unpacks that were killed are
-// removed by the next unpack into the same folder.
+// holds the project folder is touched. The unpack folders (".vemo-unpack-XXXXXX") of unpacks
+// that were killed are removed by the next unpack into the same folder.
 class ProjectUnpacker : public QObject
 {
     Q_OBJECT
@@ -33,16 +33,9 @@ public:
     // What to tell the user about the last failure; "" when the unzip dialog has told it.
     QString failureText() const { return m_failureText; }
 
-    // A new empty folder inside parent for one unpack, ".vemo-unpack-XXXXXX", held through
-    // *lock (its lock file beside it, taken before the folder is made) while it is in use;
-    // "" when none can be made.
-    static QString makeUnpackFolder(const QString &parent, std::unique_ptr<QLockFile> *lock);
-    // Removes the unpack folders in parent that no running unpack holds (another editor's
-    // stay): those left by an unpack that was killed. Returns how many went.
-    static int removeLeftoverFolders(const QString &parent);
-    // Puts newFolder in target's place; the old target is removed only once the new one
-    // is there. On failure target is as it was and error says why. A root folder, or a
-    // target that holds newFolder, is refused.
+    // Puts newFolder in target's place in one step (FolderSwap); the old target is removed
+    // only once the new one is there. On failure target is as it was and error says why. A
+    // root folder, or a target that holds newFolder, is refused.
     static bool replaceFolder(const QString &newFolder, const QString &target, bool keepTargetFiles,
                               QString *error = nullptr);
     // Opens a package for reading, a bounded number of times, logging each failure.

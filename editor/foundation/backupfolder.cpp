@@ -50,16 +50,31 @@ bool readName(const QString &name, Copy *copy)
 
 } // namespace
 
-QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now)
+QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
 {
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    const bool madeFolder = !QFileInfo(folder).isDir() && QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        if (error)
+            *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
         return QString();
+    }
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
-    if (!QFile::copy(file, target))
+    QFile source(file);
+    // The copy's last buffer is written when it is closed, unchecked: its size tells.
+    const bool copied = source.copy(target) && QFileInfo(target).size() == QFileInfo(file).size();
+    if (!copied) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: %2")
+                         .arg(QDir::toNativeSeparators(file),
+                              source.error() != QFileDevice::NoError ? source.errorString() : QStringLiteral("copy cut short"));
+        QFile::remove(target);
+        if (madeFolder)
+            QDir().rmdir(folder);
         return QString();
+    }
     keepNewest(folder);
     return target;
 }

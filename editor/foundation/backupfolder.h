@@ -15,9 +15,10 @@ public:
     static constexpr int kKept = 20;
 
     // Copies file into folder (made when missing), then removes all but the newest kKept
-    // copies. The copy's path, or "" when the copy failed.
+    // copies. The copy's path, or "" when the copy failed (a copy cut short included: it is
+    // removed, and so is a folder made for it), with the reason in *error.
     static QString copyInto(const QString &file, const QString &folder,
-                            const QDateTime &now = QDateTime::currentDateTime());
+                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
     // The copies in folder, oldest first. Copies named "<yyddmmss>.js" by earlier versions
     // (their names do not sort by time) come before all others, in the order they were
     // written. Other files of the folder are no copies and are never removed.

@@ -27,7 +27,6 @@ int g_isNewCourse = 0;
 int g_uploadCount = 0;
 QString g_courseSearchText;
 int g_curCourseIndex = -1;
-bool bStopUpload = false;
 
 bool g_dialogConfirmed = false;
 int g_messageBoxCode = 0;

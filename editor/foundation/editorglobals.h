@@ -40,7 +40,6 @@ extern int g_isNewCourse;
 extern int g_uploadCount;
 extern QString g_courseSearchText;
 extern int g_curCourseIndex;
-extern bool bStopUpload;
 
 // Answers of dialogs and page editors.
 extern bool g_dialogConfirmed;

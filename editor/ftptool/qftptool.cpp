@@ -1,6 +1,5 @@
 #include "qftptool.h"
 
-#include "editorglobals.h"
 #include "ftpclient.h"
 
 #include <QDebug>
@@ -576,6 +575,9 @@ void QFtpTool::on_ftpStateChanged(int state)
 void QFtpTool::on_ftpCommandStarted(int num)
 {
     Q_UNUSED(num)
+    // Queued after a stop: it ends as soon as it starts.
+    if (m_stopped)
+        m_ftp->abort();
     // The client reads or writes the device only after commandStarted has returned; a
     // file that no longer opens makes the command fail with its 4xx report.
     QIODevice *device = m_ftp->currentDevice();
@@ -672,13 +674,16 @@ void QFtpTool::on_ftpListInfo(FtpUrlInfo urlInfo)
     emit listInfo(urlInfo);
 }
 
+void QFtpTool::stop()
+{
+    m_stopped = true;
+    m_ftp->abort();
+}
+
 void QFtpTool::on_ftpDataTransferProgress(qlonglong value, qlonglong total)
 {
-    // The stop flag of course management's transfers: stop and report nothing more.
-    if (bStopUpload) {
-        m_ftp->abort();
+    if (m_stopped)
         return;
-    }
     emit dataTransferProgress(value, total);
 }
 

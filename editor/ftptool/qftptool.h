@@ -40,6 +40,12 @@ public:
     // name, or that GBK cannot carry, is reported and left out; the others still come.
     int DownloadNamedFiles(const QString &remoteDir, const QString &localDir, const QStringList &names);
 
+    // Stops this tool's transfers: the running command is aborted, the queued ones are
+    // dropped and no more progress is reported; the batch ends as failed. Other tools'
+    // transfers go on, and nothing done elsewhere undoes the stop.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+
     // Wire form of a remote path: its GBK bytes, one Latin-1 character each; and back.
     static QString toWire(const QString &path);
     static QString fromWire(const QString &wire);
@@ -104,4 +110,5 @@ private:
     QSet<QString> m_remoteDirsMade;   // by the running UploadDirectory
     bool m_batchFailed = false;
     QString m_batchError;
+    bool m_stopped = false;
 };

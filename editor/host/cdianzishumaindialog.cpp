@@ -522,40 +522,10 @@ void CDianZiShuMainDialog::weiZhiOnChanged(int iIndex)
 void CDianZiShuMainDialog::updateKeWenNeiRongInfoList(QString strFilePath, int iMuBan)
 {
     Q_UNUSED(iMuBan);
-    // The folder part comes from an editor: only plain names become folders.
-    if (!CourseFolderName::isPlainSubPath(strFilePath) || !strFilePath.startsWith(QLatin1Char('/'))
-        || !strFilePath.endsWith(QLatin1Char('/'))) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("page folder refused: %1").arg(strFilePath));
-        return;
-    }
-    struKeWenNeiRongInfo before;
-    struKeWenNeiRongInfo moved;
-    bool found = false;
-    for (struKeWenNeiRongInfo &info : m_neiRongInfoList) {
-        if (info.strObjName == m_strPreObjName) {
-            before = info;
-            info.strHtmlSubDir = strFilePath;
-            moved = info;
-            found = true;
-        }
-    }
-    if (!found)
-        return;
-    // The open page, the course model (the course files list the page's new address) and the
-    // page's new folder, made from its template when the editor did not make it.
-    if (curKeWenNeiRongInfo.strObjName == moved.strObjName)
-        curKeWenNeiRongInfo.strHtmlSubDir = strFilePath;
-    CourseRecordUpdater::updateKeWenNeiRongInfo(moved);
-    CourseRecordUpdater::updateCurNeiRongInfo(moved);
-    PageTemplates::copyNeiRongMuBanDir(strFilePath, moved.strHtmlDir);
-    // The editor that holds the page writes it into the new folder from now on: the next save
-    // and the switch to another page would otherwise find the page "not on screen".
     auto *editor = qobject_cast<CPageEditorBase *>(sender());
     if (!editor)
         editor = qobject_cast<CPageEditorBase *>(currentPage());
-    const QString oldFile = CourseSaver::pageDataFile(before);
-    if (editor && (editor->loadedDataFile() == oldFile || before.strHtmlSubDir == strFilePath))
-        editor->pageFolderMoved(CourseSaver::pageDataFile(moved));
+    m_dispatch->pageMoved(editor, strFilePath);
 }
 
 void CDianZiShuMainDialog::showWebViewDialog(QString url, QString title, int w, int h)

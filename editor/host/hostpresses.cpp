@@ -87,17 +87,14 @@ void HostPresses::press(CDianZiShuMainDialog *h, QObject *watched, QMouseEvent *
         h->saveFunctionContent(true);
         emit h->shangChuanKeChengSignal();
     } else if (is("label_xiazai")) {
-        bStopUpload = false;
         emit h->xiazaiKeChengSignal();
     } else if (is("label_zhipai")) {
         h->assignTask();
     } else if (is("label_lingqu")) {
-        bStopUpload = false;
         emit h->lingquKeChengSignal();
     } else if (is("label_tijiao")) {
         h->strCurrentPath = strCurProjectPath;
         h->saveFunctionContent(true);
-        bStopUpload = false;
         emit h->tijiaoKeChengSignal();
     } else if (is("label_add_sz")) {
         h->m_charStrip->addSubPage();

@@ -7,11 +7,14 @@
 #include "characterstrip.h"
 #include "cmethodjiexi.h"
 #include "cnobianjidialog.h"
+#include "coursefoldername.h"
+#include "courserecordupdater.h"
 #include "coursesaver.h"
 #include "cpageeditorbase.h"
 #include "editorglobals.h"
 #include "mediaimport.h"
 #include "pageeditortable.h"
+#include "pagetemplates.h"
 #include "subpagestripeditor.h"
 
 #include <QDebug>
@@ -134,6 +137,45 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
     host->m_openedNeiRongList.append(record);
     curNeiRongList = host->m_openedNeiRongList;
     return true;
+}
+
+void PageDispatch::pageMoved(CPageEditorBase *editor, const QString &subDir)
+{
+    CDianZiShuMainDialog *host = m_host;
+    // The folder part comes from an editor: only plain names become folders.
+    if (!CourseFolderName::isPlainSubPath(subDir) || !subDir.startsWith(QLatin1Char('/'))
+        || !subDir.endsWith(QLatin1Char('/'))) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("page folder refused: %1").arg(subDir));
+        return;
+    }
+    // The page is the one whose file the editor holds, never the page named last on the strip
+    // (while a page is opened that is still the page left).
+    const QString held = editor ? editor->loadedDataFile() : QString();
+    struKeWenNeiRongInfo *page = nullptr;
+    for (struKeWenNeiRongInfo &info : host->m_neiRongInfoList) {
+        if (!held.isEmpty() && CourseSaver::pageDataFile(info) == held) {
+            page = &info;
+            break;
+        }
+    }
+    if (!page) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("page to move not found: %1 %2").arg(held, subDir));
+        return;
+    }
+    const struKeWenNeiRongInfo before = *page;
+    page->strHtmlSubDir = subDir;
+    const struKeWenNeiRongInfo moved = *page;
+    // The open page, the course model (the course files list the page's new address) and the
+    // page's new folder, made from its template when the editor did not make it.
+    if (curKeWenNeiRongInfo.strObjName == moved.strObjName)
+        curKeWenNeiRongInfo.strHtmlSubDir = subDir;
+    CourseRecordUpdater::updateKeWenNeiRongInfo(moved);
+    CourseRecordUpdater::updateCurNeiRongInfo(moved);
+    PageTemplates::copyNeiRongMuBanDir(subDir, moved.strHtmlDir);
+    // The editor writes the page into the new folder from now on: the next save and the
+    // switch to another page would otherwise find the page "not on screen".
+    if (before.strHtmlSubDir != subDir)
+        editor->pageFolderMoved(CourseSaver::pageDataFile(moved));
 }
 
 void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,

@@ -22,6 +22,12 @@ public:
     // False when the page being left could not be written: it stays on screen.
     bool showPageEditor(const QString &strObjName);
 
+    // The teacher moved the page editor holds to the template folder part 2 subDir: the
+    // window's entry of that page, the course records and the editor's data file follow, and
+    // the folder is made from its template when the editor did not make it. Only that page
+    // moves, whichever page was shown before it.
+    void pageMoved(CPageEditorBase *editor, const QString &subDir);
+
     // The editor the window made for a page key's class; null when none was made yet.
     CPageEditorBase *editorForKey(const QString &pageKey) const;
     // Every editor the window made, in no particular order.

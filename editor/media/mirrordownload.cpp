@@ -36,8 +36,6 @@ void MirrorDownload::start()
     if (m_running)
         return;
     m_running = true;
-    // A stop asked for an earlier transfer must not hit this one.
-    bStopUpload = false;
     // Beside the mirror folder, on its disk: the files are moved in by a rename. The mirror
     // folder itself is made only when a file came.
     const QString parent = QFileInfo(QDir::cleanPath(m_localDir)).absolutePath();

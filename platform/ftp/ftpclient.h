@@ -25,6 +25,9 @@ class QThread;
 // Paths are sent as Latin-1: each character is one byte on the wire (callers encode
 // names in the server's code page first). Listed names come back the same way.
 // A path holding CR, LF, NUL or a character past Latin-1 is refused and never sent.
+// A put goes to a name of its own in the target's folder and is renamed onto the target
+// once the server holds all of it, so the target is the old file or the new one, never
+// part of one; a put that fails removes what it left where the session still allows.
 class FtpClient : public QObject
 {
     Q_OBJECT

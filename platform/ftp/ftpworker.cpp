@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 
 #include <fcntl.h>
@@ -40,6 +41,17 @@ QByteArray firstLine(const QByteArray &reply)
 {
     const int end = reply.indexOf('\n');
     return end < 0 ? reply : reply.left(end);
+}
+
+// An upload goes to a name of its own beside the target ("dir/name.<random>.part") and is
+// renamed into place once the server holds it whole: a cut or killed upload never leaves a
+// half file under the name others fetch, and two uploads of one file do not write into the
+// same one. No leading dot: servers that hide such names from listings (vsftpd) could not
+// tell its size when they refuse SIZE.
+QByteArray stagedName(const QByteArray &path)
+{
+    const QByteArray tag = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    return path + '.' + tag + ".part";
 }
 
 } // namespace
@@ -471,7 +483,8 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
         }
         size = st.st_size;
     }
-    const QByteArray path = resolve(r.path);
+    const QByteArray target = resolve(r.path);
+    const QByteArray path = stagedName(target);
     prepare(path);
     m_buffer = r.buffer;
     m_uploading = true;
@@ -499,23 +512,64 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
         ::close(m_localFd);
         m_localFd = -1;
     }
-    if (code != CURLE_OK)
-        return failure(code, QStringLiteral("Uploading file failed"));
+    if (code != CURLE_OK) {
+        const Outcome out = failure(code, QStringLiteral("Uploading file failed"));
+        removeStaged(path);
+        return out;
+    }
     const qint64 sent = m_sent;
     if (r.binary) {
         QByteArray sizeReply;
         if (after && !m_exchanges.isEmpty() && m_exchanges.last().command.startsWith("SIZE "))
             sizeReply = m_exchanges.last().reply;
         const qint64 held = remoteSize(path, sizeReply);
-        if (held >= 0 && held != sent)
+        if (held >= 0 && held != sent) {
+            removeStaged(path);
             return {FtpClient::UnknownError,
                     QStringLiteral("Uploading file failed:\nthe server holds %1 of %2 bytes").arg(held).arg(sent)};
+        }
+    }
+    const Outcome placed = place(path, target);
+    if (placed.error != 0) {
+        removeStaged(path);
+        return placed;
     }
     if (size >= 0 && m_lastUploaded != size)
         emit uploadProgress(size, size);
     else if (size < 0 && sent > 0 && m_lastUploaded != sent)
         emit uploadProgress(sent, 0);
     return {};
+}
+
+FtpWorker::Outcome FtpWorker::place(const QByteArray &staged, const QByteArray &target)
+{
+    const QString what = QStringLiteral("Uploading file failed: it could not be put in place");
+    if (aborted())
+        return {FtpClient::UnknownError, QStringLiteral("Aborted")};
+    QList<QByteArray> replies;
+    Outcome out = send({"RNFR " + staged, "RNTO " + target}, what, &replies);
+    if (out.error != 0)
+        return out;
+    if (isPositive(replies.value(0)) && isPositive(replies.value(1)))
+        return {};
+    // Windows servers (IIS) refuse to rename onto a file that exists: the old file goes
+    // first, and for that moment the name is missing rather than half. Only then: another
+    // refusal keeps the old file.
+    const QByteArray refusal = replies.value(1);
+    if (!isPositive(replies.value(0)) || aborted() || !refusal.toLower().contains("exist"))
+        return {FtpClient::UnknownError,
+                QStringLiteral("%1:\n%2").arg(what, refusal.isEmpty() ? QStringLiteral("No reply") : replyText(refusal))};
+    send({"DELE " + target}, what, &replies);
+    return quote({"RNFR " + staged, "RNTO " + target}, what);
+}
+
+void FtpWorker::removeStaged(const QByteArray &staged)
+{
+    // Only while the command may still talk: a stop or the end of the session goes at once.
+    if (aborted() || !m_loggedIn)
+        return;
+    QList<QByteArray> replies;
+    send({"DELE " + staged}, QStringLiteral("Removing file failed"), &replies);
 }
 
 qint64 FtpWorker::remoteSize(const QByteArray &path, const QByteArray &sizeReply)
@@ -573,12 +627,18 @@ FtpWorker::Outcome FtpWorker::send(const QList<QByteArray> &commands, const QStr
     CurlLibrary::slistFreeAll(list);
     if (code != CURLE_OK)
         return failure(code, what);
-    // Nothing follows the quoted commands, so they are the last ones sent.
-    const int first = m_exchanges.size() - commands.size();
-    for (int i = 0; i < commands.size(); ++i) {
-        const QByteArray verb = commands.at(i).left(commands.at(i).indexOf(' ') + 1);
-        const bool matches = first + i >= 0 && m_exchanges.at(first + i).command.startsWith(verb);
-        replies->append(matches ? m_exchanges.at(first + i).reply : QByteArray());
+    // Each command is looked up in the order sent: on a fresh connection libcurl sends a
+    // CWD of its own after them, so they are not always the last ones.
+    int from = 0;
+    for (const QByteArray &c : commands) {
+        int found = -1;
+        for (int k = from; k < m_exchanges.size() && found < 0; ++k) {
+            if (m_exchanges.at(k).command == c)
+                found = k;
+        }
+        replies->append(found >= 0 ? m_exchanges.at(found).reply : QByteArray());
+        if (found >= 0)
+            from = found + 1;
     }
     return {};
 }

@@ -57,6 +57,10 @@ private:
     Outcome cd(const FtpRequest &r);
     Outcome get(const FtpRequest &r);
     Outcome put(const FtpRequest &r);
+    // Renames an upload's staged file onto its target; replaces a target that is there.
+    Outcome place(const QByteArray &staged, const QByteArray &target);
+    // Removes what a failed upload left under its staged name, when the session allows.
+    void removeStaged(const QByteArray &staged);
     Outcome makeDir(const QByteArray &path);
     // The size the server gives for a file: SIZE while the server answers it, else the
     // file's line in its folder's listing; -1 when neither tells.

@@ -27,6 +27,7 @@ struct Api
     decltype(&pa_context_subscribe) subscribe = nullptr;
     decltype(&pa_operation_get_state) operationGetState = nullptr;
     decltype(&pa_operation_unref) operationUnref = nullptr;
+    decltype(&pa_operation_cancel) operationCancel = nullptr;
     decltype(&pa_proplist_gets) proplistGets = nullptr;
     QString error;
 };
@@ -65,6 +66,7 @@ const Api &api()
         resolve(r.subscribe, "pa_context_subscribe");
         resolve(r.operationGetState, "pa_operation_get_state");
         resolve(r.operationUnref, "pa_operation_unref");
+        resolve(r.operationCancel, "pa_operation_cancel");
         resolve(r.proplistGets, "pa_proplist_gets");
         if (!all) {
             a.error = QStringLiteral("libpulse lacks functions this program needs");
@@ -202,6 +204,10 @@ bool PulseSoundServer::finish(pa_operation *operation, int timeoutMs)
         }
     }
     done = done && a.operationGetState(operation) == PA_OPERATION_DONE;
+    // A reply that comes after the time-out would still run the callback, on a later
+    // dispatch, with data that lived in the caller's returned frame: cancelled, it never runs.
+    if (a.operationGetState(operation) == PA_OPERATION_RUNNING)
+        a.operationCancel(operation);
     a.operationUnref(operation);
     return done;
 }

@@ -29,7 +29,8 @@ public:
     static QString errorString();
 
 private:
-    // Runs the loop until the operation is done or the time is up; unrefs it. False on time out.
+    // Runs the loop until the operation is done or the time is up; cancels it when it still
+    // runs, then unrefs it. False on time out.
     bool finish(pa_operation *operation, int timeoutMs);
     // One pass of the loop, waiting at most timeoutMs (-1: until something happens).
     bool iterate(int timeoutMs);

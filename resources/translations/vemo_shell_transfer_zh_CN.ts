@@ -23,6 +23,10 @@
         <source>The download ended after %1 of %2 bytes.</source>
         <translation>下载在%2字节中的%1字节处结束。</translation>
     </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>服务器已有%1秒没有发来任何数据。</translation>
+    </message>
 </context>
 <context>
     <name>FileUploader</name>

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -73,6 +74,7 @@ struct FileDownloaderA::Transfer
     bool keep = false;
     int fd = -1;
     long bufferSize = 0;
+    int stallMs = 0;
     FileDownloaderA *owner = nullptr;   // joins the thread before it goes
     quint64 serial = 0;                 // which of the owner's transfers this is
     CURLM *multi = nullptr;             // made and freed by the owner, around the thread
@@ -96,6 +98,7 @@ struct FileDownloaderA::Transfer
     bool stoppedByCancel = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL *curl = nullptr;
+    std::chrono::steady_clock::time_point lastByte;   // when the server last sent anything
     // libcurl hands the body over in pieces of 16 KB: they are gathered here and written in
     // blocks of bufferSize (a write and a report for every piece cost more than the copy).
     std::vector<char> buffer;
@@ -248,6 +251,7 @@ void FileDownloaderA::Transfer::run()
     using HeaderFn = size_t (*)(char *, size_t, size_t, void *);
     const HeaderFn onHeader = [](char *data, size_t size, size_t count, void *self) -> size_t {
         auto *t = static_cast<Transfer *>(self);
+        t->lastByte = std::chrono::steady_clock::now();
         const QByteArray line = QByteArray(data, int(size * count)).trimmed();
         const QByteArray lower = line.toLower();
         if (line.startsWith("HTTP/")) {
@@ -274,6 +278,7 @@ void FileDownloaderA::Transfer::run()
     using BodyFn = size_t (*)(char *, size_t, size_t, void *);
     const BodyFn onBody = [](char *data, size_t size, size_t count, void *self) -> size_t {
         auto *t = static_cast<Transfer *>(self);
+        t->lastByte = std::chrono::steady_clock::now();
         const size_t length = size * count;
         if (t->cancel || !t->checkAnswer() || t->failStatus != Finished)
             return 0;   // ends the transfer
@@ -320,6 +325,12 @@ void FileDownloaderA::Transfer::run()
     // instead of at libcurl's next progress call, up to a second away on a stalled line.
     result = CURLE_OK;
     CurlLibrary::multiAddHandle(multi, curl);
+    // The clock runs from the start: a server that takes the connection and never answers
+    // is as silent as one that stops half way.
+    using Clock = std::chrono::steady_clock;
+    const auto stallLimit = std::chrono::milliseconds(stallMs);
+    lastByte = Clock::now();
+    bool stalled = false;
     int running = 1;
     while (running) {
         if (cancel) {
@@ -328,8 +339,16 @@ void FileDownloaderA::Transfer::run()
             break;
         }
         CURLMcode mc = CurlLibrary::multiPerform(multi, &running);
-        if (mc == CURLM_OK && running)
-            mc = CurlLibrary::multiPoll(multi, nullptr, 0, 1000, nullptr);
+        const auto silentFor = Clock::now() - lastByte;
+        if (mc == CURLM_OK && running && silentFor >= stallLimit) {
+            stalled = true;
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        if (mc == CURLM_OK && running) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit - silentFor).count();
+            mc = CurlLibrary::multiPoll(multi, nullptr, 0, int(qBound<qint64>(1, left, 1000)), nullptr);
+        }
         if (mc != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             qstrncpy(errorBuffer, CurlLibrary::multiStrerror(mc), sizeof errorBuffer);
@@ -347,6 +366,9 @@ void FileDownloaderA::Transfer::run()
     // What arrived before the end (also a cancelled or broken one) goes into the file.
     if (filled > 0 && failStatus == Finished)
         flush();
+    if (stalled)
+        stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The server sent nothing for %1 s.")
+                                          .arg((stallMs + 999) / 1000));
     // An answer without a body (a 416, a redirect, an empty file) is judged at its end.
     if (answer == AnswerUnchecked && failStatus == Finished && !cancel)
         checkAnswer();
@@ -439,6 +461,7 @@ void FileDownloaderA::startTransfer(bool withCredentials, qlonglong rangeStart, 
     transfer->keep = rangeStart >= 0;
     transfer->fd = m_file.handle();
     transfer->bufferSize = qBound(1024, m_bufferSize, CURL_MAX_READ_SIZE);
+    transfer->stallMs = qMax(1, m_stallTimeoutMs);
     transfer->buffer.resize(size_t(transfer->bufferSize));
     transfer->owner = this;
     transfer->serial = ++m_transferSerial;

@@ -28,6 +28,9 @@ public:
     qint64 m_savedSize = 0;
     bool m_isKeepDownload = false;
     int m_bufferSize = 1048576;
+    // A download from which no byte arrived for this long ends as a network error; one
+    // that still moves, however slowly, never does.
+    int m_stallTimeoutMs = 60000;
     int m_status = Finished;
     QString m_userName;
     QString m_password;

@@ -1,6 +1,7 @@
 #include "zipdownloadcontroller.h"
 
 #include "filedownloadera.h"
+#include "folderswap.h"
 #include "jsliteral.h"
 #include "shellutils.h"
 #include "xmltext.h"
@@ -11,11 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrl>
 
 namespace {
+const QString kWorkFolderPrefix = QStringLiteral(".vemo-unpack-");
+
 QString jsonText(const QJsonObject &obj, const char *key)
 {
     const QJsonValue v = obj.value(QLatin1String(key));
@@ -72,6 +77,22 @@ void ZipDownloadController::jsMessageBox(const QString &text)
 void ZipDownloadController::readZipDownloadRecordFile()
 {
     ::readZipDownloadRecordFile(m_recordFilePath, m_zipDownloadRecordList);
+    // A work folder no extraction holds is a killed run's.
+    FolderSwap::removeWorkFolders(m_downloadDir, kWorkFolderPrefix);
+    if (!m_extractions.isEmpty())
+        return;
+    // Nothing is extracted yet: the package of a finished course is a killed run's unless an
+    // unfinished download still fills that file.
+    QSet<QString> inUse;
+    for (const ZipDownloadRecord &r : qAsConst(m_zipDownloadRecordList)) {
+        if (r.status != ZipDownloadRecord::Finished)
+            inUse.insert(r.saveFilePath);
+    }
+    for (const ZipDownloadRecord &r : qAsConst(m_zipDownloadRecordList)) {
+        if (r.status == ZipDownloadRecord::Finished && !inUse.contains(r.saveFilePath) && isPackagePath(r.saveFilePath)
+            && QFileInfo::exists(r.saveFilePath))
+            QFile::remove(r.saveFilePath);
+    }
 }
 
 bool ZipDownloadController::writeZipDownloadRecordFile()
@@ -186,12 +207,13 @@ void ZipDownloadController::pruneUnfinishedRecords()
         if (r.status != ZipDownloadRecord::Finished)
             ++unfinished;
     }
-    // Oldest first; the running download (the current identity) stays.
+    // Oldest first; the running download (the current identity) and packages being
+    // extracted stay.
     for (int i = 0; i < m_zipDownloadRecordList.size() && unfinished > maxUnfinishedRecords - 1;) {
         const ZipDownloadRecord &r = m_zipDownloadRecordList.at(i);
         const bool current = m_isDownloadingZip && r.downloadUrl == m_curZipUrl && r.userId == m_curZipUserId
                              && r.courseVersion == m_curZipEdition;
-        if (r.status == ZipDownloadRecord::Finished || current) {
+        if (r.status == ZipDownloadRecord::Finished || current || isBeingExtracted(r.saveFilePath)) {
             ++i;
             continue;
         }
@@ -222,8 +244,8 @@ void ZipDownloadController::makeRoomForRecord()
 
 bool ZipDownloadController::isBeingExtracted(const QString &zipFilePath) const
 {
-    for (const ZipDownloadRecord &r : m_extractions) {
-        if (r.saveFilePath == zipFilePath)
+    for (const Extraction &e : m_extractions) {
+        if (e.record.saveFilePath == zipFilePath)
             return true;
     }
     return false;
@@ -325,6 +347,7 @@ void ZipDownloadController::startDownload(const ZipDownloadRecord &record)
     auto *downloader = new FileDownloaderA();
     downloader->m_downloadUrl = record.downloadUrl;
     downloader->m_saveFilePath = record.saveFilePath;
+    downloader->m_stallTimeoutMs = downloadStallMs;
     connect(downloader, &FileDownloaderA::downloadProgress, this, &ZipDownloadController::onDownloadZipProgress);
     connect(downloader, &FileDownloaderA::downloadFinished, this, &ZipDownloadController::onDownloadZipFinished);
     // Set before the start: a download that fails at once reports its end from inside it.
@@ -402,7 +425,9 @@ void ZipDownloadController::onDownloadZipFinished(bool succeed, const QString &e
 
 void ZipDownloadController::finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath)
 {
-    record.status = ZipDownloadRecord::Finished;
+    // Finished only once the course folder is whole: until then a new request (also after a
+    // kill) finds the whole package and extracts it again.
+    record.status = ZipDownloadRecord::Running;
     updateZipDownloadRecord(record);
     writeZipDownloadRecordFile();
     jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "Download finished!"));
@@ -412,26 +437,29 @@ void ZipDownloadController::finishDownloaded(ZipDownloadRecord record, const QSt
 void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath)
 {
     // Only our own packages, each into its own folder beside it: never into the download
-    // folder itself, where the records file lives.
-    QString dest;
+    // folder itself, where the records file lives. The package goes into a work folder first,
+    // which then takes the course folder's place whole (an older edition's files do not stay).
+    QString courseFolder;
+    QString work;
+    std::unique_ptr<QLockFile> workLock;
     if (isPackagePath(zipFilePath)) {
         const QFileInfo zipInfo(zipFilePath);
-        const QString base = fileNameWithoutSuffix(zipInfo.fileName());
-        QDir dir = zipInfo.absoluteDir();
-        const QFileInfo folder(dir.filePath(base));
-        if (!folder.isSymLink() && (folder.isDir() || dir.mkdir(base)) && dir.cd(base))
-            dest = dir.absolutePath();
+        const QFileInfo folder(zipInfo.absoluteDir().filePath(fileNameWithoutSuffix(zipInfo.fileName())));
+        if (!folder.isSymLink() && (folder.isDir() || !folder.exists())) {
+            courseFolder = folder.absoluteFilePath();
+            work = FolderSwap::makeWorkFolder(zipInfo.absolutePath(), kWorkFolderPrefix, &workLock);
+        }
     }
-    if (dest.isEmpty()) {
+    if (work.isEmpty()) {
         qWarning() << "no extraction folder for" << zipFilePath;
         extractionFailed(record);
         return;
     }
-    auto *thread = new ZipExtractDirThread(zipFilePath, dest);
+    auto *thread = new ZipExtractDirThread(zipFilePath, work);
     connect(thread, &QThread::started, this, &ZipDownloadController::onExtractZipStarted);
     connect(thread, &QThread::finished, this, &ZipDownloadController::onExtractZipFinished);
     connect(thread, &ZipExtractDirThread::extractProgress, this, &ZipDownloadController::onExtractZipProgress);
-    m_extractions.insert(thread, record);
+    m_extractions.insert(thread, {record, courseFolder, std::shared_ptr<QLockFile>(std::move(workLock))});
     thread->start(QThread::InheritPriority);
 }
 
@@ -457,11 +485,31 @@ void ZipDownloadController::onExtractZipFinished()
 
 void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
 {
+    const Extraction extraction = m_extractions.take(thread);
+    bool whole = thread->m_result == 0;
+    if (whole) {
+        QString why;
+        whole = FolderSwap::replaceFolder(thread->m_destDirPath, extraction.courseFolder, &why);
+        if (!whole)
+            qWarning().noquote() << "course folder not replaced:" << why;
+    }
+    if (!whole) {
+        QDir(thread->m_destDirPath).removeRecursively();
+    } else {
+        ZipDownloadRecord record;
+        if (findZipDownloadRecord(extraction.record.downloadUrl, extraction.record.userId,
+                                  extraction.record.courseVersion, record)) {
+            record.status = ZipDownloadRecord::Finished;
+            updateZipDownloadRecord(record);
+            writeZipDownloadRecordFile();
+        }
+    }
+    // After the record: a kill before this leaves the package, which the next start removes
+    // (the course is whole) or the next request extracts again (it is not).
     if (isPackagePath(thread->m_zipFilePath))
         QFile::remove(thread->m_zipFilePath);
-    const ZipDownloadRecord extracted = m_extractions.take(thread);
-    if (thread->m_result != 0) {
-        extractionFailed(extracted);
+    if (!whole) {
+        extractionFailed(extraction.record);
     } else {
         const QString text = QCoreApplication::translate("VEMOMainWindow", "Extract file finished");
         emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));

@@ -8,14 +8,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FileDownloaderA;
+class QLockFile;
 class ZipExtractDirThread;
 
 // The main window's course package downloads: one package at a time fetched (or resumed)
 // into the download folder, one record per package in the records file, extraction into
-// a folder beside the package on a worker thread. The window connects the signals to
-// its browser view and progress indicator and sets the message box hooks.
+// a folder beside the package on a worker thread. A record says finished only once its
+// course folder is whole: the package stays until then, and a later request extracts it
+// again. The window connects the signals to its browser view and progress indicator and
+// sets the message box hooks.
 class ZipDownloadController : public QObject
 {
     Q_OBJECT
@@ -45,6 +49,8 @@ public:
     QString m_curZipUrl;
     QString m_curZipUserId;
     QString m_curZipEdition;
+    // How long a package download may go without a byte before it fails.
+    int downloadStallMs = 60000;
 
     // The window's one-button message box (MsgBox::showMessage with the window as parent).
     std::function<void(const QString &title, const QString &text, const QString &button)> showMessage;
@@ -56,6 +62,7 @@ public:
     QString downloadDir() const { return m_downloadDir; }
     QString recordFilePath() const { return m_recordFilePath; }
 
+    // Also clears what an extraction killed half way left in the download folder.
     void readZipDownloadRecordFile();
     bool writeZipDownloadRecordFile();
     bool findZipDownloadRecord(const QString &url, const QString &userId, const QString &edition,
@@ -103,7 +110,15 @@ private:
     void extractionFailed(const ZipDownloadRecord &record);
     qint64 availableBytes() const;
 
+    // A package is unpacked into a work folder beside the course folder, which it then
+    // replaces whole.
+    struct Extraction {
+        ZipDownloadRecord record;
+        QString courseFolder;
+        std::shared_ptr<QLockFile> workLock;   // held while the work folder is in use
+    };
+
     QString m_downloadDir;
     QString m_recordFilePath;
-    QHash<ZipExtractDirThread *, ZipDownloadRecord> m_extractions; // record of each running extraction
+    QHash<ZipExtractDirThread *, Extraction> m_extractions; // of each running extraction
 };

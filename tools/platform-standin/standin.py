@@ -57,6 +57,18 @@ FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no
           'cut_upload', 'no_size')
 
 
+def match_text(match, text):
+    """Whether the request text holds the switch's match text; a "*" in it stands for any text
+    between its parts, which must come in that order."""
+    pos = 0
+    for part in match.split('*'):
+        found = text.find(part, pos)
+        if found < 0:
+            return False
+        pos = found + len(part)
+    return True
+
+
 class State:
     """What the handlers share: settings, fault switches and the request log."""
 
@@ -115,7 +127,7 @@ class State:
                 else:
                     continue
                 if f['match']:
-                    if f['match'] not in text:
+                    if not match_text(f['match'], text):
                         continue
                     rank = (2,) + rank
                 else:

@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "webshellglobals.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ QString localFolderOf(const QString &remotePath)
 
 void removeFolderOfDownload()
 {
-    if (g_strCurFtpPath.isEmpty())
+    if (g_strCurFtpPath.isEmpty() || !isIncomplete(localFolderOf(g_strCurFtpPath)))
         return;
     removeCourse(g_strCurFtpPath);
 }
@@ -73,15 +74,38 @@ void removeCourse(const QString &remotePath)
         markIncomplete(folder, false);
 }
 
+QString marksFolder()
+{
+    return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/work/.incomplete"));
+}
+
 QString incompleteMarkerOf(const QString &localFolder)
 {
-    const QFileInfo folder(QDir::cleanPath(localFolder));
-    return QDir(folder.path()).filePath(QLatin1Char('.') + folder.fileName() + QStringLiteral(".incomplete"));
+    const QString inCourses = QDir(courseFolder()).relativeFilePath(QDir::cleanPath(localFolder));
+    const QByteArray hash = QCryptographicHash::hash(inCourses.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return marksFolder() + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".incomplete");
 }
+
+namespace {
+
+// The mark of an older version, when it can be one (see the header).
+QString oldMarkerOf(const QString &localFolder)
+{
+    const QFileInfo folder(QDir::cleanPath(localFolder));
+    if (QDir::cleanPath(folder.path()) != courseFolder())
+        return QString();
+    const QString marker = QDir(folder.path()).filePath(QLatin1Char('.') + folder.fileName() + QStringLiteral(".incomplete"));
+    const QFileInfo info(marker);
+    return info.isFile() && !info.isSymLink() ? marker : QString();
+}
+
+} // namespace
 
 bool isIncomplete(const QString &localFolder)
 {
-    return QFileInfo::exists(incompleteMarkerOf(localFolder));
+    if (!isInsideCourseFolder(localFolder))
+        return false;
+    return QFileInfo::exists(incompleteMarkerOf(localFolder)) || !oldMarkerOf(localFolder).isEmpty();
 }
 
 bool liesInIncomplete(const QString &path)
@@ -102,12 +126,18 @@ void markIncomplete(const QString &localFolder, bool incomplete)
     const QString marker = incompleteMarkerOf(localFolder);
     if (!incomplete) {
         QFile::remove(marker);
+        const QString oldMarker = oldMarkerOf(localFolder);
+        if (!oldMarker.isEmpty())
+            QFile::remove(oldMarker);
         return;
     }
-    QDir().mkpath(QFileInfo(marker).path());
+    QDir().mkpath(marksFolder());
+    // Which folder it marks, for whoever looks into the marks folder.
     QFile file(marker);
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QDir(courseFolder()).relativeFilePath(QDir::cleanPath(localFolder)).toUtf8());
         file.close();
+    }
 }
 
 } // namespace CourseFolders

@@ -19,16 +19,22 @@ QString localFolderOf(const QString &remotePath);
 // where the folder exists).
 bool isInsideCourseFolder(const QString &localFolder);
 
-// Removes the local folder of the download in hand (g_strCurFtpPath), in up to three
-// attempts, each only while it exists; the course folder stays. Nothing when no download is in
-// hand.
+// Removes the local folder of the download in hand (g_strCurFtpPath) when a download began to
+// fill it (it carries the mark below), in up to three attempts, each only while it exists; the
+// course folder stays. Nothing when no download is in hand: a course that was there before
+// and of which nothing was fetched yet stays.
 void removeFolderOfDownload();
-// The same for the course a page names, with its mark of an unfinished download.
+// Removes the course a page names, with its mark of an unfinished download, whatever it holds.
 void removeCourse(const QString &remotePath);
 
-// A course folder that a download began to fill and did not finish carries a mark beside it
-// (".<folder>.incomplete" in its parent), from the first file fetched until the download ended
-// whole; such a folder is never taken as a downloaded course.
+// A course folder that a download began to fill and did not finish carries a mark, from the
+// first file fetched until the download ended whole; such a folder is never taken as a
+// downloaded course. The marks lie in marksFolder() ("work/.incomplete"), beside the course
+// folder, where no course a page names can lie: one file per course folder, named by a hash of
+// its path in the course folder. A mark of an older version (".<folder>.incomplete" beside the
+// folder) still counts, but only a plain file directly in the course folder, where downloads
+// never write files.
+QString marksFolder();
 QString incompleteMarkerOf(const QString &localFolder);
 bool isIncomplete(const QString &localFolder);
 // Whether a path lies in a course folder (or is one) that carries the mark.

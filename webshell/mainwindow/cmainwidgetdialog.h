@@ -63,9 +63,12 @@ public:
 
     // How long the start page may take to answer before the shell counts as offline, in ms.
     static constexpr int startPageDeadline = 10000;
-    // How long the course server may take for one folder's listing, and for one folder's files.
-    static constexpr int folderListDeadline = 20000;
-    static constexpr int folderFilesDeadline = 10 * 60 * 1000;
+    // How long the course server may stay silent during one folder's listing, and while it
+    // sends one folder's files (as long as the FTP transfers' own limit), in ms. A download
+    // that keeps moving never runs out of time.
+    static constexpr int folderListStall = 20000;
+    static constexpr int defaultTransferStall = 60000;
+    void setTransferStallTime(int ms) { m_transferStallMs = ms; }
 
 signals:
     void downloadDirFinished();
@@ -133,10 +136,12 @@ private:
     void clearDownloadTools();
     void sendDownloadResult(const char *kind);
     void removeFolderMadeByDownload();
+    // A cancelled download removes what it made: the course's folder once it began to fill it.
+    void removeFolderFilledByDownload();
     // Ends the download that runs: its tools, its unfinished folder; the page hears "downloadCancel_".
     void cancelActiveDownload();
-    // A tool that has not ended its batch in time fails the download that runs.
-    void armDeadline(QFtpTool *tool, int ms);
+    // A tool from whose server nothing came for ms fails the download that runs.
+    void watchStall(QFtpTool *tool, int ms);
     void failActiveDownload();
 
     Ui::CMainWidgetDialog *ui;
@@ -157,6 +162,8 @@ private:
     QStringList m_listScanDir;
     bool m_bDownloadFailed = false;
     bool m_bFolderMadeByDownload = false;   // the course's folder was not there before
+    bool m_bFetchBegan = false;             // files of the download that runs are being fetched
+    int m_transferStallMs = defaultTransferStall;
     QString m_strActiveDownload;            // remote folder of the download that runs, "" when none
     QTimer *m_pTimerShowHtml = nullptr;
     QString m_strCurrentHtml;

@@ -1,5 +1,6 @@
 // The course download of the web shell's main window: a course's folder fetched from the course
-// server, one download at a time, with deadlines and the page told how it goes.
+// server, one download at a time, ended when its server falls silent, and the page told how it
+// goes.
 
 #include "cmainwidgetdialog.h"
 
@@ -108,23 +109,31 @@ void CMainWidgetDialog::cancelActiveDownload()
     }
     m_listPendingDir.clear();
     m_listScanDir.clear();
-    const QString local = CourseFolders::localFolderOf(remote);
-    // A course that was there before and of which nothing was fetched yet stays.
-    if (!local.isEmpty() && (m_bFolderMadeByDownload || CourseFolders::isIncomplete(local)))
+    if (m_bFetchBegan || CourseFolders::isIncomplete(CourseFolders::localFolderOf(remote)))
         CourseFolders::removeCourse(remote);
+    m_bFetchBegan = false;
     CMethodJieXi::writeSystemLog(QStringLiteral("download cancelled by the next one: %1").arg(remote));
     sendDownloadResult("downloadCancel");
 }
 
-void CMainWidgetDialog::armDeadline(QFtpTool *tool, int ms)
+void CMainWidgetDialog::watchStall(QFtpTool *tool, int ms)
 {
-    // The FTP client waits for ever on a server that says nothing, or a byte now and then.
-    QTimer::singleShot(ms, tool, [this, tool] {
+    // Whatever the FTP client waits for, the download ends once its server said nothing for a
+    // while; each entry, byte or answer that comes gives it the whole time again.
+    auto *timer = new QTimer(tool);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    const auto rearm = [timer] { timer->start(); };
+    connect(tool, &QFtpTool::dataTransferProgress, timer, rearm);
+    connect(tool, &QFtpTool::listInfo, timer, rearm);
+    connect(tool, &QFtpTool::reportMessage, timer, rearm);
+    connect(timer, &QTimer::timeout, this, [this, tool] {
         if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
             return;
-        CMethodJieXi::writeSystemLog(QStringLiteral("course server gave no whole answer in time: %1").arg(m_strActiveDownload));
+        CMethodJieXi::writeSystemLog(QStringLiteral("course server silent: %1").arg(m_strActiveDownload));
         failActiveDownload();
     });
+    timer->start();
 }
 
 void CMainWidgetDialog::failActiveDownload()
@@ -140,12 +149,13 @@ void CMainWidgetDialog::failActiveDownload()
     m_listPendingDir.clear();
     m_listScanDir.clear();
     if (g_bDownloadCancel) {
-        CourseFolders::removeFolderOfDownload();
+        removeFolderFilledByDownload();
         sendDownloadResult("downloadCancel");
     } else {
         removeFolderMadeByDownload();
         sendDownloadResult("downloadFailed");
     }
+    m_bFetchBegan = false;
     g_strCurFtpPath.clear();
 }
 
@@ -191,6 +201,7 @@ void CMainWidgetDialog::downloadCourseSlot()
     clearDownloadTools();
     m_listScanDir.clear();
     m_bDownloadFailed = false;
+    m_bFetchBegan = false;
     g_iFtpFileCount = 0;
     m_strActiveDownload = m_strFtpPath;
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
@@ -209,8 +220,15 @@ void CMainWidgetDialog::downloadCourseSlot()
 void CMainWidgetDialog::removeFolderMadeByDownload()
 {
     // A half course would pass for a downloaded one; a course that was there before stays.
-    if (m_bFolderMadeByDownload)
-        CourseFolders::removeFolderOfDownload();
+    if (m_bFolderMadeByDownload && !g_strCurFtpPath.isEmpty())
+        CourseFolders::removeCourse(g_strCurFtpPath);
+}
+
+void CMainWidgetDialog::removeFolderFilledByDownload()
+{
+    // Also when the page's cancel removed it already: the tools may have written since.
+    if (!g_strCurFtpPath.isEmpty() && (m_bFetchBegan || CourseFolders::isIncomplete(CourseFolders::localFolderOf(g_strCurFtpPath))))
+        CourseFolders::removeCourse(g_strCurFtpPath);
 }
 
 int CMainWidgetDialog::scanDirectory(const QString &directory)
@@ -220,7 +238,7 @@ int CMainWidgetDialog::scanDirectory(const QString &directory)
         return 1;
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listScanFtp.append(tool);
-    armDeadline(tool, folderListDeadline);
+    watchStall(tool, folderListStall);
     connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString) { onScanFinished(tool, failed); });
     const int result = tool->RemoveDirectoryFiles(directory, QString(), &m_listScanDir);
     if (result != 0) {
@@ -265,6 +283,7 @@ void CMainWidgetDialog::downloadFileSlot(QString strFtpPath)
     CMethodJieXi::createDirPath(target);
     // From the first file on, the folder is no course until the download has ended whole.
     CourseFolders::markIncomplete(CourseFolders::localFolderOf(strFtpPath), true);
+    m_bFetchBegan = true;
     m_iFinishCount = 0;
     m_iLastPercent = -1;
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
@@ -286,7 +305,7 @@ int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listFileFtp.append(tool);
-    armDeadline(tool, folderFilesDeadline);
+    watchStall(tool, m_transferStallMs);
     connect(tool, &QFtpTool::batchFinished, this,
             [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
     connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);
@@ -333,8 +352,7 @@ void CMainWidgetDialog::onDownloadDirFinished()
     const QString finished = m_strActiveDownload.isEmpty() ? m_strFtpPath : m_strActiveDownload;
     m_strActiveDownload.clear();
     if (g_bDownloadCancel) {
-        // The tools may have written again after the cancel removed the folder.
-        CourseFolders::removeFolderOfDownload();
+        removeFolderFilledByDownload();
         sendDownloadResult("downloadCancel");
     } else if (m_bDownloadFailed) {
         removeFolderMadeByDownload();
@@ -345,6 +363,7 @@ void CMainWidgetDialog::onDownloadDirFinished()
         CourseFolders::markIncomplete(CourseFolders::localFolderOf(finished), false);
         sendDownloadResult("downloadSucceed");
     }
+    m_bFetchBegan = false;
     g_strCurFtpPath.clear();
     qDebug() << "下载目录完成";
 }

@@ -22,9 +22,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 
 namespace {
 
@@ -108,10 +108,10 @@ QString CLianXiTiMuDialog::headerText() const
     return ui->label->text();
 }
 
-QList<QFrame *> CLianXiTiMuDialog::cards() const
+QList<QFrame *> CLianXiTiMuDialog::cards()
 {
     // Whoever asks for the cards gets every card in place.
-    const_cast<CLianXiTiMuDialog *>(this)->placeWaitingCards();
+    m_staged.placeAll();
     return placedCards();
 }
 
@@ -145,18 +145,27 @@ void CLianXiTiMuDialog::savePage(const QString &pageKey, const QString &dataFile
 void CLianXiTiMuDialog::importLianXiTiValue(QString strJsonDir)
 {
     const ExercisePageFile::Loaded loaded = ExercisePageFile::read(readPageData(strJsonDir));
-    if (loaded.hasSelType)
-        PageTemplates::setMuBanType(QStringLiteral("xuanzeti"), loaded.selType);
-    if (loaded.hasFillType)
-        PageTemplates::setMuBanType(QStringLiteral("tiankongti"), loaded.fillType);
+    // The types stay the page's own: the course's type of each key is not changed by a visit.
+    m_fileHasSelType = loaded.hasSelType;
+    m_fileSelType = loaded.selType;
+    m_fileHasFillType = loaded.hasFillType;
+    m_fileFillType = loaded.fillType;
     setLianXiTiMuLayout(loaded.questions);
+}
+
+int CLianXiTiMuDialog::selType() const
+{
+    return m_fileHasSelType ? m_fileSelType : PageTemplates::getMuBanType(QStringLiteral("xuanzeti"));
+}
+
+int CLianXiTiMuDialog::fillType() const
+{
+    return m_fileHasFillType ? m_fileFillType : PageTemplates::getMuBanType(QStringLiteral("tiankongti"));
 }
 
 void CLianXiTiMuDialog::setLianXiTiValue(QString strJsonDir)
 {
-    writePageData(strJsonDir, ExercisePageFile::write(g_lianXiTiMuList,
-                                                      PageTemplates::getMuBanType(QStringLiteral("xuanzeti")),
-                                                      PageTemplates::getMuBanType(QStringLiteral("tiankongti"))));
+    writePageData(strJsonDir, ExercisePageFile::write(g_lianXiTiMuList, selType(), fillType()));
 }
 
 QString CLianXiTiMuDialog::daAnListToString(QStringList stringList, int type)
@@ -206,38 +215,16 @@ void CLianXiTiMuDialog::removeCard(QWidget *card)
 void CLianXiTiMuDialog::dropCards()
 {
     // Cards still waiting were never shown: they go at once, without being placed first.
-    qDeleteAll(m_waiting);
-    m_waiting.clear();
+    m_staged.drop();
+    qDeleteAll(m_unstyled->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly));
     for (QFrame *card : placedCards())
         removeCard(card);
 }
 
-void CLianXiTiMuDialog::placeWaitingCards()
+void CLianXiTiMuDialog::placeCard(QFrame *card)
 {
-    if (m_waiting.isEmpty())
-        return;
-    // Shown with the area in one pass, as a rebuild shows its first cards.
-    QWidget *area = ui->scrollAreaWidgetContents;
-    const bool shown = !area->isHidden();
-    if (shown)
-        area->hide();
-    const QList<QFrame *> waiting = m_waiting;
-    m_waiting.clear();
-    for (QFrame *card : waiting) {
-        card->ensurePolished();
-        ui->verticalLayout_content->insertWidget(ui->verticalLayout_content->count() - 1, card);
-    }
-    if (shown)
-        showCardArea();
-}
-
-void CLianXiTiMuDialog::showCardArea()
-{
-    ui->scrollAreaWidgetContents->show();
-    // The scroll area gives the card area its new height on a layout request; sent now, the
-    // cards are never painted squeezed into the area's old height.
-    QCoreApplication::sendPostedEvents(ui->scrollArea->viewport(), QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(ui->scrollArea, QEvent::LayoutRequest);
+    card->ensurePolished();
+    ui->verticalLayout_content->insertWidget(ui->verticalLayout_content->count() - 1, card);
 }
 
 void CLianXiTiMuDialog::clearLianXiTiMuLayout()
@@ -264,11 +251,11 @@ CLianXiTiMuDialog::Card CLianXiTiMuDialog::beginCard(const QString &gridPrefix, 
     if (!m_rebuilding) {
         m_wizard->reject();
         // A new or changed card goes among all the others.
-        placeWaitingCards();
+        m_staged.placeAll();
     }
     Card card;
     card.id = nextId();
-    card.number = ui->verticalLayout_content->count() + m_waiting.size();
+    card.number = ui->verticalLayout_content->count() + m_staged.waitingCount();
     const QString id = QString::number(card.id);
     // Built under a holder without style sheets, polished there and then moved into the card
     // area: made under the area, each widget matched the sheets when made and again when
@@ -362,9 +349,12 @@ void CLianXiTiMuDialog::endCard(const Card &card, int footerRow, struLianXiTiMu 
         deleteLianXiTiMu(QStringLiteral("frame_") + QString::number(g_editTiMuId));
         at = qBound(0, g_editTiMuIndex, ui->verticalLayout_content->count() - 1);
     }
-    if (m_rebuilding && (!m_waiting.isEmpty() || at >= kFirstCards)) {
-        // Out of the first screen: placed once the page has been painted (placeWaitingCards).
-        m_waiting.append(card.frame);
+    if (m_rebuilding) {
+        // Out of the first screen: placed once the page has been painted.
+        m_staged.add([this, frame = QPointer<QFrame>(card.frame)] {
+            if (frame)
+                placeCard(frame);
+        });
     } else {
         card.frame->ensurePolished();
         ui->verticalLayout_content->insertWidget(at, card.frame);
@@ -428,7 +418,7 @@ void CLianXiTiMuDialog::addXuanZeTiToLianXiSlot()
     const Card card = beginCard(QStringLiteral("gridLayoutXuanFrame_"), QStringLiteral("label_timu_duoxuan_"),
                                 input.strTiMu);
     ++m_iRow;
-    const int placing = PageTemplates::getMuBanType(QStringLiteral("xuanzeti"));
+    const int placing = selType();
     const int count = input.xuanXiangList.size();
     for (int i = 0; i < count; ++i) {
         bool correct = false;
@@ -490,10 +480,7 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
     dropCards();
     m_rebuilding = true;
     // The cards are shown with the area in one pass, not one by one.
-    QWidget *area = ui->scrollAreaWidgetContents;
-    const bool shown = !area->isHidden();
-    if (shown)
-        area->hide();
+    m_staged.begin(ui->scrollAreaWidgetContents, kFirstCards);
     const int cardsBefore = g_lianXiTiMuList.size();
     g_lianXiTiMuList.reserve(cardsBefore + list.size());
     for (const struLianXiTiMu &q : qAsConst(list)) {
@@ -527,10 +514,7 @@ void CLianXiTiMuDialog::setLianXiTiMuLayout(QList<struLianXiTiMu> list)
         }
     }
     m_rebuilding = false;
-    if (shown)
-        showCardArea();
-    if (!m_waiting.isEmpty())
-        ui->scrollAreaWidgetContents->installEventFilter(this);
+    m_staged.end();
     // As the last card built would have left it.
     if (cardsBefore != g_lianXiTiMuList.size())
         updateHeader();
@@ -559,14 +543,6 @@ void CLianXiTiMuDialog::deleteLianXiTiMu(const QString &strObjName)
 
 bool CLianXiTiMuDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->scrollAreaWidgetContents) {
-        // The card area with the first screen of cards is painted: the others follow right after.
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, &CLianXiTiMuDialog::placeWaitingCards);
-        }
-        return CPageEditorBase::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::MouseButtonPress) {
         const QString action = ControlRole::action(watched);
         if (action == QLatin1String("edit")) {

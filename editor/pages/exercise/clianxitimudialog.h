@@ -46,7 +46,7 @@ public:
     QString headerText() const;
     // The card frames in order, every card of the page: a rebuild places the cards past the
     // first screen after the page was painted, and asking for the cards places them at once.
-    QList<QFrame *> cards() const;
+    QList<QFrame *> cards();
 
 public slots:
     void onPushButtonAddTiMu();
@@ -83,8 +83,7 @@ private:
     void removeCard(QWidget *card);
     // The cards in the card area, without those still waiting.
     QList<QFrame *> placedCards() const;
-    void placeWaitingCards();
-    void showCardArea();
+    void placeCard(QFrame *card);
     // Every card goes, waiting or placed.
     void dropCards();
     void updateHeader(bool colon = true);
@@ -101,12 +100,19 @@ private:
     QPixmap m_removePicture;
     QPixmap m_removeHoverPicture;
     CAddTiMuStackDialog *m_wizard = nullptr;
-    // Where a card is built before it goes into the card area (no style sheet there).
+    // Where a card is built before it goes into the card area (no style sheet there). Cards of
+    // a rebuild past the first screen are built at once (their questions in g_lianXiTiMuList)
+    // and wait here to be placed (m_staged).
     std::unique_ptr<QWidget> m_unstyled;
-    // Cards of a rebuild built (with their questions in g_lianXiTiMuList) but not yet placed,
-    // in order after the placed ones; they wait in m_unstyled.
-    QList<QFrame *> m_waiting;
     int m_iRow = 0;
+    // The template types the page's file names; where it names none, the course's type of
+    // the key holds.
+    bool m_fileHasSelType = false;
+    int m_fileSelType = 0;
+    bool m_fileHasFillType = false;
+    int m_fileFillType = 0;
+    int selType() const;
+    int fillType() const;
     int m_lastId = 0;
     bool m_rebuilding = false;
 };

@@ -219,6 +219,7 @@ QString CLianYiLianDialog::pictureFolder() const
 void CLianYiLianDialog::setLianYiLianValue(QString strJsonDir)
 {
     MatchingPageFile::Page page;
+    page.title = ui->lineEdit->text();
     page.storedOrder = m_iShunXuComboIndex == 1;
     page.rows = rows();
     const QTextDocument *document = ui->textEdit->document();
@@ -233,6 +234,7 @@ void CLianYiLianDialog::importLianYiLianValue(QString strJsonDir)
 {
     bool refused = false;
     const MatchingPageFile::Page page = MatchingPageFile::read(readPageData(strJsonDir), &refused);
+    ui->lineEdit->setText(page.title);
     m_iShunXuComboIndex = page.storedOrder ? 1 : 0;
     showChoice(ui->comboBox_pailie, m_iShunXuComboIndex, m_orderNames);
     bool threeColumns = false;

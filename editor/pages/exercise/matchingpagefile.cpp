@@ -40,6 +40,9 @@ PageLiteralWriter MatchingPageFile::write(const Page &page)
 
     PageLiteralWriter w(QStringLiteral("lineData"));
     w.beginObject();
+    // A page without a title keeps the form it always had.
+    if (!page.title.isEmpty())
+        w.member(QStringLiteral("title"), page.title);
     w.member(QStringLiteral("sort"), page.storedOrder ? QStringLiteral("0") : QStringLiteral("1"));
     w.key(QStringLiteral("lineTxt")).beginObject();
     // The two columns' object ends each of its arrays with a comma.
@@ -65,6 +68,7 @@ PageLiteralWriter MatchingPageFile::write(const Page &page)
 MatchingPageFile::Page MatchingPageFile::read(const DataValue &value, bool *refusedPicture)
 {
     Page page;
+    page.title = ScriptDataReader::str(value, QStringLiteral("title"));
     page.storedOrder = ScriptDataReader::str(value, QStringLiteral("sort")) == QLatin1String("0");
     const DataValue lineTxt = value.property(u"lineTxt");
     const QStringList left = texts(lineTxt.property(u"two").property(u"left"));

@@ -23,6 +23,7 @@ public:
     };
     struct Page
     {
+        QString title;               // the title row's text ("title", written when not empty)
         bool storedOrder = false;    // "sort" 0; random order otherwise
         QList<Row> rows;
         QStringList popupLines;      // the pop-up's lines, empty ones left out when written

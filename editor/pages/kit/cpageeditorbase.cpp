@@ -7,9 +7,11 @@
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
 #include "pageliteralwriter.h"
+#include "pagetemplates.h"
 #include "scriptdatareader.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 #include <QHash>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -179,6 +182,7 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
 CPageEditorBase::CPageEditorBase(QWidget *parent)
     : QDialog(parent)
 {
+    connect(&m_staged, &StagedItems::aboutToPlace, this, &CPageEditorBase::notePlacing);
     connect(&m_staged, &StagedItems::placed, this, [this] {
         if (m_loadWaits)
             takeLoadedPage();
@@ -197,15 +201,38 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_dataDamaged = false;
     m_dataUnshown = false;
     m_loadedRender.clear();
+    m_placedAtLoad.clear();
+    m_changedBeforePlacing.clear();
+    m_keptFrom = DataValue();
+    m_keptMembers.clear();
     m_readFile = PageDataFile::Content();
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
         PageLayoutTools::wholeText(field);
+    m_reading = true;
     loadPage(pageKey, dataFile);
-    // A page whose items wait is taken as built once they are all in place.
+    // A page whose items wait is taken as built once they are all in place; what reaches the
+    // items in place meanwhile is told by the page they give now, still the file's.
     m_loadWaits = m_staged.waiting();
-    if (!m_loadWaits)
+    if (m_loadWaits)
+        m_placedAtLoad = render(pageKey, dataFile, false);
+    else
         takeLoadedPage();
+    m_reading = false;
+}
+
+void CPageEditorBase::notePlacing()
+{
+    if (!m_loadWaits || m_capturing)
+        return;
+    const QMap<QString, QByteArray> now = render(m_loadedPageKey, m_loadedDataFile, false);
+    QStringList paths = now.keys() + m_placedAtLoad.keys();
+    paths.removeDuplicates();
+    for (const QString &path : qAsConst(paths)) {
+        if (now.value(path) != m_placedAtLoad.value(path) || now.contains(path) != m_placedAtLoad.contains(path))
+            m_changedBeforePlacing << path;
+    }
+    m_placedAtLoad.clear();
 }
 
 void CPageEditorBase::takeLoadedPage()
@@ -215,18 +242,11 @@ void CPageEditorBase::takeLoadedPage()
     const QString dataFile = m_loadedDataFile;
     // The page as built from the file: a later save writes only what differs from it, so a
     // visit never rewrites a file in the editor's own form.
+    m_reading = true;
     m_loadedRender = render(pageKey, dataFile);
+    m_reading = false;
     m_lastSaveOk = true;
     m_lastSaveError.clear();
-    // A file that is not there yet, and a template's data file that holds nothing (no text, no
-    // number), are written in the editor's form where they differ: nothing of anybody's is lost.
-    for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
-        const bool placeholder = it.key() == dataFile && m_readFile.parsed && !holdsSomething(m_readFile.value);
-        if (!QFileInfo(it.key()).isFile() || placeholder)
-            it = m_loadedRender.erase(it);
-        else
-            ++it;
-    }
     if (!m_dataDamaged && m_readFile.parsed) {
         const QString why = unshownReason(m_readFile, m_loadedRender.value(dataFile));
         if (!why.isEmpty()) {
@@ -235,20 +255,122 @@ void CPageEditorBase::takeLoadedPage()
             DialogRunner::showNotice(
                 tr("这一页显示不出页面数据文件里的内容；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
                     .arg(nameInCourse(dataFile), why));
+        } else if (m_loadedRender.contains(dataFile)) {
+            keepUnknownMembers(m_loadedRender.value(dataFile));
+            m_loadedRender.insert(dataFile, withKeptMembers(m_loadedRender.value(dataFile)));
         }
     }
+    // A file that is not there yet, and a template's data file that holds nothing (no text, no
+    // number), are written in the editor's form where they differ: nothing of anybody's is lost.
+    // A file the page refused stays as the notice said. A page that changed before all its
+    // items were in place was changed by the teacher: it is written where it differs.
+    for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
+        const bool placeholder = it.key() == dataFile && m_readFile.parsed && !m_dataDamaged
+                                 && !holdsSomething(m_readFile.value);
+        if (!QFileInfo(it.key()).isFile() || placeholder || m_changedBeforePlacing.contains(it.key()))
+            it = m_loadedRender.erase(it);
+        else
+            ++it;
+    }
+    m_changedBeforePlacing.clear();
     m_readFile = PageDataFile::Content();
 }
 
-QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile)
+void CPageEditorBase::keepUnknownMembers(const QByteArray &rendered)
+{
+    const DataValue file = m_readFile.value;
+    if (!file.isObject() || !holdsSomething(file))
+        return;
+    ScriptDataReader reader;
+    const bool parsed = reader.loadText(QString::fromUtf8(rendered));
+    QStringList unknown;
+    for (const QString &name : file.keys()) {
+        if (!parsed || reader.value().property(name).isUndefined())
+            unknown << name;
+    }
+    if (unknown.isEmpty())
+        return;
+    if (parsed && reader.value().isObject()) {
+        m_keptFrom = file;
+        m_keptMembers = unknown;
+        CMethodJieXi::writeSystemLog(
+            QStringLiteral("page keeps members it does not show: %1 %2").arg(m_loadedDataFile, unknown.join(QLatin1Char(','))));
+        return;
+    }
+    // The page's own form has no place for them: the teacher hears it before the first edit.
+    unknown.erase(std::remove_if(unknown.begin(), unknown.end(),
+                                 [&file](const QString &name) { return !holdsSomething(file.property(name)); }),
+                  unknown.end());
+    if (unknown.isEmpty())
+        return;
+    CMethodJieXi::writeSystemLog(
+        QStringLiteral("page cannot keep members: %1 %2").arg(m_loadedDataFile, unknown.join(QLatin1Char(','))));
+    DialogRunner::showNotice(tr("这一页的格式存不下页面数据文件里的这些内容，第一次修改这一页时会去掉它们（原来的文件会备份）：%1\n%2")
+                                 .arg(unknown.join(QStringLiteral("、")), QDir::toNativeSeparators(m_loadedDataFile)));
+}
+
+QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered) const
+{
+    if (m_keptMembers.isEmpty())
+        return rendered;
+    QString text = QString::fromUtf8(rendered);
+    ScriptDataReader reader;
+    if (!reader.loadText(text) || !reader.value().isObject())
+        return rendered;
+    PageLiteralWriter members;
+    members.beginObject();
+    for (const QString &name : m_keptMembers) {
+        if (reader.value().property(name).isUndefined())
+            members.key(name).value(m_keptFrom.property(name));
+    }
+    members.endObject();
+    QString inner = members.text();
+    inner = inner.mid(1, inner.size() - 2);
+    if (!members.ok() || inner.isEmpty())
+        return rendered;
+    // Put before the object's closing brace, in the comma style of the page's form: the last
+    // brace of the text, as the writer escapes every brace within a string.
+    const int close = text.lastIndexOf(QLatin1Char('}'));
+    int before = close - 1;
+    while (before >= 0 && text.at(before).isSpace())
+        --before;
+    if (close < 0 || before < 0)
+        return rendered;
+    const QChar last = text.at(before);
+    text.insert(close, last == QLatin1Char('{') ? inner : last == QLatin1Char(',') ? inner + QLatin1Char(',')
+                                                                                   : QLatin1Char(',') + inner);
+    ScriptDataReader check;
+    if (!check.loadText(text) || !check.value().isObject())
+        return rendered;
+    return text.toUtf8();
+}
+
+QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile, bool placeFirst)
 {
     // Every item in place before the page is built (which takes the loaded page first).
-    m_staged.placeAll();
+    if (placeFirst)
+        m_staged.placeAll();
+    const bool wasHeld = m_staged.held();
+    m_staged.setHeld(!placeFirst);
+    const bool lastOk = std::exchange(m_lastSaveOk, true);
+    const QString lastError = m_lastSaveError;
     m_captured.clear();
     m_capturing = true;
     savePage(pageKey, dataFile);
     m_capturing = false;
-    return std::exchange(m_captured, {});
+    m_staged.setHeld(wasHeld);
+    if (!placeFirst) {
+        // Only a look at the page: what a save found stays as it was.
+        m_lastSaveOk = lastOk;
+        m_lastSaveError = lastError;
+    } else {
+        m_lastSaveOk = m_lastSaveOk && lastOk;
+    }
+    QMap<QString, QByteArray> pieces = std::exchange(m_captured, {});
+    const auto own = pieces.find(dataFile);
+    if (own != pieces.end())
+        *own = withKeptMembers(*own);
+    return pieces;
 }
 
 QMap<QString, QByteArray> CPageEditorBase::builtPage()
@@ -292,8 +414,13 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             continue;
         }
         current.close();
-        PageDataFile::backUp(path);
+        // Without its backup the file is not replaced.
         QString error;
+        PageDataFile::backUp(path, QDateTime::currentDateTime(), &error);
+        if (!error.isEmpty()) {
+            recordWrite(false, error);
+            continue;
+        }
         const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
         recordWrite(ok, error);
         if (ok) {
@@ -366,6 +493,19 @@ void CPageEditorBase::missedRoutine(const QString &routine)
     qWarning() << objectName() << "was asked for" << routine << "but does not implement it";
     if (!m_missedRoutines.contains(routine))
         m_missedRoutines << routine;
+}
+
+bool CPageEditorBase::movePageFolder(const QString &subDir, int variant)
+{
+    if (m_reading) {
+        qWarning() << objectName() << "moves no page while reading it:" << subDir << variant;
+        CMethodJieXi::writeSystemLog(QStringLiteral("page not moved while it is read: %1 %2").arg(m_loadedDataFile, subDir));
+        return false;
+    }
+    if (!PageTemplates::changeNeiRongMuBan(subDir, variant))
+        return false;
+    emit updateKeWenNeiRongInfoListSignal(subDir, variant);
+    return true;
 }
 
 void CPageEditorBase::pageFolderMoved(const QString &dataFile)

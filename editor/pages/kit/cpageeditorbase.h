@@ -27,6 +27,13 @@ class QTextEdit;
 // its file. Only a file that is not there yet, or a template's data file that holds nothing
 // (no text, no number: "lx_Data = {}"), is written in the editor's form on a visit.
 //
+// A visit changes nothing anywhere else either: resetPage(), loadPage() and the page built
+// after loading (savePage) change no course record (keWenNeiRongList, curNeiRongList,
+// curKeWenNeiRongInfo), no template type or variant, make or remove no folder or file, and
+// move no page; the variant a page is in is read from its folder, never switched to. savePage()
+// has no effect but what it hands to writePageData(). Only the teacher moves a page to another
+// template folder (movePageFolder(), refused while a page is being read).
+//
 // Writing an editor (one library per family in editor/pages/<family>/):
 //  - derive from CPageEditorBase (an editor of sub-pages also from SubPageStripEditor); set
 //    the object name to the class name in the constructor;
@@ -51,7 +58,8 @@ class QTextEdit;
 //    editor and its pop-ups ask with and who answers each; answer by overriding the
 //    MediaAnswer functions of the key's row (mediaanswer.h, mediatargettable.h);
 //  - signals the window connects: uploadResourceFileSignal, updateKeWenNeiRongInfoListSignal
-//    (the page moved to another template folder: the window saves it there from then on),
+//    (the teacher moved the page to another template folder, sent by movePageFolder(): the
+//    window saves it there from then on),
 //    setShengDiaoSignal, importShengZiInfoLayoutSignal, danYuanKeWenSignal (unitsChanged()
 //    follows);
 //  - register: one row {"CClassName", factory} in PageEditorTable::rows() and the family's
@@ -59,10 +67,12 @@ class QTextEdit;
 //    box, text import, media library, about-us page) with a row in
 //    PageEditorTable::dialogRows(). No file of the window changes.
 // The editor's test calls PageEditorContract::problems() (pageeditorcontract.h), which names
-// what the editor forgot of all this.
+// what the editor forgot of all this; PageEditorContract::visitChanges() names what a visit
+// changed (every page kind is visited so in tst_everypagekind).
 class CPageEditorBase : public QDialog, public MediaAnswer
 {
     Q_OBJECT
+    friend class PageEditorContract;
 
 public:
     explicit CPageEditorBase(QWidget *parent = nullptr);
@@ -207,10 +217,18 @@ protected:
     // For the base's defaults: the window asked for a routine the editor lacks.
     void missedRoutine(const QString &routine);
 
+    // The teacher chose another template variant: the page's folder of that variant (subDir,
+    // "/fight/fight3/") is made from the course template when missing, the course records name
+    // it, and updateKeWenNeiRongInfoListSignal tells the window, which saves the page there.
+    // Refused (false, a log line) while the page is being read or built: a visit moves no page.
+    bool movePageFolder(const QString &subDir, int variant);
+
     // The items of a long list, the first screen built by loadPage() and the others right
     // after the first paint (stageditems.h). An editor that stages items places them all
     // (m_staged.placeAll()) wherever it reads its list; the page as built from the file is
-    // taken once every item is in place, and save() places them first.
+    // taken once every item is in place, and save() places them first. Whatever reached the
+    // items placed at load before the others came (a drop, an input method's text, keys) is
+    // an edit, never part of the page as loaded.
     StagedItems m_staged;
 
 private:
@@ -219,8 +237,16 @@ private:
     void recordWrite(bool ok, const QString &error);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
-    // What savePage() writes, by file, without writing it.
-    QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile);
+    // What savePage() writes, by file, without writing it; with placeFirst false, of the items
+    // in place only.
+    QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile, bool placeFirst = true);
+    // The page's items are about to be placed: what reached those in place since the load.
+    void notePlacing();
+    // The members of the file's object the page does not write, kept for its writes; a notice
+    // when its form cannot hold them.
+    void keepUnknownMembers(const QByteArray &rendered);
+    // The page's text with the kept members it lacks put back as they were.
+    QByteArray withKeptMembers(const QByteArray &rendered) const;
 
     QString m_loadedDataFile;
     QString m_loadedPageKey;
@@ -231,7 +257,12 @@ private:
     bool m_dataUnshown = false;
     PageDataFile::Content m_readFile;   // while loading: the page's file as read
     bool m_loadWaits = false;           // loaded, but items wait to be placed
+    bool m_reading = false;             // within load() or the page built after it
     QMap<QString, QByteArray> m_loadedRender;
+    QMap<QString, QByteArray> m_placedAtLoad;   // items waiting: the page of the items in place at load
+    QStringList m_changedBeforePlacing;         // files whose page changed before every item was placed
+    DataValue m_keptFrom;                       // the file's object as read
+    QStringList m_keptMembers;                  // its members the page does not write
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;
 };

@@ -105,8 +105,10 @@ QString PageDataFile::backupFolder(const QString &dataFile)
     return QFileInfo(dataFile).absolutePath() + QStringLiteral("/backUp");
 }
 
-QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now)
+QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now, QString *error)
 {
+    if (error)
+        error->clear();
     if (!QFileInfo(dataFile).isFile())
         return QString();
     const QString folder = backupFolder(dataFile);
@@ -116,7 +118,7 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now)
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
         return QString();
     }
-    return BackupFolder::copyInto(dataFile, folder, now);
+    return BackupFolder::copyInto(dataFile, folder, now, error);
 }
 
 QStringList PageDataFile::backups(const QString &dataFile)

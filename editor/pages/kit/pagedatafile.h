@@ -42,10 +42,13 @@ public:
     static QString backupFolder(const QString &dataFile);
     // Copies the data file into its backup folder as "<yyyyMMddHHmmsszzz>.js" ("-<n>" added
     // when that name is taken, so no backup replaces another), then keeps only the newest
-    // kKeptBackups backups of the page. Returns the backup's path, or "" when there is no
-    // data file, the file, its folder or the backup folder is read-only (isReadOnly: nothing
-    // is made in a course that cannot be written) or the copy failed (no folder is made then).
-    static QString backUp(const QString &dataFile, const QDateTime &now = QDateTime::currentDateTime());
+    // kKeptBackups backups of the page. Returns the backup's path, or "" when none was made:
+    // on purpose when there is no data file or the file, its folder or the backup folder is
+    // read-only (isReadOnly: nothing is made in a course that cannot be written), *error then
+    // left empty; or because the folder or the copy failed (a full disk), the reason then in
+    // *error, no half copy left and no folder made for it.
+    static QString backUp(const QString &dataFile, const QDateTime &now = QDateTime::currentDateTime(),
+                          QString *error = nullptr);
     static constexpr int kKeptBackups = 20;
     // The backups of a data file, oldest first.
     static QStringList backups(const QString &dataFile);

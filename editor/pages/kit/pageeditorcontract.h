@@ -23,4 +23,12 @@ public:
     PageEditorContract() = delete;
 
     static QStringList problems(CPageEditorBase *editor);
+    // What a visit changes: the editor's page is read again as the window does, from a copy of
+    // its course folder (the page's folder below a course of that one page and a neighbour,
+    // with records made afresh and no template type recorded); the load and the page built
+    // after it must leave the folder tree, the course records (keWenNeiRongList,
+    // curNeiRongList, curKeWenNeiRongInfo) and the template types as they were, and ask the
+    // window to move no page. The page is then read again from its own file, so call it right
+    // after loading, before any change the test makes. Nothing for an editor holding no page.
+    static QStringList visitChanges(CPageEditorBase *editor);
 };

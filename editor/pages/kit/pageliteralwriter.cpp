@@ -193,6 +193,57 @@ PageLiteralWriter &PageLiteralWriter::boolean(bool value)
     return *this;
 }
 
+void PageLiteralWriter::token(const QString &text)
+{
+    if (beforeValue()) {
+        m_text += text;
+        afterValue();
+    }
+}
+
+PageLiteralWriter &PageLiteralWriter::value(const DataValue &value)
+{
+    this->value(value, 0);
+    return *this;
+}
+
+void PageLiteralWriter::value(const DataValue &value, int depth)
+{
+    // The reader bounds the nesting it takes; a tree deeper than that is not a file's.
+    if (depth > 512) {
+        fail(QStringLiteral("a value nested too deeply"));
+        return;
+    }
+    switch (value.kind()) {
+    case DataValue::Undefined: token(QStringLiteral("undefined")); break;
+    case DataValue::Null: token(QStringLiteral("null")); break;
+    case DataValue::Bool: boolean(value.toBool()); break;
+    case DataValue::Number:
+        if (qIsFinite(value.toNumber()))
+            number(value.toNumber());
+        else
+            token(DataValue::numberToString(value.toNumber()));
+        break;
+    case DataValue::String: string(value.toString()); break;
+    case DataValue::Array: {
+        beginArray();
+        const int n = value.length();
+        for (int i = 0; i < n; ++i)
+            this->value(value.at(i), depth + 1);
+        endArray();
+        break;
+    }
+    case DataValue::Object:
+        beginObject();
+        for (const QString &name : value.keys()) {
+            key(name);
+            this->value(value.property(name), depth + 1);
+        }
+        endObject();
+        break;
+    }
+}
+
 PageLiteralWriter &PageLiteralWriter::strings(const QStringList &values, QChar quote, Commas commas)
 {
     beginArray(commas);

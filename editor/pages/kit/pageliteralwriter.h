@@ -29,6 +29,8 @@
 // closed that is not open or left open, a number that is not finite) makes ok() false and
 // says why in error(); CPageEditorBase::writePageData refuses such a writer and keeps the old
 // file.
+class DataValue;
+
 class PageLiteralWriter
 {
 public:
@@ -56,6 +58,9 @@ public:
     PageLiteralWriter &number(int value) { return number(qint64(value)); }
     PageLiteralWriter &number(double value);
     PageLiteralWriter &boolean(bool value);
+    // A value as read from a file, containers with their members and elements (strings in
+    // double quotes); null, undefined and numbers that are not finite as the reader reads them.
+    PageLiteralWriter &value(const DataValue &value);
     // An array of strings.
     PageLiteralWriter &strings(const QStringList &values, QChar quote = QLatin1Char('"'), Commas commas = Between);
 
@@ -83,6 +88,8 @@ private:
     };
 
     bool beforeValue();
+    void token(const QString &text);
+    void value(const DataValue &value, int depth);
     void afterValue();
     void fail(const QString &why);
     static bool plainName(const QString &name);

@@ -65,9 +65,10 @@ void StagedItems::end()
 
 void StagedItems::placeAll(bool onePass)
 {
-    if (m_waiting.isEmpty())
+    if (m_waiting.isEmpty() || m_held)
         return;
     stopWatching();
+    emit aboutToPlace();
     // Hiding the area would take the focus from a field in it.
     if (onePass && !(m_area && m_area->isAncestorOf(QApplication::focusWidget())))
         hideArea();
@@ -96,9 +97,12 @@ void StagedItems::clearLater(QLayout *layout)
 
 void StagedItems::deleteRetired()
 {
+    // Later, as a cleared layout's: one of them may be the widget whose event is being handled.
     const QList<QPointer<QWidget>> retired = std::exchange(m_retired, {});
-    for (const QPointer<QWidget> &widget : retired)
-        delete widget.data();
+    for (const QPointer<QWidget> &widget : retired) {
+        if (widget)
+            widget->deleteLater();
+    }
 }
 
 void StagedItems::drop()
@@ -159,6 +163,8 @@ bool StagedItems::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
     case QEvent::TouchBegin:
     case QEvent::ShortcutOverride:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
         placeAll(false);
         break;
     default:

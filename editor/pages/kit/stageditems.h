@@ -15,7 +15,8 @@ class QWidget;
 // shown with it in one pass: each item shown on its own lays out the whole list again.
 //
 // Whoever needs every item (a save, a look at the list) calls placeAll() first; any press,
-// key or wheel turn in the program places them too, before it is handled.
+// key, wheel turn, drop or input method text in the program places them too, before it is
+// handled.
 class StagedItems : public QObject
 {
     Q_OBJECT
@@ -33,9 +34,13 @@ public:
     void end();
 
     bool waiting() const { return !m_waiting.isEmpty(); }
-    // Builds every waiting item now; placed() follows when there were any. In one pass: with the
-    // area hidden meanwhile, which an input being handled must not see (its widget hidden).
+    int waitingCount() const { return m_waiting.size(); }
+    // Builds every waiting item now: aboutToPlace() before, placed() after, when there were
+    // any. In one pass: with the area hidden meanwhile, which an input being handled must not
+    // see (its widget hidden). Held, it places nothing (a look at the items in place only).
     void placeAll(bool onePass = true);
+    void setHeld(bool held) { m_held = held; }
+    bool held() const { return m_held; }
     // The waiting items are never built (the list is cleared).
     void drop();
     // The items of layout (a list being read again) taken off the page at once and deleted
@@ -43,6 +48,7 @@ public:
     void clearLater(QLayout *layout);
 
 signals:
+    void aboutToPlace();
     void placed();
 
 protected:
@@ -62,4 +68,5 @@ private:
     bool m_filling = false;
     bool m_areaHidden = false;
     bool m_watching = false;
+    bool m_held = false;
 };

@@ -26,6 +26,7 @@
 #include "coursetestkit.h"
 #include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
+#include "ctipsdialog.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
@@ -57,6 +58,21 @@ QList<QUrlQuery> requestsTo(const QString &path, int afterSeq)
             out.append(QUrlQuery(e.value("query").toString()));
     }
     return out;
+}
+
+// Sets a fault switch of the stand-in (fault "none" takes it away).
+void setFault(const QString &path, const QString &fault, const QString &match, int times = 0)
+{
+    QUrl control(ServiceSettings::instance().apiBase() + "/_control");
+    QUrlQuery q;
+    q.addQueryItem("path", path);
+    q.addQueryItem("fault", fault);
+    if (!match.isEmpty())
+        q.addQueryItem("match", QString::fromLatin1(QUrl::toPercentEncoding(match)));
+    if (times > 0)
+        q.addQueryItem("times", QString::number(times));
+    control.setQuery(q);
+    QVERIFY(httpGet(control).contains("\"Code\": 0"));
 }
 
 QString ftpRoot()
@@ -103,7 +119,10 @@ private slots:
 
     void publishPutsThePackageOnTheServerAndMarksTheCourse();
     void wrongFtpPasswordPublishesNothing();
+    void refusedStatusUpdateIsNoSuccess_data();
     void refusedStatusUpdateIsNoSuccess();
+    void failedUnpackLeavesTheCourseUnpublished_data();
+    void failedUnpackLeavesTheCourseUnpublished();
     void uploadCutShortKeepsThePublishedCopy_data();
     void uploadCutShortKeepsThePublishedCopy();
     void openFetchesThePackageIntoTheChosenFolder();
@@ -221,6 +240,8 @@ void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCours
     QCOMPARE(list->m_courseList.size(), 1);
     auto *mark = list->findChild<QLabel *>("label_1_2_78301");
     QVERIFY(mark && !mark->isVisible());
+    // A package a killed publication left beside the projects.
+    QVERIFY(Kit::writeFile(m_root.filePath("pub/workTemp/user_course/78399/78399.zip"), "PK half"));
     const int seq = lastSeq();
 
     QString question;
@@ -245,7 +266,11 @@ void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCours
     QVERIFY(entries.contains(name + "/vemoyw/js/json.js"));
     const auto local = Kit::snapshot(project);
     QCOMPARE(Kit::snapshot(ftpRoot() + "/work/user_course/78301/" + name), local);
-    QVERIFY(QFileInfo::exists(m_root.filePath("pub/workTemp/user_course/78301/78301.zip")));
+    // Nothing of the upload stays beside the package on the server, nor of any package here.
+    QCOMPARE(QDir(ftpRoot() + "/work/user_course/78301").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"78301.zip"});
+    QCOMPARE(QDir(m_root.filePath("pub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
 
     // The old published folder was asked away, then the unpack.
     const QList<QUrlQuery> deletes = requestsTo("/api/Platform/deleteH5File", seq);
@@ -257,6 +282,21 @@ void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCours
     QCOMPARE(unzips.first().queryItemValue("fileToUnZip", QUrl::FullyDecoded),
              QString("work/user_course/78301/78301.zip"));
     QCOMPARE(unzips.first().queryItemValue("zipedFolder", QUrl::FullyDecoded), QString("work/user_course/78301/"));
+    // Before its folder was taken away the course was marked unpublished: a kill on the way
+    // leaves no published course without its folder.
+    QStringList steps;
+    for (const QJsonValue &v : requestLog()) {
+        const QJsonObject e = v.toObject();
+        const QString sql = QUrlQuery(e.value("query").toString()).queryItemValue("Sql", QUrl::FullyDecoded);
+        if (e.value("seq").toInt() <= seq)
+            continue;
+        if (sql.contains("js_course_t set `status`") && sql.contains("project_id = 78301"))
+            steps << "mark " + sql.section(',', 0, 0).section('=', 1).trimmed();
+        else if (e.value("query").toString().contains("78301")
+                 && (e.value("path") == "/api/Platform/deleteH5File" || e.value("path") == "/api/Platform/UnZipFn"))
+            steps << e.value("path").toString().mid(14);
+    }
+    QCOMPARE(steps, (QStringList{"mark 0", "deleteH5File", "UnZipFn", "mark 1"}));
 
     // Marked published on the server and on the refreshed card.
     const QJsonArray rows = queryRows("SELECT status, course_status FROM js_course_t WHERE project_id = 78301");
@@ -296,38 +336,112 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     QVERIFY(m_home->publishFtpTools().isEmpty());
     QVERIFY(!m_home->uploadProcessDialog()->isVisible());
     QVERIFY(!QFileInfo::exists(ftpRoot() + "/work/user_course/78302"));
+    QVERIFY(!QFileInfo::exists(m_root.filePath("wrong/workTemp")));
     QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
     QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
     const QJsonArray rows = queryRows("SELECT status FROM js_course_t WHERE project_id = 78302");
     QCOMPARE(rows.at(0).toObject().value("status").toInt(), 0);
 }
 
+// The platform refuses to change the course row: the course is never shown as published
+// with a folder that is not whole, and the teacher is told what state it is in.
+void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("refused");     // the state the refused statement sets
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("replaced");  // the published folder was replaced
+    QTest::newRow("unpublished mark refused: nothing replaced") << 78316 << 0 << QStringLiteral("上架失败，请重试") << false;
+    QTest::newRow("published mark refused: unpublished")
+        << 78317 << 1 << QStringLiteral("上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。") << true;
+}
+
 void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 {
-    const QString name = QStringLiteral("标记失败课程");
-    const QString project = makeCourse(m_root.filePath("mark"), name, 3);
+    QFETCH(int, id);
+    QFETCH(int, refused);
+    QFETCH(QString, toast);
+    QFETCH(bool, replaced);
+    const QString name = QStringLiteral("标记失败课程%1").arg(id);
+    const QString project = makeCourse(m_root.filePath("mark%1").arg(id), name, 3);
     QVERIFY(!project.isEmpty());
-    addCourse(78316, name, m_root.filePath("mark") + "/");
+    addCourse(id, name, m_root.filePath("mark%1").arg(id) + "/");
+    // Published before: its folder is on the server and its row says so.
+    const QString published = ftpRoot() + QStringLiteral("/work/user_course/%1/").arg(id) + name;
+    QVERIFY(Kit::writeFile(published + "/index.html", "published before"));
+    runSql(QStringLiteral("UPDATE js_course_t SET status = 1 WHERE project_id = %1").arg(id), "3");
     search(name);
-    // The database refuses the statement that marks the course published.
-    QUrl control(ServiceSettings::instance().apiBase() + "/_control");
-    QUrlQuery q;
-    q.addQueryItem("path", "/api/Platform/ChangeData");
-    q.addQueryItem("fault", "failed");
-    q.addQueryItem("match", "where project_id = 78316");
-    q.addQueryItem("times", "1");
-    control.setQuery(q);
-    QVERIFY(httpGet(control).contains("failed"));
+    const int seq = lastSeq();
+    setFault("/api/Platform/ChangeData", "failed",
+             QStringLiteral("`status` = %1 ,*where project_id = %2").arg(refused).arg(id), 1);
 
-    projectCourse = listed(78316);
+    projectCourse = listed(id);
     strCurProjectPath = project;
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(this->toast(), toast, 60000);
     QVERIFY(!m_home->isPublishPending());
-    QCOMPARE(queryRows("SELECT status FROM js_course_t WHERE project_id = 78316").at(0).toObject().value("status").toInt(),
-             0);
-    auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>("label_1_2_78316");
-    QVERIFY(mark && !mark->isVisible());
+    QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
+                 .at(0).toObject().value("status").toInt(),
+             refused == 0 ? 1 : 0);
+    QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), replaced ? 1 : 0);
+    if (replaced) {
+        QCOMPARE(Kit::snapshot(published), Kit::snapshot(project));
+        auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
+        QVERIFY(mark && !mark->isVisible());
+    } else {
+        QCOMPARE(Kit::readFile(published + "/index.html"), QByteArray("published before"));
+        QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
+    }
+}
+
+// The platform fails to unpack the package: it is asked a second time; when that fails too
+// the course is unpublished (it was marked so before its folder went) and the teacher is told.
+void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("failures");
+    QTest::newRow("first unpack fails") << 78318 << 1;
+    QTest::newRow("both unpacks fail") << 78319 << 2;
+}
+
+void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
+{
+    QFETCH(int, id);
+    QFETCH(int, failures);
+    const QString name = QStringLiteral("解压失败课程%1").arg(id);
+    const QString project = makeCourse(m_root.filePath("unz%1").arg(id), name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, m_root.filePath("unz%1").arg(id) + "/");
+    const QString published = ftpRoot() + QStringLiteral("/work/user_course/%1/").arg(id) + name;
+    QVERIFY(Kit::writeFile(published + "/index.html", "published before"));
+    runSql(QStringLiteral("UPDATE js_course_t SET status = 1 WHERE project_id = %1").arg(id), "3");
+    search(name);
+    auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
+    QVERIFY(mark && mark->isVisible());
+    const int seq = lastSeq();
+    setFault("/api/Platform/UnZipFn", "http500", QStringLiteral("work/user_course/%1/").arg(id), failures);
+
+    projectCourse = listed(id);
+    strCurProjectPath = project;
+    m_home->faBuCourseInfo();
+    const bool succeeds = failures < 2;
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), succeeds ? QStringLiteral("上架成功")
+                                                 : QStringLiteral("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"),
+                              60000);
+    QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), 2);
+    QCOMPARE(requestsTo("/api/Platform/deleteH5File", seq).size(), 2);
+    QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
+                 .at(0).toObject().value("status").toInt(),
+             succeeds ? 1 : 0);
+    if (succeeds)
+        QCOMPARE(Kit::snapshot(published), Kit::snapshot(project));
+    mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisible(), succeeds);
+    QVERIFY(!QFileInfo::exists(m_root.filePath("unz%1/workTemp").arg(id)));
+    saveShot(m_home->grab(), QStringLiteral("course-list-after-unpack-failures-%1").arg(failures));
+    if (m_home->tipsDialog())
+        saveShot(m_home->tipsDialog()->grab(), QStringLiteral("notice-after-unpack-failures-%1").arg(failures));
 }
 
 // The file server keeps only half of the package and still answers "226": before any
@@ -354,46 +468,45 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
     addCourse(id, name, m_root.filePath("cut%1").arg(id) + "/");
     search(name);
     const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
+    const QString serverZip = serverCourse + QStringLiteral("/%1.zip").arg(id);
     if (published) {
         QVERIFY(Kit::writeFile(serverCourse + "/" + name + "/index.html", "published"));
         QVERIFY(Kit::writeFile(serverCourse + "/" + name + "/vemoyw/js/json.js", "var x = 1;"));
+        QVERIFY(Kit::writeFile(serverZip, "the published package"));
     }
-    const auto before = Kit::snapshot(serverCourse + "/" + name);
+    const auto before = Kit::snapshot(serverCourse);
     const int status = queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
                            .at(0).toObject().value("status").toInt();
-    const QString zip = QStringLiteral("/ftp/work/user_course/%1/%1.zip").arg(id);
-    for (const auto &fault : QList<QPair<QString, QString>>{{"cut_upload", "STOR"}, {"no_size", "SIZE"}}) {
-        if (fault.first == "no_size" && !sizeRefused)
-            continue;
-        QUrl control(ServiceSettings::instance().apiBase() + "/_control");
-        QUrlQuery q;
-        q.addQueryItem("path", zip);
-        q.addQueryItem("fault", fault.first);
-        q.addQueryItem("match", fault.second);
-        control.setQuery(q);
-        QVERIFY(httpGet(control).contains(fault.first.toUtf8()));
-    }
+    // Every file the upload writes in the course's folder, whatever name it travels under.
+    const QString folder = QStringLiteral("/ftp/work/user_course/%1/*").arg(id);
+    setFault(folder, "cut_upload", "STOR");
+    if (sizeRefused)
+        setFault(folder, "no_size", "SIZE");
     const int seq = lastSeq();
     projectCourse = listed(id);
     strCurProjectPath = project;
     m_home->faBuCourseInfo();
     QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
-    for (const QString &fault : {QStringLiteral("cut_upload"), QStringLiteral("no_size")}) {
-        QUrl control(ServiceSettings::instance().apiBase() + "/_control");
-        control.setQuery(QStringLiteral("path=%1&fault=none&match=%2").arg(zip, fault == "cut_upload" ? "STOR" : "SIZE"));
-        httpGet(control);
-    }
+    setFault(folder, "none", "STOR");
+    setFault(folder, "none", "SIZE");
 
     QVERIFY(!m_home->isPublishPending());
     QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
     QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
-    QCOMPARE(Kit::snapshot(serverCourse + "/" + name), before);
+    // The package others fetch and the published folder are as they were; nothing of the
+    // upload stays beside them.
+    QCOMPARE(Kit::snapshot(serverCourse), before);
     QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
                  .at(0).toObject().value("status").toInt(),
              status);
     // The server did cut it: the check, not luck, stopped the publication.
-    QVERIFY(QFileInfo(serverCourse + QStringLiteral("/%1.zip").arg(id)).size()
-            < QFileInfo(m_root.filePath("cut%1/workTemp/user_course/%1/%1.zip").arg(id)).size());
+    bool cut = false;
+    for (const QJsonValue &v : requestLog()) {
+        const QJsonObject e = v.toObject();
+        cut |= e.value("seq").toInt() > seq && e.value("fault").toString() == "cut_upload"
+               && e.value("path").toString().startsWith(folder.chopped(1));
+    }
+    QVERIFY(cut);
 }
 
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()

@@ -1,4 +1,3 @@
-#include "editorglobals.h"
 #include "qftptool.h"
 #include "testftpserver.h"
 
@@ -10,8 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QProcess>
+#include <QRandomGenerator>
+
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -114,7 +119,7 @@ private slots:
     void argumentChecks();
     void hostileListingStaysInside();
     void removeDirectoryFiles();
-    void stopFlagStopsTransfers();
+    void stopEndsOnlyItsOwnTransfers();
     void moreFilesThanDescriptors();
     void namesGbkCannotCarryAreRefused_data();
     void namesGbkCannotCarryAreRefused();
@@ -130,6 +135,7 @@ private slots:
     void anyFailedTransferFailsTheBatch();
     void uploadIntoExistingTreeKeepsOneSession_data();
     void uploadIntoExistingTreeKeepsOneSession();
+    void killedUploadLeavesTheOldPackage();
 
 private:
     QFtpTool *tool(const TestFtpServer &s, const QString &password = QString())
@@ -143,7 +149,6 @@ private:
 
 void TstQFtpTool::init()
 {
-    bStopUpload = false;
 }
 
 void TstQFtpTool::uploadTreeInOrderAndDownloadBack_data()
@@ -177,9 +182,10 @@ void TstQFtpTool::uploadTreeInOrderAndDownloadBack()
     QCOMPARE(w.batches, QList<bool>{false});
 
     QStringList sent;
+    static const QRegularExpression staged(QStringLiteral("\\.[0-9a-f]+\\.part$"));
     for (const QString &c : server.commands())
         if (c.startsWith("MKD") || c.startsWith("STOR"))
-            sent << c;
+            sent << QString(c).remove(staged);   // a file travels under a name of its own
     // Each folder is made once, before what goes into it.
     const QStringList expected{
         "MKD /work/user_course/12/",
@@ -414,7 +420,9 @@ void TstQFtpTool::removeDirectoryFiles()
     QVERIFY(QFile::exists(server.root() + QStringLiteral("/课程/子目录/three.txt")));
 }
 
-void TstQFtpTool::stopFlagStopsTransfers()
+// A stop ends the running and queued transfers of its tool, which reports no more
+// progress; another tool's transfer at the same time goes on.
+void TstQFtpTool::stopEndsOnlyItsOwnTransfers()
 {
     TestFtpServer server;
     QVERIFY(server.start());
@@ -422,18 +430,31 @@ void TstQFtpTool::stopFlagStopsTransfers()
     QVERIFY(big.open(QIODevice::WriteOnly));
     big.resize(qint64(300) << 20);
     big.close();
+    writeFile(server.root() + QStringLiteral("/small.txt"), "small");
     QTemporaryDir tmp;
 
     QFtpTool *t = tool(server);
     Watch w(t);
-    bStopUpload = true;
+    QFtpTool *other = tool(server);
+    Watch o(other);
+    QObject::connect(t, &QFtpTool::dataTransferProgress, t, [t] { t->stop(); });
     t->DownloadFile(QStringLiteral("/big.bin"), tmp.filePath("big.bin"));
     t->DownloadFile(QStringLiteral("/big.bin"), tmp.filePath("big2.bin"));
+    other->DownloadFile(QStringLiteral("/small.txt"), tmp.filePath("small.txt"));
     QVERIFY(w.wait());
-    QVERIFY(w.progress.isEmpty());
+    QVERIFY(o.wait());
+    QVERIFY(t->isStopped());
+    QCOMPARE(w.progress.size(), 1);
     QCOMPARE(w.count(FtpGetError), 1);
     QCOMPARE(w.count(FtpGetSuccess), 0);
     QCOMPARE(w.batches, QList<bool>{true});
+    QVERIFY(!QFile::exists(tmp.filePath("big.bin")));
+    QCOMPARE(QFileInfo(tmp.filePath("big2.bin")).size(), qint64(0));
+    QVERIFY(!other->isStopped());
+    QCOMPARE(o.batches, QList<bool>{false});
+    QFile small(tmp.filePath("small.txt"));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    QCOMPARE(small.readAll(), QByteArray("small"));
 }
 
 // A course folder may hold more files than a process may keep open at once (1024 on a
@@ -840,5 +861,88 @@ void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession()
     QCOMPARE(QSet<QString>(mkds.begin(), mkds.end()).size(), mkds.size());
 }
 
-QTEST_GUILESS_MAIN(TstQFtpTool)
+// The uploading program killed at random points of its upload (a fixed seed): the package
+// others fetch from the server is the old one or the new one, whole, after every kill.
+void TstQFtpTool::killedUploadLeavesTheOldPackage()
+{
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("dir")));
+    const QString remote = server.root() + QStringLiteral("/work/user_course/5001/5001.zip");
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("5001");
+    auto package = [](char seed) {
+        QByteArray data(48 << 20, Qt::Uninitialized);
+        for (int i = 0; i < data.size(); i += 512)
+            data[i] = char(seed + i / 512);
+        return data;
+    };
+    const QByteArray old = package('o');
+    const QByteArray fresh = package('n');
+    writeFile(remote, old);
+    writeFile(folder + QStringLiteral("/5001.zip"), fresh);
+
+    QRandomGenerator random(5601);
+    int killed = 0;
+    for (int round = 0; round < 8; ++round) {
+        writeFile(remote, old);
+        // The share of the package sent when the kill comes; past 1 it is not killed.
+        const double at = random.bounded(1.2);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--upload"), QString::number(server.port()), server.user(), server.password(), folder});
+        QVERIFY(child.waitForStarted());
+        bool ended = false;
+        while (!ended) {
+            if (!child.canReadLine() && !child.waitForReadyRead(60000)) {
+                ended = child.state() == QProcess::NotRunning;
+                QVERIFY2(ended, "the uploading program went silent");
+                break;
+            }
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                const QList<QByteArray> parts = line.split(' ');
+                if (parts.value(0) == "progress" && parts.value(2).toLongLong() > 0
+                        && parts.value(1).toDouble() / parts.value(2).toDouble() >= at) {
+                    child.kill();
+                    ++killed;
+                    ended = true;
+                    break;
+                }
+                if (parts.value(0) == "done")
+                    ended = true;
+            }
+        }
+        child.waitForFinished(30000);
+        QFile held(remote);
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        const QByteArray now = held.readAll();
+        QVERIFY2(now == old || now == fresh, qPrintable(QStringLiteral("round %1: %2 bytes, neither package")
+                                                            .arg(round).arg(now.size())));
+    }
+    QVERIFY(killed > 0);
+}
+
+int main(int argc, char *argv[])
+{
+    // The uploading program of killedUploadLeavesTheOldPackage: says its progress and its end.
+    if (argc == 6 && std::string(argv[1]) == "--upload") {
+        QCoreApplication app(argc, argv);
+        QFtpTool tool(QStringLiteral("127.0.0.1"), quint16(QByteArray(argv[2]).toUInt()), QString::fromLocal8Bit(argv[3]),
+                      QString::fromLocal8Bit(argv[4]));
+        QObject::connect(&tool, &QFtpTool::dataTransferProgress, [](qlonglong value, qlonglong total) {
+            std::cout << "progress " << value << ' ' << total << std::endl;
+        });
+        QObject::connect(&tool, &QFtpTool::batchFinished, &app, [&app](bool failed) {
+            std::cout << "done " << (failed ? 1 : 0) << std::endl;
+            app.quit();
+        });
+        if (tool.UploadDirectory(QString::fromLocal8Bit(argv[5]), QStringLiteral("/work/user_course/")) != 0)
+            return 2;
+        return app.exec();
+    }
+    QCoreApplication app(argc, argv);
+    TstQFtpTool test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_qftptool.moc"

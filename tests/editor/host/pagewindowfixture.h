@@ -33,6 +33,7 @@ struct ProbeAnswers
     // The page keeps each picture it is answered, under the asking widget's tag (member
     // "img<tag>"), as an editor keeps a picture in the slot that asked.
     bool keepsPictures = false;
+    QString moveWhileLoading;     // a template folder the editor asks to move its page to as it reads it
 };
 
 // A pop-up of a probe editor that asks for and answers media files itself.
@@ -161,6 +162,8 @@ protected:
             if (key.startsWith("img"))
                 pictures.insert(key.mid(3), ScriptDataReader::str(data, key));
         }
+        if (!answers.moveWhileLoading.isEmpty())
+            emit updateKeWenNeiRongInfoListSignal(answers.moveWhileLoading, 2);
     }
     void savePage(const QString &pageKey, const QString &dataFile) override
     {

@@ -810,6 +810,21 @@ private slots:
         QVERIFY(f.editor("lianyilian")->loads.last().endsWith(newFile));
     }
 
+    // A move asked while a page is being opened concerns that page, never the page left.
+    void aMoveConcernsThePageTheEditorHolds()
+    {
+        probeAnswers()["CWenZhangDialog"].moveWhileLoading = "/spoken/gushi/";
+        f.openPage("lianyilian");
+        Window::press(f.pageLabel("wenzhang"));
+        QCOMPARE(f.editor("wenzhang")->loadedDataFile(),
+                 f.project + "/vemoyw/html/1001/2001/spoken3002/spoken/gushi/js/json.js");
+        f.window->saveFunctionContent(true);
+        const QByteArray minFrame = HostFixture::readFile(f.project + "/vemoyw/minFrame/js/json.js");
+        QVERIFY2(minFrame.contains("../html/1001/2001/line3001/line/index.html"), minFrame.constData());
+        QVERIFY2(minFrame.contains("../html/1001/2001/spoken3002/spoken/gushi/index.html"), minFrame.constData());
+        QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/2001/line3001/spoken"));
+    }
+
     // ---- the about-us page
 
     // The about-us editor registers with a dialog row and nothing else: the window makes it,

@@ -15,7 +15,8 @@ QString TestFtpServer::root() const
     return m_dir.path() + QStringLiteral("/root");
 }
 
-bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &sizeReply)
+bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &sizeReply,
+                          const QString &renameReply)
 {
     if (!m_dir.isValid() || !QDir().mkpath(root()))
         return false;
@@ -25,9 +26,12 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &
                      QStringLiteral("--password"), password(),
                      QStringLiteral("--mkd-reply"), mkdReply,
                      QStringLiteral("--size-reply"), sizeReply,
+                     QStringLiteral("--rename-reply"), renameReply,
                      QStringLiteral("--log"), m_dir.path() + QStringLiteral("/commands.log")};
     if (hostile)
         args << QStringLiteral("--hostile");
+    if (m_slowMs > 0)
+        args << QStringLiteral("--slow-ms") << QString::number(m_slowMs);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(5000))

@@ -15,10 +15,14 @@ public:
 
     // mkdReply: "stock", "dir", "win" or "vsftpd" (the answer to MKD of an existing folder);
     // hostile: listings also carry "..", "a/b", names that are not GBK and the like;
-    // sizeReply: "ok", or how SIZE is refused ("vsftpd", "denied", "unknown", "not-implemented").
+    // sizeReply: "ok", or how SIZE is refused ("vsftpd", "denied", "unknown", "not-implemented");
+    // renameReply: "stock", or "win" (RNTO onto a file that exists is refused).
     bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false,
-               const QString &sizeReply = QStringLiteral("ok"));
+               const QString &sizeReply = QStringLiteral("ok"), const QString &renameReply = QStringLiteral("stock"));
     void stop();
+    // Before start: "slow*" files come in 16 KB pieces ms apart, "stall*" files stop after
+    // 64 KB (see data/ftpserver.py).
+    void setSlowPace(int ms) { m_slowMs = ms; }
 
     quint16 port() const { return m_port; }
     QString root() const;                 // the served folder
@@ -34,4 +38,5 @@ private:
     QProcess m_process;
     QTemporaryDir m_dir;
     quint16 m_port = 0;
+    int m_slowMs = 0;
 };

@@ -94,6 +94,9 @@ private slots:
     void downloadWhenSizeIsRefused();
     void transferCutShortIsAnError_data();
     void transferCutShortIsAnError();
+    void uploadLandsWholeOrNotAtAll_data();
+    void uploadLandsWholeOrNotAtAll();
+    void commandAfterABrokenTransferIsReportedRight();
     void adjustReplyLine_data();
     void adjustReplyLine();
     void brokenDownloadIsAnError();
@@ -617,6 +620,95 @@ void TstFtpClient::transferCutShortIsAnError()
     QFile back(server.root() + "/other.bin");
     QVERIFY(back.open(QIODevice::ReadOnly));
     QCOMPARE(back.readAll(), body);
+}
+
+// What others fetch under the target's name is the old file or the new one: an upload that
+// the server cuts short or whose connection drops leaves the old file and nothing of its own.
+void TstFtpClient::uploadLandsWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("name");         // cut* kept half with "226", reset* dropped midway
+    QTest::addColumn<bool>("old");             // a file is there already
+    QTest::addColumn<QString>("renameReply");  // win: RNTO onto a file that exists is refused
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("kept half, over an old file") << "cut.zip" << true << "stock" << true;
+    QTest::newRow("kept half, first upload") << "cut.zip" << false << "stock" << true;
+    QTest::newRow("connection dropped, over an old file") << "reset.zip" << true << "stock" << true;
+    QTest::newRow("connection dropped, first upload") << "reset.zip" << false << "stock" << true;
+    QTest::newRow("whole, over an old file") << "whole.zip" << true << "stock" << false;
+    QTest::newRow("whole, over an old file, Windows server") << "whole.zip" << true << "win" << false;
+    QTest::newRow("whole, first upload, Windows server") << "whole.zip" << false << "win" << false;
+}
+
+void TstFtpClient::uploadLandsWholeOrNotAtAll()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, old);
+    QFETCH(QString, renameReply);
+    QFETCH(bool, failed);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), renameReply));
+    const QString folder = server.root() + QStringLiteral("/5001");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray before("the published package");
+    if (old) {
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    QByteArray body(300000, Qt::Uninitialized);
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = char(i * 31 + 3);
+    QTemporaryDir tmp;
+    QFile local(tmp.filePath(name));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.write(body);
+    local.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.putFile(local.fileName(), "/5001/" + name);
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 %1").arg(failed ? "error" : "ok"));
+
+    QFile held(folder + "/" + name);
+    if (failed && !old) {
+        QVERIFY(!held.exists());
+    } else {
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(held.readAll(), failed ? before : body);
+    }
+    // Nothing of the upload stays beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), old || !failed ? QStringList{name} : QStringList());
+}
+
+// A broken transfer closes the session; on the fresh one libcurl sends a CWD of its own
+// after quoted commands (once a transfer ran there): each command's own reply tells
+// whether it was done.
+void TstFtpClient::commandAfterABrokenTransferIsReportedRight()
+{
+    TestFtpServer server;
+    QVERIFY(server.start());
+    for (const char *name : {"short.bin", "a.txt"}) {
+        QFile f(server.root() + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300000, 'x'));
+    }
+    FtpClient c;
+    Recorder r(&c);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.get(QStringLiteral("/short.bin"), &sink);
+    c.put(QByteArray("put"), QStringLiteral("/p.txt"));
+    c.rename(QStringLiteral("/a.txt"), QStringLiteral("/b.txt"));
+    c.rename(QStringLiteral("/missing.txt"), QStringLiteral("/c.txt"));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'),
+             QStringLiteral("finished 1 ok|finished 2 ok|finished 3 error|finished 4 ok|finished 5 ok|finished 6 error"));
+    QVERIFY(QFile::exists(server.root() + "/b.txt"));
 }
 
 void TstFtpClient::abortStopsTransferAndQueue()

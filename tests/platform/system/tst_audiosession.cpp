@@ -147,6 +147,60 @@ static bool writeFakePactl(const QString &folder, const QString &script)
     return writer.waitForFinished(20000) && writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
 }
 
+// A private PulseAudio server (when installed) on a null sink, the process's PULSE_SERVER
+// while it stands.
+struct PrivatePulse
+{
+    QTemporaryDir runtime;
+    QProcess server;
+    QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+
+    static bool installed()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
+               && !QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty();
+    }
+    bool start()
+    {
+        if (!QDir(runtime.path()).mkpath(QStringLiteral("home")))
+            return false;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + runtime.path() + QStringLiteral("/pulse/native")).toLocal8Bit());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), runtime.filePath(QStringLiteral("home")));
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")),
+                     {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                      QStringLiteral("--log-level=error"), QStringLiteral("-L"), QStringLiteral("module-null-sink"),
+                      QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix"),
+                      QStringLiteral("-L"), QStringLiteral("module-stream-restore")});
+        return server.waitForStarted();
+    }
+    // pactl's output, or "error".
+    static QString pactl(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral("pactl"), args);
+        p.waitForFinished(5000);
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QStringLiteral("error");
+    }
+    bool answers() const { return pactl({QStringLiteral("info")}) != QLatin1String("error"); }
+    ~PrivatePulse()
+    {
+        if (server.state() != QProcess::NotRunning) {
+            ::kill(pid_t(server.processId()), SIGCONT);
+            ::kill(pid_t(server.processId()), SIGTERM);
+            server.waitForFinished(5000);
+        }
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qunsetenv("PULSE_SERVER");
+    }
+};
+
 class TestAudioSession : public QObject
 {
     Q_OBJECT
@@ -342,35 +396,12 @@ private slots:
     // unmuted by the watcher thread.
     void realServer()
     {
-        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+        if (!PrivatePulse::installed())
             QSKIP("no PulseAudio server installed");
-        QTemporaryDir runtime;
-        QVERIFY(QDir(runtime.path()).mkpath(QStringLiteral("home")));
-        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + runtime.path() + QStringLiteral("/pulse/native")).toLocal8Bit());
-
-        QProcess server;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), runtime.filePath(QStringLiteral("home")));
-        server.setProcessEnvironment(env);
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                                  QStringLiteral("--log-level=error"), QStringLiteral("-L"), QStringLiteral("module-null-sink"),
-                                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix"),
-                                  QStringLiteral("-L"), QStringLiteral("module-stream-restore")});
-        QVERIFY(server.waitForStarted());
-        auto pactl = [](const QStringList &args) {
-            QProcess p;
-            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-            p.setProcessEnvironment(e);
-            p.start(QStringLiteral("pactl"), args);
-            p.waitForFinished(5000);
-            return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QStringLiteral("error");
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(pactl({QStringLiteral("info")}) != QLatin1String("error"), 10000);
+        PrivatePulse pulse;
+        QVERIFY(pulse.start());
+        const auto pactl = &PrivatePulse::pactl;
+        QTRY_VERIFY_WITH_TIMEOUT(pulse.answers(), 10000);
 
         auto ownStreams = [&]() {
             QList<AudioSessionEntry> own;
@@ -430,11 +461,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ownStreams().first().muted, 5000);
         output->stop();
         output.reset();
+    }
 
-        ::kill(pid_t(server.processId()), SIGTERM);
-        server.waitForFinished(5000);
-        qputenv("XDG_RUNTIME_DIR", oldRuntime);
-        qunsetenv("PULSE_SERVER");
+    // A server that answers after the time-out: the late reply of the request that was
+    // given up must not reach the caller's returned frame (nor the next request's list).
+    void lateReplyAfterTimeOutIsDropped()
+    {
+        if (!PrivatePulse::installed() || QStandardPaths::findExecutable(QStringLiteral("pacat")).isEmpty())
+            QSKIP("no PulseAudio server installed");
+        PrivatePulse pulse;
+        QVERIFY(pulse.start());
+        QTRY_VERIFY_WITH_TIMEOUT(pulse.answers(), 10000);
+        // A stream to list: silence played by a client of its own.
+        QProcess player;
+        player.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("/dev/zero")});
+        QVERIFY(player.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(PrivatePulse::pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+                                         .count(QLatin1Char('\n')) == 1,
+                                 10000);
+
+        PulseSoundServer sound;
+        QVERIFY(sound.connect(1000));
+        QCOMPARE(listed(sound), 1);
+        // Stopped, the server answers only once it goes on, after the limit.
+        QCOMPARE(::kill(pid_t(pulse.server.processId()), SIGSTOP), 0);
+        QCOMPARE(listed(sound), -1);
+        QCOMPARE(::kill(pid_t(pulse.server.processId()), SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(pulse.answers(), 10000);
+        // The late reply is dispatched in the next request's loop.
+        QCOMPARE(listed(sound), 1);
+        QCOMPARE(listed(sound), 1);
+        player.kill();
+        player.waitForFinished(5000);
+    }
+
+private:
+    // The number of streams the server lists, -1 when it did not answer in time. The same
+    // frame each time: a late callback of an earlier call would land in this one's list.
+    static int listed(PulseSoundServer &sound)
+    {
+        QList<AudioSessionEntry> entries;
+        return sound.sinkInputs(entries) ? entries.size() : -1;
     }
 };
 

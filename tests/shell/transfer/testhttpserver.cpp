@@ -82,6 +82,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
         return QByteArray("HTTP/1.1 ") + QByteArray::number(code) + ' ' + reason + "\r\nContent-Length: "
                + QByteArray::number(length) + "\r\n" + extra + "\r\n";
     };
+    if (mode == NoAnswer)
+        return;
     if (request.method == "PUT") {
         putBodies.insert(request.path, request.body);
         socket->write(head(201, "Created", 2) + "OK");
@@ -151,6 +153,10 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
             return;
         }
         socket->write(head(206, "Partial Content", part.size(), contentRange));
+        if (mode == FallsSilent) {
+            socket->write(part.left(1024 * 1024));
+            return;
+        }
         sendBody(socket, part, mode == CloseMidway);
         return;
     }
@@ -161,6 +167,10 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
         return;
     }
     socket->write(head(200, "OK", file.size(), "Accept-Ranges: bytes\r\n"));
+    if (mode == FallsSilent) {
+        socket->write(file.left(1024 * 1024));   // the connection stays open
+        return;
+    }
     sendBody(socket, file, mode == CloseMidway);
 }
 

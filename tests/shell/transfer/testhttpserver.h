@@ -28,7 +28,9 @@ public:
         RangeNoTotal,      // 206 whose Content-Range has "*" for the total
         RangeShortBody,    // 206 with the asked range, but a body 1000 bytes short of it
         NoLength,          // 200 without Content-Length, the body ends with the connection
-        Shrunk             // the file is now 500 bytes long: 416 for any range past that
+        Shrunk,            // the file is now 500 bytes long: 416 for any range past that
+        FallsSilent,       // announces the whole length, sends the first MiB, then nothing more
+        NoAnswer           // takes the request and never answers
     };
 
     struct Request {

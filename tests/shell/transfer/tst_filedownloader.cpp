@@ -44,6 +44,9 @@ private slots:
     void cancelKeepsWhatArrived();
     void cancelWithoutRequestDoesNothing();
     void stalledLine();
+    void silenceEndsTheDownload_data();
+    void silenceEndsTheDownload();
+    void slowButMovingIsNoStall();
     void refusedBeforeStart_data();
     void refusedBeforeStart();
     void failedWriteIsNoSuccess();
@@ -239,6 +242,55 @@ void TestFileDownloader::stalledLine()
     QTRY_COMPARE_WITH_TIMEOUT(doomed->m_totalSize, qint64(m_content.size()), 20000);
     delete doomed;
     QCOMPARE(doomedFinished.size(), 0);
+}
+
+// A server that stops sending, with the connection still open, ends the download with a word
+// once nothing came for the stall time; what arrived stays in the file for a resume.
+void TestFileDownloader::silenceEndsTheDownload_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<qint64>("arrived");
+    QTest::newRow("silent after 1 MiB") << int(TestHttpServer::FallsSilent) << qint64(1024 * 1024);
+    QTest::newRow("no answer at all") << int(TestHttpServer::NoAnswer) << qint64(0);
+}
+
+void TestFileDownloader::silenceEndsTheDownload()
+{
+    QFETCH(int, mode);
+    QFETCH(qint64, arrived);
+    m_server->setMode("/pkg.zip", TestHttpServer::Mode(mode));
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/pkg.zip");
+    d.m_saveFilePath = m_dir.filePath("silent.zip");
+    d.m_stallTimeoutMs = 1000;
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    d.download();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("The server sent nothing for 1 s."));
+    QCOMPARE(d.m_status, int(FileDownloaderA::NetworkError));
+    QCOMPARE(d.m_savedSize, arrived);
+    QVERIFY(readAll(d.m_saveFilePath) == m_content.left(int(arrived)));
+}
+
+// Bytes that keep coming, each well within the stall time, never end the download, however
+// long it takes in all.
+void TestFileDownloader::slowButMovingIsNoStall()
+{
+    const QByteArray small = m_content.left(50 * 8 * 1024);
+    m_server->setFile("/slow.zip", small);
+    // 50 pieces 100 ms apart: the whole takes more than twice the stall time.
+    m_server->setPace(8 * 1024, 100);
+    FileDownloaderA d;
+    d.m_downloadUrl = m_server->url("/slow.zip");
+    d.m_saveFilePath = m_dir.filePath("slow.zip");
+    d.m_stallTimeoutMs = 2000;
+    QSignalSpy finished(&d, &FileDownloaderA::downloadFinished);
+    d.download();
+    QVERIFY(finished.wait(60000));
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
+    QVERIFY(readAll(d.m_saveFilePath) == small);
 }
 
 void TestFileDownloader::refusedBeforeStart_data()

@@ -240,9 +240,12 @@ void TestTransferStandin::resumeFaults()
     QVERIFY(readZipDownloadRecordFile(recordFile, records));
     QCOMPARE(packageRequests().value(0).value(QLatin1String("fault")).toString(), fault);
     if (finished) {
-        QCOMPARE(records[0].status, int(ZipDownloadRecord::Finished));
+        // Finished once the course is there.
         QTRY_VERIFY_WITH_TIMEOUT(scripts.contains(QStringLiteral("jsSetExtractZipFinished('Extract file finished')")),
                                  30000);
+        records.clear();
+        QVERIFY(readZipDownloadRecordFile(recordFile, records));
+        QCOMPARE(records[0].status, int(ZipDownloadRecord::Finished));
         QVERIFY(tree(downloadDir + QStringLiteral("/c2101a")).contains(QStringLiteral("c2101a/media/朗读.bin")));
     } else {
         QCOMPARE(records[0].status, int(ZipDownloadRecord::Failed));

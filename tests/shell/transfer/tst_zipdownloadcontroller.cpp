@@ -92,6 +92,7 @@ private slots:
     void recordsOnDisk_data();
     void recordsOnDisk();
     void failedExtractionDownloadsAgain();
+    void newEditionReplacesTheOldWhole();
     void identities();
     void freeSpaceLimit_data();
     void freeSpaceLimit();
@@ -250,6 +251,7 @@ void TestZipDownloadController::resumeAnswers_data()
     QTest::newRow("200 to the range") << int(TestHttpServer::IgnoreRange) << true;
     QTest::newRow("404") << int(TestHttpServer::NotFound) << false;
     QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << false;
+    QTest::newRow("falls silent") << int(TestHttpServer::FallsSilent) << false;
 }
 
 void TestZipDownloadController::resumeAnswers()
@@ -273,15 +275,16 @@ void TestZipDownloadController::resumeAnswers()
     m_server->setMode("/course/c1.zip", TestHttpServer::Mode(mode));
 
     auto c = makeController();
+    c->downloadStallMs = 1000;
     c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
     QTRY_VERIFY_WITH_TIMEOUT(!c->m_isDownloadingZip, 20000);
     QVERIFY(m_server->requests[0].headers.contains("range"));
-    const ZipDownloadRecord after = recordsOnFile().value(0);
     if (finished) {
-        QCOMPARE(after.status, int(ZipDownloadRecord::Finished));
         QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+        QCOMPARE(recordsOnFile().value(0).status, int(ZipDownloadRecord::Finished));
         QVERIFY(readAll(m_downloadDir + QStringLiteral("/c1/c1/start.swf")) == m_big);
     } else {
+        const ZipDownloadRecord after = recordsOnFile().value(0);
         QCOMPARE(after.status, int(ZipDownloadRecord::Failed));
         QVERIFY(m_scripts.contains(kDownloadFailed));
         const QByteArray onDisk = readAll(zipPath);
@@ -363,6 +366,63 @@ void TestZipDownloadController::failedExtractionDownloadsAgain()
     QCOMPARE(m_server->requests.size(), 2);
     QVERIFY(!m_server->requests[1].headers.contains("range"));
     QCOMPARE(recordsOnFile().value(0).status, 0);
+}
+
+// A new edition under the same package name: while it is extracted the old course stays as it
+// was and its record does not say finished; then the new edition stands alone, without the
+// files only the old one had.
+void TestZipDownloadController::newEditionReplacesTheOldWhole()
+{
+    auto c = makeController();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    const QString course = m_downloadDir + QStringLiteral("/c1");
+    const QStringList firstFiles{QStringLiteral("start.swf"), QStringLiteral("课件说明.txt")};
+    QCOMPARE(QDir(course + QStringLiteral("/c1")).entryList(QDir::Files, QDir::Name), firstFiles);
+
+    QTemporaryDir tmp;
+    const QByteArray newBig = noise(2 * 1024 * 1024).toBase64();
+    {
+        QuaZip zip(tmp.filePath(QStringLiteral("c1.zip")));
+        zip.setUtf8Enabled(true);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        for (const auto &entry : {qMakePair(QStringLiteral("c1/start.swf"), newBig),
+                                  qMakePair(QStringLiteral("c1/新课.txt"), QByteArray("二年级"))}) {
+            QuaZipFile f(&zip);
+            QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first)));
+            f.write(entry.second);
+            f.close();
+        }
+        zip.close();
+    }
+    m_server->setFile("/course/c1.zip", readAll(tmp.filePath(QStringLiteral("c1.zip"))));
+
+    bool looked = false;
+    int statusWhileExtracting = -1;
+    QStringList filesWhileExtracting;
+    connect(c.get(), &ZipDownloadController::pageScript, this, [&](const QString &script) {
+        if (looked || !script.startsWith(QLatin1String("jsSetExtractZipProgress")))
+            return;
+        looked = true;
+        for (const ZipDownloadRecord &r : recordsOnFile()) {
+            if (r.courseVersion == QLatin1String("2"))
+                statusWhileExtracting = r.status;
+        }
+        filesWhileExtracting = QDir(course + QStringLiteral("/c1")).entryList(QDir::Files, QDir::Name);
+    });
+    m_scripts.clear();
+    c->downloadZipFile(courseJson(m_url, QStringLiteral("1001"), QStringLiteral("c1"), QStringLiteral("2")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    QVERIFY(looked);
+    QVERIFY(statusWhileExtracting != int(ZipDownloadRecord::Finished));
+    QCOMPARE(filesWhileExtracting, firstFiles);
+    QCOMPARE(QDir(course + QStringLiteral("/c1")).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("start.swf"), QStringLiteral("新课.txt")}));
+    QVERIFY(readAll(course + QStringLiteral("/c1/start.swf")) == newBig);
+    QCOMPARE(QDir(m_downloadDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("c1"), QStringLiteral("record.downloadrecord")}));
+    for (const ZipDownloadRecord &r : recordsOnFile())
+        QCOMPARE(r.status, int(ZipDownloadRecord::Finished));
 }
 
 void TestZipDownloadController::identities()

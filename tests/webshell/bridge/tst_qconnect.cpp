@@ -1,6 +1,7 @@
 // The bridge object: property writes, the slots' effects and signals, the page scripts.
 #include "configini.h"
 #include "pageresultcode.h"
+#include "coursefolders.h"
 #include "qconnect.h"
 #include "webshellglobals.h"
 
@@ -216,7 +217,9 @@ void TestQConnect::downloadAndCancel()
     QCOMPARE(g_iFtpFileCount, 0);
     QVERIFY(!g_bDownloadCancel);
 
+    // The download began to fill the folder.
     QVERIFY(QDir().mkpath(QStringLiteral("work/Course/c1101a/sub")));
+    CourseFolders::markIncomplete(QDir::current().filePath(QStringLiteral("work/Course/c1101a")), true);
     bridge.downloadFileCancel();
     QVERIFY(g_bDownloadCancel);
     QCOMPARE(QFileInfo::exists(QStringLiteral("work/Course/c1101a")), stored.isEmpty());
@@ -231,9 +234,13 @@ void TestQConnect::closeWindowRemovesTheDownload()
     bridge.closeWindow();   // no download in hand
     QVERIFY(QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
     bridge.downloadFile(QStringLiteral("/work/Course/c1101a/"));
-    bridge.existUserLogin();   // the same as a cancel
+    bridge.existUserLogin();   // the same as a cancel: nothing was fetched into it, so it stays
+    QVERIFY(QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
+    CourseFolders::markIncomplete(QDir::current().filePath(QStringLiteral("work/Course/c1101a")), true);
+    bridge.existUserLogin();
     QVERIFY(!QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
     QVERIFY(QDir().mkpath(QStringLiteral("work/Course/c1101a")));
+    CourseFolders::markIncomplete(QDir::current().filePath(QStringLiteral("work/Course/c1101a")), true);
     bridge.closeWindow();
     QVERIFY(!QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
     QCOMPARE(spy.count(), 2);

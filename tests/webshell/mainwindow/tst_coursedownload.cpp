@@ -9,6 +9,7 @@
 #include "hostileserver.h"
 #include "qconnect.h"
 #include "servicesettings.h"
+#include "testftpserver.h"
 #include "volumes.h"
 #include "webshellglobals.h"
 
@@ -45,6 +46,10 @@ private slots:
     void secondDownloadCancelsTheFirst();
     void unfinishedFolderIsNoCourse();
     void silentCourseServer();
+    void serverFolderNamedLikeAMark();
+    void cancelBeforeFetchingKeepsTheCourse();
+    void transferStall_data();
+    void transferStall();
     void versionQuery_data();
     void versionQuery();
     void versionCallHoldsNothing_data();
@@ -357,6 +362,111 @@ void TestCourseDownload::silentCourseServer()
     QTRY_VERIFY_WITH_TIMEOUT(server.closedByClient() >= 1, 30000);
     const QString again = download(QStringLiteral("/work/Course/c1101a/"));
     QVERIFY2(again.startsWith(QLatin1String("downloadSucceed_")), qPrintable(again));
+}
+
+// A course folder of the server whose name looks like the mark of an unfinished download of
+// another course is a course like any other: the other course plays and is whole once fetched.
+void TestCourseDownload::serverFolderNamedLikeAMark()
+{
+    const QString lookalike = m_ftpRoot + QStringLiteral("/work/Course/.c1101a.incomplete");
+    QVERIFY(QDir().mkpath(lookalike));
+    m_ftpFolders << lookalike;
+    QFile lesson(lookalike + QStringLiteral("/lesson.txt"));
+    QVERIFY(lesson.open(QIODevice::WriteOnly));
+    lesson.write("a course of its own");
+    lesson.close();
+    int asked = 0;
+    DialogRunner::setRunner([&](QDialog *box) {
+        ++asked;
+        box->findChild<QPushButton *>(QStringLiteral("pushButton_cancel"))->click();
+        return 0;
+    });
+
+    QString result = download(QStringLiteral("/work/Course/.c1101a.incomplete/"));
+    QVERIFY2(result.startsWith(QLatin1String("downloadSucceed_")), qPrintable(result));
+    const QString course = m_cwd + QStringLiteral("/work/Course/c1101a");
+    QVERIFY(!CourseFolders::isIncomplete(course));
+    result = download(QStringLiteral("/work/Course/c1101a/"));
+    QVERIFY2(result.startsWith(QLatin1String("downloadSucceed_")), qPrintable(result));
+    QVERIFY(!CourseFolders::liesInIncomplete(course + QStringLiteral("/start.swf")));
+    // Whole: the next 下载 asks, and the look-alike course is still there.
+    result = download(QStringLiteral("/work/Course/c1101a/"));
+    QCOMPARE(asked, 1);
+    QVERIFY2(result.startsWith(QLatin1String("downloadCancel_")), qPrintable(result));
+    QVERIFY(QFileInfo(m_cwd + QStringLiteral("/work/Course/.c1101a.incomplete/lesson.txt")).isFile());
+}
+
+// 下载 again of a course on disk, cancelled by the page before a file came: the course stays
+// as it was.
+void TestCourseDownload::cancelBeforeFetchingKeepsTheCourse()
+{
+    const QString course = m_cwd + QStringLiteral("/work/Course/c1101a");
+    QVERIFY(QDir().mkpath(course));
+    QFile earlier(course + QStringLiteral("/start.swf"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the course as it was");
+    earlier.close();
+    DialogRunner::setRunner([](QDialog *box) {
+        box->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();   // download again
+        return 0;
+    });
+    QSignalSpy results(bridge(), &QConnect::downloadFileResult);
+    QSignalSpy percents(bridge(), &QConnect::finishFileCountResult);
+    bridge()->downloadFile(QStringLiteral("/work/Course/c1101a/"));
+    bridge()->downloadFileCancel();   // while the files are being counted
+    QVERIFY(results.wait(60000));
+    QVERIFY2(results.last().first().toString().startsWith(QLatin1String("downloadCancel_")),
+             qPrintable(results.last().first().toString()));
+    QVERIFY(percents.isEmpty());
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the course as it was"));
+}
+
+void TestCourseDownload::transferStall_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("slow, but moving") << "slow.bin" << true;
+    QTest::newRow("silent after 64 KB") << "stall.bin" << false;
+}
+
+// A course server that sends slowly keeps the download going for as long as it takes; one that
+// stops sending in the middle of a file fails it soon after, and the half course goes.
+void TestCourseDownload::transferStall()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, succeeds);
+    TestFtpServer server;
+    server.setSlowPace(100);   // a piece every 100 ms: 40 pieces, twice the stall time in all
+    QVERIFY(server.start());
+    const QString remote = QStringLiteral("/work/Course/c9901a/");
+    QVERIFY(QDir().mkpath(server.root() + remote));
+    const QByteArray content(40 * 16 * 1024, 'k');
+    QFile served(server.root() + remote + file);
+    QVERIFY(served.open(QIODevice::WriteOnly));
+    served.write(content);
+    served.close();
+    qputenv("VEMO_WEBSHELL_FTP_HOST", "127.0.0.1");
+    qputenv("VEMO_WEBSHELL_FTP_PORT", QByteArray::number(server.port()));
+    qputenv("VEMO_WEBSHELL_FTP_USER", server.user().toUtf8());
+    qputenv("VEMO_WEBSHELL_FTP_PASSWORD", server.password().toUtf8());
+    ServiceSettings::instance().reload();
+    m_window->setTransferStallTime(2000);
+    const QString result = download(remote);
+    m_window->setTransferStallTime(CMainWidgetDialog::defaultTransferStall);
+    qunsetenv("VEMO_WEBSHELL_FTP_USER");
+    qunsetenv("VEMO_WEBSHELL_FTP_PASSWORD");
+    const QString local = m_cwd + QStringLiteral("/work/Course/c9901a");
+    if (succeeds) {
+        QVERIFY2(result.startsWith(QLatin1String("downloadSucceed_")), qPrintable(result));
+        QFile got(local + QLatin1Char('/') + file);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QVERIFY(got.readAll() == content);
+    } else {
+        QVERIFY2(result.startsWith(QLatin1String("downloadFailed_")), qPrintable(result));
+        QVERIFY(!QFileInfo::exists(local));
+        QVERIFY(!CourseFolders::isIncomplete(local));
+    }
 }
 
 // The version query asks the stand-in's update API (only while online) and tells the page.

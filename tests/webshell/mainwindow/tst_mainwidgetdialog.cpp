@@ -9,6 +9,7 @@
 #include "cmainwidgetdialog.h"
 #include "configini.h"
 #include "coursecodecatalogue.h"
+#include "coursefolders.h"
 #include "dialogrunner.h"
 #include "flashcontrol.h"
 #include "hostileserver.h"
@@ -497,6 +498,10 @@ void TestMainWidgetDialog::closingRemovesThePartlyDownloadedCourse()
     window->close();   // no download in hand
     QVERIFY(QFileInfo::exists(QStringLiteral("work/Course/c1101a")));
     g_strCurFtpPath = QStringLiteral("/work/Course/c1101a/");
+    window->show();
+    window->close();   // in hand, but nothing fetched into it yet: the course stays
+    QVERIFY(QFileInfo::exists(QStringLiteral("work/Course/c1101a/课件/第一课.txt")));
+    CourseFolders::markIncomplete(QDir::current().filePath(QStringLiteral("work/Course/c1101a")), true);
     window->show();
     window->close();
     QVERIFY(!QFileInfo::exists(QStringLiteral("work/Course/c1101a")));

@@ -15,6 +15,10 @@
 #include <QEvent>
 #include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
@@ -251,6 +255,36 @@ void CLessonPinXiDialog::insertMarked(const QString &html)
     box->setTextCursor(cursor);
 }
 
+void CLessonPinXiDialog::markInPlace(const QTextCharFormat &format, const QString &html)
+{
+    QTextEdit *box = m_currentTextEdit.data();
+    const QTextCursor selection = box->textCursor().hasSelection() ? box->textCursor() : m_textCursor;
+    const int from = selection.selectionStart();
+    const int to = selection.selectionEnd();
+    QTextDocument *document = box->document();
+    // Pictures keep their own format: a styled picture would part a marker from its anchor.
+    QList<QPair<int, int>> runs;
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = qMax(from, fragment.position());
+            const int end = qMin(to, fragment.position() + fragment.length());
+            if (start < end && !fragment.charFormat().isImageFormat())
+                runs << qMakePair(start, end);
+        }
+    }
+    for (const auto &run : qAsConst(runs)) {
+        QTextCursor cursor(document);
+        cursor.setPosition(run.first);
+        cursor.setPosition(run.second, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    QTextCursor end(document);
+    end.setPosition(to);
+    end.insertHtml(html);
+    box->setTextCursor(end);
+}
+
 void CLessonPinXiDialog::addUnderLine()
 {
     if (m_strSelectedText.isEmpty() || !m_currentTextEdit)
@@ -267,22 +301,24 @@ void CLessonPinXiDialog::addUnderLine()
     }
     m_lineWorkList = g_pinXiLineList;
     const int number = PinXiPageFile::nextMarkIndex(m_lineWorkList);
-    QString html;
-    if (fragment.contains(QLatin1String("#ff0000"))) {
-        html = ArticleText::replaceInTags(fragment, QStringLiteral("color:#ff0000"),
-                                          QStringLiteral("text-decoration: underline; color:#ff0000"));
-    } else {
-        html = restyled(fragment, QStringLiteral("text-decoration: underline;"));
-        if (html.isEmpty())
-            html = QStringLiteral("<span style=\"text-decoration: underline;\">")
-                   + ArticleText::escapeText(m_strSelectedText) + QStringLiteral("</span>");
-    }
     struPinXiMarkTxt mark;
     mark.index = number;
     mark.markText = m_strSelectedText;
     m_lineWorkList << mark;
     g_pinXiLineList = m_lineWorkList;
-    insertMarked(html + PinXiConversion::imageHtml(PinXiConversion::lineMarker(), number));
+    const QString marker = PinXiConversion::imageHtml(PinXiConversion::lineMarker(), number);
+    if (fragment.contains(QLatin1String("#ff0000"))) {
+        // Red words within keep their marks, and every word of the selection is underlined.
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        markInPlace(underline, marker);
+    } else {
+        QString html = restyled(fragment, QStringLiteral("text-decoration: underline;"));
+        if (html.isEmpty())
+            html = QStringLiteral("<span style=\"text-decoration: underline;\">")
+                   + ArticleText::escapeText(m_strSelectedText) + QStringLiteral("</span>");
+        insertMarked(html + marker);
+    }
     showPopUp(QStringLiteral("pinju"), number, 0);
     m_bImporting = false;
 }
@@ -303,22 +339,24 @@ void CLessonPinXiDialog::addRedWord()
     }
     m_redWorkList = g_pinXiRedList;
     const int number = PinXiPageFile::nextMarkIndex(m_redWorkList);
-    QString html;
-    if (fragment.contains(QLatin1String("underline"))) {
-        html = ArticleText::replaceInTags(fragment, QStringLiteral("text-decoration: underline;"),
-                                          QStringLiteral("text-decoration: underline; color:#ff0000;"));
-    } else {
-        html = restyled(fragment, QStringLiteral("color:#ff0000"));
-        if (html.isEmpty())
-            html = QStringLiteral("<span style=\"color:#ff0000;\">") + ArticleText::escapeText(m_strSelectedText)
-                   + QStringLiteral("</span>");
-    }
     struPinXiMarkTxt mark;
     mark.index = number;
     mark.markText = m_strSelectedText;
     m_redWorkList << mark;
     g_pinXiRedList = m_redWorkList;
-    insertMarked(html + PinXiConversion::imageHtml(PinXiConversion::redMarker(), number));
+    const QString marker = PinXiConversion::imageHtml(PinXiConversion::redMarker(), number);
+    if (fragment.contains(QLatin1String("underline"))) {
+        // Underlines within keep their marks, and every word of the selection turns red.
+        QTextCharFormat red;
+        red.setForeground(QColor(0xff, 0, 0));
+        markInPlace(red, marker);
+    } else {
+        QString html = restyled(fragment, QStringLiteral("color:#ff0000"));
+        if (html.isEmpty())
+            html = QStringLiteral("<span style=\"color:#ff0000;\">") + ArticleText::escapeText(m_strSelectedText)
+                   + QStringLiteral("</span>");
+        insertMarked(html + marker);
+    }
     showPopUp(QStringLiteral("zici"), number, 0);
     m_bImporting = false;
 }

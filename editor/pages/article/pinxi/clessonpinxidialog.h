@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 class CPinXiJieXiInfoDialog;
@@ -70,6 +71,9 @@ private:
     // The selection's HTML between its fragment marks.
     QString selectedFragment() const;
     void insertMarked(const QString &html);
+    // The text of the selection (its pictures left alone) takes format as well, with the
+    // marker picture html after it: the marks within keep their places and pictures.
+    void markInPlace(const QTextCharFormat &format, const QString &html);
 
     Ui::CLessonPinXiDialog *ui;
     QPointer<QTextEdit> m_currentTextEdit;

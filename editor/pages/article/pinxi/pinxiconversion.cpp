@@ -72,8 +72,10 @@ QString walkAnchors(QString p, int duanLuo, const QList<struPinXiIconTxt> &icons
 {
     static const QString anchorImg = QStringLiteral("</a><img");
     int walk = 0;
-    // The k-th red marker names the k-th red span, the k-th underline marker the k-th
-    // underlined one: one span position per kind, as one span may carry both.
+    // A marker names the last span of its kind before it that no marker of its kind named yet
+    // (a mark within or across the other kind's parts that one into spans: the marker stands
+    // after the last of them); a marker without one before it names the next. One span
+    // position per kind, as one span may carry both.
     int redPos = 0;
     int linePos = 0;
     for (;;) {
@@ -110,8 +112,18 @@ QString walkAnchors(QString p, int duanLuo, const QList<struPinXiIconTxt> &icons
             int quoteEnd = -1;
             int &spanPos = red ? redPos : linePos;
             int &otherPos = red ? linePos : redPos;
-            const int s = spanWithClass(p, spanPos, red ? QStringLiteral("main-color") : QStringLiteral("text_line"),
-                                        &quoteEnd);
+            const QString spanClass = red ? QStringLiteral("main-color") : QStringLiteral("text_line");
+            int s = -1;
+            for (int from = spanPos, end = -1;;) {
+                const int next = spanWithClass(p, from, spanClass, &end);
+                if (next < 0 || next >= anchor)
+                    break;
+                s = next;
+                quoteEnd = end;
+                from = next + 1;
+            }
+            if (s < 0)
+                s = spanWithClass(p, spanPos, spanClass, &quoteEnd);
             if (s >= 0) {
                 const QString attribute = QStringLiteral(" %1='%2' ")
                                               .arg(red ? QStringLiteral("red_index") : QStringLiteral("line_index"))

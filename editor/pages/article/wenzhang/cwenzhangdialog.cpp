@@ -11,7 +11,6 @@
 #include "lastfocus.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
-#include "pagetemplates.h"
 #include "pagetextconverter.h"
 #include "popupmark.h"
 #include "wenzhangpagefile.h"
@@ -283,11 +282,14 @@ void CWenZhangDialog::showVariant(int muBan)
 
 void CWenZhangDialog::switchVariant(int muBan)
 {
-    showVariant(muBan);
+    // The variant shown is the page's: choosing it again moves nothing (a page kept in a
+    // folder of another form stays where the course files have it).
+    if (muBan == m_iNeiRongMuBan)
+        return;
     const QString family = iMuBanType == 1 ? QStringLiteral("/spoken/") : QStringLiteral("/ydSpoken/");
     const QString folder = family + (muBan == 2 ? QStringLiteral("gushi/") : QStringLiteral("kewen/"));
-    PageTemplates::changeNeiRongMuBan(folder, muBan);
-    emit updateKeWenNeiRongInfoListSignal(folder, muBan);
+    if (movePageFolder(folder, muBan))
+        showVariant(muBan);
 }
 
 void CWenZhangDialog::addTanKuangWenZhang()
@@ -462,17 +464,10 @@ void CWenZhangDialog::importWenZhangValue(QString strJsonDir)
     for (QTextEdit *box : {ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen})
         box->setPlainText(QString());
 
+    // The variant is the one the page's folder says; reading the page moves it nowhere.
     const bool poem = strJsonDir.contains(QLatin1String("/spoken/gushi/"))
                       || strJsonDir.contains(QLatin1String("/ydSpoken/gushi/"));
     showVariant(poem ? 2 : 1);
-    const QString family = iMuBanType == 1 ? QStringLiteral("/spoken/") : QStringLiteral("/ydSpoken/");
-    const QString folder = family + (poem ? QStringLiteral("gushi/") : QStringLiteral("kewen/"));
-    const QString before = curKeWenNeiRongInfo.strHtmlSubDir;
-    PageTemplates::changeNeiRongMuBan(folder, m_iNeiRongMuBan);
-    // The page moved to another folder: the window records it, so the next save writes the
-    // page where the course files now say it is.
-    if (curKeWenNeiRongInfo.strHtmlSubDir != before)
-        emit updateKeWenNeiRongInfoListSignal(folder, m_iNeiRongMuBan);
 
     ui->textEdit_dabiaoti->setHtml(m_h1Info.content);
     ui->textEdit_fubiaoti->setHtml(m_h2Info.content);

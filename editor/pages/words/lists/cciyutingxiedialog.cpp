@@ -119,10 +119,10 @@ void CCiYuTingXieDialog::addRow(const QString &word, const QString &audio)
     row->show();
 }
 
-QList<QWidget *> CCiYuTingXieDialog::rows() const
+QList<QWidget *> CCiYuTingXieDialog::rows()
 {
     // Whoever asks for the rows gets every row in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 

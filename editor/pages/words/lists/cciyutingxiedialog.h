@@ -29,7 +29,7 @@ public:
     QList<MediaTarget> mediaTargets() const override;
 
     // The rows in layout order: the word field and the audio label of each.
-    QList<QWidget *> rows() const;
+    QList<QWidget *> rows();
     CCiKuXuanCiDialog *lexiconDialog() const { return m_ciKuXuanCiDialog; }
 
 public slots:

@@ -113,16 +113,6 @@ void CShengZiShuXieDialog::setSides(int selected)
     ui->label_right_tupian->setProperty("selected", selected == 1);
 }
 
-void CShengZiShuXieDialog::switchTemplate(const QString &folder, int type, bool tell)
-{
-    // The page folder of the variant is made from the course template when it is missing and
-    // recorded as the page's; the window then saves the page there.
-    if (!PageTemplates::changeNeiRongMuBan(folder, type))
-        return;
-    if (tell)
-        emit updateKeWenNeiRongInfoListSignal(folder, type);
-}
-
 void CShengZiShuXieDialog::addShengZiShuXieWidget(const struZiCiInfo &info)
 {
     const QString suffix = m_rowNames.next(m_flowLayout->count());
@@ -209,10 +199,10 @@ QLabel *CShengZiShuXieDialog::rowChild(QWidget *row, const QString &action) cons
     return nullptr;
 }
 
-QList<QWidget *> CShengZiShuXieDialog::rows() const
+QList<QWidget *> CShengZiShuXieDialog::rows()
 {
     // Whoever asks for the rows gets every row in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 
@@ -271,13 +261,13 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
         requestMediaFile(QStringLiteral("addPicRenWu"), kKey, 1, 0);
         // The window placed the picture before the request returned: it shows on the left.
         if (m_picturePlaced) {
-            switchTemplate(QStringLiteral("/write/bihua2/"), 2, true);
+            movePageFolder(QStringLiteral("/write/bihua2/"), 2);
             setSides(2);
             m_iTuPianIndex = 2;
         }
     } else if (name == QLatin1String("label_delete_jieshao_tupian")) {
         deleteShuXieTuPian(ui->label_upload_tupian, ui->label_delete_jieshao_tupian);
-        switchTemplate(QStringLiteral("/write/bihua/"), 1, true);
+        movePageFolder(QStringLiteral("/write/bihua/"), 1);
         setSides(0);
         m_iTuPianIndex = 0;
     } else if (name == QLatin1String("label_upload_voice")) {
@@ -293,11 +283,11 @@ bool CShengZiShuXieDialog::eventFilter(QObject *watched, QEvent *event)
                                                                                  : 0;
     } else if (name == QLatin1String("label_left_tupian")) {
         setSides(2);
-        switchTemplate(QStringLiteral("/write/bihua2/"), 2, true);
+        movePageFolder(QStringLiteral("/write/bihua2/"), 2);
         m_iTuPianIndex = 2;
     } else if (name == QLatin1String("label_right_tupian")) {
         setSides(1);
-        switchTemplate(QStringLiteral("/write/bihua1/"), 1, true);
+        movePageFolder(QStringLiteral("/write/bihua1/"), 1);
         m_iTuPianIndex = 1;
     }
     return false;
@@ -430,13 +420,12 @@ void CShengZiShuXieDialog::importShengZiShuXieValue(QString strJsonDir)
         ui->label_delete_voice->installEventFilter(this);
     else
         ui->label_delete_voice->removeEventFilter(this);
+    // The side is the one the page's folder says; reading the page switches no folder.
     if (right) {
         setSides(1);
-        switchTemplate(QStringLiteral("/write/bihua1/"), 1, false);
         m_iTuPianIndex = 1;
     } else {
         setSides(2);
-        switchTemplate(QStringLiteral("/write/bihua2/"), 2, false);
         m_iTuPianIndex = 2;
     }
 }

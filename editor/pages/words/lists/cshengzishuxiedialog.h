@@ -36,7 +36,7 @@ public:
 
     // 0 no introduction, 1 picture on the right, 2 on the left, 3 an introduction audio asked.
     int introductionState() const { return m_iTuPianIndex; }
-    QList<QWidget *> rows() const;
+    QList<QWidget *> rows();
     // The rows as the save reads them.
     QList<struZiCiInfo> getShengZiShuXieInfo();
 
@@ -57,7 +57,6 @@ private:
     void addShengZiShuXieWidget(const struZiCiInfo &info);
     void deleteShuXieTuPian(QLabel *picture, QLabel *deleteLabel);
     void deleteShuXieYinPin(QLabel *audio, QLabel *deleteLabel);
-    void switchTemplate(const QString &folder, int type, bool tell);
     void setSides(int selected);   // 0 none, 1 right, 2 left
     QLabel *rowChild(QWidget *row, const QString &action) const;
 

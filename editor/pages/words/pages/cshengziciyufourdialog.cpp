@@ -73,10 +73,10 @@ void CShengZiCiYuFourDialog::clearShengZiCiYuFourLayout()
     ui->label_delete_buchong_tupian->removeEventFilter(this);
 }
 
-QList<QWidget *> CShengZiCiYuFourDialog::cells() const
+QList<QWidget *> CShengZiCiYuFourDialog::cells()
 {
     // Whoever asks for the characters gets every one in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_characterLayout);
 }
 

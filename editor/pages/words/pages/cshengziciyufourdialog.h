@@ -22,7 +22,7 @@ public:
     explicit CShengZiCiYuFourDialog(QWidget *parent = nullptr);
     ~CShengZiCiYuFourDialog() override;
 
-    QList<QWidget *> cells() const;
+    QList<QWidget *> cells();
     QList<QWidget *> lines() const;
     FlowLayout *characterLayout() const { return m_characterLayout; }
     QWidget *addShengZiWidget(const struZiCiInfo &info);

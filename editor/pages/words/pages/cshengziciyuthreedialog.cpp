@@ -97,10 +97,10 @@ void CShengZiCiYuThreeDialog::clearShengZiCiYuThreeLayout()
     m_staged.clearLater(m_pageLayout);
 }
 
-QList<QWidget *> CShengZiCiYuThreeDialog::groupFrames() const
+QList<QWidget *> CShengZiCiYuThreeDialog::groupFrames()
 {
     // Whoever asks for the groups gets every group and word in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_pageLayout);
 }
 

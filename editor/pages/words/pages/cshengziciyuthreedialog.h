@@ -25,7 +25,7 @@ public:
     explicit CShengZiCiYuThreeDialog(QWidget *parent = nullptr);
     ~CShengZiCiYuThreeDialog() override;
 
-    QList<QWidget *> groupFrames() const;
+    QList<QWidget *> groupFrames();
     // The word widgets of a group, in order.
     QList<QWidget *> groupWords(QWidget *group) const;
     QLineEdit *groupNumberEdit(QWidget *group) const;

@@ -233,7 +233,7 @@ void CShengZiCiYuTwoDialog::importFileSucceed(QString strFilePath, QString strFi
         showChosenAudio(strFilePath, strFileName, kAudioUploaded);
 }
 
-QList<struZiCiTwoInfo> CShengZiCiYuTwoDialog::collectCiZuInfo() const
+QList<struZiCiTwoInfo> CShengZiCiYuTwoDialog::collectCiZuInfo()
 {
     QList<struZiCiTwoInfo> groups;
     for (QWidget *row : rows()) {

@@ -24,7 +24,7 @@ public:
     // The word edits of a row in row order, the main word first.
     QList<QTextEdit *> wordEdits(QWidget *row) const;
     void addCiZuWidget(const struZiCiTwoInfo &info);
-    QList<struZiCiTwoInfo> collectCiZuInfo() const;
+    QList<struZiCiTwoInfo> collectCiZuInfo();
 
 public slots:
     void importShengZiCiYuTwoValue(QString strJsonDir);

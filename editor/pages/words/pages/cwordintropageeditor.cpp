@@ -2,7 +2,6 @@
 
 #include "flowlayout.h"
 #include "pagelayouttools.h"
-#include "pagetemplates.h"
 #include "wordlooks.h"
 
 #include <QLabel>
@@ -47,10 +46,10 @@ void CWordIntroPageEditor::setUpIntroPage(QWidget *rowArea, const QString &suppl
     m_intro.setSide(0);
 }
 
-QList<QWidget *> CWordIntroPageEditor::rows() const
+QList<QWidget *> CWordIntroPageEditor::rows()
 {
     // Whoever asks for the rows gets every row in place.
-    const_cast<StagedItems &>(m_staged).placeAll();
+    m_staged.placeAll();
     return PageLayoutTools::widgets(m_flowLayout);
 }
 
@@ -69,10 +68,7 @@ void CWordIntroPageEditor::resetPage()
 
 void CWordIntroPageEditor::switchVariant(int variant)
 {
-    const QString folder = m_intro.variantFolder(variant);
-    if (!PageTemplates::changeNeiRongMuBan(folder, variant))
-        return;
-    emit updateKeWenNeiRongInfoListSignal(folder, variant);
+    movePageFolder(m_intro.variantFolder(variant), variant);
 }
 
 bool CWordIntroPageEditor::introPressed(const QString &name)

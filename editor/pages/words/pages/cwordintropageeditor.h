@@ -19,7 +19,7 @@ class CWordIntroPageEditor : public CWordPageEditor
     Q_OBJECT
 
 public:
-    QList<QWidget *> rows() const;
+    QList<QWidget *> rows();
 
 public slots:
     void clearFlowLayout();

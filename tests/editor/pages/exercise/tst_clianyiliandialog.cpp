@@ -110,6 +110,41 @@ private slots:
         QCOMPARE(saved().toUtf8(), kExample);
     }
 
+    // The title row: a title typed is written with the page, whatever form the file had, and
+    // shown when the page is read again; a page without a title keeps its form.
+    void titleIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shown");   // in the title row after loading
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("generic file of a demo course")
+            << QByteArray("lineData = {title:\"页面10\",content:[]}") << "页面10" << "连线"
+            << QByteArray("lineData = {title:\"连线\",sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},bc:\"\",result:[]}");
+        QTest::newRow("the editor's own form") << kExample << "" << "连一连"
+                                               << QByteArray("lineData = {title:\"连一连\"," + kExample.mid(12));
+        QTest::newRow("a quote in the title")
+            << kExample << "" << "\"甲\"" << QByteArray("lineData = {title:\"\\\"甲\\\"\"," + kExample.mid(12));
+        QTest::newRow("title removed") << QByteArray("lineData = {title:\"旧标题\"," + kExample.mid(12)) << "旧标题" << ""
+                                       << kExample;
+    }
+    void titleIsKept()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
+        QVERIFY(writeBytes(m_file, file));
+        m_editor->load("lianyilian", m_file);
+        auto *title = child<QLineEdit>(m_editor, "lineEdit");
+        QCOMPARE(title->text(), shown);
+        QVERIFY(!m_editor->pageDataUnshown());
+        title->setText(typed);
+        QCOMPARE(saved().toUtf8(), written);
+        m_editor->load("lianyilian", m_file);
+        QCOMPARE(title->text(), typed);
+    }
+
     void newPageSavesRandomTwoColumns()
     {
         QCOMPARE(saved(), QStringLiteral("lineData = {sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},bc:\"\",result:[]}"));

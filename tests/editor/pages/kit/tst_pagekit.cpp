@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <memory>
+
 #include "cplaceholderpageeditor.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pagedatafile.h"
 #include "pageliteralwriter.h"
 #include "scriptdatareader.h"
+
+#include "filesizelimit.h"
 
 namespace {
 
@@ -71,6 +75,18 @@ protected:
     }
 };
 
+// Writes its page as two statements, which no data literal is.
+class TwoStatementEditor : public TitleEditor
+{
+protected:
+    void savePage(const QString &pageKey, const QString &dataFile) override
+    {
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", title).endObject();
+        writePageData(dataFile, w.text(";lineMore = 1;"));
+    }
+};
+
 // Refuses a file that asks for it, as a page refuses lists that do not fit together.
 class RefusingEditor : public TitleEditor
 {
@@ -78,7 +94,7 @@ protected:
     void loadPage(const QString &pageKey, const QString &dataFile) override
     {
         const DataValue value = readPageData(dataFile);
-        if (ScriptDataReader::toInt(value, "refuse") == 1) {
+        if (!ScriptDataReader::prop(value, "refuse").isUndefined()) {
             refusePageData(dataFile, "refused here");
             return;
         }
@@ -203,11 +219,18 @@ private slots:
     }
 
     // A file the page itself cannot show (its title is refused here) opens empty with the
-    // reason, is kept when the page is left unchanged, and is written once the teacher edits.
+    // reason, is kept when the page is left unchanged, and is written once the teacher edits;
+    // also when it holds nothing but empty strings.
+    void fileThePageRefusesIsKeptUntilChanged_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::newRow("with values") << QByteArray("lineData = {title:\"坏\",refuse:1}");
+        QTest::newRow("empty strings only") << QByteArray("lineData = {contents:[],refuse:[\"\",\"\"]}");
+    }
     void fileThePageRefusesIsKeptUntilChanged()
     {
-        const QString path = m_dir.path() + "/refused/js/json.js";
-        const QByteArray original = "lineData = {title:\"坏\",refuse:1}";
+        QFETCH(QByteArray, original);
+        const QString path = m_dir.path() + "/refused/" + QTest::currentDataTag() + "/js/json.js";
         writeFile(path, original);
         RefusingEditor editor;
         editor.load("lianyilian", path);
@@ -231,19 +254,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("notice");   // "" for none, else a part of it
-        QTest::newRow("another form of the same page") << QByteArray("lineData={ title : '一' , more:[1,2,] };\n") << "";
-        QTest::newRow("a template without values") << QByteArray("lineData = {title:\"\"}") << "";
-        QTest::newRow("entities and markup") << QByteArray("lineData = {title:\"a&nbsp;<b>b</b>&quot;\"}") << "";
-        QTest::newRow("a lone surrogate") << QByteArray("lineData = {title:\"a\\ud800b\"}") << "";
-        QTest::newRow("wrapped in an array") << QByteArray("lineData = [{title:\"一\"}]") << "数组";
-        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {content:[\"一\"]}") << "spokeData";
-        QTest::newRow("another variable, shown") << QByteArray("spokeData = {title:\"一\"}") << "";
-        QTest::newRow("members the page does not have") << QByteArray("lineData = {heading:\"一\",p:[\"二\"]}") << "显示不出来";
+        QTest::addColumn<QByteArray>("kept");  // what an edit keeps of a file the page shows
+        QTest::newRow("another form of the same page") << QByteArray("lineData={ title : '一' , more:[1,2,] };\n") << "" << QByteArray(",more:[1,2]");
+        QTest::newRow("a template without values") << QByteArray("lineData = {title:\"\"}") << "" << QByteArray();
+        QTest::newRow("entities and markup") << QByteArray("lineData = {title:\"a&nbsp;<b>b</b>&quot;\"}") << "" << QByteArray();
+        QTest::newRow("a lone surrogate") << QByteArray("lineData = {title:\"a\\ud800b\"}") << "" << QByteArray();
+        QTest::newRow("wrapped in an array") << QByteArray("lineData = [{title:\"一\"}]") << "数组" << QByteArray();
+        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {content:[\"一\"]}") << "spokeData" << QByteArray();
+        QTest::newRow("another variable, shown") << QByteArray("spokeData = {title:\"一\"}") << "" << QByteArray();
+        QTest::newRow("members the page does not have") << QByteArray("lineData = {heading:\"一\",p:[\"二\"]}") << "显示不出来" << QByteArray();
     }
     void visitKeepsTheFile()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, notice);
+        QFETCH(QByteArray, kept);
         const QString path = m_dir.path() + "/visit/" + QTest::currentDataTag() + "/js/json.js";
         writeFile(path, file);
         TitleEditor editor;
@@ -260,10 +285,11 @@ private slots:
         QCOMPARE(readFile(path), file);
         QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
 
-        // Once the teacher edits, the page is written in its own form.
+        // Once the teacher edits, the page is written in its own form (with what it does not
+        // show of a file it shows).
         editor.title = "新";
         QVERIFY(editor.save("lianyilian", path));
-        QCOMPARE(readFile(path), QString("lineData = {title:\"新\"}").toUtf8());
+        QCOMPARE(readFile(path), "lineData = {title:\"新\"" + kept + "}");
         QVERIFY(!editor.pageDataUnshown());
         QCOMPARE(PageDataFile::backups(path).size(), 1);
         QCOMPARE(readFile(PageDataFile::backups(path).first()), file);
@@ -340,6 +366,98 @@ private slots:
         editor.title = "一";
         QVERIFY(editor.save("lianyilian", path));
         QCOMPARE(readFile(path), QString("lineData = {title:\"一\"}").toUtf8());
+    }
+
+    // A backup that failed (a full disk, no folder for it) fails the save: the file is not
+    // replaced without its backup, and no half backup stays.
+    void failedBackupKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("disk full") << "disk full";
+        QTest::newRow("no backup folder") << "no backup folder";
+    }
+    void failedBackupKeepsTheFile()
+    {
+        QFETCH(QString, failure);
+        const QString path = m_dir.path() + "/failedbackup/" + QTest::currentDataTag() + "/js/json.js";
+        const QByteArray original = "lineData = {title:\"" + QByteArray(8000, 'a') + "\"}";
+        writeFile(path, original);
+        if (failure == "no backup folder")
+            writeFile(PageDataFile::backupFolder(path), "a file where the folder goes");
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        editor.title = "新";
+        bool saved = true;
+        {
+            // The old file does not fit under the limit, the new one does.
+            std::unique_ptr<FileSizeLimit> limit;
+            if (failure == "disk full") {
+                limit = std::make_unique<FileSizeLimit>(4096);
+                QVERIFY(limit->ok());
+            }
+            saved = editor.save("lianyilian", path);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(editor.lastSaveError().contains("backup"), qPrintable(editor.lastSaveError()));
+        QCOMPARE(readFile(path), original);
+        QCOMPARE(PageDataFile::backups(path), QStringList());
+        if (failure == "disk full")
+            QCOMPARE(QDir(PageDataFile::backupFolder(path)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        // Once the backup can be made, the save goes through.
+        if (failure == "no backup folder")
+            QFile::remove(PageDataFile::backupFolder(path));
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"新\"}").toUtf8());
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
+        QCOMPARE(readFile(PageDataFile::backups(path).first()), original);
+    }
+
+    // Members of the page's object the editor does not know are written back as they were at
+    // every edit, in the comma style of the page's form; a visit after the edit writes nothing.
+    void unknownMembersStay_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("edited");
+        QTest::newRow("a note") << QByteArray("lineData = {title:\"旧\",note:\"老师的备注：先读\"}")
+                                << QByteArray("lineData = {title:\"新\",note:\"老师的备注：先读\"}");
+        QTest::newRow("before the known member")
+            << QByteArray("lineData = { times : 2, title:'旧' };\n") << QByteArray("lineData = {title:\"新\",times:2}");
+        QTest::newRow("values of every kind")
+            << QByteArray("lineData = {n:-1.5,t:true,z:null,'a b':[1,'x',{c:[]}],o:{p:\"q\\\"\"},title:\"旧\"}")
+            << QByteArray("lineData = {title:\"新\",n:-1.5,t:true,z:null,\"a b\":[1,\"x\",{c:[]}],o:{p:\"q\\\"\"}}");
+    }
+    void unknownMembersStay()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, edited);
+        const QString path = m_dir.path() + "/unknown/" + QTest::currentDataTag() + "/js/json.js";
+        writeFile(path, file);
+        TitleEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), file);
+        editor.title = "新";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), edited);
+        editor.load("lianyilian", path);
+        QCOMPARE(editor.title, QStringLiteral("新"));
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), edited);
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
+    }
+
+    // A page whose form has no place for the members it does not know says so when it opens.
+    void unknownMembersThePageCannotHoldAreTold()
+    {
+        const QString path = m_dir.path() + "/cannothold/js/json.js";
+        writeFile(path, "lineData = {title:\"\",note:3,empty:\"\"}");
+        TwoStatementEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY(!editor.pageDataUnshown());
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices.first().contains("note") && !m_notices.first().contains("empty"), qPrintable(m_notices.first()));
     }
 
     // A text longer than a line edit takes by default is held whole by the fields the editor

@@ -166,7 +166,7 @@ private slots:
     }
 
     // A list read again: the old items leave the layout at once and are deleted once the new
-    // ones are all in place.
+    // ones are all in place, on the next turn (one of them may be handling an event).
     void oldItemsGoOnceTheNewAreInPlace()
     {
         StagedItems staged;
@@ -182,9 +182,10 @@ private slots:
         fill(staged, 2, 6);
         QVERIFY(old.first());
         staged.placeAll();
-        for (const QPointer<QLabel> &label : old)
-            QVERIFY(!label);
         QCOMPARE(m_area->layout()->count(), 6);
+        QVERIFY(old.first());
+        for (const QPointer<QLabel> &label : old)
+            QTRY_VERIFY(!label);
     }
 };
 

@@ -2,20 +2,23 @@
 // hand-made data files (another shape, another page kind's file, files missing a member,
 // valid files with values the editor writes otherwise, long texts) stay byte for byte, with
 // no backup; a file the page shows none of opens with a notice; every single-line field holds
-// a long text whole.
+// a long text whole; a member of the page's object the editor does not know stays at an edit.
 
 #include <QtTest>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pagedatafile.h"
+#include "pageeditorcontract.h"
 #include "pageeditortable.h"
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
+#include "pagetemplates.h"
 
 namespace {
 
@@ -73,6 +76,36 @@ void setReadOnly(const QString &root, bool on)
             modes |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
         QFile::setPermissions(path, modes);
     }
+}
+
+// A page's place in a course: its two folder parts and the course variant (1 PC, 2 mobile).
+struct PagePlace
+{
+    QString key;
+    QString part1;
+    QString part2;
+    int muBanType;
+};
+
+// Every page folder of the installed course templates with its page key, and the folders the
+// platform's demo courses give the pages whose form differs from the template's.
+QList<PagePlace> pagePlaces()
+{
+    QList<PagePlace> places;
+    for (const int muBanType : {1, 2}) {
+        const QString area = QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/%1/vemoyw/html/1/page/flie")
+                                 .arg(muBanType == 1 ? "sorla" : "ydsorla");
+        QDirIterator it(area, {"json.js"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sub = QFileInfo(it.next()).absolutePath().mid(area.size()).chopped(2);   // "/fight/fight2/"
+            const QString part1 = sub.section('/', 1, 1) + "3000001";
+            const QString key = PageKeyTable::pageKeyFromUrl("../html/1/2/" + part1 + sub + "index.html");
+            places << PagePlace{key, part1, sub, muBanType};
+        }
+    }
+    places << PagePlace{"wenzhang", "spoken3000005", "/kewen/", 1} << PagePlace{"shengzi", "sz3000001keWen", "/shiZi/szTab1/", 1}
+           << PagePlace{"ydSpoken", "ydSpoken3000003", "/ydSpoken/", 2};
+    return places;
 }
 
 // A text of size characters (above what a line edit holds by default).
@@ -220,6 +253,137 @@ private slots:
         QVERIFY(editor->save(key, path));
         QCOMPARE(readFile(path), file);
         QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
+    }
+
+    // A file with a member the editor does not know (a teacher's note written by another
+    // program): opened without a word, kept on a visit, and still there after an edit of a
+    // field of the page.
+    void unknownMemberStaysAtAnEdit_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const PageKeyTable::Entry &e : builtKinds())
+            QTest::newRow(qPrintable(e.pageKey)) << e.pageKey;
+    }
+    void unknownMemberStaysAtAnEdit()
+    {
+        QFETCH(QString, key);
+        const QString path = m_dir.path() + "/unknown/" + key + "/" + pageFolder(key) + "/js/json.js";
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        CPageEditorBase *editor = editorOf(key);
+        editor->load(key, path);
+        // The page's own form with a text in a field of it.
+        const auto text = [](QWidget *field) {
+            auto *line = qobject_cast<QLineEdit *>(field);
+            return line ? line->text() : static_cast<QTextEdit *>(field)->toPlainText();
+        };
+        const auto setText = [](QWidget *field, const QString &text) {
+            if (auto *line = qobject_cast<QLineEdit *>(field))
+                line->setText(text);
+            else
+                static_cast<QTextEdit *>(field)->setPlainText(text);
+        };
+        QString fieldName;
+        for (QWidget *field : editor->findChildren<QWidget *>()) {
+            auto *line = qobject_cast<QLineEdit *>(field);
+            auto *box = qobject_cast<QTextEdit *>(field);
+            if ((!line && !box) || !field->isEnabled() || field->objectName().isEmpty()
+                || (line ? line->isReadOnly() : box->isReadOnly()))
+                continue;
+            const QString was = text(field);
+            setText(field, "甲乙丙");
+            QVERIFY(editor->save(key, path));
+            if (QString::fromUtf8(readFile(path)).contains("甲乙丙")) {
+                fieldName = field->objectName();
+                break;
+            }
+            setText(field, was);
+        }
+        if (fieldName.isEmpty())
+            QSKIP("no text field of this page is written before an item is added");
+        QByteArray file = readFile(path);
+        const int close = file.lastIndexOf('}');
+        int before = close - 1;
+        while (before > 0 && QChar(file.at(before)).isSpace())
+            --before;
+        if (close < 0 || file.indexOf('{') < 0 || (file.indexOf('[') >= 0 && file.indexOf('[') < file.indexOf('{')))
+            QSKIP("the page's form is no object");
+        const QByteArray note = "note:\"老师的备注：先读\"";
+        file.insert(close, file.at(before) == '{' ? note : file.at(before) == ',' ? note + ',' : ',' + note);
+        QVERIFY(writeFile(path, file));
+
+        m_notices.clear();
+        editor->load(key, path);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        QVERIFY(editor->save(key, path));
+        QCOMPARE(readFile(path), file);
+        QWidget *field = editor->findChild<QWidget *>(fieldName);
+        QVERIFY(field);
+        setText(field, "丁戊");
+        QVERIFY(editor->save(key, path));
+        const QString edited = QString::fromUtf8(readFile(path));
+        QVERIFY2(edited.contains("丁戊") && edited.contains(QString::fromUtf8(note)), qPrintable(edited));
+    }
+
+    // Every page kind in every folder its template has (and the demo courses' folders), read
+    // from a course of its own: the visit makes, moves and changes nothing of the course, its
+    // records or its template types (the contract's check; the rest of the contract needs a
+    // page with items, which each editor's own test loads).
+    void visitChangesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("part1");
+        QTest::addColumn<QString>("part2");
+        QTest::addColumn<int>("muBanType");
+        QStringList keys;
+        for (const PageKeyTable::Entry &e : builtKinds())
+            keys << e.pageKey;
+        QSet<QString> covered;
+        for (const PagePlace &p : pagePlaces()) {
+            if (!keys.contains(p.key))
+                continue;
+            covered << p.key;
+            QTest::addRow("%s in %s%s", qPrintable(p.key), qPrintable(p.part1), qPrintable(p.part2))
+                << p.key << p.part1 << p.part2 << p.muBanType;
+        }
+        QVERIFY(covered.size() > 30);
+    }
+    void visitChangesNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, part1);
+        QFETCH(QString, part2);
+        QFETCH(int, muBanType);
+        strCurProjectPath = m_dir.path() + "/visits/" + QString(QTest::currentDataTag()).replace(' ', '_').remove('/');
+        iMuBanType = muBanType;
+        iCurKeWenId = 1000001;
+        iCurLanMuId = 2000001;
+        struKeWenNeiRongInfo page;
+        page.iNeiRongId = 3000001;
+        page.strObjName = "label_tupian_" + key + "_3000001";
+        page.strNeiRongText = "页面1";
+        page.strHtmlDir = part1;
+        page.strHtmlSubDir = part2;
+        page.strLeiXing = key;
+        struKeWenLanMu column;
+        column.iLanMuId = iCurLanMuId;
+        column.iKeWenId = iCurKeWenId;
+        column.neiRongList = {page};
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = iCurKeWenId;
+        lesson.lanMuList = {column};
+        keWenNeiRongList = {lesson};
+        curNeiRongList = column.neiRongList;
+        curKeWenNeiRongInfo = page;
+        PageTemplates::clearMuBanTypes();
+        PageTemplates::setMuBanType("xuanzeti", 1);
+        const QString file = PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(page));
+        // The demo courses' form, with a template type of the exercise page's choice group.
+        QVERIFY(writeFile(file, PageKeyTable::dataVariable(key).toUtf8() + " = {title:\"页面1\",content:[],sel:{type:\"2\"}}"));
+
+        CPageEditorBase *editor = editorOf(key);
+        editor->load(key, file);
+        const QStringList changes = PageEditorContract::visitChanges(editor);
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join('\n')));
     }
 
     // A course that cannot be written, looked at and left as the administrator: nothing new

@@ -1,6 +1,7 @@
 // Long word pages and word lists (more items than a screen holds): every item is there after
 // the page is shown, whoever asks, as a save writes it; a page only looked at keeps its file;
-// an item changed on the page is saved; a new item goes after every item of the page.
+// an item changed on the page is saved, also by an input that came before every item was in
+// place; a new item goes after every item of the page.
 
 #include "wordpagefixture.h"
 
@@ -12,7 +13,9 @@
 #include "cshengzishuxiedialog.h"
 #include "pagedatafile.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTextEdit>
 
 #include <memory>
@@ -144,6 +147,46 @@ void setFieldText(QWidget *item, const QString &text)
         box->setPlainText(text);
 }
 
+// The widget that takes the item's typing: its line, or its text box's viewport for a drop.
+QWidget *inputTarget(QWidget *item, bool drop)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(item))
+        return line;
+    auto *box = qobject_cast<QTextEdit *>(item);
+    if (!box) {
+        if (auto *line = item->findChild<QLineEdit *>())
+            return line;
+        box = item->findChild<QTextEdit *>();
+    }
+    return box && drop ? box->viewport() : box;
+}
+
+// Text reaching an item as the world sends it: dropped from another program, committed by an
+// input method, typed; at the start of the item's text (a character field keeps its first).
+void sendInput(QWidget *item, const QString &how, const QString &text)
+{
+    QWidget *target = inputTarget(item, how == "drop");
+    QVERIFY(target);
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->setCursorPosition(0);
+    else if (auto *box = qobject_cast<QTextEdit *>(target))
+        box->moveCursor(QTextCursor::Start);
+    if (how == "drop") {
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    } else if (how == "input method") {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(target, &commit);
+    } else {
+        QTest::keyClicks(target, text);
+    }
+}
+
 } // namespace
 
 class TstLongWordPages : public QObject
@@ -232,6 +275,40 @@ private slots:
         setFieldText(items(editor.get(), kind).last(), QStringLiteral("改"));
         QVERIFY(editor->save(kind.key, m_page.dataFile()));
         QVERIFY2(m_page.text().contains(QStringLiteral("改")), qPrintable(m_page.text().right(200)));
+    }
+
+    // Text dropped, committed by an input method or typed into an item before the list was
+    // first painted (the others still waiting) is the teacher's edit: it is saved.
+    void inputBeforeEveryItemIsPlacedIsSaved_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        for (int i = 0; i < kinds().size(); ++i) {
+            for (const char *how : {"drop", "input method", "keys"})
+                QTest::addRow("%s %s", kinds().at(i).key, how) << i << QString(how);
+        }
+    }
+    void inputBeforeEveryItemIsPlacedIsSaved()
+    {
+        const Kind &kind = open();
+        QFETCH(QString, how);
+        const QString text = how == "keys" ? QStringLiteral("Q") : QStringLiteral("拖");
+        QVERIFY(m_page.write(kind.text()));
+        QVERIFY(!m_page.text().contains(text));
+        std::unique_ptr<CPageEditorBase> editor(kind.make());
+        editor->resize(1100, 700);
+        editor->show();
+        editor->load(kind.key, m_page.dataFile());
+        const QList<QWidget *> first = items(editor.get(), kind);
+        QVERIFY(!first.isEmpty() && first.size() < kItems);
+        const QString before = fieldText(first.last());
+        sendInput(first.last(), how, text);
+        QVERIFY2(fieldText(first.last()).contains(text), qPrintable(fieldText(first.last())));
+        QTRY_COMPARE(itemsShown(editor.get(), kind), kItems);
+        QVERIFY(editor->save(kind.key, m_page.dataFile()));
+        QVERIFY2(m_page.text().contains(text), qPrintable(m_page.text().mid(m_page.text().indexOf(before) - 20, 200)));
+        QCOMPARE(PageDataFile::backups(m_page.dataFile()).size(), 1);
+        QVERIFY(!before.contains(text));
     }
 
     // Pressed before the page was painted, "add" puts the new item after every item.

@@ -6,16 +6,24 @@ optionally answers MKD of an existing folder with one of the "already exists"
 replies or with vsftpd's plain failure, can refuse SIZE, logs every connection
 ("CONNECT") and every command it receives, and can serve hostile listings and
 downloads that break off. Files named "short*" are sent only half, and uploads named
-"cut*" are kept only half, each still with "226". Prints "PORT <n>" once it listens.
+"cut*" are kept only half, each still with "226"; during an upload named "reset*" the
+server drops the connection once 64 KiB of it came. An upload's name is taken without the
+tail a client may give it while it travels ("cut.zip.1f.part" is "cut.zip"). With
+--rename-reply win, RNTO onto a file that exists is refused as Windows servers do. With
+--slow-ms, each connection has a thread of its own, files named "slow*" come in pieces of
+16 KB that many ms apart, and files named "stall*" give their first 64 KB and then nothing
+for a minute before they fail. Prints "PORT <n>" once it listens.
 """
 import argparse
 import os
+import re
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import FTPServer, ThreadedFTPServer
 
 MKD_REPLIES = {
     "stock": None,
@@ -84,6 +92,46 @@ class ShortFile:
         self._f.close()
 
 
+class SlowFile:
+    """Gives the file in small pieces, each after a pause (the server runs a thread per
+    connection, so only this transfer waits)."""
+
+    def __init__(self, f, pause):
+        self._f = f
+        self._pause = pause
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n):
+        time.sleep(self._pause)
+        return self._f.read(min(n, 16 * 1024))
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
+class StallFile:
+    """Gives the first 64 KB, then holds the transfer open without a byte for a minute."""
+
+    def __init__(self, f):
+        self._f = f
+        self._reads = 0
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n):
+        self._reads += 1
+        if self._reads > 1:
+            time.sleep(60)
+            raise OSError("stalled")
+        return self._f.read(min(n, 64 * 1024))
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
 class CutFile:
     """Takes the whole upload and keeps only its first half."""
 
@@ -102,8 +150,40 @@ class CutFile:
         self._f.close()
 
 
+class ResetFile:
+    """Takes the first 64 KiB of an upload, then drops the client's connections."""
+
+    def __init__(self, f, channel):
+        self._f = f
+        self._channel = channel
+        self._left = 64 * 1024
+        self.name = f.name
+        self.closed = False
+
+    def write(self, data):
+        if self._left <= 0:
+            return len(data)
+        data = data[:self._left]
+        self._left -= len(data)
+        self._f.write(data)
+        if self._left <= 0:
+            self._f.flush()
+            self._channel.close()
+        return len(data)
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
+def upload_name(filename):
+    """The name an upload stands for: without a ".<hex>.part" tail."""
+    return re.sub(r"\.[0-9a-f]+\.part$", "", os.path.basename(filename))
+
+
 class TestFS(AbstractedFS):
     hostile = False
+    slow_pause = 0
 
     def open(self, filename, mode):
         f = super().open(filename, mode)
@@ -112,8 +192,14 @@ class TestFS(AbstractedFS):
             return BrokenFile(f)
         if "r" in mode and name.startswith("short"):
             return ShortFile(f)
-        if "w" in mode and name.startswith("cut"):
+        if "w" in mode and upload_name(filename).startswith("cut"):
             return CutFile(f)
+        if "r" in mode and self.slow_pause and name.startswith("slow"):
+            return SlowFile(f, self.slow_pause)
+        if "r" in mode and self.slow_pause and name.startswith("stall"):
+            return StallFile(f)
+        if "w" in mode and upload_name(filename).startswith("reset"):
+            return ResetFile(f, self.cmd_channel)
         return f
 
     def format_list(self, basedir, listing, ignore_err=True):
@@ -126,6 +212,7 @@ class TestFS(AbstractedFS):
 
 class GbkHandler(FTPHandler):
     mkd_reply = None
+    rename_reply = None
     size_reply = None
     command_log = None
 
@@ -157,6 +244,13 @@ class GbkHandler(FTPHandler):
             return None
         return super().ftp_MKD(path)
 
+    def ftp_RNTO(self, path):
+        if self.rename_reply and os.path.exists(path):
+            self._rnfr = None
+            self.respond(self.rename_reply)
+            return None
+        return super().ftp_RNTO(path)
+
 
 def main():
     p = argparse.ArgumentParser()
@@ -165,8 +259,10 @@ def main():
     p.add_argument("--password", required=True)
     p.add_argument("--mkd-reply", choices=sorted(MKD_REPLIES), default="stock")
     p.add_argument("--size-reply", choices=sorted(SIZE_REPLIES), default="ok")
+    p.add_argument("--rename-reply", choices=["stock", "win"], default="stock")
     p.add_argument("--log")
     p.add_argument("--hostile", action="store_true")
+    p.add_argument("--slow-ms", type=int, default=0)
     a = p.parse_args()
 
     auth = DummyAuthorizer()
@@ -175,11 +271,15 @@ def main():
     GbkHandler.abstracted_fs = TestFS
     GbkHandler.mkd_reply = MKD_REPLIES[a.mkd_reply]
     GbkHandler.size_reply = SIZE_REPLIES[a.size_reply]
+    if a.rename_reply == "win":
+        GbkHandler.rename_reply = "550 Cannot create a file when that file already exists. "
     GbkHandler.command_log = a.log
     GbkHandler.auth_failed_timeout = 0.2
     TestFS.hostile = a.hostile
+    TestFS.slow_pause = a.slow_ms / 1000.0
 
-    server = FTPServer(("127.0.0.1", 0), GbkHandler)
+    server_class = ThreadedFTPServer if a.slow_ms else FTPServer
+    server = server_class(("127.0.0.1", 0), GbkHandler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -250,6 +251,85 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             m_editor->load("pinxi", m_file);
             QCOMPARE(body->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("一二三四"));
+            const QString text = saved();
+            QVERIFY2(text.contains("red_index='1'") && text.contains("line_index='1'"), qPrintable(text));
+            QVERIFY2(text.contains("lineArr:[{line_index:\"1\",textArr:[\"品句的解析\"]"), qPrintable(text));
+            QVERIFY2(text.contains("redArr:[{red_index:\"1\",textArr:[\"字词的解析\"]"), qPrintable(text));
+            QCOMPARE(text, first);
+        }
+    }
+
+    // A mark inside a wider selection of the other kind, or overlapping it: the second mark
+    // covers its whole selection, the first keeps its own, and both keep their numbers and
+    // what the teacher wrote in their pop-ups, also after the page is opened again.
+    void markWithinOrAcrossTheOtherKeepsBoth_data()
+    {
+        QTest::addColumn<bool>("redFirst");
+        QTest::addColumn<int>("firstFrom");
+        QTest::addColumn<int>("firstTo");
+        QTest::addColumn<int>("secondFrom");   // counted with the first mark's picture
+        QTest::addColumn<int>("secondTo");
+        QTest::addColumn<QString>("red");
+        QTest::addColumn<QString>("underlined");
+        QTest::newRow("red inside the underline") << true << 2 << 3 << 1 << 5 << "丙" << "乙丙丁";
+        QTest::newRow("red across the underline's start") << true << 1 << 3 << 2 << 5 << "乙丙" << "丙丁";
+        QTest::newRow("red inside the underlined") << false << 1 << 4 << 2 << 3 << "丙" << "乙丙丁";
+        QTest::newRow("red across the underlined end") << false << 2 << 4 << 1 << 3 << "乙丙" << "丙丁";
+    }
+    void markWithinOrAcrossTheOtherKeepsBoth()
+    {
+        QFETCH(bool, redFirst);
+        QFETCH(int, firstFrom);
+        QFETCH(int, firstTo);
+        QFETCH(int, secondFrom);
+        QFETCH(int, secondTo);
+        QFETCH(QString, red);
+        QFETCH(QString, underlined);
+        m_boxes->script = [this](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CPinXiJieXiInfoDialog *>(dialog)) {
+                const QString kind = popUp->findChild<QLabel *>("label_gongneng_0")->text();
+                m_popUps << kind;
+                popUp->findChild<QTextEdit *>("textEdit_jieshi_0")->setPlainText(kind + "的解析");
+                popUp->findChild<QPushButton *>("pushButton_queren")->click();
+            }
+        };
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        typeAtEnd(body, "甲乙丙丁戊");
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0)
+                select(body, firstFrom, firstTo);
+            else
+                select(body, secondFrom, secondTo);
+            if ((i == 0) == redFirst)
+                press(label("label_zici"));
+            else
+                m_editor->findChild<QPushButton *>("pushButton_pinju")->click();
+        }
+        QCOMPARE(m_popUps.size(), 2);
+        // The characters of the box in a format, pictures left out.
+        const auto marked = [body](bool underline) {
+            QString out;
+            for (QTextBlock b = body->document()->begin(); b.isValid(); b = b.next()) {
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat f = it.fragment().charFormat();
+                    if (f.isImageFormat())
+                        continue;
+                    if (underline ? f.fontUnderline() : f.foreground().color() == QColor(0xff, 0, 0))
+                        out += it.fragment().text();
+                }
+            }
+            return out;
+        };
+        QCOMPARE(marked(true), underlined);
+        QCOMPARE(marked(false), red);
+        const QString first = saved();
+        for (int round = 0; round < 2; ++round) {
+            m_editor->load("pinxi", m_file);
+            shoot(m_editor, QStringLiteral("pinxi-marks-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+            QCOMPARE(body->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("甲乙丙丁戊"));
+            QCOMPARE(marked(true), underlined);
+            QCOMPARE(marked(false), red);
             const QString text = saved();
             QVERIFY2(text.contains("red_index='1'") && text.contains("line_index='1'"), qPrintable(text));
             QVERIFY2(text.contains("lineArr:[{line_index:\"1\",textArr:[\"品句的解析\"]"), qPrintable(text));

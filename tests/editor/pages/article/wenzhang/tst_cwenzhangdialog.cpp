@@ -8,6 +8,7 @@
 #include "pageeditorcontract.h"
 #include "wenzhangpagefile.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,17 @@ namespace {
 const QByteArray kEmptyPage =
     "spokeData = {h1:{align:\"center\",content:\"\",iconTxt:[]},h2:{align:\"center\",content:\"\",iconTxt:[]},"
     "h3:{align:\"center\",content:\"\",iconTxt:[]}, spokeTxt: [{img:\"\",content:\"\",iconTxt:[]},],bg:\"\",footer:\"\"}";
+
+// Every file and folder below root.
+QStringList allPaths(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
 
 struTanKuangInfo popup(int number, const QString &name, const QStringList &lines = {})
 {
@@ -151,25 +163,34 @@ private slots:
         QTest::addColumn<QString>("sub");
         QTest::addColumn<int>("muBanType");
         QTest::addColumn<int>("variant");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("PC poem") << "/spoken/gushi/" << 1 << 2 << "/spoken/gushi/";
-        QTest::newRow("mobile poem") << "/ydSpoken/gushi/" << 2 << 2 << "/ydSpoken/gushi/";
-        QTest::newRow("lesson text") << "/spoken/kewen/" << 1 << 1 << "/spoken/kewen/";
+        QTest::newRow("PC poem") << "/spoken/gushi/" << 1 << 2;
+        QTest::newRow("mobile poem") << "/ydSpoken/gushi/" << 2 << 2;
+        QTest::newRow("lesson text") << "/spoken/kewen/" << 1 << 1;
+        // A demo course's article page lies in a folder of another form: it is read there.
+        QTest::newRow("lesson text of a demo course") << "/kewen/" << 1 << 1;
+        QTest::newRow("mobile lesson text of a demo course") << "/ydSpoken/" << 2 << 1;
     }
     void variantFollowsThePath()
     {
         QFETCH(QString, sub);
         QFETCH(int, muBanType);
         QFETCH(int, variant);
-        QFETCH(QString, folder);
         m_file = openPage(m_dir.path(), "spoken3005", sub, muBanType);
+        QVERIFY(writeBytes(m_file, kEmptyPage));
+        const QStringList before = allPaths(m_dir.path());
         QSignalSpy moved(m_editor, &CPageEditorBase::updateKeWenNeiRongInfoListSignal);
         load(kEmptyPage, muBanType == 1 ? "wenzhang" : "ydSpoken");
         QCOMPARE(m_editor->neiRongMuBan(), variant);
-        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, folder);
+        // Reading the page moved it nowhere and made no folder.
+        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, sub);
         QCOMPARE(moved.size(), 0);
+        QCOMPARE(allPaths(m_dir.path()), before);
         QVERIFY(label(variant == 2 ? "label_juzhongduiqi" : "label_zuoduiqi")->styleSheet().contains("_hover.png);"));
         QCOMPARE(m_editor->findChild<QWidget *>("widget_backImg")->isVisible(), muBanType == 1);
+        // The variant shown chosen again: nothing moves.
+        press(label(variant == 2 ? "label_juzhongduiqi" : "label_zuoduiqi"));
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(curKeWenNeiRongInfo.strHtmlSubDir, sub);
         // A click on the other variant moves the page and tells the window.
         press(label(variant == 2 ? "label_zuoduiqi" : "label_juzhongduiqi"));
         QCOMPARE(moved.size(), 1);

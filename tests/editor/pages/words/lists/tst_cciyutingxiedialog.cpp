@@ -74,14 +74,22 @@ private slots:
         QCOMPARE(rows(editor), QStringLiteral("春天/"));
     }
 
-    // Lists that do not fit together: no rows, none of the page before, the file kept.
+    // Lists that do not fit together: no rows, none of the page before, the file kept (also
+    // one that holds nothing but empty strings, as the notice says).
+    void listsThatDoNotFitOpenEmptyAndAreKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with values")
+            << QString::fromUtf8(R"(txData={times:2,video:"",bg:"",songs:["a.mp3","b.mp3","c.mp3"],contents:["春","夏"]};)");
+        QTest::newRow("empty strings only") << QString::fromUtf8(R"(txData = {contents:[],songs:["",""]})");
+    }
     void listsThatDoNotFitOpenEmptyAndAreKept()
     {
+        QFETCH(QString, text);
         QVERIFY(m_page.write(QString::fromUtf8(R"(txData={songs:["",""],contents:["前","页"]};)")));
         CCiYuTingXieDialog editor;
         editor.load("tingxie", m_page.dataFile());
         QCOMPARE(editor.rows().size(), 2);
-        const QString text = QString::fromUtf8(R"(txData={times:2,video:"",bg:"",songs:["a.mp3","b.mp3","c.mp3"],contents:["春","夏"]};)");
         const Page other{m_page.project, "tingxie", "tingxie3002", "/tingxie/"};
         QVERIFY(other.write(text));
         editor.load("tingxie", other.dataFile());

@@ -1,0 +1,270 @@
+// Visits and edits through the real editor window and the real page editors, on a course laid
+// out as the platform's demo courses are (page folders such as "spoken3000005/kewen/", data
+// files of the generic form {title:"页面N",content:[]}): looking at pages and saving changes no
+// file, folder or page address; what a teacher typed is in the page's own file.
+
+#include "editorwindowfixture.h"
+#include "mainwindowfixture.h"
+#include "pagetemplates.h"
+#include "treeeditfixture.h"
+
+#include <QDirIterator>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+struct DemoPage
+{
+    int column;
+    const char *key;
+    const char *folder;   // folder part 1
+    const char *sub;      // folder part 2
+    const char *entry;
+    const char *variable;
+};
+
+// The first lesson of the demo generator's PC course: two columns of five pages.
+const QList<DemoPage> &demoPages()
+{
+    static const QList<DemoPage> pages = {
+        {2000001, "shengzi", "sz3000001keWen", "/shiZi/szTab1/", "dialog.html", "szData"},
+        {2000001, "lianxi", "lianxi3000002", "/lianxi/", "index.html", "lx_Data"},
+        {2000001, "tianyitian", "fill3000003", "/fill/", "index.html", "lx_Data"},
+        {2000001, "lianyilian", "line3000004", "/line/", "index.html", "lineData"},
+        {2000001, "wenzhang", "spoken3000005", "/kewen/", "index.html", "spokeData"},
+        {2000002, "tupian1", "imgslide3000006", "/imgslide/", "index.html", "slide_data"},
+        {2000002, "shengzi", "sz3000007keWen", "/shiZi/szTab1/", "dialog.html", "szData"},
+        {2000002, "lianxi", "lianxi3000008", "/lianxi/", "index.html", "lx_Data"},
+        {2000002, "tianyitian", "fill3000009", "/fill/", "index.html", "lx_Data"},
+        {2000002, "lianyilian", "line3000010", "/line/", "index.html", "lineData"},
+    };
+    return pages;
+}
+
+QString pageFolder(const QString &project, const DemoPage &p)
+{
+    return QString("%1/vemoyw/html/1000001/%2/%3%4").arg(project).arg(p.column).arg(p.folder, p.sub);
+}
+
+bool writeDemoCourse(const QString &project)
+{
+    using HostFixture::writeFile;
+    bool ok = writeFile(project + "/vemoyw/js/json.js",
+                        QString("mlData = {option:\"演示课程\",bg:\"bg.png\",aboutUs:\"\",xx_data:[{title:'第1单元',"
+                                "content:['第1课/1000001']},],fd_data:[],}").toUtf8());
+    ok = ok && writeFile(project + "/vemoyw/frame/js/json.js",
+                         QString("frameHref={bg:\"bg.png\",href:[{time:\"1000001\",item:[\"课前预习/2000001\","
+                                 "\"课堂练习/2000002\"]},]}").toUtf8());
+    QString minFrame = "frameHref={bg:\"bg.png\",href:[";
+    for (int column : {2000001, 2000002}) {
+        minFrame += QString("{time:\"%1\",item:[").arg(column);
+        for (int i = 0; i < demoPages().size(); ++i) {
+            const DemoPage &p = demoPages().at(i);
+            if (p.column != column)
+                continue;
+            minFrame += QString("{url:\"../html/1000001/%1/%2%3%4\",txt:\"页面%5\"},")
+                            .arg(column)
+                            .arg(p.folder, p.sub, p.entry)
+                            .arg(i + 1);
+            ok = ok && writeFile(pageFolder(project, p) + p.entry, "<!DOCTYPE html><html><body></body></html>");
+            ok = ok && writeFile(pageFolder(project, p) + "js/json.js",
+                                 QString("%1 = {title:\"页面%2\",content:[]}").arg(p.variable).arg(i + 1).toUtf8());
+        }
+        minFrame += "]},";
+    }
+    minFrame += "]}";
+    return ok && writeFile(project + "/vemoyw/minFrame/js/json.js", minFrame.toUtf8());
+}
+
+// Path and bytes of every file below root, and every folder (with empty bytes).
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(path, QFileInfo(path).isDir() ? QByteArray("<folder>") : HostFixture::readFile(path));
+    }
+    return tree;
+}
+
+QStringList differences(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+{
+    QStringList out;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!after.contains(it.key()))
+            out << "gone: " + it.key();
+        else if (after.value(it.key()) != it.value())
+            out << "changed: " + it.key() + " -> " + QString::fromUtf8(after.value(it.key()).left(200));
+    }
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (!before.contains(it.key()))
+            out << "new: " + it.key();
+    }
+    return out;
+}
+
+} // namespace
+
+class TstPageVisits : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    TreeEditFixture::FakePlatform m_platform;
+    TreeEditFixture::Dialogs m_dialogs;
+    MainWindowFixture::Base m_window;
+
+    bool open(const QString &name, bool fresh = true)
+    {
+        m_window.close();
+        m_window.project = m_dir.path() + "/" + name;
+        if (fresh && !writeDemoCourse(m_window.project))
+            return false;
+        keWenNeiRongList.clear();
+        MainWindowFixture::setCourse("演示课程", 5001);
+        return m_window.show(1, QSize(1230, 672));
+    }
+    void openColumn(int column)
+    {
+        m_window.tree()->itemPressedSlot(m_window.tree()->topLevelItem(0)->child(0), 0);
+        MainWindowFixture::sendPress(m_window.columnLabel(column));
+    }
+    void openPage(const QString &key) { MainWindowFixture::sendPress(m_window.pageLabel(key)); }
+    void save() { MainWindowFixture::sendPress(m_window.child("label_baocun")); }
+    CPageEditorBase *editor(const QString &key) const { return m_window.window->editorForKey(key); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_platform.install();
+        m_dialogs.install();
+    }
+    void cleanupTestCase()
+    {
+        m_window.close();
+        TreeEditFixture::FakePlatform::uninstall();
+        TreeEditFixture::Dialogs::uninstall();
+    }
+    void init() { m_dialogs.messages.clear(); }
+    void cleanup() { m_window.close(); }
+
+    // Pages looked at in turn, then the save tool: every file, folder and page address stays.
+    void visitsChangeNothing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("visits");
+        QTest::newRow("matching, then article") << 2000001 << QStringList{"lianyilian", "wenzhang"};
+        QTest::newRow("article, then matching") << 2000001 << QStringList{"wenzhang", "lianyilian"};
+        QTest::newRow("every page of the first column")
+            << 2000001 << QStringList{"shengzi", "lianxi", "tianyitian", "lianyilian", "wenzhang", "lianxi"};
+        QTest::newRow("every page of the second column")
+            << 2000002 << QStringList{"tupian1", "shengzi", "lianxi", "tianyitian", "lianyilian"};
+    }
+    void visitsChangeNothing()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, visits);
+        QVERIFY(open(QString(QTest::currentDataTag()).replace(' ', '_').remove(',')));
+        openColumn(column);
+        const QMap<QString, QByteArray> before = snapshot(m_window.project);
+        for (const QString &key : visits) {
+            openPage(key);
+            QVERIFY2(editor(key) && m_window.window->currentPage() == editor(key), qPrintable(key));
+        }
+        save();
+        const QStringList changed = differences(before, snapshot(m_window.project));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+        // Opened again, every page is of the kind it was.
+        const QList<struKeWenNeiRongInfo> pages = keWenNeiRongList.value(0).lanMuList.value(column == 2000001 ? 0 : 1).neiRongList;
+        QVERIFY(open(QString(QTest::currentDataTag()).replace(' ', '_').remove(','), false));
+        QCOMPARE(keWenNeiRongList.value(0).lanMuList.value(column == 2000001 ? 0 : 1).neiRongList.size(), pages.size());
+        for (const struKeWenNeiRongInfo &page : keWenNeiRongList.value(0).lanMuList.value(column == 2000001 ? 0 : 1).neiRongList) {
+            bool same = false;
+            for (const DemoPage &p : demoPages())
+                same = same || (page.strHtmlDir == p.folder && page.strHtmlSubDir == p.sub
+                                && page.strObjName.startsWith(QString("label_tupian_%1_").arg(p.key)));
+            QVERIFY2(same, qPrintable(page.strObjName + " " + page.strHtmlDir + page.strHtmlSubDir));
+        }
+    }
+
+    // A teacher's text typed into a page of the demo's form, then the save tool (staying on the
+    // page) or another page: the text is in the page's own file and comes back when reopened.
+    void editsAreKept_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("then");   // "save" or the key of the page opened next
+        QTest::newRow("matching title, saved") << 2000002 << "lianyilian" << "lineEdit" << "连线" << "save";
+        QTest::newRow("matching title, page left") << 2000002 << "lianyilian" << "lineEdit" << "连线" << "lianxi";
+        QTest::newRow("article heading after the matching page, saved")
+            << 2000001 << "wenzhang" << "textEdit_dabiaoti" << "秋天" << "save";
+        QTest::newRow("article body, page left") << 2000001 << "wenzhang" << "textEdit_zhengwen" << "天气凉了，树叶黄了。"
+                                                 << "lianyilian";
+    }
+    void editsAreKept()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, then);
+        const QString name = QString(QTest::currentDataTag()).replace(' ', '_').remove(',');
+        QVERIFY(open(name));
+        openColumn(column);
+        const DemoPage *page = nullptr;
+        for (const DemoPage &p : demoPages()) {
+            if (p.column == column && key == p.key)
+                page = &p;
+        }
+        QVERIFY(page);
+        const QString file = pageFolder(m_window.project, *page) + "js/json.js";
+        const QByteArray old = HostFixture::readFile(file);
+        const QMap<QString, QByteArray> before = snapshot(m_window.project);
+        if (key == "wenzhang")
+            openPage("lianyilian");
+        openPage(key);
+        QWidget *box = editor(key)->findChild<QWidget *>(field);
+        QVERIFY(box);
+        box->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->clear();
+        else
+            static_cast<QTextEdit *>(box)->clear();
+        // Typed through an input method, as Chinese is.
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QCoreApplication::sendEvent(box, &typed);
+        if (then == "save")
+            save();
+        else
+            openPage(then);
+
+        const QByteArray now = HostFixture::readFile(file);
+        QVERIFY2(now != old && QString::fromUtf8(now).contains(text), now.constData());
+        // Nothing else of the course changed: only the page's file and its backup.
+        for (const QString &change : differences(before, snapshot(m_window.project))) {
+            QVERIFY2(change == "changed: " + file + " -> " + QString::fromUtf8(now.left(200))
+                         || (change.startsWith("new: " + QFileInfo(file).absolutePath() + "/backUp")),
+                     qPrintable(change));
+        }
+        // Reopened: the text is on the page.
+        QVERIFY(open(name, false));
+        openColumn(column);
+        openPage(key);
+        box = editor(key)->findChild<QWidget *>(field);
+        const QString shown = qobject_cast<QLineEdit *>(box) ? static_cast<QLineEdit *>(box)->text()
+                                                             : static_cast<QTextEdit *>(box)->toPlainText();
+        QCOMPARE(shown, text);
+        CommonFixture::shoot(m_window.window, "pagevisits-" + name);
+    }
+};
+
+QTEST_MAIN(TstPageVisits)
+#include "tst_pagevisits.moc"
