@@ -1,7 +1,8 @@
 // The editor window in the editor home on the stand-in's demo course 5001, under a private X
 // server and driven by the X server's own input (XTest), as a teacher's keys and clicks come:
 // Escape never hides the editor or a page (a menu's Escape closes the menu only), and the
-// column and page strips' context menus open on a right click, their 重命名 and 删除 acting.
+// column and page strips' context menus open on a right click, their 重命名 and 删除 acting,
+// and a click on 查询 beside the new-character card's open list of readings looks the character up.
 
 #include <QtTest>
 #include <QApplication>
@@ -234,6 +235,47 @@ private slots:
             const int textStart = qMax(0, tool->indent()) + tool->fontMetrics().horizontalAdvance(label.left(spaces));
             QVERIFY2(textStart >= 24, qPrintable(QString("%1 begins at %2").arg(name).arg(textStart)));
         }
+    }
+
+    // The character comes from the input method; the list of its readings opens under the
+    // field, and the first click on 查询 closes it and fills the card (it only closed the list).
+    void lookUpActsOnTheFirstClick()
+    {
+        bool found = false;
+        for (QLabel *column : m_window.columnLabels()) {
+            MainWindowFixture::sendPress(column);
+            for (QLabel *page : m_window.pageLabels()) {
+                if (!found && page->objectName().contains("_shengzi_")) {
+                    MainWindowFixture::sendPress(page);
+                    found = true;
+                }
+            }
+            if (found)
+                break;
+        }
+        QVERIFY(found);
+        QWidget *card = editor()->currentPage();
+        QCOMPARE(card->objectName(), QStringLiteral("CShengZiRenShiDialog"));
+        auto *word = card->findChild<QLineEdit *>("lineEdit_word");
+        auto *pinyin = card->findChild<QLineEdit *>("lineEdit_pinyin");
+        auto *meaning = card->findChild<QLineEdit *>("lineEdit_shiyi");
+        auto *search = card->findChild<QPushButton *>("pushButton_search");
+        QVERIFY(word && pinyin && meaning && search);
+        m_input.click(centreOf(word));
+        QTRY_VERIFY(word->hasFocus());
+        word->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("山"));
+        QCoreApplication::sendEvent(word, &commit);
+        QCOMPARE(word->text(), QStringLiteral("山"));
+        QTRY_VERIFY(QApplication::activePopupWidget() && QApplication::activePopupWidget()->isVisible());
+        QVERIFY(meaning->text() != QStringLiteral("地面上由土石构成的高耸部分。"));
+
+        m_input.click(centreOf(search));
+        QTRY_COMPARE(pinyin->text(), QStringLiteral("shān"));
+        QCOMPARE(meaning->text(), QStringLiteral("地面上由土石构成的高耸部分。"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(editorStillThere());
     }
 
     void stripMenusOpenAndAct_data()
