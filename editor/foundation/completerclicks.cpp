@@ -38,6 +38,10 @@ bool CompleterClicks::eventFilter(QObject *watched, QEvent *event)
     QPointer<QWidget> target = QApplication::widgetAt(global);
     if (!target || !target->isEnabled())
         return true;
+    // Nothing behind an open modal box is reached this way.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && target->window() != modal)
+        return true;
     QWindow *window = target->window()->windowHandle();
     if (!window)
         return true;
