@@ -136,7 +136,10 @@ private slots:
         QVERIFY2(m_wizard->rect().contains(inWizard),
                  qPrintable(QStringLiteral("%1,%2 %3x%4 in %5 wide").arg(inWizard.x()).arg(inWizard.y())
                                 .arg(inWizard.width()).arg(inWizard.height()).arg(m_wizard->width())));
-        QVERIFY(place->contentsRect().width() >= place->fontMetrics().horizontalAdvance(place->text()));
+        // A little room on both sides: the text does not run into the border.
+        const int text = place->fontMetrics().horizontalAdvance(place->text());
+        QVERIFY2(place->contentsRect().width() >= text + 4,
+                 qPrintable(QStringLiteral("%1 for a text of %2").arg(place->contentsRect().width()).arg(text)));
         shoot(m_wizard, "wizard-choice-step");
     }
 
