@@ -30,3 +30,9 @@ bool CDzsEditorPage::leaveCourse()
 {
     return saveOpenCourse();
 }
+
+void CDzsEditorPage::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}

@@ -35,6 +35,10 @@ public slots:
     // the course as it is on screen; nothing may take its place.
     virtual bool leaveCourse();
 
+    // A page inside the editor home, not a window of its own: Escape (a QDialog's reject) must
+    // not hide it and leave the home blank. Leaving goes through the editor's own close.
+    void reject() override;
+
 signals:
     void dzsWebPageHomeSignal();
     void mainWidgetPageHomeSignal();

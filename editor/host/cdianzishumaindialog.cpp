@@ -123,8 +123,7 @@ void CDianZiShuMainDialog::initCurrentCourse()
     clearNeiRongLabels();
     ui->widget_caozuo->show();
     showNoContentPage();
-    ui->label_ce_mingcheng->setText(CourseOpener::projectName(strCurProjectPath));
-    ui->label_ce_mingcheng->setToolTip(ui->label_ce_mingcheng->text());
+    ui->label_ce_mingcheng->setFullText(CourseOpener::projectName(strCurProjectPath));
 
     ui->treeWidget->loadCourseJson(bOpenOrAdd);
     CourseOpener::recordMuBanTypes(keWenNeiRongList);

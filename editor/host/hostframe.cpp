@@ -1,4 +1,5 @@
 #include "hostframe.h"
+#include "pageescapefilter.h"
 
 #include "cdianzishumaindialog.h"
 #include "ui_cdianzishumaindialog.h"
@@ -115,6 +116,7 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     h->m_pageLayout->addWidget(h->m_noContentPage);
     h->m_pageLayout->addWidget(h->m_aboutUsPage);
     h->m_pageLayout->setCurrentWidget(h->m_noContentPage);
+    new PageEscapeFilter(h->m_pageLayout, h);
 
     h->ui->label_muban->hide();
     h->ui->widget_caozuo->hide();

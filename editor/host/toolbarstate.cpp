@@ -1,6 +1,7 @@
 #include "toolbarstate.h"
 
 #include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
@@ -46,6 +47,23 @@ ToolBarState::Flags flagsOn(std::initializer_list<int> on)
     for (int flag : on)
         flags[size_t(flag - 1)] = true;
     return flags;
+}
+
+// The icon stands at a tool's left edge and the text follows the spaces it begins with. Where
+// those spaces are narrower than the icon in the label's font, the text is moved past it.
+void keepTextOffIcon(QLabel *label, const QString &icon)
+{
+    constexpr int kGap = 4;
+    const int iconWidth = QImageReader(icon).size().width();
+    const QString text = label->text();
+    if (text.trimmed().isEmpty())
+        return;
+    int spaces = 0;
+    while (spaces < text.size() && text.at(spaces) == QLatin1Char(' '))
+        ++spaces;
+    label->ensurePolished();
+    const int room = label->fontMetrics().horizontalAdvance(text.left(spaces));
+    label->setIndent(iconWidth <= 0 || room >= iconWidth + kGap ? -1 : iconWidth + kGap - room);
 }
 
 } // namespace
@@ -147,6 +165,9 @@ void ToolBarState::apply(QWidget *form, QObject *filter, const Flags &flags)
                 continue;
             }
             widget->setStyleSheet(on ? activeStyle(flag, name) : inactiveStyle(flag, name));
+            auto *label = qobject_cast<QLabel *>(widget);
+            if (label && flag != 1 && !kTools[flag - 1].activeIcon.isEmpty())
+                keepTextOffIcon(label, on ? kTools[flag - 1].activeIcon : kTools[flag - 1].inactiveIcon);
             // Installing twice would not deliver twice, but keep one installation all the same.
             widget->removeEventFilter(filter);
             if (on)

@@ -2,6 +2,7 @@
 #include "ui_cimportdatadialog.h"
 
 #include "cdatainterface.h"
+#include "completerclicks.h"
 #include "coursesglobals.h"
 #include "editorglobals.h"
 #include "mediaresources.h"
@@ -74,6 +75,7 @@ void CImportDataDialog::lineEditTextChanged(QString textChanged)
     }
     auto *completer = new QCompleter(names, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    CompleterClicks::passThrough(completer);
     ui->lineEdit_biaoti->setCompleter(completer);
     // A chosen suggestion changes the text from inside the old completer's own signal: it
     // goes once that has returned.

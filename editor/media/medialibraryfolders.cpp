@@ -75,17 +75,23 @@ bool MediaLibraryFolders::removeMirrorFolder(const QString &subFolder)
 QString MediaLibraryFolders::caption(const QString &mediaName)
 {
     // Characters, not UTF-16 units: a pair of surrogates is one character.
-    QString text;
-    int count = 0;
+    QStringList characters;
     for (int i = 0; i < mediaName.size(); ++i) {
-        if (mediaName.at(i).isLowSurrogate() && i > 0 && mediaName.at(i - 1).isHighSurrogate()) {
-            text += mediaName.at(i);
-            continue;
-        }
-        if (count > 0 && count % 8 == 0)
+        if (mediaName.at(i).isLowSurrogate() && i > 0 && mediaName.at(i - 1).isHighSurrogate())
+            characters.last() += mediaName.at(i);
+        else
+            characters << QString(mediaName.at(i));
+    }
+    // A break that would fall inside the extension (".png") comes before its dot instead.
+    const int dot = characters.lastIndexOf(QStringLiteral("."));
+    const bool extension = dot > 0 && characters.size() - dot <= 5;
+    QString text;
+    for (int i = 0; i < characters.size(); ++i) {
+        const bool inExtension = extension && i > dot;
+        const bool movedBreak = extension && i == dot && i % 8 != 0 && i / 8 != (characters.size() - 1) / 8;
+        if (i > 0 && ((i % 8 == 0 && !inExtension) || movedBreak))
             text += QLatin1Char('\n');
-        text += mediaName.at(i);
-        ++count;
+        text += characters.at(i);
     }
     return text;
 }

@@ -44,6 +44,7 @@ public:
     // removed as a link); logs "delete empty name7:<folder>". True when it is gone.
     static bool removeMirrorFolder(const QString &subFolder);
 
-    // A media name as a tile shows it: a line break before every eighth character.
+    // A media name as a tile shows it: a line break before every eighth character, but none
+    // inside a short extension (its line begins at its dot).
     static QString caption(const QString &mediaName);
 };

@@ -22,24 +22,19 @@ PAGES_PER_COLUMN = 5
 COLUMNS_PER_LESSON = 2
 LESSONS_PER_UNIT = 5
 
-# (page key, folder word, sub-folder, data variable, entry page)
-PC_PAGES = [
-    ('tupian1', 'imgslide', '/imgslide/', 'slide_data', 'index.html'),
-    ('shengzi', 'sz{id}keWen', '/shiZi/szTab1/', 'szData', 'dialog.html'),
-    ('lianxi', 'lianxi', '/lianxi/', 'lx_Data', 'index.html'),
-    ('tianyitian', 'fill', '/fill/', 'lx_Data', 'index.html'),
-    ('lianyilian', 'line', '/line/', 'lineData', 'index.html'),
-    ('wenzhang', 'spoken', '/kewen/', 'spokeData', 'index.html'),
-]
-MOBILE_PAGES = [
-    ('ydMubiao', 'ydMubiao', '/ydMubiao/', 'frameHrefContent', 'index.html'),
-    ('ydTingxie', 'ydTingxie', '/ydTingxie/', 'txData', 'index.html'),
-    ('ydSpoken', 'ydSpoken', '/ydSpoken/', 'spokeData', 'index.html'),
-    ('ydPinyinKa', 'ydPinyinKa', '/ydPinyinKa/', 'pyJson', 'index.html'),
-    ('ydShizibiao', 'ydShizibiao', '/ydShizibiao/', 'szData', 'index.html'),
-]
-# Kinds --page adds: (page key, folder word, sub-folder, data variable, entry page).
-EXTRA_PAGES = {
+# One row per page kind: page key -> (folder word, sub-folder, data variable, entry page).
+PAGE_KINDS = {
+    'tupian1': ('imgslide', '/imgslide/', 'slide_data', 'index.html'),
+    'shengzi': ('sz{id}keWen', '/shiZi/szTab1/', 'szData', 'dialog.html'),
+    'lianxi': ('lianxi', '/lianxi/', 'lx_Data', 'index.html'),
+    'tianyitian': ('fill', '/fill/', 'lx_Data', 'index.html'),
+    'lianyilian': ('line', '/line/', 'lineData', 'index.html'),
+    'wenzhang': ('spoken', '/kewen/', 'spokeData', 'index.html'),
+    'ydMubiao': ('ydMubiao', '/ydMubiao/', 'frameHrefContent', 'index.html'),
+    'ydTingxie': ('ydTingxie', '/ydTingxie/', 'txData', 'index.html'),
+    'ydSpoken': ('ydSpoken', '/ydSpoken/', 'spokeData', 'index.html'),
+    'ydPinyinKa': ('ydPinyinKa', '/ydPinyinKa/', 'pyJson', 'index.html'),
+    'ydShizibiao': ('ydShizibiao', '/ydShizibiao/', 'szData', 'index.html'),
     'zici1': ('fight', '/fight/fight1/', 'findData', 'index.html'),
     'zici2': ('find', '/find/find1/', 'findData', 'index.html'),
     'zici3': ('spot', '/spot/', 'findData', 'index.html'),
@@ -48,10 +43,16 @@ EXTRA_PAGES = {
     'tingxie': ('tingxie', '/tingxie/', 'txData', 'index.html'),
     'ceyan': ('test', '/test/', 'txData', 'index.html'),
     'ydCiyubiao': ('ydCiyubiao', '/ydCiyubiao/', 'cyJson', 'index.html'),
-    'ydTingxie': ('ydTingxie', '/ydTingxie/', 'txData', 'index.html'),
     'ydRendu': ('ydRendu', '/ydRendu/', 'txData', 'index.html'),
     'ydPinYinZiCi': ('ydPinYinZiCi', '/ydPinYinZiCi/', 'pyziciJson', 'index.html'),
 }
+# The kinds a course's pages take in turn, and the kinds --page adds.
+PC_PAGES = ['tupian1', 'shengzi', 'lianxi', 'tianyitian', 'lianyilian', 'wenzhang']
+MOBILE_PAGES = ['ydMubiao', 'ydTingxie', 'ydSpoken', 'ydPinyinKa', 'ydShizibiao']
+EXTRA_PAGES = ['zici1', 'zici2', 'zici3', 'zici4', 'shuxie', 'tingxie', 'ceyan', 'ydCiyubiao', 'ydTingxie',
+               'ydRendu', 'ydPinYinZiCi']
+# Items on each page of a course's own pages.
+PAGE_ITEMS = 3
 HAN = ('天地人你我他山水火木土日月星云雨风花草树鸟鱼虫春夏秋冬东南西北上下左右大小多少'
        '高低长短来去出入开关红黄蓝绿白黑学校老师同学读书写字唱歌画画朋友家园')
 PINYIN = ['tiān', 'dì', 'rén', 'nǐ', 'wǒ', 'tā', 'shān', 'shuǐ', 'huǒ', 'mù', 'tǔ', 'rì']
@@ -76,7 +77,91 @@ def marked(c, i):
     return "<span class='zc-py'>%s<i>%s</i></span>" % (c, PINYIN[i % len(PINYIN)])
 
 
-def page_data(key, var, n):
+# The fixed part of a pinyin card page: the letter table the page shows around its cards.
+PINYIN_CARD_TABLE = (
+    "pyJson={itemList:[{itemContent:['a','o','e']},{itemContent:['i','u','ü','y','w']},"
+    "{itemContent:['b','p','m','f']},{itemContent:['d','t','n','l']},{itemContent:['g','k','h']},"
+    "{itemContent:['j','q','x']},{itemContent:['z','c','s']},{itemContent:['zh','ch','sh','r']},"
+    "{itemContent:['ai','ei','ui']},{itemContent:['ao','ou','iu']},{itemContent:['ie','üe','er']},"
+    "{itemContent:['an','en','in','un','ün']},{itemContent:['ang','eng','ing','ong']},"
+    "{itemContent:['zhi','chi','shi','ri']},{itemContent:['zi','ci','si']},{itemContent:['yi','wu','yu']},"
+    "{itemContent:['ye','yue','yuan']},{itemContent:['yin','yun','ying']},],"
+    "content:[{img:'images/sm.png',smContent:['b','p','m','f','d','t','n','l','g','k','h','j','q','x','zh','ch',"
+    "'sh','r','z','c','s','y','w']},{img:'images/ym.png',smContent:['a','o','e','i','u','ü','ai','ei','ui','ao',"
+    "'ou','iu','ie','üe','er','an','en','in','un','ün','ang','eng','ing','ong']},{img:'images/ztrd.png',"
+    "smContent:['zhi','chi','shi','ri','zi','ci','si','yi','wu','yu','ye','yue','yuan','yin','yun','ying']}],")
+# Pinyin cards: (initial, a word that begins with it).
+PINYIN_CARDS = [('b', '爸爸'), ('m', '妈妈'), ('d', '大米'), ('t', '土地'), ('h', '花朵'), ('sh', '山水')]
+
+
+# What a course's own pages are about: characters of a first lesson, a word with each, and the
+# lines of a short poem.
+LESSON_CHARS = [('天', 'tiān', '天空'), ('地', 'dì', '大地'), ('人', 'rén', '人们'), ('你', 'nǐ', '你们'),
+                ('我', 'wǒ', '我们'), ('他', 'tā', '他们'), ('山', 'shān', '高山'), ('水', 'shuǐ', '河水'),
+                ('火', 'huǒ', '火车'), ('木', 'mù', '树木'), ('土', 'tǔ', '泥土'), ('日', 'rì', '日出')]
+POEM = ('一去二三里', '烟村四五家', '亭台六七座', '八九十枝花')
+
+
+def own_page_data(key, n, first):
+    """The data file of one of a course's own pages (n items from the first'th character on), as
+    the page's editor writes it: a little of what a teacher puts on such a page."""
+    chars = [LESSON_CHARS[(first + i) % len(LESSON_CHARS)] for i in range(n)]
+    if key == 'tupian1':
+        cards = ''.join('{title:"看图识字",img:"",name:"%s"},' % w for _, _, w in chars)
+        return 'slide_data = {slideArr: [%s],}' % cards
+    if key == 'shengzi':
+        cards = ','.join(
+            '{font:["%s","%s",""],videoSrc:"",fontFx:[],bs:"",sy:["",""],sz_bg:"",jf:[["",""]],'
+            'zc:[["<span class=\'main-color\'>%s</span>",""]],zj:["",""],by:"",sxts:["",""]}' % c for c in chars)
+        return 'szData ={data_arr:[%s]}' % cards
+    if key == 'lianxi':
+        (c1, py1, _), (c2, py2, _) = chars[0], chars[1 % n]
+        others = ''.join(',"%s"' % py for _, py, _ in chars if py != py2)
+        # A question's grade, lesson, difficulty and point, one each.
+        sort = ('"grade":[{name:"一年级",index:0}],"keWen":[{name:"天地人",index:0}],'
+                '"nanDu":[{name:"简单",index:0}],"kaoDian":[{name:"字音",index:0}]')
+        return ('lx_Data={judge:{"title:":"判断题",%s,"result":["正确"],"content":["“%s”字读作%s。"]},'
+                'sel:{"type":1,"title":"单选题",%s,"result":["A"],'
+                '"content":[{qus:"“%s”的读音是（<span class=\'key_a\'></span>）",ans:["%s"%s]}]},'
+                'moreSel:{"title":"多选题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],"result":[],'
+                '"content":[]},fill:{"type":1,"title":"填空题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],'
+                '"result":[],"content":[]},sel_fill:{"title":"选择填空题","fill_txt":[],"result":[],}}') % (
+                    sort, c1, py1, sort, c2, py2, others)
+    if key == 'tianyitian':
+        # Cards of two words each, a character of each word left to fill in.
+        pairs = [[LESSON_CHARS[(first + i + j) % len(LESSON_CHARS)] for j in (0, 1)] for i in range(0, n, 2)]
+        cards = ''.join("{'answer':[%s],'content':[%s]}," % (
+            ','.join('"%s"' % c for c, _, _ in pair), ','.join("'%s'" % w.replace(c, '<ul></ul>') for c, _, w in pair))
+            for pair in pairs)
+        return 'lx_Data = {fill_txt: [%s],result:[%s]}' % (cards, ','.join(
+            '"%d：%s"' % (i + 1, '、'.join(c for c, _, _ in pair)) for i, pair in enumerate(pairs)))
+    if key == 'lianyilian':
+        return 'lineData = {sort:"1",lineTxt:{two:{left:[%s],right:[%s],},thr:[]},bc:"",result:[%s]}' % (
+            ','.join('"%s"' % c for c, _, _ in chars), ','.join('"%s"' % py for _, py, _ in chars),
+            ','.join('"%d、%s－%s"' % (i + 1, c, py) for i, (c, py, _) in enumerate(chars)))
+    if key in ('wenzhang', 'ydSpoken'):
+        lines = ''.join('{img:"",content:"%s%s",iconTxt:[]},' % (line, '。' if i % 2 else '，')
+                        for i, line in enumerate(POEM))
+        return ('spokeData = {h1:{align:"center",content:"一去二三里",iconTxt:[]},h2:{align:"center",content:"",'
+                'iconTxt:[]},h3:{align:"center",content:"宋 邵雍",iconTxt:[]}, spokeTxt: [%s],bg:"",footer:""}' % lines)
+    if key == 'ydMubiao':
+        return ('frameHrefContent = {zs:[""],qgtd: [""],zd: [""],nd: [""],gc: [""],qgzt: [""],jxmb: [""],'
+                "qt: ['认识“%s”%d个生字','正确、流利地朗读课文'],}" % ('、'.join(c for c, _, _ in chars), n))
+    if key == 'ydTingxie':
+        return 'txData={times:2,video:"",bg:"",songs:[%s],contents:[%s]};' % (
+            ','.join('""' for _ in chars), ','.join('"%s"' % w for _, _, w in chars))
+    if key == 'ydPinyinKa':
+        cards = ''.join("{symbols:'%s',img:'images/',txt:'%s',songs:''}," % PINYIN_CARDS[(first + i) % len(PINYIN_CARDS)]
+                        for i in range(n))
+        return PINYIN_CARD_TABLE + 'itemTxt:[%s]}' % cards
+    if key == 'ydShizibiao':
+        rows = ''.join('{order:"%d",url:"",name:"打开链接",word:"<span class=\'zc-py\'>%s<i>%s</i></span>"},' % (
+            i + 1, c, py) for i, (c, py, _) in enumerate(chars))
+        return 'szData = {content:[{title:"会认的字",txt:[%s]},]}' % rows
+    return page_data(key, n)
+
+
+def page_data(key, n):
     """The data file of a page of the kind with n items, as the editor writes it."""
     if key == 'zici1':
         words = ''.join('{img:"",font:"%s%s",vol:""},' % (marked(HAN[i % len(HAN)], i), HAN[(i + 5) % len(HAN)])
@@ -117,7 +202,7 @@ def page_data(key, var, n):
                 5000001 + i, char(i) + HAN[i % len(HAN)], HAN[(i + 3) % len(HAN)] + char(i),
                 PINYIN[i % len(PINYIN)], char(i), '%s来了。' % word(i)) for i in range(n))
         return 'pyziciJson={item:[%s]}' % items
-    return '%s = {title:"",content:[]}' % var
+    raise ValueError('no data for the page kind %s' % key)
 
 
 def extra_page(option):
@@ -150,7 +235,8 @@ def main():
     if os.path.exists(vemoyw):
         shutil.rmtree(vemoyw)
 
-    def add_page(lesson_id, column_id, page_id, key, word, sub, var, entry, data, text):
+    def add_page(lesson_id, column_id, page_id, key, data, text):
+        word, sub, var, entry = PAGE_KINDS[key]
         part1 = word.format(id=page_id) if '{id}' in word else '%s%d' % (word, page_id)
         folder = os.path.join(vemoyw, 'html', str(lesson_id), str(column_id), part1, *sub.strip('/').split('/'))
         write(os.path.join(folder, entry), '<!DOCTYPE html><html><head><meta charset="utf-8">'
@@ -175,16 +261,15 @@ def main():
                     break
                 page_no += 1
                 page_id = 3000000 + page_no
-                key, word, sub, var, entry = kinds[page_no % len(kinds)]
-                pages.append(add_page(lesson_id, column_id, page_id, key, word, sub, var, entry,
-                                      '%s = {title:"页面%d",content:[]}' % (var, page_no), '页面%d' % page_no))
+                key = kinds[page_no % len(kinds)]
+                pages.append(add_page(lesson_id, column_id, page_id, key, own_page_data(key, PAGE_ITEMS, page_no),
+                                      '页面%d' % page_no))
             if l == 0 and c == COLUMNS_PER_LESSON - 1:
                 # Numbered after the regular pages, which keep their numbers and folders.
                 for k, (key, n) in enumerate(args.page):
                     number = args.pages + k + 1
-                    word, sub, var, entry = EXTRA_PAGES[key]
-                    pages.append(add_page(lesson_id, column_id, 3000000 + number, key, word, sub, var, entry,
-                                          page_data(key, var, n), '页面%d' % number))
+                    pages.append(add_page(lesson_id, column_id, 3000000 + number, key, page_data(key, n),
+                                          '页面%d' % number))
             columns.append((COLUMN_NAMES[c % len(COLUMN_NAMES)], column_id, 'lanmu%d' % (c + 1), pages))
         lessons.append((lesson_id, columns))
 

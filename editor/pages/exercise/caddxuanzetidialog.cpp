@@ -39,6 +39,9 @@ CAddXuanZeTiDialog::CAddXuanZeTiDialog(QWidget *parent)
 {
     ui->setupUi(this);
     ui->lineEdit->setTextMargins(10, 5, 5, 5);
+    // Room for the button's text in the font on screen, which the form's 80 did not leave.
+    QLabel *place = ui->label_daan_position;
+    place->setMinimumWidth(qMax(place->minimumWidth(), place->fontMetrics().horizontalAdvance(place->text()) + 16));
     ui->label_error_msg->hide();
     m_flowLayout = new FlowLayout(ui->widget_timuxuanxiang, 0, 10, 10);
     m_buttonGroup->setExclusive(true);

@@ -90,6 +90,16 @@ void XTestInput::type(const QString &text)
     }
 }
 
+void XTestInput::key(const char *keysymName)
+{
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysymName));
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    flush();
+}
+
 WindowManagerProcess::WindowManagerProcess(const char *program, const QString &configDir)
 {
     const QByteArray dir = configDir.toLocal8Bit();

@@ -28,6 +28,8 @@ public:
     void drag(const QPoint &from, const QPoint &to, int steps = 12);
     // Letters, digits and spaces, each pressed and released.
     void type(const QString &text);
+    // One key by its X keysym name ("Escape", "Return"), pressed and released.
+    void key(const char *keysymName);
 
 private:
     void flush();

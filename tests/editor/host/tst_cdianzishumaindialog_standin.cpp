@@ -20,6 +20,7 @@
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
+#include "elidedlabel.h"
 #include "flowlayout.h"
 #include "mainwindowfixture.h"
 #include "navigationfiles.h"
@@ -172,7 +173,14 @@ private slots:
         QCOMPARE(courseTree->topLevelItem(0)->text(0), QStringLiteral("第一单元"));
         QCOMPARE(courseTree->topLevelItem(0)->childCount(), 2);
         QCOMPARE(courseTree->topLevelItem(0)->child(0)->text(0), QStringLiteral("古诗二首"));
-        QCOMPARE(l("label_ce_mingcheng")->text(), QStringLiteral("openingListsLessonsColumnsAndPages"));
+        // The course name is longer than its place: cut with "…", whole in the tool tip.
+        auto *name = qobject_cast<ElidedLabel *>(l("label_ce_mingcheng"));
+        QVERIFY(name);
+        name->ensurePolished();
+        QCOMPARE(name->fullText(), QStringLiteral("openingListsLessonsColumnsAndPages"));
+        QCOMPARE(name->toolTip(), name->fullText());
+        QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
         QCOMPARE(m_window->currentPage(), m_window->noContentPage());
 
         openLesson(0);

@@ -1159,7 +1159,8 @@ private slots:
         const QString told = f.dialogs.messages.first();
         QVERIFY2(told.startsWith("页面数据文件无法读取"), qPrintable(told));
         QVERIFY2(told.contains(kind == "cut" ? "不是可读的数据" : "太大"), qPrintable(told));
-        QVERIFY(told.contains(file));
+        // The notice names the file by its path within the course.
+        QVERIFY(told.contains(QDir::toNativeSeparators(file.mid(file.lastIndexOf("/vemoyw/") + 1))));
         ProbeEditor *editor = f.editor("lianyilian");
         QVERIFY(editor->edit->toPlainText().isEmpty());
         QVERIFY(editor->pageDataDamaged());

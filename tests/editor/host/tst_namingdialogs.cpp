@@ -1,14 +1,22 @@
 // The two naming dialogs: the trimmed name goes out by the signal of the dialog (or of the
-// rename mode), closing sends nothing, and nothing is checked.
+// rename mode), closing sends nothing, and nothing is checked. The host's boxes show their white
+// title on the dark bar.
 
 #include <QtTest>
 
 #include "caddkewendialog.h"
+#include "cmubanxuanzedialog.h"
 #include "crenameitemdialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<QDialog *()>)
 
 class TestNamingDialogs : public QObject
 {
@@ -21,6 +29,8 @@ private slots:
     void closeLabelSendsNothing();
     void renameAnswersByMode_data();
     void renameAnswersByMode();
+    void titleReadsOnItsBar_data();
+    void titleReadsOnItsBar();
 };
 
 void TestNamingDialogs::formsAsTheTeacherSeesThem()
@@ -127,6 +137,45 @@ void TestNamingDialogs::renameAnswersByMode()
     for (QSignalSpy *spy : {&item, &lanMu, &neiRong}) {
         if (!spy->isEmpty())
             QCOMPARE(spy->at(0).at(0).toString(), QStringLiteral("旧名"));
+    }
+}
+
+void TestNamingDialogs::titleReadsOnItsBar_data()
+{
+    QTest::addColumn<std::function<QDialog *()>>("make");
+    QTest::newRow("新建目录") << std::function<QDialog *()>([] { return new CAddKeWenDialog; });
+    QTest::newRow("重命名") << std::function<QDialog *()>([] { return new CRenameItemDialog; });
+    QTest::newRow("模板选择") << std::function<QDialog *()>([] { return new CMuBanXuanZeDialog; });
+}
+
+// Around the title's white text and the close mark lies the bar itself, never the light green
+// under it: white on every pixel there reads at a contrast of at least 3:1.
+void TestNamingDialogs::titleReadsOnItsBar()
+{
+    QFETCH(std::function<QDialog *()>, make);
+    std::unique_ptr<QDialog> dialog(make());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QImage shot = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = dialog->devicePixelRatioF();
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    for (const char *name : {"label_title", "label_popup_close"}) {
+        auto *label = dialog->findChild<QLabel *>(name);
+        QVERIFY2(label && label->isVisible(), name);
+        const QRect r(label->mapTo(dialog.get(), QPoint(0, 0)), label->size());
+        for (const QPoint &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            const QRgb c = shot.pixel(corner * ratio);
+            const double contrast = 1.05 / (luminance(c) + 0.05);
+            QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1 at %2,%3: %4 (contrast %5)")
+                                                     .arg(name).arg(corner.x()).arg(corner.y())
+                                                     .arg(QColor(c).name()).arg(contrast)));
+        }
     }
 }
 

@@ -169,6 +169,10 @@ private slots:
         QTest::newRow("twenty: three lines") << "一二三四五六七八九十abcdefghij" << "一二三四五六七八\n九十abcdef\nghij";
         QTest::newRow("a pair of surrogates is one character")
             << QString("1234567") + QString::fromUcs4(U"😀") + "9" << QString("1234567") + QString::fromUcs4(U"😀") + "\n9";
+        QTest::newRow("the extension stays whole") << "天地人插图.png" << "天地人插图\n.png";
+        QTest::newRow("a break just before the dot") << "一二三四五六七八.png" << "一二三四五六七八\n.png";
+        QTest::newRow("the extension of a third line") << "一二三四五六七八九十abcd.mp3" << "一二三四五六七八\n九十abcd\n.mp3";
+        QTest::newRow("a long ending is no extension") << "abcdefg.config" << "abcdefg.\nconfig";
     }
     void caption()
     {

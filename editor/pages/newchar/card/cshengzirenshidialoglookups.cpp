@@ -1,6 +1,7 @@
 #include "cshengzirenshidialog.h"
 #include "ui_cshengzirenshidialog.h"
 
+#include "completerclicks.h"
 #include "newchardictionary.h"
 #include "newchartext.h"
 #include "shengzicardcontrols.h"
@@ -75,6 +76,7 @@ void CShengZiRenShiDialog::lineEditTextChanged(QString strChangeText)
             m_pCompleter->deleteLater();
         m_pCompleter = new QCompleter(m_completerList, this);
         m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+        CompleterClicks::passThrough(m_pCompleter);
         connect(m_pCompleter.data(), QOverload<const QString &>::of(&QCompleter::activated), this,
                 &CShengZiRenShiDialog::onTextChoosed);
         ui->lineEdit_word->setCompleter(m_pCompleter);

@@ -3,6 +3,7 @@
 #include "ui_cshizishengzidialog.h"
 
 #include "cmethodjiexi.h"
+#include "completerclicks.h"
 #include "coursefoldername.h"
 #include "cshengzichoosebushoudialog.h"
 #include "dialogrunner.h"
@@ -634,6 +635,7 @@ void CShiZiShengZiDialog::lineEditTextChanged(QString strChangeText)
             m_completer->deleteLater();
         m_completer = new QCompleter(completions, this);
         m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+        CompleterClicks::passThrough(m_completer);
         connect(m_completer.data(), QOverload<const QString &>::of(&QCompleter::activated), this,
                 &CShiZiShengZiDialog::onTextChoosed);
         ui->lineEdit_word->setCompleter(m_completer);

@@ -124,6 +124,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(message->isHidden(), 5000);
     }
 
+    // The choice step at its fixed size shows 插入答案位置 whole, inside the box.
+    void choiceStepShowsItsAnswerPlaceButtonWhole()
+    {
+        next(kDanXuan);
+        CAddXuanZeTiDialog *step = m_wizard->xuanZeTiDialog();
+        m_wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_wizard));
+        auto *place = child<QLabel>(step, "label_daan_position");
+        const QRect inWizard(place->mapTo(m_wizard, QPoint(0, 0)), place->size());
+        QVERIFY2(m_wizard->rect().contains(inWizard),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5 wide").arg(inWizard.x()).arg(inWizard.y())
+                                .arg(inWizard.width()).arg(inWizard.height()).arg(m_wizard->width())));
+        // A little room on both sides: the text does not run into the border.
+        const int text = place->fontMetrics().horizontalAdvance(place->text());
+        QVERIFY2(place->contentsRect().width() >= text + 4,
+                 qPrintable(QStringLiteral("%1 for a text of %2").arg(place->contentsRect().width()).arg(text)));
+        shoot(m_wizard, "wizard-choice-step");
+    }
+
     // A question finished through the editor carries the platform's grade and lesson.
     void finishedQuestionCarriesThePlatformsNames()
     {

@@ -295,6 +295,26 @@ private slots:
         QCOMPARE(readFile(PageDataFile::backups(path).first()), file);
     }
 
+    // A notice names the page's file by its path within the course, not the machine's path.
+    void noticeNamesTheFileWithinTheCourse_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("not data") << QByteArray("lineData = {title:");
+        QTest::newRow("nothing the page shows") << QByteArray("lineData = [{title:\"一\"}]");
+    }
+    void noticeNamesTheFileWithinTheCourse()
+    {
+        QFETCH(QByteArray, file);
+        const QString course = m_dir.path() + "/notice/" + QTest::currentDataTag() + "/一年级语文";
+        const QString inCourse = "vemoyw/html/1001/2001/line3001/line/js/json.js";
+        writeFile(course + "/" + inCourse, file);
+        TitleEditor editor;
+        editor.load("lianyilian", course + "/" + inCourse);
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices.first().contains("\n" + inCourse + "\n"), qPrintable(m_notices.first()));
+        QVERIFY2(!m_notices.first().contains(m_dir.path()), qPrintable(m_notices.first()));
+    }
+
     // A template's data file that holds nothing, and a file not there yet, take the page's
     // own form at the first save: the published page needs its members, and nothing is lost.
     void templateFilesTakeThePageForm_data()

@@ -236,7 +236,9 @@ private slots:
         QVERIFY(writeFile(dataFile("tupian1"), truncated));
         QVERIFY(open("tupian1"));
         QCOMPARE(m_boxes.messages.size(), 1);
-        QVERIFY(m_boxes.messages.first().contains(QDir::toNativeSeparators(dataFile("tupian1"))));
+        // The notice names the file by its path within the course.
+        const QString file = dataFile("tupian1");
+        QVERIFY(m_boxes.messages.first().contains(QDir::toNativeSeparators(file.mid(file.lastIndexOf("/vemoyw/") + 1))));
         auto *pictures = m_window.editor<CTuPianDialog>("tupian1");
         QVERIFY(pictures->cards().isEmpty());
         QVERIFY(open("pingjiadan"));

@@ -1,0 +1,353 @@
+// The editor window in the editor home on the stand-in's demo course 5001, under a private X
+// server and driven by the X server's own input (XTest), as a teacher's keys and clicks come:
+// Escape never hides the editor or a page (a menu's Escape closes the menu only), and the
+// column and page strips' context menus open on a right click, their 重命名 and 删除 acting,
+// and a click on 查询 beside the new-character card's open list of readings looks the character up.
+
+#include <QtTest>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "cdianzishumaindialog.h"
+#include "cdzscourselayoutdialog.h"
+#include "cdzswebpagedialog.h"
+#include "crenameitemdialog.h"
+#include "democourse.h"
+#include "mainwindowfixture.h"
+#include "servicesettings.h"
+#include "xtestinput.h"
+#include "xvfbdisplay.h"
+
+#include <memory>
+
+namespace {
+
+// Counts the Escape releases the program was given: once one is counted, its press was handled.
+class EscapeCounter : public QObject
+{
+public:
+    int released = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            ++released;
+        return false;
+    }
+};
+
+QPoint centreOf(QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
+} // namespace
+
+class TstEditorWindowX11 : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    XTestInput m_input;
+    MainWindowFixture::Answers m_boxes;
+    QString m_renameTo;
+    std::unique_ptr<CDzsWebPageDialog> m_home;
+    MainWindowFixture::Base m_window;   // the editor inside the home
+    EscapeCounter m_escapes;
+    QStringList m_menuTexts;
+
+    CDianZiShuMainDialog *editor() const { return m_window.window; }
+
+    // Runs then(menu) once a menu of the program is on screen (from within the menu's own loop).
+    void whenMenuShows(const std::function<void(QMenu *)> &then)
+    {
+        auto *poll = new QTimer(this);
+        poll->setInterval(20);
+        connect(poll, &QTimer::timeout, this, [poll, then] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            then(menu);
+        });
+        poll->start();
+    }
+    bool pressEscape()
+    {
+        const int before = m_escapes.released;
+        m_input.key("Escape");
+        return QTest::qWaitFor([&] { return m_escapes.released > before; }, 10000);
+    }
+    bool editorStillThere() const
+    {
+        return m_home->isEditorShown() && editor()->isVisible() && editor()->currentPage()
+            && editor()->currentPage()->isVisible();
+    }
+    QList<QLabel *> strip(const QString &which) const
+    {
+        return which == "page" ? m_window.pageLabels() : m_window.columnLabels();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_input.ok());
+        ServiceSettings::instance().reload();
+        QVERIFY(!ServiceSettings::instance().apiBase().isEmpty());
+        qApp->installEventFilter(&m_escapes);
+        m_boxes.install([this](QDialog *dialog) {
+            if (!qobject_cast<CRenameItemDialog *>(dialog))
+                return false;
+            dialog->findChild<QLineEdit *>("lineEdit")->setText(m_renameTo);
+            dialog->findChild<QPushButton *>("pushButton_queren")->click();
+            return true;
+        });
+        // Menus run for real here.
+        DialogRunner::setMenuRunner({});
+        CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
+    }
+    void cleanupTestCase()
+    {
+        CDzsWebPageDialog::setEditorPageFactory({});
+        MainWindowFixture::Answers::uninstall();
+    }
+
+    // The home on a fresh copy of course 5001, its first lesson open (its last column, and that
+    // column's first page, as the window opens a lesson).
+    void init()
+    {
+        m_boxes.messages.clear();
+        m_boxes.answerOk = false;
+        m_menuTexts.clear();
+        const QString project = DemoCourse::copy(5001, m_dir.path() + "/" + QTest::currentTestFunction() + "/"
+                                                           + QTest::currentDataTag());
+        QVERIFY(!project.isEmpty());
+        strCurProjectPath = project;
+        MainWindowFixture::setCourse(QFileInfo(project).fileName(), 5001);
+        iMuBanType = 1;
+        bOpenOrAdd = true;
+        g_isNewCourse = 0;
+        m_home = std::make_unique<CDzsWebPageDialog>();
+        m_home->setGeometry(0, 0, 1600, 900);
+        m_home->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_home.get()));
+        emit m_home->courseLayoutDialog()->showDzsMainSignal();
+        QVERIFY(m_home->isEditorShown());
+        m_window.window = qobject_cast<CDianZiShuMainDialog *>(m_home->dianZiShuMainDialog());
+        QVERIFY(m_window.window);
+        m_window.window->lastSaveTime -= 10;
+        m_window.tree()->itemPressedSlot(m_window.tree()->topLevelItem(0)->child(0), 0);
+        // Every tab of the column on screen, each at its own place.
+        QTRY_VERIFY(m_window.pageLabels().size() == 5 && m_window.pageLabels().last()->isVisible());
+        QVERIFY(m_window.pageLabels().last()->geometry().left() > m_window.pageLabels().first()->geometry().left());
+        QVERIFY(editorStillThere());
+        QCOMPARE(m_boxes.messages, QStringList());
+    }
+    void cleanup()
+    {
+        m_window.window = nullptr;
+        m_home.reset();
+    }
+
+    void escapeNeverBlanksTheEditor_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("in the course tree") << "tree";
+        QTest::newRow("in a page's field") << "page";
+        QTest::newRow("with a page tab's menu open") << "menu";
+        QTest::newRow("twice with a menu open") << "menu twice";
+    }
+    void escapeNeverBlanksTheEditor()
+    {
+        QFETCH(QString, where);
+        if (where == "tree") {
+            QTreeWidget *tree = m_window.tree();
+            m_input.click(tree->viewport()->mapToGlobal(tree->visualItemRect(tree->topLevelItem(0)->child(0)).center()));
+            QTRY_VERIFY(tree->hasFocus());
+        } else if (where == "page") {
+            // The text page of the first column: its title and lines are fields.
+            m_input.click(centreOf(m_window.columnLabels().first()));
+            QTRY_VERIFY(!m_window.pageLabels().isEmpty() && m_window.pageLabels().last()->isVisible()
+                        && m_window.pageLabels().last()->objectName().contains("_wenzhang_"));
+            m_input.click(centreOf(m_window.pageLabels().last()));
+            QTRY_COMPARE(editor()->currentPage()->objectName(), QStringLiteral("CWenZhangDialog"));
+            QWidget *field = nullptr;
+            for (QWidget *w : editor()->currentPage()->findChildren<QWidget *>()) {
+                if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w)) && w->isVisible() && w->isEnabled()) {
+                    field = w;
+                    break;
+                }
+            }
+            QVERIFY(field);
+            // The page's fields take the focus from its own routines; the key itself comes from
+            // the X server.
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+        } else {
+            bool menuClosed = false;
+            whenMenuShows([&](QMenu *menu) {
+                for (QAction *a : menu->actions())
+                    m_menuTexts << a->text();
+                m_input.key("Escape");
+                menuClosed = true;
+            });
+            m_input.click(centreOf(m_window.pageLabels().last()), 3);
+            QTRY_VERIFY(menuClosed);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(m_menuTexts, (QStringList{"重命名", "删除"}));
+            QVERIFY(editorStillThere());
+        }
+        if (where != "menu")
+            QVERIFY(pressEscape());
+        QVERIFY(editorStillThere());
+        QCOMPARE(m_boxes.messages, QStringList());
+        // The window still answers the teacher: a click on another page opens it.
+        QLabel *other = m_window.pageLabels().at(1);
+        m_input.click(centreOf(other));
+        QTRY_COMPARE(editor()->m_strPreObjName, other->objectName());
+        QVERIFY(editorStillThere());
+    }
+
+    // With the text page's tools on, each tool's text begins after its icon (24 wide) in the
+    // font the teacher sees ("     插入复选框", "      空格占位" began under it).
+    void toolTextsBeginAfterTheirIcons()
+    {
+        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        QLabel *text = m_window.pageLabels().last();
+        QVERIFY(text->objectName().contains("_wenzhang_"));
+        MainWindowFixture::sendPress(text);
+        QCOMPARE(editor()->currentPage()->objectName(), QStringLiteral("CWenZhangDialog"));
+        for (const char *name : {"label_fuxuankuang", "label_kongge", "label_import_data", "label_clear_geshi",
+                                 "label_xiahuaxian_shuru", "label_add_shengdiao"}) {
+            auto *tool = m_window.child<QLabel>(name);
+            QVERIFY2(tool && tool->styleSheet().contains("image-position:left"), name);
+            const QString label = tool->text();
+            const int spaces = label.size() - QString(label).remove(QRegularExpression("^ +")).size();
+            const int textStart = qMax(0, tool->indent()) + tool->fontMetrics().horizontalAdvance(label.left(spaces));
+            QVERIFY2(textStart >= 24, qPrintable(QString("%1 begins at %2").arg(name).arg(textStart)));
+        }
+    }
+
+    // The character comes from the input method; the list of its readings opens under the
+    // field, and the first click on 查询 closes it and fills the card (it only closed the list).
+    void lookUpActsOnTheFirstClick()
+    {
+        bool found = false;
+        for (QLabel *column : m_window.columnLabels()) {
+            MainWindowFixture::sendPress(column);
+            for (QLabel *page : m_window.pageLabels()) {
+                if (!found && page->objectName().contains("_shengzi_")) {
+                    MainWindowFixture::sendPress(page);
+                    found = true;
+                }
+            }
+            if (found)
+                break;
+        }
+        QVERIFY(found);
+        QWidget *card = editor()->currentPage();
+        QCOMPARE(card->objectName(), QStringLiteral("CShengZiRenShiDialog"));
+        auto *word = card->findChild<QLineEdit *>("lineEdit_word");
+        auto *pinyin = card->findChild<QLineEdit *>("lineEdit_pinyin");
+        auto *meaning = card->findChild<QLineEdit *>("lineEdit_shiyi");
+        auto *search = card->findChild<QPushButton *>("pushButton_search");
+        QVERIFY(word && pinyin && meaning && search);
+        m_input.click(centreOf(word));
+        QTRY_VERIFY(word->hasFocus());
+        word->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("山"));
+        QCoreApplication::sendEvent(word, &commit);
+        QCOMPARE(word->text(), QStringLiteral("山"));
+        QTRY_VERIFY(QApplication::activePopupWidget() && QApplication::activePopupWidget()->isVisible());
+        QVERIFY(meaning->text() != QStringLiteral("地面上由土石构成的高耸部分。"));
+
+        m_input.click(centreOf(search));
+        QTRY_COMPARE(pinyin->text(), QStringLiteral("shān"));
+        QCOMPARE(meaning->text(), QStringLiteral("地面上由土石构成的高耸部分。"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(editorStillThere());
+    }
+
+    void stripMenusOpenAndAct_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("page tab, rename") << "page" << 2 << "重命名";
+        QTest::newRow("page tab, delete") << "page" << 3 << "删除";
+        QTest::newRow("column, rename") << "column" << 0 << "重命名";
+        QTest::newRow("column, delete") << "column" << 0 << "删除";
+    }
+    void stripMenusOpenAndAct()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, index);
+        QFETCH(QString, action);
+        const QList<QLabel *> before = strip(which);
+        QVERIFY(before.size() > index);
+        const QString name = before.at(index)->text();
+        const QStringList texts = MainWindowFixture::textsOf(before);
+        m_renameTo = which == "page" ? "看图说话" : "课后复习";
+        m_boxes.answerOk = true;
+
+        bool chosen = false;
+        whenMenuShows([&](QMenu *menu) {
+            for (QAction *a : menu->actions()) {
+                m_menuTexts << a->text();
+                if (a->text() == action) {
+                    m_input.click(menu->mapToGlobal(menu->actionGeometry(a).center()));
+                    chosen = true;
+                }
+            }
+        });
+        m_input.click(centreOf(before.at(index)), 3);
+        QTRY_VERIFY(chosen);
+        QCOMPARE(m_menuTexts, (QStringList{"重命名", "删除"}));
+
+        QStringList want = texts;
+        if (action == "重命名")
+            want[index] = m_renameTo;
+        else
+            want.removeAt(index);
+        QTRY_COMPARE(MainWindowFixture::textsOf(strip(which)), want);
+        if (action == "删除")
+            QVERIFY2(m_boxes.messages.size() == 1 && m_boxes.messages.first().startsWith("是否删除"),
+                     qPrintable(m_boxes.messages.join('\n') + " / " + name));
+        QVERIFY(editorStillThere());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    XvfbDisplay display("1600x900x24");
+    if (!display.ok()) {
+        qWarning("Xvfb could not be started");
+        return 1;
+    }
+    QTemporaryDir home;
+    std::unique_ptr<WindowManagerProcess> manager;
+    const QByteArray wm = qgetenv("VEMO_TEST_WINDOW_MANAGER");
+    if (!wm.isEmpty()) {
+        manager = std::make_unique<WindowManagerProcess>(wm.constData(), home.path());
+        if (!manager->waitUntilRunning(20000)) {
+            qWarning("The window manager %s did not start (scripts/install-deps.sh installs openbox)", wm.constData());
+            return 1;
+        }
+    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TstEditorWindowX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_editorwindow_x11.moc"
