@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -62,6 +63,15 @@ public:
                 {QStringLiteral("svgpipe.png"), "svg naming a pipe outside"},
                 {QStringLiteral("pipe.png"), "pipe under a picture's name"},
                 {QStringLiteral("huge.png"), "huge picture"}};
+    }
+
+    // The rows of an editor's test: a column "name", the plain picture and each hostile one.
+    static void addNameRows()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain picture") << "plain.png";
+        for (const auto &picture : hostile())
+            QTest::newRow(picture.second) << picture.first;
     }
 
     // How many pixels of a grab have the colour (a little smoothing allowed).

@@ -21,7 +21,7 @@
 #include "mainwindowfixture.h"
 #include "servicesettings.h"
 #include "xtestinput.h"
-#include "xvfbdisplay.h"
+#include "x11testmain.h"
 
 #include <memory>
 
@@ -329,25 +329,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    XvfbDisplay display("1600x900x24");
-    if (!display.ok()) {
-        qWarning("Xvfb could not be started");
-        return 1;
-    }
-    QTemporaryDir home;
-    std::unique_ptr<WindowManagerProcess> manager;
-    const QByteArray wm = qgetenv("VEMO_TEST_WINDOW_MANAGER");
-    if (!wm.isEmpty()) {
-        manager = std::make_unique<WindowManagerProcess>(wm.constData(), home.path());
-        if (!manager->waitUntilRunning(20000)) {
-            qWarning("The window manager %s did not start (scripts/install-deps.sh installs openbox)", wm.constData());
-            return 1;
-        }
-    }
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TstEditorWindowX11 test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateDisplay<TstEditorWindowX11>(argc, argv);
 }
 
 #include "tst_editorwindow_x11.moc"

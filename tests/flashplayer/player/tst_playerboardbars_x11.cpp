@@ -5,7 +5,7 @@
 // the player's floating bar stays in reach, and a click at the centre of each board button
 // does that button's action. Screenshots go to $VEMO_SCREENSHOT_DIR when it is set.
 #include "xtestinput.h"
-#include "xvfbdisplay.h"
+#include "x11testmain.h"
 
 #include "vemoflashplayer.h"
 #include "vemoitemtype.h"
@@ -381,27 +381,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    const QByteArray screen = qEnvironmentVariableIsEmpty("VEMO_TEST_SCREEN") ? QByteArray("1600x900")
-                                                                                : qgetenv("VEMO_TEST_SCREEN");
-    XvfbDisplay display((screen + "x24").constData());
-    if (!display.ok()) {
-        qWarning("Xvfb could not be started");
-        return 1;
-    }
-    QTemporaryDir home;
-    std::unique_ptr<WindowManagerProcess> manager;
-    const QByteArray wm = qgetenv("VEMO_TEST_WINDOW_MANAGER");
-    if (!wm.isEmpty()) {
-        manager = std::make_unique<WindowManagerProcess>(wm.constData(), home.path());
-        if (!manager->waitUntilRunning(20000)) {
-            qWarning("The window manager %s did not start (scripts/install-deps.sh installs openbox)", wm.constData());
-            return 1;
-        }
-    }
-    qputenv("TMPDIR", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TestPlayerBoardBarsX11 test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateDisplay<TestPlayerBoardBarsX11>(argc, argv);
 }
 #include "tst_playerboardbars_x11.moc"

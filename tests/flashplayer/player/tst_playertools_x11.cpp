@@ -4,7 +4,7 @@
 // program runs twice: without a window manager and, with VEMO_TEST_WINDOW_MANAGER=openbox,
 // under one.
 #include "xtestinput.h"
-#include "xvfbdisplay.h"
+#include "x11testmain.h"
 
 #include "vemocapturescreenscene.h"
 #include "vemocapturescreentoolbar.h"
@@ -260,25 +260,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    XvfbDisplay display("1600x900x24");
-    if (!display.ok()) {
-        qWarning("Xvfb could not be started");
-        return 1;
-    }
-    QTemporaryDir home;
-    std::unique_ptr<WindowManagerProcess> manager;
-    const QByteArray wm = qgetenv("VEMO_TEST_WINDOW_MANAGER");
-    if (!wm.isEmpty()) {
-        manager = std::make_unique<WindowManagerProcess>(wm.constData(), home.path());
-        if (!manager->waitUntilRunning(20000)) {
-            qWarning("The window manager %s did not start (scripts/install-deps.sh installs openbox)", wm.constData());
-            return 1;
-        }
-    }
-    qputenv("TMPDIR", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TestPlayerToolsX11 test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateDisplay<TestPlayerToolsX11>(argc, argv);
 }
 #include "tst_playertools_x11.moc"

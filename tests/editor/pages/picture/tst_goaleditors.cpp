@@ -211,10 +211,7 @@ private slots:
     // page is shown or read, nothing over the bound decoded, and the page keeps its name.
     void goalPictureOfAnotherProgram_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("plain picture") << "plain.png";
-        for (const auto &picture : HostilePictures::hostile())
-            QTest::newRow(picture.second) << picture.first;
+        HostilePictures::addNameRows();
     }
     void goalPictureOfAnotherProgram()
     {

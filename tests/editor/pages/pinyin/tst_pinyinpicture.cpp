@@ -144,10 +144,7 @@ private slots:
     // nothing over the bound decoded; the card keeps its name.
     void cardPictureOfAnotherProgram_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("plain picture") << "plain.png";
-        for (const auto &picture : HostilePictures::hostile())
-            QTest::newRow(picture.second) << picture.first;
+        HostilePictures::addNameRows();
     }
     void cardPictureOfAnotherProgram()
     {

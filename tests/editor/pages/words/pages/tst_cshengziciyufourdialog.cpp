@@ -144,10 +144,7 @@ private slots:
     // read, nothing over the bound decoded, and the page keeps its name.
     void pictureOfAnotherProgram_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("plain picture") << "plain.png";
-        for (const auto &picture : HostilePictures::hostile())
-            QTest::newRow(picture.second) << picture.first;
+        HostilePictures::addNameRows();
     }
     void pictureOfAnotherProgram()
     {
