@@ -5,6 +5,7 @@
 // the player's floating bar stays in reach, and a click at the centre of each board button
 // does that button's action. Screenshots go to $VEMO_SCREENSHOT_DIR when it is set.
 #include "xtestinput.h"
+#include "playerx11.h"
 #include "x11testmain.h"
 
 #include "vemoflashplayer.h"
@@ -36,33 +37,9 @@
 
 namespace {
 
-template <typename T> T *openWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    }
-    return nullptr;
-}
-
 QRect onScreen(const QWidget *w)
 {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
-
-QPoint centreOnScreen(const QWidget *w)
-{
-    return w->mapToGlobal(w->rect().center());
-}
-
-QStringList sceneTexts(QGraphicsScene *scene)
-{
-    QStringList out;
-    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
-        if (item->type() == VEMOTextItemType)
-            out.append(static_cast<VEMOTextItem *>(item)->text());
-    }
-    return out;
 }
 
 // A window shows on the screen over the board: little of its area has the board's colour.

@@ -4,6 +4,7 @@
 // program runs twice: without a window manager and, with VEMO_TEST_WINDOW_MANAGER=openbox,
 // under one.
 #include "xtestinput.h"
+#include "playerx11.h"
 #include "x11testmain.h"
 
 #include "vemocapturescreenscene.h"
@@ -50,31 +51,6 @@ int countColour(const QImage &image, QRgb colour, QRect area)
         }
     }
     return count;
-}
-
-template <typename T> T *openWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    }
-    return nullptr;
-}
-
-QPoint centreOnScreen(const QWidget *w)
-{
-    return w->mapToGlobal(w->rect().center());
-}
-
-// The texts of the text items in a scene, top to bottom.
-QStringList sceneTexts(QGraphicsScene *scene)
-{
-    QStringList out;
-    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
-        if (item->type() == VEMOTextItemType)
-            out.append(static_cast<VEMOTextItem *>(item)->text());
-    }
-    return out;
 }
 
 // The last pointer move a widget saw, on the screen: input the server made after a click has
