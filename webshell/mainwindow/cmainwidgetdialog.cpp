@@ -335,7 +335,27 @@ void CMainWidgetDialog::closeWindowSlot()
 
 void CMainWidgetDialog::onTimerHost()
 {
-    QHostInfo::lookupHost(ServiceSettings::instance().probeHost(), this, &CMainWidgetDialog::onLookupHost);
+    // One look-up at a time: with a slow resolver they piled up, and a late failure aborted the
+    // start page check a newer success had begun.
+    if (m_iProbeLookupId != -1)
+        return;
+    const int round = m_iProbeRound;
+    m_iProbeLookupId = QHostInfo::lookupHost(ServiceSettings::instance().probeHost(), this,
+                                             [this, round](const QHostInfo &host) {
+                                                 if (round != m_iProbeRound)
+                                                     return;
+                                                 m_iProbeLookupId = -1;
+                                                 onLookupHost(host);
+                                             });
+}
+
+void CMainWidgetDialog::stopProbing()
+{
+    m_pTimerHost->stop();
+    if (m_iProbeLookupId != -1)
+        QHostInfo::abortHostLookup(m_iProbeLookupId);
+    m_iProbeLookupId = -1;
+    ++m_iProbeRound;
 }
 
 void CMainWidgetDialog::internetInfoSlot()

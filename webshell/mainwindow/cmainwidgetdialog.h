@@ -48,6 +48,8 @@ public:
     QString currentHtml() const { return m_strCurrentHtml; }
     bool isWindowZoom() const { return m_bWindowZoom; }
     QTimer *probeTimer() const { return m_pTimerHost; }
+    // Stops looking the platform up: the timer, and a look-up still on its way is dropped.
+    void stopProbing();
     QTimer *pageSwitchTimer() const { return m_pTimerShowHtml; }
 
     // The normal size on a screen: 1440 x 900 from 1920 pixels wide, else 98 % by 90 % of it,
@@ -152,6 +154,8 @@ private:
     CMainFlashDialog *m_pMainFlash = nullptr;
     CLoadGifDialog *m_pLoadGif = nullptr;
     QTimer *m_pTimerHost = nullptr;
+    int m_iProbeLookupId = -1;   // the look-up on its way, -1 when none
+    int m_iProbeRound = 0;       // counts stops: an answer of an earlier round is dropped
     QList<QFtpTool *> m_listFileFtp;
     QStringList m_listPendingDir;
     int m_iFinishCount = 0;

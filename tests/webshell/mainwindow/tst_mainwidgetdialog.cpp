@@ -139,7 +139,7 @@ void TestMainWidgetDialog::cleanup()
 CMainWidgetDialog *TestMainWidgetDialog::makeWindow()
 {
     auto *window = new CMainWidgetDialog;
-    window->probeTimer()->stop();   // the tests drive the look-ups themselves
+    window->stopProbing();   // the tests drive the look-ups themselves
     return window;
 }
 
@@ -223,7 +223,7 @@ void TestMainWidgetDialog::probeOfflineThenOnline()
     const QString start = platform.url(QStringLiteral("/webshell/index.html"));
     qputenv("VEMO_PLATFORM_WEBSHELL_HOME", start.toUtf8());
     ServiceSettings::instance().reload();
-    window->probeTimer()->stop();
+    window->stopProbing();
     window->onLookupHost(lookup(true));
     window->onLookupHost(lookup(true));
     window->onLookupHost(lookup(true));
