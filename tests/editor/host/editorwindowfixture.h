@@ -4,6 +4,7 @@
 // has the columns 2001 (a lianyilian, a wenzhang and a donghua page) and 2002 (wNull1, wNull2
 // and ydSpoken pages), lesson 1002 has no column. Every page has its data file.
 
+#include "editorglobals.h"
 #include "hostfixture.h"
 
 #include <QString>
@@ -65,6 +66,17 @@ inline bool write(const QString &project)
             ok = ok && writeFile(dataFile(project, p), QString("%1 = {title:\"%2\"}").arg(p.variable, QString::fromUtf8(p.title)).toUtf8());
     }
     return ok;
+}
+
+// What the course list sets before the editor opens a course: a PC course, not a new one.
+inline void chooseCourse(const QString &project, const QString &name = QStringLiteral("测试课程"))
+{
+    strCurProjectPath = project;
+    projectCourse = struProjectCourse();
+    projectCourse.name = name;
+    iMuBanType = 1;
+    bOpenOrAdd = true;
+    g_isNewCourse = 0;
 }
 
 } // namespace EditorWindowFixture

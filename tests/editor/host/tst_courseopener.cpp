@@ -174,12 +174,7 @@ private slots:
         QVERIFY(EditorWindowFixture::write(project));
         CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
         CDzsWebPageDialog home;
-        strCurProjectPath = project;
-        projectCourse = struProjectCourse();
-        projectCourse.name = QStringLiteral("测试课程");
-        iMuBanType = 1;
-        bOpenOrAdd = true;
-        g_isNewCourse = 0;
+        EditorWindowFixture::chooseCourse(project);
         emit home.courseLayoutDialog()->showDzsMainSignal();
         CDzsWebPageDialog::setEditorPageFactory({});
 

@@ -112,12 +112,7 @@ void TestMainWindowClose::closingSavesTheOpenCourse()
     window.resize(1280, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    strCurProjectPath = project;
-    projectCourse = struProjectCourse();
-    projectCourse.name = QStringLiteral("测试课程");
-    iMuBanType = 1;
-    bOpenOrAdd = true;
-    g_isNewCourse = 0;
+    EditorWindowFixture::chooseCourse(project);
     emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
     QVERIFY(window.ydjgWidget()->isEditorShown());
     auto *tree = window.ydjgWidget()->dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
@@ -163,12 +158,7 @@ void TestMainWindowClose::failedSaveAsksBeforeLeaving()
     window.resize(1280, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    strCurProjectPath = project;
-    projectCourse = struProjectCourse();
-    projectCourse.name = QStringLiteral("测试课程");
-    iMuBanType = 1;
-    bOpenOrAdd = true;
-    g_isNewCourse = 0;
+    EditorWindowFixture::chooseCourse(project);
     emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
     QVERIFY(window.ydjgWidget()->isEditorShown());
     CDzsEditorPage *editor = window.ydjgWidget()->dianZiShuMainDialog();
