@@ -78,6 +78,19 @@ QString restyled(const QString &fragment, const QString &style)
     return out;
 }
 
+// A new mark's record, numbered after the page's others: into the page's list (global) and the
+// editor's working copy of it. Returns its number.
+int addMarkRecord(QList<struPinXiMarkTxt> &work, QList<struPinXiMarkTxt> &global, const QString &text)
+{
+    work = global;
+    struPinXiMarkTxt mark;
+    mark.index = PinXiPageFile::nextMarkIndex(work);
+    mark.markText = text;
+    work << mark;
+    global = work;
+    return mark.index;
+}
+
 } // namespace
 
 CLessonPinXiDialog::CLessonPinXiDialog(QWidget *parent)
@@ -290,13 +303,7 @@ void CLessonPinXiDialog::addUnderLine()
         m_bImporting = false;
         return;
     }
-    m_lineWorkList = g_pinXiLineList;
-    const int number = PinXiPageFile::nextMarkIndex(m_lineWorkList);
-    struPinXiMarkTxt mark;
-    mark.index = number;
-    mark.markText = m_strSelectedText;
-    m_lineWorkList << mark;
-    g_pinXiLineList = m_lineWorkList;
+    const int number = addMarkRecord(m_lineWorkList, g_pinXiLineList, m_strSelectedText);
     const QString marker = PinXiConversion::imageHtml(PinXiConversion::lineMarker(), number);
     if (fragment.contains(QLatin1String("#ff0000"))) {
         // Red words within keep their marks, and every word of the selection is underlined.
@@ -328,13 +335,7 @@ void CLessonPinXiDialog::addRedWord()
         m_bImporting = false;
         return;
     }
-    m_redWorkList = g_pinXiRedList;
-    const int number = PinXiPageFile::nextMarkIndex(m_redWorkList);
-    struPinXiMarkTxt mark;
-    mark.index = number;
-    mark.markText = m_strSelectedText;
-    m_redWorkList << mark;
-    g_pinXiRedList = m_redWorkList;
+    const int number = addMarkRecord(m_redWorkList, g_pinXiRedList, m_strSelectedText);
     const QString marker = PinXiConversion::imageHtml(PinXiConversion::redMarker(), number);
     if (fragment.contains(QLatin1String("underline"))) {
         // Underlines within keep their marks, and every word of the selection turns red.
