@@ -26,6 +26,9 @@ ProjectUnpacker::~ProjectUnpacker()
 namespace {
 
 const QLatin1String kUnpackPrefix(".vemo-unpack-");
+// The package goes into a folder of its own inside the unpack folder: none of its entries can
+// take the names the unpack folder's own files have.
+const QLatin1String kPackageFolder("package");
 
 // Moves the files of from that to lacks into to (links are moved as they are).
 bool keepMissingFiles(const QString &from, const QString &to, QString *error)
@@ -118,7 +121,7 @@ void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder,
     m_dialog = new ZipProgressDialog();
     g_zipSucceeded = true;
     connect(m_dialog, &ZipProgressDialog::zipExtractDirFinishedSignal, this, &ProjectUnpacker::onExtracted);
-    m_dialog->startExtract(zipPath, m_unpackDir);
+    m_dialog->startExtract(zipPath, QDir(m_unpackDir).filePath(kPackageFolder));
 }
 
 void ProjectUnpacker::fail(const QString &why)
@@ -140,7 +143,7 @@ void ProjectUnpacker::onExtracted()
     bool ok = g_zipSucceeded;
     QString why;
     if (ok) {
-        const QString unpacked = QDir(m_unpackDir).filePath(m_topName);
+        const QString unpacked = QDir(m_unpackDir).filePath(kPackageFolder + QLatin1Char('/') + m_topName);
         const QFileInfo info(unpacked);
         if (!info.isDir() || info.isSymLink()) {
             ok = false;
@@ -149,7 +152,8 @@ void ProjectUnpacker::onExtracted()
             ok = false;
         }
     }
-    QDir(m_unpackDir).removeRecursively();
+    // Before the lock goes: a swap cut short in the middle gives the course its name back first.
+    FolderSwap::removeWorkFolder(m_unpackDir);
     m_unpackLock.reset();
     if (!ok) {
         g_zipSucceeded = false;
