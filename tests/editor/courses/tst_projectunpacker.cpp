@@ -135,6 +135,9 @@ private slots:
 
         QTest::newRow("killed before the old course steps aside") << "aside" << false << QByteArray("<p>old</p>");
         QTest::newRow("killed between the renames") << "into place" << false << QByteArray("<p>new</p>");
+        QTest::newRow("keeping files, killed before the old course steps aside")
+            << "aside" << true << QByteArray("<p>old</p>");
+        QTest::newRow("keeping files, killed between the renames") << "into place" << true << QByteArray("<p>new</p>");
     }
 
     // On a file system without the exchange: whatever moment an unpack was killed at, the next
