@@ -205,7 +205,7 @@ bool removeWorkFolder(const QString &folder)
 {
     const QString work = QDir::cleanPath(QDir(folder).absolutePath());
     if (!isOurWorkFolder(work)) {
-        qWarning().noquote() << "not removed, made by nobody here:" << work;
+        qWarning().noquote() << "left as it is, no work folder of this program:" << work;
         return false;
     }
     const QString notePath = QDir(work).filePath(kSwapNoteName);
