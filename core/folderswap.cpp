@@ -1,10 +1,15 @@
 #include "folderswap.h"
 
+#include "atomicfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QtDebug>
 
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +52,84 @@ QString systemError(const char *what, const QString &path, int error)
     return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// Makes the renames in a folder last over a power cut.
+// TODO: merge into core's atomic write helper once it syncs folders itself.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::function<int(const char *)> &renameHook()
+{
+    static std::function<int(const char *)> hook;
+    return hook;
+}
+
+// A rename of replaceFolder, unless a test has it fail with an errno of its choice.
+template<typename Rename>
+bool renameStep(const char *step, Rename rename)
+{
+    if (const int injected = renameHook() ? renameHook()(step) : 0) {
+        errno = injected;
+        return false;
+    }
+    return rename() == 0;
+}
+
+// Moves from to to unless something is at to.
+bool moveIfFree(const QString &from, const QString &to)
+{
+    const QByteArray source = nativePath(from);
+    const QByteArray target = nativePath(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    return !pathExists(to) && ::rename(source.constData(), target.constData()) == 0;
+}
+
+// Inside each work folder: a file naming it (a folder of another origin, a course so named,
+// or a work folder copied under another name, has none that names it), and while a swap
+// without the exchange runs, a note of the target's name and of where the new folder is.
+const QLatin1String kMarkerName(".vemo-workfolder");
+const QLatin1String kSwapNoteName(".vemo-swap");
+const QLatin1String kAsideSuffix("-old");
+
+bool isOurWorkFolder(const QString &folder)
+{
+    struct stat st;
+    if (::lstat(nativePath(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    QFile marker(QDir(folder).filePath(kMarkerName));
+    if (!marker.open(QIODevice::ReadOnly))
+        return false;
+    return marker.read(1024) == QFileInfo(folder).fileName().toUtf8();
+}
+
+// A single name that stays where it is put.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar::Null);
+}
+
+// The work folder that holds folder, made beside target; "" when there is none.
+QString workFolderHolding(const QString &folder, const QString &target)
+{
+    const QString parent = QFileInfo(target).path();
+    if (!folder.startsWith(parent + QLatin1Char('/')))
+        return QString();
+    const QString first = folder.mid(parent.size() + 1).section(QLatin1Char('/'), 0, 0);
+    const QString work = parent + QLatin1Char('/') + first;
+    if (work == folder || !isOurWorkFolder(work))
+        return QString();
+    return work;
+}
+
 } // namespace
 
 namespace {
@@ -78,6 +161,13 @@ QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique
         std::unique_ptr<QLockFile> held = folderLock(folder);
         if (!held->tryLock(0) || !QDir().mkdir(folder))
             continue;
+        QFile marker(QDir(folder).filePath(kMarkerName));
+        const QByteArray mark = name.toUtf8();
+        if (!marker.open(QIODevice::WriteOnly) || marker.write(mark) != mark.size() || !marker.flush()) {
+            marker.close();
+            QDir(folder).removeRecursively();
+            return QString();
+        }
         *lock = std::move(held);
         return folder;
     }
@@ -105,10 +195,45 @@ int removeWorkFolders(const QString &parent, const QString &prefix)
         const std::unique_ptr<QLockFile> lock = folderLock(folder);
         if (!lock->tryLock(0))
             continue;
-        if (pathExists(folder) && removeEntry(folder))
+        if (pathExists(folder) && removeWorkFolder(folder))
             ++removed;
     }
     return removed;
+}
+
+bool removeWorkFolder(const QString &folder)
+{
+    const QString work = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!isOurWorkFolder(work)) {
+        qWarning().noquote() << "left as it is, no work folder of this program:" << work;
+        return false;
+    }
+    const QString notePath = QDir(work).filePath(kSwapNoteName);
+    if (pathExists(notePath)) {
+        QFile note(notePath);
+        const QJsonObject swap = note.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(note.read(64 * 1024)).object()
+                                                               : QJsonObject();
+        const QString targetName = swap.value(QLatin1String("target")).toString();
+        const QString newPath = swap.value(QLatin1String("new")).toString();
+        const QString newFolder = QDir::cleanPath(work + QLatin1Char('/') + newPath);
+        if (!isPlainName(targetName) || newPath.isEmpty() || !newFolder.startsWith(work + QLatin1Char('/'))) {
+            qWarning().noquote() << "work folder kept, its swap note cannot be read:" << work;
+            return false;
+        }
+        const QString parent = QFileInfo(work).path();
+        const QString target = parent + QLatin1Char('/') + targetName;
+        const QString aside = newFolder + kAsideSuffix;
+        // Cut between the renames: the course waits here. The new folder was whole before the
+        // old one stepped aside, so the swap is finished; without it the old one goes back.
+        if (!pathExists(target) && pathExists(aside)) {
+            if ((!pathExists(newFolder) || !moveIfFree(newFolder, target)) && !moveIfFree(aside, target)) {
+                qWarning().noquote() << "work folder kept, it holds the only copy of" << target;
+                return false;
+            }
+            syncFolder(parent);
+        }
+    }
+    return removeEntry(work);
 }
 
 bool replaceFolder(const QString &newFolder, const QString &target, QString *error)
@@ -120,45 +245,78 @@ bool replaceFolder(const QString &newFolder, const QString &target, QString *err
     };
     const QString cleanTarget = QDir::cleanPath(QDir(target).absolutePath());
     const QString cleanNew = QDir::cleanPath(QDir(newFolder).absolutePath());
-    if (QDir(cleanTarget).isRoot() || cleanNew == cleanTarget || cleanNew.startsWith(cleanTarget + QLatin1Char('/')))
+    // A work folder itself would carry its marker into the target.
+    if (QDir(cleanTarget).isRoot() || cleanNew == cleanTarget || cleanNew.startsWith(cleanTarget + QLatin1Char('/'))
+        || isOurWorkFolder(cleanNew))
         return fail(QStringLiteral("refusing to replace %1 by %2").arg(target, newFolder));
     const QByteArray from = nativePath(cleanNew);
     const QByteArray to = nativePath(cleanTarget);
+    const QString parent = QFileInfo(cleanTarget).path();
 
     if (!pathExists(cleanTarget)) {
         // No old one: one rename, which fails rather than replace one made meanwhile.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return fail(systemError("cannot move to", cleanTarget, errno));
-        if (pathExists(cleanTarget))
-            return fail(QStringLiteral("%1 appeared meanwhile").arg(cleanTarget));
-        if (::rename(from.constData(), to.constData()) == 0)
-            return true;
-        return fail(systemError("cannot move to", cleanTarget, errno));
+        if (!moveIfFree(cleanNew, cleanTarget)) {
+            const int cause = errno;
+            if (pathExists(cleanTarget))
+                return fail(QStringLiteral("%1 appeared meanwhile").arg(cleanTarget));
+            return fail(systemError("cannot move to", cleanTarget, cause));
+        }
+        syncFolder(parent);
+        return true;
     }
 
     // The old one ends up at newFolder's name and goes last.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+    if (renameStep("exchange", [&] {
+            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+        })) {
+        syncFolder(parent);
         removeEntry(cleanNew);
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return fail(systemError("cannot exchange with", cleanTarget, errno));
 
-    // A file system without the exchange: for a moment the target's name is free.
-    const QString aside = cleanNew + QStringLiteral("-old");
+    // A file system without the exchange: for a moment the target's name is free. The note
+    // in the work folder lets the next sweep give the course its name back if a kill or power
+    // cut comes in that moment.
+    const QString aside = cleanNew + kAsideSuffix;
     if (pathExists(aside) && !removeEntry(aside))
         return fail(QStringLiteral("cannot clear %1").arg(aside));
-    if (::rename(to.constData(), nativePath(aside).constData()) != 0)
-        return fail(systemError("cannot move aside", cleanTarget, errno));
-    if (::rename(from.constData(), to.constData()) != 0) {
+    const QString work = workFolderHolding(cleanNew, cleanTarget);
+    const QString notePath = work.isEmpty() ? QString() : QDir(work).filePath(kSwapNoteName);
+    if (!work.isEmpty()) {
+        QJsonObject swap;
+        swap.insert(QLatin1String("target"), QFileInfo(cleanTarget).fileName());
+        swap.insert(QLatin1String("new"), QDir(work).relativeFilePath(cleanNew));
+        QString why;
+        if (!AtomicFile::writeBytes(notePath, QJsonDocument(swap).toJson(QJsonDocument::Compact), &why))
+            return fail(why);
+        syncFolder(work);
+    }
+    if (!renameStep("aside", [&] { return ::rename(to.constData(), nativePath(aside).constData()); })) {
         const int cause = errno;
-        ::rename(nativePath(aside).constData(), to.constData());
+        if (!notePath.isEmpty())
+            QFile::remove(notePath);
+        return fail(systemError("cannot move aside", cleanTarget, cause));
+    }
+    if (!renameStep("into place", [&] { return ::rename(from.constData(), to.constData()); })) {
+        const int cause = errno;
+        // Back under its name; where even that fails the note stays for removeWorkFolder.
+        if (::rename(nativePath(aside).constData(), to.constData()) == 0 && !notePath.isEmpty())
+            QFile::remove(notePath);
+        syncFolder(parent);
         return fail(systemError("cannot move to", cleanTarget, cause));
     }
+    syncFolder(parent);
     removeEntry(aside);
+    if (!notePath.isEmpty())
+        QFile::remove(notePath);
     return true;
+}
+
+void setRenameHook(std::function<int(const char *step)> hook)
+{
+    renameHook() = std::move(hook);
 }
 
 } // namespace FolderSwap

@@ -2,29 +2,47 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
 
 // Replacing a whole folder by another one made beside it: readers of the target see the old
 // folder or the new one, never a mix, and a process killed at any moment leaves one of them
-// whole at the target's name (plus at most the other in the work folder, for a later sweep).
+// whole at the target's name, or, cut between the two renames of a file system without the
+// exchange, both in the work folder, from where the next sweep puts one at the target's name.
 namespace FolderSwap {
 
-// A new empty folder inside parent named prefix + random letters, on the same file system as
-// the folders it is to replace, held through *lock (a lock file beside it, "<folder>.lock",
-// taken before the folder is made) while it is in use. "" when none can be made.
+// A new folder inside parent named prefix + random letters, on the same file system as the
+// folders it is to replace, held through *lock (a lock file beside it, "<folder>.lock", taken
+// before the folder is made) while it is in use. It holds a marker file naming it, so that
+// only folders made here are ever removed. "" when none can be made.
 QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<QLockFile> *lock);
 
 // Removes the work folders in parent under prefix that no running process holds (those of a
 // process that was killed, in this program or another; folders of another program's live
-// work stay). Returns how many went.
+// work stay), each as removeWorkFolder does. Returns how many went.
 int removeWorkFolders(const QString &parent, const QString &prefix);
+
+// Removes a folder of makeWorkFolder once nothing in it is needed. Where a swap through it
+// was cut off between its two renames (the target's name free, the old target aside in it),
+// the new folder takes the target's name first, or the old one goes back when the new one is
+// gone. False, and the folder stays, when it holds no marker naming it or holds a course that
+// could not be put back.
+bool removeWorkFolder(const QString &folder);
 
 // Puts newFolder in target's place and removes the old target. Where the file system can,
 // both names are exchanged in one step; elsewhere the old target steps aside under
-// newFolder's name + "-old" first. On failure target is as it was, newFolder stays, and
-// *error says why. A root folder, or a target that holds newFolder, is refused.
+// newFolder's name + "-old" first, and when newFolder lies in a work folder beside target a
+// note in it names both, for removeWorkFolder. On failure target is as it was, newFolder
+// stays, and *error says why. A root folder, a target that holds newFolder, or a work folder
+// itself as newFolder, is refused.
 bool replaceFolder(const QString &newFolder, const QString &target, QString *error = nullptr);
+
+// Called before each rename of replaceFolder with its step: "exchange", "aside" (the old
+// target steps aside) or "into place" (the new folder takes the name after it). A non-zero
+// answer fails that rename with that errno: tests stand in for a file system without the
+// exchange, or stop a run between the renames. None by default.
+void setRenameHook(std::function<int(const char *step)> hook);
 
 } // namespace FolderSwap

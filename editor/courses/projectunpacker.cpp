@@ -13,6 +13,9 @@
 #include <QThread>
 #include <QtDebug>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 ProjectUnpacker::ProjectUnpacker(QObject *parent) : QObject(parent)
 {
 }
@@ -26,8 +29,29 @@ ProjectUnpacker::~ProjectUnpacker()
 namespace {
 
 const QLatin1String kUnpackPrefix(".vemo-unpack-");
+// The package goes into a folder of its own inside the unpack folder: none of its entries can
+// take the names the unpack folder's own files have.
+const QLatin1String kPackageFolder("package");
 
-// Moves the files of from that to lacks into to (links are moved as they are).
+// A second name for the file at from (a copy where the file system has no hard links; a link
+// is made again as it is), so that the old folder stays whole until the new one takes its place.
+bool keepFile(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st;
+    if (::lstat(source.constData(), &st) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray points(4096, Qt::Uninitialized);
+        const ssize_t size = ::readlink(source.constData(), points.data(), size_t(points.size()));
+        return size > 0 && size < points.size()
+               && ::symlink(points.left(int(size)).constData(), target.constData()) == 0;
+    }
+    return ::link(source.constData(), target.constData()) == 0 || QFile::copy(from, to);
+}
+
+// Puts into to the files of from that to lacks.
 bool keepMissingFiles(const QString &from, const QString &to, QString *error)
 {
     QDirIterator it(from, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -38,7 +62,7 @@ bool keepMissingFiles(const QString &from, const QString &to, QString *error)
         const QString target = QDir(to).filePath(source.relativeFilePath(path));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QDir().rename(path, target)) {
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !keepFile(path, target)) {
             if (error)
                 *error = QStringLiteral("cannot keep %1").arg(path);
             return false;
@@ -118,7 +142,7 @@ void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder,
     m_dialog = new ZipProgressDialog();
     g_zipSucceeded = true;
     connect(m_dialog, &ZipProgressDialog::zipExtractDirFinishedSignal, this, &ProjectUnpacker::onExtracted);
-    m_dialog->startExtract(zipPath, m_unpackDir);
+    m_dialog->startExtract(zipPath, QDir(m_unpackDir).filePath(kPackageFolder));
 }
 
 void ProjectUnpacker::fail(const QString &why)
@@ -140,7 +164,7 @@ void ProjectUnpacker::onExtracted()
     bool ok = g_zipSucceeded;
     QString why;
     if (ok) {
-        const QString unpacked = QDir(m_unpackDir).filePath(m_topName);
+        const QString unpacked = QDir(m_unpackDir).filePath(kPackageFolder + QLatin1Char('/') + m_topName);
         const QFileInfo info(unpacked);
         if (!info.isDir() || info.isSymLink()) {
             ok = false;
@@ -149,7 +173,8 @@ void ProjectUnpacker::onExtracted()
             ok = false;
         }
     }
-    QDir(m_unpackDir).removeRecursively();
+    // Before the lock goes: a swap cut short in the middle gives the course its name back first.
+    FolderSwap::removeWorkFolder(m_unpackDir);
     m_unpackLock.reset();
     if (!ok) {
         g_zipSucceeded = false;

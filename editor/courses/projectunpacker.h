@@ -13,7 +13,8 @@ class ZipProgressDialog;
 // fresh folder beside the project folder, and only when everything came out is the
 // package's folder put in the project folder's place. Nothing outside the folder that
 // holds the project folder is touched. The unpack folders (".vemo-unpack-XXXXXX") of unpacks
-// that were killed are removed by the next unpack into the same folder.
+// that were killed are removed by the next unpack into the same folder, after a course one of
+// them held between two renames has its name back.
 class ProjectUnpacker : public QObject
 {
     Q_OBJECT

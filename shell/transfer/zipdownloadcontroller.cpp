@@ -20,6 +20,7 @@
 
 namespace {
 const QString kWorkFolderPrefix = QStringLiteral(".vemo-unpack-");
+const QString kPackageFolder = QStringLiteral("package");
 
 QString jsonText(const QJsonObject &obj, const char *key)
 {
@@ -77,7 +78,8 @@ void ZipDownloadController::jsMessageBox(const QString &text)
 void ZipDownloadController::readZipDownloadRecordFile()
 {
     ::readZipDownloadRecordFile(m_recordFilePath, m_zipDownloadRecordList);
-    // A work folder no extraction holds is a killed run's.
+    // A work folder no extraction holds is a killed run's; a course it held between the two
+    // renames of a swap gets its name back before the folder goes.
     FolderSwap::removeWorkFolders(m_downloadDir, kWorkFolderPrefix);
     if (!m_extractions.isEmpty())
         return;
@@ -437,8 +439,10 @@ void ZipDownloadController::finishDownloaded(ZipDownloadRecord record, const QSt
 void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath)
 {
     // Only our own packages, each into its own folder beside it: never into the download
-    // folder itself, where the records file lives. The package goes into a work folder first,
-    // which then takes the course folder's place whole (an older edition's files do not stay).
+    // folder itself, where the records file lives. The package goes into a folder inside a work
+    // folder first, which then takes the course folder's place whole (an older edition's files
+    // do not stay); on a file system that cannot exchange two folders in one step the old
+    // course waits in the work folder meanwhile.
     QString courseFolder;
     QString work;
     std::unique_ptr<QLockFile> workLock;
@@ -455,11 +459,11 @@ void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, con
         extractionFailed(record);
         return;
     }
-    auto *thread = new ZipExtractDirThread(zipFilePath, work);
+    auto *thread = new ZipExtractDirThread(zipFilePath, QDir(work).filePath(kPackageFolder));
     connect(thread, &QThread::started, this, &ZipDownloadController::onExtractZipStarted);
     connect(thread, &QThread::finished, this, &ZipDownloadController::onExtractZipFinished);
     connect(thread, &ZipExtractDirThread::extractProgress, this, &ZipDownloadController::onExtractZipProgress);
-    m_extractions.insert(thread, {record, courseFolder, std::shared_ptr<QLockFile>(std::move(workLock))});
+    m_extractions.insert(thread, {record, courseFolder, work, std::shared_ptr<QLockFile>(std::move(workLock))});
     thread->start(QThread::InheritPriority);
 }
 
@@ -493,9 +497,9 @@ void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
         if (!whole)
             qWarning().noquote() << "course folder not replaced:" << why;
     }
-    if (!whole) {
-        QDir(thread->m_destDirPath).removeRecursively();
-    } else {
+    // While its lock is held: a swap cut short in the middle gives the course its name back first.
+    FolderSwap::removeWorkFolder(extraction.workFolder);
+    if (whole) {
         ZipDownloadRecord record;
         if (findZipDownloadRecord(extraction.record.downloadUrl, extraction.record.userId,
                                   extraction.record.courseVersion, record)) {

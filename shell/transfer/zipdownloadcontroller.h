@@ -115,6 +115,7 @@ private:
     struct Extraction {
         ZipDownloadRecord record;
         QString courseFolder;
+        QString workFolder;                     // of FolderSwap, the package extracted inside it
         std::shared_ptr<QLockFile> workLock;   // held while the work folder is in use
     };
 

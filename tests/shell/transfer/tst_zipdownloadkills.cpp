@@ -2,7 +2,9 @@
 // with "--child") downloads and extracts a new edition over an older one and is killed after a
 // random number of its page reports. Whatever moment it died at, the course folder holds one
 // edition whole, a record that says finished has its course whole, and the next request
-// finishes the job.
+// finishes the job. The same on a file system that cannot exchange two folders in one step,
+// with the child killed between the two renames that stand in for the exchange.
+#include "folderswap.h"
 #include "testhttpserver.h"
 #include "zipdownloadcontroller.h"
 #include "zipdownloadrecord.h"
@@ -23,8 +25,11 @@
 #include <quazipnewinfo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,9 +95,25 @@ bool ranToItsEnd(const QStringList &reports)
     return std::any_of(reports.cbegin(), reports.cend(), isLastReport);
 }
 
-// The child: one request as the page makes it, each page report on a line of its own.
+// The child: one request as the page makes it, each page report on a line of its own. With a
+// fourth argument the file system cannot exchange two folders, and the child says so before
+// that rename of the swap and waits there to be killed.
 int runChild(const QStringList &args)
 {
+    if (args.size() > 3) {
+        const QString stopAt = args.at(3);
+        FolderSwap::setRenameHook([stopAt](const char *step) {
+            if (std::strcmp(step, "exchange") == 0)
+                return EINVAL;
+            if (stopAt == QLatin1String(step)) {
+                std::fprintf(stdout, "at %s\n", step);
+                std::fflush(stdout);
+                for (;;)
+                    pause();
+            }
+            return 0;
+        });
+    }
     ZipDownloadController controller(args.at(0), args.at(0) + QStringLiteral("/record.downloadrecord"));
     controller.freeDiskBytes = [] { return qint64(1) << 40; };
     QObject::connect(&controller, &ZipDownloadController::pageScript, [](const QString &script) {
@@ -115,11 +136,14 @@ class TestZipDownloadKills : public QObject
 private slots:
     void initTestCase();
     void killedAnywhereLeavesOneEditionWhole();
+    void swapCutBetweenItsRenames_data();
+    void swapCutBetweenItsRenames();
 
 private:
-    // Runs the child for an edition; kills it after killAfter report lines (0: never).
-    // Returns the lines it printed.
-    QStringList runChild(const QString &edition, int killAfter);
+    // Runs the child for an edition; kills it after killAfter report lines (0: never), or
+    // once it stops before the rename stopAt, on a file system without the exchange ("-":
+    // without stopping). Returns the lines it printed.
+    QStringList runChild(const QString &edition, int killAfter, const QString &stopAt = QString());
     QList<ZipDownloadRecord> records() const;
     void installFirstEdition();
 
@@ -150,7 +174,7 @@ void TestZipDownloadKills::initTestCase()
     QVERIFY(!m_firstZip.isEmpty() && !m_secondZip.isEmpty());
 }
 
-QStringList TestZipDownloadKills::runChild(const QString &edition, int killAfter)
+QStringList TestZipDownloadKills::runChild(const QString &edition, int killAfter, const QString &stopAt)
 {
     QProcess child;
     QStringList lines;
@@ -161,14 +185,17 @@ QStringList TestZipDownloadKills::runChild(const QString &edition, int killAfter
         while ((end = pending.indexOf('\n')) >= 0) {
             lines << QString::fromUtf8(pending.left(end));
             pending.remove(0, end + 1);
-            if (killAfter > 0 && lines.size() == killAfter)
+            if ((killAfter > 0 && lines.size() == killAfter) || lines.last() == QStringLiteral("at ") + stopAt)
                 child.kill();
         }
     };
     connect(&child, &QProcess::readyReadStandardOutput, &child, takeLines);
     QSignalSpy ended(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), m_downloadDir, m_url, edition});
+    QStringList args{QStringLiteral("--child"), m_downloadDir, m_url, edition};
+    if (!stopAt.isEmpty())
+        args << stopAt;
+    child.start(QCoreApplication::applicationFilePath(), args);
     // The server answers from this thread: wait with the event loop running.
     if (!ended.wait(120000))
         child.kill();
@@ -246,6 +273,55 @@ void TestZipDownloadKills::killedAnywhereLeavesOneEditionWhole()
                  where + ": " + left.join(QLatin1Char(' ')).toUtf8());
     }
     QVERIFY(killedMidway > 0);
+}
+
+void TestZipDownloadKills::swapCutBetweenItsRenames_data()
+{
+    QTest::addColumn<QString>("stopAt");   // the rename before which the child is killed
+    QTest::addColumn<bool>("newEdition");  // in place after the next start
+    QTest::newRow("killed before the old course steps aside") << "aside" << false;
+    QTest::newRow("killed between the renames") << "into place" << true;
+}
+
+// Cut in the swap, the next start finds one edition whole at the course's name (before it has
+// downloaded anything), and the next request brings the new edition in its place.
+void TestZipDownloadKills::swapCutBetweenItsRenames()
+{
+    QFETCH(QString, stopAt);
+    QFETCH(bool, newEdition);
+    m_downloadDir = m_dir.filePath(QStringLiteral("cut/zipdownload"));
+    QVERIFY(QDir(m_dir.filePath(QStringLiteral("cut"))).removeRecursively());
+    const QString course = m_downloadDir + QStringLiteral("/c1");
+    m_server.setPace(0, 0);
+    installFirstEdition();
+    if (QTest::currentTestFailed())
+        return;
+
+    m_server.setFile("/course/c1.zip", m_secondZip);
+    const QStringList lines = runChild(QStringLiteral("2"), 0, stopAt);
+    QCOMPARE(lines.last(), QStringLiteral("at ") + stopAt);
+
+    {
+        // The next start.
+        ZipDownloadController c(m_downloadDir, m_downloadDir + QStringLiteral("/record.downloadrecord"));
+        c.readZipDownloadRecordFile();
+    }
+    QCOMPARE(treeOf(course), newEdition ? m_second : m_first);
+    // The package stays for the next request: its record is not finished.
+    QCOMPARE(QDir(m_downloadDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("c1"), QStringLiteral("c1.zip"), QStringLiteral("record.downloadrecord")}));
+
+    const QStringList again = runChild(QStringLiteral("2"), 0, QStringLiteral("-"));
+    QVERIFY(ranToItsEnd(again));
+    QVERIFY(!again.contains(QLatin1String("jsMessageBox('An error ocurred when download file!')")));
+    QVERIFY(!again.contains(QLatin1String("jsSetExtractZipFinished('An error ocurred when extract file!')")));
+    QCOMPARE(treeOf(course), m_second);
+    bool finished = false;
+    for (const ZipDownloadRecord &r : records())
+        finished = finished || (r.courseVersion == QLatin1String("2") && r.status == ZipDownloadRecord::Finished);
+    QVERIFY(finished);
+    QCOMPARE(QDir(m_downloadDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("c1"), QStringLiteral("record.downloadrecord")}));
 }
 
 int main(int argc, char *argv[])
