@@ -77,6 +77,8 @@ CDzsWebPageDialog::~CDzsWebPageDialog()
     delete m_uploadProcessDialog;
     qDeleteAll(m_publishFtpToolList);
     delete m_downloadTool;
+    if (m_bDownloadRunning)
+        CMethodJieXi::removeFile(m_strDownloadZipPath);   // a package cut off on its way
     delete ui;
 }
 
@@ -707,6 +709,8 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
         m_unpacker->deleteLater();
         m_unpacker = nullptr;
     }
+    // The package has come out whole into the course folder, or cannot.
+    CMethodJieXi::removeFile(m_strDownloadZipPath);
     m_bDownloadRunning = false;
     if (g_zipSucceeded) {
         // The course the package was fetched for is the one opened and recorded, even when
@@ -758,6 +762,7 @@ void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 {
     m_bDownloadRunning = false;
     iMuBanIndex = -1;
+    CMethodJieXi::removeFile(m_strDownloadZipPath);
     qDebug().noquote() << "download:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)

@@ -27,7 +27,8 @@ class QThread;
 // A path holding CR, LF, NUL or a character past Latin-1 is refused and never sent.
 // A put goes to a name of its own in the target's folder and is renamed onto the target
 // once the server holds all of it, so the target is the old file or the new one, never
-// part of one; a put that fails removes what it left where the session still allows.
+// part of one; a put that fails removes what it left where the session still allows, and
+// a put that succeeds removes what earlier puts of that target left (see FtpPlacing).
 class FtpClient : public QObject
 {
     Q_OBJECT

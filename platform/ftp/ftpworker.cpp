@@ -2,11 +2,11 @@
 
 #include "curllibrary.h"
 #include "ftpclient.h"
+#include "ftpplacing.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QRandomGenerator>
 #include <QTcpSocket>
 
 #include <fcntl.h>
@@ -26,37 +26,27 @@ bool hasLineBreakOrNul(const QByteArray &path)
     return path.contains('\r') || path.contains('\n') || path.contains('\0');
 }
 
-QString replyText(const QByteArray &reply)
+} // namespace
+
+FtpWorker::FtpWorker() : m_placing(new FtpPlacing(*this))
+{
+}
+
+QString FtpWorker::replyText(const QByteArray &reply)
 {
     return QString::fromLatin1(reply).trimmed();
 }
 
-// 1xx, 2xx and 3xx replies go on; 4xx and 5xx refuse.
-bool isPositive(const QByteArray &reply)
+bool FtpWorker::isPositive(const QByteArray &reply)
 {
     return !reply.isEmpty() && reply.at(0) >= '1' && reply.at(0) <= '3';
 }
 
-QByteArray firstLine(const QByteArray &reply)
+QByteArray FtpWorker::firstLine(const QByteArray &reply)
 {
     const int end = reply.indexOf('\n');
     return end < 0 ? reply : reply.left(end);
 }
-
-// An upload goes to a name of its own beside the target ("dir/name.<random>.part") and is
-// renamed into place once the server holds it whole: a cut or killed upload never leaves a
-// half file under the name others fetch, and two uploads of one file do not write into the
-// same one. No leading dot: servers that hide such names from listings (vsftpd) could not
-// tell its size when they refuse SIZE.
-QByteArray stagedName(const QByteArray &path)
-{
-    const QByteArray tag = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    return path + '.' + tag + ".part";
-}
-
-} // namespace
-
-FtpWorker::FtpWorker() = default;
 
 FtpWorker::~FtpWorker()
 {
@@ -120,6 +110,7 @@ void FtpWorker::dropConnection()
     m_loggedIn = false;
     m_cwd.clear();
     m_sizeRefused = false;
+    m_placing->reset();
     setState(FtpClient::Unconnected);
 }
 
@@ -357,6 +348,7 @@ FtpWorker::Outcome FtpWorker::login(const FtpRequest &r)
     m_password = r.password;
     m_loggedIn = false;
     m_sizeRefused = false;
+    m_placing->reset();
     closeSession();   // a new account needs a new session
     prepare(QByteArray());
     CurlLibrary::easySetopt(m_curl, CURLOPT_NOBODY, 1L);
@@ -470,6 +462,8 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
 {
     if (!m_loggedIn)
         return {FtpClient::NotConnected, QStringLiteral("Not connected")};
+    QElapsedTimer clock;
+    clock.start();
     qint64 size = r.size;
     if (!r.localFile.isEmpty()) {
         m_localFd = ::open(r.localFile.constData(), O_RDONLY | O_CLOEXEC);
@@ -484,7 +478,7 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
         size = st.st_size;
     }
     const QByteArray target = resolve(r.path);
-    const QByteArray path = stagedName(target);
+    const QByteArray path = FtpPlacing::stagedName(target);
     prepare(path);
     m_buffer = r.buffer;
     m_uploading = true;
@@ -529,38 +523,17 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
                     QStringLiteral("Uploading file failed:\nthe server holds %1 of %2 bytes").arg(held).arg(sent)};
         }
     }
-    const Outcome placed = place(path, target);
+    const Outcome placed = m_placing->place(path, target, r.binary ? sent : -1);
     if (placed.error != 0) {
         removeStaged(path);
         return placed;
     }
+    m_placing->sweep(target, clock.elapsed());
     if (size >= 0 && m_lastUploaded != size)
         emit uploadProgress(size, size);
     else if (size < 0 && sent > 0 && m_lastUploaded != sent)
         emit uploadProgress(sent, 0);
     return {};
-}
-
-FtpWorker::Outcome FtpWorker::place(const QByteArray &staged, const QByteArray &target)
-{
-    const QString what = QStringLiteral("Uploading file failed: it could not be put in place");
-    if (aborted())
-        return {FtpClient::UnknownError, QStringLiteral("Aborted")};
-    QList<QByteArray> replies;
-    Outcome out = send({"RNFR " + staged, "RNTO " + target}, what, &replies);
-    if (out.error != 0)
-        return out;
-    if (isPositive(replies.value(0)) && isPositive(replies.value(1)))
-        return {};
-    // Windows servers (IIS) refuse to rename onto a file that exists: the old file goes
-    // first, and for that moment the name is missing rather than half. Only then: another
-    // refusal keeps the old file.
-    const QByteArray refusal = replies.value(1);
-    if (!isPositive(replies.value(0)) || aborted() || !refusal.toLower().contains("exist"))
-        return {FtpClient::UnknownError,
-                QStringLiteral("%1:\n%2").arg(what, refusal.isEmpty() ? QStringLiteral("No reply") : replyText(refusal))};
-    send({"DELE " + target}, what, &replies);
-    return quote({"RNFR " + staged, "RNTO " + target}, what);
 }
 
 void FtpWorker::removeStaged(const QByteArray &staged)
@@ -588,24 +561,32 @@ qint64 FtpWorker::remoteSize(const QByteArray &path, const QByteArray &sizeReply
 qint64 FtpWorker::listedSize(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
-    const QByteArray name = path.mid(slash + 1);
-    if (name.isEmpty())
+    const QString name = QString::fromLatin1(path.mid(slash + 1));
+    QList<FtpUrlInfo> entries;
+    if (name.isEmpty() || !listFolder(slash >= 0 ? path.left(slash + 1) : QByteArray(), &entries))
         return -1;
-    prepare(slash >= 0 ? path.left(slash + 1) : QByteArray());
-    m_listData.clear();
-    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
-    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEDATA, this);
-    if (perform() != CURLE_OK)
-        return -1;
-    const QList<QByteArray> lines = m_listData.split('\n');
-    m_listData.clear();
-    const QString wanted = QString::fromLatin1(name);
-    for (const QByteArray &line : lines) {
-        const FtpUrlInfo info = FtpUrlInfo::fromListLine(line);
-        if (info.isValid() && info.isFile() && info.name() == wanted)
+    for (const FtpUrlInfo &info : qAsConst(entries)) {
+        if (info.isValid() && info.isFile() && info.name() == name)
             return info.size();
     }
     return -1;
+}
+
+bool FtpWorker::listFolder(const QByteArray &folder, QList<FtpUrlInfo> *entries)
+{
+    entries->clear();
+    prepare(folder);
+    m_listData.clear();
+    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::onListData);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_WRITEDATA, this);
+    const bool listed = perform() == CURLE_OK;
+    const QList<QByteArray> lines = m_listData.split('\n');
+    m_listData.clear();
+    if (!listed)
+        return false;
+    for (const QByteArray &line : lines)
+        entries->append(FtpUrlInfo::fromListLine(line));
+    return true;
 }
 
 FtpWorker::Outcome FtpWorker::send(const QList<QByteArray> &commands, const QString &what,

@@ -9,6 +9,9 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <memory>
+
+class FtpPlacing;
 
 // Runs the commands of one FtpClient with libcurl on its own thread. One curl handle
 // and its multi handle (which holds the connection) are kept for the whole session
@@ -45,7 +48,14 @@ signals:
     void finished(int id, int error, const QString &errorText);
 
 private:
+    friend class FtpPlacing;
+
     struct Outcome { int error = 0; QString text; };
+
+    // 1xx, 2xx and 3xx replies go on; 4xx and 5xx refuse.
+    static bool isPositive(const QByteArray &reply);
+    static QString replyText(const QByteArray &reply);
+    static QByteArray firstLine(const QByteArray &reply);
 
     // One command line sent on the control connection and the server's reply to it.
     struct Exchange { QByteArray command; QByteArray reply; };
@@ -57,8 +67,6 @@ private:
     Outcome cd(const FtpRequest &r);
     Outcome get(const FtpRequest &r);
     Outcome put(const FtpRequest &r);
-    // Renames an upload's staged file onto its target; replaces a target that is there.
-    Outcome place(const QByteArray &staged, const QByteArray &target);
     // Removes what a failed upload left under its staged name, when the session allows.
     void removeStaged(const QByteArray &staged);
     Outcome makeDir(const QByteArray &path);
@@ -66,6 +74,8 @@ private:
     // file's line in its folder's listing; -1 when neither tells.
     qint64 remoteSize(const QByteArray &path, const QByteArray &sizeReply);
     qint64 listedSize(const QByteArray &path);
+    // The entries of a folder ("" or ending in "/"); false when it cannot be listed.
+    bool listFolder(const QByteArray &folder, QList<FtpUrlInfo> *entries);
     // Sends the commands in the session; a refused command is a failure of its own
     // and keeps the session. The first refusal is the outcome.
     Outcome quote(const QList<QByteArray> &commands, const QString &what);
@@ -126,4 +136,5 @@ private:
     qint64 m_uploadTotal = 0;
     qint64 m_lastUploaded = -1;
     QElapsedTimer m_progressClock;    // since the last upload progress report
+    std::unique_ptr<FtpPlacing> m_placing;
 };

@@ -530,6 +530,9 @@ void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
 
     QCOMPARE(Kit::snapshot(m_root.filePath("open/") + name), files);
+    // The course folder is whole: its package is not kept beside it.
+    QCOMPARE(QDir(m_root.filePath("open")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
     QCOMPARE(strCurProjectPath, m_root.filePath("open/") + name);
     auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
     QVERIFY(placeholder && placeholder->shownText().contains(name));
@@ -569,9 +572,8 @@ void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
     QVERIFY(!g_zipSucceeded);
     QVERIFY(!QFileInfo::exists(m_root.filePath("evil.txt")));
     QVERIFY(!QFileInfo::exists(m_root.filePath("evil2.txt")));
-    // Only the downloaded package is there: no project folder, no unpack folder.
-    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"78303.zip"});
+    // Nothing is left there: no project folder, no unpack folder, no package.
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!m_home->isEditorShown());
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->uploadProcessDialog()->isVisible(), 60000);
 }
@@ -604,8 +606,9 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
         QVERIFY2(!Kit::readFile(folder + file).isEmpty(), file);
     QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
+    // The template's package is gone once it has become the course.
     QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"5005.zip", name}));
+             QStringList{name});
 }
 
 void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
@@ -626,6 +629,7 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
     QCOMPARE(toast(), QStringLiteral("下载失败，请重试"));
     QCOMPARE(iMuBanIndex, -1);
+    QVERIFY(!QFileInfo::exists(m_root.filePath("tplfail/78399.zip")));
 
     // A template left chosen (a course dialog cancelled after a card was picked): a course
     // opened from the server still arrives as itself, not as the template.
@@ -646,7 +650,7 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     QCOMPARE(strCurProjectPath, m_root.filePath("open2/") + name);
     QCOMPARE(Kit::snapshot(strCurProjectPath), (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
     QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"78309.zip", name}));
+             QStringList{name});
 }
 
 void TestCourseTransferStandin::downloadEndsWithTheCourseItFetched()

@@ -14,6 +14,9 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
 
 #include <iostream>
 #include <string>
@@ -921,6 +924,25 @@ void TstQFtpTool::killedUploadLeavesTheOldPackage()
                                                             .arg(round).arg(now.size())));
     }
     QVERIFY(killed > 0);
+
+    // The killed uploads left their staged copies, as if earlier in the day: the next
+    // publication removes them and leaves its package alone in the folder.
+    const QDir served(QFileInfo(remote).path());
+    const QStringList left = served.entryList({QStringLiteral("5001.zip.*.part")}, QDir::Files);
+    QVERIFY(!left.isEmpty());
+    const time_t earlier = time(nullptr) - 3 * 3600;
+    const struct utimbuf times{earlier, earlier};
+    for (const QString &name : left)
+        QCOMPARE(::utime(QFile::encodeName(served.filePath(name)).constData(), &times), 0);
+    QFtpTool *next = tool(server);
+    Watch w(next);
+    QCOMPARE(next->UploadDirectory(folder, QStringLiteral("/work/user_course/")), 0);
+    QVERIFY(w.wait(120000));
+    QCOMPARE(w.batches, QList<bool>{false});
+    QCOMPARE(served.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("5001.zip")});
+    QFile held(remote);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QVERIFY(held.readAll() == fresh);
 }
 
 int main(int argc, char *argv[])

@@ -16,7 +16,9 @@ public:
     // mkdReply: "stock", "dir", "win" or "vsftpd" (the answer to MKD of an existing folder);
     // hostile: listings also carry "..", "a/b", names that are not GBK and the like;
     // sizeReply: "ok", or how SIZE is refused ("vsftpd", "denied", "unknown", "not-implemented");
-    // renameReply: "stock", or "win" (RNTO onto a file that exists is refused).
+    // renameReply: "stock"; "win" (RNTO onto a file that exists is refused), "refuse" (every
+    // RNTO is refused so), "stuck" ("win", and an upload's staged file is never renamed) or
+    // "fake" (RNTO answers 250 and renames nothing).
     bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false,
                const QString &sizeReply = QStringLiteral("ok"), const QString &renameReply = QStringLiteral("stock"));
     void stop();

@@ -12,6 +12,10 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <utime.h>
+
+#include <ctime>
+
 namespace {
 
 // Wire form: the GBK bytes of a name, one Latin-1 character each.
@@ -96,6 +100,10 @@ private slots:
     void transferCutShortIsAnError();
     void uploadLandsWholeOrNotAtAll_data();
     void uploadLandsWholeOrNotAtAll();
+    void folderInTheTargetsPlaceStays_data();
+    void folderInTheTargetsPlaceStays();
+    void leftoversOfEarlierUploadsAreRemoved_data();
+    void leftoversOfEarlierUploadsAreRemoved();
     void commandAfterABrokenTransferIsReportedRight();
     void adjustReplyLine_data();
     void adjustReplyLine();
@@ -628,15 +636,29 @@ void TstFtpClient::uploadLandsWholeOrNotAtAll_data()
 {
     QTest::addColumn<QString>("name");         // cut* kept half with "226", reset* dropped midway
     QTest::addColumn<bool>("old");             // a file is there already
-    QTest::addColumn<QString>("renameReply");  // win: RNTO onto a file that exists is refused
+    QTest::addColumn<QString>("renameReply");  // see TestFtpServer::start
+    QTest::addColumn<QString>("sizeReply");
     QTest::addColumn<bool>("failed");
-    QTest::newRow("kept half, over an old file") << "cut.zip" << true << "stock" << true;
-    QTest::newRow("kept half, first upload") << "cut.zip" << false << "stock" << true;
-    QTest::newRow("connection dropped, over an old file") << "reset.zip" << true << "stock" << true;
-    QTest::newRow("connection dropped, first upload") << "reset.zip" << false << "stock" << true;
-    QTest::newRow("whole, over an old file") << "whole.zip" << true << "stock" << false;
-    QTest::newRow("whole, over an old file, Windows server") << "whole.zip" << true << "win" << false;
-    QTest::newRow("whole, first upload, Windows server") << "whole.zip" << false << "win" << false;
+    QTest::newRow("kept half, over an old file") << "cut.zip" << true << "stock" << "ok" << true;
+    QTest::newRow("kept half, first upload") << "cut.zip" << false << "stock" << "ok" << true;
+    QTest::newRow("connection dropped, over an old file") << "reset.zip" << true << "stock" << "ok" << true;
+    QTest::newRow("connection dropped, first upload") << "reset.zip" << false << "stock" << "ok" << true;
+    QTest::newRow("whole, over an old file") << "whole.zip" << true << "stock" << "ok" << false;
+    QTest::newRow("whole, over an old file, Windows server") << "whole.zip" << true << "win" << "ok" << false;
+    QTest::newRow("whole, first upload, Windows server") << "whole.zip" << false << "win" << "ok" << false;
+    QTest::newRow("whole, over an old file, Windows server without SIZE")
+            << "whole.zip" << true << "win" << "vsftpd" << false;
+    QTest::newRow("whole, over an old file, every rename refused") << "whole.zip" << true << "refuse" << "ok" << true;
+    QTest::newRow("whole, first upload, every rename refused") << "whole.zip" << false << "refuse" << "ok" << true;
+    QTest::newRow("whole, over an old file, the new file never takes the name")
+            << "whole.zip" << true << "stuck" << "ok" << true;
+    QTest::newRow("whole, over an old file, rename answered and not done")
+            << "whole.zip" << true << "fake" << "ok" << true;
+    QTest::newRow("whole, over an old file, rename answered and not done, SIZE refused")
+            << "whole.zip" << true << "fake" << "vsftpd" << true;
+    QTest::newRow("whole, first upload, rename answered and not done") << "whole.zip" << false << "fake" << "ok" << true;
+    QTest::newRow("whole, first upload, rename answered and not done, SIZE refused")
+            << "whole.zip" << false << "fake" << "vsftpd" << true;
 }
 
 void TstFtpClient::uploadLandsWholeOrNotAtAll()
@@ -644,9 +666,10 @@ void TstFtpClient::uploadLandsWholeOrNotAtAll()
     QFETCH(QString, name);
     QFETCH(bool, old);
     QFETCH(QString, renameReply);
+    QFETCH(QString, sizeReply);
     QFETCH(bool, failed);
     TestFtpServer server;
-    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), renameReply));
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply, renameReply));
     const QString folder = server.root() + QStringLiteral("/5001");
     QVERIFY(QDir().mkpath(folder));
     const QByteArray before("the published package");
@@ -681,6 +704,98 @@ void TstFtpClient::uploadLandsWholeOrNotAtAll()
     }
     // Nothing of the upload stays beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), old || !failed ? QStringList{name} : QStringList());
+}
+
+// A folder that has the target's name is never set aside or replaced by the upload.
+void TstFtpClient::folderInTheTargetsPlaceStays_data()
+{
+    QTest::addColumn<QString>("renameReply");
+    QTest::addColumn<QString>("sizeReply");
+    QTest::newRow("renames onto names that exist") << "stock" << "ok";
+    QTest::newRow("Windows server") << "win" << "ok";
+    QTest::newRow("Windows server without SIZE") << "win" << "vsftpd";
+    QTest::newRow("every rename refused") << "refuse" << "ok";
+}
+
+void TstFtpClient::folderInTheTargetsPlaceStays()
+{
+    QFETCH(QString, renameReply);
+    QFETCH(QString, sizeReply);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply, renameReply));
+    const QString folder = server.root() + QStringLiteral("/5001");
+    QFile inside(folder + QStringLiteral("/whole.zip/inside.txt"));
+    QVERIFY(QDir().mkpath(QFileInfo(inside).path()));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.write("inside");
+    inside.close();
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.put(QByteArray(3000, 'n'), QStringLiteral("/5001/whole.zip"));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 error"));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/whole.zip")).isDir());
+    QVERIFY(inside.exists());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("whole.zip")});
+}
+
+// Uploads cut by a kill or a lost server leave their staged files (and a copy set aside)
+// on the server: the next upload of the same file removes those older than itself, and
+// nothing else.
+void TstFtpClient::leftoversOfEarlierUploadsAreRemoved_data()
+{
+    QTest::addColumn<QString>("name");     // in the folder of the uploads
+    QTest::addColumn<bool>("folder");      // a folder of that name, not a file
+    QTest::addColumn<int>("ageSecs");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("staged copy of the file, an hour old") << "5001.zip.3fa9c1.part" << false << 3600 << false;
+    QTest::newRow("staged copy of the file, a year old") << "5001.zip.ab.part" << false << 400 * 86400 << false;
+    QTest::newRow("old copy set aside, an hour old") << "5001.zip.77.old" << false << 3600 << false;
+    QTest::newRow("staged copy of the second file of the session") << "other.zip.1d.part" << false << 3600 << false;
+    QTest::newRow("staged copy of an upload under way") << "5001.zip.9e.part" << false << 0 << true;
+    QTest::newRow("staged copy of a file not uploaded") << "5002.zip.ab.part" << false << 3600 << true;
+    QTest::newRow("no hex tag") << "5001.zip.notes.part" << false << 3600 << true;
+    QTest::newRow("no tag") << "5001.zip.part" << false << 3600 << true;
+    QTest::newRow("a folder so named") << "5001.zip.ab.part" << true << 3600 << true;
+}
+
+void TstFtpClient::leftoversOfEarlierUploadsAreRemoved()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(int, ageSecs);
+    QFETCH(bool, kept);
+    TestFtpServer server;
+    QVERIFY(server.start());
+    const QString dir = server.root() + QStringLiteral("/work/user_course/5001");
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + "/" + name;
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'l'));
+    }
+    const time_t then = time(nullptr) - ageSecs;
+    const struct utimbuf times{then, then};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.put(QByteArray(5000, 'n'), QStringLiteral("/work/user_course/5001/5001.zip"));
+    c.put(QByteArray(3000, 'o'), QStringLiteral("/work/user_course/5001/other.zip"));
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(QFileInfo::exists(path), kept);
+    QCOMPARE(QFileInfo(dir + "/5001.zip").size(), qint64(5000));
+    QCOMPARE(QFileInfo(dir + "/other.zip").size(), qint64(3000));
 }
 
 // A broken transfer closes the session; on the fresh one libcurl sends a CWD of its own

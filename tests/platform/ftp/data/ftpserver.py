@@ -8,8 +8,10 @@ replies or with vsftpd's plain failure, can refuse SIZE, logs every connection
 downloads that break off. Files named "short*" are sent only half, and uploads named
 "cut*" are kept only half, each still with "226"; during an upload named "reset*" the
 server drops the connection once 64 KiB of it came. An upload's name is taken without the
-tail a client may give it while it travels ("cut.zip.1f.part" is "cut.zip"). With
---rename-reply win, RNTO onto a file that exists is refused as Windows servers do. With
+tail a client may give it while it travels ("cut.zip.1f.part" is "cut.zip"). --rename-reply
+picks how renames go: "win" refuses RNTO onto a file that exists as Windows servers do,
+"refuse" answers every RNTO with that refusal, "stuck" is "win" and never renames an
+upload's staged file, "fake" answers every RNTO with 250 and renames nothing. With
 --slow-ms, each connection has a thread of its own, files named "slow*" come in pieces of
 16 KB that many ms apart, and files named "stall*" give their first 64 KB and then nothing
 for a minute before they fail. Prints "PORT <n>" once it listens.
@@ -212,7 +214,6 @@ class TestFS(AbstractedFS):
 
 class GbkHandler(FTPHandler):
     mkd_reply = None
-    rename_reply = None
     size_reply = None
     command_log = None
 
@@ -244,12 +245,57 @@ class GbkHandler(FTPHandler):
             return None
         return super().ftp_MKD(path)
 
+
+
+RENAME_REFUSAL = "550 Cannot create a file when that file already exists. "
+
+
+class WinRenameHandler(GbkHandler):
+    """Refuses to rename onto a file that exists."""
+
     def ftp_RNTO(self, path):
-        if self.rename_reply and os.path.exists(path):
+        if os.path.exists(path):
             self._rnfr = None
-            self.respond(self.rename_reply)
+            self.respond(RENAME_REFUSAL)
             return None
         return super().ftp_RNTO(path)
+
+
+class RefuseRenameHandler(GbkHandler):
+    """Answers every rename with "file exists"."""
+
+    def ftp_RNTO(self, path):
+        self._rnfr = None
+        self.respond(RENAME_REFUSAL)
+
+
+class StuckUploadHandler(WinRenameHandler):
+    """As a Windows server, and an upload's staged file never takes another name (refused
+    with "file exists" also where the name is free)."""
+
+    def ftp_RNTO(self, path):
+        if self._rnfr and upload_name(self._rnfr) != os.path.basename(self._rnfr):
+            self._rnfr = None
+            self.respond(RENAME_REFUSAL)
+            return None
+        return super().ftp_RNTO(path)
+
+
+class FakeRenameHandler(GbkHandler):
+    """Answers every rename with 250 and renames nothing."""
+
+    def ftp_RNTO(self, path):
+        self._rnfr = None
+        self.respond("250 Renaming ok.")
+
+
+RENAME_HANDLERS = {
+    "stock": GbkHandler,
+    "win": WinRenameHandler,
+    "refuse": RefuseRenameHandler,
+    "stuck": StuckUploadHandler,
+    "fake": FakeRenameHandler,
+}
 
 
 def main():
@@ -259,7 +305,7 @@ def main():
     p.add_argument("--password", required=True)
     p.add_argument("--mkd-reply", choices=sorted(MKD_REPLIES), default="stock")
     p.add_argument("--size-reply", choices=sorted(SIZE_REPLIES), default="ok")
-    p.add_argument("--rename-reply", choices=["stock", "win"], default="stock")
+    p.add_argument("--rename-reply", choices=sorted(RENAME_HANDLERS), default="stock")
     p.add_argument("--log")
     p.add_argument("--hostile", action="store_true")
     p.add_argument("--slow-ms", type=int, default=0)
@@ -271,15 +317,13 @@ def main():
     GbkHandler.abstracted_fs = TestFS
     GbkHandler.mkd_reply = MKD_REPLIES[a.mkd_reply]
     GbkHandler.size_reply = SIZE_REPLIES[a.size_reply]
-    if a.rename_reply == "win":
-        GbkHandler.rename_reply = "550 Cannot create a file when that file already exists. "
     GbkHandler.command_log = a.log
     GbkHandler.auth_failed_timeout = 0.2
     TestFS.hostile = a.hostile
     TestFS.slow_pause = a.slow_ms / 1000.0
 
     server_class = ThreadedFTPServer if a.slow_ms else FTPServer
-    server = server_class(("127.0.0.1", 0), GbkHandler)
+    server = server_class(("127.0.0.1", 0), RENAME_HANDLERS[a.rename_reply])
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
 
