@@ -150,6 +150,8 @@ private slots:
     void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
+    void summaryTakesThePastedText_data();
+    void summaryTakesThePastedText();
     void summaryTakesPastedMarkupAsText();
     void failedCourseRowsAreReported_data();
     void failedCourseRowsAreReported();
@@ -866,6 +868,37 @@ void TestCourses::summaryTakesPastedMarkupAsText()
 
 // A course row the platform did not write is reported: the new course's row (6023, sent when
 // the new course opens) and an edit's update (6024).
+// A copy from a web page may put only HTML on the clipboard: its text is pasted, as text.
+void TestCourses::summaryTakesThePastedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("html only") << QString() << QStringLiteral("<p>春天<b>来了</b></p>") << QStringLiteral("春天来了");
+    QTest::newRow("text only") << QStringLiteral("小蝌蚪") << QString() << QStringLiteral("小蝌蚪");
+    QTest::newRow("text beside html") << QStringLiteral("plain") << QStringLiteral("<i>marked</i>")
+                                      << QStringLiteral("plain");
+    QTest::newRow("markup stays text") << QString() << QStringLiteral("&lt;b&gt;x<img src=\"/etc/passwd\">")
+                                       << QStringLiteral("<b>x");
+}
+
+void TestCourses::summaryTakesThePastedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    QPlainTextEdit *edit = dialog.form()->textEdit_gaishu;
+    auto *mime = new QMimeData;
+    if (!text.isEmpty())
+        mime->setText(text);
+    if (!html.isEmpty())
+        mime->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    edit->paste();
+    QTEST(edit->toPlainText(), "pasted");
+}
+
 void TestCourses::failedCourseRowsAreReported_data()
 {
     QTest::addColumn<QString>("reply");
