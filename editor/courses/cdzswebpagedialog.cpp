@@ -230,6 +230,9 @@ void CDzsWebPageDialog::showDzsMainSlot()
             if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param))) {
                 CMethodJieXi::writeSystemLog(QStringLiteral("course row not inserted: %1").arg(course.project_id));
                 DialogRunner::showNotice(tr("新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。"));
+            } else {
+                // Opened again (the editor's download of a course that is here), it is no new row.
+                g_isNewCourse = 0;
             }
         }
         iMuBanType = course.ziyuan_leixing;
@@ -580,13 +583,11 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     createDianZiShuMainDialog();
     qDebug() << "strLocalPath1:" << local;
     if (!local.isEmpty() && QFileInfo(local).isDir()) {
+        // The course is on this computer already: it opens as one from the list does, its
+        // files repaired, under the opening's deadline, and the editor is shown.
+        strCurProjectPath = local;
         bOpenOrAdd = true;
-        if (m_dianZiShuMainDialog) {
-            RequestDeadline deadline(RequestDeadline::openingMs());
-            m_dianZiShuMainDialog->initCurrentCourse();
-            if (deadline.missed())
-                tellPlatformSilent();
-        }
+        showDzsMainSlot();
         return;
     }
     if (m_bDownloadRunning) {
@@ -730,9 +731,8 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
                 iMuBanIndex = -1;
             }
             bOpenOrAdd = true;
-            if (m_dianZiShuMainDialog)
-                m_dianZiShuMainDialog->initCurrentCourse();
-
+            // The opening below loads the course; its record and look-ups share one deadline.
+            RequestDeadline deadline(RequestDeadline::openingMs());
             struSqlParam param;
             param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
             param.iParam2 = projectCourse.project_id;
