@@ -230,9 +230,6 @@ void CDzsWebPageDialog::showDzsMainSlot()
             if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param))) {
                 CMethodJieXi::writeSystemLog(QStringLiteral("course row not inserted: %1").arg(course.project_id));
                 DialogRunner::showNotice(tr("新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。"));
-            } else {
-                // Opened again (the editor's download of a course that is here), it is no new row.
-                g_isNewCourse = 0;
             }
         }
         iMuBanType = course.ziyuan_leixing;
@@ -587,6 +584,8 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
         // files repaired, under the opening's deadline, and the editor is shown.
         strCurProjectPath = local;
         bOpenOrAdd = true;
+        // Its row was written when it was made (the editor's download of a new course).
+        g_isNewCourse = 0;
         showDzsMainSlot();
         return;
     }
