@@ -34,6 +34,7 @@
 #include "pageeditortable.h"
 #include "pagekeytable.h"
 #include "pagetemplates.h"
+#include "requestdeadline.h"
 #include "stripediting.h"
 #include "texttools.h"
 #include "webviewdialog.h"
@@ -641,6 +642,8 @@ void CDianZiShuMainDialog::deleteShengZiSlot()
 
 void CDianZiShuMainDialog::saveToDisk()
 {
+    // One deadline for the platform's part of the save, the course's time stamp included.
+    RequestDeadline deadline(RequestDeadline::openingMs());
     strCurrentPath = strCurProjectPath;
     const bool saved = saveFunctionContent(true);
     CMethodJieXi::writeSystemLog(QStringLiteral("saveFincont finish1"));

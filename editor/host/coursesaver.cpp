@@ -12,6 +12,7 @@
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
+#include "requestdeadline.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -82,6 +83,9 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
     const QString pageKey = CMethodJieXi::getPageKey(page.strObjName);
     CMethodJieXi::writeSystemLog(QStringLiteral("strPath:%1 %2").arg(dataFile, pageKey));
 
+    // The platform look-ups of a page's save (readings of its text) wait no longer than an
+    // opening's: a silent platform costs a save a few seconds, not a time limit per look-up.
+    RequestDeadline deadline(RequestDeadline::openingMs());
     bool written = true;
     CPageEditorBase *editor = m_hooks.editorForKey ? m_hooks.editorForKey(pageKey) : nullptr;
     if (!editor) {

@@ -30,11 +30,13 @@
 #include "coursetestkit.h"
 #include "cdatainterface.h"
 #include "coursetoast.h"
+#include "cuploadprocessdialog.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "projectcourserecord.h"
+#include "requestdeadline.h"
 #include "ui_caddkechengdialog.h"
 #include "ui_cfabucoursedialog.h"
 #include "ui_cdownloadprojectdialog.h"
@@ -59,8 +61,11 @@ public:
     bool openCurrentOpenFileInfoSlot() override
     {
         calls << "open:" + strCurProjectPath;
+        // The real page repairs the course files and asks the platform here.
+        openedUnderDeadline = RequestDeadline::current() != nullptr;
         return openResult;
     }
+    bool openedUnderDeadline = false;
     bool createCourseFromTemplate() override
     {
         calls << "create:" + projectCourse.name;
@@ -158,6 +163,9 @@ private slots:
     void noContentPageShowsOnlyThePicture();
 
     void editorSignalsReachPublishingAndDownload();
+    void folderThereOpensTheCourse_data();
+    void folderThereOpensTheCourse();
+    void newCourseRowIsWrittenOnce();
     void publishConfirmationAnswers_data();
     void publishConfirmationAnswers();
     void publishClickChecksQuotaAndFolder();
@@ -989,8 +997,72 @@ void TestCourses::editorSignalsReachPublishingAndDownload()
     strCurProjectPath = tmp.filePath(projectCourse.name);
     bOpenOrAdd = false;
     emit host->xiazaiKeChengSignal();
-    QCOMPARE(host->calls.last(), "init:1:" + tmp.filePath(projectCourse.name));
+    QCOMPARE(host->calls.last(), "open:" + tmp.filePath(projectCourse.name));
+    QVERIFY(host->openedUnderDeadline);
+    QVERIFY(home.isEditorShown());
     QVERIFY(!home.isDownloadRunning());
+}
+
+// The folder box's 确认 on the folder of a course that is there already (a second run, the
+// platform's demo data new): the course opens as from its card, the editor shown; a folder
+// that will not open leaves the list, and the page has said why.
+void TestCourses::folderThereOpensTheCourse_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opens") << true;
+    QTest::newRow("does not open") << false;
+}
+
+void TestCourses::folderThereOpensTheCourse()
+{
+    QFETCH(bool, opens);
+    QTemporaryDir tmp;
+    CDzsWebPageDialog home;
+    home.show();
+    home.createDianZiShuMainDialog();
+    g_fake->openResult = opens;
+    projectCourse = course(62);
+    projectCourse.project_path = tmp.path() + "/";
+    const QString folder = tmp.filePath(projectCourse.name);
+    QVERIFY(QDir().mkpath(folder + "/vemoyw"));
+    strCurProjectPath = folder + "/";
+    bOpenOrAdd = false;
+
+    emit home.courseLayoutDialog()->clickAddKeChengSignal();
+    QCOMPARE(g_fake->calls, QStringList{"open:" + folder});
+    QVERIFY(g_fake->openedUnderDeadline);
+    QCOMPARE(home.isEditorShown(), opens);
+    QCOMPARE(home.form()->widget->isVisibleTo(&home), !opens);
+    QVERIFY(!home.isDownloadRunning());
+    QVERIFY(!home.uploadProcessDialog() || !home.uploadProcessDialog()->isVisible());
+}
+
+// A new course opened again while it is open (the editor's download of a course that is here)
+// is no new course: its row is written once.
+void TestCourses::newCourseRowIsWrittenOnce()
+{
+    QTemporaryDir tmp;
+    int inserts = 0;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        if (code == KEY_SQL_INSERTPROJECTCOURSE)
+            ++inserts;
+        return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+    CDzsWebPageDialog home;
+    home.show();
+    projectCourse = course(63);
+    projectCourse.project_path = tmp.path() + "/";
+    QVERIFY(QDir().mkpath(tmp.filePath(projectCourse.name)));
+    bOpenOrAdd = false;
+    g_isNewCourse = 1;
+    emit home.courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(home.isEditorShown());
+    QCOMPARE(inserts, 1);
+
+    emit g_fake->xiazaiKeChengSignal();
+    QCOMPARE(g_fake->calls.last(), "open:" + tmp.filePath(projectCourse.name));
+    QCOMPARE(inserts, 1);
 }
 
 void TestCourses::publishConfirmationAnswers_data()

@@ -2,6 +2,7 @@
 // of the course, and how long a silent platform may hold the opening.
 
 #include <QtTest>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -9,6 +10,7 @@
 #include "cdianzishumaindialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
+#include "columnstatuslookup.h"
 #include "courseopener.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
@@ -146,16 +148,23 @@ private slots:
             QVERIFY(m_boxes.messages.first().startsWith("上次保存课程文件时被中断"));
     }
 
-    // A platform that never answers holds the opening only for one deadline shared by all its
-    // look-ups; the course opens with what is on disk and the teacher is told.
-    void silentPlatformHoldsOneDeadline_data()
+    // Every way into a course that is on disk (a card of the course list; the folder box's 确认
+    // on a folder that is there already, as on a second run) finishes an interrupted save before
+    // reading and shows the editor. A platform that never answers holds it only for one deadline
+    // shared by all its look-ups; the course opens with what is on disk, the teacher is told, and
+    // the columns' statuses are unread, not free.
+    void everyOpeningRepairsAndHoldsOneDeadline_data()
     {
+        QTest::addColumn<bool>("viaFolderBox");
         QTest::addColumn<bool>("silent");
-        QTest::newRow("platform answers") << false;
-        QTest::newRow("platform silent") << true;
+        QTest::newRow("course card, platform answers") << false << false;
+        QTest::newRow("course card, platform silent") << false << true;
+        QTest::newRow("folder box, platform answers") << true << false;
+        QTest::newRow("folder box, platform silent") << true << true;
     }
-    void silentPlatformHoldsOneDeadline()
+    void everyOpeningRepairsAndHoldsOneDeadline()
     {
+        QFETCH(bool, viaFolderBox);
         QFETCH(bool, silent);
         Platform platform(silent);
         qputenv("VEMO_PLATFORM_API_BASE", platform.base().toUtf8());
@@ -168,20 +177,48 @@ private slots:
             qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
             qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
             ServiceSettings::instance().reload();
+            iMuBanIndex = -1;
         });
 
-        const QString project = m_dir.path() + "/silent " + QTest::currentDataTag() + "/测试课程";
+        const QString parent = m_dir.path() + "/open " + QTest::currentDataTag();
+        const QString project = parent + "/测试课程";
         QVERIFY(EditorWindowFixture::write(project));
+        // A save of the course files cut off once its new tree file was written.
+        const QString tree = NavigationFiles::treeFilePath(project);
+        const QByteArray newTree = readFile(tree).replace("古诗二首", "古诗三首");
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), newTree));
+        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "js/json.js\n"));
+
         CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
         CDzsWebPageDialog home;
         EditorWindowFixture::chooseCourse(project);
-        emit home.courseLayoutDialog()->showDzsMainSignal();
+        if (viaFolderBox) {
+            // What the box leaves: the course's folder chosen, no template.
+            projectCourse.project_path = parent + "/";
+            iMuBanIndex = -1;
+            bOpenOrAdd = false;
+            emit home.courseLayoutDialog()->clickAddKeChengSignal();
+        } else {
+            emit home.courseLayoutDialog()->showDzsMainSignal();
+        }
         CDzsWebPageDialog::setEditorPageFactory({});
 
         QVERIFY(home.isEditorShown());
-        auto *tree = home.dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
-        QVERIFY(tree && tree->topLevelItemCount() > 0);
+        QVERIFY(!home.isDownloadRunning());
+        QCOMPARE(QDir::cleanPath(strCurProjectPath), QDir::cleanPath(project));
+        QCOMPARE(readFile(tree), newTree);
+        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        auto *treeWidget = home.dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+        QVERIFY(treeWidget && treeWidget->topLevelItemCount() > 0);
         QVERIFY(platform.requests >= 1);
+        int columns = 0;
+        for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+            for (const struKeWenLanMu &column : lesson.lanMuList) {
+                ++columns;
+                QCOMPARE(column.iStatus, silent ? ColumnStatusLookup::kUnknown : 0);
+            }
+        }
+        QVERIFY(columns > 0);
         if (!silent) {
             QCOMPARE(m_boxes.messages, QStringList());
             return;
@@ -190,6 +227,19 @@ private slots:
         QVERIFY2(m_boxes.messages.first().startsWith("平台没有应答"), qPrintable(m_boxes.messages.first()));
         // Once the deadline had passed no look-up was sent: the first one used it up.
         QCOMPARE(platform.requests, 1);
+
+        // 保存 right after: the save's platform requests wait one deadline as well, not a
+        // request's time limit each.
+        m_boxes.messages.clear();
+        auto *save = home.dianZiShuMainDialog()->findChild<QWidget *>("label_baocun");
+        QVERIFY(save);
+        QElapsedTimer clock;
+        clock.start();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(save, &press);
+        QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QCOMPARE(platform.requests, 2);
     }
 
     void whatTheWindowShows()
