@@ -349,7 +349,7 @@ private slots:
         row("ydPinYinZiCi picture", "ydPinYinZiCi", 1, 2, "/ydPinYinZiCi/images/", "two:%T|%N");
         row("ydPinYinZiCi audio: no path", "ydPinYinZiCi", 3, 2, "/ydPinYinZiCi/songs/", "two:|%N");
         row("ydSpokenTwo", "ydSpokenTwo", 1, 2, "/ydSpokenTwo/images/", "two:%T|%N");
-        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinka/songs/", "one:%N");
+        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinKa/songs/", "one:%N");
         row("picture block", "blockTuPian", 1, 1, "/spoken/images/", "block");
         row("a kind the row does not take", "lianyilian", 2, 1, "", "");
         row("unknown key", "nothing", 1, 1, "", "");
