@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "filesizelimit.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
@@ -454,6 +455,38 @@ private slots:
         QVERIFY(!MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/none/new.png", {}, &error));
         QCOMPARE(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{"there.png"});
         QVERIFY(!QFileInfo::exists(dir.path() + "/none"));
+    }
+
+    // A full disk: the copy fails and leaves nothing, whether all of the file would have waited
+    // in the write buffer or only its last part did.
+    void fullDiskFailsTheCopy_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("room");   // bytes a file of this process may grow to
+        QTest::newRow("a file below 16 KB") << 3000 << 0;
+        QTest::newRow("its last 16 KB do not fit") << 30000 << 24576;
+    }
+    void fullDiskFailsTheCopy()
+    {
+        QFETCH(int, size);
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.path() + "/in.png", QByteArray(size, 'p')));
+        QVERIFY(QDir().mkpath(dir.path() + "/out"));
+        QString error;
+        bool copied = true;
+        {
+            FileSizeLimit limit{rlim_t(room)};
+            QVERIFY(limit.ok());
+            copied = MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/new.png", {}, &error);
+        }
+        QVERIFY(!copied);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(dir.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        // With room again the same copy goes through whole.
+        QVERIFY2(MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/new.png", {}, &error), qPrintable(error));
+        QCOMPARE(readFile(dir.path() + "/out/new.png"), QByteArray(size, 'p'));
     }
 
     void percents_data()
