@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "navigationfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,6 +192,17 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     // What an earlier save left is made whole first, so that this one starts from one set.
     if (repairHeld(projectPath, error) == NotRepaired)
         return false;
+
+    // Every file replaced is backed up first; a backup that fails fails the save, and the old
+    // set stays.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const File &file : files) {
+        QString reason;
+        if (!NavigationFiles::backUpBeforeWrite(file.path, now, &reason)) {
+            setError(error, QStringLiteral("backup failed: %1").arg(reason));
+            return false;
+        }
+    }
 
     Steps step;
     for (const File &file : files) {

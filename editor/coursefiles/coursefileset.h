@@ -9,9 +9,10 @@
 // The three navigation files of a course (tree, frame, minFrame) are one set: a save that is
 // cut off at any moment leaves the old set or the new one, never files of two saves.
 //
-// A save first writes each new file whole (AtomicFile) beside its file ("json.js.new"), then
-// the list of them ("vemoyw/coursefiles.commit"): from then on the new set is complete on
-// disk. Only then is each new file renamed into its file's place (which needs no room on the
+// A save first backs up each file it replaces into the file's "backup" folder (a backup that
+// fails fails the save before anything else is written), then writes each new file whole
+// (AtomicFile) beside its file ("json.js.new"), then the list of them
+// ("vemoyw/coursefiles.commit"): from then on the new set is complete on disk. Only then is each new file renamed into its file's place (which needs no room on the
 // disk) and the list removed. The next open (repair) finishes a save that had written its
 // list and throws away the new files of one that had not. A lock file
 // ("vemoyw/coursefiles.lock", taken over from a process that died) keeps two editors from
@@ -28,8 +29,9 @@ public:
     };
 
     // Writes files as one set. False, with the reason in *error, when it could not: a file
-    // that is no navigation file of the project, the lock held elsewhere, or a failed write
-    // (before the list: the old set stays; after it: the next repair completes the new one).
+    // that is no navigation file of the project, the lock held elsewhere, a failed backup or a
+    // failed write (before the list: the old set stays; after it: the next repair completes
+    // the new one).
     static bool write(const QString &projectPath, const QList<File> &files, QString *error = nullptr);
 
     enum Repair

@@ -36,12 +36,31 @@ QString NavigationFiles::minFrameFilePath(const QString &projectPath)
     return projectPath + QStringLiteral("/vemoyw/minFrame/js/json.js");
 }
 
+QString NavigationFiles::backupFolder(const QString &filePath)
+{
+    return QFileInfo(filePath).absolutePath() + QStringLiteral("/backup");
+}
+
+bool NavigationFiles::backUpBeforeWrite(const QString &filePath, const QDateTime &now, QString *error)
+{
+    if (!QFileInfo(filePath).isFile())
+        return true;
+    const QString folder = backupFolder(filePath);
+    const QFileInfo backups(folder);
+    if (backups.isDir() && !ownerMayWrite(backups)) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: the backup folder is read-only").arg(QDir::toNativeSeparators(filePath));
+        return false;
+    }
+    return !BackupFolder::copyInto(filePath, folder, now, error).isEmpty();
+}
+
 bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 {
     const QFileInfo file(filePath);
     if (!file.isFile())
         return false;
-    const QString folder = file.absolutePath() + QStringLiteral("/backup");
+    const QString folder = backupFolder(filePath);
     // A course that cannot be written gets no new folder or file, whoever runs the editor.
     const QFileInfo backups(folder);
     if (!ownerMayWrite(file) || !ownerMayWrite(QFileInfo(file.absolutePath()))
@@ -72,7 +91,7 @@ bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 bool NavigationFiles::writeFile(const QString &path, const QString &text)
 {
     QString error;
-    if (AtomicFile::writeText(path, text, &error))
+    if (backUpBeforeWrite(path, QDateTime::currentDateTime(), &error) && AtomicFile::writeText(path, text, &error))
         return true;
     qWarning() << "navigation file not written:" << error;
     CMethodJieXi::writeSystemLog(QStringLiteral("navigation file not written: %1").arg(error));

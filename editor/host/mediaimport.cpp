@@ -446,7 +446,7 @@ void MediaImport::writeLate(const Late &late)
                           changedMeanwhileText());
             return;
         }
-        PageDataFile::backUp(it.key());
+        // The write makes the page's backup first, and fails without it.
         QString error;
         if (!PageDataFile::writeBytes(it.key(), it.value(), &error)) {
             tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());

@@ -416,13 +416,8 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             continue;
         }
         current.close();
-        // Without its backup the file is not replaced.
+        // The write backs the file up first; without its backup the file is not replaced.
         QString error;
-        PageDataFile::backUp(path, QDateTime::currentDateTime(), &error);
-        if (!error.isEmpty()) {
-            recordWrite(false, error);
-            continue;
-        }
         const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
         recordWrite(ok, error);
         if (ok) {

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include "backupfolder.h"
 #include "coursefileset.h"
 #include "coursefixture.h"
 #include "coursetreefile.h"
@@ -14,6 +15,7 @@
 #include "navigationfiles.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -67,13 +69,24 @@ CourseSet readSet(const QString &project)
             readFile(NavigationFiles::minFrameFilePath(project))};
 }
 
-// Every file below vemoyw but the three course files (and the folders).
+// The backups of the three course files, oldest first in each folder.
+QStringList backupsOf(const QString &project)
+{
+    QStringList all;
+    for (const QString &file : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                NavigationFiles::minFrameFilePath(project)})
+        all << BackupFolder::copies(NavigationFiles::backupFolder(file));
+    return all;
+}
+
+// Every file below vemoyw but the three course files and their backups (and the folders).
 QStringList othersThan(const QString &project)
 {
     QStringList others;
     QDirIterator it(project + "/vemoyw", QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    const QStringList set = {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
-                             NavigationFiles::minFrameFilePath(project)};
+    const QStringList set = QStringList{NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                        NavigationFiles::minFrameFilePath(project)}
+                            + backupsOf(project);
     while (it.hasNext()) {
         const QString path = it.next();
         if (!set.contains(path))
@@ -138,6 +151,8 @@ private slots:
     void failedSaveLeavesTheOldSet();
     void anotherEditorsSaveIsWaitedFor();
     void courseSavedWholeIsOpenedWithoutAChange();
+    void replacedFilesAreBackedUpFirst_data();
+    void replacedFilesAreBackedUpFirst();
 };
 
 void TestCourseFileSet::killedSaveLeavesOneSet()
@@ -250,6 +265,66 @@ void TestCourseFileSet::courseSavedWholeIsOpenedWithoutAChange()
     QCOMPARE(repaired, CourseFileSet::NothingToRepair);
     QCOMPARE(othersThan(project), QStringList());
     QVERIFY(readSet(project) == courseSet('A'));
+}
+
+// Each file a save replaces is backed up first; a backup that fails fails the save, and the
+// old set stays whole.
+void TestCourseFileSet::replacedFilesAreBackedUpFirst_data()
+{
+    QTest::addColumn<QString>("failure");   // "" none
+    QTest::newRow("backed up") << "";
+    QTest::newRow("read-only backup folder") << "read-only";
+    QTest::newRow("a file where the backup folder goes") << "file";
+    QTest::newRow("disk full") << "disk full";
+}
+void TestCourseFileSet::replacedFilesAreBackedUpFirst()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    const CourseSet b = courseSet('B');
+    QVERIFY(writeSet(project, a));
+    const QString frameBackups = NavigationFiles::backupFolder(NavigationFiles::frameFilePath(project));
+    if (failure == "read-only") {
+        QVERIFY(QDir().mkpath(frameBackups));
+        QVERIFY(QFile::setPermissions(frameBackups, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (failure == "file") {
+        QFile blocker(frameBackups);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QString error;
+    bool written = false;
+    {
+        // The old frame file does not fit in the room left, its small new one would.
+        std::unique_ptr<FileSizeLimit> limit;
+        if (failure == "disk full") {
+            QVERIFY(a.frame.size() > 64);
+            limit = std::make_unique<FileSizeLimit>(rlim_t(a.frame.size() - 1));
+            QVERIFY(limit->ok());
+            written = CourseFileSet::write(project, {{NavigationFiles::frameFilePath(project), "frameHref={}"}}, &error);
+        } else {
+            written = CourseFileSet::write(project, filesOf(project, b), &error);
+        }
+    }
+    if (failure == "read-only")
+        QFile::setPermissions(frameBackups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (failure.isEmpty()) {
+        QVERIFY2(written, qPrintable(error));
+        QVERIFY(readSet(project) == b);
+        const QStringList backups = backupsOf(project);
+        QCOMPARE(backups.size(), 3);
+        QCOMPARE(readFile(backups.at(0)), a.tree);
+        QCOMPARE(readFile(backups.at(1)), a.frame);
+        QCOMPARE(readFile(backups.at(2)), a.minFrame);
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains("backup"), qPrintable(error));
+    QVERIFY(readSet(project) == a);
+    QCOMPARE(BackupFolder::copies(frameBackups), QStringList());
+    QCOMPARE(othersThan(project), failure == "file" ? QStringList{"vemoyw/frame/js/backup"} : QStringList());
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
 }
 
 int main(int argc, char *argv[])

@@ -349,7 +349,7 @@ private slots:
         row("ydPinYinZiCi picture", "ydPinYinZiCi", 1, 2, "/ydPinYinZiCi/images/", "two:%T|%N");
         row("ydPinYinZiCi audio: no path", "ydPinYinZiCi", 3, 2, "/ydPinYinZiCi/songs/", "two:|%N");
         row("ydSpokenTwo", "ydSpokenTwo", 1, 2, "/ydSpokenTwo/images/", "two:%T|%N");
-        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinka/songs/", "one:%N");
+        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinKa/songs/", "one:%N");
         row("picture block", "blockTuPian", 1, 1, "/spoken/images/", "block");
         row("a kind the row does not take", "lianyilian", 2, 1, "", "");
         row("unknown key", "nothing", 1, 1, "", "");
@@ -669,6 +669,9 @@ private slots:
             << "lianyilian" << "file changed" << true
             << QStringList{"文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：c.png"}
             << QByteArray("lineData = {title:\"别处改的\"}");
+        QTest::newRow("arrives after the page was left, its backup folder locked")
+            << "lianyilian" << "left, backups locked" << true
+            << QStringList{"文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：c.png"} << unnamed;
         QTest::newRow("arrives after the window closed with its save")
             << "lianyilian" << "window closed" << true << QStringList{} << named;
         QTest::newRow("fails, page still open") << "lianyilian" << "" << false << failed << unnamed;
@@ -714,8 +717,13 @@ private slots:
         // Nothing is named before the file is there.
         QCOMPARE(editor->mediaCalls(), QStringList());
 
+        const QString backups = PageDataFile::backupFolder(dataFile);
         if (meanwhile == "left the page") {
             f.openPage("wenzhang");
+        } else if (meanwhile == "left, backups locked") {
+            f.openPage("wenzhang");
+            QVERIFY(QDir().mkpath(backups));
+            QVERIFY(QFile::setPermissions(backups, QFile::ReadOwner | QFile::ExeOwner));
         } else if (meanwhile == "another page, same editor") {
             Window::press(f.pageLabel("wNull2"));
             QCOMPARE(editor->loadedDataFile(), f.dataFile(4));
@@ -740,6 +748,10 @@ private slots:
         QCOMPARE(g_currentUploadTag, QStringLiteral("other"));
 
         QCOMPARE(f.dialogs.messages, messages);
+        if (meanwhile == "left, backups locked") {
+            QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList());
+            QVERIFY(QFile::setPermissions(backups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
         if (meanwhile == "left and back") {
             // On screen again, the page shows the picture and keeps it.
             QCOMPARE(editor->pictures.value("pic1"), QStringLiteral("c.png"));

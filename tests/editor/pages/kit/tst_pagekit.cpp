@@ -474,7 +474,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(readFile(path)), QString("lineData = {title:\"%1\"}").arg(title));
     }
 
-    // Nothing is made in a course that cannot be written, whoever runs the editor.
+    // Nothing is made in a course that cannot be written, whoever runs the editor; a page whose
+    // backup folder is locked is not written without its backup.
     void readOnlyPageGetsNoBackup_data()
     {
         QTest::addColumn<QString>("readOnly");   // "file", "folder", "backups"
@@ -502,11 +503,36 @@ private slots:
         const bool backupsThere = QFileInfo(backups).isDir();
         QFile::setPermissions(locked, was);
         QCOMPARE(made, QString());
-        // A writable page in a locked backup folder is written, without a backup.
-        QCOMPARE(saved, readOnly == "backups");
-        QCOMPARE(readFile(path), saved ? QString("lineData = {title:\"新\"}").toUtf8() : QByteArray("lineData = {title:\"旧\"}"));
+        QVERIFY(!saved);
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"旧\"}"));
         QCOMPARE(backupsThere, readOnly == "backups");
         QCOMPARE(inBackups, QStringList());
+        if (readOnly == "backups")
+            QVERIFY2(editor.lastSaveError().contains("backup"), qPrintable(editor.lastSaveError()));
+    }
+
+    // Every write of a page's file makes its backup first, the editor's or another's, and a
+    // backup that fails fails the write.
+    void writesAreBackedUp()
+    {
+        const QString path = m_dir.path() + "/backedup/js/json.js";
+        QVERIFY(QDir().mkpath(m_dir.path() + "/backedup"));
+        QVERIFY(PageDataFile::writeBytes(path, "lineData = {title:\"一\"}"));
+        QVERIFY(PageDataFile::backups(path).isEmpty());   // nothing to keep yet
+        QVERIFY(PageDataFile::writeBytes(path, "lineData = {title:\"二\"}"));
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
+        QCOMPARE(readFile(PageDataFile::backups(path).first()), QByteArray("lineData = {title:\"一\"}"));
+
+        const QString backups = PageDataFile::backupFolder(path);
+        const QFile::Permissions was = QFile::permissions(backups);
+        QFile::setPermissions(backups, QFile::ReadOwner | QFile::ExeOwner);
+        QString error;
+        const bool written = PageDataFile::writeBytes(path, "lineData = {title:\"三\"}", &error);
+        QFile::setPermissions(backups, was);
+        QVERIFY(!written);
+        QVERIFY2(error.contains("backup"), qPrintable(error));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"二\"}").toUtf8());
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
     }
 
     void missingFileIsToldAndReadsEmpty()

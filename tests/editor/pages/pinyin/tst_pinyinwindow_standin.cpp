@@ -115,7 +115,7 @@ private slots:
             pick("bo.png");
             Window::press(e->findChild<QLabel *>("label_name"));
             // The window copied the picture into the page's own pictures folder.
-            QVERIFY(QFile::exists(f.project + "/vemoyw/html/1001/2001/ydPinyinKa5003/ydPinyinka/images/bo.png"));
+            QVERIFY(QFile::exists(f.project + "/vemoyw/html/1001/2001/ydPinyinKa5003/ydPinyinKa/images/bo.png"));
         } else {
             auto *e = static_cast<CZiMuFanDuDialog *>(editor);
             Window::press(letter(e->tables(), "a"));
