@@ -676,6 +676,8 @@ void CDianZiShuMainDialog::openProjectFolder()
 
 bool CDianZiShuMainDialog::leave(Leaving what)
 {
+    if (what == Leaving::Course)
+        m_media->waitForDownloads();
     // The page on screen is the one opened last from the page strip.
     struKeWenNeiRongInfo open;
     for (const struKeWenNeiRongInfo &info : qAsConst(m_neiRongInfoList)) {

@@ -71,8 +71,9 @@ public:
     // publishing) or the course (主页, the program's close, another course).
     enum class Leaving { Page, ToFiles, Course };
     // The one way of leaving: every path off the page on screen or out of the course goes
-    // through here and goes on only when it answers true. The page (ToFiles and Course: all)
-    // is written; when something could not be, the teacher is asked "keep editing" (false:
+    // through here and goes on only when it answers true. Leaving the course first waits for
+    // the downloads still on their way to its pages. The page (ToFiles and Course: all) is
+    // written; when something could not be, the teacher is asked "keep editing" (false:
     // nothing changes, the edit stays on screen) or to go on without saving (true; a page left
     // so is no longer the open one, and its edit is dropped).
     bool leave(Leaving what);

@@ -286,6 +286,111 @@ private slots:
             QCOMPARE(editor->edit->toPlainText(), QStringLiteral("连线"));
         }
     }
+    // A library picture on a slow server, and the window closed 150 ms after it was chosen
+    // (its page on screen, or just left for another page): the close waits for the picture,
+    // showing how far it is, and the page opened again shows it; or the teacher leaves
+    // without it, the download stops and the teacher hears which file did not go in.
+    void closingWaitsForLibraryPictures_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // "" or "page switch"
+        QTest::addColumn<QString>("way");         // "home" (主页) or "another course"
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("home, page on screen") << "" << "home" << true;
+        QTest::newRow("home, right after a page switch") << "page switch" << "home" << true;
+        QTest::newRow("another course, page on screen") << "" << "another course" << true;
+        QTest::newRow("home, left without waiting") << "" << "home" << false;
+        QTest::newRow("another course after a page switch, left without waiting")
+            << "page switch" << "another course" << false;
+    }
+    void closingWaitsForLibraryPictures()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, way);
+        QFETCH(bool, waits);
+        TestFtpServer server;
+        server.setSlowPace(100);   // 16 KB each 100 ms: the picture takes about 0.6 s
+        QVERIFY(server.start());
+        const QByteArray bytes(96 * 1024, 'p');
+        QVERIFY(HostFixture::writeFile(server.root() + "/spring/slowpic.png", bytes));
+        qputenv("VEMO_FTP_HOST", "127.0.0.1");
+        qputenv("VEMO_FTP_PORT", QByteArray::number(server.port()));
+        qputenv("VEMO_FTP_USER", server.user().toUtf8());
+        qputenv("VEMO_FTP_PASSWORD", server.password().toUtf8());
+        ServiceSettings::instance().reload();
+        auto restore = qScopeGuard([] {
+            for (const char *name : {"VEMO_FTP_HOST", "VEMO_FTP_PORT", "VEMO_FTP_USER", "VEMO_FTP_PASSWORD"})
+                qunsetenv(name);
+            ServiceSettings::instance().reload();
+            PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
+        });
+
+        // The window opened again: it looks for the library dialog at its first request.
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        probeAnswers()["CLianYiLianDialog"].keepsPictures = true;
+        QVERIFY(f.open(QString("closing_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+        QString waitText;
+        int waitRange = 0;
+        f.dialogs.other = [&](QDialog *dialog) {
+            if (qobject_cast<LibraryDialog *>(dialog)) {
+                g_chosenResourceList = {struChosenResource{"slowpic.png", "/spring/", 1}};
+                g_resourceDownloadDir = "/mirror/none/";
+                g_dialogConfirmed = true;
+                return;
+            }
+            if (dialog->objectName() != "PendingDownloadsDialog")
+                return;
+            waitText = dialog->findChild<QLabel *>("label_pending")->text();
+            waitRange = dialog->findChild<QProgressBar *>()->maximum();
+            if (waits)
+                QVERIFY(QTest::qWaitFor([this] { return f.window->mediaImport()->pendingDownloads() == 0; }, 60000));
+            else
+                dialog->findChild<QPushButton *>("pushButton_leave")->click();
+        };
+
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        const QString dataFile = editor->loadedDataFile();
+        g_currentUploadTag = "pic1";
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1),
+                                  Q_ARG(int, 1));
+        QCOMPARE(f.window->mediaImport()->pendingDownloads(), 1);
+        if (meanwhile == "page switch")
+            Window::press(f.pageLabel("wenzhang"));
+        QSignalSpy home(f.window, SIGNAL(dzsWebPageHomeSignal()));
+        bool left = false;
+        QTimer::singleShot(150, f.window, [&] {
+            if (way == "home")
+                Window::press(f.child("label_zhuye"));
+            else
+                left = f.window->leaveCourse();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(home.size() == 1 || left, 60000);
+        QVERIFY2(waitText.contains("slowpic.png"), qPrintable(waitText));
+        QCOMPARE(waitRange, 1000);
+        QCOMPARE(f.window->mediaImport()->pendingDownloads(), 0);
+
+        // The course opened again, and the page.
+        strCurProjectPath = f.project;
+        bOpenOrAdd = true;
+        QVERIFY(f.window->openCurrentOpenFileInfoSlot());
+        f.openPage("lianyilian");
+        QCOMPARE(editor->loadedDataFile(), dataFile);
+        const QString picture = f.project + "/vemoyw/html/1001/2001/line3001/line/images/slowpic.png";
+        const QString notPlaced = "没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：\n"
+                                  + PageDataFile::nameInCourse(picture);
+        if (waits) {
+            QCOMPARE(editor->pictures.value("pic1"), QStringLiteral("slowpic.png"));
+            QCOMPARE(HostFixture::readFile(picture), bytes);
+            QVERIFY2(!f.dialogs.messages.contains(notPlaced), qPrintable(f.dialogs.messages.join("|")));
+            return;
+        }
+        QVERIFY(!editor->pictures.contains("pic1"));
+        QCOMPARE(f.dialogs.messages.first(), notPlaced);
+        // Nothing of the stopped download stays in the page's folder.
+        const QDir images(QFileInfo(picture).absolutePath());
+        QTRY_VERIFY_WITH_TIMEOUT(images.entryList(QDir::Files | QDir::Hidden).isEmpty(), 10000);
+    }
 };
 
 QTEST_MAIN(TstLeaving)
