@@ -51,7 +51,7 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 
 QString CourseSaver::pageNotSavedText(const QString &dataFile)
 {
-    const QString shown = QDir::toNativeSeparators(dataFile);
+    const QString shown = PageDataFile::nameInCourse(dataFile);
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1")

@@ -58,7 +58,7 @@ public:
     // The page data file of a page of the selected lesson and column.
     static QString pageDataFile(const struKeWenNeiRongInfo &page);
     // What the teacher is told when a page's data file could not be written: what is left of
-    // the page on disk.
+    // the page on disk, and the file by its path within the course.
     static QString pageNotSavedText(const QString &dataFile);
 
 private:

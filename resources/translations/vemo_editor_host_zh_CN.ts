@@ -262,6 +262,34 @@
         <source>请选择单元或者目录</source>
         <translation>请选择单元或者目录</translation>
     </message>
+    <message>
+        <source>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存继续：用的是磁盘上原来的内容，修改还在屏幕上。</source>
+        <translation>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存继续：用的是磁盘上原来的内容，修改还在屏幕上。</translation>
+    </message>
+    <message>
+        <source>不保存继续</source>
+        <translation>不保存继续</translation>
+    </message>
+    <message>
+        <source>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存离开：没有保存成功的修改会丢失。</source>
+        <translation>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存离开：没有保存成功的修改会丢失。</translation>
+    </message>
+    <message>
+        <source>不保存离开</source>
+        <translation>不保存离开</translation>
+    </message>
+    <message>
+        <source>继续编辑</source>
+        <translation>继续编辑</translation>
+    </message>
 </context>
 <context>
     <name>CMuBanXuanZeDialog</name>
@@ -466,8 +494,16 @@
         <translation>课程文件夹已经不在了，没有保存：%1</translation>
     </message>
     <message>
-        <source>文件或它所在的文件夹不能写入（只读、已删除或磁盘已满）。</source>
-        <translation>文件或它所在的文件夹不能写入（只读、已删除或磁盘已满）。</translation>
+        <source>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</source>
+        <translation>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</translation>
+    </message>
+    <message>
+        <source>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</source>
+        <translation>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</translation>
+    </message>
+    <message>
+        <source>文件或它所在的文件夹不能写入（只读或磁盘已满）。</source>
+        <translation>文件或它所在的文件夹不能写入（只读或磁盘已满）。</translation>
     </message>
 </context>
 <context>
@@ -521,6 +557,34 @@
     <message>
         <source>文件下载失败：%1</source>
         <translation>文件下载失败：%1</translation>
+    </message>
+    <message>
+        <source>文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：%1</source>
+        <translation>文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：%1</translation>
+    </message>
+    <message>
+        <source>文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：%1</source>
+        <translation>文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：%1</translation>
+    </message>
+    <message>
+        <source>文件还在下载</source>
+        <translation>文件还在下载</translation>
+    </message>
+    <message>
+        <source>不等了，离开</source>
+        <translation>不等了，离开</translation>
+    </message>
+    <message>
+        <source>还有 %1 个文件在下载，下载完就放进它们的页面：
+%2</source>
+        <translation>还有 %1 个文件在下载，下载完就放进它们的页面：
+%2</translation>
+    </message>
+    <message>
+        <source>没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：
+%1</source>
+        <translation>没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：
+%1</translation>
     </message>
 </context>
 <context>

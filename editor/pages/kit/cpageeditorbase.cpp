@@ -137,15 +137,6 @@ QString kindName(const DataValue &value)
     }
 }
 
-// A page data file as a notice names it: by its path within the course (from "vemoyw/" on),
-// not the machine's path.
-QString nameInCourse(const QString &dataFile)
-{
-    const QString path = QDir::fromNativeSeparators(dataFile);
-    const int at = path.lastIndexOf(QStringLiteral("/vemoyw/"));
-    return QDir::toNativeSeparators(at >= 0 ? path.mid(at + 1) : path);
-}
-
 } // namespace
 
 QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const QByteArray &rendered)
@@ -256,7 +247,7 @@ void CPageEditorBase::takeLoadedPage()
             CMethodJieXi::writeSystemLog(QStringLiteral("page data not shown by its page: %1 %2").arg(dataFile, why));
             DialogRunner::showNotice(
                 tr("这一页显示不出页面数据文件里的内容；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                    .arg(nameInCourse(dataFile), why));
+                    .arg(PageDataFile::nameInCourse(dataFile), why));
         } else if (m_loadedRender.contains(dataFile)) {
             keepUnknownMembers(m_loadedRender.value(dataFile));
             m_loadedRender.insert(dataFile, withKeptMembers(m_loadedRender.value(dataFile)));
@@ -530,7 +521,7 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
         if (dataFile == m_loadedDataFile)
             m_dataDamaged = true;
         DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                                     .arg(nameInCourse(dataFile), PageDataFile::damageText(content)));
+                                     .arg(PageDataFile::nameInCourse(dataFile), PageDataFile::damageText(content)));
         return DataValue();
     }
     if (dataFile == m_loadedDataFile)
@@ -545,7 +536,7 @@ void CPageEditorBase::refusePageData(const QString &dataFile, const QString &why
     if (dataFile == m_loadedDataFile)
         m_dataDamaged = true;
     DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                                 .arg(nameInCourse(dataFile), why));
+                                 .arg(PageDataFile::nameInCourse(dataFile), why));
 }
 
 bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail)

@@ -52,6 +52,13 @@ QString PageDataFile::damageText(const Content &content)
     return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据。");
 }
 
+QString PageDataFile::nameInCourse(const QString &path)
+{
+    const QString plain = QDir::fromNativeSeparators(path);
+    const int at = plain.lastIndexOf(QStringLiteral("/vemoyw/"));
+    return QDir::toNativeSeparators(at >= 0 ? plain.mid(at + 1) : plain);
+}
+
 bool PageDataFile::isReadOnly(const QString &path)
 {
     const QFileInfo info(path);

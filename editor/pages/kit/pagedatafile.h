@@ -28,6 +28,9 @@ public:
     static Content read(const QString &path);
     // What is wrong with a file that is there but is not read as data, for the teacher.
     static QString damageText(const Content &content);
+    // A course file as the teacher is told of it: by its path within the course (from
+    // "vemoyw/" on), not the machine's path.
+    static QString nameInCourse(const QString &path);
 
     // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
     // failure, of the backup too, keeps the old file and puts the reason into *error. A

@@ -114,7 +114,11 @@ private slots:
         QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"old\"}"));
         QCOMPARE(m_boxes.messages.size(), 1);
         QVERIFY(m_boxes.messages.first().startsWith("页面没有保存成功"));
-        QVERIFY(m_boxes.messages.first().contains(dataFile(a)));
+        // The file by its path within the course, not the machine's.
+        const QString told = m_boxes.messages.first();
+        QVERIFY2(told.contains(PageDataFile::nameInCourse(dataFile(a))), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators("vemoyw/html/")), qPrintable(told));
+        QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
     }
 
     void pagesWithoutContentWriteNothing_data()

@@ -905,7 +905,11 @@ private slots:
         else
             Window::press(f.columnLabel(2002));
         QVERIFY2(!QFileInfo::exists(f.project), qPrintable(f.project));
-        QCOMPARE(f.dialogs.messages, QStringList{"课程文件夹已经不在了，没有保存：" + f.project});
+        // A way off the page also asks whether to keep editing (the runner keeps editing).
+        QCOMPARE(f.dialogs.messages.size(), action == "save" ? 1 : 2);
+        QCOMPARE(f.dialogs.messages.first(), "课程文件夹已经不在了，没有保存：" + f.project);
+        if (action != "save")
+            QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
         QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
         QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("删了以后"));
@@ -1016,12 +1020,16 @@ private slots:
             QVERIFY(curKeWenNeiRongInfo.strLeiXing != "lianyilian" || action == "column");
             return;
         }
-        QCOMPARE(f.dialogs.messages.size(), 1);
+        // An edit that could not be written: also the question whether to keep editing (the
+        // runner keeps editing).
+        QCOMPARE(f.dialogs.messages.size(), edited ? 2 : 1);
+        if (edited)
+            QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         const QString told = f.dialogs.messages.first();
         QVERIFY2(told.startsWith(message), qPrintable(told));
-        // Told in Chinese: no line of English.
-        QVERIFY2(!told.contains(QRegularExpression("[A-Za-z]{3,}(?![^/]*/)")) || told.contains(f.project),
-                 qPrintable(told));
+        // Told in Chinese: no line of English (besides the paths it names).
+        const QString prose = QString(told).remove(QRegularExpression("vemoyw/\\S*")).remove(f.project);
+        QVERIFY2(!prose.contains(QRegularExpression("[A-Za-z]{3,}")), qPrintable(told));
         QVERIFY(!told.contains("read-only") && !told.contains("cannot"));
         if (edited) {
             QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
