@@ -208,22 +208,15 @@ void KeptMembers::walk(const DataValue &file, const DataValue &page, const QStri
             drop(file, page, name, depth);
             return;
         }
+        // Items of the file the page has none of are the editor's to leave out (an entry no
+        // mark of the text names): they are no members it does not know.
         const QVector<int> of = pairItems(page, file, [](const DataValue &p, const DataValue &f) { return madeOf(p, f); });
-        QVector<bool> paired(file.length(), false);
         above << place;
         for (int i = 0; i < of.size(); ++i) {
-            if (of[i] < 0)
-                continue;
-            paired[of[i]] = true;
-            walk(file.at(of[i]), page.at(i), place + itemPlace(i), itemName(name, of[i]), above, depth + 1);
+            if (of[i] >= 0)
+                walk(file.at(of[i]), page.at(i), place + itemPlace(i), itemName(name, of[i]), above, depth + 1);
         }
         above.removeLast();
-        // Items of the file the page has none of go with the first edit.
-        for (int j = 0; j < paired.size(); ++j) {
-            const DataValue item = file.at(j);
-            if (!paired[j] && item.isObject() && PageDataTexts::holdsSomething(item))
-                m_droppedNames << itemName(name, j);
-        }
     }
 }
 

@@ -17,8 +17,8 @@
 // take() compares the file's value with the page as the editor built it right after loading:
 // each object of the file that the page's form has (found by member names and, in lists, by
 // the item the page made of it) keeps the members the form lacks. Where the form has no object
-// for one of the file's objects (a list of texts where the file has items, an item the page
-// leaves out), its members that hold something cannot be kept: dropped() names them, for the
+// for one of the file's objects (a list of texts where the file has items), its members that
+// hold something cannot be kept: dropped() names them, for the
 // teacher to hear before the first edit.
 //
 // into() puts the kept members into a text the editor built later, before the closing brace of
