@@ -18,8 +18,8 @@
 // each object of the file that the page's form has (found by member names and, in lists, by
 // the item the page made of it) keeps the members the form lacks. Where the form has no object
 // for one of the file's objects (a list of texts where the file has items), its members that
-// hold something cannot be kept: dropped() names them, for the
-// teacher to hear before the first edit.
+// hold something cannot be kept: dropped() names them, for the teacher to hear before the
+// first edit. Items of the file the page leaves out are the editor's to drop.
 //
 // into() puts the kept members into a text the editor built later, before the closing brace of
 // the object that stands for the file's one, in the comma style of the page's form. Items are
