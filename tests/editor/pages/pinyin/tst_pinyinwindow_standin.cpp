@@ -303,9 +303,9 @@ private slots:
         QCOMPARE(loggedExactly(all) - before, 1);
         QVERIFY(g_dialogConfirmed);
         QCOMPARE(g_shengDiaoText, QStringLiteral("á"));
-        // No tool acts on this page: the page is unchanged.
+        // No tool acts on this page: the page is unchanged, the course's file as it was.
         f.openPage(0);
-        QCOMPARE(readText(f.dataFile(1)), QStringLiteral("findData={ybImg:[],words:[],modal:\"\",bg:\"\",}"));
+        QCOMPARE(readText(f.dataFile(1)), QStringLiteral("findData = {}"));
     }
 };
 
