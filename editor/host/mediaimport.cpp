@@ -235,6 +235,16 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
             failed(answer, QStringLiteral("refused name \"%1\"").arg(fileName), QCoreApplication::translate("MediaImport", "文件名不能用作文件：%1").arg(fileName));
             continue;
         }
+        if (local && kind == 1) {
+            // A picture beyond what the programs show is not copied into the course: the teacher
+            // is told its size.
+            const PictureFile picture(record.path);
+            if (picture.tooLarge()) {
+                failed(answer, QStringLiteral("picture %1 beyond the bound of pictures").arg(record.path),
+                       picture.teacherText());
+                continue;
+            }
+        }
         if (target.folder.isEmpty()) {
             failed(answer, QStringLiteral("no folder for %1 (%2) on this page").arg(key).arg(kind),
                    QCoreApplication::translate("MediaImport", "这个页面放不下这个文件：%1").arg(fileName));

@@ -43,6 +43,7 @@
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
 #include "picturelabel.h"
+#include "../../classroom/support/craftedpng.h"
 
 #include <sys/stat.h>
 
@@ -158,6 +159,8 @@ private slots:
     void summaryTakesThePastedText_data();
     void summaryTakesThePastedText();
     void summaryTakesPastedMarkupAsText();
+    void coverPreviewThroughTheOneReader_data();
+    void coverPreviewThroughTheOneReader();
     void failedCourseRowsAreReported_data();
     void failedCourseRowsAreReported();
     void noContentPageShowsOnlyThePicture();
@@ -793,6 +796,67 @@ void TestCourses::newCourseFolderProposed()
         qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(dialog.form()->lineEdit_lujing->text(), proposed == "chosen" ? chosen : documents);
     QVERIFY(dialog.form()->lineEdit_lujing->text() != QDir::currentPath());
+}
+
+void TestCourses::coverPreviewThroughTheOneReader_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("photo") << QSize(640, 480) << true;
+    QTest::newRow("A3 sheet scanned at 300 dpi") << QSize(3508, 4961) << true;
+    QTest::newRow("beyond the bound") << QSize(20000, 20000) << false;
+}
+
+// The picked cover is shown through the programs' one reader (the style sheet engine would read
+// it whole on the GUI thread, whatever it holds); a cover beyond the bound is not taken, with a
+// word to the teacher.
+void TestCourses::coverPreviewThroughTheOneReader()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("封面.png"));
+    if (taken) {
+        QImage cover(size, QImage::Format_Indexed8);
+        cover.setColorTable({qRgb(220, 0, 0)});
+        cover.fill(0);
+        QVERIFY(cover.save(file));
+    } else {
+        QVERIFY(CourseTestKit::writeFile(file, CraftedPng::claiming(size.width(), size.height())));
+    }
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        if (auto *label = box->findChild<QLabel *>("label_message"))
+            notices << label->text();
+        return 0;
+    });
+    CourseFileDialogs::setOpenFileHook([&](QWidget *, const QString &, const QString &, const QString &) { return file; });
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    QLabel *cover = dialog.form()->label_upload_image;
+    QTest::mousePress(cover, Qt::LeftButton);
+    CourseFileDialogs::setOpenFileHook({});
+    DialogRunner::setRunner({});
+    QCOMPARE(PictureLabel::fileName(cover), taken ? file : QString());
+    QCOMPARE(notices.size(), taken ? 0 : 1);
+    if (!taken) {
+        QVERIFY2(notices.first().contains(QStringLiteral("20000")), qPrintable(notices.first()));
+        return;
+    }
+    // Not read by the style sheet engine: the sheet the label wears names no file.
+    QVERIFY(!cover->styleSheet().contains(QStringLiteral("封面")));
+    auto red = [](const QImage &grab) {
+        int count = 0;
+        const QImage image = grab.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAbs(image.pixelColor(x, y).red() - 220) < 24 && image.pixelColor(x, y).green() < 24 ? 1 : 0;
+        return count;
+    };
+    // Decoding a scan whole takes seconds on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(red(cover->grab().toImage()) > 100, 120000);
+    QCOMPARE(PictureLabel::error(cover), QString());
 }
 
 // The description is bounded where it is typed or pasted, so that the course row request

@@ -2,6 +2,7 @@
 // editors: the text tools act on what an editor answers (its tools and keys), never on its
 // class name; the lesson text import fills the editor on screen.
 
+#include "../../classroom/support/craftedpng.h"
 #include "pagewindowfixture.h"
 
 #include "cplaceholderpageeditor.h"
@@ -498,6 +499,40 @@ private slots:
             QVERIFY(editor->mediaCalls().last().startsWith("failed:"));
             QCOMPARE(f.dialogs.messages, QStringList{"视频上传失败"});
             QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+
+    // A local picture beyond what the programs show is not copied into the page: the teacher is
+    // told its size and the editor hears of the failure; a scanned worksheet is copied.
+    void localPictureBeyondTheBound_data()
+    {
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("A3 sheet scanned at 600 dpi") << QSize(7016, 9921) << true;
+        QTest::newRow("20000 x 20000") << QSize(20000, 20000) << false;
+    }
+    void localPictureBeyondTheBound()
+    {
+        QFETCH(QSize, claimed);
+        QFETCH(bool, copied);
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        const QString source = f.dir.path() + "/chosen/scan.png";
+        QVERIFY(HostFixture::writeFile(source, CraftedPng::claiming(claimed.width(), claimed.height())));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1),
+                                  Q_ARG(int, 0));
+        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/line/images/";
+        QCOMPARE(QFileInfo::exists(folder + "scan.png"), copied);
+        if (copied) {
+            QCOMPARE(editor->mediaCalls(), QStringList{"two:" + folder + "scan.png|scan.png"});
+            QVERIFY(f.dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(editor->mediaCalls().size(), 1);
+            QVERIFY(editor->mediaCalls().first().startsWith("failed:"));
+            QCOMPARE(f.dialogs.messages.size(), 1);
+            QVERIFY2(f.dialogs.messages.first().contains("20000"), qPrintable(f.dialogs.messages.first()));
         }
     }
 
