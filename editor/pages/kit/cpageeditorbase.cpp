@@ -187,7 +187,7 @@ void CPageEditorBase::keepUnknownMembers(const QByteArray &rendered)
     CMethodJieXi::writeSystemLog(
         QStringLiteral("page cannot keep members: %1 %2").arg(m_loadedDataFile, dropped.join(QLatin1Char(','))));
     DialogRunner::showNotice(tr("这一页的格式存不下页面数据文件里的这些内容，第一次修改这一页时会去掉它们（原来的文件会备份）：%1\n%2")
-                                 .arg(dropped.join(QStringLiteral("、")), nameInCourse(m_loadedDataFile)));
+                                 .arg(dropped.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
 QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered) const
