@@ -1,9 +1,10 @@
 #include "folderswap.h"
 
+#include "filelock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -53,18 +54,17 @@ namespace {
 
 const QLatin1String kLockSuffix(".lock");
 
-// The lock of a work folder; only a lock whose process is gone counts as stale, however long
-// the work takes.
-std::unique_ptr<QLockFile> folderLock(const QString &folder)
+// The lock of a work folder; held by its process however long the work takes.
+std::unique_ptr<FileLock> folderLock(const QString &folder)
 {
-    auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
-    lock->setStaleLockTime(0);
+    auto lock = std::make_unique<FileLock>(folder + kLockSuffix);
+    lock->setStaleAge(0);
     return lock;
 }
 
 } // namespace
 
-QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<QLockFile> *lock)
+QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<FileLock> *lock)
 {
     if (!QDir().mkpath(parent))
         return QString();
@@ -75,7 +75,7 @@ QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique
             name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
         const QString folder = QDir(parent).filePath(name);
         // The lock before the folder: no moment shows the folder without its owner.
-        std::unique_ptr<QLockFile> held = folderLock(folder);
+        std::unique_ptr<FileLock> held = folderLock(folder);
         if (!held->tryLock(0) || !QDir().mkdir(folder))
             continue;
         *lock = std::move(held);
@@ -102,7 +102,7 @@ int removeWorkFolders(const QString &parent, const QString &prefix)
     for (const QString &name : names) {
         const QString folder = dir.filePath(name);
         // A running process holds its folder's lock.
-        const std::unique_ptr<QLockFile> lock = folderLock(folder);
+        const std::unique_ptr<FileLock> lock = folderLock(folder);
         if (!lock->tryLock(0))
             continue;
         if (pathExists(folder) && removeEntry(folder))

@@ -1,12 +1,12 @@
 #include "coursefileset.h"
 
 #include "atomicfile.h"
+#include "filelock.h"
 #include "navigationfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -67,15 +67,13 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-bool takeLock(QLockFile &lock, const QString &path, QString *error)
+bool takeLock(FileLock &lock, QString *error, FileLock::Holder *blockedBy)
 {
-    // Age says nothing here: only a lock whose process is gone is taken over.
-    lock.setStaleLockTime(0);
     if (lock.tryLock(kLockWaitMs))
         return true;
-    setError(error, lock.error() == QLockFile::LockFailedError
-                        ? QStringLiteral("the course files are being saved by another program")
-                        : QStringLiteral("cannot make the lock file %1").arg(QDir::toNativeSeparators(path)));
+    setError(error, lock.errorString());
+    if (blockedBy && lock.error() == FileLock::BusyError)
+        *blockedBy = lock.holder();
     return false;
 }
 
@@ -171,7 +169,8 @@ void CourseFileSet::setStepHook(std::function<void(int)> hook)
     stepHook() = std::move(hook);
 }
 
-bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error)
+bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
+                          FileLock::Holder *blockedBy)
 {
     QStringList names;
     for (const File &file : files) {
@@ -185,8 +184,8 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     if (files.isEmpty())
         return true;
 
-    QLockFile lock(lockPath(projectPath));
-    if (!takeLock(lock, lockPath(projectPath), error))
+    FileLock lock(lockPath(projectPath));
+    if (!takeLock(lock, error, blockedBy))
         return false;
     // What an earlier save left is made whole first, so that this one starts from one set.
     if (repairHeld(projectPath, error) == NotRepaired)
@@ -228,13 +227,13 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     return true;
 }
 
-CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error)
+CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy)
 {
     // A course that was saved whole has nothing of this: opening it makes and takes nothing.
     if (!leftoversThere(projectPath))
         return NothingToRepair;
-    QLockFile lock(lockPath(projectPath));
-    if (!takeLock(lock, lockPath(projectPath), error))
-        return NotRepaired;
+    FileLock lock(lockPath(projectPath));
+    if (!takeLock(lock, error, blockedBy))
+        return Blocked;
     return repairHeld(projectPath, error);
 }

@@ -159,11 +159,33 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     }
     if (ok) {
         QString error;
-        ok = CourseFileSet::write(project, changed, &error);
+        FileLock::Holder blockedBy;
+        ok = CourseFileSet::write(project, changed, &error, &blockedBy);
         if (!ok)
             CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
+        if (!ok && blockedBy.held) {
+            DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
+            return false;
+        }
     }
     if (!ok)
         DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project));
     return ok;
+}
+
+QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)
+{
+    const QString todo = saving ? QCoreApplication::translate(
+                                      "CourseSaver", "Wait until it has finished or close it there, then save again.")
+                                : QCoreApplication::translate(
+                                      "CourseSaver", "Wait until it has finished or close it there, then open the course again.");
+    const QString folder = QDir::toNativeSeparators(project);
+    if (!holder.known)
+        return QCoreApplication::translate("CourseSaver", "The course files of %1 are being saved by another program. %2")
+            .arg(folder, todo);
+    return QCoreApplication::translate("CourseSaver",
+                                       "The course files of %1 are being saved by %2 (process %3) of user %4 on "
+                                       "computer %5 since %6. %7")
+        .arg(folder, holder.program, QString::number(holder.pid), holder.user, holder.host,
+             holder.since.toString(QStringLiteral("HH:mm:ss")), todo);
 }

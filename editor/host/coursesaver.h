@@ -2,6 +2,7 @@
 
 #include "courseoutline.h"
 #include "courserecords.h"
+#include "filelock.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,9 @@ public:
     // What the teacher is told when a page's data file could not be written: what is left of
     // the page on disk.
     static QString pageNotSavedText(const QString &dataFile);
+    // What the teacher is told when another running program holds the course files' lock: who
+    // it is and what to do (saving: save again; otherwise: open the course again).
+    static QString courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving);
 
 private:
     qint64 now() const;

@@ -462,6 +462,22 @@
         <translation>课程文件没有全部保存成功，请检查项目文件夹：%1</translation>
     </message>
     <message>
+        <source>Wait until it has finished or close it there, then save again.</source>
+        <translation>请等它保存完，或在那里关闭它，然后再保存一次。</translation>
+    </message>
+    <message>
+        <source>Wait until it has finished or close it there, then open the course again.</source>
+        <translation>请等它保存完，或在那里关闭它，然后重新打开课程。</translation>
+    </message>
+    <message>
+        <source>The course files of %1 are being saved by another program. %2</source>
+        <translation>课程%1的课程文件正被另一个程序保存。%2</translation>
+    </message>
+    <message>
+        <source>The course files of %1 are being saved by %2 (process %3) of user %4 on computer %5 since %6. %7</source>
+        <translation>课程%1的课程文件正被计算机%5上用户%4的%2（进程%3）保存，从%6开始。%7</translation>
+    </message>
+    <message>
         <source>课程文件夹已经不在了，没有保存：%1</source>
         <translation>课程文件夹已经不在了，没有保存：%1</translation>
     </message>

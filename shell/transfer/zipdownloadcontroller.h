@@ -11,7 +11,7 @@
 #include <memory>
 
 class FileDownloaderA;
-class QLockFile;
+class FileLock;
 class ZipExtractDirThread;
 
 // The main window's course package downloads: one package at a time fetched (or resumed)
@@ -115,7 +115,7 @@ private:
     struct Extraction {
         ZipDownloadRecord record;
         QString courseFolder;
-        std::shared_ptr<QLockFile> workLock;   // held while the work folder is in use
+        std::shared_ptr<FileLock> workLock;   // held while the work folder is in use
     };
 
     QString m_downloadDir;

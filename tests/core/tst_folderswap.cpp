@@ -1,11 +1,12 @@
+#include "filelock.h"
 #include "folderswap.h"
+#include "lockfilecases.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <QLockFile>
 
 #include <memory>
 
@@ -36,6 +37,8 @@ private slots:
     void replaceFolder();
     void refusals();
     void workFoldersOfKilledRuns();
+    void workFolderWithALockNobodyHolds_data() { LockFileCases::addRows(); }
+    void workFolderWithALockNobodyHolds();
 };
 
 void TestFolderSwap::replaceFolder_data()
@@ -62,7 +65,7 @@ void TestFolderSwap::replaceFolder()
     } else if (before == QLatin1String("link")) {
         QVERIFY(QFile::link(elsewhere, target));
     }
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     const QString work = FolderSwap::makeWorkFolder(dir.filePath(QStringLiteral("courses")), QStringLiteral(".w-"), &lock);
     QVERIFY(!work.isEmpty());
     QVERIFY(QFileInfo(work).fileName().startsWith(QLatin1String(".w-")));
@@ -98,13 +101,13 @@ void TestFolderSwap::refusals()
 void TestFolderSwap::workFoldersOfKilledRuns()
 {
     QTemporaryDir dir;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     const QString left = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &lock);
     QVERIFY(!left.isEmpty());
     QVERIFY(QFileInfo::exists(left + QStringLiteral(".lock")));
     QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
     lock.reset();   // its process ended without removing the folder
-    std::unique_ptr<QLockFile> runningLock;
+    std::unique_ptr<FileLock> runningLock;
     const QString running = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &runningLock);
     QVERIFY(writeFile(running + QStringLiteral("/y.txt"), "y"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral(".w-abc-old/y.txt")), "y"));   // an older run's, unlocked
@@ -117,6 +120,25 @@ void TestFolderSwap::workFoldersOfKilledRuns()
                           QStringLiteral("record.downloadrecord")}));
     runningLock.reset();
     QCOMPARE(FolderSwap::removeWorkFolders(dir.path(), QStringLiteral(".w-")), 1);
+}
+
+// Whatever lock file a killed run, another computer or another user left, its folder goes.
+void TestFolderSwap::workFolderWithALockNobodyHolds()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString left = dir.filePath(QStringLiteral(".w-Ab12Cd"));
+    QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
+    QVERIFY(LockFileCases::make(left + QStringLiteral(".lock"), kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {left + QStringLiteral(".lock")}));
+    const QString parent = dir.path();
+    QCOMPARE(LockFileCases::runAs(otherUser, [&parent] { return FolderSwap::removeWorkFolders(parent, QStringLiteral(".w-")); }),
+             1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFolderSwap)

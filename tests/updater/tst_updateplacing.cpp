@@ -2,6 +2,8 @@
 // again as a child) is killed at each step of its placing, in an order drawn from a fixed seed,
 // and a second start mends the folder: every file old, or every file new, and nothing of the
 // placing left. Two updaters of one folder never work at the same time.
+#include "filelock.h"
+#include "lockfilecases.h"
 #include "testhttpserver.h"
 #include "updatedownloader.h"
 #include "updateplacing.h"
@@ -10,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -54,7 +55,7 @@ int childMain(int argc, char *argv[])
     const QStringList args = app.arguments();
     const QString mode = args.value(2);
     const QString folder = args.value(3);
-    const std::unique_ptr<QLockFile> lock = UpdatePlacing::lockFolder(folder);
+    const std::unique_ptr<FileLock> lock = UpdatePlacing::lockFolder(folder);
     if (!lock->isLocked()) {
         std::printf("locked out\n");
         return 3;
@@ -133,6 +134,8 @@ private slots:
     void recover();
     void placeRefusesWhatItCannotTakeBack_data();
     void placeRefusesWhatItCannotTakeBack();
+    void lockNobodyHoldsIsTakenOver_data() { LockFileCases::addRows(); }
+    void lockNobodyHoldsIsTakenOver();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -372,6 +375,22 @@ void TestUpdatePlacing::placeRefusesWhatItCannotTakeBack()
     QVERIFY(!QFile::exists(placing.journalPath()));
     QCOMPARE(read(path(QStringLiteral("a.dll"))), QByteArray("old a"));
     QVERIFY(!QFile::exists(path(QStringLiteral("c.txt"))));
+}
+
+// Whatever lock file a killed updater, another computer or another user left, the next updater
+// of the folder takes it over.
+void TestUpdatePlacing::lockNobodyHoldsIsTakenOver()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    const QString folder = m_dir->path();
+    const QString lockPath = path(QStringLiteral(".vemoUpdate.lock"));
+    QVERIFY(LockFileCases::make(lockPath, kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(folder, {lockPath}));
+    QCOMPARE(LockFileCases::runAs(otherUser, [&folder] { return UpdatePlacing::lockFolder(folder)->isLocked() ? 0 : 1; }), 0);
 }
 
 int main(int argc, char *argv[])

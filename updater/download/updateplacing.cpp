@@ -1,6 +1,7 @@
 #include "updateplacing.h"
 
 #include "atomicfile.h"
+#include "filelock.h"
 #include "filereplace.h"
 #include "scriptdatareader.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSet>
 
 namespace {
@@ -78,11 +78,11 @@ QString UpdatePlacing::asidePath(const Record &record) const
     return stagedPath(record.entry.staged + QStringLiteral(".old"));
 }
 
-std::unique_ptr<QLockFile> UpdatePlacing::lockFolder(const QString &folder)
+std::unique_ptr<FileLock> UpdatePlacing::lockFolder(const QString &folder)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(lockName));
-    // An update waits for the teacher as long as it likes: only a dead holder makes a lock stale.
-    lock->setStaleLockTime(0);
+    auto lock = std::make_unique<FileLock>(QDir(folder).filePath(lockName));
+    // An update waits for the teacher as long as it likes: no age makes its lock stale.
+    lock->setStaleAge(0);
     lock->tryLock(0);
     return lock;
 }

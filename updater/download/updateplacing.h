@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class FileLock;
 
 // Puts the files of one update into the updater's folder whole or not at all, also across a
 // kill at any moment.
@@ -45,8 +45,9 @@ public:
     QString journalPath() const;
 
     // The lock that keeps two updaters of one folder apart; taken when isLocked() says so. A lock
-    // left by an updater that no longer runs is taken over; a live one's is never timed out.
-    static std::unique_ptr<QLockFile> lockFolder(const QString &folder);
+    // no running process holds is taken over whatever its file says; a live one's is never timed
+    // out.
+    static std::unique_ptr<FileLock> lockFolder(const QString &folder);
 
     bool makeStagingFolder(QString *error = nullptr) const;
     // The staging folder goes with whatever lies in it, unless a journal still needs it.

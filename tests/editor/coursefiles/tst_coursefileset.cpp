@@ -9,6 +9,7 @@
 #include "coursefixture.h"
 #include "coursetreefile.h"
 #include "filesizelimit.h"
+#include "lockfilecases.h"
 #include "framefile.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
@@ -137,6 +138,8 @@ private slots:
     void killedSaveLeavesOneSet();
     void failedSaveLeavesTheOldSet();
     void anotherEditorsSaveIsWaitedFor();
+    void lockNobodyHoldsStopsNothing_data() { LockFileCases::addRows(); }
+    void lockNobodyHoldsStopsNothing();
     void courseSavedWholeIsOpenedWithoutAChange();
 };
 
@@ -223,8 +226,11 @@ void TestCourseFileSet::anotherEditorsSaveIsWaitedFor()
     QVERIFY(startSave(other, project, 'B', 5, &said));
     QCOMPARE(said, QByteArray("at 5"));
     QString error;
-    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error));
-    QVERIFY(error.contains("another program"));
+    FileLock::Holder blockedBy;
+    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error, &blockedBy));
+    QVERIFY(blockedBy.held);
+    QCOMPARE(blockedBy.pid, other.processId());
+    QVERIFY2(error.contains(QString::number(other.processId())), qPrintable(error));
 
     other.closeWriteChannel();
     QVERIFY(other.waitForFinished(60000));
@@ -233,6 +239,38 @@ void TestCourseFileSet::anotherEditorsSaveIsWaitedFor()
     QCOMPARE(othersThan(project), QStringList());
     QVERIFY(CourseFileSet::write(project, filesOf(project, a), &error));
     QVERIFY(readSet(project) == a);
+}
+
+// Whatever lock file a killed editor, another computer or another user left, the open and the
+// save go through at once, and the lock goes with the save.
+void TestCourseFileSet::lockNobodyHoldsStopsNothing()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    QVERIFY(writeSet(project, courseSet('A')));
+    const QString lock = CourseFileSet::lockPath(project);
+    QVERIFY(LockFileCases::make(lock, kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(project, {lock}));
+    QElapsedTimer took;
+    took.start();
+    const int result = LockFileCases::runAs(otherUser, [&project] {
+        QString error;
+        const CourseFileSet::Repair repaired = CourseFileSet::repair(project, &error);
+        if (repaired != CourseFileSet::NothingToRepair)
+            return 1;
+        if (!CourseFileSet::write(project, filesOf(project, courseSet('B')), &error))
+            return 2;
+        return 0;
+    });
+    QCOMPARE(result, 0);
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(readSet(project) == courseSet('B'));
+    QCOMPARE(othersThan(project), QStringList());
 }
 
 // Opening a course saved whole makes nothing in it, not even a lock, also when it cannot

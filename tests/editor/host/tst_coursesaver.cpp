@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "coursefileset.h"
 #include "coursesaver.h"
 #include "editorglobals.h"
 #include "hostfixture.h"
@@ -230,6 +231,37 @@ private slots:
         for (const QString &file : files)
             QCOMPARE(readFile(file), QByteArray("old"));
         QCOMPARE(m_boxes.messages.size(), 1);
+    }
+
+    // Another program that is saving holds the course files' lock: nothing is written, and the
+    // box says who holds it and what to do, not that the course files are broken.
+    void lockHeldByARunningSaveIsNamed()
+    {
+        const QString tree = NavigationFiles::treeFilePath(m_currentPath);
+        QVERIFY(writeFile(tree, "old"));
+        const QString lock = CourseFileSet::lockPath(m_currentPath);
+        QProcess holder;
+        // One process (a shell that becomes sleep) holds the lock and says who it is.
+        holder.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                            QStringLiteral("exec 9>>\"$1\"; flock 9; printf '%s\\nvemo\\nclassroom-pc-17\\n"
+                                                           "teacher2\\n' $$ > \"$1\"; exec sleep 60"),
+                                            QStringLiteral("sh"), lock});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY(readFile(lock).contains("teacher2"));
+        const bool saved = m_saver->saveJsonFile();
+        holder.kill();
+        holder.waitForFinished();
+        QVERIFY(!saved);
+        QCOMPARE(readFile(tree), QByteArray("old"));
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString box = m_boxes.messages.first();
+        QVERIFY2(box.contains("teacher2") && box.contains("classroom-pc-17") && box.contains("vemo"), qPrintable(box));
+        QVERIFY2(!box.contains("没有全部保存成功"), qPrintable(box));
+
+        // Once that program is gone the same save goes through.
+        m_boxes.messages.clear();
+        QVERIFY(m_saver->saveJsonFile());
+        QVERIFY(m_boxes.messages.isEmpty());
     }
 
     void navigationFileThatCannotBeWrittenIsTold()
