@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include "filereplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +54,10 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
     if (!file.commit())
         return fail(error, QStringLiteral("cannot save %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // The file was synced before its rename; the rename itself is on the disk once its folder is.
+    QString reason;
+    if (!FileReplace::syncFolder(QFileInfo(path).absolutePath(), &reason))
+        return fail(error, QStringLiteral("saved %1, but %2").arg(QDir::toNativeSeparators(path), reason));
     return true;
 }
 

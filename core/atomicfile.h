@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Whole-file writes that either replace the old content completely or leave it as it was.
+// Whole-file writes that either replace the old content completely or leave it as it was. The
+// new file and then its folder are synced, so a write that answered true outlives a power cut.
 namespace AtomicFile {
 
 // Writes text (UTF-8 unless codecName says otherwise) through QSaveFile. When backupPath is

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "filelock.h"
+#include "filereplace.h"
 #include "navigationfiles.h"
 
 #include <QDir>
@@ -93,6 +94,23 @@ bool putInPlace(const QString &file, Steps &step, QString *error)
     return true;
 }
 
+// The renames of a set are on the disk once their folders are: each synced once, before the
+// list goes and the save answers.
+bool syncFolders(const QStringList &files, QString *error)
+{
+    QStringList folders;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        if (!FileReplace::syncFolder(folder, error))
+            return false;
+    }
+    return true;
+}
+
 // Removes the new files of a save that wrote no list; true when there was one.
 bool removeNewFiles(const QString &projectPath)
 {
@@ -133,12 +151,17 @@ CourseFileSet::Repair repairHeld(const QString &projectPath, QString *error)
     list.close();
     Steps unhooked;
     unhooked.hooked = false;
+    QStringList placed;
     for (const QString &name : names) {
         // Only the navigation files: the list names nothing else a save would write.
-        if (listedNames().contains(name)
-            && !putInPlace(courseFolder(projectPath) + QLatin1Char('/') + name, unhooked, error))
+        if (!listedNames().contains(name))
+            continue;
+        placed << courseFolder(projectPath) + QLatin1Char('/') + name;
+        if (!putInPlace(placed.last(), unhooked, error))
             return CourseFileSet::NotRepaired;
     }
+    if (!syncFolders(placed, error))
+        return CourseFileSet::NotRepaired;
     removeNewFiles(projectPath);
     if (!QFile::remove(listPath)) {
         setError(error, QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(listPath)));
@@ -214,10 +237,14 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         removeNewFiles(projectPath);
         return false;
     }
+    QStringList placed;
     for (const File &file : files) {
         if (!putInPlace(file.path, step, error))
             return false;
+        placed << file.path;
     }
+    if (!syncFolders(placed, error))
+        return false;
     step();
     if (!QFile::remove(commitListPath(projectPath))) {
         setError(error, QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(commitListPath(projectPath))));

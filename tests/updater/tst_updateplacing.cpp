@@ -3,6 +3,7 @@
 // and a second start mends the folder: every file old, or every file new, and nothing of the
 // placing left. Two updaters of one folder never work at the same time.
 #include "filelock.h"
+#include "filereplace.h"
 #include "lockfilecases.h"
 #include "testhttpserver.h"
 #include "updatedownloader.h"
@@ -136,6 +137,7 @@ private slots:
     void placeRefusesWhatItCannotTakeBack();
     void lockNobodyHoldsIsTakenOver_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsIsTakenOver();
+    void folderIsSyncedBeforeTheJournalGoes();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -375,6 +377,29 @@ void TestUpdatePlacing::placeRefusesWhatItCannotTakeBack()
     QVERIFY(!QFile::exists(placing.journalPath()));
     QCOMPARE(read(path(QStringLiteral("a.dll"))), QByteArray("old a"));
     QVERIFY(!QFile::exists(path(QStringLiteral("c.txt"))));
+}
+
+// The placed files outlive a power cut before the journal that could still take them back goes.
+void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
+{
+    writeOldVersion();
+    UpdatePlacing placing(m_dir->path());
+    const QList<UpdatePlacing::Entry> entries = stageUpdate(placing);
+    bool syncedWhole = false;
+    FileReplace::setFolderSyncHook([&](const QString &folder) {
+        if (folder != m_dir->path() || !QFile::exists(placing.journalPath()))
+            return;
+        bool whole = true;
+        for (const auto &file : newFiles())
+            whole = whole && read(path(file.first)) == file.second;
+        syncedWhole = syncedWhole || whole;
+    });
+    QString error;
+    const bool placed = placing.place(entries, &error);
+    FileReplace::setFolderSyncHook({});
+    QVERIFY2(placed, qPrintable(error));
+    QVERIFY(syncedWhole);
+    verifyWhole(true);
 }
 
 // Whatever lock file a killed updater, another computer or another user left, the next updater

@@ -246,7 +246,8 @@ bool UpdatePlacing::forward(const QList<Record> &records, QString *error) const
             return fail(error, QStringLiteral("cannot put %1 in place: %2").arg(target, reason));
         step(QStringLiteral("placed %1").arg(record.entry.name));
     }
-    return true;
+    // Once, after the last rename: the new version outlives a power cut before the journal goes.
+    return FileReplace::syncFolder(m_folder, error);
 }
 
 bool UpdatePlacing::back(const QList<Record> &records, QString *error) const
@@ -271,7 +272,7 @@ bool UpdatePlacing::back(const QList<Record> &records, QString *error) const
             step(QStringLiteral("removed %1").arg(record.entry.name));
         }
     }
-    return true;
+    return FileReplace::syncFolder(m_folder, error);
 }
 
 bool UpdatePlacing::close(QString *error) const

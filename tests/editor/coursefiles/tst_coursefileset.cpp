@@ -8,6 +8,7 @@
 #include "coursefileset.h"
 #include "coursefixture.h"
 #include "coursetreefile.h"
+#include "filereplace.h"
 #include "filesizelimit.h"
 #include "lockfilecases.h"
 #include "framefile.h"
@@ -141,6 +142,7 @@ private slots:
     void lockNobodyHoldsStopsNothing_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsStopsNothing();
     void courseSavedWholeIsOpenedWithoutAChange();
+    void renamesAreSyncedBeforeTheSaveEnds();
 };
 
 void TestCourseFileSet::killedSaveLeavesOneSet()
@@ -288,6 +290,31 @@ void TestCourseFileSet::courseSavedWholeIsOpenedWithoutAChange()
     QCOMPARE(repaired, CourseFileSet::NothingToRepair);
     QCOMPARE(othersThan(project), QStringList());
     QVERIFY(readSet(project) == courseSet('A'));
+}
+
+// A save that answered true outlives a power cut: each course file's folder is synced after its
+// new file took the name, while the list still says the save may need finishing.
+void TestCourseFileSet::renamesAreSyncedBeforeTheSaveEnds()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    QVERIFY(writeSet(project, courseSet('A')));
+    const CourseSet b = courseSet('B');
+    const QList<CourseFileSet::File> files = filesOf(project, b);
+    QStringList syncedInPlace;
+    FileReplace::setFolderSyncHook([&](const QString &folder) {
+        if (!QFileInfo::exists(CourseFileSet::commitListPath(project)))
+            return;
+        for (const CourseFileSet::File &file : files) {
+            if (QFileInfo(file.path).absolutePath() == folder && readFile(file.path) == file.bytes)
+                syncedInPlace << QDir(project).relativeFilePath(folder);
+        }
+    });
+    const bool written = CourseFileSet::write(project, files);
+    FileReplace::setFolderSyncHook({});
+    QVERIFY(written);
+    syncedInPlace.sort();
+    QCOMPARE(syncedInPlace, (QStringList{"vemoyw/frame/js", "vemoyw/js", "vemoyw/minFrame/js"}));
 }
 
 int main(int argc, char *argv[])
