@@ -301,9 +301,15 @@ void TestUpdatePlacing::recover_data()
     QTest::newRow("a staged file gone: taken back") << "gone" << int(UpdatePlacing::Outcome::Undone) << false;
     QTest::newRow("no journal, staged files left: they go") << "no journal" << int(UpdatePlacing::Outcome::Nothing)
                                                           << false;
-    // A journal that is no data or names a file outside the folder changes nothing.
-    QTest::newRow("journal no data") << "not data" << int(UpdatePlacing::Outcome::Failed) << false;
-    QTest::newRow("journal names a file outside") << "outside" << int(UpdatePlacing::Outcome::Failed) << false;
+    // A journal that cannot be trusted changes no file: it goes aside with the staged files,
+    // and the next update places its own.
+    QTest::newRow("journal no data") << "not data" << int(UpdatePlacing::Outcome::SetAside) << false;
+    QTest::newRow("journal emptied") << "emptied" << int(UpdatePlacing::Outcome::SetAside) << false;
+    QTest::newRow("journal cut") << "journal cut" << int(UpdatePlacing::Outcome::SetAside) << false;
+    QTest::newRow("journal names a file outside") << "outside" << int(UpdatePlacing::Outcome::SetAside) << false;
+    // A hand-made journal of a file new with the update, naming an installed one: never removed.
+    QTest::newRow("undo of an installed file as new") << "installed as new" << int(UpdatePlacing::Outcome::Undone)
+                                                      << false;
 }
 
 void TestUpdatePlacing::recover()
@@ -325,6 +331,16 @@ void TestUpdatePlacing::recover()
         QVERIFY(QFile::remove(firstStaged));
     else if (damage == QLatin1String("not data"))
         QVERIFY(write(placing.journalPath(), "{state: place, files: ["));
+    else if (damage == QLatin1String("emptied"))
+        QVERIFY(write(placing.journalPath(), ""));
+    else if (damage == QLatin1String("journal cut"))
+        QVERIFY(QFile::resize(placing.journalPath(), QFileInfo(placing.journalPath()).size() / 2));
+    else if (damage == QLatin1String("installed as new"))
+        QVERIFY(write(placing.journalPath(),
+                      "{\"state\":\"undo\",\"files\":[{\"name\":\"a.dll\",\"staged\":\".vemoUpdate.staging/9.part\","
+                      "\"aside\":\".vemoUpdate.staging/9.part.old\",\"size\":3000,\"sha256\":\""
+                      + QCryptographicHash::hash(QByteArray(3000, 'A'), QCryptographicHash::Sha256).toHex()
+                      + "\",\"hadOld\":false}]}"));
     else if (damage == QLatin1String("outside"))
         QVERIFY(write(placing.journalPath(), "{\"state\":\"place\",\"files\":[{\"name\":\"../escape\",\"staged\":\"1.part\","
                                              "\"size\":3000,\"sha256\":\"\",\"hadOld\":false}]}"));
@@ -341,6 +357,22 @@ void TestUpdatePlacing::recover()
         QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("../escape"))));
         QVERIFY(!placing.place(entries, &error));
         QVERIFY(error.contains(QLatin1String("earlier update")));
+        return;
+    }
+    if (outcome == int(UpdatePlacing::Outcome::SetAside)) {
+        // Nothing changed, nothing removed: the journal and the staged files wait aside.
+        QVERIFY(!error.isEmpty());
+        for (const auto &file : oldFiles)
+            QCOMPARE(read(path(file.first)), file.second);
+        QVERIFY(!QFile::exists(placing.journalPath()));
+        const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral(".vemoUpdate.*.unreadable-*")},
+                                                                QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(aside.size(), 2);
+        // The next update places its files with a journal of its own.
+        const QList<UpdatePlacing::Entry> next = stageUpdate(placing);
+        QVERIFY2(placing.place(next, &error), qPrintable(error));
+        for (const auto &file : newFiles())
+            QCOMPARE(read(path(file.first)), file.second);
         return;
     }
     verifyWhole(expectNew);

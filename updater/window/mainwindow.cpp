@@ -91,6 +91,11 @@ void MainWindow::recoverPlacing()
     case UpdatePlacing::Outcome::Undone:
         CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is taken back: %1").arg(error));
         return;
+    case UpdatePlacing::Outcome::SetAside:
+        CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier left a journal that cannot be trusted, "
+                                                    "set aside with its files: %1").arg(error));
+        m_downloadDialog->showInstallationNeedsRepair();
+        return;
     case UpdatePlacing::Outcome::Failed:
         CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is neither in place nor taken back: %1").arg(error));
         return;
