@@ -2,22 +2,22 @@
 
 #include "atomicfile.h"
 #include "filelock.h"
-#include "filereplace.h"
 #include "navigationfiles.h"
+#include "renameset.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
 // A save of another editor holds the lock for a moment only.
 const int kLockWaitMs = 5000;
+
+const QString kJournalName = QStringLiteral("coursefiles.commit");
 
 std::function<void(int)> &stepHook()
 {
@@ -38,7 +38,7 @@ struct Steps
     }
 };
 
-// The navigation files of a project, as the commit list names them (below "vemoyw").
+// The navigation files of a project, as the journal names them (below "vemoyw").
 QStringList listedNames()
 {
     return {QStringLiteral("js/json.js"), QStringLiteral("frame/js/json.js"), QStringLiteral("minFrame/js/json.js")};
@@ -49,7 +49,12 @@ QString courseFolder(const QString &projectPath)
     return projectPath + QStringLiteral("/vemoyw");
 }
 
-// The name the commit list gives a navigation file of the project; "" for any other path.
+QString listedPath(const QString &projectPath, const QString &name)
+{
+    return courseFolder(projectPath) + QLatin1Char('/') + name;
+}
+
+// The name the journal gives a navigation file of the project; "" for any other path.
 QString listedName(const QString &projectPath, const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
@@ -78,45 +83,43 @@ bool takeLock(FileLock &lock, QString *error, FileLock::Holder *blockedBy)
     return false;
 }
 
-// Puts the new file of a navigation file in its place (a rename: it needs no room on the
-// disk); a file without one is in place already.
-bool putInPlace(const QString &file, Steps &step, QString *error)
+RenameSet renameSet(const QString &projectPath, Steps *steps)
 {
-    const QString newFile = CourseFileSet::newFilePath(file);
-    if (!QFileInfo(newFile).isFile())
-        return true;
-    step();
-    if (::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(file).constData()) != 0) {
-        setError(error, QStringLiteral("cannot put %1 in place: %2")
-                            .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    return true;
+    RenameSet set(courseFolder(projectPath), kJournalName);
+    if (steps)
+        set.setStepHook([steps](const QString &) { (*steps)(); });
+    return set;
 }
 
-// The renames of a set are on the disk once their folders are: each synced once, before the
-// list goes and the save answers.
-bool syncFolders(const QStringList &files, QString *error)
+// The course files as this editor last read or wrote them: what another writer may not have
+// changed when it saves again.
+using Stamp = QStringList;   // SHA-256 of each navigation file, "" when there is none
+
+QHash<QString, Stamp> &readStamps()
 {
-    QStringList folders;
-    for (const QString &file : files) {
-        const QString folder = QFileInfo(file).absolutePath();
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    for (const QString &folder : qAsConst(folders)) {
-        if (!FileReplace::syncFolder(folder, error))
-            return false;
-    }
-    return true;
+    static QHash<QString, Stamp> stamps;
+    return stamps;
 }
 
-// Removes the new files of a save that wrote no list; true when there was one.
+Stamp stampOf(const QString &projectPath)
+{
+    Stamp stamp;
+    for (const QString &name : listedNames())
+        stamp << RenameSet::sha256Of(listedPath(projectPath, name));
+    return stamp;
+}
+
+void remember(const QString &projectPath)
+{
+    readStamps().insert(QDir::cleanPath(projectPath), stampOf(projectPath));
+}
+
+// Removes the new files of a save that wrote no journal; true when there was one.
 bool removeNewFiles(const QString &projectPath)
 {
     bool removed = false;
     for (const QString &name : listedNames()) {
-        const QString newFile = CourseFileSet::newFilePath(courseFolder(projectPath) + QLatin1Char('/') + name);
+        const QString newFile = CourseFileSet::newFilePath(listedPath(projectPath, name));
         if (QFileInfo(newFile).isFile())
             removed = QFile::remove(newFile) || removed;
     }
@@ -129,7 +132,7 @@ bool leftoversThere(const QString &projectPath)
         || QFileInfo::exists(CourseFileSet::lockPath(projectPath)))
         return true;
     for (const QString &name : listedNames()) {
-        if (QFileInfo::exists(CourseFileSet::newFilePath(courseFolder(projectPath) + QLatin1Char('/') + name)))
+        if (QFileInfo::exists(CourseFileSet::newFilePath(listedPath(projectPath, name))))
             return true;
     }
     return false;
@@ -138,43 +141,29 @@ bool leftoversThere(const QString &projectPath)
 // With the lock held.
 CourseFileSet::Repair repairHeld(const QString &projectPath, QString *error)
 {
-    const QString listPath = CourseFileSet::commitListPath(projectPath);
-    if (!QFileInfo::exists(listPath))
+    RenameSet set = renameSet(projectPath, nullptr);
+    if (!set.pending())
         return removeNewFiles(projectPath) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
-
-    QFile list(listPath);
-    if (!list.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(listPath), list.errorString()));
-        return CourseFileSet::NotRepaired;
+    switch (set.recover(error)) {
+    case RenameSet::Outcome::Nothing:
+        return CourseFileSet::NothingToRepair;
+    case RenameSet::Outcome::Finished:
+        return CourseFileSet::Finished;
+    case RenameSet::Outcome::Undone:
+        removeNewFiles(projectPath);
+        return CourseFileSet::Undone;
+    case RenameSet::Outcome::SetAside:
+    case RenameSet::Outcome::Failed:
+        break;
     }
-    const QStringList names = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    list.close();
-    Steps unhooked;
-    unhooked.hooked = false;
-    QStringList placed;
-    for (const QString &name : names) {
-        // Only the navigation files: the list names nothing else a save would write.
-        if (!listedNames().contains(name))
-            continue;
-        placed << courseFolder(projectPath) + QLatin1Char('/') + name;
-        if (!putInPlace(placed.last(), unhooked, error))
-            return CourseFileSet::NotRepaired;
-    }
-    if (!syncFolders(placed, error))
-        return CourseFileSet::NotRepaired;
-    removeNewFiles(projectPath);
-    if (!QFile::remove(listPath)) {
-        setError(error, QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(listPath)));
-        return CourseFileSet::NotRepaired;
-    }
-    return CourseFileSet::Finished;
+    return CourseFileSet::NotRepaired;
 }
 
 } // namespace
 
 QString CourseFileSet::commitListPath(const QString &projectPath)
 {
-    return courseFolder(projectPath) + QStringLiteral("/coursefiles.commit");
+    return courseFolder(projectPath) + QLatin1Char('/') + kJournalName;
 }
 
 QString CourseFileSet::lockPath(const QString &projectPath)
@@ -187,14 +176,21 @@ QString CourseFileSet::newFilePath(const QString &filePath)
     return filePath + QStringLiteral(".new");
 }
 
+QString CourseFileSet::oldFilePath(const QString &filePath)
+{
+    return filePath + QStringLiteral(".old");
+}
+
 void CourseFileSet::setStepHook(std::function<void(int)> hook)
 {
     stepHook() = std::move(hook);
 }
 
 bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
-                          FileLock::Holder *blockedBy)
+                          FileLock::Holder *blockedBy, bool *changedSince, bool overwrite)
 {
+    if (changedSince)
+        *changedSince = false;
     QStringList names;
     for (const File &file : files) {
         const QString name = listedName(projectPath, file.path);
@@ -213,9 +209,20 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     // What an earlier save left is made whole first, so that this one starts from one set.
     if (repairHeld(projectPath, error) == NotRepaired)
         return false;
+    // Another editor's save since this one read the files is not written over unasked.
+    const auto read = readStamps().constFind(QDir::cleanPath(projectPath));
+    if (!overwrite && read != readStamps().constEnd() && *read != stampOf(projectPath)) {
+        setError(error, QStringLiteral("the course files of %1 were changed by another program since they were read")
+                            .arg(projectPath));
+        if (changedSince)
+            *changedSince = true;
+        return false;
+    }
 
     Steps step;
-    for (const File &file : files) {
+    QList<RenameSet::File> set;
+    for (int i = 0; i < files.size(); ++i) {
+        const File &file = files.at(i);
         // Nothing can be put in the place of a folder: found now, the old set stays.
         if (QFileInfo(file.path).isDir()) {
             setError(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file.path)));
@@ -227,40 +234,36 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
             removeNewFiles(projectPath);
             return false;
         }
-        // The file keeps who may read it, as a whole-file write keeps it.
-        if (QFileInfo::exists(file.path))
-            QFile::setPermissions(newFilePath(file.path), QFile::permissions(file.path));
+        RenameSet::File entry;
+        entry.name = names.at(i);
+        entry.staged = newFilePath(names.at(i));
+        entry.aside = oldFilePath(names.at(i));
+        entry.size = file.bytes.size();
+        entry.sha256 = QString::fromLatin1(QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex());
+        set << entry;
     }
-    // From here on the new set is on disk whole: a save cut off now is finished by the repair.
+    // From the journal on the new set is on disk whole: a save cut off now is finished by the
+    // repair (or taken back, where a file is no longer what the journal says).
     step();
-    if (!AtomicFile::writeBytes(commitListPath(projectPath), names.join(QLatin1Char('\n')).toUtf8() + '\n', error)) {
+    if (!renameSet(projectPath, &step).place(set, error)) {
         removeNewFiles(projectPath);
         return false;
     }
-    QStringList placed;
-    for (const File &file : files) {
-        if (!putInPlace(file.path, step, error))
-            return false;
-        placed << file.path;
-    }
-    if (!syncFolders(placed, error))
-        return false;
-    step();
-    if (!QFile::remove(commitListPath(projectPath))) {
-        setError(error, QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(commitListPath(projectPath))));
-        return false;
-    }
-    step();
+    remember(projectPath);
     return true;
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy)
 {
     // A course that was saved whole has nothing of this: opening it makes and takes nothing.
-    if (!leftoversThere(projectPath))
+    if (!leftoversThere(projectPath)) {
+        remember(projectPath);
         return NothingToRepair;
+    }
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
         return Blocked;
-    return repairHeld(projectPath, error);
+    const Repair repaired = repairHeld(projectPath, error);
+    remember(projectPath);
+    return repaired;
 }

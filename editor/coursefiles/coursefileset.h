@@ -12,12 +12,15 @@
 // cut off at any moment leaves the old set or the new one, never files of two saves.
 //
 // A save first writes each new file whole (AtomicFile) beside its file ("json.js.new"), then
-// the list of them ("vemoyw/coursefiles.commit"): from then on the new set is complete on
-// disk. Only then is each new file renamed into its file's place (which needs no room on the
-// disk) and the list removed. The next open (repair) finishes a save that had written its
-// list and throws away the new files of one that had not. A lock ("vemoyw/coursefiles.lock",
-// FileLock: held by a running save only) keeps two editors from saving or repairing one course
-// at once.
+// puts them in place as a RenameSet whose journal is "vemoyw/coursefiles.commit" (the old files
+// wait as "json.js.old" until the set is whole). The next open (repair) finishes a save that had
+// written its journal, but only over the files that save replaced, and throws away the new files
+// of one that had not. A lock ("vemoyw/coursefiles.lock", FileLock: held by a running save only)
+// keeps two editors from saving or repairing one course at once.
+//
+// A save never writes over course files another editor saved since this one read them (at the
+// repair of its open, or its own last save) unless told to: two editors of one course do not
+// remove each other's lessons and pages unasked.
 class CourseFileSet
 {
 public:
@@ -32,18 +35,22 @@ public:
     // Writes files as one set. False, with the reason in *error, when it could not: a file
     // that is no navigation file of the project, the lock held elsewhere, or a failed write
     // (before the list: the old set stays; after it: the next repair completes the new one).
-    // When another running save held the lock too long, *blockedBy names it.
+    // When another running save held the lock too long, *blockedBy names it; when the files
+    // were changed by another writer since this process read them, *changedSince is set and
+    // nothing is written, unless overwrite says to write over them.
     static bool write(const QString &projectPath, const QList<File> &files, QString *error = nullptr,
-                      FileLock::Holder *blockedBy = nullptr);
+                      FileLock::Holder *blockedBy = nullptr, bool *changedSince = nullptr, bool overwrite = false);
 
     enum Repair
     {
         NothingToRepair,
-        Finished,     // a save cut off after its list was written: its new set is in place now
-        Undone,       // a save cut off before: its new files are gone, the old set stays
+        Finished,     // a save cut off after its journal was written: its new set is in place now
+        Undone,       // a save cut off before, or over files changed since: its new files are
+                      // gone, the files on disk stay
         NotRepaired,  // the set could not be made whole (see *error)
         Blocked       // another running save holds the lock (*blockedBy): nothing was looked at
     };
+    // Run at every open; it also notes the course files as the editor is about to read them.
     static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr);
 
     // Called with a running number before each change on disk of a write (0, 1, ...);
@@ -53,4 +60,5 @@ public:
     static QString commitListPath(const QString &projectPath);
     static QString lockPath(const QString &projectPath);
     static QString newFilePath(const QString &filePath);
+    static QString oldFilePath(const QString &filePath);
 };

@@ -143,6 +143,9 @@ private slots:
     void lockNobodyHoldsStopsNothing();
     void courseSavedWholeIsOpenedWithoutAChange();
     void renamesAreSyncedBeforeTheSaveEnds();
+    void anotherEditorsSaveSinceReadingIsNotWrittenOver();
+    void cutOffSaveIsFinishedOnlyOverWhatItReplaced_data();
+    void cutOffSaveIsFinishedOnlyOverWhatItReplaced();
 };
 
 void TestCourseFileSet::killedSaveLeavesOneSet()
@@ -315,6 +318,86 @@ void TestCourseFileSet::renamesAreSyncedBeforeTheSaveEnds()
     QVERIFY(written);
     syncedInPlace.sort();
     QCOMPARE(syncedInPlace, (QStringList{"vemoyw/frame/js", "vemoyw/js", "vemoyw/minFrame/js"}));
+}
+
+// Two editors opened one course; the other one added a lesson and saved. This one's save would
+// remove that lesson: it is refused and said, and goes through only when told to write over.
+void TestCourseFileSet::anotherEditorsSaveSinceReadingIsNotWrittenOver()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    const CourseSet b = courseSet('B');
+    QVERIFY(writeSet(project, a));
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);   // this editor opens it
+
+    QProcess other;
+    QByteArray said;
+    QVERIFY(startSave(other, project, 'B', -1, &said));
+    QCOMPARE(said, QByteArray("saved"));
+    QVERIFY(other.waitForFinished(60000));
+
+    QString error;
+    bool changedSince = false;
+    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error, nullptr, &changedSince));
+    QVERIFY(changedSince);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(readSet(project) == b);
+    QCOMPARE(othersThan(project), QStringList());
+
+    // Written over on purpose; from then on this editor's own saves are what it knows.
+    QVERIFY(CourseFileSet::write(project, filesOf(project, a), &error, nullptr, &changedSince, true));
+    QVERIFY(readSet(project) == a);
+    QVERIFY(CourseFileSet::write(project, filesOf(project, b), &error, nullptr, &changedSince));
+    QVERIFY(!changedSince);
+    QVERIFY(readSet(project) == b);
+}
+
+void TestCourseFileSet::cutOffSaveIsFinishedOnlyOverWhatItReplaced_data()
+{
+    QTest::addColumn<QString>("after");   // what happened to the course after the cut-off save
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("nothing: finished") << "" << true;
+    QTest::newRow("another writer changed the frame file") << "frame written" << false;
+    QTest::newRow("the frame's new file is gone") << "new frame gone" << false;
+    QTest::newRow("the frame's new file is cut") << "new frame cut" << false;
+}
+
+// A save killed once its journal was written: the next open puts its files in place only over
+// the files it replaced, and only when all its new files are there whole; otherwise the course
+// keeps the files it has, never one of the save beside two others.
+void TestCourseFileSet::cutOffSaveIsFinishedOnlyOverWhatItReplaced()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, finished);
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    QVERIFY(writeSet(project, a));
+
+    // Changes 0 to 2 write the new files, 3 the journal; at 4 it is on disk and nothing renamed.
+    QProcess saver;
+    QByteArray said;
+    QVERIFY(startSave(saver, project, 'B', 4, &said));
+    QCOMPARE(said, QByteArray("at 4"));
+    saver.kill();
+    QVERIFY(saver.waitForFinished(60000));
+    QVERIFY(QFileInfo::exists(CourseFileSet::commitListPath(project)));
+
+    const QString frame = NavigationFiles::frameFilePath(project);
+    CourseSet expected = finished ? courseSet('B') : a;
+    if (after == QLatin1String("frame written")) {
+        expected.frame = "frameHref={bg:\"another editor's\",href:[]}";
+        QVERIFY(writeSet(project, {a.tree, expected.frame, a.minFrame}));
+    } else if (after == QLatin1String("new frame gone")) {
+        QVERIFY(QFile::remove(CourseFileSet::newFilePath(frame)));
+    } else if (after == QLatin1String("new frame cut")) {
+        QVERIFY(QFile::resize(CourseFileSet::newFilePath(frame), 10));
+    }
+    QString error;
+    QCOMPARE(CourseFileSet::repair(project, &error), finished ? CourseFileSet::Finished : CourseFileSet::Undone);
+    QVERIFY(readSet(project) == expected);
+    QCOMPARE(othersThan(project), QStringList());
 }
 
 int main(int argc, char *argv[])

@@ -37,6 +37,7 @@ private:
     QString m_currentPath;
     int m_lastSaveTime = 0;
     qint64 m_now = 1000000;
+    int m_reloads = 0;
     TitleEditor *m_editor = nullptr;      // the editor of lianyilian pages
     CourseSaver *m_saver = nullptr;
 
@@ -66,6 +67,9 @@ private slots:
             return key == QLatin1String("lianyilian") ? m_editor : nullptr;
         };
         hooks.now = [this] { return m_now; };
+        hooks.reloadCourse = [this] { ++m_reloads; };
+        m_reloads = 0;
+        m_boxes.answerOk = false;
         m_saver = new CourseSaver(hooks, &m_currentPath, &m_lastSaveTime);
     }
     void cleanup()
@@ -262,6 +266,34 @@ private slots:
         m_boxes.messages.clear();
         QVERIFY(m_saver->saveJsonFile());
         QVERIFY(m_boxes.messages.isEmpty());
+    }
+
+    // Another editor saved the course files since this one read them: the teacher is asked, and
+    // either this editor's files replace theirs or theirs stay and the course is read again.
+    void anotherEditorsSaveIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("writeOver");
+        QTest::newRow("write mine over") << true;
+        QTest::newRow("keep theirs") << false;
+    }
+    void anotherEditorsSaveIsAskedAbout()
+    {
+        QFETCH(bool, writeOver);
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        const QString frame = NavigationFiles::frameFilePath(m_currentPath);
+        const QByteArray mine = readFile(frame);
+        const QByteArray theirs = "frameHref={bg:\"theirs\",href:[{id:7}]}";
+        QVERIFY(writeFile(frame, theirs));
+
+        m_boxes.answerOk = writeOver;
+        const bool saved = m_saver->saveJsonFile();
+        QCOMPARE(saved, writeOver);
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().contains("Another program saved the course files"),
+                 qPrintable(m_boxes.messages.first()));
+        QCOMPARE(readFile(frame), writeOver ? mine : theirs);
+        QCOMPARE(m_reloads, writeOver ? 0 : 1);
     }
 
     void navigationFileThatCannotBeWrittenIsTold()
