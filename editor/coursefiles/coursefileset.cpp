@@ -91,27 +91,32 @@ RenameSet renameSet(const QString &projectPath, Steps *steps)
     return set;
 }
 
-// The course files as this editor last read or wrote them: what another writer may not have
-// changed when it saves again.
-using Stamp = QStringList;   // SHA-256 of each navigation file, "" when there is none
-
-QHash<QString, Stamp> &readStamps()
+// Each course file as this process last read or wrote it (SHA-256, "" when there was none):
+// what another writer may not have changed when it saves again.
+QHash<QString, QString> &readHashes()
 {
-    static QHash<QString, Stamp> stamps;
-    return stamps;
+    static QHash<QString, QString> hashes;
+    return hashes;
 }
 
-Stamp stampOf(const QString &projectPath)
+void noteFile(const QString &path)
 {
-    Stamp stamp;
-    for (const QString &name : listedNames())
-        stamp << RenameSet::sha256Of(listedPath(projectPath, name));
-    return stamp;
+    readHashes().insert(QDir::cleanPath(path), RenameSet::sha256Of(path));
 }
 
-void remember(const QString &projectPath)
+// The course files this process read that another writer has written since (a file that is
+// gone holds nothing of anyone's to keep).
+QStringList changedSinceRead(const QString &projectPath)
 {
-    readStamps().insert(QDir::cleanPath(projectPath), stampOf(projectPath));
+    QStringList changed;
+    for (const QString &name : listedNames()) {
+        const QString path = QDir::cleanPath(listedPath(projectPath, name));
+        const auto read = readHashes().constFind(path);
+        const QString now = RenameSet::sha256Of(path);
+        if (read != readHashes().constEnd() && !now.isEmpty() && *read != now)
+            changed << name;
+    }
+    return changed;
 }
 
 // Removes the new files of a save that wrote no journal; true when there was one.
@@ -210,10 +215,10 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     if (repairHeld(projectPath, error) == NotRepaired)
         return false;
     // Another editor's save since this one read the files is not written over unasked.
-    const auto read = readStamps().constFind(QDir::cleanPath(projectPath));
-    if (!overwrite && read != readStamps().constEnd() && *read != stampOf(projectPath)) {
-        setError(error, QStringLiteral("the course files of %1 were changed by another program since they were read")
-                            .arg(projectPath));
+    const QStringList changed = overwrite ? QStringList() : changedSinceRead(projectPath);
+    if (!changed.isEmpty()) {
+        setError(error, QStringLiteral("%1 of %2 changed by another program since it was read")
+                            .arg(changed.join(QStringLiteral(", ")), projectPath));
         if (changedSince)
             *changedSince = true;
         return false;
@@ -230,7 +235,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
             return false;
         }
         step();
-        if (!AtomicFile::writeBytes(newFilePath(file.path), file.bytes, error)) {
+        if (!AtomicFile::writeStagedBytes(newFilePath(file.path), file.bytes, error)) {
             removeNewFiles(projectPath);
             return false;
         }
@@ -249,21 +254,38 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         removeNewFiles(projectPath);
         return false;
     }
-    remember(projectPath);
+    for (const File &file : files)
+        noteFile(file.path);
     return true;
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy)
 {
+    const QString tree = listedPath(projectPath, listedNames().first());
     // A course that was saved whole has nothing of this: opening it makes and takes nothing.
     if (!leftoversThere(projectPath)) {
-        remember(projectPath);
+        noteRead(tree);
         return NothingToRepair;
     }
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
         return Blocked;
     const Repair repaired = repairHeld(projectPath, error);
-    remember(projectPath);
+    noteRead(tree);
     return repaired;
+}
+
+void CourseFileSet::noteRead(const QString &path)
+{
+    // The tree file is read first when a course is opened: the open notes the whole set, also
+    // files it reads later or never.
+    const QString tree = QStringLiteral("/vemoyw/") + listedNames().first();
+    const QString clean = QDir::cleanPath(path);
+    if (clean.endsWith(tree)) {
+        const QString projectPath = clean.chopped(tree.size());
+        for (const QString &name : listedNames())
+            noteFile(listedPath(projectPath, name));
+        return;
+    }
+    noteFile(path);
 }

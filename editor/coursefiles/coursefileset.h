@@ -18,9 +18,9 @@
 // of one that had not. A lock ("vemoyw/coursefiles.lock", FileLock: held by a running save only)
 // keeps two editors from saving or repairing one course at once.
 //
-// A save never writes over course files another editor saved since this one read them (at the
-// repair of its open, or its own last save) unless told to: two editors of one course do not
-// remove each other's lessons and pages unasked.
+// A save never writes over course files another editor saved since this process read them
+// (NavigationFiles::load notes each read) or last wrote them, unless told to: two editors of one
+// course do not remove each other's lessons and pages unasked.
 class CourseFileSet
 {
 public:
@@ -50,8 +50,11 @@ public:
         NotRepaired,  // the set could not be made whole (see *error)
         Blocked       // another running save holds the lock (*blockedBy): nothing was looked at
     };
-    // Run at every open; it also notes the course files as the editor is about to read them.
     static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr);
+
+    // Notes a course file as the editor reads it: a later save checks it is still that file. The
+    // tree file opens a course: reading it notes all three (so does repair(), run at every open).
+    static void noteRead(const QString &path);
 
     // Called with a running number before each change on disk of a write (0, 1, ...);
     // tests stop a saving process there. Empty: no call.

@@ -14,6 +14,7 @@
 #include "framefile.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
+#include "scriptdatareader.h"
 
 #include <iostream>
 #include <string>
@@ -329,7 +330,12 @@ void TestCourseFileSet::anotherEditorsSaveSinceReadingIsNotWrittenOver()
     const CourseSet a = courseSet('A');
     const CourseSet b = courseSet('B');
     QVERIFY(writeSet(project, a));
-    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);   // this editor opens it
+    // This editor opens it.
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
+    for (const CourseFileSet::File &file : filesOf(project, a)) {
+        ScriptDataReader reader;
+        QVERIFY(NavigationFiles::load(reader, file.path));
+    }
 
     QProcess other;
     QByteArray said;
