@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "backupfolder.h"
 #include "cmethodjiexi.h"
+#include "coursefileset.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
 #include "framefile.h"
@@ -74,6 +75,8 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 
 bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 {
+    // What is read now is what a later save of the course may replace.
+    CourseFileSet::noteRead(path);
     // Only a plain file is opened: opening a pipe would wait for a writer for ever.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {

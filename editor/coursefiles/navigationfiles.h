@@ -36,6 +36,7 @@ public:
 
     // Loads a navigation file into the reader. A file that cannot be opened or read as data
     // leaves the reader without a value (false): the caller reads an empty course from it.
+    // Either way the file is noted as read (CourseFileSet::noteRead).
     static bool load(ScriptDataReader &reader, const QString &path);
 
     // The editor's save functions, over the open course's globals (projectCourse,

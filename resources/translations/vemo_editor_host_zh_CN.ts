@@ -490,6 +490,34 @@
         <translation>课程文件没有全部保存成功，请检查项目文件夹：%1</translation>
     </message>
     <message>
+        <source>Another program saved the course files of %1 after you opened the course. Write yours over them (the lessons and pages it added or changed are lost), or keep theirs and read the course again (your changes to lessons and pages since then are lost)?</source>
+        <translation>在你打开课程%1之后，另一个程序保存了它的课程文件。要用你的覆盖它们（它添加或修改的课文和页面会丢失），还是保留它们并重新读取课程（你此后对课文和页面的修改会丢失）？</translation>
+    </message>
+    <message>
+        <source>Write mine over</source>
+        <translation>用我的覆盖</translation>
+    </message>
+    <message>
+        <source>Keep theirs</source>
+        <translation>保留它们的</translation>
+    </message>
+    <message>
+        <source>Wait until it has finished or close it there, then save again.</source>
+        <translation>请等它保存完，或在那里关闭它，然后再保存一次。</translation>
+    </message>
+    <message>
+        <source>Wait until it has finished or close it there, then open the course again.</source>
+        <translation>请等它保存完，或在那里关闭它，然后重新打开课程。</translation>
+    </message>
+    <message>
+        <source>The course files of %1 are being saved by another program. %2</source>
+        <translation>课程%1的课程文件正被另一个程序保存。%2</translation>
+    </message>
+    <message>
+        <source>The course files of %1 are being saved by %2 (process %3) of user %4 on computer %5 since %6. %7</source>
+        <translation>课程%1的课程文件正被计算机%5上用户%4的%2（进程%3）保存，从%6开始。%7</translation>
+    </message>
+    <message>
         <source>课程文件夹已经不在了，没有保存：%1</source>
         <translation>课程文件夹已经不在了，没有保存：%1</translation>
     </message>

@@ -18,6 +18,7 @@
 #include "hostfixture.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
+#include "renameset.h"
 #include "servicesettings.h"
 
 using namespace HostFixture;
@@ -109,8 +110,10 @@ private slots:
         QCOMPARE(m_boxes.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(project)});
     }
 
-    // A save of the course files that was cut off once its new files were all written is
-    // finished before the course is read; where that cannot be done the teacher is told.
+    // A save of the course files that was cut off once its journal was written is finished
+    // before the course is read; where a file it would replace is no longer the one it replaced
+    // (here a folder stands there now), nothing of it is put in place and the course is read as
+    // it is on disk.
     void interruptedSaveIsFinishedBeforeReading_data()
     {
         QTest::addColumn<bool>("blocked");   // a folder stands where the minFrame file goes
@@ -125,27 +128,36 @@ private slots:
         const QString minFrame = NavigationFiles::minFrameFilePath(project);
         QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
         QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
+        QVERIFY(writeFile(minFrame, "frameHref={}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(minFrame), "frameHref={href:[]}"));
-        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "js/json.js\nminFrame/js/json.js\n"));
-        if (blocked)
+        RenameSet cutOff(project + "/vemoyw", QFileInfo(CourseFileSet::commitListPath(project)).fileName());
+        QList<RenameSet::File> files;
+        for (const QString name : {"js/json.js", "minFrame/js/json.js"}) {
+            RenameSet::File file;
+            file.name = name;
+            file.staged = name + ".new";
+            file.aside = name + ".old";
+            files << file;
+        }
+        QVERIFY(cutOff.begin(&files));
+        if (blocked) {
+            QVERIFY(QFile::remove(minFrame));
             QVERIFY(QDir().mkpath(minFrame + "/x"));
-        else
-            QVERIFY(writeFile(minFrame, "frameHref={}"));
+        }
         strCurProjectPath = project;
 
         QByteArray treeRead;
         QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); }));
-        QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
+        QCOMPARE(treeRead, blocked ? QByteArray("mlData = {option:\"old\"}") : QByteArray("mlData = {option:\"new\"}"));
         if (!blocked)
             QCOMPARE(readFile(minFrame), QByteArray("frameHref={href:[]}"));
-        QCOMPARE(QFileInfo::exists(CourseFileSet::commitListPath(project)), blocked);
-        QCOMPARE(QFileInfo::exists(CourseFileSet::newFilePath(minFrame)), blocked);
+        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        QVERIFY(!QFileInfo::exists(CourseFileSet::newFilePath(minFrame)));
         QVERIFY(!QFileInfo::exists(CourseFileSet::newFilePath(tree)));
+        QVERIFY(!QFileInfo::exists(CourseFileSet::oldFilePath(tree)));
         QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
-        QCOMPARE(m_boxes.messages.size(), blocked ? 1 : 0);
-        if (blocked)
-            QVERIFY(m_boxes.messages.first().startsWith("上次保存课程文件时被中断"));
+        QCOMPARE(m_boxes.messages, QStringList());
     }
 
     // Every way into a course that is on disk (a card of the course list; the folder box's 确认
