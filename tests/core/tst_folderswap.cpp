@@ -256,6 +256,26 @@ void TestFolderSwap::swapCutBetweenItsRenames()
     QCOMPARE(filesIn(parent + QStringLiteral("/c2")), QStringList{QStringLiteral("kept.txt")});
 }
 
+// Whatever lock file a killed run, another computer or another user left, its folder goes.
+void TestFolderSwap::workFolderWithALockNobodyHolds()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString left = dir.filePath(QStringLiteral(".w-Ab12Cd"));
+    QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
+    QVERIFY(writeFile(left + QStringLiteral("/.vemo-workfolder"), ".w-Ab12Cd"));   // made by this program
+    QVERIFY(LockFileCases::make(left + QStringLiteral(".lock"), kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {left + QStringLiteral(".lock")}));
+    const QString parent = dir.path();
+    QCOMPARE(LockFileCases::runAs(otherUser, [&parent] { return FolderSwap::removeWorkFolders(parent, QStringLiteral(".w-")); }),
+             1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -267,24 +287,4 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-// Whatever lock file a killed run, another computer or another user left, its folder goes.
-void TestFolderSwap::workFolderWithALockNobodyHolds()
-{
-    QFETCH(QString, kind);
-    const bool otherUser = LockFileCases::needsOtherUser(kind);
-    if (otherUser && !LockFileCases::canSwitchUser())
-        QSKIP("only root can switch to another user");
-    QTemporaryDir dir;
-    const QString left = dir.filePath(QStringLiteral(".w-Ab12Cd"));
-    QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
-    QVERIFY(LockFileCases::make(left + QStringLiteral(".lock"), kind));
-    if (otherUser)
-        QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {left + QStringLiteral(".lock")}));
-    const QString parent = dir.path();
-    QCOMPARE(LockFileCases::runAs(otherUser, [&parent] { return FolderSwap::removeWorkFolders(parent, QStringLiteral(".w-")); }),
-             1);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-}
-
-QTEST_GUILESS_MAIN(TestFolderSwap)
 #include "tst_folderswap.moc"

@@ -199,7 +199,12 @@ private slots:
         const QString tree = NavigationFiles::treeFilePath(project);
         const QByteArray newTree = readFile(tree).replace("古诗二首", "古诗三首");
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), newTree));
-        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "js/json.js\n"));
+        RenameSet cutOff(project + "/vemoyw", QFileInfo(CourseFileSet::commitListPath(project)).fileName());
+        QList<RenameSet::File> files{{}};
+        files[0].name = QStringLiteral("js/json.js");
+        files[0].staged = files[0].name + ".new";
+        files[0].aside = files[0].name + ".old";
+        QVERIFY(cutOff.begin(&files));
 
         CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
         CDzsWebPageDialog home;

@@ -251,6 +251,8 @@ private slots:
                      qPrintable(QString("%1: %2 px between icon and word").arg(name).arg(textArea.top() - iconArea.bottom() - 1)));
             QVERIFY2(iconArea.left() == textArea.left() && iconArea.width() == textArea.width(), name);
         }
+        // The save's platform record goes to a course the demo teacher's list does not hold.
+        MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
         auto *save = m_window.child<QLabel>("label_baocun");
         m_input.click(save->mapToGlobal(QPoint(save->width() / 2, -3)));
         QTRY_COMPARE(m_boxes.messages, QStringList{"保存成功"});
