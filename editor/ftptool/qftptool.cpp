@@ -151,6 +151,11 @@ QFtpTool::~QFtpTool()
     }
 }
 
+void QFtpTool::setStallTime(int ms)
+{
+    m_ftp->setStallTime(ms);
+}
+
 QString QFtpTool::toWire(const QString &path)
 {
     return QString::fromLatin1(gbk()->fromUnicode(path));

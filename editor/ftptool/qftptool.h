@@ -45,6 +45,9 @@ public:
     // transfers go on, and nothing done elsewhere undoes the stop.
     void stop();
     bool isStopped() const { return m_stopped; }
+    // How long a transfer may move no byte before it fails, in ms (FtpClient::setStallTime);
+    // for the operations started from now on.
+    void setStallTime(int ms);
 
     // Wire form of a remote path: its GBK bytes, one Latin-1 character each; and back.
     static QString toWire(const QString &path);

@@ -77,6 +77,10 @@ public:
     Error error() const;
     QString errorString() const;
 
+    // How long a transfer (or a listing) may move no byte before it fails, in ms (whole
+    // seconds, at least one); for the commands queued from now on. 60 s by default.
+    void setStallTime(int ms) { m_stallMs = ms; }
+
 public slots:
     // Stops the running command (it finishes with an error) and drops the queued ones.
     void abort();
@@ -138,6 +142,7 @@ private:
     bool m_running = false;
     bool m_startScheduled = false;
     int m_lastId = 0;
+    int m_stallMs = 60000;
     std::shared_ptr<FtpTransferBuffer> m_buffer;
     qint64 m_transferred = 0;
     qint64 m_total = 0;

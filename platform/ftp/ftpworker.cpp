@@ -114,6 +114,7 @@ void FtpWorker::run(const FtpRequest &r)
     if (r.id <= m_dropThrough.load() && r.id > m_abortThrough.load())
         return;
     m_currentId = r.id;
+    m_stallMs = r.stallMs;
     emit started(r.id);
     Outcome out;
     const bool pathCommand = r.command != FtpClient::ConnectToHost && r.command != FtpClient::Login
@@ -253,7 +254,7 @@ void FtpWorker::prepare(const QByteArray &path)
     CurlLibrary::easySetopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
     // A stalled transfer fails instead of waiting for ever.
     CurlLibrary::easySetopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    CurlLibrary::easySetopt(m_curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(qMax<qint64>(1, (qint64(m_stallMs) + 999) / 1000)));
     CurlLibrary::easySetopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     CurlLibrary::easySetopt(m_curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
     CurlLibrary::easySetopt(m_curl, CURLOPT_HEADERFUNCTION, &FtpWorker::onHeader);

@@ -118,6 +118,7 @@ private:
 
     // State of the running command.
     int m_currentId = 0;
+    int m_stallMs = 60000;            // a transfer moving no byte this long fails
     std::atomic<int> m_abortThrough{0};
     std::atomic<int> m_dropThrough{0};
     std::atomic<bool> m_shutdown{false};

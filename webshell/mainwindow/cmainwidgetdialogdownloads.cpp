@@ -119,7 +119,8 @@ void CMainWidgetDialog::cancelActiveDownload()
 void CMainWidgetDialog::watchStall(QFtpTool *tool, int ms)
 {
     // Whatever the FTP client waits for, the download ends once its server said nothing for a
-    // while; each entry, byte or answer that comes gives it the whole time again.
+    // while during a folder's listing; each entry or answer that comes gives it the whole time
+    // again. During files the FTP client's own stall limit ends a transfer that stopped.
     auto *timer = new QTimer(tool);
     timer->setSingleShot(true);
     timer->setInterval(ms);
@@ -305,7 +306,7 @@ int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listFileFtp.append(tool);
-    watchStall(tool, m_transferStallMs);
+    tool->setStallTime(m_transferStallMs);
     connect(tool, &QFtpTool::batchFinished, this,
             [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
     connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);
