@@ -66,6 +66,8 @@ signals:
     // status is true when a command or an entry of the batch failed; msg is then the
     // first failure's text.
     void batchFinished(bool status, QString msg);
+    // A command failed because the server fell silent (FtpClient::TimedOut); the batch goes on.
+    void serverSilent();
 
 private slots:
     void on_ftpStateChanged(int state);

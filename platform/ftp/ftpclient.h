@@ -35,7 +35,8 @@ class FtpClient : public QObject
 public:
     enum State { Unconnected, HostLookup, Connecting, Connected, LoggedIn, Closing };
     Q_ENUM(State)
-    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected };
+    // TimedOut: the server sent nothing for the stall time, or answered a command too late.
+    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected, TimedOut };
     Q_ENUM(Error)
     enum Command { None, ConnectToHost, Login, Close, List, Cd, Get, Put, Remove, Mkdir, Rmdir, Rename };
     Q_ENUM(Command)

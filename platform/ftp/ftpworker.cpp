@@ -332,7 +332,8 @@ FtpWorker::Outcome FtpWorker::failure(int code, const QString &what)
         detail = QString::fromUtf8(m_errorBuffer).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(CurlLibrary::easyStrerror(CURLcode(code)));
-    return {FtpClient::UnknownError, QStringLiteral("%1:\n%2").arg(what, detail)};
+    const int error = code == CURLE_OPERATION_TIMEDOUT ? FtpClient::TimedOut : FtpClient::UnknownError;
+    return {error, QStringLiteral("%1:\n%2").arg(what, detail)};
 }
 
 FtpWorker::Outcome FtpWorker::login(const FtpRequest &r)

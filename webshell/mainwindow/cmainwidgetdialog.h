@@ -144,6 +144,7 @@ private:
     void cancelActiveDownload();
     // A tool from whose server nothing came for ms fails the download that runs.
     void watchStall(QFtpTool *tool, int ms);
+    void endSilentDownload(QFtpTool *tool);
     void failActiveDownload();
 
     Ui::CMainWidgetDialog *ui;

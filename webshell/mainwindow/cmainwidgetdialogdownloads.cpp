@@ -128,13 +128,16 @@ void CMainWidgetDialog::watchStall(QFtpTool *tool, int ms)
     connect(tool, &QFtpTool::dataTransferProgress, timer, rearm);
     connect(tool, &QFtpTool::listInfo, timer, rearm);
     connect(tool, &QFtpTool::reportMessage, timer, rearm);
-    connect(timer, &QTimer::timeout, this, [this, tool] {
-        if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
-            return;
-        CMethodJieXi::writeSystemLog(QStringLiteral("course server silent: %1").arg(m_strActiveDownload));
-        failActiveDownload();
-    });
+    connect(timer, &QTimer::timeout, this, [this, tool] { endSilentDownload(tool); });
     timer->start();
+}
+
+void CMainWidgetDialog::endSilentDownload(QFtpTool *tool)
+{
+    if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
+        return;
+    CMethodJieXi::writeSystemLog(QStringLiteral("course server silent: %1").arg(m_strActiveDownload));
+    failActiveDownload();
 }
 
 void CMainWidgetDialog::failActiveDownload()
@@ -306,7 +309,9 @@ int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listFileFtp.append(tool);
+    // A file that stopped ends the whole download, as a silent listing does.
     tool->setStallTime(m_transferStallMs);
+    connect(tool, &QFtpTool::serverSilent, this, [this, tool] { endSilentDownload(tool); });
     connect(tool, &QFtpTool::batchFinished, this,
             [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
     connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);

@@ -585,6 +585,7 @@ void TstFtpClient::stalledTransferFailsAfterTheStallTime()
     QVERIFY(r.waitDone(50000));
     QCOMPARE(r.only("finished").join('|'),
              QStringLiteral("finished 1 ok|finished 2 ok|finished 3 %1").arg(failed ? "error" : "ok"));
+    QCOMPARE(c.error(), failed ? FtpClient::TimedOut : FtpClient::NoError);
     if (failed) {
         QVERIFY2(r.errors.value(0).contains("Downloading file failed"), qPrintable(r.errors.value(0)));
         QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
