@@ -139,6 +139,13 @@ QString ServiceSettings::value(const QString &group, const QString &key, const Q
     return defaultValue;
 }
 
+int ServiceSettings::positiveInt(const QString &group, const QString &key, int defaultValue) const
+{
+    bool ok = false;
+    const int number = value(group, key).trimmed().toInt(&ok);
+    return ok && number > 0 ? number : defaultValue;
+}
+
 QString ServiceSettings::apiBase() const
 {
     QString base = value(QStringLiteral("platform"), QStringLiteral("api_base"));

@@ -29,6 +29,9 @@ public:
 
     // Raw access: group and key as in the ini file ("platform", "api_base").
     QString value(const QString &group, const QString &key, const QString &defaultValue = QString()) const;
+    // A count or time above zero ("platform", "request_timeout_ms"); the default when the key
+    // is unset, empty, not a whole number or not above zero.
+    int positiveInt(const QString &group, const QString &key, int defaultValue) const;
 
     QString apiBase() const;        // platform/api_base: web API base address, no trailing "/"
     QString homePage() const;       // platform/home_page: online home page of the shell

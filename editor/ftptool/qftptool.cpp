@@ -151,6 +151,11 @@ QFtpTool::~QFtpTool()
     }
 }
 
+void QFtpTool::setStallTime(int ms)
+{
+    m_ftp->setStallTime(ms);
+}
+
 QString QFtpTool::toWire(const QString &path)
 {
     return QString::fromLatin1(gbk()->fromUnicode(path));
@@ -597,6 +602,8 @@ void QFtpTool::on_ftpCommandFinished(int num, bool error)
     const QString why = m_ftp->errorString();
     if (error)
         noteFailure(why);
+    if (error && m_ftp->error() == FtpClient::TimedOut)
+        emit serverSilent();
     auto report = [&](int okCode, const char *okText, int errorCode, const char *errorText) {
         if (error)
             emit reportMessage(errorCode, QString::fromLatin1(errorText).arg(why));

@@ -45,6 +45,9 @@ public:
     // transfers go on, and nothing done elsewhere undoes the stop.
     void stop();
     bool isStopped() const { return m_stopped; }
+    // How long a transfer may move no byte before it fails, in ms (FtpClient::setStallTime);
+    // for the operations started from now on.
+    void setStallTime(int ms);
 
     // Wire form of a remote path: its GBK bytes, one Latin-1 character each; and back.
     static QString toWire(const QString &path);
@@ -63,6 +66,8 @@ signals:
     // status is true when a command or an entry of the batch failed; msg is then the
     // first failure's text.
     void batchFinished(bool status, QString msg);
+    // A command failed because the server fell silent (FtpClient::TimedOut); the batch goes on.
+    void serverSilent();
 
 private slots:
     void on_ftpStateChanged(int state);

@@ -163,12 +163,8 @@ QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
 
 int CDataInterface::requestTimeoutMs()
 {
-    bool ok = false;
-    const int ms = ServiceSettings::instance()
-                       .value(QStringLiteral("platform"), QStringLiteral("request_timeout_ms"))
-                       .trimmed()
-                       .toInt(&ok);
-    return ok && ms > 0 ? ms : kDefaultTimeoutMs;
+    return ServiceSettings::instance().positiveInt(QStringLiteral("platform"), QStringLiteral("request_timeout_ms"),
+                                                   kDefaultTimeoutMs);
 }
 
 namespace {

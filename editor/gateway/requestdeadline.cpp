@@ -52,12 +52,8 @@ int RequestDeadline::remainingMs() const
 
 int RequestDeadline::openingMs()
 {
-    bool ok = false;
-    const int ms = ServiceSettings::instance()
-                       .value(QStringLiteral("platform"), QStringLiteral("open_deadline_ms"))
-                       .trimmed()
-                       .toInt(&ok);
-    return ok && ms > 0 ? ms : kDefaultOpeningMs;
+    return ServiceSettings::instance().positiveInt(QStringLiteral("platform"), QStringLiteral("open_deadline_ms"),
+                                                   kDefaultOpeningMs);
 }
 
 int RequestDeadline::requestLimitMs(int ownMs)

@@ -113,6 +113,7 @@ FtpRequest FtpClient::request(const Pending &p) const
     r.path = p.path.toLatin1();
     r.path2 = p.path2.toLatin1();
     r.binary = p.binary;
+    r.stallMs = m_stallMs;
     if (!p.localPath.isEmpty())
         r.localFile = QFile::encodeName(p.localPath);
     return r;

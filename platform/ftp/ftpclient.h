@@ -35,7 +35,8 @@ class FtpClient : public QObject
 public:
     enum State { Unconnected, HostLookup, Connecting, Connected, LoggedIn, Closing };
     Q_ENUM(State)
-    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected };
+    // TimedOut: the server sent nothing for the stall time, or answered a command too late.
+    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected, TimedOut };
     Q_ENUM(Error)
     enum Command { None, ConnectToHost, Login, Close, List, Cd, Get, Put, Remove, Mkdir, Rmdir, Rename };
     Q_ENUM(Command)
@@ -76,6 +77,10 @@ public:
     State state() const;
     Error error() const;
     QString errorString() const;
+
+    // How long a transfer (or a listing) may move no byte before it fails, in ms (whole
+    // seconds, at least one); for the commands queued from now on. 60 s by default.
+    void setStallTime(int ms) { m_stallMs = ms; }
 
 public slots:
     // Stops the running command (it finishes with an error) and drops the queued ones.
@@ -138,6 +143,7 @@ private:
     bool m_running = false;
     bool m_startScheduled = false;
     int m_lastId = 0;
+    int m_stallMs = 60000;
     std::shared_ptr<FtpTransferBuffer> m_buffer;
     qint64 m_transferred = 0;
     qint64 m_total = 0;

@@ -16,6 +16,8 @@ class FtpPlacing;
 // Runs the commands of one FtpClient with libcurl on its own thread. One curl handle
 // and its multi handle (which holds the connection) are kept for the whole session
 // so that the logged-in connection is reused.
+// The rules a caller sees are FtpClient's. The staged upload (put, its check of what the
+// server holds, removeStaged) is in ftpworkerupload.cpp; where it lands is FtpPlacing's.
 class FtpWorker : public QObject
 {
     Q_OBJECT
@@ -116,6 +118,7 @@ private:
 
     // State of the running command.
     int m_currentId = 0;
+    int m_stallMs = 60000;            // a transfer moving no byte this long fails
     std::atomic<int> m_abortThrough{0};
     std::atomic<int> m_dropThrough{0};
     std::atomic<bool> m_shutdown{false};

@@ -49,6 +49,8 @@ private slots:
     void values_data();
     void values();
     void reloadAndRawAccess();
+    void positiveInt_data();
+    void positiveInt();
     void defaultFileBesideProgram();
     void secretsNotLogged();
     void bridgeOrigins_data();
@@ -191,6 +193,41 @@ void TestServiceSettings::values()
                 assignment.section(QLatin1Char('='), 1).toUtf8());
     ServiceSettings::instance().reload();
     QCOMPARE(readField(field), expected);
+}
+
+void TestServiceSettings::positiveInt_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("env");   // VEMO_PLATFORM_WAIT_MS, unset when null
+    QTest::addColumn<int>("expected");
+    QTest::newRow("unset") << QByteArray("[platform]\n") << QByteArray() << 700;
+    QTest::newRow("file value") << QByteArray("[platform]\nwait_ms=2500\n") << QByteArray() << 2500;
+    QTest::newRow("blanks around") << QByteArray("[platform]\nwait_ms=\" 42 \"\n") << QByteArray() << 42;
+    QTest::newRow("env beats file") << QByteArray("[platform]\nwait_ms=2500\n") << QByteArray("90") << 90;
+    QTest::newRow("empty") << QByteArray("[platform]\nwait_ms=\n") << QByteArray() << 700;
+    QTest::newRow("zero") << QByteArray("[platform]\nwait_ms=0\n") << QByteArray() << 700;
+    QTest::newRow("negative") << QByteArray("[platform]\nwait_ms=-5\n") << QByteArray() << 700;
+    QTest::newRow("not a number") << QByteArray("[platform]\nwait_ms=10s\n") << QByteArray() << 700;
+    QTest::newRow("past int") << QByteArray("[platform]\nwait_ms=99999999999\n") << QByteArray() << 700;
+    QTest::newRow("bad env hides file") << QByteArray("[platform]\nwait_ms=2500\n") << QByteArray("x") << 700;
+}
+
+void TestServiceSettings::positiveInt()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, env);
+    QFETCH(int, expected);
+    const QString path = writeIni(ini);
+    QVERIFY(!path.isEmpty());
+    qputenv("VEMO_SERVICES_INI", path.toLocal8Bit());
+    if (env.isNull())
+        qunsetenv("VEMO_PLATFORM_WAIT_MS");
+    else
+        qputenv("VEMO_PLATFORM_WAIT_MS", env);
+    ServiceSettings::instance().reload();
+    const int got = ServiceSettings::instance().positiveInt(QStringLiteral("platform"), QStringLiteral("wait_ms"), 700);
+    qunsetenv("VEMO_PLATFORM_WAIT_MS");
+    QCOMPARE(got, expected);
 }
 
 void TestServiceSettings::reloadAndRawAccess()

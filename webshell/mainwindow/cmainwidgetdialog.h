@@ -65,9 +65,9 @@ public:
 
     // How long the start page may take to answer before the shell counts as offline, in ms.
     static constexpr int startPageDeadline = 10000;
-    // How long the course server may stay silent during one folder's listing, and while it
-    // sends one folder's files (as long as the FTP transfers' own limit), in ms. A download
-    // that keeps moving never runs out of time.
+    // How long the course server may stay silent during one folder's listing (the shell's own
+    // watch), and during one file (the FTP transfers' stall limit, given to each file tool),
+    // in ms. A download that keeps moving never runs out of time.
     static constexpr int folderListStall = 20000;
     static constexpr int defaultTransferStall = 60000;
     void setTransferStallTime(int ms) { m_transferStallMs = ms; }
@@ -144,6 +144,7 @@ private:
     void cancelActiveDownload();
     // A tool from whose server nothing came for ms fails the download that runs.
     void watchStall(QFtpTool *tool, int ms);
+    void endSilentDownload(QFtpTool *tool);
     void failActiveDownload();
 
     Ui::CMainWidgetDialog *ui;

@@ -119,7 +119,8 @@ void CMainWidgetDialog::cancelActiveDownload()
 void CMainWidgetDialog::watchStall(QFtpTool *tool, int ms)
 {
     // Whatever the FTP client waits for, the download ends once its server said nothing for a
-    // while; each entry, byte or answer that comes gives it the whole time again.
+    // while during a folder's listing; each entry or answer that comes gives it the whole time
+    // again. During files the FTP client's own stall limit ends a transfer that stopped.
     auto *timer = new QTimer(tool);
     timer->setSingleShot(true);
     timer->setInterval(ms);
@@ -127,13 +128,16 @@ void CMainWidgetDialog::watchStall(QFtpTool *tool, int ms)
     connect(tool, &QFtpTool::dataTransferProgress, timer, rearm);
     connect(tool, &QFtpTool::listInfo, timer, rearm);
     connect(tool, &QFtpTool::reportMessage, timer, rearm);
-    connect(timer, &QTimer::timeout, this, [this, tool] {
-        if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
-            return;
-        CMethodJieXi::writeSystemLog(QStringLiteral("course server silent: %1").arg(m_strActiveDownload));
-        failActiveDownload();
-    });
+    connect(timer, &QTimer::timeout, this, [this, tool] { endSilentDownload(tool); });
     timer->start();
+}
+
+void CMainWidgetDialog::endSilentDownload(QFtpTool *tool)
+{
+    if (!m_listScanFtp.contains(tool) && !m_listFileFtp.contains(tool))
+        return;
+    CMethodJieXi::writeSystemLog(QStringLiteral("course server silent: %1").arg(m_strActiveDownload));
+    failActiveDownload();
 }
 
 void CMainWidgetDialog::failActiveDownload()
@@ -305,7 +309,9 @@ int CMainWidgetDialog::downloadDirectory(const QString &remoteDir, const QString
     const ServiceAccount account = ServiceSettings::instance().webShellFtp();
     auto *tool = new QFtpTool(account.host, account.port, account.user, account.password);
     m_listFileFtp.append(tool);
-    watchStall(tool, m_transferStallMs);
+    // A file that stopped ends the whole download, as a silent listing does.
+    tool->setStallTime(m_transferStallMs);
+    connect(tool, &QFtpTool::serverSilent, this, [this, tool] { endSilentDownload(tool); });
     connect(tool, &QFtpTool::batchFinished, this,
             [this, tool](bool failed, QString) { onDirectoryFinished(tool, failed); });
     connect(tool, &QFtpTool::dataTransferProgress, this, &CMainWidgetDialog::onTransferProgress);

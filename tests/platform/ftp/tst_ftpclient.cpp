@@ -108,6 +108,8 @@ private slots:
     void adjustReplyLine_data();
     void adjustReplyLine();
     void brokenDownloadIsAnError();
+    void stalledTransferFailsAfterTheStallTime_data();
+    void stalledTransferFailsAfterTheStallTime();
     void localWriteFailureIsAnError();
     void abortStopsTransferAndQueue();
     void listLines_data();
@@ -544,6 +546,53 @@ void TstFtpClient::brokenDownloadIsAnError()
     QCOMPARE(r.events.last(), QStringLiteral("done error"));
     for (const auto &p : r.progress)
         QVERIFY(p.first < p.second);   // never reported as complete
+}
+
+void TstFtpClient::stalledTransferFailsAfterTheStallTime_data()
+{
+    QTest::addColumn<QString>("name");   // slow* comes in pieces, stall* stops after 64 KB
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("slow, but moving for twice the stall time") << "slow.bin" << false;
+    QTest::newRow("silent after 64 KB") << "stall.bin" << true;
+}
+
+// The stall time set on the client is the one its transfers keep: a download that still moves
+// runs for as long as it takes, one that stopped fails once the time is up, not after the
+// default minute.
+void TstFtpClient::stalledTransferFailsAfterTheStallTime()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, failed);
+    TestFtpServer server;
+    server.setSlowPace(100);   // 40 pieces of 16 KB: 4 s in all
+    QVERIFY(server.start());
+    const QByteArray body(40 * 16 * 1024, 's');
+    QFile served(server.root() + "/" + name);
+    QVERIFY(served.open(QIODevice::WriteOnly));
+    served.write(body);
+    served.close();
+
+    FtpClient c;
+    c.setStallTime(2000);
+    Recorder r(&c);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    QElapsedTimer clock;
+    clock.start();
+    c.get("/" + name, &sink);
+    QVERIFY(r.waitDone(50000));
+    QCOMPARE(r.only("finished").join('|'),
+             QStringLiteral("finished 1 ok|finished 2 ok|finished 3 %1").arg(failed ? "error" : "ok"));
+    QCOMPARE(c.error(), failed ? FtpClient::TimedOut : FtpClient::NoError);
+    if (failed) {
+        QVERIFY2(r.errors.value(0).contains("Downloading file failed"), qPrintable(r.errors.value(0)));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    } else {
+        QCOMPARE(sink.data().size(), body.size());
+        QVERIFY(sink.data() == body);
+    }
 }
 
 void TstFtpClient::localWriteFailureIsAnError()
