@@ -72,12 +72,14 @@ class ToolTextFocus;
 //    library in editor/pages/table/CMakeLists.txt; dialogs of the family (tone chooser, paste
 //    box, text import, media library, about-us page) with a row in
 //    PageEditorTable::dialogRows(). No file of the window changes.
-// The editor's test calls PageEditorContract::problems() (pageeditorcontract.h), which names
-// what the editor forgot of all this; PageEditorContract::visitChanges() names what a visit
-// changed (every page kind is visited so in tst_everypagekind).
+// The editor's test calls PageEditorContract::problems() (the page tests' support library,
+// tests/editor/pages/support), which names what the editor forgot of all this;
+// PageEditorContract::visitChanges() names what a visit changed (every page kind is visited so
+// in tst_everypagekind).
 class CPageEditorBase : public QDialog, public MediaAnswer
 {
     Q_OBJECT
+    // The tests' visit places the staged items as the first paint would (m_staged).
     friend class PageEditorContract;
 
 public:

@@ -188,6 +188,10 @@ private slots:
     void storedButtonsEndAtTheirOwnClose_data();
     void storedButtonsEndAtTheirOwnClose();
     void benchmarkLinear();
+    // Unit names and the section titles of the text-appreciation page.
+    void unitNames_data();
+    void unitNames();
+    void pinXiSections();
 
 private:
     QTemporaryDir m_dir;
@@ -949,6 +953,40 @@ void TstPageTextConverter::benchmarkLinear()
     const qint64 t800 = timeFor(800 * 1024);
     qInfo("200 KB: %lld ms, 400 KB: %lld ms, 800 KB: %lld ms (5 rounds each)", t200, t400, t800);
     QVERIFY(t800 < 4 * t200 + 50);
+}
+
+void TstPageTextConverter::unitNames_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("0") << 0 << "";
+    QTest::newRow("1") << 1 << "第一单元";
+    QTest::newRow("9") << 9 << "第九单元";
+    QTest::newRow("10") << 10 << "第十单元";
+    QTest::newRow("12") << 12 << "第十二单元";
+    QTest::newRow("19") << 19 << "第十九单元";
+    QTest::newRow("20") << 20 << "第二十单元";
+    QTest::newRow("21") << 21 << "";
+}
+void TstPageTextConverter::unitNames()
+{
+    QFETCH(int, n);
+    QTEST(PageTextConverter::danYuanName(n), "name");
+}
+
+void TstPageTextConverter::pinXiSections()
+{
+    QCOMPARE(PageTextConverter::getPinXiTitle("siweidaotu"), QStringLiteral("思维导图"));
+    QCOMPARE(PageTextConverter::getPinXiTitle("zici"), QStringLiteral("生字"));
+    QCOMPARE(PageTextConverter::getPinXiKey("作者简介"), QStringLiteral("zuozhejianjie"));
+    QCOMPARE(PageTextConverter::getPinXiTitle("Beisong"), QString());
+    QCOMPARE(PageTextConverter::getPinXiKey("背 诵"), QString());
+    const QStringList keys = {"beisong", "fandu", "ganzhi", "jiaoliu", "lianxi", "pinduan", "pinshi",
+                              "shiyi", "sikao", "yuce", "siweidaotu", "shuoyishuo", "tuozhan",
+                              "wenzhangticai", "xiezuobeijing", "zongjieguina", "zuozhejianjie", "pinju",
+                              "zici", "tishi"};
+    for (const QString &key : keys)
+        QCOMPARE(PageTextConverter::getPinXiKey(PageTextConverter::getPinXiTitle(key)), key);
 }
 
 QTEST_MAIN(TstPageTextConverter)

@@ -1,12 +1,10 @@
-// Project paths, page templates, media paths and template types of the open page; unit names
-// and the section titles of the text-appreciation page.
+// Project paths, page templates, media paths and template types of the open page.
 
 #include <QtTest>
 
 #include "courserecordupdater.h"
 #include "editorglobals.h"
 #include "pagetemplates.h"
-#include "pagetextconverter.h"
 
 namespace {
 
@@ -182,40 +180,6 @@ private slots:
         QCOMPARE(PageTemplates::getMuBanType("other"), 1);
         PageTemplates::clearMuBanTypes();
         QCOMPARE(PageTemplates::getMuBanType("lianxi"), 1);
-    }
-
-    void unitNames_data()
-    {
-        QTest::addColumn<int>("n");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("0") << 0 << "";
-        QTest::newRow("1") << 1 << "第一单元";
-        QTest::newRow("9") << 9 << "第九单元";
-        QTest::newRow("10") << 10 << "第十单元";
-        QTest::newRow("12") << 12 << "第十二单元";
-        QTest::newRow("19") << 19 << "第十九单元";
-        QTest::newRow("20") << 20 << "第二十单元";
-        QTest::newRow("21") << 21 << "";
-    }
-    void unitNames()
-    {
-        QFETCH(int, n);
-        QTEST(PageTextConverter::danYuanName(n), "name");
-    }
-
-    void pinXiSections()
-    {
-        QCOMPARE(PageTextConverter::getPinXiTitle("siweidaotu"), QStringLiteral("思维导图"));
-        QCOMPARE(PageTextConverter::getPinXiTitle("zici"), QStringLiteral("生字"));
-        QCOMPARE(PageTextConverter::getPinXiKey("作者简介"), QStringLiteral("zuozhejianjie"));
-        QCOMPARE(PageTextConverter::getPinXiTitle("Beisong"), QString());
-        QCOMPARE(PageTextConverter::getPinXiKey("背 诵"), QString());
-        const QStringList keys = {"beisong", "fandu", "ganzhi", "jiaoliu", "lianxi", "pinduan", "pinshi",
-                                  "shiyi", "sikao", "yuce", "siweidaotu", "shuoyishuo", "tuozhan",
-                                  "wenzhangticai", "xiezuobeijing", "zongjieguina", "zuozhejianjie", "pinju",
-                                  "zici", "tishi"};
-        for (const QString &key : keys)
-            QCOMPARE(PageTextConverter::getPinXiKey(PageTextConverter::getPinXiTitle(key)), key);
     }
 };
 
