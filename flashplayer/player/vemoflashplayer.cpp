@@ -608,6 +608,8 @@ void VEMOFlashPlayer::showCountDownAgain()
     if (m_floatingBarsHost)
         NativeWindow::keepAboveBoards(m_countDownDialog);
     m_countDownDialog->showAndRefresh();
+    // Shown again, a window keeps its old place among the windows: under a board opened since.
+    m_countDownDialog->raise();
     m_countDownBadge->hide();
     m_countDownBadgeShown = false;
 }
