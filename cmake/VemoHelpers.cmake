@@ -40,7 +40,10 @@ set(VEMO_TEST_ENVIRONMENT
   "XDG_RUNTIME_DIR=${VEMO_TEST_RUNTIME_DIR}"
   "VEMO_SERVICES_INI=${VEMO_STANDIN_DIR}/services.ini"
   "VEMO_STANDIN_DIR=${VEMO_STANDIN_DIR}"
-  "VEMO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  "VEMO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  # No session bus: one that GDBus autolaunched on a test's private X server dies with that
+  # server and ends the test with SIGTERM.
+  "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vemo-test-no-session-bus")
 
 # vemo_add_test(tst_name SOURCES ... [QT ...] [LIBS ...] [FIXTURES standin] [TIMEOUT s])
 # FIXTURES names CTest fixtures the test needs (for example the local platform stand-in).

@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include "filereplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ bool makeParent(const QString &path, QString *error)
     return true;
 }
 
-bool save(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly = false)
+bool save(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly = false, bool syncFolder = true)
 {
     if (QFileInfo(path).isDir())
         return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path)));
@@ -52,6 +54,10 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
     if (!file.commit())
         return fail(error, QStringLiteral("cannot save %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // The file was synced before its rename; the rename itself is on the disk once its folder is.
+    QString reason;
+    if (syncFolder && !FileReplace::syncFolder(QFileInfo(path).absolutePath(), &reason))
+        return fail(error, QStringLiteral("saved %1, but %2").arg(QDir::toNativeSeparators(path), reason));
     return true;
 }
 
@@ -97,6 +103,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
     if (!backup(path, backupPath, error))
         return false;
     return save(path, bytes, error);
+}
+
+bool writeStagedBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file name"));
+    return save(path, bytes, error, false, false);
 }
 
 bool writePrivateBytes(const QString &path, const QByteArray &bytes, QString *error)

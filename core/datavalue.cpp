@@ -55,6 +55,14 @@ bool DataValue::toBool() const
     return n && n->kind == Bool && n->a != 0;
 }
 
+int DataValue::closedAt() const
+{
+    const Tree::Node *n = node();
+    if (!n || (n->kind != Array && n->kind != Object) || m_node >= m_tree->closers.size())
+        return -1;
+    return int(m_tree->closers[m_node]);
+}
+
 int DataValue::length() const
 {
     const Tree::Node *n = node();

@@ -48,6 +48,9 @@ public:
     DataValue at(int index) const;
     int length() const;        // elements of an array, 0 for anything else
     QStringList keys() const;  // own keys of an object, indices of an array's present elements
+    // Of an array or object parsed with its places kept (LiteralParser::parse, keepPlaces):
+    // the position of its closing bracket in the text parsed; -1 otherwise.
+    int closedAt() const;
 
     // Number#toString: 300 -> "300", 1.5 -> "1.5", 1e21 -> "1e+21", 1e-7 -> "1e-7".
     static QString numberToString(double value);
@@ -85,6 +88,7 @@ public:
         std::vector<quint32> elements;
         std::vector<Member> members;
         std::vector<quint32> sorted;     // member indices of large objects, by key
+        std::vector<quint32> closers;    // per node, where a container closes (only when asked)
 
         QStringView text(quint32 ref, quint32 length) const
         {

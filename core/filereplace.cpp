@@ -3,10 +3,47 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace FileReplace {
+
+namespace {
+std::function<void(const QString &)> &folderSyncHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+} // namespace
+
+void setFolderSyncHook(std::function<void(const QString &)> hook)
+{
+    folderSyncHook() = std::move(hook);
+}
+
+bool syncFolder(const QString &folder, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    int cause = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        cause = errno;
+    ::close(fd);
+    if (folderSyncHook())
+        folderSyncHook()(folder);
+    if (cause && error)
+        *error = QStringLiteral("cannot sync %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(cause)));
+    return cause == 0;
+}
 
 bool renameOver(const QString &from, const QString &to, QString *error)
 {
@@ -42,6 +79,8 @@ Result swapIn(const QString &newPath, const QString &oldPath, WithoutOld without
     if (result.oldExisted)
         QFile::setPermissions(newPath, QFile::permissions(oldPath));
     result.replaced = renameOver(newPath, oldPath, &result.error);
+    if (result.replaced)
+        syncFolder(QFileInfo(oldPath).absolutePath());
     return result;
 }
 

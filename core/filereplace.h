@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Putting one file in the place of another. The target's name holds a whole file at every
 // moment: the old one until the rename, the new one after it; a rename that fails leaves both
 // as they were. Never a removal before the rename, which would leave nothing when the rename
@@ -24,7 +26,15 @@ struct Result
 };
 
 // When a file lies at newPath, it takes the permissions of the file at oldPath and then its
-// name; with no file at oldPath, withoutOld decides.
+// name; with no file at oldPath, withoutOld decides. The folder is synced after the rename.
 Result swapIn(const QString &newPath, const QString &oldPath, WithoutOld withoutOld);
+
+// Writes a folder's entries to the disk: a rename in it is only sure to outlive a power cut
+// after this. Called once after the rename that completes a save. False with the reason when
+// the disk failed; a file system that cannot sync folders counts as synced.
+bool syncFolder(const QString &folder, QString *error = nullptr);
+
+// Called with the folder after each syncFolder(); tests look at the order there. Empty: none.
+void setFolderSyncHook(std::function<void(const QString &folder)> hook);
 
 } // namespace FileReplace

@@ -1,13 +1,14 @@
 #include "folderswap.h"
 
 #include "atomicfile.h"
+#include "filelock.h"
+#include "filereplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QtDebug>
 
@@ -50,17 +51,6 @@ bool removeEntry(const QString &path)
 QString systemError(const char *what, const QString &path, int error)
 {
     return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Makes the renames in a folder last over a power cut.
-// TODO: merge into core's atomic write helper once it syncs folders itself.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 std::function<int(const char *)> &renameHook()
@@ -136,18 +126,17 @@ namespace {
 
 const QLatin1String kLockSuffix(".lock");
 
-// The lock of a work folder; only a lock whose process is gone counts as stale, however long
-// the work takes.
-std::unique_ptr<QLockFile> folderLock(const QString &folder)
+// The lock of a work folder; held by its process however long the work takes.
+std::unique_ptr<FileLock> folderLock(const QString &folder)
 {
-    auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
-    lock->setStaleLockTime(0);
+    auto lock = std::make_unique<FileLock>(folder + kLockSuffix);
+    lock->setStaleAge(0);
     return lock;
 }
 
 } // namespace
 
-QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<QLockFile> *lock)
+QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<FileLock> *lock)
 {
     if (!QDir().mkpath(parent))
         return QString();
@@ -158,7 +147,7 @@ QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique
             name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
         const QString folder = QDir(parent).filePath(name);
         // The lock before the folder: no moment shows the folder without its owner.
-        std::unique_ptr<QLockFile> held = folderLock(folder);
+        std::unique_ptr<FileLock> held = folderLock(folder);
         if (!held->tryLock(0) || !QDir().mkdir(folder))
             continue;
         QFile marker(QDir(folder).filePath(kMarkerName));
@@ -192,7 +181,7 @@ int removeWorkFolders(const QString &parent, const QString &prefix)
     for (const QString &name : names) {
         const QString folder = dir.filePath(name);
         // A running process holds its folder's lock.
-        const std::unique_ptr<QLockFile> lock = folderLock(folder);
+        const std::unique_ptr<FileLock> lock = folderLock(folder);
         if (!lock->tryLock(0))
             continue;
         if (pathExists(folder) && removeWorkFolder(folder))
@@ -230,7 +219,7 @@ bool removeWorkFolder(const QString &folder)
                 qWarning().noquote() << "work folder kept, it holds the only copy of" << target;
                 return false;
             }
-            syncFolder(parent);
+            FileReplace::syncFolder(parent);
         }
     }
     return removeEntry(work);
@@ -261,7 +250,7 @@ bool replaceFolder(const QString &newFolder, const QString &target, QString *err
                 return fail(QStringLiteral("%1 appeared meanwhile").arg(cleanTarget));
             return fail(systemError("cannot move to", cleanTarget, cause));
         }
-        syncFolder(parent);
+        FileReplace::syncFolder(parent);
         return true;
     }
 
@@ -269,7 +258,7 @@ bool replaceFolder(const QString &newFolder, const QString &target, QString *err
     if (renameStep("exchange", [&] {
             return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
         })) {
-        syncFolder(parent);
+        FileReplace::syncFolder(parent);
         removeEntry(cleanNew);
         return true;
     }
@@ -291,7 +280,7 @@ bool replaceFolder(const QString &newFolder, const QString &target, QString *err
         QString why;
         if (!AtomicFile::writeBytes(notePath, QJsonDocument(swap).toJson(QJsonDocument::Compact), &why))
             return fail(why);
-        syncFolder(work);
+        FileReplace::syncFolder(work);
     }
     if (!renameStep("aside", [&] { return ::rename(to.constData(), nativePath(aside).constData()); })) {
         const int cause = errno;
@@ -304,10 +293,10 @@ bool replaceFolder(const QString &newFolder, const QString &target, QString *err
         // Back under its name; where even that fails the note stays for removeWorkFolder.
         if (::rename(nativePath(aside).constData(), to.constData()) == 0 && !notePath.isEmpty())
             QFile::remove(notePath);
-        syncFolder(parent);
+        FileReplace::syncFolder(parent);
         return fail(systemError("cannot move to", cleanTarget, cause));
     }
-    syncFolder(parent);
+    FileReplace::syncFolder(parent);
     removeEntry(aside);
     if (!notePath.isEmpty())
         QFile::remove(notePath);

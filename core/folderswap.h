@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class FileLock;
 
 // Replacing a whole folder by another one made beside it: readers of the target see the old
 // folder or the new one, never a mix, and a process killed at any moment leaves one of them
@@ -17,10 +17,10 @@ namespace FolderSwap {
 // folders it is to replace, held through *lock (a lock file beside it, "<folder>.lock", taken
 // before the folder is made) while it is in use. It holds a marker file naming it, so that
 // only folders made here are ever removed. "" when none can be made.
-QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<QLockFile> *lock);
+QString makeWorkFolder(const QString &parent, const QString &prefix, std::unique_ptr<FileLock> *lock);
 
 // Removes the work folders in parent under prefix that no running process holds (those of a
-// process that was killed, in this program or another; folders of another program's live
+// process that was killed, in this program or another, whatever its lock file says; folders of another program's live
 // work stay), each as removeWorkFolder does. Returns how many went.
 int removeWorkFolders(const QString &parent, const QString &prefix);
 

@@ -85,15 +85,16 @@ bool isIndexKey(QStringView key)
 class Parser
 {
 public:
-    Parser(const QString &text, int maxDepth)
+    Parser(const QString &text, int maxDepth, bool keepPlaces)
         : m_tree(QSharedPointer<Tree>::create())
         , m_s(reinterpret_cast<const char16_t *>(text.constData()))
         , m_n(text.size())
         , m_maxDepth(maxDepth)
+        , m_keepPlaces(keepPlaces)
     {
         m_tree->source = text;
-        m_tree->nodes.push_back({DataValue::Undefined, 0, 0, 0});   // kUndefinedNode
-        m_tree->nodes.push_back({DataValue::Undefined, 0, 0, 0});   // kHoleNode
+        addNode(DataValue::Undefined);   // kUndefinedNode
+        addNode(DataValue::Undefined);   // kHoleNode
     }
 
     bool run(DataValue &value, QString &error)
@@ -244,6 +245,9 @@ private:
     quint32 addNode(DataValue::Kind kind, quint32 a = 0, quint32 b = 0, quint32 c = 0)
     {
         m_tree->nodes.push_back({kind, a, b, c});
+        // Containers are made right after their closing bracket was read.
+        if (m_keepPlaces)
+            m_tree->closers.push_back(kind == DataValue::Array || kind == DataValue::Object ? quint32(m_pos - 1) : 0);
         return quint32(m_tree->nodes.size() - 1);
     }
 
@@ -730,6 +734,7 @@ private:
     const char16_t *m_s;
     int m_n;
     int m_maxDepth;
+    bool m_keepPlaces;
     int m_pos = 0;
 
     std::vector<Frame> m_frames;
@@ -742,8 +747,8 @@ private:
 
 } // namespace
 
-bool LiteralParser::parse(const QString &text, DataValue &value, QString &error, int maxDepth)
+bool LiteralParser::parse(const QString &text, DataValue &value, QString &error, int maxDepth, bool keepPlaces)
 {
-    Parser parser(text, maxDepth);
+    Parser parser(text, maxDepth, keepPlaces);
     return parser.run(value, error);
 }

@@ -22,6 +22,8 @@ public:
     static constexpr int kDefaultMaxDepth = 512;
 
     // True with the value; false with an undefined value and the reason, with line and
-    // column, in error.
-    static bool parse(const QString &text, DataValue &value, QString &error, int maxDepth = kDefaultMaxDepth);
+    // column, in error. With keepPlaces, every array and object knows where it closes in text
+    // (DataValue::closedAt), for a writer that puts something into a text it did not build.
+    static bool parse(const QString &text, DataValue &value, QString &error, int maxDepth = kDefaultMaxDepth,
+                      bool keepPlaces = false);
 };

@@ -1,10 +1,12 @@
 #include "application.h"
 #include "browserlibrary.h"
+#include "filelock.h"
 #include "filereplace.h"
 #include "vemocefapp.h"
 #include "vemocefviewa.h"
 #include "programfiles.h"
 #include "tamberlin_res.h"
+#include "updateplacing.h"
 #include "vemomainwindow.h"
 
 #include <QDebug>
@@ -24,6 +26,24 @@ void swapInNewUpdater()
                             ProgramFiles::programPath(QStringLiteral("vemoUpdate.exe")), FileReplace::WithoutOld::TakeName);
     if (swap.newExists)
         qDebug() << "updater swap:" << swap.replaced << swap.error;
+}
+
+// What an update does in our folder happens under the updater's lock: a placing an updater left
+// cut off is finished or taken back first, then the new updater takes its name. While an updater
+// works in the folder (the one that started us may still be ending), nothing here changes.
+void mendProgramFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    const std::unique_ptr<FileLock> lock = UpdatePlacing::lockFolder(folder);
+    if (!lock->isLocked() && !lock->tryLock(3000)) {
+        qDebug() << "an updater works in the program folder:" << lock->errorString();
+        return;
+    }
+    QString error;
+    const UpdatePlacing::Outcome outcome = UpdatePlacing(folder).recover(&error);
+    if (outcome != UpdatePlacing::Outcome::Nothing)
+        qDebug() << "an update cut off earlier was mended:" << int(outcome) << error;
+    swapInNewUpdater();
 }
 } // namespace
 
@@ -71,7 +91,7 @@ int main(int argc, char *argv[])
     if (!initCef())
         qDebug() << "init cef error";
 
-    swapInNewUpdater();
+    mendProgramFolder();
 
     int result = 0;
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filelock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,13 +11,17 @@
 // The three navigation files of a course (tree, frame, minFrame) are one set: a save that is
 // cut off at any moment leaves the old set or the new one, never files of two saves.
 //
-// A save first writes each new file whole (AtomicFile) beside its file ("json.js.new"), then
-// the list of them ("vemoyw/coursefiles.commit"): from then on the new set is complete on
-// disk. Only then is each new file renamed into its file's place (which needs no room on the
-// disk) and the list removed. The next open (repair) finishes a save that had written its
-// list and throws away the new files of one that had not. A lock file
-// ("vemoyw/coursefiles.lock", taken over from a process that died) keeps two editors from
-// saving or repairing one course at once.
+// A save first backs up each file it replaces into the file's "backup" folder (a backup that
+// fails fails the save before anything else is written), then writes each new file whole (AtomicFile) beside its file ("json.js.new"), then
+// puts them in place as a RenameSet whose journal is "vemoyw/coursefiles.commit" (the old files
+// wait as "json.js.old" until the set is whole). The next open (repair) finishes a save that had
+// written its journal, but only over the files that save replaced, and throws away the new files
+// of one that had not. A lock ("vemoyw/coursefiles.lock", FileLock: held by a running save only)
+// keeps two editors from saving or repairing one course at once.
+//
+// A save never writes over course files another editor saved since this process read them
+// (NavigationFiles::load notes each read) or last wrote them, unless told to: two editors of one
+// course do not remove each other's lessons and pages unasked.
 class CourseFileSet
 {
 public:
@@ -28,18 +34,28 @@ public:
     };
 
     // Writes files as one set. False, with the reason in *error, when it could not: a file
-    // that is no navigation file of the project, the lock held elsewhere, or a failed write
+    // that is no navigation file of the project, the lock held elsewhere, a failed backup or a failed write
     // (before the list: the old set stays; after it: the next repair completes the new one).
-    static bool write(const QString &projectPath, const QList<File> &files, QString *error = nullptr);
+    // When another running save held the lock too long, *blockedBy names it; when the files
+    // were changed by another writer since this process read them, *changedSince is set and
+    // nothing is written, unless overwrite says to write over them.
+    static bool write(const QString &projectPath, const QList<File> &files, QString *error = nullptr,
+                      FileLock::Holder *blockedBy = nullptr, bool *changedSince = nullptr, bool overwrite = false);
 
     enum Repair
     {
         NothingToRepair,
-        Finished,     // a save cut off after its list was written: its new set is in place now
-        Undone,       // a save cut off before: its new files are gone, the old set stays
-        NotRepaired   // the set could not be made whole (see *error)
+        Finished,     // a save cut off after its journal was written: its new set is in place now
+        Undone,       // a save cut off before, or over files changed since: its new files are
+                      // gone, the files on disk stay
+        NotRepaired,  // the set could not be made whole (see *error)
+        Blocked       // another running save holds the lock (*blockedBy): nothing was looked at
     };
-    static Repair repair(const QString &projectPath, QString *error = nullptr);
+    static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr);
+
+    // Notes a course file as the editor reads it: a later save checks it is still that file. The
+    // tree file opens a course: reading it notes all three (so does repair(), run at every open).
+    static void noteRead(const QString &path);
 
     // Called with a running number before each change on disk of a write (0, 1, ...);
     // tests stop a saving process there. Empty: no call.
@@ -48,4 +64,5 @@ public:
     static QString commitListPath(const QString &projectPath);
     static QString lockPath(const QString &projectPath);
     static QString newFilePath(const QString &filePath);
+    static QString oldFilePath(const QString &filePath);
 };

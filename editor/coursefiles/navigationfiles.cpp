@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "backupfolder.h"
 #include "cmethodjiexi.h"
+#include "coursefileset.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
 #include "framefile.h"
@@ -36,12 +37,31 @@ QString NavigationFiles::minFrameFilePath(const QString &projectPath)
     return projectPath + QStringLiteral("/vemoyw/minFrame/js/json.js");
 }
 
+QString NavigationFiles::backupFolder(const QString &filePath)
+{
+    return QFileInfo(filePath).absolutePath() + QStringLiteral("/backup");
+}
+
+bool NavigationFiles::backUpBeforeWrite(const QString &filePath, const QDateTime &now, QString *error)
+{
+    if (!QFileInfo(filePath).isFile())
+        return true;
+    const QString folder = backupFolder(filePath);
+    const QFileInfo backups(folder);
+    if (backups.isDir() && !ownerMayWrite(backups)) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: the backup folder is read-only").arg(QDir::toNativeSeparators(filePath));
+        return false;
+    }
+    return !BackupFolder::copyInto(filePath, folder, now, error).isEmpty();
+}
+
 bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 {
     const QFileInfo file(filePath);
     if (!file.isFile())
         return false;
-    const QString folder = file.absolutePath() + QStringLiteral("/backup");
+    const QString folder = backupFolder(filePath);
     // A course that cannot be written gets no new folder or file, whoever runs the editor.
     const QFileInfo backups(folder);
     if (!ownerMayWrite(file) || !ownerMayWrite(QFileInfo(file.absolutePath()))
@@ -55,6 +75,8 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
 
 bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 {
+    // What is read now is what a later save of the course may replace.
+    CourseFileSet::noteRead(path);
     // Only a plain file is opened: opening a pipe would wait for a writer for ever.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -72,7 +94,7 @@ bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 bool NavigationFiles::writeFile(const QString &path, const QString &text)
 {
     QString error;
-    if (AtomicFile::writeText(path, text, &error))
+    if (backUpBeforeWrite(path, QDateTime::currentDateTime(), &error) && AtomicFile::writeText(path, text, &error))
         return true;
     qWarning() << "navigation file not written:" << error;
     CMethodJieXi::writeSystemLog(QStringLiteral("navigation file not written: %1").arg(error));

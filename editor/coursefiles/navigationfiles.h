@@ -26,9 +26,17 @@ public:
     // (nothing is made in a course that cannot be written, whoever runs the editor). True
     // when a copy was made.
     static bool backUp(const QString &filePath, const QDateTime &now = QDateTime::currentDateTime());
+    // The backup made before a navigation file is replaced, in the same folder. True when the
+    // file was copied there or there is no file; false, with the reason in *error, when the
+    // backup failed (its folder read-only, whoever runs the editor, or the copy cut short): the
+    // file is then not replaced.
+    static bool backUpBeforeWrite(const QString &filePath, const QDateTime &now, QString *error);
+    // "<file's folder>/backup".
+    static QString backupFolder(const QString &filePath);
 
     // Loads a navigation file into the reader. A file that cannot be opened or read as data
     // leaves the reader without a value (false): the caller reads an empty course from it.
+    // Either way the file is noted as read (CourseFileSet::noteRead).
     static bool load(ScriptDataReader &reader, const QString &path);
 
     // The editor's save functions, over the open course's globals (projectCourse,
@@ -39,6 +47,7 @@ public:
     static bool saveYdFrameJson(const QString &path, const CourseOutline &outline);
     static bool saveMinFrameJson(const QString &path);
 
-    // Writes a whole navigation file; a failure goes to the system log.
+    // Writes a whole navigation file after its backup (backUpBeforeWrite); a failure, of the
+    // backup too, keeps the old file and goes to the system log.
     static bool writeFile(const QString &path, const QString &text);
 };

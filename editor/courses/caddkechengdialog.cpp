@@ -14,6 +14,7 @@
 #include "qftptool.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
+#include "picturefile.h"
 #include "picturelabel.h"
 
 #include <QDateTime>
@@ -290,7 +291,7 @@ void CAddKeChengDialog::clearKeChengMuBanLayout()
 
 void CAddKeChengDialog::setUploadImage()
 {
-    ui->label_upload_image->setStyleSheet(QStringLiteral("image: ") + ProjectCourseRecord::styleUrl(m_strFilePath));
+    PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("image: ") + ProjectCourseRecord::styleUrl(m_strFilePath));
 }
 
 void CAddKeChengDialog::boundSummary()
@@ -516,6 +517,12 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
                                                                 tr("Image Files(*.jpg *.png)"));
         if (!file.isEmpty()) {
             CMethodJieXi::setLastOpenDir(file);
+            // A cover the programs could not show is not taken: the teacher is told why.
+            const PictureFile picture(file);
+            if (picture.tooLarge()) {
+                DialogRunner::showNotice(picture.teacherText());
+                return false;
+            }
             m_strFileName = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
             m_strFilePath = file;
             setUploadImage();

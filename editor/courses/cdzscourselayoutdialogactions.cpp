@@ -15,6 +15,7 @@
 #include "frmmessageboxdialog.h"
 #include "platformfileapi.h"
 #include "projectcourserecord.h"
+#include "requestdeadline.h"
 #include "ui_cdownloadprojectdialog.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtDebug>
+
+#include <optional>
 
 using namespace CourseLocalFolder;
 
@@ -164,6 +167,10 @@ void CDzsCourseLayoutDialog::openCourse(int projectId)
         if (m_courseList.at(i).project_id == id)
             index = i;
     }
+    // The look-ups of an opening share its deadline: a silent platform holds the course back a
+    // few seconds in all, then what is on this computer decides.
+    std::optional<RequestDeadline> lookUps;
+    lookUps.emplace(RequestDeadline::openingMs());
     bool canOpen = false;
     if (index >= 0) {
         const struProjectCourse &listed = m_courseList.at(index);
@@ -197,11 +204,14 @@ void CDzsCourseLayoutDialog::openCourse(int projectId)
         showTips(tr("  服务器和本地文件不存在，无法打开。"));
         return;
     }
+    // The teacher's time in the box is no platform's time: the opening after it has its own.
+    lookUps.reset();
     if (!runFolderChooser(tr("推荐路径,如非必要,请勿修改"), 1))
         return;
     struProjectCourse course = projectCourse;
     course.project_path = CoursePackagePaths::parentPart(strCurProjectPath);
     projectCourse = course;
+    RequestDeadline opening(RequestDeadline::openingMs());
     struSqlParam param;
     param.strParam1 = course.project_path;
     param.iParam1 = course.project_id;

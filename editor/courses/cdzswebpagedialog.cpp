@@ -582,13 +582,13 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     createDianZiShuMainDialog();
     qDebug() << "strLocalPath1:" << local;
     if (!local.isEmpty() && QFileInfo(local).isDir()) {
+        // The course is on this computer already: it opens as one from the list does, its
+        // files repaired, under the opening's deadline, and the editor is shown.
+        strCurProjectPath = local;
         bOpenOrAdd = true;
-        if (m_dianZiShuMainDialog) {
-            RequestDeadline deadline(RequestDeadline::openingMs());
-            m_dianZiShuMainDialog->initCurrentCourse();
-            if (deadline.missed())
-                tellPlatformSilent();
-        }
+        // Its row was written when it was made (the editor's download of a new course).
+        g_isNewCourse = 0;
+        showDzsMainSlot();
         return;
     }
     if (m_bDownloadRunning) {
@@ -734,9 +734,8 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
                 iMuBanIndex = -1;
             }
             bOpenOrAdd = true;
-            if (m_dianZiShuMainDialog)
-                m_dianZiShuMainDialog->initCurrentCourse();
-
+            // The opening below loads the course; its record and look-ups share one deadline.
+            RequestDeadline deadline(RequestDeadline::openingMs());
             struSqlParam param;
             param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
             param.iParam2 = projectCourse.project_id;

@@ -1,6 +1,7 @@
 #include "platformfileapi.h"
 
 #include "cdatainterface.h"
+#include "requestdeadline.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
 
@@ -54,6 +55,12 @@ void PlatformFileApi::readBody(Reply &reply)
 
 PlatformFileApi::Reply PlatformFileApi::get(const QUrl &url)
 {
+    // Under a deadline (an opening) no longer than it allows, and not at all once it has passed.
+    const int limitMs = RequestDeadline::requestLimitMs(CDataInterface::requestTimeoutMs());
+    if (limitMs <= 0) {
+        qDebug().noquote() << "PlatformFileApi:" << url.path() << "not sent: the platform's time is up";
+        return Reply();
+    }
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -64,9 +71,11 @@ PlatformFileApi::Reply PlatformFileApi::get(const QUrl &url)
     limit.setSingleShot(true);
     QObject::connect(network, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, network, &QNetworkReply::abort);
-    limit.start(CDataInterface::requestTimeoutMs());
+    limit.start(limitMs);
     if (!network->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!limit.isActive())
+        RequestDeadline::noteUnanswered();
     limit.stop();
 
     Reply reply;

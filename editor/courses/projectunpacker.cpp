@@ -1,6 +1,7 @@
 #include "projectunpacker.h"
 
 #include "cmethodjiexi.h"
+#include "filelock.h"
 #include "folderswap.h"
 #include "projectcourserecord.h"
 #include "zipprogressdialog.h"
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 #include <QtDebug>
 

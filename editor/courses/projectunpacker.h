@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class QLockFile;
+class FileLock;
 class ZipProgressDialog;
 
 // Unpacks a course package so that a failure leaves the project folder as it was: the
@@ -56,7 +56,7 @@ private:
     QString m_target;
     QString m_topName;
     QString m_unpackDir;
-    std::unique_ptr<QLockFile> m_unpackLock;
+    std::unique_ptr<FileLock> m_unpackLock;
     bool m_keep = false;
     QString m_failureText;
 };

@@ -15,7 +15,12 @@ bool allDigits(const QString &text)
 
 struct Copy
 {
-    bool shortName = false;   // "<yyddmmss>.js": ordered by the time it was written
+    // Copies of an earlier version ("<yyddmmss>.js": their names do not sort by time) and
+    // copies stamped ahead of the clock (made while it ran ahead) are ordered by the time they
+    // were written, and rank below every copy stamped up to now, so a clock that once ran
+    // ahead never outranks the copies made since.
+    enum Rank { ShortName, Ahead, Stamped };
+    Rank rank = Stamped;
     QDateTime written;
     QString stamp;
     int n = 0;
@@ -23,13 +28,17 @@ struct Copy
 
     bool operator<(const Copy &o) const
     {
-        if (shortName != o.shortName)
-            return shortName;
-        if (shortName)
-            return written != o.written ? written < o.written : path < o.path;
-        return stamp != o.stamp ? stamp < o.stamp : n < o.n;
+        if (rank != o.rank)
+            return rank < o.rank;
+        if (rank != Stamped && written != o.written)
+            return written < o.written;
+        if (stamp != o.stamp)
+            return stamp < o.stamp;
+        return n != o.n ? n < o.n : path < o.path;
     }
 };
+
+const char kStampFormat[] = "yyyyMMddHHmmsszzz";
 
 // "<stamp>.js", "<stamp>-<n>.js" or an earlier version's "<yyddmmss>.js".
 bool readName(const QString &name, Copy *copy)
@@ -38,7 +47,7 @@ bool readName(const QString &name, Copy *copy)
         return false;
     const QString base = name.left(name.size() - 3);
     if (base.size() == 8 && allDigits(base)) {
-        copy->shortName = true;
+        copy->rank = Copy::ShortName;
         return true;
     }
     const int dash = base.indexOf(QLatin1Char('-'));
@@ -58,7 +67,7 @@ QString BackupFolder::copyInto(const QString &file, const QString &folder, const
             *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
         return QString();
     }
-    const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    const QString stamp = now.toString(QLatin1String(kStampFormat));
     QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
@@ -75,19 +84,24 @@ QString BackupFolder::copyInto(const QString &file, const QString &folder, const
             QDir().rmdir(folder);
         return QString();
     }
-    keepNewest(folder);
+    keepNewest(folder, kKept, now, target);
     return target;
 }
 
-QStringList BackupFolder::copies(const QString &folder)
+QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
 {
+    // A clock put back by a time zone or daylight saving leaves copies up to a day ahead:
+    // those still count by their names.
+    const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
     QList<Copy> found;
     for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files)) {
         Copy copy;
         if (!readName(info.fileName(), &copy))
             continue;
         copy.path = info.filePath();
-        if (copy.shortName)
+        if (copy.rank == Copy::Stamped && copy.stamp > ahead)
+            copy.rank = Copy::Ahead;
+        if (copy.rank != Copy::Stamped)
             copy.written = info.lastModified();
         found << copy;
     }
@@ -98,9 +112,18 @@ QStringList BackupFolder::copies(const QString &folder)
     return paths;
 }
 
-void BackupFolder::keepNewest(const QString &folder, int kept)
+void BackupFolder::keepNewest(const QString &folder, int kept, const QDateTime &now, const QString &spare)
 {
-    const QStringList all = copies(folder);
+    QStringList all = copies(folder, now);
+    // The copy just made stays whatever the order says: a save always leaves its backup.
+    const QString spared = QFileInfo(spare).absoluteFilePath();
+    for (int i = 0; i < all.size(); ++i) {
+        if (!spare.isEmpty() && QFileInfo(all.at(i)).absoluteFilePath() == spared) {
+            all.removeAt(i);
+            kept = qMax(kept - 1, 0);
+            break;
+        }
+    }
     for (int i = 0; i + kept < all.size(); ++i)
         QFile::remove(all.at(i));
 }

@@ -1,6 +1,10 @@
 #include "coursefoldername.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,4 +72,27 @@ bool CourseFolderName::isPlainSubPath(const QString &path)
         ++names;
     }
     return names > 0;
+}
+
+QString CourseFolderName::spelledAsOnDisk(const QString &root, const QString &subPath)
+{
+    QStringList parts = subPath.split(QLatin1Char('/'));
+    QString at = root;
+    for (QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            continue;
+        const QString exact = at + QLatin1Char('/') + part;
+        if (!QFileInfo(exact).isDir()) {
+            // The first of the names that differ only in case, so the choice is the same every time.
+            const QStringList there = QDir(at).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            const auto match = std::find_if(there.cbegin(), there.cend(), [&part](const QString &name) {
+                return name.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (match == there.cend())
+                break;   // nothing below a folder that is not there
+            part = *match;
+        }
+        at += QLatin1Char('/') + part;
+    }
+    return root + parts.join(QLatin1Char('/'));
 }

@@ -23,4 +23,10 @@ public:
     static bool isPlainName(const QString &name);
     // "/"-separated plain names, optionally with a leading and a trailing "/"; at least one.
     static bool isPlainSubPath(const QString &path);
+
+    // root + subPath, each folder of subPath spelled as the folder that is there when its
+    // name differs only in case (courses come from a platform that ignores case in file
+    // names, so a page folder may be spelled either way); a name that is there as given, or
+    // not there in any case, stays as given. Separators are kept as they are.
+    static QString spelledAsOnDisk(const QString &root, const QString &subPath);
 };

@@ -1,6 +1,6 @@
 #include "picturelabel.h"
 
-#include "picturefile.h"
+#include "picturecache.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -115,6 +115,10 @@ PictureLabel::PictureLabel(QWidget *label)
     setGeometry(0, 0, 1 << 14, 1 << 14);
     lower();
     show();
+    connect(PictureCache::instance(), &PictureCache::decoded, this, [this](const QString &path) {
+        if (!m_coming.isEmpty() && path == m_path)
+            update();
+    });
 }
 
 PictureLabel *PictureLabel::of(const QWidget *label)
@@ -158,6 +162,8 @@ void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet)
     picture->m_decodedFor = QSize();
     picture->m_fullSize = QSize();
     picture->m_error.clear();
+    picture->m_teacherText.clear();
+    picture->m_coming = QSize();
     label->setStyleSheet(applied);
     label->update();
     picture->update();
@@ -202,6 +208,8 @@ bool PictureLabel::event(QEvent *event)
         m_original.clear();
         m_path.clear();
         m_image = QImage();
+        m_teacherText.clear();
+        m_coming = QSize();
     }
     return QWidget::event(event);
 }
@@ -216,9 +224,13 @@ void PictureLabel::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QSize needed = (QSizeF(area.size()) * ratio).toSize();
     if (m_error.isEmpty() && (m_image.isNull() || needed.width() > m_decodedFor.width() || needed.height() > m_decodedFor.height()))
-        decode(needed);
-    if (m_image.isNull())
+        ask(needed);
+    QPainter painter(this);
+    if (m_image.isNull()) {
+        if (!m_teacherText.isEmpty())
+            paintRefusal(painter, area);
         return;
+    }
     QRect target = area;
     if (!m_stretch) {
         // Never larger than the picture itself, kept in shape, placed as image-position says.
@@ -227,27 +239,39 @@ void PictureLabel::paintEvent(QPaintEvent *)
             shown = shown.scaled(area.size(), Qt::KeepAspectRatio);
         target = QStyle::alignedRect(m_label->layoutDirection(), m_alignment, shown, area);
     }
-    QPainter painter(this);
+    // While a larger copy comes, the smaller one is shown.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_image);
 }
 
-void PictureLabel::decode(const QSize &size)
+void PictureLabel::ask(const QSize &size)
 {
-    PictureFile file(m_path);
-    QImage image;
-    if (file.isPicture()) {
-        m_fullSize = file.size();
-        // Stretched, the picture has to cover the label both ways; fitted, it lies within it.
-        const QSize fit = m_stretch ? m_fullSize.scaled(size, Qt::KeepAspectRatioByExpanding) : size;
-        image = file.read(fit);
+    const PictureCache::Picture picture = PictureCache::instance()->picture(
+        m_path, size, m_stretch ? PictureCache::Covering : PictureCache::Within, PictureFile::InItsFolder);
+    if (picture.size.isValid())
+        m_fullSize = picture.size;
+    if (picture.coming) {
+        m_coming = size;
+        return;
     }
+    m_coming = QSize();
     m_decodedFor = size;
-    if (image.isNull()) {
-        m_error = file.error();
+    if (picture.image.isNull()) {
+        m_error = picture.error;
+        m_teacherText = picture.teacherText;
         m_image = QImage();
         qWarning() << "picture of a label not shown:" << m_path << m_error;
         return;
     }
-    m_image = image;
+    m_image = picture.image;
+}
+
+void PictureLabel::paintRefusal(QPainter &painter, const QRect &area)
+{
+    painter.setPen(QColor(0x99, 0x99, 0x99));
+    QFont font = m_label->font();
+    // Small enough to say it on a card's picture as well.
+    font.setPixelSize(qBound(10, area.height() / 8, 14));
+    painter.setFont(font);
+    painter.drawText(area.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, m_teacherText);
 }

@@ -5,12 +5,17 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+
 // Shows a picture that a page, a course or the server names on a label whose look is a style
 // sheet. The style sheet engine would read a file named in url() by the name, whole and on the
 // GUI thread, in any format (an SVG loads the files it names itself): here every url() that is
 // not one of the program's own ":/" pictures is taken out of the sheet the label is given, and
-// the picture is read through PictureFile (one open without blocking, raster formats only,
-// within a pixel bound) at the size the label shows it, when the label is painted.
+// the picture is read through the platform's one reader (one open without blocking, raster
+// formats only, within the programs' bound, a link followed only inside its folder) at the size
+// the label shows it, when the label is painted: a large one off the GUI thread (the label shows
+// it when it comes), each once for its size. A picture that is there but refused is replaced by
+// a word to the teacher saying why.
 //
 // "border-image" stretches the picture over the whole label, "image" fits it into the label's
 // contents where "image-position" says (centred by default), as the style sheet would.
@@ -45,7 +50,8 @@ private:
     explicit PictureLabel(QWidget *label);
     static PictureLabel *of(const QWidget *label);
     bool wearing() const;
-    void decode(const QSize &size);
+    void ask(const QSize &size);
+    void paintRefusal(QPainter &painter, const QRect &area);
 
     QWidget *m_label;
     QString m_original;   // the sheet as the caller gave it
@@ -57,4 +63,6 @@ private:
     QSize m_decodedFor;
     QSize m_fullSize;
     QString m_error;
+    QString m_teacherText;
+    QSize m_coming;   // the size a picture is being decoded for
 };

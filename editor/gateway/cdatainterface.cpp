@@ -224,18 +224,12 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
     }
     // Under a deadline (one opening of a course) the requests wait only for what is left of
     // it, and once it has passed they are not sent at all.
-    RequestDeadline *deadline = RequestDeadline::current();
-    int limitMs = requestTimeoutMs();
-    if (deadline) {
-        const int left = deadline->remainingMs();
-        if (left <= 0) {
-            qDebug() << "CDataInterface: the platform's time is up, requests not sent:" << requests.size();
-            deadline->noteMissed();
-            for (int i = 0; i < requests.size(); ++i)
-                results << QString();
-            return results;
-        }
-        limitMs = qMin(limitMs, left);
+    const int limitMs = RequestDeadline::requestLimitMs(requestTimeoutMs());
+    if (limitMs <= 0) {
+        qDebug() << "CDataInterface: the platform's time is up, requests not sent:" << requests.size();
+        for (int i = 0; i < requests.size(); ++i)
+            results << QString();
+        return results;
     }
     QNetworkAccessManager manager;
     QVector<QNetworkReply *> replies(requests.size(), nullptr);
@@ -277,8 +271,8 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const bool timedOut = !limit.isActive();
     limit.stop();
-    if (timedOut && deadline)
-        deadline->noteMissed();
+    if (timedOut)
+        RequestDeadline::noteUnanswered();
 
     for (int i = 0; i < requests.size(); ++i)
         results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut) : QString());

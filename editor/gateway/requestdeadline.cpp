@@ -20,6 +20,9 @@ RequestDeadline::RequestDeadline(int ms)
 {
     if (m_outer && m_outer->m_deadline < m_deadline)
         m_deadline = m_outer->m_deadline;
+    // Work begun after the outer work missed the platform goes on without it as well.
+    if (m_outer && m_outer->m_missed)
+        noteMissed();
     innermost() = this;
 }
 
@@ -55,4 +58,23 @@ int RequestDeadline::openingMs()
                        .trimmed()
                        .toInt(&ok);
     return ok && ms > 0 ? ms : kDefaultOpeningMs;
+}
+
+int RequestDeadline::requestLimitMs(int ownMs)
+{
+    RequestDeadline *deadline = current();
+    if (!deadline)
+        return ownMs;
+    const int left = deadline->remainingMs();
+    if (left <= 0) {
+        deadline->noteMissed();
+        return 0;
+    }
+    return qMin(ownMs, left);
+}
+
+void RequestDeadline::noteUnanswered()
+{
+    if (RequestDeadline *deadline = current())
+        deadline->noteMissed();
 }

@@ -34,6 +34,7 @@
 #include "pageeditortable.h"
 #include "pagekeytable.h"
 #include "pagetemplates.h"
+#include "requestdeadline.h"
 #include "stripediting.h"
 #include "texttools.h"
 #include "webviewdialog.h"
@@ -131,7 +132,6 @@ void CDianZiShuMainDialog::initCurrentCourse()
     // an editor's copy of a page read before would replace the file now on disk.
     m_neiRongInfoList.clear();
     m_strPreObjName.clear();
-    m_bShowFirst = false;
     curKeWenNeiRongInfo = struKeWenNeiRongInfo();
 
     PictureLabel::setStyleSheet(ui->label_ce_tupian, CourseOpener::backgroundStyleSheet());
@@ -641,6 +641,8 @@ void CDianZiShuMainDialog::deleteShengZiSlot()
 
 void CDianZiShuMainDialog::saveToDisk()
 {
+    // One deadline for the platform's part of the save, the course's time stamp included.
+    RequestDeadline deadline(RequestDeadline::openingMs());
     strCurrentPath = strCurProjectPath;
     const bool saved = saveFunctionContent(true);
     CMethodJieXi::writeSystemLog(QStringLiteral("saveFincont finish1"));
@@ -656,8 +658,9 @@ void CDianZiShuMainDialog::saveToDisk()
 
 void CDianZiShuMainDialog::previewCourse()
 {
-    strCurrentPath = strCurProjectPath;
-    saveFunctionContent(true);
+    // The preview shows the course from its files.
+    if (!leave(Leaving::ToFiles))
+        return;
     const QString url = strCurrentPath + QStringLiteral("/vemoyw/index.html");
     CMethodJieXi::writeSystemLog(QStringLiteral("strUrl %1").arg(url));
     showWebViewDialog(QUrl::fromLocalFile(url).toString(), QString(), 800, 600);
@@ -665,7 +668,8 @@ void CDianZiShuMainDialog::previewCourse()
 
 void CDianZiShuMainDialog::openProjectFolder()
 {
-    strCurrentPath = strCurProjectPath;
+    if (!leave(Leaving::ToFiles))
+        return;
     QString folder = strCurrentPath + QStringLiteral("/vemoyw/html") + QLatin1Char('/');
     if (m_pageLayout->currentWidget() != m_noContentPage)
         folder = PageKeyTable::pageFolder(strCurrentPath, iCurKeWenId, iCurLanMuId, curKeWenNeiRongInfo.strHtmlDir,
@@ -673,28 +677,60 @@ void CDianZiShuMainDialog::openProjectFolder()
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-bool CDianZiShuMainDialog::leaveCourse()
+bool CDianZiShuMainDialog::leave(Leaving what)
 {
-    strCurrentPath = strCurProjectPath;
-    if (saveFunctionContent(true))
+    if (what == Leaving::Course)
+        m_media->waitForDownloads();
+    // The page on screen is the one opened last from the page strip.
+    struKeWenNeiRongInfo open;
+    for (const struKeWenNeiRongInfo &info : qAsConst(m_neiRongInfoList)) {
+        if (info.strObjName == m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
+            open = info;
+            break;
+        }
+    }
+    bool saved = true;
+    if (what == Leaving::Page) {
+        saved = open.strObjName.isEmpty() || savePageContent(open);
+    } else {
+        strCurrentPath = strCurProjectPath;
+        saved = saveFunctionContent(true);
+    }
+    if (saved)
         return true;
+
     // What failed was told already; the teacher's edit is still on screen and stays there
     // unless the teacher lets it go. Closing the box keeps editing.
-    CMethodJieXi::writeSystemLog(QStringLiteral("leaving the course after a failed save: asked"));
+    CMethodJieXi::writeSystemLog(QStringLiteral("leaving after a failed save: asked"));
     g_messageBoxCode = 0;
     g_dialogConfirmed = false;
     auto *box = new FrmMessageBoxDialog();
-    box->setMessage(tr("有修改没有保存成功。\n继续编辑：留在这里，修改还在屏幕上。\n"
-                       "不保存离开：没有保存成功的修改会丢失。"),
-                    0);
-    box->setButtonText(tr("不保存离开"));
+    if (what == Leaving::ToFiles) {
+        box->setMessage(tr("有修改没有保存成功。\n继续编辑：留在这里，修改还在屏幕上。\n"
+                           "不保存继续：用的是磁盘上原来的内容，修改还在屏幕上。"),
+                        0);
+        box->setButtonText(tr("不保存继续"));
+    } else {
+        box->setMessage(tr("有修改没有保存成功。\n继续编辑：留在这里，修改还在屏幕上。\n"
+                           "不保存离开：没有保存成功的修改会丢失。"),
+                        0);
+        box->setButtonText(tr("不保存离开"));
+    }
     box->setCancelButtonText(tr("继续编辑"));
     DialogRunner::exec(box);
     delete box;
-    const bool leave = g_dialogConfirmed;
+    const bool goOn = g_dialogConfirmed;
     g_dialogConfirmed = false;
-    CMethodJieXi::writeSystemLog(leave ? QStringLiteral("left without saving") : QStringLiteral("stayed to keep editing"));
-    return leave;
+    CMethodJieXi::writeSystemLog(goOn ? QStringLiteral("went on without saving") : QStringLiteral("stayed to keep editing"));
+    if (goOn && what == Leaving::Page) {
+        // The page is left as it is on disk: no later save writes the dropped edit, and
+        // opening it again reads its file.
+        m_strPreObjName.clear();
+        curKeWenNeiRongInfo = struKeWenNeiRongInfo();
+        setNeiRongLabelStyle(QString());
+        showNoContentPage();
+    }
+    return goOn;
 }
 
 bool CDianZiShuMainDialog::closeEditor()

@@ -66,11 +66,19 @@ public:
     bool saveMinFrameJson(const QString &path);
     void initCurrentCourse() override;
     bool saveOpenCourse() override;
-    // Every way out of the open course (主页, the program's close, another course, the
-    // editor's close) goes through here: save all, and when something could not be written
-    // ask "keep editing" (false: nothing changes, the edit stays on screen) or "leave
-    // without saving" (true).
-    bool leaveCourse() override;
+    // What a way of leaving leaves: the page on screen (another page, column or lesson, a new
+    // column or page, another page or column deleted), the window for what is on disk (预览, 打开,
+    // publishing) or the course (主页, the program's close, another course).
+    enum class Leaving { Page, ToFiles, Course };
+    // The one way of leaving: every path off the page on screen or out of the course goes
+    // through here and goes on only when it answers true. Leaving the course first waits for
+    // the downloads still on their way to its pages. The page (ToFiles and Course: all) is
+    // written; when something could not be, the teacher is asked "keep editing" (false:
+    // nothing changes, the edit stays on screen) or to go on without saving (true; a page left
+    // so is no longer the open one, and its edit is dropped).
+    bool leave(Leaving what);
+    bool leavePage() { return leave(Leaving::Page); }
+    bool leaveCourse() override { return leave(Leaving::Course); }
     // The editor's close (主页): leaveCourse(), then the upload question and back to the
     // course list. False when the teacher stayed.
     bool closeEditor();
@@ -158,7 +166,6 @@ public:
     QString m_strHtmlCurrentPath;
     QString m_strResourceMuBan;
     QString m_strImportFilePath;
-    bool m_bShowFirst = false;
     bool m_bResetShengZiIndex = false;
     int m_iWeiZhiIndex = 0;
     QList<struKeWenNeiRongInfo> m_neiRongInfoList;

@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "coursefileset.h"
+#include "coursesaver.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "navigationfiles.h"
@@ -43,7 +44,8 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
 void CourseOpener::repairCourseFiles(const QString &project)
 {
     QString error;
-    switch (CourseFileSet::repair(project, &error)) {
+    FileLock::Holder blockedBy;
+    switch (CourseFileSet::repair(project, &error, &blockedBy)) {
     case CourseFileSet::NothingToRepair:
         break;
     case CourseFileSet::Finished:
@@ -57,6 +59,10 @@ void CourseOpener::repairCourseFiles(const QString &project)
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
                                      .arg(QDir::toNativeSeparators(project)));
+        break;
+    case CourseFileSet::Blocked:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
+        DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
         break;
     }
 }

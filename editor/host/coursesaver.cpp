@@ -5,6 +5,7 @@
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "frmmessageboxdialog.h"
 #include "coursefileset.h"
 #include "coursetreefile.h"
 #include "framefile.h"
@@ -12,6 +13,7 @@
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
+#include "requestdeadline.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,7 +52,7 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 
 QString CourseSaver::pageNotSavedText(const QString &dataFile)
 {
-    const QString shown = QDir::toNativeSeparators(dataFile);
+    const QString shown = PageDataFile::nameInCourse(dataFile);
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1")
@@ -82,6 +84,9 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
     const QString pageKey = CMethodJieXi::getPageKey(page.strObjName);
     CMethodJieXi::writeSystemLog(QStringLiteral("strPath:%1 %2").arg(dataFile, pageKey));
 
+    // The platform look-ups of a page's save (readings of its text) wait no longer than an
+    // opening's: a silent platform costs a save a few seconds, not a time limit per look-up.
+    RequestDeadline deadline(RequestDeadline::openingMs());
     bool written = true;
     CPageEditorBase *editor = m_hooks.editorForKey ? m_hooks.editorForKey(pageKey) : nullptr;
     if (!editor) {
@@ -159,11 +164,63 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     }
     if (ok) {
         QString error;
-        ok = CourseFileSet::write(project, changed, &error);
+        FileLock::Holder blockedBy;
+        bool changedSince = false;
+        ok = CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince);
+        if (!ok && changedSince) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
+            if (!askWriteOver(project)) {
+                CMethodJieXi::writeSystemLog(QStringLiteral("course files of the other program kept: %1").arg(project));
+                if (m_hooks.reloadCourse)
+                    m_hooks.reloadCourse();
+                return false;
+            }
+            ok = CourseFileSet::write(project, changed, &error, &blockedBy, nullptr, true);
+        }
         if (!ok)
             CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
+        if (!ok && blockedBy.held) {
+            DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
+            return false;
+        }
     }
     if (!ok)
         DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project));
     return ok;
+}
+
+QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)
+{
+    const QString todo = saving ? QCoreApplication::translate(
+                                      "CourseSaver", "Wait until it has finished or close it there, then save again.")
+                                : QCoreApplication::translate(
+                                      "CourseSaver", "Wait until it has finished or close it there, then open the course again.");
+    const QString folder = QDir::toNativeSeparators(project);
+    if (!holder.known)
+        return QCoreApplication::translate("CourseSaver", "The course files of %1 are being saved by another program. %2")
+            .arg(folder, todo);
+    return QCoreApplication::translate("CourseSaver",
+                                       "The course files of %1 are being saved by %2 (process %3) of user %4 on "
+                                       "computer %5 since %6. %7")
+        .arg(folder, holder.program, QString::number(holder.pid), holder.user, holder.host,
+             holder.since.toString(QStringLiteral("HH:mm:ss")), todo);
+}
+
+bool CourseSaver::askWriteOver(const QString &project)
+{
+    g_messageBoxCode = -1;   // no action of its own: the answer is read below
+    g_dialogConfirmed = false;
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(QCoreApplication::translate("CourseSaver",
+                                                "Another program saved the course files of %1 after you opened the "
+                                                "course. Write yours over them (the lessons and pages it added or "
+                                                "changed are lost), or keep theirs and read the course again (your "
+                                                "changes to lessons and pages since then are lost)?")
+                        .arg(QDir::toNativeSeparators(project)),
+                    0);
+    box->setButtonText(QCoreApplication::translate("CourseSaver", "Write mine over"));
+    box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "Keep theirs"));
+    DialogRunner::exec(box);
+    delete box;
+    return g_dialogConfirmed;
 }

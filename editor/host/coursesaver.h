@@ -2,6 +2,7 @@
 
 #include "courseoutline.h"
 #include "courserecords.h"
+#include "filelock.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,9 @@ class CPageEditorBase;
 // the last save) only debounces the course files of a repeated save all. Every save answers
 // whether all it had to write was written; a failed write keeps the old file and is told in
 // Chinese; a read-only file or folder is refused whoever runs the editor; a course folder that
-// is gone is not made again: nothing is saved and the teacher is told.
+// is gone is not made again: nothing is saved and the teacher is told. Course files another
+// editor saved since this one read them are not written over unasked: the teacher chooses to
+// keep theirs (the course is read again) or to write over them.
 class CourseSaver
 {
 public:
@@ -35,6 +38,8 @@ public:
         std::function<QStringList()> stripTexts;
         // Seconds since 1970 (the clock; replaced in tests).
         std::function<qint64()> now;
+        // Reads the open course again from disk (after the teacher kept another editor's save).
+        std::function<void()> reloadCourse;
     };
 
     // currentPath: the window's project folder for saving (strCurrentPath); lastSaveTime: its
@@ -58,8 +63,11 @@ public:
     // The page data file of a page of the selected lesson and column.
     static QString pageDataFile(const struKeWenNeiRongInfo &page);
     // What the teacher is told when a page's data file could not be written: what is left of
-    // the page on disk.
+    // the page on disk, and the file by its path within the course.
     static QString pageNotSavedText(const QString &dataFile);
+    // What the teacher is told when another running program holds the course files' lock: who
+    // it is and what to do (saving: save again; otherwise: open the course again).
+    static QString courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving);
 
 private:
     qint64 now() const;
@@ -68,6 +76,9 @@ private:
     bool courseFolderThere(const QString &project, bool tell) const;
     bool savePage(const struKeWenNeiRongInfo &page, bool tell);
     bool writeCourseFiles(bool checkFolder);
+    // The teacher's answer when another program saved the course files since they were read:
+    // true to write over them.
+    static bool askWriteOver(const QString &project);
 
     Hooks m_hooks;
     QString *m_currentPath;

@@ -1,9 +1,11 @@
 #include "coursetemplatecopy.h"
 
 #include "cmethodjiexi.h"
+#include "coursefileset.h"
 #include "coursefoldername.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "navigationfiles.h"
 #include "pagetemplates.h"
 
 #include <QCoreApplication>
@@ -67,6 +69,8 @@ bool CourseTemplateCopy::createCourseFromTemplate(const std::function<void()> &o
         CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name2:%1").arg(leftover));
         CMethodJieXi::deleteDir(leftover);
     }
+    // The new course's files are this editor's own: its saves may replace them.
+    CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
     if (openCourse)
         openCourse();
     return true;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 
 namespace {
 
@@ -157,6 +158,8 @@ void HostFrame::build(CDianZiShuMainDialog *h)
         }
         return texts;
     };
+    // Later, out of the save that asked: reading the course again replaces the tree it saves from.
+    hooks.reloadCourse = [h] { QTimer::singleShot(0, h, [h] { h->openCurrentOpenFileInfoSlot(); }); };
     h->m_saver = std::make_unique<CourseSaver>(hooks, &h->strCurrentPath, &h->lastSaveTime);
     h->m_templateCopy = std::make_unique<CourseTemplateCopy>(&h->strCurrentPath, &h->m_strHtmlCurrentPath);
 

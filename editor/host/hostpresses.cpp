@@ -83,9 +83,9 @@ void HostPresses::press(CDianZiShuMainDialog *h, QObject *watched, QMouseEvent *
     } else if (is("label_xiangqing")) {
         h->showTaskDetails();
     } else if (is("label_manager_tijiao")) {
-        h->strCurrentPath = strCurProjectPath;
-        h->saveFunctionContent(true);
-        emit h->shangChuanKeChengSignal();
+        // What is sent is what is on disk.
+        if (h->leave(CDianZiShuMainDialog::Leaving::ToFiles))
+            emit h->shangChuanKeChengSignal();
     } else if (is("label_xiazai")) {
         emit h->xiazaiKeChengSignal();
     } else if (is("label_zhipai")) {
@@ -93,9 +93,9 @@ void HostPresses::press(CDianZiShuMainDialog *h, QObject *watched, QMouseEvent *
     } else if (is("label_lingqu")) {
         emit h->lingquKeChengSignal();
     } else if (is("label_tijiao")) {
-        h->strCurrentPath = strCurProjectPath;
-        h->saveFunctionContent(true);
-        emit h->tijiaoKeChengSignal();
+        // What is sent is what is on disk.
+        if (h->leave(CDianZiShuMainDialog::Leaving::ToFiles))
+            emit h->tijiaoKeChengSignal();
     } else if (is("label_add_sz")) {
         h->m_charStrip->addSubPage();
     } else if (is("label_font_pinyin")) {

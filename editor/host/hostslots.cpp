@@ -64,6 +64,10 @@ void HostSlots::panDuanLanMuStatus()
 void HostSlots::showMuBanXuanZeDlg()
 {
     qCDebug(lcSlots) << "template chooser; new column:" << bNewLanMu;
+    // A new column or page is shown once it is made: the page on screen is left first, and
+    // the chooser does not open while the teacher keeps an edit that could not be written.
+    if (!m_host->leavePage())
+        return;
     CMuBanXuanZeDialog *&chooser = m_host->m_pMuBanXuanZeDialog;
     if (!chooser) {
         // Made on first use: its templates come from the platform, not at the window's start.

@@ -15,6 +15,8 @@
 #include <QLoggingCategory>
 #include <QStackedLayout>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcStrips, "vemo.editor.strips", QtInfoMsg)
 
 HostStrips::HostStrips(CDianZiShuMainDialog *host)
@@ -178,13 +180,8 @@ void HostStrips::addLanMuToWidget(const struKeWenLanMu &keWenLanMu, bool bDefaul
         iCurLanMuId = keWenLanMu.iLanMuId;
         return;
     }
-    // A new column: the page open so far is saved into its own column's folder first.
-    for (const struKeWenNeiRongInfo &info : qAsConst(h->m_neiRongInfoList)) {
-        if (info.strObjName == h->m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
-            h->savePageContent(info);
-            break;
-        }
-    }
+    // A new column: the page open so far was left (written into its own column's folder, or
+    // let go by the teacher) before the template chooser opened.
     iCurLanMuId = keWenLanMu.iLanMuId;
     h->downloadHtmlListSlot();
     defaultLastLanMu(keWenLanMu, true);
@@ -262,13 +259,11 @@ void HostStrips::addNeiRongToWidget(const struKeWenNeiRongInfo &page, int index,
         return;
     h->m_strCurObjName = page.strObjName;
     h->m_strNeiRongObjName = page.strObjName;
-    qCDebug(lcStrips) << "m_bShowFirst:" << h->m_bShowFirst;
     h->panDuanLanMuStatus();
     h->setNeiRongLabelStyle(page.strObjName);
     if (!h->showPageEditor(page.strObjName))
         return;
     h->m_strPreObjName = page.strObjName;
-    h->m_bShowFirst = true;
 }
 
 void HostStrips::defaultLastNeiRong(const QString &strObj)
@@ -292,7 +287,6 @@ void HostStrips::setNeiRongLabelInfo()
         if (bNewLanMu)
             h->m_strPreObjName.clear();
         h->m_neiRongInfoList.append(page);
-        h->m_bShowFirst = false;
         addNeiRongToWidget(page, h->m_neiRongInfoList.size() - 1, false);
         if (i == pages.size() - 1) {
             h->m_strNeiRongObjName = page.strObjName;
@@ -312,6 +306,9 @@ void HostStrips::deleteLanMu()
     if (!label)
         return;
     const int lanMuId = ControlRole::rowNumber(label);
+    // The page on screen goes with its own column; another column's deletion leaves it.
+    if (lanMuId != iCurLanMuId && !h->leavePage())
+        return;
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -369,6 +366,11 @@ void HostStrips::deleteNeiRong()
         return;
     const int pageId = ControlRole::rowNumber(label);
     qCDebug(lcStrips) << "iNeiRongIndex:" << pageId;
+    // The page on screen deleted goes with its edit; another page's deletion leaves it.
+    const QString name = label->objectName();
+    const bool openDeleted = name == h->m_strPreObjName;
+    if (!openDeleted && !h->leavePage())
+        return;
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -389,6 +391,14 @@ void HostStrips::deleteNeiRong()
     label->hide();
     label->deleteLater();
     h->m_pressedNeiRongLabel = nullptr;
+    // A deleted page can no longer be opened or saved.
+    h->m_neiRongInfoList.erase(std::remove_if(h->m_neiRongInfoList.begin(), h->m_neiRongInfoList.end(),
+                                              [&name](const struKeWenNeiRongInfo &p) { return p.strObjName == name; }),
+                               h->m_neiRongInfoList.end());
+    if (openDeleted || curKeWenNeiRongInfo.strObjName == name) {
+        h->m_strPreObjName.clear();
+        curKeWenNeiRongInfo = struKeWenNeiRongInfo();
+    }
     for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
         qCDebug(lcStrips) << "keWenIndex-=:" << keWen.iKeWenId;
         for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
@@ -405,16 +415,10 @@ bool HostStrips::danYuanSaveNeiRong()
 {
     CDianZiShuMainDialog *h = m_host;
     qCDebug(lcStrips) << "danYuanSaveNeiRongSlot:" << iCurKeWenId << "m_strPreObjName:" << h->m_strPreObjName;
-    for (const struKeWenNeiRongInfo &info : qAsConst(h->m_neiRongInfoList)) {
-        if (info.strObjName == h->m_strPreObjName && !info.strHtmlSubDir.isEmpty()) {
-            // Not written: the page stays the open one, to be written when it is left next.
-            if (!h->savePageContent(info))
-                return false;
-            h->m_bShowFirst = true;
-            h->m_strPreObjName.clear();
-            break;
-        }
-    }
+    // Kept by the teacher: the page stays the open one, to be written when it is left next.
+    if (!h->leavePage())
+        return false;
+    h->m_strPreObjName.clear();
     return true;
 }
 
@@ -435,7 +439,6 @@ void HostStrips::showDraggedNeiRong()
         return;
     const QString name = h->m_pressedNeiRongLabel->objectName();
     qCDebug(lcStrips) << "labelName:" << name;
-    h->m_bShowFirst = false;
     if (h->showPageEditor(name))
         h->m_strPreObjName = name;
 }
@@ -446,13 +449,15 @@ void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
     if (!label)
         return;
     CDianZiShuMainDialog *h = m_host;
-    // The page on screen is written first; when it cannot be, it stays (the teacher was told).
-    h->strCurrentPath = strCurProjectPath;
-    if (!h->saveFunctionContent()) {
+    // The page on screen is left first; when the teacher keeps its edit, it stays.
+    if (!h->leavePage()) {
         if (h->m_pressedLanMuLabel)
             h->setLanMuLabelStyle(h->m_pressedLanMuLabel->objectName());
         return;
     }
+    // The course files too, unless they were written a moment ago (a failure is told).
+    h->strCurrentPath = strCurProjectPath;
+    h->saveFunctionContent();
     h->ui->frame_caozuo->show();
     h->m_strCurObjName.clear();
     h->setToolBarState(ToolBarState::allOff());
@@ -491,7 +496,6 @@ void HostStrips::neiRongPressed(QLabel *label, const QPoint &pos)
 void HostStrips::openPage(const QString &strObjName)
 {
     CDianZiShuMainDialog *h = m_host;
-    h->m_bShowFirst = false;
     if (h->showPageEditor(strObjName))
         h->m_strPreObjName = strObjName;
 }

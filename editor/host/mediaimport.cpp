@@ -25,8 +25,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -229,6 +234,16 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
         if (!MediaFileCopy::isBareFileName(fileName)) {
             failed(answer, QStringLiteral("refused name \"%1\"").arg(fileName), QCoreApplication::translate("MediaImport", "文件名不能用作文件：%1").arg(fileName));
             continue;
+        }
+        if (local && kind == 1) {
+            // A picture beyond what the programs show is not copied into the course: the teacher
+            // is told its size.
+            const PictureFile picture(record.path);
+            if (picture.tooLarge()) {
+                failed(answer, QStringLiteral("picture %1 beyond the bound of pictures").arg(record.path),
+                       picture.teacherText());
+                continue;
+            }
         }
         if (target.folder.isEmpty()) {
             failed(answer, QStringLiteral("no folder for %1 (%2) on this page").arg(key).arg(kind),
@@ -446,7 +461,7 @@ void MediaImport::writeLate(const Late &late)
                           changedMeanwhileText());
             return;
         }
-        PageDataFile::backUp(it.key());
+        // The write makes the page's backup first, and fails without it.
         QString error;
         if (!PageDataFile::writeBytes(it.key(), it.value(), &error)) {
             tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());
@@ -470,6 +485,13 @@ void MediaImport::download(const QString &remote, const Answered &answered)
     auto done = [this, late](bool ok, const QString &error) {
         m_late.removeAll(late);
         const Answered &answered = late->answered;
+        if (late->abandoned) {
+            // The course was left without it and the teacher told: nothing of it stays.
+            if (ok)
+                QFile::remove(answered.path);
+            CMethodJieXi::writeSystemLog(QStringLiteral("download ended after its course was left: %1").arg(answered.path));
+            return;
+        }
         const bool open = stillOpen(answered);
         if (!ok) {
             const QString reason = QStringLiteral("download of %1 failed: %2").arg(answered.path, error);
@@ -508,13 +530,102 @@ void MediaImport::download(const QString &remote, const Answered &answered)
         return;
     }
     const ServiceAccount account = ServiceSettings::instance().courseFtp();
-    startDownload(account.host, account.port ? account.port : 21, account.user, account.password, remote, answered.path,
-                  answered.key, done);
+    QFtpTool *tool = startDownload(account.host, account.port ? account.port : 21, account.user, account.password,
+                                   remote, answered.path, answered.key, done);
+    QPointer<QFtpTool> running(tool);
+    late->stop = [running] {
+        if (running)
+            running->stop();
+    };
+    QObject::connect(tool, &QFtpTool::dataTransferProgress, m_host, [late](qlonglong value, qlonglong total) {
+        late->received = value;
+        late->total = total;
+    });
 }
 
-void MediaImport::startDownload(const QString &host, int port, const QString &user, const QString &password,
-                                const QString &remoteFile, const QString &localFile, const QString &key,
-                                const std::function<void(bool, const QString &)> &done)
+QList<std::shared_ptr<MediaImport::Late>> MediaImport::pending() const
+{
+    QList<std::shared_ptr<Late>> course;
+    for (const std::shared_ptr<Late> &late : m_late) {
+        if (!late->abandoned && late->answered.page.project == strCurProjectPath)
+            course << late;
+    }
+    return course;
+}
+
+int MediaImport::pendingDownloads() const
+{
+    return pending().size();
+}
+
+void MediaImport::waitForDownloads()
+{
+    const int count = pending().size();
+    if (count == 0)
+        return;
+    CMethodJieXi::writeSystemLog(QStringLiteral("leaving the course: waiting for %1 downloads").arg(count));
+    QDialog dialog(m_host);
+    dialog.setObjectName(QStringLiteral("PendingDownloadsDialog"));
+    dialog.setWindowTitle(QCoreApplication::translate("MediaImport", "文件还在下载"));
+    auto *text = new QLabel(&dialog);
+    text->setObjectName(QStringLiteral("label_pending"));
+    auto *bar = new QProgressBar(&dialog);
+    bar->setRange(0, count * 1000);
+    auto *leave = new QPushButton(QCoreApplication::translate("MediaImport", "不等了，离开"), &dialog);
+    leave->setObjectName(QStringLiteral("pushButton_leave"));
+    QObject::connect(leave, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(bar);
+    layout->addWidget(leave, 0, Qt::AlignRight);
+
+    // Shown as the downloads go; the box closes itself when the last one arrived.
+    auto show = [this, &dialog, text, bar, count] {
+        const QList<std::shared_ptr<Late>> left = pending();
+        if (left.isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        int value = (count - left.size()) * 1000;
+        QStringList lines;
+        for (const std::shared_ptr<Late> &late : left) {
+            if (late->total > 0)
+                value += int(qBound<qint64>(0, late->received * 1000 / late->total, 1000));
+            lines << late->answered.name;
+        }
+        bar->setValue(qMin(value, bar->maximum()));
+        text->setText(QCoreApplication::translate("MediaImport", "还有 %1 个文件在下载，下载完就放进它们的页面：\n%2")
+                          .arg(left.size())
+                          .arg(lines.join(QLatin1Char('\n'))));
+    };
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, &dialog, show);
+    show();
+    timer.start();
+    DialogRunner::exec(&dialog);
+    timer.stop();
+
+    // Left without them: stopped, and not put into their pages later.
+    const QList<std::shared_ptr<Late>> left = pending();
+    if (left.isEmpty())
+        return;
+    QStringList files;
+    for (const std::shared_ptr<Late> &late : left) {
+        late->abandoned = true;
+        files << PageDataFile::nameInCourse(late->answered.path);
+        CMethodJieXi::writeSystemLog(QStringLiteral("media file not placed: the course was left before %1 arrived")
+                                         .arg(late->answered.path));
+        if (late->stop)
+            late->stop();
+    }
+    DialogRunner::showNotice(QCoreApplication::translate("MediaImport", "没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：\n%1")
+                                 .arg(files.join(QLatin1Char('\n'))));
+}
+
+QFtpTool *MediaImport::startDownload(const QString &host, int port, const QString &user, const QString &password,
+                                     const QString &remoteFile, const QString &localFile, const QString &key,
+                                     const std::function<void(bool, const QString &)> &done)
 {
     m_host->m_strResourceMuBan = key;
     const QString part = partFile(localFile);
@@ -543,6 +654,7 @@ void MediaImport::startDownload(const QString &host, int port, const QString &us
             done(ok, error);
     });
     tool->DownloadFile(remoteFile, part);
+    return tool;
 }
 
 void MediaImport::downloadProgress(const QString &key, qlonglong value, qlonglong total)

@@ -19,6 +19,7 @@ class CDianZiShuMainDialog;
 class CPageEditorBase;
 class MediaAnswer;
 class QDialog;
+class QFtpTool;
 
 // Media files for the open page, by the media target table (mediatargettable.h): the window's
 // uploadResourceFileSlot (the media library dialog, or a pick on the local disk while that
@@ -32,7 +33,8 @@ class QDialog;
 // the file arrives) and only what that answer changed is written into the page's file, after
 // a backup, when the file is still as it was left (otherwise the teacher is told). A failed
 // copy or download is answered with importFileFailed (on screen) and told to the teacher while
-// the program's window is shown; it leaves no half file.
+// the program's window is shown; it leaves no half file. Leaving the course waits for its
+// downloads (waitForDownloads), so none arrives for a course no longer open.
 class MediaImport
 {
 public:
@@ -49,10 +51,17 @@ public:
 
     // A download into localFile (through a file beside it, renamed into place when whole);
     // done(ok, error) when it ended.
-    void startDownload(const QString &host, int port, const QString &user, const QString &password,
-                       const QString &remoteFile, const QString &localFile, const QString &key,
-                       const std::function<void(bool ok, const QString &error)> &done = {});
+    // The tool that downloads (it deletes itself when the download ended).
+    QFtpTool *startDownload(const QString &host, int port, const QString &user, const QString &password,
+                            const QString &remoteFile, const QString &localFile, const QString &key,
+                            const std::function<void(bool ok, const QString &error)> &done = {});
     void downloadProgress(const QString &key, qlonglong value, qlonglong total);
+    // Downloads still on their way to the pages of the open course.
+    int pendingDownloads() const;
+    // The course is being left: waits for its downloads, which go into their pages as they
+    // arrive, with their progress shown. The teacher may leave without them: they are then
+    // stopped, and the teacher is told which files did not go into their pages.
+    void waitForDownloads();
     // The editor is about to load another page: files still on their way to the page it holds
     // are answered now, and what they change kept for the page's file.
     void editorLoading(CPageEditorBase *editor);
@@ -104,7 +113,12 @@ private:
         QMap<QString, QByteArray> with;
         QMap<QString, QByteArray> written;   // the page as last written, by the editor's account
         QMap<QString, QByteArray> onDisk;    // the files as they were then
+        qint64 received = 0;                 // bytes so far, of total when known
+        qint64 total = 0;
+        std::function<void()> stop;          // stops the transfer, when it can be stopped
+        bool abandoned = false;              // the course was left without it
     };
+    QList<std::shared_ptr<Late>> pending() const;
     void answerWith(const Answered &answered);
     // The window still shows the page the file was asked for.
     bool stillOpen(const Answered &answered) const;

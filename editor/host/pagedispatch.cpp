@@ -67,17 +67,6 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
     CDianZiShuMainDialog *host = m_host;
     qCDebug(lcDispatch) << "m_strPreObjName:" << host->m_strPreObjName;
 
-    struKeWenNeiRongInfo previous;
-    bool hasPrevious = false;
-    for (const struKeWenNeiRongInfo &info : qAsConst(host->m_neiRongInfoList)) {
-        if (info.strObjName == host->m_strPreObjName) {
-            previous = info;
-            hasPrevious = !info.strHtmlSubDir.isEmpty();
-            qCDebug(lcDispatch) << "preKeWenNeiRongInfo:" << info.strHtmlDir << info.strHtmlSubDir << info.strNeiRongText;
-            break;
-        }
-    }
-
     int found = -1;
     for (int i = 0; i < host->m_neiRongInfoList.size(); ++i) {
         if (host->m_neiRongInfoList.at(i).strObjName == strObjName) {
@@ -107,8 +96,8 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
         }
     }
     // The page being left first, while its editor still holds it. A page whose edits cannot
-    // be written stays on screen: the teacher was told and can keep them.
-    if (hasPrevious && !host->m_bShowFirst && !host->savePageContent(previous)) {
+    // be written stays on screen when the teacher keeps editing.
+    if (!host->leavePage()) {
         host->setNeiRongLabelStyle(host->m_strPreObjName);
         return false;
     }

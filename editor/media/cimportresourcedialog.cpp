@@ -515,7 +515,7 @@ void CImportResourceDialog::loadThumbnail(QLabel *picture, const QString &path)
             return thumbnail;
         }
         PictureFile file(path);
-        thumbnail.tooLarge = file.isPicture() && file.decodeCost(fit) > PictureFile::defaultMaxPixels;
+        thumbnail.tooLarge = file.isPicture() && file.tooLarge(fit);
         if (!thumbnail.tooLarge)
             thumbnail.image = file.read(fit);
         // A small picture fills the tile as before.
@@ -710,18 +710,25 @@ void CImportResourceDialog::confirm()
         if (!m_chosen.contains(name) || handed.contains(name))
             continue;
         handed.insert(name);
-        if (checkBoxes) {
-            chosen << struChosenResource{name, m_ftpPath, 1};
-            continue;
-        }
         if (m_listPictures) {
-            // The header tells whether the copy is a picture; the page decodes it when shown.
-            if (!PictureFile::isPicture(localPicture(m_listSubFolder, name))) {
+            // The header tells whether the copy is a picture the pages can show; they decode it
+            // when shown. A picture beyond the bound is not handed over, and the teacher is told.
+            const PictureFile picture(localPicture(m_listSubFolder, name));
+            if (picture.tooLarge()) {
+                g_dialogConfirmed = false;
+                DialogRunner::showNotice(picture.teacherText());
+                return;
+            }
+            if (!checkBoxes && !picture.isPicture()) {
                 // Closing now must not hand over the choice of an earlier request.
                 g_dialogConfirmed = false;
                 DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));
                 return;
             }
+        }
+        if (checkBoxes) {
+            chosen << struChosenResource{name, m_ftpPath, 1};
+            continue;
         }
         chosen << struChosenResource{name, m_ftpPath, ui->comboBox_media_type->currentIndex() + 1};
     }

@@ -274,6 +274,7 @@ void CTaskZhiPaiDialog::confirmZhiPai()
     CMethodJieXi::writeSystemLog(QStringLiteral("m_keWenLanMuTaskListSize:%1").arg(m_keWenLanMuTaskList.size()));
 
     QStringList failed;
+    QStringList unknown;
     for (const struKeWenLanMu &lanMu : qAsConst(m_keWenLanMuTaskList)) {
         switch (TaskAssignment::assignColumn(lanMu, stageId, teacher.UserID, false)) {
         case TaskAssignment::Refused:
@@ -281,6 +282,9 @@ void CTaskZhiPaiDialog::confirmZhiPai()
             break;
         case TaskAssignment::Failed:
             failed.append(lanMu.strLanMuText);
+            break;
+        case TaskAssignment::Unknown:
+            unknown.append(lanMu.strLanMuText);
             break;
         case TaskAssignment::Assigned:
             // The thread tells of assignments that were made, and only of those.
@@ -292,6 +296,9 @@ void CTaskZhiPaiDialog::confirmZhiPai()
     TaskAssignment::addMemberIfNone(projectCourse.project_id, teacher.UserID);
     if (!failed.isEmpty())
         TaskDialogHooks::notice(this, tr("以下栏目未能指派，请稍后重试：%1").arg(failed.join(QStringLiteral("、"))));
+    if (!unknown.isEmpty())
+        TaskDialogHooks::notice(this, tr("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：%1")
+                                          .arg(unknown.join(QStringLiteral("、"))));
 
     clearDanYuanLayout();
     clearKeWenLayout();

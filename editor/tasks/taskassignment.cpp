@@ -2,6 +2,7 @@
 
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
+#include "columnstatuslookup.h"
 #include "editorglobals.h"
 #include "taskreplies.h"
 
@@ -50,7 +51,7 @@ int TaskAssignment::stageIdFor(const QString &name, QList<struTaskStage> &stages
 
 bool TaskAssignment::isTakenByOthers(const struKeWenLanMu &column, int newestTaskUserId)
 {
-    if (column.iStatus != 2)
+    if (column.iStatus != 2 && column.iStatus != ColumnStatusLookup::kUnknown)
         return false;
     const int me = g_curUser.UserID;
     return !(me > 0 && me == projectCourse.leader_user_id && me == newestTaskUserId);
@@ -60,6 +61,16 @@ TaskAssignment::Outcome TaskAssignment::assignColumn(const struKeWenLanMu &colum
                                                      bool claim)
 {
     const int columnId = column.iLanMuId;
+    struKeWenLanMu known = column;
+    if (known.iStatus == ColumnStatusLookup::kUnknown) {
+        // A silent platform left the status unread at the opening: it is not taken to be free.
+        known.iStatus = ColumnStatusLookup::fromPlatform({columnId}).value(columnId, 0);
+        if (known.iStatus == ColumnStatusLookup::kUnknown) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("column %1 not assigned: its status is unknown").arg(columnId));
+            return Unknown;
+        }
+        setModelStatus(columnId, known.iStatus);
+    }
     struSqlParam query;
     query.iParam1 = columnId;
     struTaskUser newest;
@@ -68,7 +79,7 @@ TaskAssignment::Outcome TaskAssignment::assignColumn(const struKeWenLanMu &colum
         CDataInterface::QueryTaskUserList(reply, newest);
     const bool assignedBefore = columnId != 0 && newest.module_id == columnId;
 
-    if (isTakenByOthers(column, assignedBefore ? newest.user_id : 0))
+    if (isTakenByOthers(known, assignedBefore ? newest.user_id : 0))
         return Refused;
 
     if (assignedBefore) {
@@ -99,7 +110,7 @@ TaskAssignment::Outcome TaskAssignment::assignColumn(const struKeWenLanMu &colum
             return Failed;
     }
     if (columnId == iCurLanMuId)
-        curKeWenLanMu = column;
+        curKeWenLanMu = known;
     return Assigned;
 }
 

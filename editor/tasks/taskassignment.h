@@ -14,7 +14,7 @@ class TaskAssignment
 public:
     TaskAssignment() = delete;
 
-    enum Outcome { Assigned, Refused, Failed };
+    enum Outcome { Assigned, Refused, Failed, Unknown };
 
     // Active teachers (request 6032) and all task stages (6044), in reply order; empty when the
     // request fails.
@@ -27,7 +27,8 @@ public:
     static int stageIdFor(const QString &name, QList<struTaskStage> &stages);
 
     // Whether the column is someone's task already and may not be handed on: it is taken
-    // (status 2), unless the signed-in user leads the project and was the last to get it.
+    // (status 2), unless the signed-in user leads the project and was the last to get it. A
+    // status nobody read (ColumnStatusLookup::kUnknown) may be a taken one: it counts so.
     static bool isTakenByOthers(const struKeWenLanMu &column, int newestTaskUserId);
 
     // Makes the column userId's task under the stage: its assignment row (a new one, or the
@@ -35,8 +36,10 @@ public:
     // when the user claims it, else 1, for a new assignment) and on the server its page row's
     // status and stage (6038; never with a stage of 0, which would blank the row's name).
     // Refused, without a write, when the column is taken: decided on this column's own newest
-    // assignment, not on the selected column. Failed when a write did not go through. The
-    // selected column's record becomes the column when it is that column.
+    // assignment, not on the selected column. A status nobody read (the platform was silent
+    // when the course opened) is asked of the platform again (6039) first; Unknown, without a
+    // write, when it is still not known. Failed when a write did not go through. The selected
+    // column's record becomes the column when it is that column.
     static Outcome assignColumn(const struKeWenLanMu &column, int stageId, int userId, bool claim);
 
     // The "指派任务给" entry of the column's remark thread (6047).

@@ -2,15 +2,17 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 QStringList FontSubstitution::formFamilies()
 {
-    return {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")};
+    return {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("KaiTi"),
+            QStringLiteral("华文楷体"), QStringLiteral("Poppins Light")};
 }
 
 QStringList FontSubstitution::substitutes()
 {
-    return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
+    return {QStringLiteral("Roboto"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
 }
 
 void FontSubstitution::install()
@@ -27,4 +29,8 @@ void FontSubstitution::install()
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, substitutes());
     }
+    // At the desktop's size.
+    QFont font = QGuiApplication::font();
+    font.setFamily(formFamilies().constFirst());
+    QGuiApplication::setFont(font);
 }

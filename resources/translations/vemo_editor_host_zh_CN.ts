@@ -262,6 +262,34 @@
         <source>请选择单元或者目录</source>
         <translation>请选择单元或者目录</translation>
     </message>
+    <message>
+        <source>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存继续：用的是磁盘上原来的内容，修改还在屏幕上。</source>
+        <translation>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存继续：用的是磁盘上原来的内容，修改还在屏幕上。</translation>
+    </message>
+    <message>
+        <source>不保存继续</source>
+        <translation>不保存继续</translation>
+    </message>
+    <message>
+        <source>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存离开：没有保存成功的修改会丢失。</source>
+        <translation>有修改没有保存成功。
+继续编辑：留在这里，修改还在屏幕上。
+不保存离开：没有保存成功的修改会丢失。</translation>
+    </message>
+    <message>
+        <source>不保存离开</source>
+        <translation>不保存离开</translation>
+    </message>
+    <message>
+        <source>继续编辑</source>
+        <translation>继续编辑</translation>
+    </message>
 </context>
 <context>
     <name>CMuBanXuanZeDialog</name>
@@ -462,12 +490,48 @@
         <translation>课程文件没有全部保存成功，请检查项目文件夹：%1</translation>
     </message>
     <message>
+        <source>Another program saved the course files of %1 after you opened the course. Write yours over them (the lessons and pages it added or changed are lost), or keep theirs and read the course again (your changes to lessons and pages since then are lost)?</source>
+        <translation>在你打开课程%1之后，另一个程序保存了它的课程文件。要用你的覆盖它们（它添加或修改的课文和页面会丢失），还是保留它们并重新读取课程（你此后对课文和页面的修改会丢失）？</translation>
+    </message>
+    <message>
+        <source>Write mine over</source>
+        <translation>用我的覆盖</translation>
+    </message>
+    <message>
+        <source>Keep theirs</source>
+        <translation>保留它们的</translation>
+    </message>
+    <message>
+        <source>Wait until it has finished or close it there, then save again.</source>
+        <translation>请等它保存完，或在那里关闭它，然后再保存一次。</translation>
+    </message>
+    <message>
+        <source>Wait until it has finished or close it there, then open the course again.</source>
+        <translation>请等它保存完，或在那里关闭它，然后重新打开课程。</translation>
+    </message>
+    <message>
+        <source>The course files of %1 are being saved by another program. %2</source>
+        <translation>课程%1的课程文件正被另一个程序保存。%2</translation>
+    </message>
+    <message>
+        <source>The course files of %1 are being saved by %2 (process %3) of user %4 on computer %5 since %6. %7</source>
+        <translation>课程%1的课程文件正被计算机%5上用户%4的%2（进程%3）保存，从%6开始。%7</translation>
+    </message>
+    <message>
         <source>课程文件夹已经不在了，没有保存：%1</source>
         <translation>课程文件夹已经不在了，没有保存：%1</translation>
     </message>
     <message>
-        <source>文件或它所在的文件夹不能写入（只读、已删除或磁盘已满）。</source>
-        <translation>文件或它所在的文件夹不能写入（只读、已删除或磁盘已满）。</translation>
+        <source>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</source>
+        <translation>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</translation>
+    </message>
+    <message>
+        <source>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</source>
+        <translation>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</translation>
+    </message>
+    <message>
+        <source>文件或它所在的文件夹不能写入（只读或磁盘已满）。</source>
+        <translation>文件或它所在的文件夹不能写入（只读或磁盘已满）。</translation>
     </message>
 </context>
 <context>
@@ -521,6 +585,34 @@
     <message>
         <source>文件下载失败：%1</source>
         <translation>文件下载失败：%1</translation>
+    </message>
+    <message>
+        <source>文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：%1</source>
+        <translation>文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：%1</translation>
+    </message>
+    <message>
+        <source>文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：%1</source>
+        <translation>文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：%1</translation>
+    </message>
+    <message>
+        <source>文件还在下载</source>
+        <translation>文件还在下载</translation>
+    </message>
+    <message>
+        <source>不等了，离开</source>
+        <translation>不等了，离开</translation>
+    </message>
+    <message>
+        <source>还有 %1 个文件在下载，下载完就放进它们的页面：
+%2</source>
+        <translation>还有 %1 个文件在下载，下载完就放进它们的页面：
+%2</translation>
+    </message>
+    <message>
+        <source>没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：
+%1</source>
+        <translation>没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：
+%1</translation>
     </message>
 </context>
 <context>

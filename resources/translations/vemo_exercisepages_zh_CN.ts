@@ -358,6 +358,10 @@
         <source>选择图片</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>图片复制失败，请重试：%1</source>
+        <translation>图片复制失败，请重试：%1</translation>
+    </message>
 </context>
 <context>
     <name>CTianYiTianDialog</name>

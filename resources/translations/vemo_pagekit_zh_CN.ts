@@ -15,6 +15,12 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>这一页的格式存不下页面数据文件里的这些内容，第一次修改这一页时会去掉它们（原来的文件会备份）：%1
+%2</source>
+        <translation>这一页的格式存不下页面数据文件里的这些内容，第一次修改这一页时会去掉它们（原来的文件会备份）：%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CPlaceholderPageEditor</name>

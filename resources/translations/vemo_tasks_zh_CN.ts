@@ -86,5 +86,9 @@
         <source>以下栏目未能指派，请稍后重试：%1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

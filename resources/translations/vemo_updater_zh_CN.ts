@@ -4,6 +4,10 @@
 <context>
     <name>DownloadDialog</name>
     <message>
+        <source>An earlier update was cut off and its record cannot be read: the program&apos;s files may be of two versions. If the program does not start properly, install it again.</source>
+        <translation>上次升级被中断，且升级记录无法读取，程序文件可能新旧混杂。如果软件不能正常启动，请重新安装。</translation>
+    </message>
+    <message>
         <source>岚溪堂软件升级</source>
         <translation>岚溪堂软件升级</translation>
     </message>

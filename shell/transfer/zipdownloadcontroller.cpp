@@ -1,6 +1,7 @@
 #include "zipdownloadcontroller.h"
 
 #include "filedownloadera.h"
+#include "filelock.h"
 #include "folderswap.h"
 #include "jsliteral.h"
 #include "shellutils.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -445,7 +445,7 @@ void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, con
     // course waits in the work folder meanwhile.
     QString courseFolder;
     QString work;
-    std::unique_ptr<QLockFile> workLock;
+    std::unique_ptr<FileLock> workLock;
     if (isPackagePath(zipFilePath)) {
         const QFileInfo zipInfo(zipFilePath);
         const QFileInfo folder(zipInfo.absoluteDir().filePath(fileNameWithoutSuffix(zipInfo.fileName())));
@@ -463,7 +463,7 @@ void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, con
     connect(thread, &QThread::started, this, &ZipDownloadController::onExtractZipStarted);
     connect(thread, &QThread::finished, this, &ZipDownloadController::onExtractZipFinished);
     connect(thread, &ZipExtractDirThread::extractProgress, this, &ZipDownloadController::onExtractZipProgress);
-    m_extractions.insert(thread, {record, courseFolder, work, std::shared_ptr<QLockFile>(std::move(workLock))});
+    m_extractions.insert(thread, {record, courseFolder, work, std::shared_ptr<FileLock>(std::move(workLock))});
     thread->start(QThread::InheritPriority);
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 class FileDownloaderA;
-class QLockFile;
+class FileLock;
 class ZipExtractDirThread;
 
 // The main window's course package downloads: one package at a time fetched (or resumed)
@@ -116,7 +116,7 @@ private:
         ZipDownloadRecord record;
         QString courseFolder;
         QString workFolder;                     // of FolderSwap, the package extracted inside it
-        std::shared_ptr<QLockFile> workLock;   // held while the work folder is in use
+        std::shared_ptr<FileLock> workLock;   // held while the work folder is in use
     };
 
     QString m_downloadDir;

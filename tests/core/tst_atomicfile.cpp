@@ -1,4 +1,5 @@
 #include "atomicfile.h"
+#include "filereplace.h"
 #include "filesizelimit.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ private slots:
     void unknownCodec();
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
+    void folderIsSyncedAfterTheRename();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -204,5 +206,22 @@ void TestAtomicFile::fullDiskKeepsOldFile()
              QStringList { QStringLiteral("json.js") });
 }
 
+// A write that answered true is on the disk with its folder: the folder is synced once, after
+// the new file took its name.
+void TestAtomicFile::folderIsSyncedAfterTheRename()
+{
+    const QString file = path(QStringLiteral("sub/a.js"));
+    QVERIFY(put(file, "old"));
+    QStringList synced;
+    FileReplace::setFolderSyncHook([&](const QString &folder) {
+        synced << folder + QStringLiteral(": ") + QString::fromUtf8(readAll(file));
+    });
+    const bool written = AtomicFile::writeBytes(file, "new");
+    FileReplace::setFolderSyncHook({});
+    QVERIFY(written);
+    QCOMPARE(synced, QStringList{path(QStringLiteral("sub")) + QStringLiteral(": new")});
+}
+
 QTEST_GUILESS_MAIN(TestAtomicFile)
 #include "tst_atomicfile.moc"
+

@@ -84,8 +84,13 @@ void TestFileReplace::swapIn()
     if (oldThere == QLatin1String("file"))
         QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
+    // A replacement is on the disk with its folder; nothing else syncs.
+    QStringList synced;
+    FileReplace::setFolderSyncHook([&](const QString &folder) { synced << folder + QLatin1Char(' ') + read(oldPath); });
     const FileReplace::Result result = FileReplace::swapIn(
         newPath, oldPath, takeName ? FileReplace::WithoutOld::TakeName : FileReplace::WithoutOld::KeepName);
+    FileReplace::setFolderSyncHook({});
+    QCOMPARE(synced, replaced ? QStringList{dir.path() + QStringLiteral(" new")} : QStringList());
     QCOMPARE(result.newExists, !newThere.isEmpty());
     QCOMPARE(result.oldExisted, !newThere.isEmpty() && !oldThere.isEmpty());
     QCOMPARE(result.replaced, replaced);

@@ -1,4 +1,6 @@
+#include "filelock.h"
 #include "folderswap.h"
+#include "lockfilecases.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <QLockFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,7 +71,7 @@ int swapChild(const QString &parent, const QString &stopAt, const QString &refus
         }
         return refuseAt == QLatin1String(step) ? EACCES : 0;
     });
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     const QString work = FolderSwap::makeWorkFolder(parent, QStringLiteral(".w-"), &lock);
     const QString package = work + QStringLiteral("/package");
     if (work.isEmpty() || !writeCourse(package, kNew))
@@ -93,6 +94,8 @@ private slots:
     void workFoldersOfKilledRuns();
     void swapCutBetweenItsRenames_data();
     void swapCutBetweenItsRenames();
+    void workFolderWithALockNobodyHolds_data() { LockFileCases::addRows(); }
+    void workFolderWithALockNobodyHolds();
 };
 
 void TestFolderSwap::replaceFolder_data()
@@ -119,7 +122,7 @@ void TestFolderSwap::replaceFolder()
     } else if (before == QLatin1String("link")) {
         QVERIFY(QFile::link(elsewhere, target));
     }
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     const QString work = FolderSwap::makeWorkFolder(dir.filePath(QStringLiteral("courses")), QStringLiteral(".w-"), &lock);
     QVERIFY(!work.isEmpty());
     QVERIFY(QFileInfo(work).fileName().startsWith(QLatin1String(".w-")));
@@ -158,13 +161,13 @@ void TestFolderSwap::refusals()
 void TestFolderSwap::workFoldersOfKilledRuns()
 {
     QTemporaryDir dir;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     const QString left = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &lock);
     QVERIFY(!left.isEmpty());
     QVERIFY(QFileInfo::exists(left + QStringLiteral(".lock")));
     QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
     lock.reset();   // its process ended without removing the folder
-    std::unique_ptr<QLockFile> runningLock;
+    std::unique_ptr<FileLock> runningLock;
     const QString running = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &runningLock);
     QVERIFY(writeFile(running + QStringLiteral("/y.txt"), "y"));
     const QStringList others{QStringLiteral(".w-abc-old"), QStringLiteral(".w-copy"), QStringLiteral(".w-course"),
@@ -179,7 +182,7 @@ void TestFolderSwap::workFoldersOfKilledRuns()
             content.insert(name, filesIn(dir.filePath(name)));
         return content;
     };
-    std::unique_ptr<QLockFile> copiedLock;
+    std::unique_ptr<FileLock> copiedLock;
     const QString copied = FolderSwap::makeWorkFolder(dir.path(), QStringLiteral(".w-"), &copiedLock);
     QVERIFY(writeFile(copied + QStringLiteral("/deep/x.txt"), "x"));
     QVERIFY(QDir().rename(copied, dir.filePath(QStringLiteral(".w-copy"))));
@@ -263,4 +266,25 @@ int main(int argc, char *argv[])
     TestFolderSwap test;
     return QTest::qExec(&test, argc, argv);
 }
+
+// Whatever lock file a killed run, another computer or another user left, its folder goes.
+void TestFolderSwap::workFolderWithALockNobodyHolds()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString left = dir.filePath(QStringLiteral(".w-Ab12Cd"));
+    QVERIFY(writeFile(left + QStringLiteral("/deep/x.txt"), "x"));
+    QVERIFY(LockFileCases::make(left + QStringLiteral(".lock"), kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {left + QStringLiteral(".lock")}));
+    const QString parent = dir.path();
+    QCOMPARE(LockFileCases::runAs(otherUser, [&parent] { return FolderSwap::removeWorkFolders(parent, QStringLiteral(".w-")); }),
+             1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestFolderSwap)
 #include "tst_folderswap.moc"

@@ -1,4 +1,5 @@
 #include "scriptdatareader.h"
+#include "literalparser.h"
 
 #include <QtTest>
 
@@ -43,6 +44,8 @@ private slots:
     void aFileReadAfterALongerOneIsReadAlone_data();
     void aFileReadAfterALongerOneIsReadAlone();
     void valuesOutliveTheReader();
+    void containersKnowWhereTheyClose_data();
+    void containersKnowWhereTheyClose();
 };
 
 void TestScriptDataReader::reads_data()
@@ -501,6 +504,37 @@ void TestScriptDataReader::valuesOutliveTheReader()
     }
     QCOMPARE(ScriptDataReader::str(kept, QStringLiteral("a")), QStringLiteral("first"));
     QCOMPARE(ScriptDataReader::str(kept, QStringLiteral("b")), QStringLiteral("with éscape"));
+}
+
+void TestScriptDataReader::containersKnowWhereTheyClose_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("closer");   // the text from the closing bracket on ("" for none)
+    const QString text = QStringLiteral("d = {a:[1,\"]\",[] ] /*}*/, 'b}':{c:'}'}, e:{f:{}\n}\t};\n");
+    QTest::newRow("the literal") << text << "" << "};\n";
+    QTest::newRow("a list with a bracket in a string") << text << "a" << "] /*";
+    QTest::newRow("an empty list in a list") << text << "a.2" << "] ] /*";
+    QTest::newRow("a brace in a key and a string") << text << "b}" << "}, e:";
+    QTest::newRow("an empty object") << text << "e.f" << "}\n}";
+    QTest::newRow("after a line break") << text << "e" << "}\t}";
+    QTest::newRow("a number") << text << "a.0" << "";
+}
+
+void TestScriptDataReader::containersKnowWhereTheyClose()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QFETCH(QString, closer);
+    DataValue value;
+    QString error;
+    QVERIFY2(LiteralParser::parse(text, value, error, LiteralParser::kDefaultMaxDepth, true), qPrintable(error));
+    const DataValue at = walk(value, path);
+    QVERIFY(!at.isUndefined());
+    QCOMPARE(at.closedAt(), closer.isEmpty() ? -1 : text.lastIndexOf(closer));
+    // Only when asked for.
+    QVERIFY(LiteralParser::parse(text, value, error));
+    QCOMPARE(walk(value, path).closedAt(), -1);
 }
 
 QTEST_GUILESS_MAIN(TestScriptDataReader)

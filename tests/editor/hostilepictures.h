@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "picturefile.h"
+
 #include <sys/stat.h>
 
 class HostilePictures
@@ -21,7 +23,8 @@ public:
     static QColor forbidden() { return QColor(0, 200, 0); }
     static QColor plain() { return QColor(220, 0, 0); }
     // A picture over the pixel bound, in a small file.
-    static constexpr int hugeSide = 8000;
+    static constexpr int hugeSide = 9000;
+    static_assert(qint64(hugeSide) * hugeSide > PictureFile::maxPixels, "the huge picture is beyond the bound");
 
     // The pictures go into pageFolder (made when missing; a folder of their own when empty).
     explicit HostilePictures(const QString &pageFolder = QString())
@@ -37,7 +40,7 @@ public:
         QImage small(40, 30, QImage::Format_RGB32);
         small.fill(plain());
         m_ok = m_ok && small.save(page(QStringLiteral("plain.png")));
-        // One colour in a palette: 64 million pixels in a few kilobytes.
+        // One colour in a palette: 81 million pixels in a few kilobytes.
         QImage huge(hugeSide, hugeSide, QImage::Format_Indexed8);
         huge.setColorTable({forbidden().rgb()});
         huge.fill(0);
@@ -49,6 +52,7 @@ public:
         m_ok = m_ok && ::mkfifo(QFile::encodeName(m_outside + QStringLiteral("/pipe")).constData(), 0600) == 0;
         m_ok = m_ok && write(page(QStringLiteral("svgpipe.png")), svgNaming(up + QStringLiteral("/pipe")));
         m_ok = m_ok && ::mkfifo(QFile::encodeName(page(QStringLiteral("pipe.png"))).constData(), 0600) == 0;
+        m_ok = m_ok && QFile::link(m_outside + QStringLiteral("/secret.png"), page(QStringLiteral("link.png")));
     }
 
     bool isValid() const { return m_ok; }
@@ -62,6 +66,7 @@ public:
                 {QStringLiteral("absolute.png"), "svg naming an absolute path outside"},
                 {QStringLiteral("svgpipe.png"), "svg naming a pipe outside"},
                 {QStringLiteral("pipe.png"), "pipe under a picture's name"},
+                {QStringLiteral("link.png"), "link to a picture outside"},
                 {QStringLiteral("huge.png"), "huge picture"}};
     }
 

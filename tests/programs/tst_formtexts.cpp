@@ -148,7 +148,7 @@ void TestFormTexts::initTestCase()
     FontSubstitution::install();
 }
 
-// The forms' font resolves to an installed CJK font of the substitutes, for the Latin part too.
+// The forms' font resolves to an installed font of the substitutes.
 void TestFormTexts::formFont()
 {
     for (const QString &family : FontSubstitution::formFamilies()) {

@@ -408,9 +408,10 @@ void TestUpdateDownloader::fullDiskPutsNothingInPlace_data()
 {
     QTest::addColumn<int>("size");     // of the new main program
     QTest::addColumn<bool>("whole");   // it fits under the limit
-    // The limit: 512 bytes a file. A short file stays in a write buffer until its end.
+    // The limit: 2048 bytes a file (the placing's journal, with the hashes of the new and the old
+    // files, takes about 700). A short file stays in a write buffer until its end.
     QTest::newRow("fits") << 300 << true;
-    QTest::newRow("short, one buffer") << 1000 << false;
+    QTest::newRow("short, one buffer") << 3000 << false;
     QTest::newRow("10 KB, one buffer") << 10000 << false;
     QTest::newRow("200 KB, many writes") << 200000 << false;
 }
@@ -445,7 +446,7 @@ void TestUpdateDownloader::fullDiskPutsNothingInPlace()
     UpdateDownloader downloader(m_dir->path());
     QSignalSpy ended(&downloader, &UpdateDownloader::downloadFinished);
     {
-        FileSizeLimit limit(512);
+        FileSizeLimit limit(2048);
         QVERIFY(limit.ok());
         QVERIFY(runList(downloader, list));
     }

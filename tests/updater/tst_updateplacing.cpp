@@ -2,6 +2,9 @@
 // again as a child) is killed at each step of its placing, in an order drawn from a fixed seed,
 // and a second start mends the folder: every file old, or every file new, and nothing of the
 // placing left. Two updaters of one folder never work at the same time.
+#include "filelock.h"
+#include "filereplace.h"
+#include "lockfilecases.h"
 #include "testhttpserver.h"
 #include "updatedownloader.h"
 #include "updateplacing.h"
@@ -10,7 +13,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -54,7 +56,7 @@ int childMain(int argc, char *argv[])
     const QStringList args = app.arguments();
     const QString mode = args.value(2);
     const QString folder = args.value(3);
-    const std::unique_ptr<QLockFile> lock = UpdatePlacing::lockFolder(folder);
+    const std::unique_ptr<FileLock> lock = UpdatePlacing::lockFolder(folder);
     if (!lock->isLocked()) {
         std::printf("locked out\n");
         return 3;
@@ -133,6 +135,9 @@ private slots:
     void recover();
     void placeRefusesWhatItCannotTakeBack_data();
     void placeRefusesWhatItCannotTakeBack();
+    void lockNobodyHoldsIsTakenOver_data() { LockFileCases::addRows(); }
+    void lockNobodyHoldsIsTakenOver();
+    void folderIsSyncedBeforeTheJournalGoes();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -296,9 +301,15 @@ void TestUpdatePlacing::recover_data()
     QTest::newRow("a staged file gone: taken back") << "gone" << int(UpdatePlacing::Outcome::Undone) << false;
     QTest::newRow("no journal, staged files left: they go") << "no journal" << int(UpdatePlacing::Outcome::Nothing)
                                                           << false;
-    // A journal that is no data or names a file outside the folder changes nothing.
-    QTest::newRow("journal no data") << "not data" << int(UpdatePlacing::Outcome::Failed) << false;
-    QTest::newRow("journal names a file outside") << "outside" << int(UpdatePlacing::Outcome::Failed) << false;
+    // A journal that cannot be trusted changes no file: it goes aside with the staged files,
+    // and the next update places its own.
+    QTest::newRow("journal no data") << "not data" << int(UpdatePlacing::Outcome::SetAside) << false;
+    QTest::newRow("journal emptied") << "emptied" << int(UpdatePlacing::Outcome::SetAside) << false;
+    QTest::newRow("journal cut") << "journal cut" << int(UpdatePlacing::Outcome::SetAside) << false;
+    QTest::newRow("journal names a file outside") << "outside" << int(UpdatePlacing::Outcome::SetAside) << false;
+    // A hand-made journal of a file new with the update, naming an installed one: never removed.
+    QTest::newRow("undo of an installed file as new") << "installed as new" << int(UpdatePlacing::Outcome::Undone)
+                                                      << false;
 }
 
 void TestUpdatePlacing::recover()
@@ -320,6 +331,16 @@ void TestUpdatePlacing::recover()
         QVERIFY(QFile::remove(firstStaged));
     else if (damage == QLatin1String("not data"))
         QVERIFY(write(placing.journalPath(), "{state: place, files: ["));
+    else if (damage == QLatin1String("emptied"))
+        QVERIFY(write(placing.journalPath(), ""));
+    else if (damage == QLatin1String("journal cut"))
+        QVERIFY(QFile::resize(placing.journalPath(), QFileInfo(placing.journalPath()).size() / 2));
+    else if (damage == QLatin1String("installed as new"))
+        QVERIFY(write(placing.journalPath(),
+                      "{\"state\":\"undo\",\"files\":[{\"name\":\"a.dll\",\"staged\":\".vemoUpdate.staging/9.part\","
+                      "\"aside\":\".vemoUpdate.staging/9.part.old\",\"size\":3000,\"sha256\":\""
+                      + QCryptographicHash::hash(QByteArray(3000, 'A'), QCryptographicHash::Sha256).toHex()
+                      + "\",\"hadOld\":false}]}"));
     else if (damage == QLatin1String("outside"))
         QVERIFY(write(placing.journalPath(), "{\"state\":\"place\",\"files\":[{\"name\":\"../escape\",\"staged\":\"1.part\","
                                              "\"size\":3000,\"sha256\":\"\",\"hadOld\":false}]}"));
@@ -336,6 +357,22 @@ void TestUpdatePlacing::recover()
         QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("../escape"))));
         QVERIFY(!placing.place(entries, &error));
         QVERIFY(error.contains(QLatin1String("earlier update")));
+        return;
+    }
+    if (outcome == int(UpdatePlacing::Outcome::SetAside)) {
+        // Nothing changed, nothing removed: the journal and the staged files wait aside.
+        QVERIFY(!error.isEmpty());
+        for (const auto &file : oldFiles)
+            QCOMPARE(read(path(file.first)), file.second);
+        QVERIFY(!QFile::exists(placing.journalPath()));
+        const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral(".vemoUpdate.*.unreadable-*")},
+                                                                QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(aside.size(), 2);
+        // The next update places its files with a journal of its own.
+        const QList<UpdatePlacing::Entry> next = stageUpdate(placing);
+        QVERIFY2(placing.place(next, &error), qPrintable(error));
+        for (const auto &file : newFiles())
+            QCOMPARE(read(path(file.first)), file.second);
         return;
     }
     verifyWhole(expectNew);
@@ -372,6 +409,45 @@ void TestUpdatePlacing::placeRefusesWhatItCannotTakeBack()
     QVERIFY(!QFile::exists(placing.journalPath()));
     QCOMPARE(read(path(QStringLiteral("a.dll"))), QByteArray("old a"));
     QVERIFY(!QFile::exists(path(QStringLiteral("c.txt"))));
+}
+
+// The placed files outlive a power cut before the journal that could still take them back goes.
+void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
+{
+    writeOldVersion();
+    UpdatePlacing placing(m_dir->path());
+    const QList<UpdatePlacing::Entry> entries = stageUpdate(placing);
+    bool syncedWhole = false;
+    FileReplace::setFolderSyncHook([&](const QString &folder) {
+        if (folder != m_dir->path() || !QFile::exists(placing.journalPath()))
+            return;
+        bool whole = true;
+        for (const auto &file : newFiles())
+            whole = whole && read(path(file.first)) == file.second;
+        syncedWhole = syncedWhole || whole;
+    });
+    QString error;
+    const bool placed = placing.place(entries, &error);
+    FileReplace::setFolderSyncHook({});
+    QVERIFY2(placed, qPrintable(error));
+    QVERIFY(syncedWhole);
+    verifyWhole(true);
+}
+
+// Whatever lock file a killed updater, another computer or another user left, the next updater
+// of the folder takes it over.
+void TestUpdatePlacing::lockNobodyHoldsIsTakenOver()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    const QString folder = m_dir->path();
+    const QString lockPath = path(QStringLiteral(".vemoUpdate.lock"));
+    QVERIFY(LockFileCases::make(lockPath, kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(folder, {lockPath}));
+    QCOMPARE(LockFileCases::runAs(otherUser, [&folder] { return UpdatePlacing::lockFolder(folder)->isLocked() ? 0 : 1; }), 0);
 }
 
 int main(int argc, char *argv[])

@@ -90,6 +90,8 @@ private slots:
     void cutOffUpdateIsMendedAtStart_data();
     void cutOffUpdateIsMendedAtStart();
     void secondUpdaterOfTheFolderChangesNothing();
+    void unreadableJournalIsSetAside_data();
+    void unreadableJournalIsSetAside();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -561,6 +563,46 @@ void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
     QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/")).size(), 0);
 
     QTest::mouseClick(first.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+}
+
+void TestUpdaterRun::unreadableJournalIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("emptied") << QByteArray();
+    QTest::newRow("cut") << QByteArray("{\"state\":\"place\",\"files\":[{\"name\":\"vemoN");
+    QTest::newRow("garbage") << QByteArray("\x7f\x00\x13 not a journal");
+}
+
+// A journal a cut-off placing left unreadable stops no update: it goes aside, the teacher reads
+// that the installation may need a repair, and the update is placed with its own journal.
+void TestUpdaterRun::unreadableJournalIsSetAside()
+{
+    QFETCH(QByteArray, journal);
+    writeInstalledProgram();
+    UpdatePlacing placing(m_dir->path());
+    QVERIFY(placing.makeStagingFolder());
+    QFile staged(placing.stagedPath(QStringLiteral("1.part")));
+    QVERIFY(staged.open(QIODevice::WriteOnly));
+    staged.write("a file of the cut-off update");
+    staged.close();
+    QFile file(placing.journalPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(journal);
+    file.close();
+
+    MainWindow window;
+    QVERIFY(window.holdsLock());
+    QVERIFY(!QFile::exists(placing.journalPath()));
+    runUntilDownloaded(window);
+    QVERIFY(window.downloadDialog()->downloader()->allComplete());
+    const QString said = window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text();
+    QVERIFY2(said.startsWith(QStringLiteral("升级完成")) && said.contains(QLatin1String("install it again")), qPrintable(said));
+    // What the cut-off placing left waits for a look.
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral(".vemoUpdate.*.unreadable-*")},
+                                                            QDir::AllEntries | QDir::Hidden);
+    QCOMPARE(aside.size(), 2);
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
     QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
 }
 

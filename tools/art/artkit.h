@@ -47,9 +47,12 @@ inline QPen pen(const QColor &c, qreal w)
     return p;
 }
 
+// The programs' fonts (platform/fonts): Roboto for the Latin and pinyin letters, whose third tones
+// WenQuanYi Micro Hei draws blank, and WenQuanYi Micro Hei for the characters.
 inline QFont font(int pixels, bool bold = false)
 {
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont f;
+    f.setFamilies({QStringLiteral("Roboto"), QStringLiteral("WenQuanYi Micro Hei")});
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

@@ -4,9 +4,12 @@
 Usage: make_course.py PROJECT_FOLDER PAGES [--mobile] [--name NAME] [--page KEY[:ITEMS]]...
 
 The folder gets vemoyw/js/json.js (course tree file), vemoyw/frame/js/json.js (frame file),
-vemoyw/minFrame/js/json.js (minFrame file), vemoyw/images/bg.png and one page folder per page
-under vemoyw/html/<lesson id>/<column id>/ with its entry page and js/json.js. The navigation
-files are written in the editor's own form, so loading and saving them gives the same bytes.
+vemoyw/minFrame/js/json.js (minFrame file), vemoyw/images/bg.png, the template's style sheet
+vemoyw/html/font_src/page.css and one page folder per page
+under vemoyw/html/<lesson id>/<column id>/ with its entry page and js/json.js. The entry page is
+the course template's own page of the kind (resources/templates), so the page shows its data in
+a browser as a page the editor makes does. The navigation files are written in the editor's own
+form, so loading and saving them gives the same bytes.
 Layout: 5 pages a column, 2 columns a lesson, 5 lessons a unit (1,000 pages: 20 units,
 100 lessons, 200 columns).
 --page puts one more page of the kind KEY (a word page, a word list or the pinyin words page,
@@ -17,6 +20,8 @@ lesson with), its data file holding ITEMS generated items
 import argparse
 import os
 import shutil
+
+import make_templates
 
 PAGES_PER_COLUMN = 5
 COLUMNS_PER_LESSON = 2
@@ -205,6 +210,41 @@ def page_data(key, n):
     raise ValueError('no data for the page kind %s' % key)
 
 
+def template_page(key, mobile, templates):
+    """The folder of the page template of the kind in the course template (sorla for PC courses,
+    ydsorla for mobile ones; a kind only the other one has comes from there) and its entry page."""
+    variants = [('ydsorla', make_templates.MOBILE_PAGES), ('sorla', make_templates.PC_PAGES)]
+    for name, rows in (variants if mobile else variants[::-1]):
+        for row_key, _word, sub, entry, _variable, _title in rows:
+            if row_key == key:
+                folder = os.path.join(templates, name, 'vemoyw', 'html', '1', 'page', 'flie', *sub.strip('/').split('/'))
+                return folder, entry, len(sub.strip('/').split('/'))
+    raise ValueError('no page template for the kind %s' % key)
+
+
+def copy_template_page(key, mobile, templates, folder, depth):
+    """Fills a page folder, depth folders below the course's "html" folder, with the files of its
+    kind's page template. The template's link to the course's style sheet counts the folders of
+    a page made from it; a page in a folder of another depth gets the link set for its own."""
+    source, entry, template_sub_depth = template_page(key, mobile, templates)
+    if not os.path.isfile(os.path.join(source, entry)):
+        raise RuntimeError('page template missing: %s' % os.path.join(source, entry))
+    template_depth = template_sub_depth + 3   # sub-path, folder part 1, column, lesson
+    for root, dirs, names in os.walk(source):
+        dirs.sort()
+        for name in sorted(names):
+            rel = os.path.relpath(os.path.join(root, name), source)
+            target = os.path.join(folder, rel)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if rel == entry and depth != template_depth:
+                with open(os.path.join(root, name), encoding='utf-8', newline='') as f:
+                    text = f.read()
+                write(target, text.replace('../' * template_depth + 'font_src/', '../' * depth + 'font_src/'))
+            else:
+                shutil.copyfile(os.path.join(root, name), target)
+    return entry
+
+
 def extra_page(option):
     key, _, n = option.partition(':')
     if key not in EXTRA_PAGES:
@@ -223,6 +263,8 @@ def main():
     parser.add_argument('project')
     parser.add_argument('pages', type=int)
     parser.add_argument('--mobile', action='store_true')
+    parser.add_argument('--templates', default=make_templates.DEFAULT_OUT,
+                        help='the folder of the course templates sorla and ydsorla (default: %(default)s)')
     parser.add_argument('--name', default='生成的课程')
     parser.add_argument('--page', action='append', default=[], type=extra_page, metavar='KEY[:ITEMS]',
                         help="one more page of the kind in the first lesson's last column, with ITEMS items")
@@ -238,9 +280,11 @@ def main():
     def add_page(lesson_id, column_id, page_id, key, data, text):
         word, sub, var, entry = PAGE_KINDS[key]
         part1 = word.format(id=page_id) if '{id}' in word else '%s%d' % (word, page_id)
-        folder = os.path.join(vemoyw, 'html', str(lesson_id), str(column_id), part1, *sub.strip('/').split('/'))
-        write(os.path.join(folder, entry), '<!DOCTYPE html><html><head><meta charset="utf-8">'
-              '<script src="js/json.js"></script></head><body></body></html>')
+        sub_parts = sub.strip('/').split('/')
+        folder = os.path.join(vemoyw, 'html', str(lesson_id), str(column_id), part1, *sub_parts)
+        template_entry = copy_template_page(key, args.mobile, args.templates, folder, len(sub_parts) + 3)
+        if template_entry != entry:
+            raise RuntimeError('the page kind %s has the entry page %s, its template %s' % (key, entry, template_entry))
         write(os.path.join(folder, 'js', 'json.js'), data)
         return key, part1, sub, var, entry, text
 
@@ -301,6 +345,10 @@ def main():
     min_frame.append(']}')
     write(os.path.join(vemoyw, 'minFrame', 'js', 'json.js'), ''.join(min_frame))
 
+    # The style sheet the pages link to, as a new course takes it from its template.
+    variant = 'ydsorla' if args.mobile else 'sorla'
+    shutil.copytree(os.path.join(args.templates, variant, 'vemoyw', 'html', 'font_src'),
+                    os.path.join(vemoyw, 'html', 'font_src'))
     os.makedirs(os.path.join(vemoyw, 'images'), exist_ok=True)
     with open(os.path.join(vemoyw, 'images', 'bg.png'), 'wb') as f:
         f.write(BG_PNG)

@@ -69,6 +69,10 @@ void DownloadDialog::setStatus(Status status)
         ui->label->setText(tr("有文件下载失败,升级未完成,请稍后再次升级"));
         break;
     }
+    if (m_needsRepair)
+        ui->label->setText(ui->label->text() + QLatin1Char('\n')
+                           + tr("An earlier update was cut off and its record cannot be read: the program's files may "
+                                "be of two versions. If the program does not start properly, install it again."));
 }
 
 // An empty package list keeps the first words: there was nothing to fetch.
@@ -92,6 +96,12 @@ void DownloadDialog::onDownloadsEnded()
 void DownloadDialog::showCheckStatus(bool checking)
 {
     setStatus(checking ? Status::Checking : Status::CheckFailed);
+}
+
+void DownloadDialog::showInstallationNeedsRepair()
+{
+    m_needsRepair = true;
+    setStatus(m_status);
 }
 
 void DownloadDialog::showOtherUpdaterRuns()

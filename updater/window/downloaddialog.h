@@ -32,6 +32,9 @@ public:
     void showCheckStatus(bool checking);
     // Another updater holds the folder: this run changes nothing.
     void showOtherUpdaterRuns();
+    // An earlier update was cut off and its journal could not be trusted: every status from now
+    // on also says that the installation may need a repair.
+    void showInstallationNeedsRepair();
 
 signals:
     void downloadExeSucceed();
@@ -55,5 +58,6 @@ private:
     Ui::DownloadDialog *ui;
     UpdateDownloader *m_downloader;
     bool m_endingChosen = false;
+    bool m_needsRepair = false;
     Status m_status = Status::Starting;
 };

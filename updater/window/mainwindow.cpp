@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "downloaddialog.h"
+#include "filelock.h"
 #include "processfunctions.h"
 #include "programlauncher.h"
 #include "programswap.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QLockFile>
 #include <QtDebug>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -38,8 +38,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Two updaters placing files in one folder would mix two versions: the second changes nothing.
     m_lock = UpdatePlacing::lockFolder(m_folder);
-    if (!m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("another updater runs in %1").arg(m_folder));
+    if (!m_lock->isLocked() && m_lock->error() == FileLock::BusyError) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("another updater runs in %1: %2").arg(m_folder, m_lock->errorString()));
         m_downloadDialog->showOtherUpdaterRuns();
         return;
     }
@@ -90,6 +90,11 @@ void MainWindow::recoverPlacing()
         return;
     case UpdatePlacing::Outcome::Undone:
         CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is taken back: %1").arg(error));
+        return;
+    case UpdatePlacing::Outcome::SetAside:
+        CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier left a journal that cannot be trusted, "
+                                                    "set aside with its files: %1").arg(error));
+        m_downloadDialog->showInstallationNeedsRepair();
         return;
     case UpdatePlacing::Outcome::Failed:
         CMethodJieXi::writeSystemLog(QStringLiteral("an update cut off earlier is neither in place nor taken back: %1").arg(error));

@@ -7,7 +7,7 @@
 #include <memory>
 
 class DownloadDialog;
-class QLockFile;
+class FileLock;
 
 // The owner of the updater's run; never shown. Its constructor runs the start-up: the download
 // dialog, shown at once with what the updater waits for, the folder's updater lock (a second
@@ -54,7 +54,7 @@ private:
     void swapInNewProgram();
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     UpdatePlacing::Entry m_recoveredProgram;   // a new main program an earlier run's placing left
     DownloadDialog *m_downloadDialog = nullptr;
     bool m_checkAnswered = false;

@@ -6,7 +6,7 @@
 #include "vemoselectablelineitem.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablepixmapitem.h"
-#include "picturereader.h"
+#include "picturefile.h"
 #include "vemoselectableplaintextitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemoselectablerightangletriangleitem.h"
@@ -201,7 +201,7 @@ void VEMOWhiteBoardScene::mousePressForToolPixmap(const QPointF &pos)
 {
     m_pressPoint = pos;
     // A large photo is held at most as large as the board.
-    const QPixmap pixmap = QPixmap::fromImage(PictureReader::read(m_pixmapFilePath, sceneRect().size().toSize()));
+    const QPixmap pixmap = QPixmap::fromImage(PictureFile::read(m_pixmapFilePath, sceneRect().size().toSize()));
     if (pixmap.isNull()) {
         m_currentItem = nullptr;
         return;

@@ -2,7 +2,7 @@
 #include "folderchoice.h"
 #include "nativewindow.h"
 #include "picturefilename.h"
-#include "picturereader.h"
+#include "picturefile.h"
 #include "vemowhiteboard_colortoolbar.h"
 #include "vemowhiteboard_fontandcolortoolbar.h"
 #include "vemowhiteboard_fonttoolbar.h"
@@ -388,9 +388,11 @@ void VEMOWhiteBoardView::insertPicture()
     const QString file = choosePictureFile();
     if (file.isEmpty())
         return;
-    QString refused;
-    if (!PictureReader::check(file, &refused)) {
-        reportPictureRefused(refused);
+    // Beyond the bound it is refused with a word before anything is decoded; a file that is no
+    // picture is read as nothing.
+    const PictureFile picture(file);
+    if (picture.tooLarge()) {
+        reportPictureRefused(picture.teacherText());
         return;
     }
     selectTool(10);

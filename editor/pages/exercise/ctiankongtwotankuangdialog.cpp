@@ -2,6 +2,7 @@
 #include "ui_ctiankongtwotankuangdialog.h"
 
 #include "cmethodjiexi.h"
+#include "dialogrunner.h"
 #include "mediafilecopy.h"
 #include "editorglobals.h"
 #include "exercisefiles.h"
@@ -119,6 +120,8 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
     QString error;
     if (!QFileInfo::exists(folder + name) && !MediaFileCopy::copy(chosen, folder + name, {}, &error)) {
         qWarning() << "pop-up picture not copied:" << chosen << error;
+        CMethodJieXi::writeSystemLog(QStringLiteral("pop-up picture not copied: %1").arg(error));
+        DialogRunner::showNotice(tr("图片复制失败，请重试：%1").arg(name));
         return;
     }
     showPicture(name);

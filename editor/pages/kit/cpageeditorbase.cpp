@@ -4,6 +4,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pagedatafile.h"
+#include "pagedatatexts.h"
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
 #include "pageliteralwriter.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -34,98 +34,6 @@ QString assignedVariable(const QString &text)
     return statement.match(text.left(4096)).captured(1);
 }
 
-// A value's text as the page shows it: markup left out, entities read as the characters they
-// stand for, blanks left out (an editor may break or join lines). Read here without a
-// document: stored markup must load nothing.
-QString shownText(const QString &value)
-{
-    static const QHash<QString, QChar> named = {
-        {QStringLiteral("nbsp"), QChar::Nbsp}, {QStringLiteral("lt"), QLatin1Char('<')},
-        {QStringLiteral("gt"), QLatin1Char('>')}, {QStringLiteral("amp"), QLatin1Char('&')},
-        {QStringLiteral("quot"), QLatin1Char('"')}, {QStringLiteral("apos"), QLatin1Char('\'')},
-    };
-    QString out;
-    out.reserve(value.size());
-    const int n = value.size();
-    for (int i = 0; i < n; ++i) {
-        QChar c = value.at(i);
-        if (c == QLatin1Char('<')) {
-            const int end = value.indexOf(QLatin1Char('>'), i);
-            if (end > i) {
-                i = end;
-                continue;
-            }
-        } else if (c == QLatin1Char('&')) {
-            const int end = value.indexOf(QLatin1Char(';'), i);
-            if (end > i + 1 && end - i <= 10) {
-                const QString name = value.mid(i + 1, end - i - 1);
-                bool ok = false;
-                uint code = 0;
-                if (name.startsWith(QLatin1String("#x")) || name.startsWith(QLatin1String("#X")))
-                    code = name.midRef(2).toUInt(&ok, 16);
-                else if (name.startsWith(QLatin1Char('#')))
-                    code = name.midRef(1).toUInt(&ok, 10);
-                if (ok && code > 0 && code < 0x10000) {
-                    c = QChar(char16_t(code));
-                    i = end;
-                } else if (named.contains(name)) {
-                    c = named.value(name);
-                    i = end;
-                }
-            }
-        }
-        if (!c.isSpace() && c != QChar::Nbsp && c != QChar::ObjectReplacementCharacter)
-            out += c;
-    }
-    return out;
-}
-
-// The texts of a value's strings, at most limit of them (a large page needs only a few to
-// show that the page took it).
-void collectTexts(const DataValue &value, QStringList &texts, int limit, int depth = 0)
-{
-    if (texts.size() >= limit || depth > 64)
-        return;
-    switch (value.kind()) {
-    case DataValue::String: {
-        const QString text = shownText(value.toString());
-        if (!text.isEmpty())
-            texts << text;
-        break;
-    }
-    case DataValue::Array:
-    case DataValue::Object:
-        for (const QString &key : value.keys()) {
-            collectTexts(value.property(key), texts, limit, depth + 1);
-            if (texts.size() >= limit)
-                return;
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// Whether a value holds anything but empty strings, empty containers and nulls.
-bool holdsSomething(const DataValue &value, int depth = 0)
-{
-    switch (value.kind()) {
-    case DataValue::String: return !value.toString().isEmpty();
-    case DataValue::Number:
-    case DataValue::Bool: return true;
-    case DataValue::Array:
-    case DataValue::Object:
-        if (depth > 64)
-            return true;
-        for (const QString &key : value.keys()) {
-            if (holdsSomething(value.property(key), depth + 1))
-                return true;
-        }
-        return false;
-    default: return false;
-    }
-}
-
 QString kindName(const DataValue &value)
 {
     switch (value.kind()) {
@@ -135,15 +43,6 @@ QString kindName(const DataValue &value)
     case DataValue::Number: return QCoreApplication::translate("CPageEditorBase", "数字");
     default: return QCoreApplication::translate("CPageEditorBase", "空值");
     }
-}
-
-// A page data file as a notice names it: by its path within the course (from "vemoyw/" on),
-// not the machine's path.
-QString nameInCourse(const QString &dataFile)
-{
-    const QString path = QDir::fromNativeSeparators(dataFile);
-    const int at = path.lastIndexOf(QStringLiteral("/vemoyw/"));
-    return QDir::toNativeSeparators(at >= 0 ? path.mid(at + 1) : path);
 }
 
 } // namespace
@@ -166,12 +65,12 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
         return otherKind + tr("文件里的数据是%1，这一页的数据是%2。").arg(kindName(file.value), kindName(reader.value()));
     // Texts the file holds of which the page shows none.
     QStringList texts;
-    collectTexts(file.value, texts, 64);
+    PageDataTexts::collect(file.value, texts, 64);
     if (texts.isEmpty())
         return QString();
     QStringList shown;
     if (renderedParsed)
-        collectTexts(reader.value(), shown, std::numeric_limits<int>::max());
+        PageDataTexts::collect(reader.value(), shown, std::numeric_limits<int>::max());
     const QString all = shown.join(QString());
     for (const QString &text : qAsConst(texts)) {
         if (all.contains(text))
@@ -205,8 +104,7 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_loadedRender.clear();
     m_placedAtLoad.clear();
     m_changedBeforePlacing.clear();
-    m_keptFrom = DataValue();
-    m_keptMembers.clear();
+    m_kept.clear();
     m_readFile = PageDataFile::Content();
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
@@ -256,20 +154,18 @@ void CPageEditorBase::takeLoadedPage()
             CMethodJieXi::writeSystemLog(QStringLiteral("page data not shown by its page: %1 %2").arg(dataFile, why));
             DialogRunner::showNotice(
                 tr("这一页显示不出页面数据文件里的内容；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                    .arg(nameInCourse(dataFile), why));
+                    .arg(PageDataFile::nameInCourse(dataFile), why));
         } else if (m_loadedRender.contains(dataFile)) {
             keepUnknownMembers(m_loadedRender.value(dataFile));
             m_loadedRender.insert(dataFile, withKeptMembers(m_loadedRender.value(dataFile)));
         }
     }
-    // A file that is not there yet, and a template's data file that holds nothing (no text, no
-    // number), are written in the editor's form where they differ: nothing of anybody's is lost.
-    // A file the page refused stays as the notice said. A page that changed before all its
-    // items were in place was changed by the teacher: it is written where it differs.
+    // A file that is not there yet is written in the editor's form; any other (a template's
+    // "lx_Data = {}" too) only once the teacher changed the page. A file the page refused stays
+    // as the notice said. A page that changed before all its items were in place was changed
+    // by the teacher: it is written where it differs.
     for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
-        const bool placeholder = it.key() == dataFile && m_readFile.parsed && !m_dataDamaged
-                                 && !holdsSomething(m_readFile.value);
-        if (!QFileInfo(it.key()).isFile() || placeholder || m_changedBeforePlacing.contains(it.key()))
+        if (!QFileInfo(it.key()).isFile() || m_changedBeforePlacing.contains(it.key()))
             it = m_loadedRender.erase(it);
         else
             ++it;
@@ -280,71 +176,23 @@ void CPageEditorBase::takeLoadedPage()
 
 void CPageEditorBase::keepUnknownMembers(const QByteArray &rendered)
 {
-    const DataValue file = m_readFile.value;
-    if (!file.isObject() || !holdsSomething(file))
-        return;
-    ScriptDataReader reader;
-    const bool parsed = reader.loadText(QString::fromUtf8(rendered));
-    QStringList unknown;
-    for (const QString &name : file.keys()) {
-        if (!parsed || reader.value().property(name).isUndefined())
-            unknown << name;
-    }
-    if (unknown.isEmpty())
-        return;
-    if (parsed && reader.value().isObject()) {
-        m_keptFrom = file;
-        m_keptMembers = unknown;
+    m_kept.take(m_readFile.value, rendered);
+    if (!m_kept.kept().isEmpty())
         CMethodJieXi::writeSystemLog(
-            QStringLiteral("page keeps members it does not show: %1 %2").arg(m_loadedDataFile, unknown.join(QLatin1Char(','))));
+            QStringLiteral("page keeps members it does not show: %1 %2").arg(m_loadedDataFile, m_kept.kept().join(QLatin1Char(','))));
+    const QStringList dropped = m_kept.dropped();
+    if (dropped.isEmpty())
         return;
-    }
     // The page's own form has no place for them: the teacher hears it before the first edit.
-    unknown.erase(std::remove_if(unknown.begin(), unknown.end(),
-                                 [&file](const QString &name) { return !holdsSomething(file.property(name)); }),
-                  unknown.end());
-    if (unknown.isEmpty())
-        return;
     CMethodJieXi::writeSystemLog(
-        QStringLiteral("page cannot keep members: %1 %2").arg(m_loadedDataFile, unknown.join(QLatin1Char(','))));
+        QStringLiteral("page cannot keep members: %1 %2").arg(m_loadedDataFile, dropped.join(QLatin1Char(','))));
     DialogRunner::showNotice(tr("这一页的格式存不下页面数据文件里的这些内容，第一次修改这一页时会去掉它们（原来的文件会备份）：%1\n%2")
-                                 .arg(unknown.join(QStringLiteral("、")), QDir::toNativeSeparators(m_loadedDataFile)));
+                                 .arg(dropped.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
 QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered) const
 {
-    if (m_keptMembers.isEmpty())
-        return rendered;
-    QString text = QString::fromUtf8(rendered);
-    ScriptDataReader reader;
-    if (!reader.loadText(text) || !reader.value().isObject())
-        return rendered;
-    PageLiteralWriter members;
-    members.beginObject();
-    for (const QString &name : m_keptMembers) {
-        if (reader.value().property(name).isUndefined())
-            members.key(name).value(m_keptFrom.property(name));
-    }
-    members.endObject();
-    QString inner = members.text();
-    inner = inner.mid(1, inner.size() - 2);
-    if (!members.ok() || inner.isEmpty())
-        return rendered;
-    // Put before the object's closing brace, in the comma style of the page's form: the last
-    // brace of the text, as the writer escapes every brace within a string.
-    const int close = text.lastIndexOf(QLatin1Char('}'));
-    int before = close - 1;
-    while (before >= 0 && text.at(before).isSpace())
-        --before;
-    if (close < 0 || before < 0)
-        return rendered;
-    const QChar last = text.at(before);
-    text.insert(close, last == QLatin1Char('{') ? inner : last == QLatin1Char(',') ? inner + QLatin1Char(',')
-                                                                                   : QLatin1Char(',') + inner);
-    ScriptDataReader check;
-    if (!check.loadText(text) || !check.value().isObject())
-        return rendered;
-    return text.toUtf8();
+    return m_kept.into(rendered);
 }
 
 QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile, bool placeFirst)
@@ -416,13 +264,8 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             continue;
         }
         current.close();
-        // Without its backup the file is not replaced.
+        // The write backs the file up first; without its backup the file is not replaced.
         QString error;
-        PageDataFile::backUp(path, QDateTime::currentDateTime(), &error);
-        if (!error.isEmpty()) {
-            recordWrite(false, error);
-            continue;
-        }
         const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
         recordWrite(ok, error);
         if (ok) {
@@ -535,7 +378,7 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
         if (dataFile == m_loadedDataFile)
             m_dataDamaged = true;
         DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                                     .arg(nameInCourse(dataFile), PageDataFile::damageText(content)));
+                                     .arg(PageDataFile::nameInCourse(dataFile), PageDataFile::damageText(content)));
         return DataValue();
     }
     if (dataFile == m_loadedDataFile)
@@ -550,7 +393,7 @@ void CPageEditorBase::refusePageData(const QString &dataFile, const QString &why
     if (dataFile == m_loadedDataFile)
         m_dataDamaged = true;
     DialogRunner::showNotice(tr("页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-                                 .arg(nameInCourse(dataFile), why));
+                                 .arg(PageDataFile::nameInCourse(dataFile), why));
 }
 
 bool CPageEditorBase::writePageData(const QString &dataFile, const PageLiteralWriter &literal, const QString &tail)

@@ -2,6 +2,7 @@
 
 #include "courserecords.h"
 #include "datavalue.h"
+#include "keptmembers.h"
 #include "mediaanswer.h"
 #include "pagedatafile.h"
 #include "stageditems.h"
@@ -25,8 +26,10 @@ class ToolTextFocus;
 // (savePage) as it stands after loading. Saving (a page left, the save tool, the window
 // closing): save() builds the page again and writes only what the teacher changed since it
 // was loaded (or last written), after a backup of the file: looking at a page never changes
-// its file. Only a file that is not there yet, or a template's data file that holds nothing
-// (no text, no number: "lx_Data = {}"), is written in the editor's form on a visit.
+// its file, a template's "lx_Data = {}" included. Only a file that is not there yet is written
+// in the editor's form on a visit. Members of the file the editor does not write, at any depth,
+// are written back as they were (keptmembers.h); what the page's form cannot hold is told when
+// the page opens.
 //
 // A visit changes nothing anywhere else either: resetPage(), loadPage() and the page built
 // after loading (savePage) change no course record (keWenNeiRongList, curNeiRongList,
@@ -93,7 +96,7 @@ public:
     // Writes the page on screen to its data file. A path of another page writes nothing (the
     // editor holds no content of it). The page is built (savePage); a file is written only
     // when the page built now differs from the page built right after loading (or from what
-    // was written last), or when the file is not there (or was a template's empty file), and
+    // was written last), or when the file is not there, and
     // where it differs from the file, after a backup of the file (the newest 20 backups of a
     // page are kept). False when a write failed; the old file then stays.
     bool save(const QString &pageKey, const QString &dataFile);
@@ -249,8 +252,8 @@ private:
     QMap<QString, QByteArray> render(const QString &pageKey, const QString &dataFile, bool placeFirst = true);
     // The page's items are about to be placed: what reached those in place since the load.
     void notePlacing();
-    // The members of the file's object the page does not write, kept for its writes; a notice
-    // when its form cannot hold them.
+    // The members of the file the page does not write, kept for its writes; a notice naming
+    // what its form cannot hold.
     void keepUnknownMembers(const QByteArray &rendered);
     // The page's text with the kept members it lacks put back as they were.
     QByteArray withKeptMembers(const QByteArray &rendered) const;
@@ -269,8 +272,7 @@ private:
     QMap<QString, QByteArray> m_loadedRender;
     QMap<QString, QByteArray> m_placedAtLoad;   // items waiting: the page of the items in place at load
     QStringList m_changedBeforePlacing;         // files whose page changed before every item was placed
-    DataValue m_keptFrom;                       // the file's object as read
-    QStringList m_keptMembers;                  // its members the page does not write
+    KeptMembers m_kept;                         // the file's members the page does not write
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;
 };

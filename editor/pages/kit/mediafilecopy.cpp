@@ -69,6 +69,15 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
         setError(error, QStringLiteral("copy of %1 broke off after %2 of %3 bytes").arg(source).arg(done).arg(total));
         return false;
     }
+    // The last blocks are still in QFileDevice's buffer: commit() would write them without
+    // looking at the result, and a full disk would put an empty or cut file in place.
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        out.commit();
+        setError(error, QStringLiteral("cannot write %1: %2").arg(target, reason));
+        return false;
+    }
     // Never over a file that came meanwhile.
     if (QFileInfo::exists(target)) {
         out.cancelWriting();

@@ -80,7 +80,7 @@ const QList<MediaTargetTable::Row> &MediaTargetTable::rows()
     static const QList<Row> table = {
         {{"blockTuPian", "ydMuBiao"}, "the window's picture tool", {}, true, false,
          [](const Place &p, const QString &key, int) {
-             return mediaBase(p) + (key == QLatin1String("ydMuBiao") ? QStringLiteral("/ydMuBiao/images/")
+             return mediaBase(p) + (key == QLatin1String("ydMuBiao") ? QStringLiteral("/ydMubiao/images/")
                                                                       : QStringLiteral("/images/"));
          },
          always(PictureTransfer), always(AnswerPictureBlock)},
@@ -218,7 +218,7 @@ const QList<MediaTargetTable::Row> &MediaTargetTable::rows()
          always(PictureTransfer), always(AnswerPathAndName)},
         {{"ydPinyinKa"}, "CPinYinKaDialog", {1, 3}, true, false,
          [](const Place &p, const QString &, int kind) {
-             return colP1(p) + byKind(kind, QStringLiteral("/ydPinyinka/images/"), QString(), QStringLiteral("/ydPinyinka/songs/"));
+             return colP1(p) + byKind(kind, QStringLiteral("/ydPinyinKa/images/"), QString(), QStringLiteral("/ydPinyinKa/songs/"));
          },
          pictures(), always(AnswerName)},
     };
@@ -251,5 +251,8 @@ MediaTargetTable::Target MediaTargetTable::resolve(const QString &key, int kind,
                            && (place.p2.isEmpty() || CourseFolderName::isPlainSubPath(place.p2));
     if (plainPage || key == QLatin1String("backgroundImg") || r->kindOfRecord)
         target.folder = r->folder(place, key, kind);
+    // Into the folder the page reads: one that is there already, whatever its case.
+    if (!target.folder.isEmpty() && !place.project.isEmpty() && target.folder.startsWith(place.project))
+        target.folder = CourseFolderName::spelledAsOnDisk(place.project, target.folder.mid(place.project.size()));
     return target;
 }

@@ -67,7 +67,8 @@ public:
     struct Target
     {
         bool found = false;       // the key has a row that takes the kind
-        QString folder;           // "" when a folder part of the page is not plain
+        QString folder;           // "" when a folder part of the page is not plain; each folder
+                                  // that is there in another case is spelled as it is there
         QString askedBy;
         bool renamesOnClash = true;
         Transfer transfer = PictureTransfer;

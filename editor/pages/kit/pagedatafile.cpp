@@ -52,6 +52,13 @@ QString PageDataFile::damageText(const Content &content)
     return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据。");
 }
 
+QString PageDataFile::nameInCourse(const QString &path)
+{
+    const QString plain = QDir::fromNativeSeparators(path);
+    const int at = plain.lastIndexOf(QStringLiteral("/vemoyw/"));
+    return QDir::toNativeSeparators(at >= 0 ? plain.mid(at + 1) : plain);
+}
+
 bool PageDataFile::isReadOnly(const QString &path)
 {
     const QFileInfo info(path);
@@ -97,6 +104,14 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
 {
     if (markedReadOnly(path, error) || pageFolderGone(path, error))
         return false;
+    // Without its backup the file is not replaced.
+    QString reason;
+    backUp(path, QDateTime::currentDateTime(), &reason);
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     return AtomicFile::writeBytes(path, bytes, error);
 }
 
@@ -112,10 +127,17 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now, QStr
     if (!QFileInfo(dataFile).isFile())
         return QString();
     const QString folder = backupFolder(dataFile);
-    // A course that cannot be written gets no new folder or file, whoever runs the editor.
-    const QFileInfo folderInfo(folder);
-    if (isReadOnly(dataFile) || (folderInfo.isDir() && !(folderInfo.permissions() & QFileDevice::WriteOwner))) {
+    // A course that cannot be written gets no new folder or file, whoever runs the editor (its
+    // write is refused as well).
+    if (isReadOnly(dataFile)) {
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
+        return QString();
+    }
+    // A locked backup folder of a writable page is a backup that failed.
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.isDir() && !(folderInfo.permissions() & QFileDevice::WriteOwner)) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: the backup folder is read-only").arg(QDir::toNativeSeparators(dataFile));
         return QString();
     }
     return BackupFolder::copyInto(dataFile, folder, now, error);

@@ -28,10 +28,14 @@ public:
     static Content read(const QString &path);
     // What is wrong with a file that is there but is not read as data, for the teacher.
     static QString damageText(const Content &content);
+    // A course file as the teacher is told of it: by its path within the course (from
+    // "vemoyw/" on), not the machine's path.
+    static QString nameInCourse(const QString &path);
 
-    // Replaces the file with text (UTF-8) or bytes in one step; a failure keeps the old file
-    // and puts the reason into *error. A read-only file is not replaced (isReadOnly), and a
-    // page folder that is gone is not made again (only the data file's own folder may be).
+    // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
+    // failure, of the backup too, keeps the old file and puts the reason into *error. A
+    // read-only file is not replaced (isReadOnly), and a page folder that is gone is not made
+    // again (only the data file's own folder may be).
     static bool write(const QString &path, const QString &text, QString *error = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
     // The file, or the folder it would be written into, lacks its owner's write permission: it
@@ -43,10 +47,11 @@ public:
     // Copies the data file into its backup folder as "<yyyyMMddHHmmsszzz>.js" ("-<n>" added
     // when that name is taken, so no backup replaces another), then keeps only the newest
     // kKeptBackups backups of the page. Returns the backup's path, or "" when none was made:
-    // on purpose when there is no data file or the file, its folder or the backup folder is
-    // read-only (isReadOnly: nothing is made in a course that cannot be written), *error then
-    // left empty; or because the folder or the copy failed (a full disk), the reason then in
-    // *error, no half copy left and no folder made for it.
+    // on purpose when there is no data file or the file or its folder is read-only
+    // (isReadOnly: nothing is made in a course that cannot be written, and the write is refused
+    // too), *error then left empty; or because the backup folder is read-only, or the folder or
+    // the copy failed (a full disk), the reason then in *error, no half copy left and no folder
+    // made for it.
     static QString backUp(const QString &dataFile, const QDateTime &now = QDateTime::currentDateTime(),
                           QString *error = nullptr);
     static constexpr int kKeptBackups = 20;

@@ -187,11 +187,15 @@ QStringList PageEditorContract::visitChanges(CPageEditorBase *editor)
     editor->load(pageKey, copiedFile);
     // The items still waiting for the first paint, and the page built from them.
     editor->m_staged.placeAll();
+    // Left unchanged: the window saves the page it leaves.
+    const bool saved = editor->save(pageKey, copiedFile);
     QObject::disconnect(counting);
     const QMap<QString, QByteArray> treeAfter = folderTree(strCurProjectPath);
     const QStringList recordsAfter = courseRecords();
 
     QStringList found;
+    if (!saved)
+        found << QStringLiteral("leaving the page unchanged failed to save it: %1").arg(editor->lastSaveError());
     if (moves > 0)
         found << QStringLiteral("a visit asks the window to move the page (updateKeWenNeiRongInfoListSignal)");
     for (auto it = treeAfter.constBegin(); it != treeAfter.constEnd(); ++it) {

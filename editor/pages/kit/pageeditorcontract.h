@@ -25,10 +25,11 @@ public:
     static QStringList problems(CPageEditorBase *editor);
     // What a visit changes: the editor's page is read again as the window does, from a copy of
     // its course folder (the page's folder below a course of that one page and a neighbour,
-    // with records made afresh and no template type recorded); the load and the page built
-    // after it must leave the folder tree, the course records (keWenNeiRongList,
-    // curNeiRongList, curKeWenNeiRongInfo) and the template types as they were, and ask the
-    // window to move no page. The page is then read again from its own file, so call it right
+    // with records made afresh and no template type recorded) and left unchanged; the load,
+    // the page built after it and the save of leaving it must leave the folder tree (the data
+    // file byte for byte, whatever it holds: "lx_Data = {}" too), the course records
+    // (keWenNeiRongList, curNeiRongList, curKeWenNeiRongInfo) and the template types as they
+    // were, and ask the window to move no page. The page is then read again from its own file, so call it right
     // after loading, before any change the test makes. Nothing for an editor holding no page.
     static QStringList visitChanges(CPageEditorBase *editor);
 };

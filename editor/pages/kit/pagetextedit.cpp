@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "mediatargettable.h"
+#include "picturecache.h"
 #include "picturefile.h"
 
 #include <QDateTime>
@@ -60,6 +61,7 @@ public:
         , m_folder(std::move(folder))
     {
         connect(this, &QTextDocument::contentsChange, this, [this] { m_namesKnown = false; });
+        connect(PictureCache::instance(), &PictureCache::decoded, this, [this](const QString &file) { pictureCame(file); });
     }
 
 protected:
@@ -85,37 +87,44 @@ protected:
                             + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
                             + QString::number(fit.width()) + QLatin1Char('x') + QString::number(fit.height());
         const auto cached = m_pictures.constFind(name);
-        if (cached != m_pictures.constEnd() && cached->key == key)
+        // Kept, or still coming: its stand-in stays until decoded() says it came.
+        if (cached != m_pictures.constEnd() && cached->key == key && (!cached->coming || m_comingFiles.contains(file)))
             return cached->picture;
+        const bool wasComing = cached != m_pictures.constEnd() && cached->key == key;
         m_pictures.remove(name);
 
+        // The header alone: what the picture costs the field is the size it is shown at; the
+        // decoding itself stays within the programs' bound.
         PictureFile picture(file, PageTextEdit::maxPictureBytes, PictureFile::NoLink);
-        QImage image;
-        qint64 cost = 0;
-        if (!picture.isPicture()) {
-            logRefused(file, picture.error());
-        } else if ((cost = picture.decodeCost(fit)) > PageTextEdit::maxDocumentPixels - spent()) {
-            // Within the bound alone but not with the pictures shown already.
-            refuse(file, QStringLiteral("%1 x %2 pixels, beyond the %3 pixels the field decodes in all")
-                             .arg(picture.size().width())
-                             .arg(picture.size().height())
-                             .arg(PageTextEdit::maxDocumentPixels));
-            const QPixmap box = QPixmap::fromImage(placeholder());
-            m_pictures.insert(name, Picture{key, box, 0, true});
-            return box;
-        } else {
-            image = picture.read(fit, PageTextEdit::maxPicturePixels);
-            if (image.isNull())
-                logRefused(file, picture.error());
+        if (!picture.isPicture() || picture.tooLarge(fit)) {
+            logRefused(file, picture.isPicture() ? QStringLiteral("beyond the bound of pictures") : picture.error());
+            return keep(name, Picture{key, QPixmap::fromImage(nothingShown()), 0, false, false});
         }
-        if (image.isNull()) {
-            image = nothingShown();
-            cost = 0;
+        const QSize shown = picture.shownSize(fit);
+        const qint64 cost = qint64(shown.width()) * shown.height();
+        if (!wasComing && cost > PageTextEdit::maxDocumentPixels - spent()) {
+            // Within the bound alone but not with the pictures shown already.
+            refuse(file, QStringLiteral("%1 x %2 pixels shown, beyond the %3 pixels the field shows in all")
+                             .arg(shown.width())
+                             .arg(shown.height())
+                             .arg(PageTextEdit::maxDocumentPixels));
+            return keep(name, Picture{key, QPixmap::fromImage(placeholder()), 0, true, false});
+        }
+        const PictureCache::Picture decoded =
+            PictureCache::instance()->picture(file, fit, PictureCache::Within, PictureFile::NoLink);
+        if (decoded.coming) {
+            // Its place is kept until it comes.
+            m_comingFiles.insert(file);
+            QImage stand(shown, QImage::Format_ARGB32);
+            stand.fill(Qt::transparent);
+            return keep(name, Picture{key, QPixmap::fromImage(stand), cost, false, true});
+        }
+        if (decoded.image.isNull()) {
+            logRefused(file, decoded.error);
+            return keep(name, Picture{key, QPixmap::fromImage(nothingShown()), 0, false, false});
         }
         // Kept as the text layout draws it: it would otherwise convert the picture at each use.
-        const QPixmap shown = QPixmap::fromImage(image);
-        m_pictures.insert(name, Picture{key, shown, cost, false});
-        return shown;
+        return keep(name, Picture{key, QPixmap::fromImage(decoded.image), cost, false, false});
     }
 
 private:
@@ -125,7 +134,22 @@ private:
         QPixmap picture;
         qint64 cost = 0;
         bool overBudget = false;   // tried again when the text changes
+        bool coming = false;       // decoded off the GUI thread: its place stands in meanwhile
     };
+
+    QPixmap keep(const QUrl &name, const Picture &picture)
+    {
+        m_pictures.insert(name, picture);
+        return picture.picture;
+    }
+
+    // A picture of the text has come: the text is laid out again with it.
+    void pictureCame(const QString &file)
+    {
+        if (!m_comingFiles.remove(file))
+            return;
+        markContentsDirty(0, characterCount());
+    }
 
     void refuse(const QString &shown, const QString &why)
     {
@@ -186,6 +210,7 @@ private:
     QHash<QUrl, QSize> m_names;
     bool m_namesKnown = false;
     QSet<QString> m_refused;
+    QSet<QString> m_comingFiles;
 };
 
 } // namespace
@@ -236,10 +261,8 @@ QString PageTextEdit::pagePicture(const QString &name, const QString &folder)
         path = folder + QLatin1Char('/') + path;
     }
     // The real places, so that neither ".." nor a link leads out of the folder.
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo file(path);
-    const QString real = file.canonicalFilePath();
-    if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+    const QString real = PictureFile::realPlaceIn(path, folder);
+    if (real.isEmpty())
         return QString();
     // A regular file only: a device or a pipe never ends.
     if (!QFileInfo(real).isFile())
@@ -250,7 +273,7 @@ QString PageTextEdit::pagePicture(const QString &name, const QString &folder)
 QImage PageTextEdit::boundedPicture(const QString &file, const QSize &fit)
 {
     PictureFile picture(file, maxPictureBytes, PictureFile::NoLink);
-    const QImage image = picture.read(fit, maxPicturePixels);
+    const QImage image = picture.read(fit);
     if (image.isNull())
         logRefused(file, picture.error());
     return image;

@@ -10,10 +10,11 @@ class QMimeData;
 // the program's own (":/...") or a file of the page's own folder, named bare or by a path whose
 // real place lies inside that folder, and only below a size bound. Anything else (an absolute
 // path elsewhere, "..", a device, a remote or data address) loads nothing; the text shows without
-// it and the log says why. A picture is read from the file the field opened itself and only in
-// a raster format (an SVG would load other files), decoded at the size it is shown, and the
-// pictures of one field decode no more than maxDocumentPixels in all: further ones show as a
-// grey box, and the log names them.
+// it and the log says why. A picture is read through the platform's one reader, only in a raster
+// format (an SVG would load other files) and within the programs' bound, decoded once at the
+// size it is shown (a large one off the GUI thread, its place kept until it comes), and the
+// pictures of one field show no more than maxDocumentPixels in all, counted at the size they are
+// shown: further ones show as a grey box, and the log names them.
 //
 // Pasting stays inside the page as well: a field that takes no rich text (acceptRichText false)
 // gets the pasted text alone; a rich field keeps the pasted formatting but no picture that is
@@ -25,11 +26,10 @@ class PageTextEdit : public QTextEdit
 public:
     explicit PageTextEdit(QWidget *parent = nullptr);
 
-    // The largest picture a field decodes: bytes of the file and pixels of the picture.
+    // The largest picture file a field opens (its pixels: the programs' bound, PictureFile).
     static constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
-    static constexpr qint64 maxPicturePixels = 4096 * 4096;
-    // The pixels all pictures a field shows may take to decode.
-    static constexpr qint64 maxDocumentPixels = 2 * maxPicturePixels;
+    // The pixels all pictures a field shows may take, at the size they are shown.
+    static constexpr qint64 maxDocumentPixels = 2 * 4096 * 4096;
 
     // The folder of the page on screen (the column folder and the page's first part); "" when no
     // page is open.
@@ -40,7 +40,8 @@ public:
 
     // The file a picture name of page markup stands for in folder: a compiled-in name as it is,
     // a bare file name in the folder, a path (or file: address) whose real place is a file
-    // inside the folder; "" for any other name.
+    // inside the folder (PictureFile::realPlaceIn, the rule a label follows as well); "" for any
+    // other name.
     static QString pagePicture(const QString &name, const QString &folder);
     // The picture of a file pagePicture() gave, shown within fit (empty: its own size), decoded
     // only when within the bounds; a null image (and a log line) otherwise.

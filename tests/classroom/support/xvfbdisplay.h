@@ -43,6 +43,10 @@ public:
         if (number.isEmpty())
             return;
         m_display = ":" + number;
+        // Without a session bus GDBus would autolaunch one on this display; it dies with the
+        // display and takes the program down with SIGTERM. A bus address that leads nowhere
+        // keeps it from launching one.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vemo-test-no-session-bus", 0);
         setenv("DISPLAY", m_display.constData(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }

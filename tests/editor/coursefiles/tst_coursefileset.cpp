@@ -5,15 +5,20 @@
 
 #include <QtTest>
 
+#include "backupfolder.h"
 #include "coursefileset.h"
 #include "coursefixture.h"
 #include "coursetreefile.h"
+#include "filereplace.h"
 #include "filesizelimit.h"
+#include "lockfilecases.h"
 #include "framefile.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
+#include "scriptdatareader.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -67,13 +72,24 @@ CourseSet readSet(const QString &project)
             readFile(NavigationFiles::minFrameFilePath(project))};
 }
 
-// Every file below vemoyw but the three course files (and the folders).
+// The backups of the three course files, oldest first in each folder.
+QStringList backupsOf(const QString &project)
+{
+    QStringList all;
+    for (const QString &file : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                NavigationFiles::minFrameFilePath(project)})
+        all << BackupFolder::copies(NavigationFiles::backupFolder(file));
+    return all;
+}
+
+// Every file below vemoyw but the three course files and their backups (and the folders).
 QStringList othersThan(const QString &project)
 {
     QStringList others;
     QDirIterator it(project + "/vemoyw", QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    const QStringList set = {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
-                             NavigationFiles::minFrameFilePath(project)};
+    const QStringList set = QStringList{NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                        NavigationFiles::minFrameFilePath(project)}
+                            + backupsOf(project);
     while (it.hasNext()) {
         const QString path = it.next();
         if (!set.contains(path))
@@ -137,7 +153,15 @@ private slots:
     void killedSaveLeavesOneSet();
     void failedSaveLeavesTheOldSet();
     void anotherEditorsSaveIsWaitedFor();
+    void lockNobodyHoldsStopsNothing_data() { LockFileCases::addRows(); }
+    void lockNobodyHoldsStopsNothing();
     void courseSavedWholeIsOpenedWithoutAChange();
+    void replacedFilesAreBackedUpFirst_data();
+    void replacedFilesAreBackedUpFirst();
+    void renamesAreSyncedBeforeTheSaveEnds();
+    void anotherEditorsSaveSinceReadingIsNotWrittenOver();
+    void cutOffSaveIsFinishedOnlyOverWhatItReplaced_data();
+    void cutOffSaveIsFinishedOnlyOverWhatItReplaced();
 };
 
 void TestCourseFileSet::killedSaveLeavesOneSet()
@@ -223,8 +247,11 @@ void TestCourseFileSet::anotherEditorsSaveIsWaitedFor()
     QVERIFY(startSave(other, project, 'B', 5, &said));
     QCOMPARE(said, QByteArray("at 5"));
     QString error;
-    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error));
-    QVERIFY(error.contains("another program"));
+    FileLock::Holder blockedBy;
+    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error, &blockedBy));
+    QVERIFY(blockedBy.held);
+    QCOMPARE(blockedBy.pid, other.processId());
+    QVERIFY2(error.contains(QString::number(other.processId())), qPrintable(error));
 
     other.closeWriteChannel();
     QVERIFY(other.waitForFinished(60000));
@@ -233,6 +260,38 @@ void TestCourseFileSet::anotherEditorsSaveIsWaitedFor()
     QCOMPARE(othersThan(project), QStringList());
     QVERIFY(CourseFileSet::write(project, filesOf(project, a), &error));
     QVERIFY(readSet(project) == a);
+}
+
+// Whatever lock file a killed editor, another computer or another user left, the open and the
+// save go through at once, and the lock goes with the save.
+void TestCourseFileSet::lockNobodyHoldsStopsNothing()
+{
+    QFETCH(QString, kind);
+    const bool otherUser = LockFileCases::needsOtherUser(kind);
+    if (otherUser && !LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    QVERIFY(writeSet(project, courseSet('A')));
+    const QString lock = CourseFileSet::lockPath(project);
+    QVERIFY(LockFileCases::make(lock, kind));
+    if (otherUser)
+        QVERIFY(LockFileCases::giveToOtherUser(project, {lock}));
+    QElapsedTimer took;
+    took.start();
+    const int result = LockFileCases::runAs(otherUser, [&project] {
+        QString error;
+        const CourseFileSet::Repair repaired = CourseFileSet::repair(project, &error);
+        if (repaired != CourseFileSet::NothingToRepair)
+            return 1;
+        if (!CourseFileSet::write(project, filesOf(project, courseSet('B')), &error))
+            return 2;
+        return 0;
+    });
+    QCOMPARE(result, 0);
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(readSet(project) == courseSet('B'));
+    QCOMPARE(othersThan(project), QStringList());
 }
 
 // Opening a course saved whole makes nothing in it, not even a lock, also when it cannot
@@ -250,6 +309,176 @@ void TestCourseFileSet::courseSavedWholeIsOpenedWithoutAChange()
     QCOMPARE(repaired, CourseFileSet::NothingToRepair);
     QCOMPARE(othersThan(project), QStringList());
     QVERIFY(readSet(project) == courseSet('A'));
+}
+
+// A save that answered true outlives a power cut: each course file's folder is synced after its
+// new file took the name, while the list still says the save may need finishing.
+void TestCourseFileSet::renamesAreSyncedBeforeTheSaveEnds()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    QVERIFY(writeSet(project, courseSet('A')));
+    const CourseSet b = courseSet('B');
+    const QList<CourseFileSet::File> files = filesOf(project, b);
+    QStringList syncedInPlace;
+    FileReplace::setFolderSyncHook([&](const QString &folder) {
+        if (!QFileInfo::exists(CourseFileSet::commitListPath(project)))
+            return;
+        for (const CourseFileSet::File &file : files) {
+            if (QFileInfo(file.path).absolutePath() == folder && readFile(file.path) == file.bytes)
+                syncedInPlace << QDir(project).relativeFilePath(folder);
+        }
+    });
+    const bool written = CourseFileSet::write(project, files);
+    FileReplace::setFolderSyncHook({});
+    QVERIFY(written);
+    syncedInPlace.sort();
+    QCOMPARE(syncedInPlace, (QStringList{"vemoyw/frame/js", "vemoyw/js", "vemoyw/minFrame/js"}));
+}
+
+// Two editors opened one course; the other one added a lesson and saved. This one's save would
+// remove that lesson: it is refused and said, and goes through only when told to write over.
+void TestCourseFileSet::anotherEditorsSaveSinceReadingIsNotWrittenOver()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    const CourseSet b = courseSet('B');
+    QVERIFY(writeSet(project, a));
+    // This editor opens it.
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
+    for (const CourseFileSet::File &file : filesOf(project, a)) {
+        ScriptDataReader reader;
+        QVERIFY(NavigationFiles::load(reader, file.path));
+    }
+
+    QProcess other;
+    QByteArray said;
+    QVERIFY(startSave(other, project, 'B', -1, &said));
+    QCOMPARE(said, QByteArray("saved"));
+    QVERIFY(other.waitForFinished(60000));
+
+    QString error;
+    bool changedSince = false;
+    QVERIFY(!CourseFileSet::write(project, filesOf(project, a), &error, nullptr, &changedSince));
+    QVERIFY(changedSince);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(readSet(project) == b);
+    QCOMPARE(othersThan(project), QStringList());
+
+    // Written over on purpose; from then on this editor's own saves are what it knows.
+    QVERIFY(CourseFileSet::write(project, filesOf(project, a), &error, nullptr, &changedSince, true));
+    QVERIFY(readSet(project) == a);
+    QVERIFY(CourseFileSet::write(project, filesOf(project, b), &error, nullptr, &changedSince));
+    QVERIFY(!changedSince);
+    QVERIFY(readSet(project) == b);
+}
+
+void TestCourseFileSet::cutOffSaveIsFinishedOnlyOverWhatItReplaced_data()
+{
+    QTest::addColumn<QString>("after");   // what happened to the course after the cut-off save
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("nothing: finished") << "" << true;
+    QTest::newRow("another writer changed the frame file") << "frame written" << false;
+    QTest::newRow("the frame's new file is gone") << "new frame gone" << false;
+    QTest::newRow("the frame's new file is cut") << "new frame cut" << false;
+}
+
+// A save killed once its journal was written: the next open puts its files in place only over
+// the files it replaced, and only when all its new files are there whole; otherwise the course
+// keeps the files it has, never one of the save beside two others.
+void TestCourseFileSet::cutOffSaveIsFinishedOnlyOverWhatItReplaced()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, finished);
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    QVERIFY(writeSet(project, a));
+
+    // Changes 0 to 2 write the new files, 3 the journal; at 4 it is on disk and nothing renamed.
+    QProcess saver;
+    QByteArray said;
+    QVERIFY(startSave(saver, project, 'B', 4, &said));
+    QCOMPARE(said, QByteArray("at 4"));
+    saver.kill();
+    QVERIFY(saver.waitForFinished(60000));
+    QVERIFY(QFileInfo::exists(CourseFileSet::commitListPath(project)));
+
+    const QString frame = NavigationFiles::frameFilePath(project);
+    CourseSet expected = finished ? courseSet('B') : a;
+    if (after == QLatin1String("frame written")) {
+        expected.frame = "frameHref={bg:\"another editor's\",href:[]}";
+        QVERIFY(writeSet(project, {a.tree, expected.frame, a.minFrame}));
+    } else if (after == QLatin1String("new frame gone")) {
+        QVERIFY(QFile::remove(CourseFileSet::newFilePath(frame)));
+    } else if (after == QLatin1String("new frame cut")) {
+        QVERIFY(QFile::resize(CourseFileSet::newFilePath(frame), 10));
+    }
+    QString error;
+    QCOMPARE(CourseFileSet::repair(project, &error), finished ? CourseFileSet::Finished : CourseFileSet::Undone);
+    QVERIFY(readSet(project) == expected);
+    QCOMPARE(othersThan(project), QStringList());
+}
+
+// Each file a save replaces is backed up first; a backup that fails fails the save, and the
+// old set stays whole.
+void TestCourseFileSet::replacedFilesAreBackedUpFirst_data()
+{
+    QTest::addColumn<QString>("failure");   // "" none
+    QTest::newRow("backed up") << "";
+    QTest::newRow("read-only backup folder") << "read-only";
+    QTest::newRow("a file where the backup folder goes") << "file";
+    QTest::newRow("disk full") << "disk full";
+}
+void TestCourseFileSet::replacedFilesAreBackedUpFirst()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    const CourseSet b = courseSet('B');
+    QVERIFY(writeSet(project, a));
+    const QString frameBackups = NavigationFiles::backupFolder(NavigationFiles::frameFilePath(project));
+    if (failure == "read-only") {
+        QVERIFY(QDir().mkpath(frameBackups));
+        QVERIFY(QFile::setPermissions(frameBackups, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (failure == "file") {
+        QFile blocker(frameBackups);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QString error;
+    bool written = false;
+    {
+        // The old frame file does not fit in the room left, its small new one would.
+        std::unique_ptr<FileSizeLimit> limit;
+        if (failure == "disk full") {
+            QVERIFY(a.frame.size() > 64);
+            limit = std::make_unique<FileSizeLimit>(rlim_t(a.frame.size() - 1));
+            QVERIFY(limit->ok());
+            written = CourseFileSet::write(project, {{NavigationFiles::frameFilePath(project), "frameHref={}"}}, &error);
+        } else {
+            written = CourseFileSet::write(project, filesOf(project, b), &error);
+        }
+    }
+    if (failure == "read-only")
+        QFile::setPermissions(frameBackups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (failure.isEmpty()) {
+        QVERIFY2(written, qPrintable(error));
+        QVERIFY(readSet(project) == b);
+        const QStringList backups = backupsOf(project);
+        QCOMPARE(backups.size(), 3);
+        QCOMPARE(readFile(backups.at(0)), a.tree);
+        QCOMPARE(readFile(backups.at(1)), a.frame);
+        QCOMPARE(readFile(backups.at(2)), a.minFrame);
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains("backup"), qPrintable(error));
+    QVERIFY(readSet(project) == a);
+    QCOMPARE(BackupFolder::copies(frameBackups), QStringList());
+    QCOMPARE(othersThan(project), failure == "file" ? QStringList{"vemoyw/frame/js/backup"} : QStringList());
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
 }
 
 int main(int argc, char *argv[])

@@ -123,6 +123,7 @@ private slots:
     void readOnlyCourseGetsNoBackup();
     void saveFunctionsWriteFromTheOpenCourse();
     void failedWriteKeepsTheOldFile();
+    void writeBacksUpFirst();
 };
 
 void TestNavigationFiles::init()
@@ -794,6 +795,27 @@ void TestNavigationFiles::failedWriteKeepsTheOldFile()
     QVERIFY(!written);
     QCOMPARE(readAll(path), CourseFixture::minFrameText());
     QCOMPARE(QDir(dir.filePath("vemoyw/minFrame/js")).entryList(QDir::Files), QStringList{"json.js"});
+}
+
+// A course file is backed up before it is replaced; without its backup it stays as it was.
+void TestNavigationFiles::writeBacksUpFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vemoyw/minFrame/js/json.js");
+    const QString backups = NavigationFiles::backupFolder(path);
+    QVERIFY(NavigationFiles::writeFile(path, "first"));
+    QVERIFY(!QFileInfo::exists(backups));   // nothing to keep yet
+    QVERIFY(NavigationFiles::writeFile(path, "second"));
+    const QStringList made = QDir(backups).entryList(QDir::Files);
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(readAll(backups + "/" + made.first()), QStringLiteral("first"));
+
+    QVERIFY(QFile::setPermissions(backups, QFile::ReadOwner | QFile::ExeOwner));
+    const bool written = NavigationFiles::writeFile(path, "third");
+    QFile::setPermissions(backups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!written);
+    QCOMPARE(readAll(path), QStringLiteral("second"));
+    QCOMPARE(QDir(backups).entryList(QDir::Files), made);
 }
 
 QTEST_GUILESS_MAIN(TestNavigationFiles)

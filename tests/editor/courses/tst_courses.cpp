@@ -30,17 +30,20 @@
 #include "coursetestkit.h"
 #include "cdatainterface.h"
 #include "coursetoast.h"
+#include "cuploadprocessdialog.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "projectcourserecord.h"
+#include "requestdeadline.h"
 #include "ui_caddkechengdialog.h"
 #include "ui_cfabucoursedialog.h"
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
 #include "picturelabel.h"
+#include "../../classroom/support/craftedpng.h"
 
 #include <sys/stat.h>
 
@@ -59,8 +62,11 @@ public:
     bool openCurrentOpenFileInfoSlot() override
     {
         calls << "open:" + strCurProjectPath;
+        // The real page repairs the course files and asks the platform here.
+        openedUnderDeadline = RequestDeadline::current() != nullptr;
         return openResult;
     }
+    bool openedUnderDeadline = false;
     bool createCourseFromTemplate() override
     {
         calls << "create:" + projectCourse.name;
@@ -150,12 +156,19 @@ private slots:
     void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
+    void summaryTakesThePastedText_data();
+    void summaryTakesThePastedText();
     void summaryTakesPastedMarkupAsText();
+    void coverPreviewThroughTheOneReader_data();
+    void coverPreviewThroughTheOneReader();
     void failedCourseRowsAreReported_data();
     void failedCourseRowsAreReported();
     void noContentPageShowsOnlyThePicture();
 
     void editorSignalsReachPublishingAndDownload();
+    void folderThereOpensTheCourse_data();
+    void folderThereOpensTheCourse();
+    void newCourseRowIsWrittenOnce();
     void publishConfirmationAnswers_data();
     void publishConfirmationAnswers();
     void publishClickChecksQuotaAndFolder();
@@ -785,6 +798,67 @@ void TestCourses::newCourseFolderProposed()
     QVERIFY(dialog.form()->lineEdit_lujing->text() != QDir::currentPath());
 }
 
+void TestCourses::coverPreviewThroughTheOneReader_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("photo") << QSize(640, 480) << true;
+    QTest::newRow("A3 sheet scanned at 300 dpi") << QSize(3508, 4961) << true;
+    QTest::newRow("beyond the bound") << QSize(20000, 20000) << false;
+}
+
+// The picked cover is shown through the programs' one reader (the style sheet engine would read
+// it whole on the GUI thread, whatever it holds); a cover beyond the bound is not taken, with a
+// word to the teacher.
+void TestCourses::coverPreviewThroughTheOneReader()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("封面.png"));
+    if (taken) {
+        QImage cover(size, QImage::Format_Indexed8);
+        cover.setColorTable({qRgb(220, 0, 0)});
+        cover.fill(0);
+        QVERIFY(cover.save(file));
+    } else {
+        QVERIFY(CourseTestKit::writeFile(file, CraftedPng::claiming(size.width(), size.height())));
+    }
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        if (auto *label = box->findChild<QLabel *>("label_message"))
+            notices << label->text();
+        return 0;
+    });
+    CourseFileDialogs::setOpenFileHook([&](QWidget *, const QString &, const QString &, const QString &) { return file; });
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    QLabel *cover = dialog.form()->label_upload_image;
+    QTest::mousePress(cover, Qt::LeftButton);
+    CourseFileDialogs::setOpenFileHook({});
+    DialogRunner::setRunner({});
+    QCOMPARE(PictureLabel::fileName(cover), taken ? file : QString());
+    QCOMPARE(notices.size(), taken ? 0 : 1);
+    if (!taken) {
+        QVERIFY2(notices.first().contains(QStringLiteral("20000")), qPrintable(notices.first()));
+        return;
+    }
+    // Not read by the style sheet engine: the sheet the label wears names no file.
+    QVERIFY(!cover->styleSheet().contains(QStringLiteral("封面")));
+    auto red = [](const QImage &grab) {
+        int count = 0;
+        const QImage image = grab.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAbs(image.pixelColor(x, y).red() - 220) < 24 && image.pixelColor(x, y).green() < 24 ? 1 : 0;
+        return count;
+    };
+    // Decoding a scan whole takes seconds on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(red(cover->grab().toImage()) > 100, 120000);
+    QCOMPARE(PictureLabel::error(cover), QString());
+}
+
 // The description is bounded where it is typed or pasted, so that the course row request
 // never grows past what the platform takes; what was there before stays, and no surrogate
 // pair is cut in half.
@@ -866,6 +940,37 @@ void TestCourses::summaryTakesPastedMarkupAsText()
 
 // A course row the platform did not write is reported: the new course's row (6023, sent when
 // the new course opens) and an edit's update (6024).
+// A copy from a web page may put only HTML on the clipboard: its text is pasted, as text.
+void TestCourses::summaryTakesThePastedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("html only") << QString() << QStringLiteral("<p>春天<b>来了</b></p>") << QStringLiteral("春天来了");
+    QTest::newRow("text only") << QStringLiteral("小蝌蚪") << QString() << QStringLiteral("小蝌蚪");
+    QTest::newRow("text beside html") << QStringLiteral("plain") << QStringLiteral("<i>marked</i>")
+                                      << QStringLiteral("plain");
+    QTest::newRow("markup stays text") << QString() << QStringLiteral("&lt;b&gt;x<img src=\"/etc/passwd\">")
+                                       << QStringLiteral("<b>x");
+}
+
+void TestCourses::summaryTakesThePastedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(-1);
+    QPlainTextEdit *edit = dialog.form()->textEdit_gaishu;
+    auto *mime = new QMimeData;
+    if (!text.isEmpty())
+        mime->setText(text);
+    if (!html.isEmpty())
+        mime->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    edit->paste();
+    QTEST(edit->toPlainText(), "pasted");
+}
+
 void TestCourses::failedCourseRowsAreReported_data()
 {
     QTest::addColumn<QString>("reply");
@@ -956,8 +1061,72 @@ void TestCourses::editorSignalsReachPublishingAndDownload()
     strCurProjectPath = tmp.filePath(projectCourse.name);
     bOpenOrAdd = false;
     emit host->xiazaiKeChengSignal();
-    QCOMPARE(host->calls.last(), "init:1:" + tmp.filePath(projectCourse.name));
+    QCOMPARE(host->calls.last(), "open:" + tmp.filePath(projectCourse.name));
+    QVERIFY(host->openedUnderDeadline);
+    QVERIFY(home.isEditorShown());
     QVERIFY(!home.isDownloadRunning());
+}
+
+// The folder box's 确认 on the folder of a course that is there already (a second run, the
+// platform's demo data new): the course opens as from its card, the editor shown; a folder
+// that will not open leaves the list, and the page has said why.
+void TestCourses::folderThereOpensTheCourse_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opens") << true;
+    QTest::newRow("does not open") << false;
+}
+
+void TestCourses::folderThereOpensTheCourse()
+{
+    QFETCH(bool, opens);
+    QTemporaryDir tmp;
+    CDzsWebPageDialog home;
+    home.show();
+    home.createDianZiShuMainDialog();
+    g_fake->openResult = opens;
+    projectCourse = course(62);
+    projectCourse.project_path = tmp.path() + "/";
+    const QString folder = tmp.filePath(projectCourse.name);
+    QVERIFY(QDir().mkpath(folder + "/vemoyw"));
+    strCurProjectPath = folder + "/";
+    bOpenOrAdd = false;
+
+    emit home.courseLayoutDialog()->clickAddKeChengSignal();
+    QCOMPARE(g_fake->calls, QStringList{"open:" + folder});
+    QVERIFY(g_fake->openedUnderDeadline);
+    QCOMPARE(home.isEditorShown(), opens);
+    QCOMPARE(home.form()->widget->isVisibleTo(&home), !opens);
+    QVERIFY(!home.isDownloadRunning());
+    QVERIFY(!home.uploadProcessDialog() || !home.uploadProcessDialog()->isVisible());
+}
+
+// A new course opened again while it is open (the editor's download of a course that is here)
+// is no new course: its row is written once.
+void TestCourses::newCourseRowIsWrittenOnce()
+{
+    QTemporaryDir tmp;
+    int inserts = 0;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        if (code == KEY_SQL_INSERTPROJECTCOURSE)
+            ++inserts;
+        return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+    CDzsWebPageDialog home;
+    home.show();
+    projectCourse = course(63);
+    projectCourse.project_path = tmp.path() + "/";
+    QVERIFY(QDir().mkpath(tmp.filePath(projectCourse.name)));
+    bOpenOrAdd = false;
+    g_isNewCourse = 1;
+    emit home.courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(home.isEditorShown());
+    QCOMPARE(inserts, 1);
+
+    emit g_fake->xiazaiKeChengSignal();
+    QCOMPARE(g_fake->calls.last(), "open:" + tmp.filePath(projectCourse.name));
+    QCOMPARE(inserts, 1);
 }
 
 void TestCourses::publishConfirmationAnswers_data()

@@ -3,6 +3,7 @@
 // failed or foreign transfers change nothing they should not.
 
 #include <QtTest>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,7 @@
 #include "coursetestkit.h"
 #include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
+#include "dialogrunner.h"
 #include "ctipsdialog.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
@@ -61,7 +63,7 @@ QList<QUrlQuery> requestsTo(const QString &path, int afterSeq)
 }
 
 // Sets a fault switch of the stand-in (fault "none" takes it away).
-void setFault(const QString &path, const QString &fault, const QString &match, int times = 0)
+void setFault(const QString &path, const QString &fault, const QString &match, int times = 0, int delayMs = 0)
 {
     QUrl control(ServiceSettings::instance().apiBase() + "/_control");
     QUrlQuery q;
@@ -71,6 +73,8 @@ void setFault(const QString &path, const QString &fault, const QString &match, i
         q.addQueryItem("match", QString::fromLatin1(QUrl::toPercentEncoding(match)));
     if (times > 0)
         q.addQueryItem("times", QString::number(times));
+    if (delayMs > 0)
+        q.addQueryItem("delay_ms", QString::number(delayMs));
     control.setQuery(q);
     QVERIFY(httpGet(control).contains("\"Code\": 0"));
 }
@@ -126,6 +130,8 @@ private slots:
     void uploadCutShortKeepsThePublishedCopy_data();
     void uploadCutShortKeepsThePublishedCopy();
     void openFetchesThePackageIntoTheChosenFolder();
+    void folderThereOpensOnASecondRun_data();
+    void folderThereOpensOnASecondRun();
     void downloadedPackageThatClimbsOutWritesNothing();
     void templatePackageBecomesTheNewCourse();
     void templateNotUsedLeavesLaterDownloadsAlone();
@@ -544,6 +550,88 @@ void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
     QCOMPARE(paths.size(), 1);
     QCOMPARE(paths.at(0).toObject().value("project_path").toString(), m_root.filePath("open"));
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->uploadProcessDialog()->isVisible(), 60000);
+}
+
+// A second run: the platform knows the course only at the path of its demo data, the teacher's
+// project folder from the first run is still there. 课程设计, then 确认 in the folder box on that
+// folder: the course opens from it, nothing is fetched. A slow platform holds the look-ups before
+// the box and the opening after it one deadline each, and the teacher is told.
+void TestCourseTransferStandin::folderThereOpensOnASecondRun_data()
+{
+    QTest::addColumn<bool>("slow");
+    QTest::newRow("platform answers") << false;
+    QTest::newRow("platform slow") << true;
+}
+
+void TestCourseTransferStandin::folderThereOpensOnASecondRun()
+{
+    QFETCH(bool, slow);
+    const int id = slow ? 78312 : 78311;
+    const QString name = QStringLiteral("再次打开课程%1").arg(id);
+    const QString parent = m_root.filePath(QStringLiteral("second-%1").arg(id));
+    const QString project = makeCourse(parent, name, 4);
+    QVERIFY(!project.isEmpty());
+    QVERIFY(Kit::writeFile(project + "/vemoyw/edited.txt", "the first run's edit"));
+    const auto files = Kit::snapshot(project);
+    QVERIFY(Kit::writeZip(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id),
+                          {{name + "/vemoyw/index.html", "<p>the server's copy</p>"}}));
+    addCourse(id, name, m_root.filePath("demo-data-path") + "/");
+    search(name);
+
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        if (auto *label = box->findChild<QLabel *>("label_message"))
+            notices << label->text();
+        return 0;
+    });
+    auto restore = qScopeGuard([] {
+        DialogRunner::setRunner({});
+        setFault("/api/Platform/", "none", QString());
+        qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
+        ServiceSettings::instance().reload();
+    });
+    // Alone, each look-up of a slow platform would take the request's whole time limit.
+    const int deadlineMs = 1500;
+    qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", QByteArray::number(deadlineMs));
+    ServiceSettings::instance().reload();
+    if (slow)
+        setFault("/api/Platform/", "slow", QString(), 0, 2 * CDataInterface::requestTimeoutMs());
+
+    QElapsedTimer toBox;
+    qint64 beforeBox = -1;
+    Kit::whenModal([](QWidget *w) { return qobject_cast<CDownloadProjectDialog *>(w) != nullptr; },
+                   [&](QWidget *w) {
+                       beforeBox = toBox.elapsed();
+                       auto *chooser = static_cast<CDownloadProjectDialog *>(w);
+                       chooser->form()->lineEdit->setText(parent);
+                       QTest::mousePress(chooser->form()->label_queren, Qt::LeftButton);
+                       toBox.restart();
+                   });
+    toBox.start();
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
+    const qint64 afterBox = toBox.elapsed();
+
+    QVERIFY(beforeBox >= 0);
+    QVERIFY(m_home->isEditorShown());
+    QVERIFY(!m_home->isDownloadRunning());
+    QVERIFY(!m_home->uploadProcessDialog());
+    QCOMPARE(QDir::cleanPath(strCurProjectPath), QDir::cleanPath(project));
+    auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
+    QVERIFY(placeholder && placeholder->shownText().contains(name));
+    QCOMPARE(Kit::snapshot(project), files);
+    if (!slow) {
+        QCOMPARE(notices, QStringList());
+        QCOMPARE(queryRows(QStringLiteral("SELECT project_path FROM js_course_t WHERE project_id = %1").arg(id))
+                     .at(0).toObject().value("project_path").toString(),
+                 parent + "/");
+        return;
+    }
+    // Well under one request's time limit on each side of the box.
+    const qint64 bound = deadlineMs + CDataInterface::requestTimeoutMs() / 2;
+    QVERIFY2(beforeBox < bound, QByteArray::number(beforeBox));
+    QVERIFY2(afterBox < bound, QByteArray::number(afterBox));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(QStringLiteral("平台没有应答")), qPrintable(notices.first()));
 }
 
 void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()

@@ -1,6 +1,7 @@
 // Folders of dated copies: no copy replaces another, only the newest twenty stay (copies an
-// earlier version named "<yyddmmss>.js" count as the oldest, in the order they were written),
-// and files that are no copies are left alone.
+// earlier version named "<yyddmmss>.js" count as the oldest, in the order they were written,
+// and so do copies stamped by a clock that ran ahead), the copy just made always stays, and
+// files that are no copies are left alone.
 
 #include <QtTest>
 
@@ -96,6 +97,72 @@ private slots:
         QCOMPARE(readFile(BackupFolder::copies(folder).last()), QByteArray::number(shortNamed + made - 1));
         QCOMPARE(readFile(folder + "/notes.txt"), QByteArray("mine"));
         QCOMPARE(readFile(folder + "/1234.js"), QByteArray("not a copy"));
+    }
+
+    // Copies stamped years ahead (a clock that once ran ahead) never outrank the copies made
+    // since: every new copy stays, and they go first; a copy stamped up to a day ahead (a
+    // clock put back by a time zone) still counts by its name.
+    void aClockThatRanAheadLosesToNewCopies_data()
+    {
+        QTest::addColumn<int>("ahead");   // copies stamped in 2031
+        QTest::addColumn<int>("made");    // copies made now, in 2026
+        QTest::newRow("20 ahead, 1 made") << 20 << 1;
+        QTest::newRow("20 ahead, 5 made") << 20 << 5;
+        QTest::newRow("20 ahead, 25 made") << 20 << 25;
+        QTest::newRow("3 ahead, 2 made") << 3 << 2;
+    }
+    void aClockThatRanAheadLosesToNewCopies()
+    {
+        QFETCH(int, ahead);
+        QFETCH(int, made);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("json.js");
+        const QString folder = dir.filePath("backup");
+        QStringList all;
+        const QDateTime then(QDate(2031, 6, 1), QTime(9, 0));
+        for (int i = 0; i < ahead; ++i) {
+            QVERIFY(writeFile(file, "ahead " + QByteArray::number(i)));
+            const QString copy = BackupFolder::copyInto(file, folder, then.addSecs(60 * i));
+            QVERIFY(!copy.isEmpty());
+            // Written while the clock stood there.
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(then.addSecs(60 * i), QFileDevice::FileModificationTime));
+            all << copy;
+        }
+        const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
+        for (int i = 0; i < made; ++i) {
+            QVERIFY(writeFile(file, "now " + QByteArray::number(i)));
+            const QString copy = BackupFolder::copyInto(file, folder, now.addSecs(i));
+            QVERIFY2(QFileInfo::exists(copy), qPrintable(copy));
+            QCOMPARE(BackupFolder::copies(folder, now.addSecs(i)).last(), copy);
+            all << copy;
+        }
+        const int kept = qMin(BackupFolder::kKept, all.size());
+        QCOMPARE(names(BackupFolder::copies(folder, now.addSecs(made))), names(all.mid(all.size() - kept)));
+
+        // Less than a day ahead is the same clock, put back by an hour.
+        QVERIFY(writeFile(file, "an hour ahead"));
+        const QString hourAhead = BackupFolder::copyInto(file, folder, now.addSecs(made + 3600));
+        QCOMPARE(BackupFolder::copies(folder, now.addSecs(made)).last(), hourAhead);
+    }
+
+    // The copy just made stays, whatever the others' names say.
+    void theCopyJustMadeStays()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("json.js");
+        const QString folder = dir.filePath("backup");
+        QVERIFY(writeFile(file, "x"));
+        const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
+        QStringList others;
+        for (int i = 0; i < BackupFolder::kKept; ++i)
+            others << BackupFolder::copyInto(file, folder, now.addSecs(i));
+        // Its name sorts before every other copy's.
+        const QString made = BackupFolder::copyInto(file, folder, now.addSecs(-3600));
+        QVERIFY(QFileInfo::exists(made));
+        QCOMPARE(BackupFolder::copies(folder, now).size(), BackupFolder::kKept);
+        QVERIFY(!QFileInfo::exists(others.first()));
     }
 };
 

@@ -1,7 +1,11 @@
+#include "picturecache.h"
 #include "picturefile.h"
 #include "picturelabel.h"
 
 #include "../hostilepictures.h"
+#include "../../platform/picture/orientedjpeg.h"
+
+#include <QBuffer>
 
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +25,11 @@ private slots:
     void sheetAsSetIsReadBack();
     void anotherLookSetDirectlyEndsThePicture();
     void decodedAtTheSizeShown();
+    void classroomPicturesShow_data();
+    void classroomPicturesShow();
+    void refusedPictureSaysWhy_data();
+    void refusedPictureSaysWhy();
+    void uprightPhotoFitsItsBox();
 
 private:
     HostilePictures m_pictures;
@@ -187,9 +196,106 @@ void TstPictureLabel::decodedAtTheSizeShown()
     label.grab();
     QCOMPARE(PictureFile::decodedPixels(), before);
     label.resize(800, 600);
+    // The larger copy comes off the GUI thread; the smaller one is shown meanwhile.
     QVERIFY(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 800 * 590);
-    QVERIFY(PictureFile::decodedPixels() > before);
+    QTRY_VERIFY_WITH_TIMEOUT(PictureFile::decodedPixels() > before, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 60000);
     QVERIFY(PictureFile::decodedPixels() - before <= 1600 * 1200);
+    QVERIFY(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 800 * 590);
+}
+
+void TstPictureLabel::classroomPicturesShow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("A3 sheet scanned at 300 dpi, fitted") << QSize(3508, 4961) << "image: url(%1);";
+    QTest::newRow("A4 sheet scanned at 600 dpi, stretched") << QSize(4961, 7016) << "border-image: url(%1);";
+    QTest::newRow("5000 x 5000, fitted") << QSize(5000, 5000) << "border:1px solid #dcdcdc;image: url(%1);";
+    QTest::newRow("6000 x 4000, stretched") << QSize(6000, 4000) << "border-image: url(%1);";
+}
+
+// Scans and photos a class uses are shown; decoded whole (PNG), they are decoded off the GUI
+// thread: painting the label decodes nothing, the picture comes afterwards.
+void TstPictureLabel::classroomPicturesShow()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, sheet);
+    QImage picture(size, QImage::Format_Indexed8);
+    picture.setColorTable({HostilePictures::plain().rgb()});
+    picture.fill(0);
+    const QString path = m_pictures.page(QStringLiteral("scan%1x%2.png").arg(size.width()).arg(size.height()));
+    QVERIFY(picture.save(path));
+    QLabel label;
+    label.resize(200, 150);
+    const qint64 before = PictureFile::decodedPixels();
+    PictureLabel::setStyleSheet(&label, sheet.arg(path));
+    label.grab();
+    QCOMPARE(PictureFile::decodedPixels(), before);
+    QVERIFY(PictureCache::instance()->coming() > 0);
+    const QSize shown = sheet.startsWith(QLatin1String("border-image")) ? QSize(200, 150) : size.scaled(198, 148, Qt::KeepAspectRatio);
+    // Decoding a scan whole takes seconds on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain())
+                                 >= shown.width() * shown.height() * 9 / 10,
+                             120000);
+    QCOMPARE(PictureLabel::error(&label), QString());
+    // Decoded once: shown again, nothing is decoded.
+    const qint64 after = PictureFile::decodedPixels();
+    QCOMPARE(after - before, qint64(size.width()) * size.height());
+    label.grab();
+    QCOMPARE(PictureFile::decodedPixels(), after);
+}
+
+void TstPictureLabel::refusedPictureSaysWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("word");
+    QTest::newRow("beyond the bound") << "huge.png" << true;
+    QTest::newRow("svg under a picture's name") << "disguised.png" << true;
+    QTest::newRow("link to a picture outside") << "link.png" << true;
+    QTest::newRow("no file") << "none.png" << false;
+}
+
+// A picture that is there but not shown leaves a word on the label instead of an empty frame.
+void TstPictureLabel::refusedPictureSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, word);
+    QLabel label;
+    label.resize(200, 150);
+    PictureLabel::setStyleSheet(&label, QStringLiteral("border:1px solid #dcdcdc;image: url(%1);").arg(m_pictures.page(name)));
+    const QImage grab = label.grab().toImage();
+    QVERIFY(!PictureLabel::error(&label).isEmpty());
+    QCOMPARE(HostilePictures::pixelsOf(grab, QColor(0x99, 0x99, 0x99)) > 0, word);
+    QCOMPARE(HostilePictures::pixelsOf(grab, HostilePictures::forbidden()), 0);
+}
+
+// A photo taken upright (stored across, marked to be turned) on a fitted label: upright, and
+// sized as a portrait picture, not squeezed into the landscape box.
+void TstPictureLabel::uprightPhotoFitsItsBox()
+{
+    QImage stored(4032, 3024, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 2016, 3024, HostilePictures::plain());
+    QBuffer jpeg;
+    QVERIFY(jpeg.open(QIODevice::WriteOnly));
+    QVERIFY(stored.save(&jpeg, "JPEG", 95));
+    const QString path = m_pictures.page(QStringLiteral("upright.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(OrientedJpeg::withOrientation(jpeg.data(), 6));
+    file.close();
+
+    QLabel label;
+    label.resize(400, 300);
+    PictureLabel::setStyleSheet(&label, QStringLiteral("image: url(%1);").arg(path));
+    QTRY_VERIFY(HostilePictures::pixelsOf(label.grab().toImage(), Qt::blue) > 0);
+    const QImage grab = label.grab().toImage();
+    // 225 x 300 in the middle: the upper half red, the lower half blue, nothing beside it.
+    QVERIFY(HostilePictures::pixelsOf(grab.copy(90, 0, 220, 145), HostilePictures::plain()) > 220 * 140);
+    QVERIFY(HostilePictures::pixelsOf(grab.copy(90, 155, 220, 145), Qt::blue) > 220 * 140);
+    QCOMPARE(HostilePictures::pixelsOf(grab.copy(0, 0, 80, 300), HostilePictures::plain()), 0);
+    QCOMPARE(HostilePictures::pixelsOf(grab.copy(0, 0, 80, 300), Qt::blue), 0);
+    QCOMPARE(HostilePictures::pixelsOf(grab.copy(320, 0, 80, 300), Qt::blue), 0);
 }
 
 QTEST_MAIN(TstPictureLabel)

@@ -9,7 +9,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <optional>
+
 #include "cdatainterface.h"
+#include "columnstatuslookup.h"
 #include "requestdeadline.h"
 #include "servicesettings.h"
 
@@ -124,6 +127,9 @@ private slots:
     void failuresGiveEmptyText();
     void stalledServerEndsWithinTimeLimit();
     void deadlineBoundsEveryRequest();
+    void requestLimitUnderADeadline_data();
+    void requestLimitUnderADeadline();
+    void silentPlatformLeavesStatusesUnread();
     void timeLimitSetting_data();
     void timeLimitSetting();
 
@@ -404,6 +410,8 @@ void TestCDataInterfaceReplies::deadlineBoundsEveryRequest()
         {
             RequestDeadline inner(60000);
             QCOMPARE(inner.remainingMs(), 0);
+            // Work begun after the miss is told so before it asks anything.
+            QVERIFY(inner.missed());
             QCOMPARE(CDataInterface::executePlatformSqlAll({{6044, struSqlParam()}, {6039, struSqlParam()}}),
                      (QStringList{QString(), QString()}));
             QVERIFY(inner.missed());
@@ -420,6 +428,75 @@ void TestCDataInterfaceReplies::deadlineBoundsEveryRequest()
     QVERIFY(!CDataInterface::executePlatformSql(6044, struSqlParam()).isEmpty());
     QVERIFY(!inTime.missed());
     QVERIFY(inTime.remainingMs() > 0);
+}
+
+// What every road to the platform (this gateway, the file API) asks before it sends: its own
+// limit, cut to what is left of the deadline, or nothing once that has passed.
+void TestCDataInterfaceReplies::requestLimitUnderADeadline_data()
+{
+    QTest::addColumn<int>("deadlineMs");   // -1: no deadline
+    QTest::addColumn<int>("ownMs");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<bool>("missed");
+    QTest::newRow("no deadline") << -1 << 15000 << 15000 << 15000 << false;
+    QTest::newRow("deadline shorter") << 60000 << 15000 << 15000 << 15000 << false;
+    QTest::newRow("deadline longer") << 4000 << 15000 << 1 << 4000 << false;
+    QTest::newRow("deadline passed") << 0 << 15000 << 0 << 0 << true;
+}
+
+void TestCDataInterfaceReplies::requestLimitUnderADeadline()
+{
+    QFETCH(int, deadlineMs);
+    QFETCH(int, ownMs);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(bool, missed);
+    std::optional<RequestDeadline> deadline;
+    if (deadlineMs >= 0)
+        deadline.emplace(deadlineMs);
+    const int limit = RequestDeadline::requestLimitMs(ownMs);
+    QVERIFY2(limit >= lowest && limit <= highest, QByteArray::number(limit));
+    if (deadline)
+        QCOMPARE(deadline->missed(), missed);
+    // A request that then found no answer misses the deadline it was sent under.
+    RequestDeadline::noteUnanswered();
+    if (deadline)
+        QVERIFY(deadline->missed());
+}
+
+// A silent platform at an opening leaves the columns' statuses unread, not free, and costs the
+// deadline once; asked again later, the platform's answer counts.
+void TestCDataInterfaceReplies::silentPlatformLeavesStatusesUnread()
+{
+    CannedServer server;
+    server.mode = CannedServer::Stall;
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+    ServiceSettings::instance().reload();
+    QList<int> ids;
+    for (int i = 0; i < ColumnStatusLookup::kIdsPerRequest + 1; ++i)
+        ids << 5000 + i;
+
+    QElapsedTimer clock;
+    clock.start();
+    QHash<int, int> statuses;
+    {
+        RequestDeadline opening(300);
+        statuses = ColumnStatusLookup::fromPlatform(ids);
+        QVERIFY(opening.missed());
+    }
+    QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()));
+    QCOMPARE(statuses.size(), ids.size());
+    for (const int id : qAsConst(ids))
+        QCOMPARE(statuses.value(id), ColumnStatusLookup::kUnknown);
+
+    server.mode = CannedServer::Answer;
+    server.body = wrap(rows(QStringLiteral("[{\"course_id\":1,\"module_id\":5000,\"name\":\"x\",\"status\":2,"
+                                           "\"stage_id\":1}]"))
+                            .toUtf8());
+    statuses = ColumnStatusLookup::fromPlatform({5000, 5001});
+    QCOMPARE(statuses, (QHash<int, int>{{5000, 2}}));
 }
 
 void TestCDataInterfaceReplies::timeLimitSetting_data()

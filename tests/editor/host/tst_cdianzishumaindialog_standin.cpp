@@ -310,7 +310,6 @@ private slots:
         const int opened = m_window->m_openedNeiRongList.size();
         const QString tools = l("label_kongge")->styleSheet();
         editor("wNull1")->edit->setPlainText("不该写");
-        m_window->m_bShowFirst = false;
         m_window->showPageEditor("label_tupian_zici1_999");
         QCOMPARE(curKeWenNeiRongInfo.strObjName, open.strObjName);
         QCOMPARE(m_window->currentPage(), shown);

@@ -2,6 +2,7 @@
 // of the course, and how long a silent platform may hold the opening.
 
 #include <QtTest>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -9,6 +10,7 @@
 #include "cdianzishumaindialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
+#include "columnstatuslookup.h"
 #include "courseopener.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
@@ -16,6 +18,7 @@
 #include "hostfixture.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
+#include "renameset.h"
 #include "servicesettings.h"
 
 using namespace HostFixture;
@@ -107,8 +110,10 @@ private slots:
         QCOMPARE(m_boxes.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(project)});
     }
 
-    // A save of the course files that was cut off once its new files were all written is
-    // finished before the course is read; where that cannot be done the teacher is told.
+    // A save of the course files that was cut off once its journal was written is finished
+    // before the course is read; where a file it would replace is no longer the one it replaced
+    // (here a folder stands there now), nothing of it is put in place and the course is read as
+    // it is on disk.
     void interruptedSaveIsFinishedBeforeReading_data()
     {
         QTest::addColumn<bool>("blocked");   // a folder stands where the minFrame file goes
@@ -123,39 +128,55 @@ private slots:
         const QString minFrame = NavigationFiles::minFrameFilePath(project);
         QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
         QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
+        QVERIFY(writeFile(minFrame, "frameHref={}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(minFrame), "frameHref={href:[]}"));
-        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "js/json.js\nminFrame/js/json.js\n"));
-        if (blocked)
+        RenameSet cutOff(project + "/vemoyw", QFileInfo(CourseFileSet::commitListPath(project)).fileName());
+        QList<RenameSet::File> files;
+        for (const QString name : {"js/json.js", "minFrame/js/json.js"}) {
+            RenameSet::File file;
+            file.name = name;
+            file.staged = name + ".new";
+            file.aside = name + ".old";
+            files << file;
+        }
+        QVERIFY(cutOff.begin(&files));
+        if (blocked) {
+            QVERIFY(QFile::remove(minFrame));
             QVERIFY(QDir().mkpath(minFrame + "/x"));
-        else
-            QVERIFY(writeFile(minFrame, "frameHref={}"));
+        }
         strCurProjectPath = project;
 
         QByteArray treeRead;
         QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); }));
-        QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
+        QCOMPARE(treeRead, blocked ? QByteArray("mlData = {option:\"old\"}") : QByteArray("mlData = {option:\"new\"}"));
         if (!blocked)
             QCOMPARE(readFile(minFrame), QByteArray("frameHref={href:[]}"));
-        QCOMPARE(QFileInfo::exists(CourseFileSet::commitListPath(project)), blocked);
-        QCOMPARE(QFileInfo::exists(CourseFileSet::newFilePath(minFrame)), blocked);
+        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        QVERIFY(!QFileInfo::exists(CourseFileSet::newFilePath(minFrame)));
         QVERIFY(!QFileInfo::exists(CourseFileSet::newFilePath(tree)));
+        QVERIFY(!QFileInfo::exists(CourseFileSet::oldFilePath(tree)));
         QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
-        QCOMPARE(m_boxes.messages.size(), blocked ? 1 : 0);
-        if (blocked)
-            QVERIFY(m_boxes.messages.first().startsWith("上次保存课程文件时被中断"));
+        QCOMPARE(m_boxes.messages, QStringList());
     }
 
-    // A platform that never answers holds the opening only for one deadline shared by all its
-    // look-ups; the course opens with what is on disk and the teacher is told.
-    void silentPlatformHoldsOneDeadline_data()
+    // Every way into a course that is on disk (a card of the course list; the folder box's 确认
+    // on a folder that is there already, as on a second run) finishes an interrupted save before
+    // reading and shows the editor. A platform that never answers holds it only for one deadline
+    // shared by all its look-ups; the course opens with what is on disk, the teacher is told, and
+    // the columns' statuses are unread, not free.
+    void everyOpeningRepairsAndHoldsOneDeadline_data()
     {
+        QTest::addColumn<bool>("viaFolderBox");
         QTest::addColumn<bool>("silent");
-        QTest::newRow("platform answers") << false;
-        QTest::newRow("platform silent") << true;
+        QTest::newRow("course card, platform answers") << false << false;
+        QTest::newRow("course card, platform silent") << false << true;
+        QTest::newRow("folder box, platform answers") << true << false;
+        QTest::newRow("folder box, platform silent") << true << true;
     }
-    void silentPlatformHoldsOneDeadline()
+    void everyOpeningRepairsAndHoldsOneDeadline()
     {
+        QFETCH(bool, viaFolderBox);
         QFETCH(bool, silent);
         Platform platform(silent);
         qputenv("VEMO_PLATFORM_API_BASE", platform.base().toUtf8());
@@ -168,20 +189,48 @@ private slots:
             qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
             qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
             ServiceSettings::instance().reload();
+            iMuBanIndex = -1;
         });
 
-        const QString project = m_dir.path() + "/silent " + QTest::currentDataTag() + "/测试课程";
+        const QString parent = m_dir.path() + "/open " + QTest::currentDataTag();
+        const QString project = parent + "/测试课程";
         QVERIFY(EditorWindowFixture::write(project));
+        // A save of the course files cut off once its new tree file was written.
+        const QString tree = NavigationFiles::treeFilePath(project);
+        const QByteArray newTree = readFile(tree).replace("古诗二首", "古诗三首");
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), newTree));
+        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "js/json.js\n"));
+
         CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
         CDzsWebPageDialog home;
         EditorWindowFixture::chooseCourse(project);
-        emit home.courseLayoutDialog()->showDzsMainSignal();
+        if (viaFolderBox) {
+            // What the box leaves: the course's folder chosen, no template.
+            projectCourse.project_path = parent + "/";
+            iMuBanIndex = -1;
+            bOpenOrAdd = false;
+            emit home.courseLayoutDialog()->clickAddKeChengSignal();
+        } else {
+            emit home.courseLayoutDialog()->showDzsMainSignal();
+        }
         CDzsWebPageDialog::setEditorPageFactory({});
 
         QVERIFY(home.isEditorShown());
-        auto *tree = home.dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
-        QVERIFY(tree && tree->topLevelItemCount() > 0);
+        QVERIFY(!home.isDownloadRunning());
+        QCOMPARE(QDir::cleanPath(strCurProjectPath), QDir::cleanPath(project));
+        QCOMPARE(readFile(tree), newTree);
+        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        auto *treeWidget = home.dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+        QVERIFY(treeWidget && treeWidget->topLevelItemCount() > 0);
         QVERIFY(platform.requests >= 1);
+        int columns = 0;
+        for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+            for (const struKeWenLanMu &column : lesson.lanMuList) {
+                ++columns;
+                QCOMPARE(column.iStatus, silent ? ColumnStatusLookup::kUnknown : 0);
+            }
+        }
+        QVERIFY(columns > 0);
         if (!silent) {
             QCOMPARE(m_boxes.messages, QStringList());
             return;
@@ -190,6 +239,19 @@ private slots:
         QVERIFY2(m_boxes.messages.first().startsWith("平台没有应答"), qPrintable(m_boxes.messages.first()));
         // Once the deadline had passed no look-up was sent: the first one used it up.
         QCOMPARE(platform.requests, 1);
+
+        // 保存 right after: the save's platform requests wait one deadline as well, not a
+        // request's time limit each.
+        m_boxes.messages.clear();
+        auto *save = home.dianZiShuMainDialog()->findChild<QWidget *>("label_baocun");
+        QVERIFY(save);
+        QElapsedTimer clock;
+        clock.start();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(save, &press);
+        QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QCOMPARE(platform.requests, 2);
     }
 
     void whatTheWindowShows()

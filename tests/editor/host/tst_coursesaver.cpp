@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "coursefileset.h"
 #include "coursesaver.h"
 #include "editorglobals.h"
 #include "hostfixture.h"
@@ -36,6 +37,7 @@ private:
     QString m_currentPath;
     int m_lastSaveTime = 0;
     qint64 m_now = 1000000;
+    int m_reloads = 0;
     TitleEditor *m_editor = nullptr;      // the editor of lianyilian pages
     CourseSaver *m_saver = nullptr;
 
@@ -65,6 +67,9 @@ private slots:
             return key == QLatin1String("lianyilian") ? m_editor : nullptr;
         };
         hooks.now = [this] { return m_now; };
+        hooks.reloadCourse = [this] { ++m_reloads; };
+        m_reloads = 0;
+        m_boxes.answerOk = false;
         m_saver = new CourseSaver(hooks, &m_currentPath, &m_lastSaveTime);
     }
     void cleanup()
@@ -114,7 +119,11 @@ private slots:
         QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"old\"}"));
         QCOMPARE(m_boxes.messages.size(), 1);
         QVERIFY(m_boxes.messages.first().startsWith("页面没有保存成功"));
-        QVERIFY(m_boxes.messages.first().contains(dataFile(a)));
+        // The file by its path within the course, not the machine's.
+        const QString told = m_boxes.messages.first();
+        QVERIFY2(told.contains(PageDataFile::nameInCourse(dataFile(a))), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators("vemoyw/html/")), qPrintable(told));
+        QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
     }
 
     void pagesWithoutContentWriteNothing_data()
@@ -230,6 +239,65 @@ private slots:
         for (const QString &file : files)
             QCOMPARE(readFile(file), QByteArray("old"));
         QCOMPARE(m_boxes.messages.size(), 1);
+    }
+
+    // Another program that is saving holds the course files' lock: nothing is written, and the
+    // box says who holds it and what to do, not that the course files are broken.
+    void lockHeldByARunningSaveIsNamed()
+    {
+        const QString tree = NavigationFiles::treeFilePath(m_currentPath);
+        QVERIFY(writeFile(tree, "old"));
+        const QString lock = CourseFileSet::lockPath(m_currentPath);
+        QProcess holder;
+        // One process (a shell that becomes sleep) holds the lock and says who it is.
+        holder.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                            QStringLiteral("exec 9>>\"$1\"; flock 9; printf '%s\\nvemo\\nclassroom-pc-17\\n"
+                                                           "teacher2\\n' $$ > \"$1\"; exec sleep 60"),
+                                            QStringLiteral("sh"), lock});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY(readFile(lock).contains("teacher2"));
+        const bool saved = m_saver->saveJsonFile();
+        holder.kill();
+        holder.waitForFinished();
+        QVERIFY(!saved);
+        QCOMPARE(readFile(tree), QByteArray("old"));
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString box = m_boxes.messages.first();
+        QVERIFY2(box.contains("teacher2") && box.contains("classroom-pc-17") && box.contains("vemo"), qPrintable(box));
+        QVERIFY2(!box.contains("没有全部保存成功"), qPrintable(box));
+
+        // Once that program is gone the same save goes through.
+        m_boxes.messages.clear();
+        QVERIFY(m_saver->saveJsonFile());
+        QVERIFY(m_boxes.messages.isEmpty());
+    }
+
+    // Another editor saved the course files since this one read them: the teacher is asked, and
+    // either this editor's files replace theirs or theirs stay and the course is read again.
+    void anotherEditorsSaveIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("writeOver");
+        QTest::newRow("write mine over") << true;
+        QTest::newRow("keep theirs") << false;
+    }
+    void anotherEditorsSaveIsAskedAbout()
+    {
+        QFETCH(bool, writeOver);
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        const QString frame = NavigationFiles::frameFilePath(m_currentPath);
+        const QByteArray mine = readFile(frame);
+        const QByteArray theirs = "frameHref={bg:\"theirs\",href:[{id:7}]}";
+        QVERIFY(writeFile(frame, theirs));
+
+        m_boxes.answerOk = writeOver;
+        const bool saved = m_saver->saveJsonFile();
+        QCOMPARE(saved, writeOver);
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().contains("Another program saved the course files"),
+                 qPrintable(m_boxes.messages.first()));
+        QCOMPARE(readFile(frame), writeOver ? mine : theirs);
+        QCOMPARE(m_reloads, writeOver ? 0 : 1);
     }
 
     void navigationFileThatCannotBeWrittenIsTold()

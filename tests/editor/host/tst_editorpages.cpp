@@ -2,6 +2,7 @@
 // editors: the text tools act on what an editor answers (its tools and keys), never on its
 // class name; the lesson text import fills the editor on screen.
 
+#include "../../classroom/support/craftedpng.h"
 #include "pagewindowfixture.h"
 
 #include "cplaceholderpageeditor.h"
@@ -349,7 +350,7 @@ private slots:
         row("ydPinYinZiCi picture", "ydPinYinZiCi", 1, 2, "/ydPinYinZiCi/images/", "two:%T|%N");
         row("ydPinYinZiCi audio: no path", "ydPinYinZiCi", 3, 2, "/ydPinYinZiCi/songs/", "two:|%N");
         row("ydSpokenTwo", "ydSpokenTwo", 1, 2, "/ydSpokenTwo/images/", "two:%T|%N");
-        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinka/songs/", "one:%N");
+        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, "/ydPinyinKa/songs/", "one:%N");
         row("picture block", "blockTuPian", 1, 1, "/spoken/images/", "block");
         row("a kind the row does not take", "lianyilian", 2, 1, "", "");
         row("unknown key", "nothing", 1, 1, "", "");
@@ -498,6 +499,40 @@ private slots:
             QVERIFY(editor->mediaCalls().last().startsWith("failed:"));
             QCOMPARE(f.dialogs.messages, QStringList{"视频上传失败"});
             QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+
+    // A local picture beyond what the programs show is not copied into the page: the teacher is
+    // told its size and the editor hears of the failure; a scanned worksheet is copied.
+    void localPictureBeyondTheBound_data()
+    {
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("A3 sheet scanned at 600 dpi") << QSize(7016, 9921) << true;
+        QTest::newRow("20000 x 20000") << QSize(20000, 20000) << false;
+    }
+    void localPictureBeyondTheBound()
+    {
+        QFETCH(QSize, claimed);
+        QFETCH(bool, copied);
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        const QString source = f.dir.path() + "/chosen/scan.png";
+        QVERIFY(HostFixture::writeFile(source, CraftedPng::claiming(claimed.width(), claimed.height())));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1),
+                                  Q_ARG(int, 0));
+        const QString folder = f.project + "/vemoyw/html/1001/2001/line3001/line/images/";
+        QCOMPARE(QFileInfo::exists(folder + "scan.png"), copied);
+        if (copied) {
+            QCOMPARE(editor->mediaCalls(), QStringList{"two:" + folder + "scan.png|scan.png"});
+            QVERIFY(f.dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(editor->mediaCalls().size(), 1);
+            QVERIFY(editor->mediaCalls().first().startsWith("failed:"));
+            QCOMPARE(f.dialogs.messages.size(), 1);
+            QVERIFY2(f.dialogs.messages.first().contains("20000"), qPrintable(f.dialogs.messages.first()));
         }
     }
 
@@ -669,6 +704,9 @@ private slots:
             << "lianyilian" << "file changed" << true
             << QStringList{"文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：c.png"}
             << QByteArray("lineData = {title:\"别处改的\"}");
+        QTest::newRow("arrives after the page was left, its backup folder locked")
+            << "lianyilian" << "left, backups locked" << true
+            << QStringList{"文件已经下载到页面的文件夹，但没能放进它的页面，请在页面上重新选择：c.png"} << unnamed;
         QTest::newRow("arrives after the window closed with its save")
             << "lianyilian" << "window closed" << true << QStringList{} << named;
         QTest::newRow("fails, page still open") << "lianyilian" << "" << false << failed << unnamed;
@@ -714,8 +752,13 @@ private slots:
         // Nothing is named before the file is there.
         QCOMPARE(editor->mediaCalls(), QStringList());
 
+        const QString backups = PageDataFile::backupFolder(dataFile);
         if (meanwhile == "left the page") {
             f.openPage("wenzhang");
+        } else if (meanwhile == "left, backups locked") {
+            f.openPage("wenzhang");
+            QVERIFY(QDir().mkpath(backups));
+            QVERIFY(QFile::setPermissions(backups, QFile::ReadOwner | QFile::ExeOwner));
         } else if (meanwhile == "another page, same editor") {
             Window::press(f.pageLabel("wNull2"));
             QCOMPARE(editor->loadedDataFile(), f.dataFile(4));
@@ -740,6 +783,10 @@ private slots:
         QCOMPARE(g_currentUploadTag, QStringLiteral("other"));
 
         QCOMPARE(f.dialogs.messages, messages);
+        if (meanwhile == "left, backups locked") {
+            QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList());
+            QVERIFY(QFile::setPermissions(backups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
         if (meanwhile == "left and back") {
             // On screen again, the page shows the picture and keeps it.
             QCOMPARE(editor->pictures.value("pic1"), QStringLiteral("c.png"));
@@ -893,7 +940,11 @@ private slots:
         else
             Window::press(f.columnLabel(2002));
         QVERIFY2(!QFileInfo::exists(f.project), qPrintable(f.project));
-        QCOMPARE(f.dialogs.messages, QStringList{"课程文件夹已经不在了，没有保存：" + f.project});
+        // A way off the page also asks whether to keep editing (the runner keeps editing).
+        QCOMPARE(f.dialogs.messages.size(), action == "save" ? 1 : 2);
+        QCOMPARE(f.dialogs.messages.first(), "课程文件夹已经不在了，没有保存：" + f.project);
+        if (action != "save")
+            QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
         QCOMPARE(f.window->currentPage(), f.editor("lianyilian"));
         QCOMPARE(f.editor("lianyilian")->edit->toPlainText(), QStringLiteral("删了以后"));
@@ -1004,12 +1055,16 @@ private slots:
             QVERIFY(curKeWenNeiRongInfo.strLeiXing != "lianyilian" || action == "column");
             return;
         }
-        QCOMPARE(f.dialogs.messages.size(), 1);
+        // An edit that could not be written: also the question whether to keep editing (the
+        // runner keeps editing).
+        QCOMPARE(f.dialogs.messages.size(), edited ? 2 : 1);
+        if (edited)
+            QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         const QString told = f.dialogs.messages.first();
         QVERIFY2(told.startsWith(message), qPrintable(told));
-        // Told in Chinese: no line of English.
-        QVERIFY2(!told.contains(QRegularExpression("[A-Za-z]{3,}(?![^/]*/)")) || told.contains(f.project),
-                 qPrintable(told));
+        // Told in Chinese: no line of English (besides the paths it names).
+        const QString prose = QString(told).remove(QRegularExpression("vemoyw/\\S*")).remove(f.project);
+        QVERIFY2(!prose.contains(QRegularExpression("[A-Za-z]{3,}")), qPrintable(told));
         QVERIFY(!told.contains("read-only") && !told.contains("cannot"));
         if (edited) {
             QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));

@@ -237,6 +237,25 @@ private slots:
         }
     }
 
+    // The big tool buttons are an icon over a word: a click anywhere from the icon's top to the
+    // word's bottom acts (a band between the two did nothing, and no 保存成功 came).
+    void toolButtonsActOverTheirWholeHeight()
+    {
+        for (const char *name : {"label_zhuye", "label_yulan", "label_baocun", "label_dakai"}) {
+            auto *text = m_window.child<QLabel>(name);
+            auto *icon = m_window.child<QLabel>(QByteArray(name) + "_pic");
+            QVERIFY2(text && icon, name);
+            const QRect iconArea(icon->mapTo(editor(), QPoint()), icon->size());
+            const QRect textArea(text->mapTo(editor(), QPoint()), text->size());
+            QVERIFY2(iconArea.bottom() + 1 >= textArea.top(),
+                     qPrintable(QString("%1: %2 px between icon and word").arg(name).arg(textArea.top() - iconArea.bottom() - 1)));
+            QVERIFY2(iconArea.left() == textArea.left() && iconArea.width() == textArea.width(), name);
+        }
+        auto *save = m_window.child<QLabel>("label_baocun");
+        m_input.click(save->mapToGlobal(QPoint(save->width() / 2, -3)));
+        QTRY_COMPARE(m_boxes.messages, QStringList{"保存成功"});
+    }
+
     // The character comes from the input method; the list of its readings opens under the
     // field, and the first click on 查询 closes it and fills the card (it only closed the list).
     void lookUpActsOnTheFirstClick()

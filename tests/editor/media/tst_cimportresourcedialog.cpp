@@ -421,6 +421,36 @@ private slots:
         QVERIFY(!g_dialogConfirmed);
     }
 
+    // A picture whose tile says it is too large is not handed over, one or among several: the
+    // teacher is told its size and the dialog stays.
+    void tooLargeChoiceIsRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("iType");
+        QTest::newRow("one picture") << "lianyilian" << 0;
+        QTest::newRow("among several pictures") << "tupian1" << 1;
+    }
+    void tooLargeChoiceIsRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, iType);
+        QVERIFY(writePicture(mirror(m_list) + "a.png"));
+        QVERIFY(writeFile(mirror(m_list) + "b.png", pngHeader(20000, 20000)));
+        g_chosenResourceList = {struChosenResource{"earlier.png", "/x/", 1}};
+        open(key, 1, iType);
+        const QList<QFrame *> list = tiles(dialog());
+        QTRY_COMPARE(thumbnail(list.at(1))->text(), QStringLiteral("图片太大"));
+        choice(list.at(0))->click();
+        choice(list.at(1))->click();
+        QSignalSpy closed(dialog(), &QDialog::rejected);
+        press(child(dialog(), "label_queding"));
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices.first().contains("20000"), qPrintable(m_notices.first()));
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(g_chosenResourceList.first().fileName, QString("earlier.png"));
+    }
+
     // The backgrounds of the course variant; "查询" does nothing there until a library request.
     void backgroundList_data()
     {

@@ -14,6 +14,7 @@
 
 #include "accountitem.h"
 #include "cdatainterface.h"
+#include "columnstatuslookup.h"
 #include "folderchoice.h"
 #include "ctaskdetaildialog.h"
 #include "ctaskzhipaidialog.h"
@@ -115,6 +116,8 @@ private slots:
     void assignmentRequests_data();
     void assignmentRequests();
     void takenColumnSendsNoWrite();
+    void unreadStatusIsAskedAgain_data();
+    void unreadStatusIsAskedAgain();
 
     void openingShowsCurrentUnitLessonAndColumn();
     void selectAllTicksAndClears();
@@ -277,6 +280,8 @@ void TestTasks::takenColumn_data()
     QTest::newRow("leader's own claim") << 2 << 1001 << 1001 << 1001 << false;
     QTest::newRow("claimed, signed-in user no leader") << 2 << 1003 << 1001 << 1003 << true;
     QTest::newRow("nobody anywhere") << 2 << 0 << 0 << 0 << true;
+    // A status nobody read may be a colleague's claim.
+    QTest::newRow("unread status") << ColumnStatusLookup::kUnknown << 1002 << 1001 << 1003 << true;
 }
 
 void TestTasks::takenColumn()
@@ -345,6 +350,49 @@ void TestTasks::takenColumnSendsNoWrite()
     CDataInterface::setReplySource({});
     QCOMPARE(codes, QList<int>{6042});
     QCOMPARE(keWenNeiRongList[1].lanMuList[0].iStatus, 0);
+}
+
+// A column whose status the opening could not read (a silent platform) is decided on what the
+// platform says when asked again; without an answer nothing is written.
+void TestTasks::unreadStatusIsAskedAgain_data()
+{
+    QTest::addColumn<QString>("statusReply");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("modelStatus");
+    const QString row = QStringLiteral(
+        "{\"Code\":0,\"Info\":[{\"course_id\":201,\"module_id\":2011,\"name\":\"朗读\",\"status\":%1,\"stage_id\":1}]}");
+    const int unknown = ColumnStatusLookup::kUnknown;
+    QTest::newRow("taken by a colleague") << row.arg(2) << int(TaskAssignment::Refused) << QList<int>{6039, 6042} << 2;
+    QTest::newRow("free") << row.arg(0) << int(TaskAssignment::Assigned) << QList<int>{6039, 6042, 6040, 6038} << 1;
+    QTest::newRow("no row: free") << QStringLiteral("{\"Code\":0,\"Info\":[]}") << int(TaskAssignment::Assigned)
+                                  << QList<int>{6039, 6042, 6040, 6038} << 1;
+    QTest::newRow("no answer again") << QString() << int(TaskAssignment::Unknown) << QList<int>{6039} << unknown;
+    QTest::newRow("statement failed") << QStringLiteral("{\"Code\":1,\"Message\":\"x\",\"Info\":[]}")
+                                      << int(TaskAssignment::Unknown) << QList<int>{6039} << unknown;
+}
+
+void TestTasks::unreadStatusIsAskedAgain()
+{
+    QFETCH(QString, statusReply);
+    QFETCH(int, outcome);
+    QFETCH(int, modelStatus);
+    keWenNeiRongList[1].lanMuList[0].iStatus = ColumnStatusLookup::kUnknown;
+    QList<int> codes;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &param) {
+        codes << code;
+        if (code == KEY_SQL_QUERYPROJECTPAGE) {
+            [&] { QCOMPARE(param.strParam1, QStringLiteral("2011")); }();
+            return statusReply;
+        }
+        return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    const struKeWenLanMu unread = column(201, 2011, QStringLiteral("朗读"), ColumnStatusLookup::kUnknown);
+    const int result = TaskAssignment::assignColumn(unread, 1, 1002, false);
+    CDataInterface::setReplySource({});
+    QCOMPARE(result, outcome);
+    QTEST(codes, "codes");
+    QCOMPARE(keWenNeiRongList[1].lanMuList[0].iStatus, modelStatus);
 }
 
 void TestTasks::openingShowsCurrentUnitLessonAndColumn()

@@ -19,6 +19,7 @@
 
 #include "../standinweb.h"
 #include "ctaskdetaildialog.h"
+#include "columnstatuslookup.h"
 #include "ctaskzhipaidialog.h"
 #include "editorglobals.h"
 #include "projectcourserecord.h"
@@ -143,6 +144,8 @@ private slots:
     void newStageIsUsedWithTheServersId();
     void takenColumnDecidedOnItsOwnAssignment_data();
     void takenColumnDecidedOnItsOwnAssignment();
+    void unreadStatusIsNeverTakenForFree_data();
+    void unreadStatusIsNeverTakenForFree();
     void escapeAndReopenShowEachUnitOnce();
 
     void threadShowsNewestFirst();
@@ -382,6 +385,53 @@ void TestTasksStandin::takenColumnDecidedOnItsOwnAssignment()
         QCOMPARE(users.at(0)["user_id"].toInt(), 1002);
     }
     QVERIFY(g_dialogConfirmed);
+}
+
+// The course was opened while the platform was silent: 张丽's claim on 1301000104 was never read
+// and the model holds an unread status. Giving the column to 李明 asks the platform again and is
+// refused on its answer; while the platform still cannot say, nothing is written and the teacher
+// is told why.
+void TestTasksStandin::unreadStatusIsNeverTakenForFree_data()
+{
+    QTest::addColumn<bool>("platformFails");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("asked again") << false << QStringLiteral("拓展阅读任务已经被领取,不能重新分配");
+    QTest::newRow("still no answer")
+        << true << QStringLiteral("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：拓展阅读");
+}
+
+void TestTasksStandin::unreadStatusIsNeverTakenForFree()
+{
+    QFETCH(bool, platformFails);
+    QFETCH(QString, notice);
+    const int columnId = 1301000104;
+    for (struKeWenLanMu &c : keWenNeiRongList[0].lanMuList)
+        c.iStatus = ColumnStatusLookup::kUnknown;
+    auto restore = qScopeGuard([] { setFault("/api/Platform/QueryList", "none", "js_page_t"); });
+    if (platformFails)
+        setFault("/api/Platform/QueryList", "http500", "js_page_t");
+
+    CTaskZhiPaiDialog dialog;
+    dialog.addDanYuanInfo();
+    dialog.show();
+    chooseTeacher(dialog, 1002);
+    tick(columnBox(dialog, columnId));
+    const int seq = lastSeq();
+    QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
+
+    QCOMPARE(m_notices, QStringList{notice});
+    for (const QString &sql : writesSince(seq))
+        QVERIFY2(!sql.contains(QString::number(columnId)), qPrintable(sql));
+    const QJsonArray users = queryRows(
+        QStringLiteral("SELECT user_id from js_task_user_t where module_id = %1 order by create_time desc").arg(columnId));
+    QCOMPARE(users.at(0)["user_id"].toInt(), 1003);
+    const QJsonArray page = queryRows(QStringLiteral("SELECT status from js_page_t where module_id = %1").arg(columnId));
+    QCOMPARE(page.at(0)["status"].toInt(), 2);
+    // Asked again, the model knows the claim; unanswered, it still knows nothing.
+    for (const struKeWenLanMu &c : keWenNeiRongList.at(0).lanMuList) {
+        if (c.iLanMuId == columnId)
+            QCOMPARE(c.iStatus, platformFails ? ColumnStatusLookup::kUnknown : 2);
+    }
 }
 
 void TestTasksStandin::escapeAndReopenShowEachUnitOnce()

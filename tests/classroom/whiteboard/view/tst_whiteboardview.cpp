@@ -440,7 +440,7 @@ private slots:
         f.view.pictureAnswer = path;
         f.tool("toolButton_toolPixmap")->click();
         QCOMPARE(f.view.refusals.size(), 1);
-        QVERIFY(f.view.refusals.first().contains(QStringLiteral("太大")));
+        QVERIFY2(f.view.refusals.first().contains(QStringLiteral("30000")), qPrintable(f.view.refusals.first()));
         QCOMPARE(f.view.currentTool(), 3);
         // The board goes on with the pen.
         f.drag(QPoint(70, 40), QPoint(200, 60));

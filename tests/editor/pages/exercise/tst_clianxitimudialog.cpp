@@ -749,13 +749,15 @@ private slots:
         QVERIFY(near(shown(), onWhite(picture)));
     }
 
-    void emptyPageIsSavedInTheEmptyForm()
+    void emptyPageIsBuiltInTheEmptyForm()
     {
         const QString file = m_dir.path() + "/empty/js/json.js";
         QVERIFY(writeBytes(file, "lx_Data = {}"));
         m_editor->load("lianxi", file);
         QVERIFY(m_editor->save("lianxi", file));
-        QCOMPARE(readBytes(file), ExercisePageFile::write({}, 1, 1).text().toUtf8());
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readBytes(file), QByteArray("lx_Data = {}"));
+        QCOMPARE(m_editor->builtPage().value(file), ExercisePageFile::write({}, 1, 1).text().toUtf8());
     }
 
     // Saved and opened again in another editor: same questions, names restored; a loaded

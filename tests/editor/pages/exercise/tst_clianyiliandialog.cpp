@@ -148,7 +148,11 @@ private slots:
 
     void newPageSavesRandomTwoColumns()
     {
-        QCOMPARE(saved(), QStringLiteral("lineData = {sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},bc:\"\",result:[]}"));
+        const QString file = saved();
+        QCOMPARE(QString::fromUtf8(m_editor->builtPage().value(m_file)),
+                 QStringLiteral("lineData = {sort:\"1\",lineTxt:{two:{left:[],right:[],},thr:[]},bc:\"\",result:[]}"));
+        // Only looked at: the template's file stays.
+        QVERIFY2(file == "lineData = {}", qPrintable(file));
     }
 
     void fourColumnsAreNotOffered()

@@ -13,6 +13,7 @@
 #include "ctiankongtwodialog.h"
 #include "ctiankongtwotankuangdialog.h"
 #include "exercisefixture.h"
+#include "filesizelimit.h"
 #include "fillinpagefile.h"
 #include "pageeditorcontract.h"
 #include "scriptdatareader.h"
@@ -340,6 +341,29 @@ private slots:
         });
         QCOMPARE(readBytes(m_pictures + "pic.png"), QByteArray("old"));
         QCOMPARE(g_tanKuangInfoList.first().img, QStringLiteral("pic.png"));
+    }
+
+    // A picture that does not fit on the disk is not placed: the teacher is told, and the pop-up
+    // keeps the picture it had.
+    void pictureOnAFullDiskIsTold()
+    {
+        touch(m_pictures + "old.png");
+        g_tanKuangInfoList = {popup(1, "a", {}, "old.png")};
+        const QString chosen = m_dir.path() + "/pick/big.png";
+        QVERIFY(writeBytes(chosen, QByteArray(3000, 'p')));
+        CTianKongTwoTanKuangDialog::setFileChooser([chosen] { return chosen; });
+        inPopup(1, [](CTianKongTwoTanKuangDialog *p) {
+            {
+                FileSizeLimit full(0);
+                QVERIFY(full.ok());
+                press(child<QLabel>(p, "label_tupian_upload"));
+            }
+            QCOMPARE(p->pictureName(), QStringLiteral("old.png"));
+            p->savePushButtonClick();
+        });
+        QCOMPARE(m_boxes.notices, QStringList{"图片复制失败，请重试：big.png"});
+        QVERIFY(!QFileInfo::exists(m_pictures + "big.png"));
+        QCOMPARE(g_tanKuangInfoList.first().img, QStringLiteral("old.png"));
     }
 
     // A picture file goes only when its pop-up is saved without it and no other pop-up names it.

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "filesizelimit.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
@@ -22,6 +23,101 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A page kind of the course templates and a media target it asks with. beside: "" when the
+// target lies in the page kind's own template folder; else why it lies beside it (readAs:
+// the folder as the page's entry file reads it, when it does).
+struct TemplateCase
+{
+    const char *key;
+    int kind;
+    int muBanType;
+    const char *sub;      // the page's template sub-path
+    const char *beside;
+    const char *readAs;
+};
+
+const QList<TemplateCase> &templateCases()
+{
+    static const char *const goals = "the goal pages read their pictures in keWen/muBiao";
+    static const char *const fillIn = "both fill-in pages keep their pop-up pictures in wNull";
+    static const char *const words = "the word pages of a PC course share shengZi";
+    static const char *const pictures = "the picture pages share imgShow";
+    static const char *const card = "the card names its own folders";
+    static const QList<TemplateCase> cases = {
+        {"blockTuPian", 1, 1, "/spoken/kewen/", "", ""},
+        {"blockTuPian", 1, 2, "/ydSpoken/kewen/", "", ""},
+        {"ydMuBiao", 1, 2, "/ydMubiao/", "", ""},
+        {"backgroundImg", 1, 1, "", "", ""},
+        {"backgroundImg", 1, 2, "", "", ""},
+        {"mubiao", 1, 1, "/mb1/", goals, "../keWen/muBiao/imgData/"},
+        {"mubiao", 1, 1, "/mb2/", goals, "../keWen/muBiao/imgData/"},
+        {"wenzhang", 1, 1, "/spoken/gushi/", "", ""},
+        {"ydSpoken", 1, 2, "/ydSpoken/kewen/", "", ""},
+        {"wenzhangTanKuang", 1, 1, "/spoken/kewen/", "", ""},
+        {"wenzhangTanKuang", 1, 2, "/ydSpoken/gushi/", "", ""},
+        {"wNull1", 1, 1, "/wNull1/", fillIn, ""},
+        {"wNull1", 1, 1, "/wNull2/", fillIn, ""},
+        {"pinxiJiexi", 1, 1, "/keWen/pinXi1/", "", ""},
+        {"pinxiJiexi", 1, 2, "/ydPinxi/", "", ""},
+        {"pinxiJiexi", 1, 2, "/ydShigepinxi/", "", ""},
+        {"shipin", 2, 1, "/video/", "", ""},
+        {"shipin", 2, 2, "/ydVideo/video/", "", ""},
+        {"shengzi", 1, 1, "/keWen/shiZi/szTab1/", card, ""},
+        {"shengzi", 2, 1, "/keWen/shiZi/szTab1/", card, ""},
+        {"shengzi", 3, 1, "/keWen/shiZi/szTab1/", card, ""},
+        {"ydShengzi", 1, 2, "/xiezi/", card, ""},
+        {"ydShengzi", 2, 2, "/xiezi/", card, ""},
+        {"ydShengzi", 3, 2, "/xiezi/", card, ""},
+        {"zici1", 1, 1, "/fight/fight1/", "", ""},
+        {"zici1", 3, 1, "/fight/fight3/", "", ""},
+        {"zici2", 1, 1, "/find/find2/", "", ""},
+        {"zici2", 3, 1, "/find/find1/", "", ""},
+        {"zici3", 1, 1, "/spot/", "", ""},
+        {"zici3", 3, 1, "/spot/", "", ""},
+        {"zici4", 1, 1, "/words/", "", ""},
+        {"zici4", 3, 1, "/words/", "", ""},
+        {"shuxie", 1, 1, "/write/bihua1/", "", ""},
+        {"shuxie", 3, 1, "/write/bihua/", "", ""},
+        {"tingxie", 1, 1, "/tingxie/", words, ""},
+        {"tingxie", 2, 1, "/tingxie/", words, ""},
+        {"tingxie", 3, 1, "/tingxie/", words, ""},
+        {"ydTingxie", 1, 2, "/ydTingxie/", "", ""},
+        {"ydTingxie", 2, 2, "/ydTingxie/", "", ""},
+        {"ydTingxie", 3, 2, "/ydTingxie/", "", ""},
+        {"ceyan", 1, 1, "/test/", words, ""},
+        {"ydRendu", 1, 2, "/ydRendu/", "", ""},
+        {"renzi", 1, 1, "/rendu/", words, ""},
+        {"renzi", 3, 1, "/rendu/", words, ""},
+        {"lianyilian", 1, 1, "/line/", "", ""},
+        {"pinyin", 1, 1, "/pinyin/", "", ""},
+        {"tupian1", 1, 1, "/imgslide/", pictures, "../imgShow/images/"},
+        {"tupian1", 1, 1, "/imgList/", pictures, ""},
+        {"tupian3", 1, 1, "/imgTxt/", pictures, "../imgShow/images/"},
+        {"tupian3", 3, 1, "/imgTxt/", pictures, "../imgShow/imgTxt/songs/"},
+        {"ppbs", 1, 1, "/bushou/", "", ""},
+        {"yinbiao", 1, 1, "/yinbiao/", "", ""},
+        {"yinbiao", 2, 1, "/yinbiao/", "", ""},
+        {"yinbiao", 3, 2, "/ydYinbiao/", "", ""},
+        {"jihe", 1, 1, "/other/", "", ""},
+        {"jihe", 3, 1, "/other/", "", ""},
+        {"nice", 1, 1, "/nice/", "", ""},
+        {"ydZiMuFanDu", 2, 2, "/ydZiMuFanDu/", "", ""},
+        {"ydZiMuFanDu", 3, 2, "/ydZiMuFanDu/", "", ""},
+        {"ydPinYinZiCi", 1, 2, "/ydPinYinZiCi/", "", ""},
+        {"ydPinYinZiCi", 2, 2, "/ydPinYinZiCi/", "", ""},
+        {"ydPinYinZiCi", 3, 2, "/ydPinYinZiCi/", "", ""},
+        {"ydSpokenTwo", 1, 2, "/ydSpokenTwo/", "", ""},
+        {"ydPinyinKa", 1, 2, "/ydPinyinKa/", "", ""},
+        {"ydPinyinKa", 3, 2, "/ydPinyinKa/", "", ""},
+    };
+    return cases;
+}
+
+QString templateRoot(int muBanType)
+{
+    return QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/") + (muBanType == 1 ? "sorla" : "ydsorla");
 }
 
 } // namespace
@@ -50,7 +146,7 @@ private slots:
             QTest::newRow(tag) << key << kind << type << p1 << folder << renames << transfer << answer;
         };
         row("blockTuPian", "blockTuPian", 1, 1, page, "spoken30/spoken/images/", true, pic, T::AnswerPictureBlock);
-        row("ydMuBiao", "ydMuBiao", 1, 2, page, "spoken30/spoken/ydMuBiao/images/", true, pic, T::AnswerPictureBlock);
+        row("ydMuBiao", "ydMuBiao", 1, 2, page, "spoken30/spoken/ydMubiao/images/", true, pic, T::AnswerPictureBlock);
         row("backgroundImg", "backgroundImg", 1, 1, page, "/p/vemoyw/images/", false, pic, T::AnswerBackground);
         row("mubiao keeps names", "mubiao", 1, 1, page, "spoken30/keWen/muBiao/imgData/", false, pic, T::AnswerPath);
         row("wenzhang", "wenzhang", 1, 1, page, "spoken30/spoken/images/", true, pic, T::AnswerPath);
@@ -105,8 +201,8 @@ private slots:
         row("ydPinYinZiCi video", "ydPinYinZiCi", 2, 2, page, "spoken30/ydPinYinZiCi/media/", true, srv, T::AnswerPathAndName);
         row("ydPinYinZiCi audio", "ydPinYinZiCi", 3, 2, page, "spoken30/ydPinYinZiCi/songs/", true, srv, T::AnswerPathAndName);
         row("ydSpokenTwo", "ydSpokenTwo", 1, 2, page, "spoken30/ydSpokenTwo/images/", true, pic, T::AnswerPathAndName);
-        row("ydPinyinKa picture", "ydPinyinKa", 1, 2, page, "spoken30/ydPinyinka/images/", true, pic, T::AnswerName);
-        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, page, "spoken30/ydPinyinka/songs/", true, srv, T::AnswerName);
+        row("ydPinyinKa picture", "ydPinyinKa", 1, 2, page, "spoken30/ydPinyinKa/images/", true, pic, T::AnswerName);
+        row("ydPinyinKa audio", "ydPinyinKa", 3, 2, page, "spoken30/ydPinyinKa/songs/", true, srv, T::AnswerName);
         row("unknown key", "nothing", 1, 1, page, "-", true, pic, 0);
         row("keys are case-sensitive", "WenZhang", 1, 1, page, "-", true, pic, 0);
         row("a page folder that is no plain name", "wenzhang", 1, 1, "..", "", true, pic, T::AnswerPath);
@@ -159,6 +255,126 @@ private slots:
         sortedKeys.sort();
         inTable.sort();
         QCOMPARE(inTable, sortedKeys);
+    }
+
+    // Every target of the table meets the course templates' folders with their spelling: each
+    // folder of it that a template has in some case is spelled as the template spells it, and
+    // it lies in the asking page kind's own template folder (or beside it, for the reason the
+    // case gives, as the page's entry file reads it).
+    void targetsMeetTheTemplateFolders_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("muBanType");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<QString>("readAs");
+        for (const TemplateCase &c : templateCases())
+            QTest::addRow("%s %d %d %s", c.key, c.kind, c.muBanType, c.sub) << QString(c.key) << c.kind << c.muBanType << QString(c.sub)
+                                                           << QString(c.beside) << QString(c.readAs);
+    }
+    void targetsMeetTheTemplateFolders()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(int, muBanType);
+        QFETCH(QString, sub);
+        QFETCH(QString, beside);
+        QFETCH(QString, readAs);
+        if (beside == "the card names its own folders")
+            QSKIP("the new-character card names its own folders (cardFoldersMustBePlain)");
+        const QString area = templateRoot(muBanType) + "/vemoyw/html/1/page/flie";
+        T::Place place;
+        place.project = "/p";
+        place.keWenId = 10;
+        place.lanMuId = 20;
+        place.muBanType = muBanType;
+        // A page made from the template: its folder word and a stamp, then the sub-path.
+        place.p1 = sub.section('/', 1, 1) + "2412121530";
+        place.p2 = sub;
+        const T::Target target = T::resolve(key, kind, place);
+        QVERIFY(target.found);
+        // The course background lies in the course's own folders, the others in the page's.
+        const QString base = sub.isEmpty() ? QString("/p") : "/p/vemoyw/html/10/20/" + place.p1;
+        const QString templateBase = sub.isEmpty() ? templateRoot(muBanType) : area;
+        QVERIFY2(target.folder.startsWith(base + "/"), qPrintable(target.folder));
+        const QStringList parts = target.folder.mid(base.size()).split('/', Qt::SkipEmptyParts);
+
+        QString at = templateBase;
+        int there = 0;   // folders of the target the template has
+        for (const QString &part : parts) {
+            if (QFileInfo(at + "/" + part).isDir()) {
+                at += "/" + part;
+                ++there;
+                continue;
+            }
+            for (const QString &name : QDir(at).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                QVERIFY2(name.compare(part, Qt::CaseInsensitive) != 0,
+                         qPrintable(QString("%1 spells %2 where the template has %3").arg(target.folder, part, name)));
+            break;
+        }
+        if (sub.isEmpty()) {
+            QCOMPARE(there, parts.size());
+        } else if (beside.isEmpty()) {
+            QVERIFY2(there > 0 && parts.first() == sub.section('/', 1, 1),
+                     qPrintable(target.folder + " is not in the page's template folder " + sub));
+        } else {
+            QVERIFY2(parts.first() != sub.section('/', 1, 1), "lies in its page's folder: no reason needed");
+            if (!readAs.isEmpty()) {
+                QFile entry(area + sub + "index.html");
+                QVERIFY(entry.open(QIODevice::ReadOnly));
+                QVERIFY2(entry.readAll().contains(readAs.toUtf8()), qPrintable(readAs));
+                QCOMPARE("../" + parts.join('/') + "/", readAs);
+            }
+        }
+    }
+
+    // Every key of the table and every kind it takes is checked against the templates.
+    void everyTargetIsCheckedAgainstTheTemplates()
+    {
+        QSet<QString> checked;
+        for (const TemplateCase &c : templateCases())
+            checked << QString(c.key) << QString("%1 %2").arg(c.key).arg(c.kind);
+        for (const T::Row &r : T::rows()) {
+            for (const QString &key : r.keys) {
+                QVERIFY2(checked.contains(key), qPrintable(key));
+                for (int kind : r.kinds)
+                    QVERIFY2(checked.contains(QString("%1 %2").arg(key).arg(kind)), qPrintable(key + " " + QString::number(kind)));
+            }
+        }
+    }
+
+    // A page folder spelled in another case on disk (a course made where case does not count)
+    // gets its media in the folder that is there, as the page reads it.
+    void folderThereInAnotherCaseIsUsed_data()
+    {
+        QTest::addColumn<QStringList>("there");   // folders below the column, as on disk
+        QTest::addColumn<QString>("folder");      // the target below the column
+        QTest::newRow("as the table spells it") << QStringList{"ydPinyinKa7/ydPinyinKa"} << "ydPinyinKa7/ydPinyinKa/images/";
+        QTest::newRow("the page folder in lower case")
+            << QStringList{"ydPinyinKa7/ydpinyinka"} << "ydPinyinKa7/ydpinyinka/images/";
+        QTest::newRow("its media folder too")
+            << QStringList{"ydPinyinKa7/ydPinyinka/Images"} << "ydPinyinKa7/ydPinyinka/Images/";
+        QTest::newRow("the exact name wins over another case")
+            << QStringList{"ydPinyinKa7/ydPinyinka", "ydPinyinKa7/ydPinyinKa"} << "ydPinyinKa7/ydPinyinKa/images/";
+        QTest::newRow("nothing there yet") << QStringList{} << "ydPinyinKa7/ydPinyinKa/images/";
+    }
+    void folderThereInAnotherCaseIsUsed()
+    {
+        QFETCH(QStringList, there);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString column = dir.path() + "/vemoyw/html/10/20/";
+        for (const QString &f : there)
+            QVERIFY(QDir().mkpath(column + f));
+        T::Place place;
+        place.project = dir.path();
+        place.keWenId = 10;
+        place.lanMuId = 20;
+        place.p1 = "ydPinyinKa7";
+        place.p2 = "/ydPinyinKa/";
+        place.muBanType = 2;
+        QCOMPARE(T::resolve("ydPinyinKa", 1, place).folder, column + folder);
     }
 
     // The card's own folders: only plain sub-paths become folders.
@@ -239,6 +455,38 @@ private slots:
         QVERIFY(!MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/none/new.png", {}, &error));
         QCOMPARE(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{"there.png"});
         QVERIFY(!QFileInfo::exists(dir.path() + "/none"));
+    }
+
+    // A full disk: the copy fails and leaves nothing, whether all of the file would have waited
+    // in the write buffer or only its last part did.
+    void fullDiskFailsTheCopy_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("room");   // bytes a file of this process may grow to
+        QTest::newRow("a file below 16 KB") << 3000 << 0;
+        QTest::newRow("its last 16 KB do not fit") << 30000 << 24576;
+    }
+    void fullDiskFailsTheCopy()
+    {
+        QFETCH(int, size);
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.path() + "/in.png", QByteArray(size, 'p')));
+        QVERIFY(QDir().mkpath(dir.path() + "/out"));
+        QString error;
+        bool copied = true;
+        {
+            FileSizeLimit limit{rlim_t(room)};
+            QVERIFY(limit.ok());
+            copied = MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/new.png", {}, &error);
+        }
+        QVERIFY(!copied);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(dir.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        // With room again the same copy goes through whole.
+        QVERIFY2(MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/new.png", {}, &error), qPrintable(error));
+        QCOMPARE(readFile(dir.path() + "/out/new.png"), QByteArray(size, 'p'));
     }
 
     void percents_data()

@@ -13,13 +13,14 @@
 #include "mediaanswer.h"
 #include "pageeditorcontract.h"
 #include "pagelayouttools.h"
+#include "pageliteralwriter.h"
 #include "pagetemplates.h"
 
 namespace {
 
 enum Fault { None, NoKey, NoBox, BoxNeverChosen, NoPopUp, NoImport, WrongName, MediaNoRow, MediaWrongAnswerer,
              MediaWindowKey, MediaPopUp, ShortField, MovesWhileLoading, TypeWhileLoading, WritesWhileLoading,
-             FolderWhileBuilding, AsksToMoveWhileLoading };
+             FolderWhileBuilding, AsksToMoveWhileLoading, WrittenWhenLeft };
 
 // The article pop-up: it answers its own key.
 class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer
@@ -107,8 +108,14 @@ protected:
     }
     void savePage(const QString &, const QString &dataFile) override
     {
-        if (m_fault == FolderWhileBuilding)
+        if (m_fault == FolderWhileBuilding) {
             QDir().mkpath(QFileInfo(dataFile).absolutePath() + QStringLiteral("/../made%1").arg(++m_built));
+        } else if (m_fault == WrittenWhenLeft) {
+            // Built otherwise each time: the page left unchanged is written anew.
+            PageLiteralWriter w(QStringLiteral("contractData"));
+            w.beginObject().member("built", QString::number(++m_built)).endObject();
+            writePageData(dataFile, w);
+        }
     }
 
 public:
@@ -153,6 +160,7 @@ private slots:
         QTest::newRow("a load that writes the page's file") << int(WritesWhileLoading) << "a visit changed \"/vemoyw/html/";
         QTest::newRow("a page built that makes a folder") << int(FolderWhileBuilding) << "a visit made \"";
         QTest::newRow("a move asked through the kit while loading") << int(AsksToMoveWhileLoading) << "";
+        QTest::newRow("a page left unchanged that is written") << int(WrittenWhenLeft) << "a visit changed \"/vemoyw/html/";
     }
     void forgottenPartsAreNamed()
     {

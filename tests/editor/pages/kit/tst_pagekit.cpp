@@ -102,6 +102,49 @@ protected:
     }
 };
 
+// A page of words and a pop-up, as the word pages have: a title, a list of words (each a
+// character and its reading) and the pop-up's title; with wordsAsTexts, a form that writes each
+// word as its character only.
+class WordsEditor : public TitleEditor
+{
+public:
+    QList<QPair<QString, QString>> words;
+    QString popUp;
+    bool wordsAsTexts = false;
+
+protected:
+    void resetPage() override
+    {
+        TitleEditor::resetPage();
+        words.clear();
+        popUp.clear();
+    }
+    void loadPage(const QString &, const QString &dataFile) override
+    {
+        const DataValue value = readPageData(dataFile);
+        title = ScriptDataReader::str(value, "title");
+        const DataValue list = ScriptDataReader::prop(value, "words");
+        for (int i = 0; i < ScriptDataReader::length(list); ++i) {
+            const DataValue word = ScriptDataReader::at(list, i);
+            words << qMakePair(ScriptDataReader::str(word, "font"), ScriptDataReader::str(word, "py"));
+        }
+        popUp = ScriptDataReader::str(ScriptDataReader::prop(value, "modal"), "title");
+    }
+    void savePage(const QString &pageKey, const QString &dataFile) override
+    {
+        PageLiteralWriter w(dataVariable(pageKey));
+        w.beginObject().member("title", title).key("words").beginArray(PageLiteralWriter::AfterEach);
+        for (const auto &word : qAsConst(words)) {
+            if (wordsAsTexts)
+                w.string(word.first);
+            else
+                w.beginObject().member("font", word.first).member("py", word.second).endObject();
+        }
+        w.endArray().key("modal").beginObject().member("title", popUp).endObject().endObject();
+        writePageData(dataFile, w);
+    }
+};
+
 } // namespace
 
 class TstPageKit : public QObject
@@ -315,18 +358,22 @@ private slots:
         QVERIFY2(!m_notices.first().contains(m_dir.path()), qPrintable(m_notices.first()));
     }
 
-    // A template's data file that holds nothing, and a file not there yet, take the page's
-    // own form at the first save: the published page needs its members, and nothing is lost.
-    void templateFilesTakeThePageForm_data()
+    // A template's data file that holds nothing stays as it is on a visit too, and takes the
+    // page's form at the first edit (with what the page does not write); a file not there yet
+    // is written in the page's form.
+    void templateFilesStayOnAVisit_data()
     {
-        QTest::addColumn<QByteArray>("file");   // empty: no file
-        QTest::newRow("empty object") << QByteArray("lineData = {}");
-        QTest::newRow("empty members") << QByteArray("lineData = {title:'',items:[[],{}],more:null}");
-        QTest::newRow("no file") << QByteArray();
+        QTest::addColumn<QByteArray>("file");     // empty: no file
+        QTest::addColumn<QByteArray>("edited");   // after the title was typed
+        QTest::newRow("empty object") << QByteArray("lineData = {}") << QByteArray("lineData = {title:\"新\"}");
+        QTest::newRow("empty members") << QByteArray("lineData = {title:'',items:[[],{}],more:null}")
+                                       << QByteArray("lineData = {title:\"新\",items:[[],{}],more:null}");
+        QTest::newRow("no file") << QByteArray() << QByteArray("lineData = {title:\"新\"}");
     }
-    void templateFilesTakeThePageForm()
+    void templateFilesStayOnAVisit()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QByteArray, edited);
         const QString path = m_dir.path() + "/template/" + QTest::currentDataTag() + "/js/json.js";
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!file.isEmpty())
@@ -335,7 +382,11 @@ private slots:
         editor.load("lianyilian", path);
         QVERIFY(!editor.pageDataUnshown());
         QVERIFY(editor.save("lianyilian", path));
-        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"\"}"));
+        QCOMPARE(readFile(path), file.isEmpty() ? QByteArray("lineData = {title:\"\"}") : file);
+        QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
+        editor.title = "新";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), edited);
     }
 
     // Half a character written by hand as an escape survives the teacher's edit of the page.
@@ -448,16 +499,105 @@ private slots:
         QCOMPARE(PageDataFile::backups(path).size(), 1);
     }
 
-    // A page whose form has no place for the members it does not know says so when it opens.
+    // Members the editor does not know inside objects it writes (a word, the pop-up) stay as they
+    // were at every edit and follow their word when the teacher removes, inserts, edits or
+    // moves words.
+    void nestedUnknownMembersStay_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QByteArray>("edited");
+        const QByteArray spring = "{font:\"春\",py:\"chūn\",note:\"甲\"}";
+        const QByteArray wind = "{font:\"风\",py:\"fēng\",note:\"乙\"}";
+        const QByteArray popUp = "modal:{title:\"补充\",note:\"丙\"}";
+        QTest::newRow("the title") << "title" << "lineData = {title:\"新\",words:[" + spring + "," + wind + ",]," + popUp + "}";
+        QTest::newRow("the first word removed")
+            << "remove first" << "lineData = {title:\"旧\",words:[" + wind + ",]," + popUp + "}";
+        QTest::newRow("a word inserted before")
+            << "insert first" << "lineData = {title:\"旧\",words:[{font:\"花\",py:\"huā\"}," + spring + "," + wind + ",]," + popUp + "}";
+        QTest::newRow("the second word edited")
+            << "edit second"
+            << "lineData = {title:\"旧\",words:[" + spring + ",{font:\"雨\",py:\"fēng\",note:\"乙\"},]," + popUp + "}";
+        QTest::newRow("the words swapped") << "swap" << "lineData = {title:\"旧\",words:[" + wind + "," + spring + ",]," + popUp + "}";
+        QTest::newRow("the pop-up's title") << "pop-up"
+                                            << "lineData = {title:\"旧\",words:[" + spring + "," + wind + ",],modal:{title:\"想一想\",note:\"丙\"}}";
+    }
+    void nestedUnknownMembersStay()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, edited);
+        const QString path = m_dir.path() + "/nested/" + QTest::currentDataTag() + "/js/json.js";
+        const QByteArray file = "lineData = {title:'旧', words:[{font:'春',py:'chūn',note:'甲'},{note:'乙',font:'风',py:'fēng'}],\n"
+                                "  modal:{note:'丙',title:'补充'}};\n";
+        writeFile(path, file);
+        WordsEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), file);
+        if (edit == "title")
+            editor.title = "新";
+        else if (edit == "remove first")
+            editor.words.removeFirst();
+        else if (edit == "insert first")
+            editor.words.prepend(qMakePair(QString("花"), QString("huā")));
+        else if (edit == "edit second")
+            editor.words[1].first = "雨";
+        else if (edit == "swap")
+            editor.words.swapItemsAt(0, 1);
+        else
+            editor.popUp = "想一想";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), edited);
+        // A second edit of the same page keeps them as well; a visit afterwards writes nothing.
+        editor.title = "再改";
+        QVERIFY(editor.save("lianyilian", path));
+        const QByteArray again = readFile(path);
+        QCOMPARE(again, QByteArray(edited).replace(edit == "title" ? "新" : "旧", "再改"));
+        editor.load("lianyilian", path);
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), again);
+    }
+
+    // A page whose form has no place for members it does not know says which when it opens;
+    // members that hold nothing, and parts the form shows otherwise, are not named.
+    void unknownMembersThePageCannotHoldAreTold_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("notTold");
+        QTest::newRow("no literal") << "two statements" << QByteArray("lineData = {title:\"\",note:3,empty:\"\"}")
+                                    << QStringList{"note"} << QStringList{"empty", "title"};
+        QTest::newRow("words as texts")
+            << "words as texts" << QByteArray("lineData = {title:\"\",words:[{font:\"春\",note:\"先读\",empty:\"\"}],modal:{title:\"\"}}")
+            << QStringList{"words[0].note"} << QStringList{"font", "empty", "modal"};
+    }
     void unknownMembersThePageCannotHoldAreTold()
     {
-        const QString path = m_dir.path() + "/cannothold/js/json.js";
-        writeFile(path, "lineData = {title:\"\",note:3,empty:\"\"}");
-        TwoStatementEditor editor;
-        editor.load("lianyilian", path);
-        QVERIFY(!editor.pageDataUnshown());
+        QFETCH(QString, form);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, notTold);
+        const QString path = m_dir.path() + "/cannothold/" + QTest::currentDataTag() + "/js/json.js";
+        writeFile(path, file);
+        std::unique_ptr<TitleEditor> editor;
+        if (form == "two statements") {
+            editor = std::make_unique<TwoStatementEditor>();
+        } else {
+            auto words = std::make_unique<WordsEditor>();
+            words->wordsAsTexts = true;
+            editor = std::move(words);
+        }
+        editor->load("lianyilian", path);
+        QVERIFY(!editor->pageDataUnshown());
         QCOMPARE(m_notices.size(), 1);
-        QVERIFY2(m_notices.first().contains("note") && !m_notices.first().contains("empty"), qPrintable(m_notices.first()));
+        for (const QString &name : told)
+            QVERIFY2(m_notices.first().contains(name), qPrintable(m_notices.first()));
+        for (const QString &name : notTold)
+            QVERIFY2(!m_notices.first().contains(name), qPrintable(m_notices.first()));
+        // Only looked at: the file stays.
+        QVERIFY(editor->save("lianyilian", path));
+        QCOMPARE(readFile(path), file);
     }
 
     // A text longer than a line edit takes by default is held whole by the fields the editor
@@ -474,7 +614,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(readFile(path)), QString("lineData = {title:\"%1\"}").arg(title));
     }
 
-    // Nothing is made in a course that cannot be written, whoever runs the editor.
+    // Nothing is made in a course that cannot be written, whoever runs the editor; a page whose
+    // backup folder is locked is not written without its backup.
     void readOnlyPageGetsNoBackup_data()
     {
         QTest::addColumn<QString>("readOnly");   // "file", "folder", "backups"
@@ -502,11 +643,36 @@ private slots:
         const bool backupsThere = QFileInfo(backups).isDir();
         QFile::setPermissions(locked, was);
         QCOMPARE(made, QString());
-        // A writable page in a locked backup folder is written, without a backup.
-        QCOMPARE(saved, readOnly == "backups");
-        QCOMPARE(readFile(path), saved ? QString("lineData = {title:\"新\"}").toUtf8() : QByteArray("lineData = {title:\"旧\"}"));
+        QVERIFY(!saved);
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"旧\"}"));
         QCOMPARE(backupsThere, readOnly == "backups");
         QCOMPARE(inBackups, QStringList());
+        if (readOnly == "backups")
+            QVERIFY2(editor.lastSaveError().contains("backup"), qPrintable(editor.lastSaveError()));
+    }
+
+    // Every write of a page's file makes its backup first, the editor's or another's, and a
+    // backup that fails fails the write.
+    void writesAreBackedUp()
+    {
+        const QString path = m_dir.path() + "/backedup/js/json.js";
+        QVERIFY(QDir().mkpath(m_dir.path() + "/backedup"));
+        QVERIFY(PageDataFile::writeBytes(path, "lineData = {title:\"一\"}"));
+        QVERIFY(PageDataFile::backups(path).isEmpty());   // nothing to keep yet
+        QVERIFY(PageDataFile::writeBytes(path, "lineData = {title:\"二\"}"));
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
+        QCOMPARE(readFile(PageDataFile::backups(path).first()), QByteArray("lineData = {title:\"一\"}"));
+
+        const QString backups = PageDataFile::backupFolder(path);
+        const QFile::Permissions was = QFile::permissions(backups);
+        QFile::setPermissions(backups, QFile::ReadOwner | QFile::ExeOwner);
+        QString error;
+        const bool written = PageDataFile::writeBytes(path, "lineData = {title:\"三\"}", &error);
+        QFile::setPermissions(backups, was);
+        QVERIFY(!written);
+        QVERIFY2(error.contains("backup"), qPrintable(error));
+        QCOMPARE(readFile(path), QString("lineData = {title:\"二\"}").toUtf8());
+        QCOMPARE(PageDataFile::backups(path).size(), 1);
     }
 
     void missingFileIsToldAndReadsEmpty()

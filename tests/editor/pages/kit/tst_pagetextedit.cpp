@@ -17,6 +17,7 @@
 
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
+#include "picturecache.h"
 #include "picturefile.h"
 
 #include <cstdio>
@@ -127,9 +128,18 @@ void TstPageTextEdit::initTestCase()
     QVERIFY(small.save(m_outside + QStringLiteral("/secret.png")));
     QVERIFY(QFile::link(m_outside + QStringLiteral("/secret.png"), m_page + QStringLiteral("/link.png")));
     // Too many pixels: a small file of a huge picture.
-    QImage wide(5000, 4000, QImage::Format_Mono);
+    QImage wide(9000, 9000, QImage::Format_Mono);
     wide.fill(0);
     QVERIFY(wide.save(m_page + QStringLiteral("/wide.png")));
+    // A phone photo kept as PNG, and a worksheet scanned at 300 dpi.
+    QImage phone(4032, 3024, QImage::Format_Mono);
+    phone.fill(1);
+    QVERIFY(phone.save(m_page + "/phone0.png"));
+    for (int i = 1; i < 3; ++i)
+        QVERIFY(QFile::copy(m_page + "/phone0.png", m_page + QStringLiteral("/phone%1.png").arg(i)));
+    QImage scan(3508, 4961, QImage::Format_Mono);
+    scan.fill(1);
+    QVERIFY(scan.save(m_page + "/scan.png"));
     // Too many bytes, whatever it holds.
     QFile big(m_page + QStringLiteral("/big.png"));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -176,10 +186,17 @@ void TstPageTextEdit::hostilePictures_data()
         manyShown << (qint64(i + 1) * 4096 * 4096 <= PageTextEdit::maxDocumentPixels ? "shown" : "box");
     }
     QTest::newRow("forty large pictures") << many << manyShown << PageTextEdit::maxDocumentPixels << 4096;
-    // A PNG decoder makes the whole picture, however small it is shown.
+    // A PNG decoder makes the whole picture, however small it is shown; the field keeps and
+    // counts it at the size shown.
     QTest::newRow("large pictures shown small")
         << "<img src='large0.png' width='50'><img src='large1.png' width='50'><img src='large2.png' width='50'>"
-        << QStringList{"shown", "shown", "box"} << PageTextEdit::maxDocumentPixels << 50;
+        << QStringList{"shown", "shown", "shown"} << qint64(3) * 4096 * 4096 << 50;
+    QTest::newRow("three phone photos as picture blocks")
+        << "<img src='phone0.png' width='50' height='50'><img src='phone1.png' width='50' height='50'>"
+           "<img src='phone2.png' width='50' height='50'>"
+        << QStringList{"shown", "shown", "shown"} << qint64(3) * 4032 * 3024 << 50;
+    QTest::newRow("worksheet scanned at 300 dpi") << "<img src='scan.png' width='300'>" << QStringList{"shown"}
+                                                   << qint64(3508) * 4961 << 300;
     // The decoder of a photo makes it no larger than an eighth each way of what it is.
     QTest::newRow("photo shown small") << "<img src='photo.jpg' width='100'>" << QStringList{"shown"}
                                        << qint64(400 * 300) << 100;
@@ -203,6 +220,9 @@ void TstPageTextEdit::hostilePictures()
     edit.setPageFolder(m_page);
     edit.resize(400, 300);
     edit.setHtml(html);
+    QVERIFY(!edit.grab().isNull());
+    // Large pictures come off the GUI thread; the text is laid out again with them.
+    QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 120000);
     QVERIFY(!edit.grab().isNull());
     QCOMPARE(shownPictures(edit), shown);
     QVERIFY2(PictureFile::decodedPixels() - before <= maxDecoded,

@@ -61,7 +61,9 @@ private slots:
         CTeachTargetDialog goals;
         goals.load("mubiao", file);
         QVERIFY(goals.save("mubiao", file));
-        QCOMPARE(readFile(file), kEmptyGoals);
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(file), QByteArray("mb_data = {}"));
+        QCOMPARE(goals.builtPage().value(file), kEmptyGoals);
         goals.load("mubiao", file);
         QVERIFY(goals.rows().isEmpty());
         QVERIFY(goals.findChild<QLabel *>("label_upload")->styleSheet().contains("upload_image.png"));
@@ -246,7 +248,9 @@ private slots:
         CYdTeachTargetDialog goals;
         goals.load("ydMubiao", file);
         QVERIFY(goals.save("ydMubiao", file));
-        QVERIFY(readFile(file).contains("qt: [\"\"],}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(file), QByteArray("frameHrefContent = {}"));
+        QVERIFY(goals.builtPage().value(file).contains("qt: [\"\"],}"));
         goals.load("ydMubiao", file);
         QVERIFY(goals.items().isEmpty());
         // The frame example: items holding A and B give the goal piece qt: ['A','B'],.
@@ -404,7 +408,9 @@ private slots:
         CZhiShiJiLeiDialog words;
         words.load("ydSpokenTwo", file);
         QVERIFY(words.save("ydSpokenTwo", file));
-        QCOMPARE(readFile(file), QByteArray("spokenArrData = {spokenArr:[]}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(file), QByteArray("spokenArrData = {}"));
+        QCOMPARE(words.builtPage().value(file), QByteArray("spokenArrData = {spokenArr:[]}"));
         auto *add = words.findChild<QPushButton *>("pushButton");
         add->click();
         add->click();

@@ -111,7 +111,9 @@ private slots:
         CShiPinDialog video;
         video.load("shipin", data);
         QVERIFY(video.save("shipin", data));
-        QCOMPARE(readFile(data), QByteArray("videoData = {align:\"left\",src:\"media/\",title:\"\"}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(data), QByteArray("videoData = {}"));
+        QCOMPARE(video.builtPage().value(data), QByteArray("videoData = {align:\"left\",src:\"media/\",title:\"\"}"));
         QSignalSpy asked(&video, &CShiPinDialog::uploadResourceFileSignal);
         press(video.findChild<QWidget *>("label_video"));
         QCOMPARE(asked.first(), (QVariantList{"shipin", 2, 0}));

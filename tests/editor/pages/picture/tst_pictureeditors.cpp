@@ -68,7 +68,9 @@ private slots:
         QVERIFY(sheet.rowFrames().isEmpty());
         QVERIFY(PageEditorContract::problems(&sheet).isEmpty());
         QVERIFY(sheet.save("pingjiadan", file));
-        QCOMPARE(readFile(file), kGridHead + "[]}");
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(file), QByteArray("gridData = {}"));
+        QCOMPARE(sheet.builtPage().value(file), kGridHead + "[]}");
 
         // A file of the format is written back as it was.
         const QByteArray fixture = kGridHead + "[{left:\"倾听\",content:[\"认真听\",\"会复述\"]},{left:\"表达\",content:[]},]}";
@@ -312,7 +314,9 @@ private slots:
         page.load("tupian3", file);
         QVERIFY(PageEditorContract::problems(&page).isEmpty());
         QVERIFY(page.save("tupian3", file));
-        QCOMPARE(readFile(file), QByteArray("slide_data = {content:{txt:[\"\"],volume:\"\"},slideArr:[]}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(file), QByteArray("slide_data = {}"));
+        QCOMPARE(page.builtPage().value(file), QByteArray("slide_data = {content:{txt:[\"\"],volume:\"\"},slideArr:[]}"));
 
         const QString images = course.columnFolder() + "imgTxt3001/imgShow/images/";
         const QString songs = course.columnFolder() + "imgTxt3001/imgShow/imgTxt/songs/";
@@ -366,7 +370,9 @@ private slots:
         collection.load("jihe", five);
         QVERIFY(PageEditorContract::problems(&collection).isEmpty());
         QVERIFY(collection.save("jihe", five));
-        QCOMPARE(readFile(five), QByteArray("findData = {content:{txt:[\"\"],volume:\"\"},words:[],}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(five), QByteArray("findData = {}"));
+        QCOMPARE(collection.builtPage().value(five), QByteArray("findData = {content:{txt:[\"\"],volume:\"\"},words:[],}"));
 
         // Five groups after a page of two: numbered 1 to 5, the next one 6, two rows high.
         QVERIFY(writeFile(five, "findData = {content:{txt:[\"A\",\"B\"],volume:\"\"},words:[{img:\"\",font:\"1\",vol:\"v\"},"
@@ -479,7 +485,9 @@ private slots:
         radical.load("ppbs", file);
         QVERIFY(PageEditorContract::problems(&radical).isEmpty());
         QVERIFY(radical.save("ppbs", file));
-        QCOMPARE(readFile(file), QByteArray("bsData={img:\"\"}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(readFile(file), QByteArray("bsData = {}"));
+        QCOMPARE(radical.builtPage().value(file), QByteArray("bsData={img:\"\"}"));
         radical.load("ppbs", file);
         QVERIFY(!radical.findChild<QWidget *>("label_delete_upload_image")->isVisibleTo(&radical));
 

@@ -110,13 +110,16 @@ private slots:
             QVERIFY(byType[2].contains(QStringLiteral("ü")));
         }
         QVERIFY(child(&card, "label_zimu_shengmu_0_1"));
-        // The empty forms: the fixed groups and tables with no card; no item.
+        // The empty forms: the fixed groups and tables with no card; no item. Only looked at,
+        // the template's files stay.
         QVERIFY(card.save("ydPinyinKa", page.dataFile()));
-        QCOMPARE(page.text(), fixedPart() + "itemTxt:[]}");
+        QCOMPARE(page.text(), QStringLiteral("pyJson = {}"));
+        QCOMPARE(QString::fromUtf8(card.builtPage().value(page.dataFile())), fixedPart() + "itemTxt:[]}");
         QVERIFY(page.write("readingJson = {}"));
         reading.load("ydZiMuFanDu", page.dataFile());
         QVERIFY(reading.save("ydZiMuFanDu", page.dataFile()));
-        QCOMPARE(page.text(), QStringLiteral("readingJson={item:[]}"));
+        QCOMPARE(page.text(), QStringLiteral("readingJson = {}"));
+        QCOMPARE(QString::fromUtf8(reading.builtPage().value(page.dataFile())), QStringLiteral("readingJson={item:[]}"));
         QVERIFY(PageEditorContract::problems(&card).isEmpty());
         QVERIFY(PageEditorContract::problems(&reading).isEmpty());
     }

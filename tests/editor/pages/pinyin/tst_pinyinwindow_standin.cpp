@@ -115,7 +115,7 @@ private slots:
             pick("bo.png");
             Window::press(e->findChild<QLabel *>("label_name"));
             // The window copied the picture into the page's own pictures folder.
-            QVERIFY(QFile::exists(f.project + "/vemoyw/html/1001/2001/ydPinyinKa5003/ydPinyinka/images/bo.png"));
+            QVERIFY(QFile::exists(f.project + "/vemoyw/html/1001/2001/ydPinyinKa5003/ydPinyinKa/images/bo.png"));
         } else {
             auto *e = static_cast<CZiMuFanDuDialog *>(editor);
             Window::press(letter(e->tables(), "a"));
@@ -303,9 +303,9 @@ private slots:
         QCOMPARE(loggedExactly(all) - before, 1);
         QVERIFY(g_dialogConfirmed);
         QCOMPARE(g_shengDiaoText, QStringLiteral("á"));
-        // No tool acts on this page: the page is unchanged.
+        // No tool acts on this page: the page is unchanged, the course's file as it was.
         f.openPage(0);
-        QCOMPARE(readText(f.dataFile(1)), QStringLiteral("findData={ybImg:[],words:[],modal:\"\",bg:\"\",}"));
+        QCOMPARE(readText(f.dataFile(1)), QStringLiteral("findData = {}"));
     }
 };
 

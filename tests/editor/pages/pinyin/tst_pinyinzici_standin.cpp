@@ -275,7 +275,9 @@ private slots:
         editor.storeSubPage("9");
         QVERIFY(editor.records().isEmpty());
         QVERIFY(editor.save("ydPinYinZiCi", page.dataFile()));
-        QCOMPARE(page.text(), QStringLiteral("pyziciJson={item:[]}"));
+        // Nothing changed: the template's file stays.
+        QCOMPARE(page.text(), QStringLiteral("pyziciJson = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(page.dataFile())), QStringLiteral("pyziciJson={item:[]}"));
     }
 };
 

@@ -2,16 +2,21 @@
 // hand-made data files (another shape, another page kind's file, files missing a member,
 // valid files with values the editor writes otherwise, long texts) stay byte for byte, with
 // no backup; a file the page shows none of opens with a notice; every single-line field holds
-// a long text whole; a member of the page's object the editor does not know stays at an edit.
+// a long text whole; members the editor does not know, in any object of the page, stay at an
+// edit.
 
 #include <QtTest>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTextEdit>
+
+#include <functional>
 
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
+#include "literalparser.h"
 #include "editorglobals.h"
 #include "pagedatafile.h"
 #include "pageeditorcontract.h"
@@ -19,6 +24,7 @@
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
 #include "pagetemplates.h"
+#include "subpagestripeditor.h"
 
 namespace {
 
@@ -85,6 +91,7 @@ struct PagePlace
     QString part1;
     QString part2;
     int muBanType;
+    QString templateFile;   // the template's data file of the folder ("" for a demo folder)
 };
 
 // Every page folder of the installed course templates with its page key, and the folders the
@@ -100,7 +107,7 @@ QList<PagePlace> pagePlaces()
             const QString sub = QFileInfo(it.next()).absolutePath().mid(area.size()).chopped(2);   // "/fight/fight2/"
             const QString part1 = sub.section('/', 1, 1) + "3000001";
             const QString key = PageKeyTable::pageKeyFromUrl("../html/1/2/" + part1 + sub + "index.html");
-            places << PagePlace{key, part1, sub, muBanType};
+            places << PagePlace{key, part1, sub, muBanType, it.filePath()};
         }
     }
     places << PagePlace{"wenzhang", "spoken3000005", "/kewen/", 1} << PagePlace{"shengzi", "sz3000001keWen", "/shiZi/szTab1/", 1}
@@ -115,6 +122,123 @@ QByteArray longText(int size)
     while (text.size() < size)
         text += QStringLiteral("春风");
     return text.left(size).toUtf8();
+}
+
+// A text the teacher types: a line, a text box or a cell of a table.
+struct TextField
+{
+    QWidget *widget;
+    int row = -1;
+    int column = -1;
+
+    QString text() const
+    {
+        if (auto *table = qobject_cast<QTableWidget *>(widget))
+            return table->item(row, column)->text();
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            return line->text();
+        return static_cast<QTextEdit *>(widget)->toPlainText();
+    }
+    void setText(const QString &text) const
+    {
+        if (auto *table = qobject_cast<QTableWidget *>(widget))
+            table->item(row, column)->setText(text);
+        else if (auto *line = qobject_cast<QLineEdit *>(widget))
+            line->setText(text);
+        else
+            static_cast<QTextEdit *>(widget)->setPlainText(text);
+    }
+};
+
+// The text with a member note:"老师的备注<n>" put into every object of its literal, n
+// counting from 1; *count says how many.
+QByteArray withNotes(const QByteArray &bytes, int *count)
+{
+    QString text = QString::fromUtf8(bytes);
+    DataValue value;
+    QString error;
+    *count = 0;
+    if (!LiteralParser::parse(text, value, error, LiteralParser::kDefaultMaxDepth, true))
+        return bytes;
+    QList<int> closers;
+    std::function<void(const DataValue &)> collect = [&](const DataValue &v) {
+        if (v.isObject() || v.isArray()) {
+            for (const QString &key : v.keys())
+                collect(v.property(key));
+        }
+        if (v.isObject())
+            closers << v.closedAt();
+    };
+    collect(value);
+    std::sort(closers.begin(), closers.end(), std::greater<int>());
+    *count = closers.size();
+    int n = closers.size();
+    for (const int close : qAsConst(closers)) {
+        int before = close - 1;
+        while (before > 0 && text.at(before).isSpace())
+            --before;
+        const QString note = QString("note:\"老师的备注%1\"").arg(n--);
+        const QChar last = text.at(before);
+        text.insert(close, last == '{' || last == ',' ? note : ',' + note);
+    }
+    return text.toUtf8();
+}
+
+// Pages of the kinds whose empty page has no field that is written, each with an item.
+QHash<QString, QByteArray> pagesWithAnItem()
+{
+    const QByteArray card = R"(szData ={data_arr:[{font:["天","tiān",""],videoSrc:"",fontFx:[],bs:"",sy:["",""],sz_bg:"",)"
+                            R"(jf:[["",""]],zc:[["<span class='main-color'>天</span>",""]],zj:["",""],by:"",sxts:["",""]}]})";
+    const QByteArray table = R"(szData = {content:[{title:"会认的字",txt:[{order:"1",url:"",name:"打开链接",word:"春天"},]},]})";
+    const QByteArray dictation = R"(txData={times:2,video:"",bg:"",songs:[""],contents:["春天"]};)";
+    const QByteArray test = R"(txData={tx_bg:"",contents:["春天"],bg:""};)";
+    const QByteArray goals = R"(mb_data = {zs:['认识生字'],qgtd: [""],zd: ['正确流利地朗读课文'],nd: [""],gc: [""],qgzt: [""],)"
+                             R"(jxmb: [""],qt: [""],img:''})";
+    const QByteArray letters = R"(findData={ybImg:[],words:[{py:[{font:"ā",vol:""},{font:"á",vol:""},],volume:"",},],modal:"",bg:"",})";
+    const QByteArray sort = R"("grade":[{name:"一年级",index:0}],"keWen":[{name:"天地人",index:0}],)"
+                            R"("nanDu":[{name:"简单",index:0}],"kaoDian":[{name:"字音",index:0}])";
+    return {
+        {"shengzi", card},
+        {"ydShengzi", card},
+        {"ydCiyubiao", R"(cyJson = {cyContent:[{num:"1",content:["春天","花朵"]},]})"},
+        {"zici4", R"(findData = {words:[{font:"<span class='zc-py'>春<i>chūn</i></span>天",vol:""},],bg:"",)"
+                  R"(fonts:[{font:"<a href='javascript:;' class='zc-py sz_idx '>春</a>",py:"chūn"},]})"},
+        {"shuxie", R"(wData={words:[{font:"春",modal:{title:"指导内容",txt:["先横","后竖"],img:""},vol:""},]})"},
+        {"shizibiao", table},
+        {"ydShizibiao", table},
+        {"tingxie", dictation},
+        {"ydTingxie", dictation},
+        {"ceyan", test},
+        {"ydRendu", test},
+        {"renzi", R"(txData = {songs:[[""],[]],fonts:[{name:"天",py:"tiān"},],words:[],fontLog:[],wordLog:[]})"},
+        {"tianyitian", R"(lx_Data = {fill_txt: [{'answer':["天"],'content':['<ul></ul>空']},],result:["1：天"]})"},
+        {"lianxi", R"(lx_Data={judge:{"title:":"判断题",)" + sort + R"(,"result":["正确"],"content":["“天”字读作tiān。"]},)"
+                   R"(sel:{"type":1,"title":"单选题",)" + sort + R"(,"result":["A"],)"
+                   R"("content":[{qus:"“地”的读音是（<span class='key_a'></span>）",ans:["dì","tiān"]}]},)"
+                   R"(moreSel:{"title":"多选题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],"result":[],"content":[]},)"
+                   R"(fill:{"type":1,"title":"填空题","grade":[],"keWen":[],"nanDu":[],"kaoDian":[],"result":[],"content":[]},)"
+                   R"(sel_fill:{"title":"选择填空题","fill_txt":[],"result":[],}})"},
+        {"tupian1", R"(slide_data = {slideArr: [{title:"看图识字",img:"",name:"天空"},],})"},
+        {"tupian2", R"(imgShow_data={imgArr: [{title:"看图",img:"",name:"列表"},],})"},
+        {"tupian3", R"(slide_data = {slideArr: [{title:"看图识字",img:"",name:"天空"},],})"},
+        {"pingjiadan", R"(gridData={header:"我们的评价单",footer:"页脚",main:[{left:"认真倾听",content:["眼睛看着说话的人"]},]})"},
+        {"ppbs", R"(bsData={img:"kou.png"})"},
+        {"yinbiao", letters},
+        {"ydYinbiao", letters},
+        {"pinyin", R"(pData = [{img:"",py:["ba"]},])"},
+        {"mubiao", goals},
+        {"mubiao2", goals},
+        {"nice", R"(ni_data = {word:["<span class='font_py'>春<i>chūn</i></span>暖花开",],redTxt:{title:'',redArr:[]}})"},
+        {"ydMubiao", R"(frameHrefContent = {zs:[""],qgtd: [""],zd: [""],nd: [""],gc: [""],qgzt: [""],jxmb: [""],)"
+                     R"(qt: ['认识生字','正确、流利地朗读课文'],})"},
+        {"ydZiMuFanDu", R"(readingJson={item:[{txt:'a',readingSource:'a.mp4',readingSourceMp3:'a.mp3'},]})"},
+        {"ydPinYinZiCi", R"(pyziciJson={item:[{start:"1",biaozhi:"5000001",content:[{pinyin:"",imgOrfont:"",txtmp3:"",)"
+                         R"(sentenceMp3:"",txt:"天地,人天"},{pinyin:"tiān",imgOrfont:"天",txtmp3:"",sentenceMp3:"",txt:"天空来了。"}]},]})"},
+        {"ydSpokenTwo", R"(spokenArrData = {spokenArr:[{content:"春天来了"},{content:"小草绿了"}]})"},
+        {"ydPinyinKa", R"(pyJson={itemList:[{itemContent:['a','o','e']},{itemContent:['b','p','m','f']},],)"
+                       R"(content:[{img:'images/sm.png',smContent:['b','p','m','f']},{img:'images/ym.png',smContent:['a','o','e']},)"
+                       R"({img:'images/ztrd.png',smContent:['zhi','chi']}],itemTxt:[{symbols:'b',img:'images/',txt:'爸爸',songs:''},]})"},
+    };
 }
 
 } // namespace
@@ -255,60 +379,108 @@ private slots:
         QVERIFY(!QFileInfo::exists(PageDataFile::backupFolder(path)));
     }
 
-    // A file with a member the editor does not know (a teacher's note written by another
-    // program): opened without a word, kept on a visit, and still there after an edit of a
-    // field of the page.
-    void unknownMemberStaysAtAnEdit_data()
+    // A file with members the editor does not know (a teacher's note written by another
+    // program) in every object of the page, the page's own and those of its items and pop-ups:
+    // opened without a word, kept on a visit, and all still there after an edit of a field of
+    // the page. The page starts from a file with an item where an empty page has no field
+    // that is written.
+    void unknownMembersStayAtAnEdit_data()
     {
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("start");     // "" for an empty page
+        QTest::addColumn<QString>("untyped");      // why no typed text of the page reaches its file
+        QTest::addColumn<QString>("windowOnly");   // why the page is written only within the window
+        const QHash<QString, QByteArray> starts = pagesWithAnItem();
+        // Pages whose texts the teacher does not type into a field of the page itself.
+        const QHash<QString, QString> untyped = {
+            {"ppbs", "the page is a picture"},
+            {"yinbiao", "the symbols come from the platform's dictionary, the rest are pictures, sounds and a video"},
+            {"ydYinbiao", "the symbols come from the platform's dictionary, the rest are pictures, sounds and a video"},
+            {"lianxi", "each question is typed in a dialog of its own"},
+            {"ydZiMuFanDu", "the items are sounds and videos named by their files"},
+            {"ydPinyinKa", "a card's word is typed after its letter is chosen in the letter table"},
+        };
+        const QHash<QString, QString> windowOnly = {
+            {"ydPinYinZiCi", "its words are written in the order of the window's character strip, which the window builds "
+                             "(tst_pinyinzici_standin)"},
+        };
         for (const PageKeyTable::Entry &e : builtKinds())
-            QTest::newRow(qPrintable(e.pageKey)) << e.pageKey;
+            QTest::newRow(qPrintable(e.pageKey)) << e.pageKey << starts.value(e.pageKey) << untyped.value(e.pageKey)
+                                                 << windowOnly.value(e.pageKey);
     }
-    void unknownMemberStaysAtAnEdit()
+    void unknownMembersStayAtAnEdit()
     {
         QFETCH(QString, key);
+        QFETCH(QByteArray, start);
+        QFETCH(QString, untyped);
+        QFETCH(QString, windowOnly);
+        if (!windowOnly.isEmpty())
+            QSKIP(qPrintable("not without the window: " + windowOnly));
         const QString path = m_dir.path() + "/unknown/" + key + "/" + pageFolder(key) + "/js/json.js";
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (!start.isEmpty())
+            QVERIFY(writeFile(path, start));
         CPageEditorBase *editor = editorOf(key);
         editor->load(key, path);
-        // The page's own form with a text in a field of it.
-        const auto text = [](QWidget *field) {
-            auto *line = qobject_cast<QLineEdit *>(field);
-            return line ? line->text() : static_cast<QTextEdit *>(field)->toPlainText();
+        // An editor of sub-pages shows its first one in the form and stores the form into it
+        // before a save, with the strip's texts, as the window does.
+        auto *strip = dynamic_cast<SubPageStripEditor *>(editor);
+        const auto firstSubPage = [strip] {
+            return strip && !strip->subPages().isEmpty() ? strip->subPages().first().key : QString();
         };
-        const auto setText = [](QWidget *field, const QString &text) {
-            if (auto *line = qobject_cast<QLineEdit *>(field))
-                line->setText(text);
-            else
-                static_cast<QTextEdit *>(field)->setPlainText(text);
+        const auto store = [editor, strip, firstSubPage] {
+            if (firstSubPage().isEmpty())
+                return;
+            strip->storeSubPage(firstSubPage());
+            QStringList texts;
+            for (const SubPageStripEditor::SubPage &page : strip->subPages())
+                texts << page.text;
+            editor->setStripTexts(texts);
         };
-        QString fieldName;
-        for (QWidget *field : editor->findChildren<QWidget *>()) {
-            auto *line = qobject_cast<QLineEdit *>(field);
-            auto *box = qobject_cast<QTextEdit *>(field);
-            if ((!line && !box) || !field->isEnabled() || field->objectName().isEmpty()
-                || (line ? line->isReadOnly() : box->isReadOnly()))
-                continue;
-            const QString was = text(field);
-            setText(field, "甲乙丙");
-            QVERIFY(editor->save(key, path));
-            if (QString::fromUtf8(readFile(path)).contains("甲乙丙")) {
-                fieldName = field->objectName();
-                break;
+        // The page's own form with a text in a field of it (a field or table cell of an item too).
+        const auto fields = [editor, strip, firstSubPage] {
+            editor->builtPage();   // every item in place
+            if (!firstSubPage().isEmpty())
+                strip->showSubPage(firstSubPage());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QList<TextField> found;
+            for (QWidget *field : editor->findChildren<QWidget *>()) {
+                auto *line = qobject_cast<QLineEdit *>(field);
+                auto *box = qobject_cast<QTextEdit *>(field);
+                auto *table = qobject_cast<QTableWidget *>(field);
+                if (!field->isEnabled())
+                    continue;
+                if ((line && !line->isReadOnly()) || (box && !box->isReadOnly()))
+                    found << TextField{field};
+                for (int r = 0; table && r < table->rowCount(); ++r) {
+                    for (int c = 0; c < table->columnCount(); ++c) {
+                        if (table->item(r, c) && (table->item(r, c)->flags() & Qt::ItemIsEditable))
+                            found << TextField{field, r, c};
+                    }
+                }
             }
-            setText(field, was);
+            return found;
+        };
+        bool written = false;
+        if (untyped.isEmpty()) {
+            const QList<TextField> candidates = fields();
+            for (int i = 0; i < candidates.size() && !written; ++i) {
+                const TextField &field = candidates.at(i);
+                const QString was = field.text();
+                field.setText("甲乙丙");
+                store();
+                QVERIFY(editor->save(key, path));
+                written = QString::fromUtf8(readFile(path)).contains("甲乙丙");
+                if (!written)
+                    field.setText(was);
+            }
+            QVERIFY2(written, "no text field of the page is written");
         }
-        if (fieldName.isEmpty())
-            QSKIP("no text field of this page is written before an item is added");
-        QByteArray file = readFile(path);
-        const int close = file.lastIndexOf('}');
-        int before = close - 1;
-        while (before > 0 && QChar(file.at(before)).isSpace())
-            --before;
-        if (close < 0 || file.indexOf('{') < 0 || (file.indexOf('[') >= 0 && file.indexOf('[') < file.indexOf('{')))
-            QSKIP("the page's form is no object");
-        const QByteArray note = "note:\"老师的备注：先读\"";
-        file.insert(close, file.at(before) == '{' ? note : file.at(before) == ',' ? note + ',' : ',' + note);
+        // A note in every object of the page as the editor wrote it (or of the page with an
+        // item, in the editor's form, for a page without typed texts).
+        int notes = 0;
+        const QByteArray file = withNotes(readFile(path), &notes);
+        QVERIFY2(notes > 0, "the page's form has no object");
         QVERIFY(writeFile(path, file));
 
         m_notices.clear();
@@ -316,16 +488,29 @@ private slots:
         QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
         QVERIFY(editor->save(key, path));
         QCOMPARE(readFile(path), file);
-        QWidget *field = editor->findChild<QWidget *>(fieldName);
-        QVERIFY(field);
-        setText(field, "丁戊");
-        QVERIFY(editor->save(key, path));
-        const QString edited = QString::fromUtf8(readFile(path));
-        QVERIFY2(edited.contains("丁戊") && edited.contains(QString::fromUtf8(note)), qPrintable(edited));
+        if (!untyped.isEmpty())
+            QSKIP(qPrintable("kept on a visit; no edit here: " + untyped));
+        // A field that shows the text typed before, and is written.
+        QString edited;
+        for (const TextField &field : fields()) {
+            if (!field.text().contains("甲乙丙"))
+                continue;
+            field.setText("丁戊");
+            store();
+            QVERIFY(editor->save(key, path));
+            edited = QString::fromUtf8(readFile(path));
+            if (edited.contains("丁戊"))
+                break;
+            field.setText("甲乙丙");
+        }
+        QVERIFY2(edited.contains("丁戊"), qPrintable(edited));
+        for (int n = 1; n <= notes; ++n)
+            QVERIFY2(edited.count(QString("老师的备注%1\"").arg(n)) == 1, qPrintable(QString("note %1 of %2: %3").arg(n).arg(notes).arg(edited)));
     }
 
     // Every page kind in every folder its template has (and the demo courses' folders), read
-    // from a course of its own: the visit makes, moves and changes nothing of the course, its
+    // from a course of its own, in the demo courses' form and as the template made it: the
+    // visit makes, moves and changes nothing of the course (its data file byte for byte), its
     // records or its template types (the contract's check; the rest of the contract needs a
     // page with items, which each editor's own test loads).
     void visitChangesNothing_data()
@@ -334,6 +519,7 @@ private slots:
         QTest::addColumn<QString>("part1");
         QTest::addColumn<QString>("part2");
         QTest::addColumn<int>("muBanType");
+        QTest::addColumn<QByteArray>("file");   // "" for the demo courses' form
         QStringList keys;
         for (const PageKeyTable::Entry &e : builtKinds())
             keys << e.pageKey;
@@ -343,7 +529,11 @@ private slots:
                 continue;
             covered << p.key;
             QTest::addRow("%s in %s%s", qPrintable(p.key), qPrintable(p.part1), qPrintable(p.part2))
-                << p.key << p.part1 << p.part2 << p.muBanType;
+                << p.key << p.part1 << p.part2 << p.muBanType << QByteArray();
+            // The template's own file ("lx_Data = {}"), as a new page has it.
+            if (!p.templateFile.isEmpty())
+                QTest::addRow("%s in %s%s as made", qPrintable(p.key), qPrintable(p.part1), qPrintable(p.part2))
+                    << p.key << p.part1 << p.part2 << p.muBanType << readFile(p.templateFile);
         }
         QVERIFY(covered.size() > 30);
     }
@@ -353,6 +543,7 @@ private slots:
         QFETCH(QString, part1);
         QFETCH(QString, part2);
         QFETCH(int, muBanType);
+        QFETCH(QByteArray, file);
         strCurProjectPath = m_dir.path() + "/visits/" + QString(QTest::currentDataTag()).replace(' ', '_').remove('/');
         iMuBanType = muBanType;
         iCurKeWenId = 1000001;
@@ -376,14 +567,19 @@ private slots:
         curKeWenNeiRongInfo = page;
         PageTemplates::clearMuBanTypes();
         PageTemplates::setMuBanType("xuanzeti", 1);
-        const QString file = PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(page));
+        const QString dataFile = PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(page));
         // The demo courses' form, with a template type of the exercise page's choice group.
-        QVERIFY(writeFile(file, PageKeyTable::dataVariable(key).toUtf8() + " = {title:\"页面1\",content:[],sel:{type:\"2\"}}"));
+        if (file.isEmpty())
+            file = PageKeyTable::dataVariable(key).toUtf8() + " = {title:\"页面1\",content:[],sel:{type:\"2\"}}";
+        QVERIFY(writeFile(dataFile, file));
 
         CPageEditorBase *editor = editorOf(key);
-        editor->load(key, file);
+        editor->load(key, dataFile);
         const QStringList changes = PageEditorContract::visitChanges(editor);
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join('\n')));
+        // Left unchanged here too.
+        QVERIFY(editor->save(key, dataFile));
+        QCOMPARE(readFile(dataFile), file);
     }
 
     // A course that cannot be written, looked at and left as the administrator: nothing new

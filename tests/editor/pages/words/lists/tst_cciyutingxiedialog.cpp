@@ -39,7 +39,10 @@ private slots:
         editor.load("tingxie", m_page.dataFile());
         QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), qPrintable(PageEditorContract::problems(&editor).join("; ")));
         QVERIFY(editor.save("tingxie", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QStringLiteral("txData={times:2,video:\"\",bg:\"\",songs:[],contents:[]};"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("txData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())),
+                 QStringLiteral("txData={times:2,video:\"\",bg:\"\",songs:[],contents:[]};"));
     }
 
     void pageIsWrittenBackAsItWasRead()

@@ -40,14 +40,16 @@ private slots:
         QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), qPrintable(PageEditorContract::problems(&editor).join("; ")));
     }
 
-    // A new page (the template's empty data) is written in the page's empty form.
+    // A new page (the template's empty data) is built in the page's empty form.
     void emptyPageIsWrittenInItsEmptyForm()
     {
         QVERIFY(m_page.write("txData = {}"));
         CShengCiCeYanDialog editor;
         editor.load("ceyan", m_page.dataFile());
         QVERIFY(editor.save("ceyan", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QStringLiteral("txData={tx_bg:\"\",contents:[],bg:\"\"};"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("txData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())), QStringLiteral("txData={tx_bg:\"\",contents:[],bg:\"\"};"));
     }
 
     void pageIsWrittenBackAsItWasRead()

@@ -40,7 +40,9 @@ private slots:
         editor.load("shuxie", m_page.dataFile());
         QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), qPrintable(PageEditorContract::problems(&editor).join("; ")));
         QVERIFY(editor.save("shuxie", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QStringLiteral("wData={words:[]}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("wData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())), QStringLiteral("wData={words:[]}"));
     }
 
     void pageIsWrittenBackAsItWasRead()

@@ -46,7 +46,9 @@ private slots:
         QVERIFY(m_page.write("findData = {}"));
         editor.load("zici4", m_page.dataFile());
         QVERIFY(editor.save("zici4", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QStringLiteral("findData = {words:[],bg:\"\",fonts:[]}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("findData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())), QStringLiteral("findData = {words:[],bg:\"\",fonts:[]}"));
     }
 
     void pageIsWrittenBackAsItWasRead()

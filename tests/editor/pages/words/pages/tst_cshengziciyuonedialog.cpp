@@ -47,7 +47,10 @@ private slots:
         editor.load("zici1", m_page.dataFile());
         QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), qPrintable(PageEditorContract::problems(&editor).join("; ")));
         QVERIFY(editor.save("zici1", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QString::fromUtf8(R"(findData = {words: [],modal: {title:"补充内容",txt:[],img:""},bg:""})"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("findData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())),
+                 QString::fromUtf8(R"(findData = {words: [],modal: {title:"补充内容",txt:[],img:""},bg:""})"));
     }
 
     void pageIsWrittenBackAsItWasRead()

@@ -46,13 +46,16 @@ private slots:
         editor.load("zici3", m_page.dataFile());
         QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), qPrintable(PageEditorContract::problems(&editor).join("; ")));
         QVERIFY(editor.save("zici3", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QStringLiteral("findData = {column:1,words:[],modal:\"\",}"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("findData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())), QStringLiteral("findData = {column:1,words:[],modal:\"\",}"));
         const Page mobile{m_page.project, "ydCiyubiao", "ydCiyubiao3002", "/ydCiyubiao/"};
         mobile.open(2);
         QVERIFY(mobile.write("cyJson = {}"));
         editor.load("ydCiyubiao", mobile.dataFile());
         QVERIFY(editor.save("ydCiyubiao", mobile.dataFile()));
-        QCOMPARE(mobile.text(), QStringLiteral("cyJson = {cyContent:[]}"));
+        QCOMPARE(mobile.text(), QStringLiteral("cyJson = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(mobile.dataFile())), QStringLiteral("cyJson = {cyContent:[]}"));
     }
 
     void pageIsWrittenBackAsItWasRead()

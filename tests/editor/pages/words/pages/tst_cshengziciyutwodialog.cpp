@@ -45,7 +45,10 @@ private slots:
         editor.load("zici2", m_page.dataFile());
         QVERIFY2(PageEditorContract::problems(&editor).isEmpty(), qPrintable(PageEditorContract::problems(&editor).join("; ")));
         QVERIFY(editor.save("zici2", m_page.dataFile()));
-        QCOMPARE(m_page.text(), QString::fromUtf8(R"(findData = {words: [],modal:{title:"补充内容",txt:[],img:""},bg:""})"));
+        // Only looked at: the template's file stays; its empty form is what the first edit writes.
+        QCOMPARE(m_page.text(), QStringLiteral("findData = {}"));
+        QCOMPARE(QString::fromUtf8(editor.builtPage().value(m_page.dataFile())),
+                 QString::fromUtf8(R"(findData = {words: [],modal:{title:"补充内容",txt:[],img:""},bg:""})"));
         // A new group: an empty main word, one empty related word, no audio.
         press(editor.findChild<QLabel *>("label_add_ciyu"));
         QVERIFY(editor.save("zici2", m_page.dataFile()));

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "renameset.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class FileLock;
 
 // Puts the files of one update into the updater's folder whole or not at all, also across a
-// kill at any moment.
+// kill at any moment: a RenameSet over the folder, whose journal is ".vemoUpdate.placing".
 //
-// The files wait, whole, in the staging folder (".vemoUpdate.staging") of the folder. Before the
-// first rename, the list of what is placed goes down in one atomic write (the journal,
-// ".vemoUpdate.placing"); then each old file steps aside into the staging folder and the new one
-// takes its name. A rename that fails takes back what was placed (the journal says so first), so
-// that the folder holds the old version again. The journal goes last.
+// The files wait, whole, in the staging folder (".vemoUpdate.staging") of the folder; each old
+// file steps aside into it while the new one takes its name. A rename that fails takes back what
+// was placed, so that the folder holds the old version again.
 //
-// The next start (recover()) finishes a placing whose journal it finds, or takes it back when a
-// staged file is no longer the one downloaded or a rename fails; staged files that no journal
-// names are left-overs of downloads and go.
+// The next start (recover()) finishes a placing whose journal it finds, or takes it back; a file
+// is moved or removed only when it is the one the journal names. A journal that cannot be read
+// is set aside with the staging folder (both kept for a repair) and the next update places its
+// files with a journal of its own. Staged files that no journal names are left-overs of
+// downloads and go.
 class UpdatePlacing
 {
 public:
@@ -34,6 +36,8 @@ public:
         Nothing,    // no placing was cut off
         Finished,   // a cut-off placing is finished: the folder holds the new version
         Undone,     // it was taken back: the folder holds the old version
+        SetAside,   // its journal could not be trusted: set aside with the staging folder, the
+                    // folder may hold files of two versions until the next update
         Failed      // neither worked; the journal stays for the next start
     };
 
@@ -45,8 +49,9 @@ public:
     QString journalPath() const;
 
     // The lock that keeps two updaters of one folder apart; taken when isLocked() says so. A lock
-    // left by an updater that no longer runs is taken over; a live one's is never timed out.
-    static std::unique_ptr<QLockFile> lockFolder(const QString &folder);
+    // no running process holds is taken over whatever its file says; a live one's is never timed
+    // out.
+    static std::unique_ptr<FileLock> lockFolder(const QString &folder);
 
     bool makeStagingFolder(QString *error = nullptr) const;
     // The staging folder goes with whatever lies in it, unless a journal still needs it.
@@ -71,22 +76,8 @@ public:
     static void setStepHook(std::function<void(const QString &step)> hook);
 
 private:
-    struct Record
-    {
-        Entry entry;
-        bool hadOld = false;   // a file of that name lay in the folder when the journal was written
-    };
-    enum class State { Place, Undo };
-
-    QString finalPath(const Record &record) const;
-    QString asidePath(const Record &record) const;
-    bool writeJournal(State state, const QList<Record> &records, QString *error) const;
-    bool readJournal(State *state, QList<Record> *records, QString *error) const;
-    bool startJournal(const QList<Entry> &entries, QList<Record> *records, QString *error);
-    bool forward(const QList<Record> &records, QString *error) const;
-    bool back(const QList<Record> &records, QString *error) const;
-    // The staging folder and then the journal go: the placing is over.
-    bool close(QString *error) const;
+    RenameSet renameSet() const;
+    bool checkEntries(const QList<Entry> &entries, QList<RenameSet::File> *files, QString *error) const;
 
     QString m_folder;
 };

@@ -13,8 +13,12 @@ public:
 
     // Keeps each request's address well under what servers and proxies take.
     static constexpr int kIdsPerRequest = 100;
+    // A column's status (struKeWenLanMu::iStatus) that nobody read: the platform did not answer
+    // when it was asked. Neither free (0) nor taken (2) until the platform is asked again.
+    static constexpr int kUnknown = -2;
 
-    // Status by column id: the first row the platform gives for the id (in its row order);
-    // an id without a row, or whose request found no answer, is not in the result (status 0).
+    // Status by column id: the first row the platform gives for the id (in its row order); an
+    // id without a row is not in the result (status 0). An id whose request found no answer (a
+    // missed deadline included) or failed on the platform has kUnknown.
     static QHash<int, int> fromPlatform(const QList<int> &lanMuIds);
 };

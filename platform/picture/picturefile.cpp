@@ -1,6 +1,8 @@
 #include "picturefile.h"
 
+#include <QFileInfo>
 #include <QImageReader>
+#include <QSemaphore>
 #include <QSet>
 
 #include <atomic>
@@ -14,6 +16,18 @@
 namespace {
 
 std::atomic<qint64> g_decodedPixels{0};
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+// Below this a decoding takes from no budget: it never waits for the others.
+constexpr qint64 kSmallDecoding = 16 * kMegabyte;
+
+// The memory the decodings running at once in the program take, in megabytes: one picture at
+// the bound. A large decoding waits until the others leave it room.
+QSemaphore &decodingMemory()
+{
+    static QSemaphore memory(int(PictureFile::maxBytes / kMegabyte));
+    return memory;
+}
 
 // Raster formats whose readers read nothing but the bytes they are given. SVG is not among
 // them: its reader loads the pictures an <image> names, from any folder and any kind of file.
@@ -31,15 +45,30 @@ QString systemError(int error)
 
 } // namespace
 
-PictureFile::PictureFile(const QString &path, qint64 maxBytes, int options)
+PictureFile::PictureFile(const QString &path, qint64 maxBytesOfFile, int options)
 {
-    open(path, maxBytes, options);
+    open(path, maxBytesOfFile, options);
     if (m_error.isEmpty())
         probe();
 }
 
 void PictureFile::open(const QString &path, qint64 maxBytes, int options)
 {
+    if ((options & InItsFolder) && !path.isEmpty() && !path.startsWith(QLatin1String(":/"))) {
+        const QFileInfo named(path);
+        if (named.isSymLink()) {
+            // The link's real place, opened as it is: swapping the link afterwards changes nothing.
+            const QString real = realPlaceIn(path, named.absolutePath());
+            if (real.isEmpty()) {
+                m_missing = !named.exists();
+                m_error = QStringLiteral("a link to a file outside its folder");
+                return;
+            }
+            open(real, maxBytes, NoLink);
+            return;
+        }
+        options |= NoLink;
+    }
     if (path.isEmpty()) {
         m_error = QStringLiteral("no file name");
         return;
@@ -58,6 +87,7 @@ void PictureFile::open(const QString &path, qint64 maxBytes, int options)
     struct stat info;
     const int looked = (options & NoLink) ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info);
     if (looked != 0) {
+        m_missing = errno == ENOENT;
         m_error = systemError(errno);
         return;
     }
@@ -106,9 +136,21 @@ void PictureFile::probe()
         m_error = QStringLiteral("no picture size: %1").arg(reader.errorString());
         return;
     }
+    // The header gives the size as stored; a photo taken upright says it is to be turned.
+    m_transformation = reader.transformation();
+    if (rotated())
+        m_size.transpose();
+    const QImage::Format decoded = reader.imageFormat();
+    if (decoded != QImage::Format_Invalid)
+        m_bitsPerPixel = qMax(32, int(QImage::toPixelFormat(decoded).bitsPerPixel()));
     // Only the JPEG decoder makes a smaller picture itself (by eighths); others that take a
     // size to scale to decode the whole picture first.
     m_scalable = (m_format == "jpeg" || m_format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize);
+}
+
+bool PictureFile::rotated() const
+{
+    return m_transformation & QImageIOHandler::TransformationRotate90;
 }
 
 QSize PictureFile::shownSize(const QSize &fit) const
@@ -116,6 +158,16 @@ QSize PictureFile::shownSize(const QSize &fit) const
     if (!fit.isValid() || fit.isEmpty() || (m_size.width() <= fit.width() && m_size.height() <= fit.height()))
         return m_size;
     return m_size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+qint64 PictureFile::decodeBytes(const QSize &fit) const
+{
+    return decodeCost(fit) * m_bitsPerPixel / 8;
+}
+
+bool PictureFile::tooLarge(const QSize &fit) const
+{
+    return m_size.isValid() && (decodeCost(fit) > maxPixels || decodeBytes(fit) > maxBytes);
 }
 
 qint64 PictureFile::decodeCost(const QSize &fit) const
@@ -132,16 +184,18 @@ qint64 PictureFile::decodeCost(const QSize &fit) const
     return qint64((m_size.width() + divisor - 1) / divisor) * ((m_size.height() + divisor - 1) / divisor);
 }
 
-QImage PictureFile::read(const QSize &fit, qint64 maxPixels)
+QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere)
 {
     if (!m_error.isEmpty())
         return QImage();
     const qint64 cost = decodeCost(fit);
-    if (maxPixels > 0 && cost > maxPixels) {
+    const qint64 bound = maxPixelsHere > 0 ? qMin(maxPixelsHere, maxPixels) : maxPixels;
+    if (cost > bound || decodeBytes(fit) > maxBytes) {
+        m_tooLarge = true;
         m_error = QStringLiteral("%1 x %2 pixels, more than %3 to decode")
                       .arg(m_size.width())
                       .arg(m_size.height())
-                      .arg(maxPixels);
+                      .arg(bound);
         return QImage();
     }
     if (!m_file.seek(0)) {
@@ -149,27 +203,42 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixels)
         return QImage();
     }
     const QSize shown = shownSize(fit);
+    const qint64 bytes = decodeBytes(fit);
+    const int megabytes = bytes > kSmallDecoding ? int((bytes + kMegabyte - 1) / kMegabyte) : 0;
+    decodingMemory().acquire(megabytes);
+    const QSemaphoreReleaser release(decodingMemory(), megabytes);
     QImageReader reader(&m_file, m_format);
     reader.setAutoTransform(true);
+    // The decoder scales the picture as stored, before it is turned.
     if (m_scalable && shown != m_size)
-        reader.setScaledSize(shown);
+        reader.setScaledSize(rotated() ? shown.transposed() : shown);
     QImage image = reader.read();
     g_decodedPixels += qMax(cost, qint64(image.width()) * image.height());
     if (image.isNull()) {
         m_error = reader.errorString();
         return image;
     }
-    // A picture turned upright by its orientation mark is shown turned.
-    const QSize upright = (reader.transformation() & QImageIOHandler::TransformationRotate90) ? shown.transposed() : shown;
-    if (image.width() > upright.width() || image.height() > upright.height())
-        image = image.scaled(upright, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // shown keeps the picture's shape already: scaled to it exactly, not rounded down again.
+    if (image.width() > shown.width() || image.height() > shown.height())
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
-QImage PictureFile::read(const QString &path, const QSize &fit, qint64 maxPixels, QString *error, qint64 maxBytes)
+QString PictureFile::teacherText() const
 {
-    PictureFile file(path, maxBytes);
-    QImage image = file.read(fit, maxPixels);
+    if (m_tooLarge || (m_error.isEmpty() && tooLarge()))
+        return tr("The picture is too large (%1 x %2 pixels) to be shown. Make it smaller and choose it again.")
+            .arg(m_size.width())
+            .arg(m_size.height());
+    if (!m_error.isEmpty())
+        return tr("This file cannot be shown as a picture.");
+    return QString();
+}
+
+QImage PictureFile::read(const QString &path, const QSize &fit, qint64 maxPixelsHere, QString *error, qint64 maxBytesOfFile)
+{
+    PictureFile file(path, maxBytesOfFile);
+    QImage image = file.read(fit, maxPixelsHere);
     if (error)
         *error = file.error();
     return image;
@@ -181,6 +250,17 @@ bool PictureFile::isPicture(const QString &path, QString *error)
     if (error)
         *error = file.error();
     return file.isPicture();
+}
+
+QString PictureFile::realPlaceIn(const QString &path, const QString &folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty())
+        return QString();
+    if (!real.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/')))
+        return QString();
+    return real;
 }
 
 qint64 PictureFile::decodedPixels()

@@ -1,6 +1,6 @@
 // The column statuses of a course asked for together (replies faked per request): the ids go
-// in lists of at most kIdsPerRequest, each id once, and each column takes the first row the
-// platform gives for it.
+// in lists of at most kIdsPerRequest, each id once, each column takes the first row the
+// platform gives for it, and a column whose list found no answer has a status nobody read.
 
 #include <QtTest>
 
@@ -54,7 +54,10 @@ private slots:
         for (int i = 0; i < columns; ++i)
             ids << 7000 + i;
         const QHash<int, int> statuses = ColumnStatusLookup::fromPlatform(ids);
-        QVERIFY(statuses.isEmpty());
+        // No list found an answer: no column reads as free.
+        QCOMPARE(statuses.size(), columns);
+        for (const int status : statuses)
+            QCOMPARE(status, ColumnStatusLookup::kUnknown);
         QCOMPARE(lists.size(), requests);
         QStringList asked;
         for (const QString &list : qAsConst(lists)) {
@@ -68,18 +71,26 @@ private slots:
         QCOMPARE(asked, expected);
     }
 
+    // The first list's answer is lost (no answer, or a statement the platform could not run):
+    // its columns are unread, not free. The second list gives two rows for 249, the first wins.
+    void eachColumnTakesItsFirstRow_data()
+    {
+        QTest::addColumn<QString>("firstReply");
+        QTest::newRow("no answer") << QString();
+        QTest::newRow("statement failed") << QStringLiteral("{\"Code\":1,\"Message\":\"busy\",\"Info\":[]}");
+    }
     void eachColumnTakesItsFirstRow()
     {
+        QFETCH(QString, firstReply);
         QList<int> ids;
         for (int i = 0; i < 150; ++i)
             ids << 100 + i;
         ids << 100 << 249;   // a column named twice is asked once
         int requests = 0;
-        CDataInterface::setReplySource([&requests](int, const struSqlParam &param) {
+        CDataInterface::setReplySource([&](int, const struSqlParam &param) {
             ++requests;
-            // The first list's answer is lost; the second gives two rows for 249, the first wins.
             if (param.strParam1.startsWith(QLatin1String("100,")))
-                return QString();
+                return firstReply;
             return rowsReply({{249, 2}, {200, 1}, {249, 5}, {999, 3}});
         });
         const QHash<int, int> statuses = ColumnStatusLookup::fromPlatform(ids);
@@ -87,8 +98,10 @@ private slots:
         QCOMPARE(statuses.value(249), 2);
         QCOMPARE(statuses.value(200), 1);
         QVERIFY(!statuses.contains(999));   // not asked for
-        QVERIFY(!statuses.contains(100));   // its request found no answer
-        QCOMPARE(statuses.size(), 2);
+        QVERIFY(!statuses.contains(201));   // answered without a row: free
+        for (int id = 100; id < 100 + ColumnStatusLookup::kIdsPerRequest; ++id)
+            QCOMPARE(statuses.value(id), ColumnStatusLookup::kUnknown);
+        QCOMPARE(statuses.size(), ColumnStatusLookup::kIdsPerRequest + 2);
     }
 };
 

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <QImageIOHandler>
+
+// A picture file that a page, a course, the server or the teacher named, read with one look at
+// the file: the name is opened once without blocking, the open file must be a regular file (a
+// pipe or a device is refused before anything waits on it), and the size check and the decoding
+// read that same open file. Only raster formats whose readers read the file's own bytes are
+// decoded: an SVG (whatever its name says) loads the files it names itself, so it is refused.
+//
+// The size comes from the picture's header before anything is decoded; it is the size the
+// picture is shown at, turned upright as its orientation mark says. A picture is decoded at the
+// size it is shown (fit), by the decoder itself where it can (JPEG), and refused when what the
+// decoder would produce is beyond the one bound of the programs (maxPixels, maxBytes). The large
+// decodings running at once in the program take no more memory together than one at the bound.
+class PictureFile
+{
+    Q_DECLARE_TR_FUNCTIONS(PictureFile)
+
+public:
+    // The largest picture any program decodes. The largest sheet a class scans is A3, and 600 dpi
+    // is the finest a school's scanner or copier offers for it: 7016 x 9921, 69.6 million pixels;
+    // a little room above it for a scanner's margin. A PNG is decoded whole before it is scaled,
+    // so this is also the memory one decoding may take: 4 bytes a pixel, 288 MB (a 16-bit
+    // picture takes 8 bytes a pixel and may have half as many).
+    static constexpr qint64 maxPixels = 72'000'000;
+    static constexpr qint64 maxBytes = 4 * maxPixels;
+
+    enum Option {
+        NoOptions = 0,
+        NoLink = 1,       // the name itself must not be a link (the caller resolved it already)
+        InItsFolder = 2,  // a link is followed only to a file inside the folder the name lies in
+    };
+
+    // maxBytesOfFile: the largest file opened (0: any size).
+    explicit PictureFile(const QString &path, qint64 maxBytesOfFile = 0, int options = NoOptions);
+    PictureFile(const PictureFile &) = delete;
+    PictureFile &operator=(const PictureFile &) = delete;
+
+    // Whether the file is open and its header names a picture of an allowed format; otherwise
+    // why not (for the log).
+    bool isPicture() const { return m_error.isEmpty(); }
+    // Whether no file is there by that name.
+    bool isMissing() const { return m_missing; }
+    QString error() const { return m_error; }
+    // The picture's size as shown (upright) and its format.
+    QSize size() const { return m_size; }
+    QByteArray format() const { return m_format; }
+
+    // The size the picture is shown at within fit (never larger than the picture itself; fit
+    // empty or invalid: the picture's own size).
+    QSize shownSize(const QSize &fit) const;
+    // The pixels the decoder produces to show the picture within fit.
+    qint64 decodeCost(const QSize &fit) const;
+    // The bytes of memory that decoding takes at most.
+    qint64 decodeBytes(const QSize &fit) const;
+    // Whether showing the picture within fit takes the decoder beyond the bound.
+    bool tooLarge(const QSize &fit = QSize()) const;
+    // The picture shown within fit; null (and error() says why) when it is no picture or costs
+    // more than the bound (or maxPixels when given and smaller).
+    QImage read(const QSize &fit = QSize(), qint64 maxPixelsHere = maxPixels);
+    // What the teacher is told when the picture is not shown or not taken ("" when it is).
+    QString teacherText() const;
+
+    // Opens, checks and decodes in one go.
+    static QImage read(const QString &path, const QSize &fit, qint64 maxPixelsHere = maxPixels,
+                       QString *error = nullptr, qint64 maxBytesOfFile = 0);
+    // Whether path holds a picture of an allowed format (its header alone is read).
+    static bool isPicture(const QString &path, QString *error = nullptr);
+    // The real place of path when it lies inside folder (both resolved, links and ".." followed);
+    // "" otherwise. The one rule by which a named picture may lead through a link.
+    static QString realPlaceIn(const QString &path, const QString &folder);
+
+    // The pixels decoded by every PictureFile of the program so far (what the decoders produced).
+    static qint64 decodedPixels();
+
+private:
+    void open(const QString &path, qint64 maxBytesOfFile, int options);
+    void probe();
+    bool rotated() const;
+
+    QFile m_file;
+    QString m_error;
+    bool m_tooLarge = false;
+    bool m_missing = false;
+    QSize m_size;
+    QByteArray m_format;
+    int m_bitsPerPixel = 32;
+    QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
+    bool m_scalable = false;
+};
