@@ -752,7 +752,7 @@ void CImportResourceDialog::chooseLocalFiles()
     switch (m_iMediaType) {
     case 1:
         caption = tr("选择图片");
-        filter = tr("图片文件(*.jpg *.png *.gif)");
+        filter = FolderChoice::pictureFilter();
         several = m_iType != 0;
         break;
     case 2:

@@ -530,8 +530,6 @@ void VEMOFlashPlayer::setFloatingBarsHost(VEMOWhiteBoardView *board)
 {
     if (!m_firstToolBar || m_floatingBarsHost == board)
         return;
-    if (m_floatingBarsHost)
-        m_floatingBarsHost->removeEventFilter(this);
     m_floatingBarsHost = board;
     // Over a board (a window that bypasses the window manager, which stacks no managed window
     // above it) they ride on the board itself; then they are windows of their own again.
@@ -546,8 +544,6 @@ void VEMOFlashPlayer::setFloatingBarsHost(VEMOWhiteBoardView *board)
             w->setParent(this, floatingFlags);
         }
     }
-    if (board)
-        board->installEventFilter(this);
     placeFloatingBars();
 }
 
@@ -558,10 +554,29 @@ void VEMOFlashPlayer::moveFloatingBar(QWidget *bar, const QPoint &global)
 
 bool VEMOFlashPlayer::eventFilter(QObject *watched, QEvent *event)
 {
-    // Taken back before the board goes: its children go with it.
-    if (watched == m_floatingBarsHost && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
-        setFloatingBarsHost(nullptr);
+    // Taken off a board before it goes (its children go with it) and handed to the newest board
+    // still open: given back to the player over an open board, they were out of reach under it.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Hide || type == QEvent::Close || type == QEvent::Show) {
+        for (const QPointer<VEMOWhiteBoardView> &board : qAsConst(m_openBoards)) {
+            if (board == watched) {
+                rehostFloatingBars(type == QEvent::Show ? nullptr : board.data());
+                break;
+            }
+        }
+    }
     return DropShadowWindow::eventFilter(watched, event);
+}
+
+void VEMOFlashPlayer::rehostFloatingBars(const QWidget *leaving)
+{
+    m_openBoards.removeAll(nullptr);
+    VEMOWhiteBoardView *host = nullptr;
+    for (auto it = m_openBoards.crbegin(); it != m_openBoards.crend() && !host; ++it) {
+        if (*it != leaving && (*it)->isVisible())
+            host = *it;
+    }
+    setFloatingBarsHost(host);
 }
 
 QList<QWidget *> VEMOFlashPlayer::floatingBars() const
@@ -593,6 +608,8 @@ void VEMOFlashPlayer::showCountDownAgain()
     if (m_floatingBarsHost)
         NativeWindow::keepAboveBoards(m_countDownDialog);
     m_countDownDialog->showAndRefresh();
+    // Shown again, a window keeps its old place among the windows: under a board opened since.
+    m_countDownDialog->raise();
     m_countDownBadge->hide();
     m_countDownBadgeShown = false;
 }
@@ -631,6 +648,8 @@ VEMOWhiteBoardView *VEMOFlashPlayer::openBoard(bool markScreen)
     view->move(area.topLeft());
     view->show();
     // The floating bar stays in reach over the board.
+    m_openBoards.append(view);
+    view->installEventFilter(this);
     setFloatingBarsHost(view);
     return view;
 }

@@ -138,6 +138,8 @@ private:
     void raiseFloatingBars();
     // board: the open board the bars ride on, or null.
     void setFloatingBarsHost(VEMOWhiteBoardView *board);
+    // The bars ride on the newest board shown, leaving aside one that is going; else on the player.
+    void rehostFloatingBars(const QWidget *leaving);
     void moveFloatingBar(QWidget *bar, const QPoint &global);
     // How far a floating thing (on the screen) moves to keep off the open board's own bars.
     QPoint offBoardBars(const QRect &global) const;
@@ -175,4 +177,6 @@ private:
     bool m_countDownBadgeShown = false;
     QToolButton *m_toolBarToggle = nullptr;
     QPointer<VEMOWhiteBoardView> m_floatingBarsHost;
+    // The boards opened, oldest first.
+    QList<QPointer<VEMOWhiteBoardView>> m_openBoards;
 };

@@ -1,6 +1,7 @@
 #include "nativewindow.h"
 
 #include <QByteArray>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QMessageBox>
@@ -107,6 +108,11 @@ void keepAboveBoards(QWidget *dialog)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // A desktop's platform theme (GTK's, for one) puts its own file dialog in place of Qt's: a
+    // window of the desktop's toolkit that these flags never reach, stacked by the window
+    // manager under the board while it blocks it.
+    if (auto *files = qobject_cast<QFileDialog *>(dialog))
+        files->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowFlags(dialog->windowFlags() | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
 }
 

@@ -28,7 +28,8 @@ bool extendFrameIntoClientArea(QWidget *window, const QMargins &margins);
 // the capture, the drawing board: windows that bypass the window manager and stay on top). A
 // window manager stacks the windows it manages below them, out of sight, while a modal one
 // blocks the board. On X11 the dialog bypasses the manager too (it then has no frame of the
-// manager's and takes the keyboard itself); elsewhere nothing changes. Before it is shown.
+// manager's and takes the keyboard itself), and a file dialog is Qt's own, never the desktop's;
+// elsewhere nothing changes. Before it is shown.
 void keepAboveBoards(QWidget *dialog);
 
 // A warning box over a board (see keepAboveBoards), run modally.

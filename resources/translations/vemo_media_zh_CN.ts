@@ -138,10 +138,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>图片文件(*.jpg *.png *.gif)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>选择视频</source>
         <translation type="unfinished"></translation>
     </message>

@@ -14,4 +14,11 @@
 %1：%2</translation>
     </message>
 </context>
+<context>
+    <name>FolderChoice</name>
+    <message>
+        <source>图片文件(*.jpg *.png *.gif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "userdatalocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -58,6 +59,11 @@ void FolderChoice::remember(Kind kind, const QString &folder)
         settings.sync();
     }
     UserDataLocation::restrictToOwner(file);
+}
+
+QString FolderChoice::pictureFilter()
+{
+    return QCoreApplication::translate("FolderChoice", "图片文件(*.jpg *.png *.gif)");
 }
 
 void FolderChoice::rememberFileFolder(Kind kind, const QString &file)

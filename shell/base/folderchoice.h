@@ -19,6 +19,10 @@ public:
     // Remembers the folder of a file the user chose.
     static void rememberFileFolder(Kind kind, const QString &file);
 
+    // The name filter of a box that picks a picture, with the kinds every part of the programs
+    // shows; offered first, so that the box lists the pictures of the folder and nothing else.
+    static QString pictureFilter();
+
     // Where the choices are kept; tests point it elsewhere (empty: the user data folder).
     static void setStoreFile(const QString &path);
     static QString storeFile();

@@ -1,4 +1,5 @@
 #include "vemowhiteboardview.h"
+#include "folderchoice.h"
 #include "nativewindow.h"
 #include "picturefilename.h"
 #include "picturefile.h"
@@ -363,14 +364,20 @@ void VEMOWhiteBoardView::commitText()
 
 QString VEMOWhiteBoardView::choosePictureFile()
 {
+    // Where the editor's picture boxes open, with their filter: the pictures folder chosen last,
+    // else the user's; never the program's folder, whose libraries "All Files" listed.
     QFileDialog dialog(this);
     NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({tr("All Files(*.*)"), tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
+    dialog.setDirectory(FolderChoice::proposed(FolderChoice::Pictures));
+    dialog.setNameFilters({FolderChoice::pictureFilter(), tr("JPG File(*.jpg)"), tr("PNG File(*.png)"),
+                           tr("All Files(*.*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    const QString file = dialog.selectedFiles().first();
+    FolderChoice::rememberFileFolder(FolderChoice::Pictures, file);
+    return file;
 }
 
 void VEMOWhiteBoardView::insertPicture()

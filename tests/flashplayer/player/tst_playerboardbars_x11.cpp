@@ -3,11 +3,14 @@
 // reached by input the server itself makes (XTest), without a window manager and, with
 // VEMO_TEST_WINDOW_MANAGER=openbox, under one: nothing of the player covers the board's bars,
 // the player's floating bar stays in reach, and a click at the centre of each board button
-// does that button's action. Screenshots go to $VEMO_SCREENSHOT_DIR when it is set.
+// does that button's action; each also after a second board was opened over the first and
+// closed again. With QT_QPA_PLATFORMTHEME=gtk3 the file boxes are still Qt's own, kept above
+// the board. Screenshots go to $VEMO_SCREENSHOT_DIR when it is set.
 #include "xtestinput.h"
 #include "playerx11.h"
 #include "x11testmain.h"
 
+#include "vemocapturescreenview.h"
 #include "vemoflashplayer.h"
 #include "vemoitemtype.h"
 #include "vemotextitem.h"
@@ -69,8 +72,11 @@ public:
             QWidget *box = m_finder();
             if (!box || !box->isVisible() || closing)
                 return;
-            if (!seen.isValid())
+            if (!seen.isValid()) {
                 seen.start();
+                // A box the desktop's file dialog stands in for is never drawn itself.
+                drawnByQt = box->windowHandle() && !box->testAttribute(Qt::WA_DontShowOnScreen);
+            }
             shown = showsOverTheBoard(box);
             // A box under the board is given time to come up before it counts as hidden.
             if (shown || seen.hasExpired(10000)) {
@@ -82,6 +88,7 @@ public:
     }
     QElapsedTimer seen;
     bool shown = false;
+    bool drawnByQt = false;
     bool closing = false;
 
 private:
@@ -93,6 +100,20 @@ QWidget *modalFileBox()
 {
     return qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
 }
+
+// A shown board other than the given one.
+VEMOWhiteBoardView *otherBoard(const QWidget *than)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *board = qobject_cast<VEMOWhiteBoardView *>(w);
+        if (board && board != than && board->isVisible())
+            return board;
+    }
+    return nullptr;
+}
+
+// A row's name after a second board came and went over the first.
+const char *const secondBoardSuffix = " after a second board";
 
 } // namespace
 
@@ -122,6 +143,36 @@ class TestPlayerBoardBarsX11 : public QObject
             // The floating bar rides on the board.
             QTRY_COMPARE_WITH_TIMEOUT(m_player->firstToolBar()->window(), static_cast<QWidget *>(view), 20000);
         }();
+        return QTest::currentTestFailed() ? nullptr : view;
+    }
+
+    QToolButton *barButton(const char *name) const
+    {
+        return m_player->firstToolBar()->findChild<QToolButton *>(QLatin1String(name));
+    }
+
+    // A second board over the open one from the floating bar, closed again by its own 退出: the
+    // floating bar rides on the older board again, in reach.
+    void openAndCloseASecondBoard(VEMOWhiteBoardView *older)
+    {
+        m_input.click(centreOnScreen(barButton("toolButton_markScreen")));
+        QPointer<VEMOWhiteBoardView> newer;
+        QTRY_VERIFY_WITH_TIMEOUT((newer = otherBoard(older)) != nullptr, 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(newer));
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->firstToolBar()->window(), static_cast<QWidget *>(newer), 20000);
+        m_input.click(centreOnScreen(newer->toolBar()->button("toolButton_close")));
+        QTRY_VERIFY_WITH_TIMEOUT(newer.isNull(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->firstToolBar()->isVisible(), 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(m_player->firstToolBar()->window()));
+    }
+
+    // The board the tests below work on, opened by a click on 画板, and on request after a second
+    // board came and went over it.
+    VEMOWhiteBoardView *openTheBoard(bool secondBoard)
+    {
+        VEMOWhiteBoardView *view = openBoardByClick();
+        if (view && secondBoard)
+            openAndCloseASecondBoard(view);
         return QTest::currentTestFailed() ? nullptr : view;
     }
 
@@ -163,9 +214,13 @@ private slots:
 
     void cleanup()
     {
-        if (QPointer<VEMOWhiteBoardView> view = openWindow<VEMOWhiteBoardView>()) {
+        while (QPointer<VEMOWhiteBoardView> view = openWindow<VEMOWhiteBoardView>()) {
             view->close();
             QTRY_VERIFY(view.isNull());
+        }
+        if (QPointer<VEMOCaptureScreenView> capture = openWindow<VEMOCaptureScreenView>()) {
+            capture->close();
+            QTRY_VERIFY(capture.isNull());
         }
         // The floating bar is the player's again.
         QTRY_VERIFY_WITH_TIMEOUT(m_player->firstToolBar()->isWindow(), 20000);
@@ -173,9 +228,17 @@ private slots:
 
     // With each of the board's property bars open in turn: the player's arrow, bar and badge
     // keep off them and off the tool bar, on the screen; the arrow still folds the bar.
+    void nothingOfThePlayerCoversTheBoardBars_data()
+    {
+        QTest::addColumn<bool>("secondBoard");
+        QTest::newRow("one board") << false;
+        QTest::newRow("after a second board") << true;
+    }
+
     void nothingOfThePlayerCoversTheBoardBars()
     {
-        QPointer<VEMOWhiteBoardView> view = openBoardByClick();
+        QFETCH(bool, secondBoard);
+        QPointer<VEMOWhiteBoardView> view = openTheBoard(secondBoard);
         QVERIFY(view);
         const QRect screen = view->screen()->geometry();
         const QList<QPair<const char *, QWidget *>> openers = {
@@ -203,7 +266,7 @@ private slots:
                 }
             }
         }
-        shoot(QStringLiteral("board-bars.png"));
+        shoot(secondBoard ? QStringLiteral("board-bars-second.png") : QStringLiteral("board-bars.png"));
 
         QToolButton *toggle = m_player->toolBarToggleButton();
         const QPoint arrow = toggle->mapToGlobal(toggle->rect().center());
@@ -220,36 +283,47 @@ private slots:
 
     void aClickAtAButtonsCentreDoesItsAction_data()
     {
+        QTest::addColumn<bool>("secondBoard");
         QTest::addColumn<bool>("onShapeBar");
         QTest::addColumn<QByteArray>("button");
         QTest::addColumn<int>("tool");       // the tool after the click; 0: not looked at
         QTest::addColumn<QString>("effect"); // what else the click does
-        QTest::newRow("画笔") << false << QByteArray("toolButton_toolPen") << 3 << "pen bar";
-        QTest::newRow("橡皮擦") << false << QByteArray("toolButton_toolEraser") << 2 << "";
-        QTest::newRow("选择") << false << QByteArray("toolButton_toolSelect") << 1 << "";
-        QTest::newRow("形状") << false << QByteArray("toolButton_toolShape") << 0 << "shape bar";
-        QTest::newRow("文本") << false << QByteArray("toolButton_toolText") << 9 << "font bar";
-        QTest::newRow("图片") << false << QByteArray("toolButton_toolPixmap") << 0 << "file box";
-        QTest::newRow("撤销") << false << QByteArray("toolButton_undo") << 0 << "undo";
-        QTest::newRow("还原") << false << QByteArray("toolButton_redo") << 0 << "redo";
-        QTest::newRow("清空") << false << QByteArray("toolButton_eraseAll") << 0 << "erase all";
-        QTest::newRow("保存") << false << QByteArray("toolButton_save") << 0 << "file box";
-        QTest::newRow("退出") << false << QByteArray("toolButton_close") << 0 << "close";
-        QTest::newRow("矩形") << true << QByteArray("toolButton_rect") << 4 << "";
-        QTest::newRow("椭圆") << true << QByteArray("toolButton_ellipse") << 5 << "";
-        QTest::newRow("等腰三角形") << true << QByteArray("toolButton_isoscelesTriangle") << 12 << "";
-        QTest::newRow("直角三角形") << true << QByteArray("toolButton_rightAngleTriangle") << 13 << "";
-        QTest::newRow("线段") << true << QByteArray("toolButton_line") << 11 << "";
-        QTest::newRow("波浪线") << true << QByteArray("toolButton_wavyLine") << 16 << "";
+        struct Row { const char *name; bool onShapeBar; const char *button; int tool; const char *effect; };
+        const Row rows[] = {
+            {"画笔", false, "toolButton_toolPen", 3, "pen bar"},
+            {"橡皮擦", false, "toolButton_toolEraser", 2, ""},
+            {"选择", false, "toolButton_toolSelect", 1, ""},
+            {"形状", false, "toolButton_toolShape", 0, "shape bar"},
+            {"文本", false, "toolButton_toolText", 9, "font bar"},
+            {"图片", false, "toolButton_toolPixmap", 0, "file box"},
+            {"撤销", false, "toolButton_undo", 0, "undo"},
+            {"还原", false, "toolButton_redo", 0, "redo"},
+            {"清空", false, "toolButton_eraseAll", 0, "erase all"},
+            {"保存", false, "toolButton_save", 0, "file box"},
+            {"退出", false, "toolButton_close", 0, "close"},
+            {"矩形", true, "toolButton_rect", 4, ""},
+            {"椭圆", true, "toolButton_ellipse", 5, ""},
+            {"等腰三角形", true, "toolButton_isoscelesTriangle", 12, ""},
+            {"直角三角形", true, "toolButton_rightAngleTriangle", 13, ""},
+            {"线段", true, "toolButton_line", 11, ""},
+            {"波浪线", true, "toolButton_wavyLine", 16, ""},
+        };
+        for (bool secondBoard : {false, true}) {
+            for (const Row &row : rows) {
+                QTest::addRow("%s%s", row.name, secondBoard ? secondBoardSuffix : "")
+                    << secondBoard << row.onShapeBar << QByteArray(row.button) << row.tool << QString(row.effect);
+            }
+        }
     }
 
     void aClickAtAButtonsCentreDoesItsAction()
     {
+        QFETCH(bool, secondBoard);
         QFETCH(bool, onShapeBar);
         QFETCH(QByteArray, button);
         QFETCH(int, tool);
         QFETCH(QString, effect);
-        QPointer<VEMOWhiteBoardView> view = openBoardByClick();
+        QPointer<VEMOWhiteBoardView> view = openTheBoard(secondBoard);
         QVERIFY(view);
         VEMOWhiteBoardScene *scene = view->whiteBoardScene();
         // A stroke, for the history buttons.
@@ -283,6 +357,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(view->shapeToolBar()->isVisible(), 20000);
         else if (effect == QLatin1String("file box")) {
             QTRY_VERIFY_WITH_TIMEOUT(fileBox.closing, 30000);
+            QVERIFY2(fileBox.drawnByQt, "the desktop's own file box stands in for Qt's, which is kept above boards");
             QVERIFY2(fileBox.shown, "the file box is out of sight under the board");
         }
         else if (effect == QLatin1String("undo"))
@@ -301,15 +376,20 @@ private slots:
     // were stacked below it, and the modal roll call left the board frozen).
     void playerBoxesShowOverTheBoard_data()
     {
+        QTest::addColumn<bool>("secondBoard");
         QTest::addColumn<QByteArray>("button");
-        QTest::newRow("点名") << QByteArray("toolButton_callTheRoll");
-        QTest::newRow("计时") << QByteArray("toolButton_countDown");
+        for (bool secondBoard : {false, true}) {
+            const char *suffix = secondBoard ? secondBoardSuffix : "";
+            QTest::addRow("点名%s", suffix) << secondBoard << QByteArray("toolButton_callTheRoll");
+            QTest::addRow("计时%s", suffix) << secondBoard << QByteArray("toolButton_countDown");
+        }
     }
 
     void playerBoxesShowOverTheBoard()
     {
+        QFETCH(bool, secondBoard);
         QFETCH(QByteArray, button);
-        QPointer<VEMOWhiteBoardView> view = openBoardByClick();
+        QPointer<VEMOWhiteBoardView> view = openTheBoard(secondBoard);
         QVERIFY(view);
         const bool rollCall = button == "toolButton_callTheRoll";
         BoxWatch box([this, rollCall]() -> QWidget * {
@@ -325,6 +405,41 @@ private slots:
         // The board answers again.
         m_input.click(centreOnScreen(view->toolBar()->button("toolButton_toolEraser")));
         QTRY_COMPARE_WITH_TIMEOUT(view->currentTool(), 2, 20000);
+    }
+
+    // The floating bar's buttons that open a full-screen window open it over the board, which
+    // the floating bar then rides on when it is a board.
+    void barButtonsOpenTheirWindowsOverTheBoard_data()
+    {
+        QTest::addColumn<bool>("secondBoard");
+        QTest::addColumn<QByteArray>("button");
+        for (bool secondBoard : {false, true}) {
+            const char *suffix = secondBoard ? secondBoardSuffix : "";
+            QTest::addRow("批注%s", suffix) << secondBoard << QByteArray("toolButton_markScreen");
+            QTest::addRow("画板%s", suffix) << secondBoard << QByteArray("toolButton_whiteBoard");
+            QTest::addRow("截图%s", suffix) << secondBoard << QByteArray("toolButton_captureScreen");
+        }
+    }
+
+    void barButtonsOpenTheirWindowsOverTheBoard()
+    {
+        QFETCH(bool, secondBoard);
+        QFETCH(QByteArray, button);
+        QPointer<VEMOWhiteBoardView> view = openTheBoard(secondBoard);
+        QVERIFY(view);
+        m_input.click(centreOnScreen(barButton(button.constData())));
+        if (button == "toolButton_captureScreen") {
+            QPointer<VEMOCaptureScreenView> capture;
+            QTRY_VERIFY_WITH_TIMEOUT((capture = openWindow<VEMOCaptureScreenView>()) != nullptr, 20000);
+            QVERIFY(QTest::qWaitForWindowExposed(capture));
+            capture->close();
+            QTRY_VERIFY(capture.isNull());
+            return;
+        }
+        QPointer<VEMOWhiteBoardView> newer;
+        QTRY_VERIFY_WITH_TIMEOUT((newer = otherBoard(view)) != nullptr, 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(newer));
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->firstToolBar()->window(), static_cast<QWidget *>(newer), 20000);
     }
 
     // One click on 文本 while a text is open ends that text and leaves the text tool on: the

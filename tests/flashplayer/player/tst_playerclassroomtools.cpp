@@ -61,6 +61,9 @@ class TestPlayerClassroomTools : public QObject
     }
 
 private slots:
+    // A failed check leaves no board for the next test to count.
+    void cleanup() { qDeleteAll(openWindows<VEMOWhiteBoardView>()); }
+
     void floatingBarsFollowThePlayer()
     {
         QScopedPointer<VEMOFlashPlayer> player(makePlayer());
@@ -245,6 +248,50 @@ private slots:
         QVERIFY(player->firstToolBar()->isVisible());
         view->close();
         QTRY_VERIFY(view.isNull());
+    }
+
+    // Several boards open at once (a mark screen over the whiteboard): the floating bar rides on
+    // the newest one still open, whichever closes, and is the player's again once all are closed.
+    void floatingBarRidesOnTheNewestOpenBoard_data()
+    {
+        QTest::addColumn<int>("boards");
+        QTest::addColumn<QList<int>>("closing"); // boards by opening order, closed in turn
+        QTest::addColumn<QList<int>>("riding");  // the board the bar rides on after each; -1: the player
+        QTest::newRow("newer closed first") << 2 << QList<int>{1, 0} << QList<int>{0, -1};
+        QTest::newRow("older closed first") << 2 << QList<int>{0, 1} << QList<int>{1, -1};
+        QTest::newRow("middle one of three") << 3 << QList<int>{1, 2, 0} << QList<int>{2, 0, -1};
+    }
+
+    void floatingBarRidesOnTheNewestOpenBoard()
+    {
+        QFETCH(int, boards);
+        QFETCH(QList<int>, closing);
+        QFETCH(QList<int>, riding);
+        QScopedPointer<VEMOFlashPlayer> player(makePlayer());
+        QList<QPointer<VEMOWhiteBoardView>> views;
+        for (int i = 0; i < boards; ++i) {
+            // Each from the bar, which rides on the board opened before.
+            firstBarButton(player.data(), i % 2 ? "toolButton_markScreen" : "toolButton_whiteBoard")->click();
+            const QList<VEMOWhiteBoardView *> open = openWindows<VEMOWhiteBoardView>();
+            QCOMPARE(open.size(), i + 1);
+            for (VEMOWhiteBoardView *v : open) {
+                if (!views.contains(v))
+                    views.append(v);
+            }
+            QCOMPARE(player->firstToolBar()->window(), static_cast<QWidget *>(views.last()));
+        }
+        for (int step = 0; step < closing.size(); ++step) {
+            QPointer<VEMOWhiteBoardView> going = views.at(closing.at(step));
+            going->close();
+            QTRY_VERIFY(going.isNull());
+            QWidget *expected = riding.at(step) < 0 ? static_cast<QWidget *>(player->firstToolBar())
+                                                    : views.at(riding.at(step)).data();
+            QCOMPARE(player->firstToolBar()->window(), expected);
+            QCOMPARE(player->toolBarToggleButton()->window(),
+                     riding.at(step) < 0 ? static_cast<QWidget *>(player->toolBarToggleButton()) : expected);
+            QVERIFY(player->firstToolBar()->isVisible());
+            QVERIFY(player->toolBarToggleButton()->isVisible());
+        }
     }
 
     void captureCoversTheScreen()

@@ -1,5 +1,6 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
+#include "folderchoice.h"
 #include "picturefilename.h"
 #include "vemoitemtype.h"
 #include "vemoselectablepathitem.h"
@@ -35,6 +36,7 @@ public:
     QString pictureAnswer;
     int saveDialogs = 0;
     bool realSaveDialog = false;
+    bool realPictureDialog = false;
     QStringList failures;
 
 protected:
@@ -48,7 +50,10 @@ protected:
 
 public:
     QStringList refusals;
-    QString choosePictureFile() override { return pictureAnswer; }
+    QString choosePictureFile() override
+    {
+        return realPictureDialog ? VEMOWhiteBoardView::choosePictureFile() : pictureAnswer;
+    }
 };
 
 struct Fixture
@@ -255,6 +260,64 @@ private slots:
         f.view.saveAnswer = QDir(pictures.path()).filePath(QStringLiteral("taken.png"));
         f.tool("toolButton_save")->click();
         QCOMPARE(f.view.failures, QStringList{f.view.saveAnswer});
+    }
+
+    // 图片 opens its box where the editor's picture boxes open, with their filter first: the
+    // user's pictures folder, then the folder of the picture chosen last (not the program's
+    // folder, whose libraries it listed under "All Files").
+    void pictureBoxOpensInThePicturesFolder_data()
+    {
+        QTest::addColumn<bool>("chosenBefore");
+        QTest::newRow("first time") << false;
+        QTest::newRow("after a picture from another folder") << true;
+    }
+
+    void pictureBoxOpensInThePicturesFolder()
+    {
+        QFETCH(bool, chosenBefore);
+        PicturesFolder pictures;
+        QVERIFY(QDir().mkpath(pictures.path()));
+        QTemporaryDir elsewhere;
+        FolderChoice::setStoreFile(elsewhere.filePath(QStringLiteral("store/course_folder.ini")));
+        const QString photo = elsewhere.filePath(QStringLiteral("班级合影.png"));
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(photo));
+        Fixture f;
+        f.view.realPictureDialog = true;
+        const auto runBox = [&](const QString &choose) {
+            QString opened;
+            QStringList filters;
+            QString selected;
+            QTimer::singleShot(0, [&]() {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                opened = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
+                selected = dialog->selectedNameFilter();
+                if (choose.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->selectFile(choose);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            f.tool("toolButton_toolPixmap")->click();
+            return QStringList{opened, selected, filters.value(0)};
+        };
+        if (chosenBefore) {
+            runBox(photo);
+            QCOMPARE(f.view.currentTool(), 10);
+            // Kept where the editor's picture boxes look too, for the next run.
+            QCOMPARE(FolderChoice::proposed(FolderChoice::Pictures), QFileInfo(elsewhere.path()).absoluteFilePath());
+        }
+        const QStringList box = runBox(QString());
+        QCOMPARE(box.at(0), chosenBefore ? QFileInfo(elsewhere.path()).absoluteFilePath() : pictures.path());
+        QCOMPARE(box.at(1), FolderChoice::pictureFilter());
+        QCOMPARE(box.at(2), FolderChoice::pictureFilter());
+        QVERIFY(FolderChoice::pictureFilter().contains(QLatin1String("*.png")));
+        FolderChoice::setStoreFile(QString());
     }
 
     // The tool bar's buttons take no focus: a text still open when one of them opens a file
