@@ -26,6 +26,12 @@ void setFolderSyncHook(std::function<void(const QString &)> hook)
     folderSyncHook() = std::move(hook);
 }
 
+void folderSynced(const QString &folder)
+{
+    if (folderSyncHook())
+        folderSyncHook()(folder);
+}
+
 bool syncFolder(const QString &folder, QString *error)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -38,8 +44,7 @@ bool syncFolder(const QString &folder, QString *error)
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         cause = errno;
     ::close(fd);
-    if (folderSyncHook())
-        folderSyncHook()(folder);
+    folderSynced(folder);
     if (cause && error)
         *error = QStringLiteral("cannot sync %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(cause)));
     return cause == 0;

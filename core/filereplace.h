@@ -34,7 +34,10 @@ Result swapIn(const QString &newPath, const QString &oldPath, WithoutOld without
 // the disk failed; a file system that cannot sync folders counts as synced.
 bool syncFolder(const QString &folder, QString *error = nullptr);
 
-// Called with the folder after each syncFolder(); tests look at the order there. Empty: none.
+// Called with the folder after each folder sync (this one's and InsideFolder's); tests look at
+// the order there. Empty: none.
 void setFolderSyncHook(std::function<void(const QString &folder)> hook);
+// Tells the hook of a folder synced elsewhere.
+void folderSynced(const QString &folder);
 
 } // namespace FileReplace

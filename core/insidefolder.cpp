@@ -1,0 +1,480 @@
+#include "insidefolder.h"
+
+#include "filereplace.h"
+#include "sha256.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> &walkOnly()
+{
+    static std::atomic<bool> enabled{false};
+    return enabled;
+}
+
+// Whether the kernel has openat2; learnt at the first call.
+std::atomic<int> &haveOpenat2()
+{
+    static std::atomic<int> known{-1};
+    return known;
+}
+
+int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
+{
+    // openat2 refuses with O_PATH any flag that open(2) would ignore.
+    flags |= O_NOFOLLOW | O_CLOEXEC | ((flags & O_PATH) ? 0 : O_NOCTTY);
+    if (!walkOnly() && haveOpenat2() != 0) {
+        open_how how{};
+        how.flags = quint64(flags);
+        how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        for (;;) {
+            const long fd = ::syscall(SYS_openat2, root, name.constData(), &how, sizeof how);
+            if (fd >= 0) {
+                haveOpenat2() = 1;
+                return int(fd);
+            }
+            if (errno == EAGAIN || errno == EINTR)   // a rename elsewhere raced the lookup
+                continue;
+            if (errno != ENOSYS && errno != EPERM)   // EPERM: a seccomp filter that refuses it
+                return -1;
+            if (haveOpenat2() == 1)
+                return -1;
+            haveOpenat2() = 0;
+            break;
+        }
+    }
+    // The walk: each folder opened by its own name in the one before, never through a link.
+    const QList<QByteArray> parts = name.split('/');
+    int dir = root;
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        const int next = ::openat(dir, parts.at(i).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int cause = errno;
+        if (dir != root)
+            ::close(dir);
+        if (next < 0) {
+            errno = cause;
+            return -1;
+        }
+        dir = next;
+    }
+    const int fd = ::openat(dir, parts.constLast().constData(), flags, mode);
+    const int cause = errno;
+    if (dir != root)
+        ::close(dir);
+    errno = cause;
+    return fd;
+}
+
+QString systemError(int cause)
+{
+    if (cause == ELOOP || cause == EXDEV)
+        return QStringLiteral("a link lies on the way");
+    return QString::fromLocal8Bit(std::strerror(cause));
+}
+
+// Everything in the folder fd, folders with their content, never through a link.
+bool emptyFolder(int fd)
+{
+    const int listed = ::dup(fd);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0) {
+                ok = false;
+                continue;
+            }
+            ok = emptyFolder(child) && ok;
+            ::close(child);
+            ok = (::unlinkat(fd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
+        } else {
+            ok = (::unlinkat(fd, name, 0) == 0 || errno == ENOENT) && ok;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+} // namespace
+
+InsideFolder::InsideFolder(const QString &folder)
+    : m_path(QDir::cleanPath(folder))
+{
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(errno));
+}
+
+InsideFolder::InsideFolder(const InsideFolder &parent, const QString &name)
+    : m_path(parent.filePath(name))
+{
+    if (!parent.isOpen() || !isInsideName(name)) {
+        errno = parent.isOpen() ? EINVAL : EBADF;
+        m_openError = QStringLiteral("cannot open %1: no name inside %2").arg(m_path, parent.path());
+        return;
+    }
+    m_fd = openBeneath(parent.m_fd, QFile::encodeName(name), O_PATH | O_DIRECTORY, 0);
+    if (m_fd < 0)
+        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(errno));
+}
+
+InsideFolder::~InsideFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+InsideFolder::InsideFolder(InsideFolder &&other) noexcept
+    : m_fd(other.m_fd)
+    , m_path(std::move(other.m_path))
+    , m_openError(std::move(other.m_openError))
+{
+    other.m_fd = -1;
+}
+
+InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        m_openError = std::move(other.m_openError);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void InsideFolder::setWalkOnlyForTests(bool enabled)
+{
+    walkOnly() = enabled;
+}
+
+QString InsideFolder::filePath(const QString &name) const
+{
+    return name.isEmpty() ? m_path : m_path + QLatin1Char('/') + name;
+}
+
+bool InsideFolder::isInsideName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QChar(0)))
+        return false;
+    for (const QString &part : name.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+bool InsideFolder::fail(QString *error, const QString &what, const QString &name) const
+{
+    const int cause = errno;
+    if (error)
+        *error = QStringLiteral("%1 %2: %3").arg(what, filePath(name), systemError(cause));
+    errno = cause;
+    return false;
+}
+
+int InsideFolder::open(const QString &name, int flags, mode_t mode) const
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    if (!isInsideName(name)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return openBeneath(m_fd, QFile::encodeName(name), flags, mode);
+}
+
+int InsideFolder::openParent(const QString &name, QByteArray *leaf) const
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    if (!isInsideName(name)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const QByteArray native = QFile::encodeName(name);
+    const int slash = native.lastIndexOf('/');
+    *leaf = native.mid(slash + 1);
+    if (slash < 0)
+        return m_fd;
+    return openBeneath(m_fd, native.left(slash), O_PATH | O_DIRECTORY, 0);
+}
+
+void InsideFolder::closeParent(int fd) const
+{
+    if (fd >= 0 && fd != m_fd)
+        ::close(fd);
+}
+
+bool InsideFolder::stat(const QString &name, struct stat *st) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return false;
+    const bool ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    const int cause = errno;
+    closeParent(parent);
+    errno = cause;
+    return ok;
+}
+
+bool InsideFolder::exists(const QString &name) const
+{
+    struct stat st;
+    return stat(name, &st);
+}
+
+bool InsideFolder::isFile(const QString &name) const
+{
+    struct stat st;
+    return stat(name, &st) && S_ISREG(st.st_mode);
+}
+
+bool InsideFolder::isFolder(const QString &name) const
+{
+    struct stat st;
+    return stat(name, &st) && S_ISDIR(st.st_mode);
+}
+
+bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
+{
+    // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
+    const int fd = open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return fail(error, QStringLiteral("cannot open"), name);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        const bool regular = S_ISREG(st.st_mode);
+        ::close(fd);
+        errno = regular ? EFBIG : EINVAL;
+        if (error)
+            *error = regular ? QStringLiteral("%1 is larger than %2 bytes").arg(filePath(name)).arg(maxBytes)
+                             : QStringLiteral("%1 is no file").arg(filePath(name));
+        return false;
+    }
+    QByteArray content(int(st.st_size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < content.size()) {
+        const ssize_t got = ::read(fd, content.data() + done, size_t(content.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const bool ok = fail(error, QStringLiteral("cannot read"), name);
+            ::close(fd);
+            return ok;
+        }
+        if (got == 0)
+            break;   // cut meanwhile: what is there
+        done += got;
+    }
+    ::close(fd);
+    content.truncate(int(done));
+    *bytes = content;
+    return true;
+}
+
+bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error) const
+{
+    const int fd = open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return fail(error, QStringLiteral("cannot open"), name);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        if (error)
+            *error = QStringLiteral("%1 is no file").arg(filePath(name));
+        return false;
+    }
+    qint64 read = 0;
+    const QByteArray hex = Sha256::hexOfFd(fd, &read);
+    const int cause = errno;
+    ::close(fd);
+    if (hex.isEmpty()) {
+        errno = cause;
+        return fail(error, QStringLiteral("cannot read"), name);
+    }
+    if (size)
+        *size = read;
+    *sha256Hex = hex;
+    return true;
+}
+
+bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QString *error) const
+{
+    QByteArray fromLeaf;
+    QByteArray toLeaf;
+    const int fromParent = openParent(from, &fromLeaf);
+    if (fromParent < 0)
+        return fail(error, QStringLiteral("cannot reach"), from);
+    const int toParent = openParent(to, &toLeaf);
+    if (toParent < 0) {
+        const int cause = errno;
+        closeParent(fromParent);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot reach"), to);
+    }
+    struct stat st;
+    int result = -1;
+    if (how == Rename::Replace && ::fstatat(toParent, toLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;   // a folder is never replaced by this
+    } else {
+        const unsigned flags = how == Rename::IfFree ? RENAME_NOREPLACE : how == Rename::Exchange ? RENAME_EXCHANGE : 0;
+        result = ::renameat2(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), flags);
+        if (result != 0 && how == Rename::IfFree && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            // No RENAME_NOREPLACE here: a look first, the gap is as small as it gets.
+            if (::fstatat(toParent, toLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                errno = EEXIST;
+            else
+                result = ::renameat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData());
+        }
+    }
+    const int cause = errno;
+    closeParent(fromParent);
+    closeParent(toParent);
+    errno = cause;
+    if (result != 0) {
+        if (error)
+            *error = QStringLiteral("cannot rename %1 to %2: %3").arg(filePath(from), filePath(to), systemError(cause));
+        return false;
+    }
+    return true;
+}
+
+bool InsideFolder::link(const QString &from, const QString &to, QString *error) const
+{
+    QByteArray fromLeaf;
+    QByteArray toLeaf;
+    const int fromParent = openParent(from, &fromLeaf);
+    if (fromParent < 0)
+        return fail(error, QStringLiteral("cannot reach"), from);
+    const int toParent = openParent(to, &toLeaf);
+    if (toParent < 0) {
+        const int cause = errno;
+        closeParent(fromParent);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot reach"), to);
+    }
+    struct stat st;
+    int result = -1;
+    if (::fstatat(fromParent, fromLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+        errno = EINVAL;   // a second name only for a file, never for a link or a pipe
+    else
+        result = ::linkat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), 0);
+    const int cause = errno;
+    closeParent(fromParent);
+    closeParent(toParent);
+    errno = cause;
+    if (result != 0) {
+        if (error)
+            *error = QStringLiteral("cannot link %1 to %2: %3").arg(filePath(from), filePath(to), systemError(cause));
+        return false;
+    }
+    return true;
+}
+
+bool InsideFolder::remove(const QString &name, QString *error) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return fail(error, QStringLiteral("cannot reach"), name);
+    const bool ok = ::unlinkat(parent, leaf.constData(), 0) == 0;
+    const int cause = errno;
+    closeParent(parent);
+    errno = cause;
+    return ok || fail(error, QStringLiteral("cannot remove"), name);
+}
+
+bool InsideFolder::removeTree(const QString &name, QString *error) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return fail(error, QStringLiteral("cannot reach"), name);
+    struct stat st;
+    bool ok = false;
+    if (::fstatat(parent, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        ok = false;
+    } else if (!S_ISDIR(st.st_mode)) {
+        ok = ::unlinkat(parent, leaf.constData(), 0) == 0;
+    } else {
+        const int fd = ::openat(parent, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool emptied = emptyFolder(fd);
+            ::close(fd);
+            ok = ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR) == 0;
+            if (!emptied && !ok)
+                errno = EBUSY;
+        }
+    }
+    const int cause = errno;
+    closeParent(parent);
+    errno = cause;
+    return ok || fail(error, QStringLiteral("cannot remove"), name);
+}
+
+bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return fail(error, QStringLiteral("cannot reach"), name);
+    const bool ok = ::mkdirat(parent, leaf.constData(), mode) == 0;
+    const int cause = errno;
+    closeParent(parent);
+    errno = cause;
+    return ok || fail(error, QStringLiteral("cannot create"), name);
+}
+
+bool InsideFolder::syncFolder(const QString &name, QString *error) const
+{
+    const int fd = name.isEmpty() ? ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                  : open(name, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return fail(error, QStringLiteral("cannot open"), name);
+    // A file system that cannot sync folders counts as synced.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int cause = errno;
+    ::close(fd);
+    FileReplace::folderSynced(filePath(name));
+    errno = cause;
+    return ok || fail(error, QStringLiteral("cannot sync"), name);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// A folder and the names inside it, reached without following a link in any part of a name.
+// A name read from a file that lies in the folder (a journal, a swap note, a page) then names
+// nothing outside it, whoever wrote that file: a course folder may come from a USB stick or a
+// share, with links in it that point anywhere.
+//
+// The folder itself is opened once, as given (the caller chose it). Every name beneath it is
+// resolved from that handle at each call: openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS,
+// or, where the kernel lacks it, a walk of O_NOFOLLOW opens. A link put in between two calls
+// is refused by the second. Renames and removals act on the entry in its (link-free) parent
+// folder, never on what a link at that name points to.
+//
+// Failures return false or -1 with errno set; the QString *error of each call says which name
+// and why, for logs and messages.
+class InsideFolder
+{
+public:
+    InsideFolder() = default;
+    explicit InsideFolder(const QString &folder);
+    // A folder beneath parent, reached the same way.
+    InsideFolder(const InsideFolder &parent, const QString &name);
+    ~InsideFolder();
+    InsideFolder(InsideFolder &&other) noexcept;
+    InsideFolder &operator=(InsideFolder &&other) noexcept;
+    InsideFolder(const InsideFolder &) = delete;
+    InsideFolder &operator=(const InsideFolder &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    QString path() const { return m_path; }
+    // The name as a path, for messages and logs (never to open it again by path).
+    QString filePath(const QString &name) const;
+    // Why the folder could not be opened.
+    QString openError() const { return m_openError; }
+
+    // A relative name whose parts stay where they are put: no empty part, no "." or "..", no
+    // leading "/", no "\" and no NUL. A link among its parts is refused later, at each call.
+    static bool isInsideName(const QString &name);
+
+    // open(2) of the name beneath the folder; O_NOFOLLOW, O_NOCTTY and O_CLOEXEC are added.
+    int open(const QString &name, int flags, mode_t mode = 0) const;
+    // The entry itself (lstat); false with errno when the name cannot be reached.
+    bool stat(const QString &name, struct stat *st) const;
+    bool exists(const QString &name) const;     // anything at the name, a link included
+    bool isFile(const QString &name) const;     // a regular file
+    bool isFolder(const QString &name) const;   // a real folder
+
+    // The content of a regular file of at most maxBytes. A pipe, a device, a folder or a link is
+    // never opened for reading and never waited on.
+    bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr) const;
+    // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
+    bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;
+
+    enum class Rename {
+        Replace,     // a file at to is replaced (a folder at to is refused)
+        IfFree,      // fails with EEXIST when anything is at to
+        Exchange     // both names must be there; they trade places
+    };
+    // Renames an entry; from and to may lie in different folders beneath this one.
+    bool rename(const QString &from, const QString &to, Rename how = Rename::Replace,
+                QString *error = nullptr) const;
+    // A second name for a regular file (a hard link); fails with EEXIST when to is taken.
+    bool link(const QString &from, const QString &to, QString *error = nullptr) const;
+    // Removes the entry of a file or a link (the link itself); never a folder.
+    bool remove(const QString &name, QString *error = nullptr) const;
+    // Removes a real folder with everything in it; links inside are removed, never followed.
+    // A name that lies there as anything else is removed as remove() does.
+    bool removeTree(const QString &name, QString *error = nullptr) const;
+    bool makeFolder(const QString &name, mode_t mode = 0777, QString *error = nullptr) const;
+    // Syncs a folder beneath (or, with no name, this one) so that its renames outlive a power cut.
+    bool syncFolder(const QString &name = QString(), QString *error = nullptr) const;
+
+    // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
+    static void setWalkOnlyForTests(bool walkOnly);
+
+private:
+    // The folder that holds name's last part, opened beneath this one (O_PATH), and that part.
+    // this->m_fd itself is returned (not to be closed) for a name of one part.
+    int openParent(const QString &name, QByteArray *leaf) const;
+    void closeParent(int fd) const;
+    bool fail(QString *error, const QString &what, const QString &name) const;
+
+    int m_fd = -1;
+    QString m_path;
+    QString m_openError;
+};

@@ -1,0 +1,261 @@
+// Names inside a folder reach nothing outside it: a link in any part of a name, a pipe or a
+// folder where a file is expected are refused at once, by openat2 and by the walk alike.
+#include "insidefolder.h"
+#include "sha256.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestInsideFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { InsideFolder::setWalkOnlyForTests(false); }
+    void insideNames_data();
+    void insideNames();
+    void nothingOutsideIsReached_data();
+    void nothingOutsideIsReached();
+    void pipesAndFoldersAreNeverWaitedOn_data();
+    void pipesAndFoldersAreNeverWaitedOn();
+    void entriesInside_data();
+    void entriesInside();
+    void removeTreeNeverFollowsALink_data();
+    void removeTreeNeverFollowsALink();
+    void sha256MatchesQt();
+};
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray content(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void bothWays()
+{
+    QTest::addColumn<bool>("walk");
+    QTest::newRow("openat2") << false;
+    QTest::newRow("walk") << true;
+}
+
+// A course folder with a link inside ("l") to a folder outside, a link to a file outside
+// ("f"), and one real file.
+struct Stranger
+{
+    QTemporaryDir dir;
+    QString course;
+    QString outside;
+    Stranger()
+    {
+        course = dir.filePath("course");
+        outside = dir.filePath("outside");
+        write(outside + "/doc.txt", "teacher's own");
+        write(course + "/js/json.js", "tree");
+        QFile::link(outside, course + "/l");
+        QFile::link(outside + "/doc.txt", course + "/f");
+        QDir().mkpath(course + "/js/sub");
+        QFile::link(outside, course + "/js/sub/deep");
+    }
+};
+
+} // namespace
+
+void TestInsideFolder::insideNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("plain") << "a" << true;
+    QTest::newRow("nested") << "js/json.js" << true;
+    QTest::newRow("dotted name") << ".vemo-swap" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("up") << "../x" << false;
+    QTest::newRow("up inside") << "a/../../x" << false;
+    QTest::newRow("dot") << "./a" << false;
+    QTest::newRow("empty part") << "a//b" << false;
+    QTest::newRow("trailing slash") << "a/" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("nul") << QString("a") + QChar(0) + "b" << false;
+}
+
+void TestInsideFolder::insideNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inside);
+    QCOMPARE(InsideFolder::isInsideName(name), inside);
+}
+
+void TestInsideFolder::nothingOutsideIsReached_data()
+{
+    bothWays();
+}
+
+void TestInsideFolder::nothingOutsideIsReached()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    Stranger s;
+    InsideFolder folder(s.course);
+    QVERIFY(folder.isOpen());
+
+    QByteArray bytes;
+    QString error;
+    QVERIFY(folder.read("js/json.js", 1024, &bytes));
+    QCOMPARE(bytes, QByteArray("tree"));
+    QVERIFY(!folder.read("l/doc.txt", 1024, &bytes, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!folder.read("f", 1024, &bytes));
+    QVERIFY(!folder.read("js/sub/deep/doc.txt", 1024, &bytes));
+    QVERIFY(!folder.remove("l/doc.txt"));
+    QVERIFY(!folder.rename("l/doc.txt", "stolen"));
+    QVERIFY(!folder.rename("js/json.js", "l/doc.txt"));
+    QVERIFY(!folder.link("js/json.js", "l/planted"));
+    QVERIFY(!folder.link("f", "hard"));   // a second name for a link is refused too
+    QVERIFY(!folder.makeFolder("l/autostart"));
+    QVERIFY(folder.open("l/new", O_WRONLY | O_CREAT, 0644) < 0);
+    QVERIFY(!folder.removeTree("l/doc.txt"));
+    QVERIFY(!folder.isFile("l/doc.txt"));
+    QVERIFY(!folder.exists("l/doc.txt"));
+    QVERIFY(!InsideFolder(folder, "l").isOpen());
+    QVERIFY(!InsideFolder(folder, "..").isOpen());
+    QVERIFY(!folder.syncFolder("l"));
+
+    QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
+    QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
+    // The links themselves are entries of the folder: they can be seen and removed.
+    QVERIFY(folder.exists("l"));
+    QVERIFY(!folder.isFolder("l"));
+    QVERIFY(folder.remove("f"));
+    QVERIFY(folder.removeTree("l"));
+    QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
+}
+
+void TestInsideFolder::pipesAndFoldersAreNeverWaitedOn_data()
+{
+    bothWays();
+}
+
+void TestInsideFolder::pipesAndFoldersAreNeverWaitedOn()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    QTemporaryDir dir;
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0644) == 0);
+    QFile::link(dir.filePath("pipe"), dir.filePath("topipe"));
+    QDir().mkpath(dir.filePath("folder"));
+    write(dir.filePath("big"), QByteArray(2000, 'x'));
+    InsideFolder folder(dir.path());
+
+    QElapsedTimer took;
+    took.start();
+    QByteArray bytes;
+    QByteArray hex;
+    for (const char *name : {"pipe", "topipe", "folder"}) {
+        QVERIFY2(!folder.read(name, 1024, &bytes), name);
+        QVERIFY2(!folder.digest(name, nullptr, &hex), name);
+    }
+    QVERIFY(!folder.read("big", 1000, &bytes));
+    QVERIFY(folder.read("big", 2000, &bytes));
+    QCOMPARE(bytes.size(), 2000);
+    QVERIFY(took.elapsed() < 5000);
+}
+
+void TestInsideFolder::entriesInside_data()
+{
+    bothWays();
+}
+
+void TestInsideFolder::entriesInside()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    QTemporaryDir dir;
+    write(dir.filePath("a/one"), "one");
+    write(dir.filePath("a/two"), "two");
+    InsideFolder folder(dir.path());
+
+    QVERIFY(folder.isFile("a/one"));
+    QVERIFY(folder.isFolder("a"));
+    QVERIFY(!folder.rename("a/one", "a/two", InsideFolder::Rename::IfFree));
+    QCOMPARE(errno, EEXIST);
+    QVERIFY(folder.rename("a/one", "a/three", InsideFolder::Rename::IfFree));
+    QVERIFY(folder.rename("a/three", "a/two"));
+    QCOMPARE(content(dir.filePath("a/two")), QByteArray("one"));
+    QVERIFY(!folder.rename("a/two", "a"));   // never over a folder
+
+    QVERIFY(folder.link("a/two", "a/kept"));
+    QVERIFY(!folder.link("a/two", "a/kept"));
+    QCOMPARE(errno, EEXIST);
+    QVERIFY(folder.makeFolder("b"));
+    write(dir.filePath("b/x"), "x");
+    QVERIFY(folder.rename("a", "b", InsideFolder::Rename::Exchange));
+    QVERIFY(QFileInfo(dir.filePath("a/x")).isFile());
+    QVERIFY(QFileInfo(dir.filePath("b/kept")).isFile());
+
+    qint64 size = 0;
+    QByteArray hex;
+    QVERIFY(folder.digest("b/kept", &size, &hex));
+    QCOMPARE(size, 3);
+    QCOMPARE(hex, QCryptographicHash::hash("one", QCryptographicHash::Sha256).toHex());
+
+    InsideFolder b(folder, "b");
+    QVERIFY(b.isOpen());
+    QVERIFY(b.isFile("kept"));
+    QVERIFY(b.syncFolder());
+    QVERIFY(folder.syncFolder("b"));
+    QVERIFY(!folder.remove("b"));   // a folder only through removeTree
+    QVERIFY(folder.removeTree("b"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("b")));
+}
+
+void TestInsideFolder::removeTreeNeverFollowsALink_data()
+{
+    bothWays();
+}
+
+void TestInsideFolder::removeTreeNeverFollowsALink()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    Stranger s;
+    InsideFolder parent(QFileInfo(s.course).path());
+    QVERIFY(parent.removeTree("course"));
+    QVERIFY(!QFileInfo::exists(s.course));
+    QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
+}
+
+void TestInsideFolder::sha256MatchesQt()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes.append(char(i * 7));
+    QCOMPARE(Sha256::hex(bytes), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(Sha256::hex(QByteArray()), QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256).toHex());
+    QTemporaryDir dir;
+    write(dir.filePath("f"), bytes);
+    qint64 size = 0;
+    QCOMPARE(Sha256::hexOfFile(dir.filePath("f"), &size), Sha256::hex(bytes));
+    QCOMPARE(size, qint64(bytes.size()));
+    QVERIFY(Sha256::hexOfFile(dir.filePath("missing")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestInsideFolder)
+#include "tst_insidefolder.moc"
