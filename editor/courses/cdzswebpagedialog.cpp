@@ -53,7 +53,7 @@ CDzsWebPageDialog::EditorPageFactory &editorPageFactory()
 
 } // namespace
 
-CDzsWebPageDialog::CDzsWebPageDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CDzsWebPageDialog)
+CDzsWebPageDialog::CDzsWebPageDialog(QWidget *parent) : EmbeddedDialog(parent), ui(new Ui::CDzsWebPageDialog)
 {
     initCoursesResources();
     ui->setupUi(this);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "courserecords.h"
+#include "embeddeddialog.h"
 #include "projectunpacker.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -26,7 +26,7 @@ class CDzsWebPageDialog;
 // page stack holding the course list and, once a course is opened, the editor page.
 // The shell's main window makes one, as a child widget, and shows it on the platform
 // page's request.
-class CDzsWebPageDialog : public QDialog
+class CDzsWebPageDialog : public EmbeddedDialog
 {
     Q_OBJECT
 public:
