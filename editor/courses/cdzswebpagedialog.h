@@ -111,6 +111,8 @@ private:
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
     void publishFailed(const QString &why);
+    // Tells a publication that did not end in place in a box the teacher answers.
+    void tellPublicationFailed(const QString &text);
     void downloadFailed(const QString &why, const QString &text);
     void hideUploadProcessLater();
 

@@ -18,6 +18,9 @@ public:
     // "fabu", "upload", "download" or "detail"; any other text changes nothing.
     void setProcessType(const QString &type);
     void setProgressValue(const int &value);
+    // The transfer has ended and another party is still at work (the platform placing a
+    // published course): the message, and a bar that shows work going on, neither done nor full.
+    void setWaiting(const QString &message);
     void setFinished();
 
 signals:

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "../standinweb.h"
@@ -149,6 +152,21 @@ private:
     QString toast() const { return CourseToast::text(m_home->tipsDialog()); }
     QString listToast() const { return CourseToast::text(m_home->courseLayoutDialog()->tipsDialog()); }
     void chooseFolder(const QString &folder);
+    // The box a publication that failed ends with, read and answered as a teacher does, with
+    // what the screen showed beside it.
+    struct Notice
+    {
+        QString text;
+        bool progressShown = true;
+        QString toast;
+    };
+    void readNotice(Notice *notice);
+    // The states the publishing box shows, each time it changes: its message, "full" or "moving"
+    // for its bar, "done" for the finished mark.
+    void watchPublishingBox(QStringList *states);
+
+    QPointer<QTimer> m_noticeReader;
+    QPointer<QTimer> m_boxWatcher;
 
     QTemporaryDir m_root;
     QList<int> m_courses;
@@ -190,6 +208,8 @@ void TestCourseTransferStandin::init()
 
 void TestCourseTransferStandin::cleanup()
 {
+    delete m_noticeReader;
+    delete m_boxWatcher;
     delete m_home;
     m_home = nullptr;
     qunsetenv("VEMO_FTP_PASSWORD");
@@ -233,6 +253,40 @@ void TestCourseTransferStandin::chooseFolder(const QString &folder)
                        chooser->form()->lineEdit->setText(folder);
                        QTest::mousePress(chooser->form()->label_queren, Qt::LeftButton);
                    });
+}
+
+void TestCourseTransferStandin::readNotice(Notice *notice)
+{
+    m_noticeReader = Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
+                                    [this, notice](QWidget *w) {
+                                        notice->text = w->findChild<QLabel *>("label_message")->text();
+                                        CUploadProcessDialog *box = m_home->uploadProcessDialog();
+                                        notice->progressShown = box && box->isVisible();
+                                        notice->toast = toast();
+                                        w->findChild<QPushButton *>("pushButton_ok")->click();
+                                    });
+}
+
+void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
+{
+    m_boxWatcher = new QTimer(qApp);
+    m_boxWatcher->setInterval(10);
+    connect(m_boxWatcher, &QTimer::timeout, this, [this, states]() {
+        CUploadProcessDialog *box = m_home->uploadProcessDialog();
+        if (!box || !box->isVisible())
+            return;
+        const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
+        QString state = box->findChild<QLabel *>("label_msg")->text();
+        if (bar->maximum() == 0)
+            state += " moving";
+        else if (bar->value() == bar->maximum())
+            state += " full";
+        if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
+            state += " done";
+        if (states->isEmpty() || states->last() != state)
+            states->append(state);
+    });
+    m_boxWatcher->start();
 }
 
 void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCourse()
@@ -311,7 +365,7 @@ void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCours
     QCOMPARE(rows.at(0).toObject().value("course_status").toInt(), 0);
     QCOMPARE(g_uploadCount, 1);
     QVERIFY(!m_home->isPublishPending());
-    QVERIFY(!m_home->uploadProcessDialog()->isVisible());
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
     mark = list->findChild<QLabel *>("label_1_2_78301");
     QVERIFY(mark && mark->isVisible());
     QCOMPARE(mark->text(), QStringLiteral("已上架"));
@@ -335,8 +389,11 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     const int seq = lastSeq();
     projectCourse = course;
     strCurProjectPath = project;
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text, QStringLiteral("上架失败，请重试"), 60000);
+    QVERIFY(!notice.progressShown);
 
     QVERIFY(!m_home->isPublishPending());
     QVERIFY(m_home->publishFtpTools().isEmpty());
@@ -355,7 +412,7 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("refused");     // the state the refused statement sets
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("replaced");  // the published folder was replaced
     QTest::newRow("unpublished mark refused: nothing replaced") << 78316 << 0 << QStringLiteral("上架失败，请重试") << false;
     QTest::newRow("published mark refused: unpublished")
@@ -366,7 +423,7 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 {
     QFETCH(int, id);
     QFETCH(int, refused);
-    QFETCH(QString, toast);
+    QFETCH(QString, told);
     QFETCH(bool, replaced);
     const QString name = QStringLiteral("标记失败课程%1").arg(id);
     const QString project = makeCourse(m_root.filePath("mark%1").arg(id), name, 3);
@@ -383,8 +440,11 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 
     projectCourse = listed(id);
     strCurProjectPath = project;
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(this->toast(), toast, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text, told, 60000);
+    QVERIFY(!notice.progressShown);
     QVERIFY(!m_home->isPublishPending());
     QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
                  .at(0).toObject().value("status").toInt(),
@@ -401,18 +461,23 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 }
 
 // The platform fails to unpack the package: it is asked a second time; when that fails too
-// the course is unpublished (it was marked so before its folder went) and the teacher is told.
+// the course is unpublished (it was marked so before its folder went) and the teacher is told
+// in a box that waits to be read. Until the platform has answered that the course is in place
+// the publishing box shows neither the finished mark nor a full bar.
 void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished_data()
 {
     QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("failures");
-    QTest::newRow("first unpack fails") << 78318 << 1;
-    QTest::newRow("both unpacks fail") << 78319 << 2;
+    QTest::newRow("first unpack answers failed") << 78318 << "failed" << 1;
+    QTest::newRow("both unpacks answer failed") << 78319 << "failed" << 2;
+    QTest::newRow("both unpacks answer an error page") << 78320 << "http500" << 2;
 }
 
 void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
 {
     QFETCH(int, id);
+    QFETCH(QString, fault);
     QFETCH(int, failures);
     const QString name = QStringLiteral("解压失败课程%1").arg(id);
     const QString project = makeCourse(m_root.filePath("unz%1").arg(id), name, 3);
@@ -425,15 +490,36 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
     QVERIFY(mark && mark->isVisible());
     const int seq = lastSeq();
-    setFault("/api/Platform/UnZipFn", "http500", QStringLiteral("work/user_course/%1/").arg(id), failures);
+    setFault("/api/Platform/UnZipFn", fault, QStringLiteral("work/user_course/%1/").arg(id), failures);
 
     projectCourse = listed(id);
     strCurProjectPath = project;
+    QStringList states;
+    watchPublishingBox(&states);
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
     const bool succeeds = failures < 2;
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), succeeds ? QStringLiteral("上架成功")
-                                                 : QStringLiteral("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"),
-                              60000);
+    if (succeeds) {
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        QVERIFY(notice.text.isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(notice.text,
+                                  QStringLiteral("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"), 60000);
+        // Nothing beside the box says otherwise, and nothing says done.
+        QVERIFY(!notice.progressShown);
+        QCOMPARE(notice.toast, QString());
+    }
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+    delete m_boxWatcher;
+
+    // The upload, the platform at work, and only after its answer (when it was yes) done.
+    const QString seen = states.join(" | ");
+    QVERIFY2(states.size() >= 2, qPrintable(seen));
+    QCOMPARE(states.first(), QStringLiteral("发布中"));
+    QVERIFY2(states.at(1).endsWith(" moving") && !states.at(1).startsWith(QStringLiteral("已完成")), qPrintable(seen));
+    QCOMPARE(states.mid(2), succeeds ? QStringList{QStringLiteral("已完成，请稍候... full done")} : QStringList());
+
     QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), 2);
     QCOMPARE(requestsTo("/api/Platform/deleteH5File", seq).size(), 2);
     QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
@@ -446,8 +532,6 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     QCOMPARE(mark->isVisible(), succeeds);
     QVERIFY(!QFileInfo::exists(m_root.filePath("unz%1/workTemp").arg(id)));
     saveShot(m_home->grab(), QStringLiteral("course-list-after-unpack-failures-%1").arg(failures));
-    if (m_home->tipsDialog())
-        saveShot(m_home->tipsDialog()->grab(), QStringLiteral("notice-after-unpack-failures-%1").arg(failures));
 }
 
 // The file server keeps only half of the package and still answers "226": before any
@@ -491,8 +575,10 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
     const int seq = lastSeq();
     projectCourse = listed(id);
     strCurProjectPath = project;
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text, QStringLiteral("上架失败，请重试"), 60000);
     setFault(folder, "none", "STOR");
     setFault(folder, "none", "SIZE");
 
