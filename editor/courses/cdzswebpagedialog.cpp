@@ -6,6 +6,7 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cmethodjiexi.h"
+#include "coursefilesrepair.h"
 #include "coursepackagepaths.h"
 #include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
@@ -329,6 +330,10 @@ void CDzsWebPageDialog::faBuCourseInfo()
         DialogRunner::showNotice(tr("发布的文件夹不存在."));
         return;
     }
+    // Published from its card the course is not opened: a cut-off save is repaired here, as
+    // an opening repairs it, or nothing is sent.
+    if (!CourseFilesRepair::beforeReading(source))
+        return;
     m_publishCourse = course;
     m_publishSource = source;
     // What killed or failed runs left there goes before the new package is made.

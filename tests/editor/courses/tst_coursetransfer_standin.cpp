@@ -26,6 +26,9 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
 #include "cfabucoursedialog.h"
+#include "coursefileset.h"
+#include "coursefilesrepair.h"
+#include "courseopener.h"
 #include "coursesglobals.h"
 #include "coursetestkit.h"
 #include "coursetoast.h"
@@ -35,6 +38,7 @@
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "navigationfiles.h"
 #include "servicesettings.h"
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
@@ -42,6 +46,9 @@
 #include "ui_cfabucoursedialog.h"
 #include "xmlsettings.h"
 #include "zipprogressdialog.h"
+
+#include <iostream>
+#include <string>
 
 using Kit = CourseTestKit;
 
@@ -105,6 +112,48 @@ QString makeCourse(const QString &parent, const QString &name, int pages)
     return folder;
 }
 
+// What a save in the child process adds to the end of each navigation file, or takes away
+// again: the files on disk are the course's first set or its second.
+const QByteArray kSavedAgain = "\n// saved again\n";
+
+QStringList navigationFiles(const QString &project)
+{
+    return {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+            NavigationFiles::minFrameFilePath(project)};
+}
+
+QList<QByteArray> readSet(const QString &project)
+{
+    QList<QByteArray> set;
+    for (const QString &path : navigationFiles(project))
+        set << Kit::readFile(path);
+    return set;
+}
+
+// The child process: saves the course's navigation files as the editor does, each with the
+// ending added or taken away, and stops before its change number stopAt until its input
+// closes (it says "at N" there, "saved" when the save had fewer changes).
+int saveAndStop(const QString &project, int stopAt)
+{
+    CourseFileSet::setStepHook([stopAt](int step) {
+        if (step != stopAt)
+            return;
+        std::cout << "at " << step << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+    });
+    QList<CourseFileSet::File> files;
+    for (const QString &path : navigationFiles(project)) {
+        const QByteArray bytes = Kit::readFile(path);
+        files.append({path, bytes.endsWith(kSavedAgain) ? bytes.chopped(kSavedAgain.size()) : bytes + kSavedAgain});
+    }
+    QString error;
+    const bool saved = CourseFileSet::write(project, files, &error);
+    std::cout << (saved ? std::string("saved") : ("failed: " + error.toStdString())) << std::endl;
+    return saved ? 0 : 1;
+}
+
 void saveShot(const QPixmap &pixmap, const QString &name)
 {
     const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
@@ -132,6 +181,7 @@ private slots:
     void failedUnpackLeavesTheCourseUnpublished();
     void uploadCutShortKeepsThePublishedCopy_data();
     void uploadCutShortKeepsThePublishedCopy();
+    void publishingAfterAKilledSaveSendsOneWholeSet();
     void openFetchesThePackageIntoTheChosenFolder();
     void folderThereOpensOnASecondRun_data();
     void folderThereOpensOnASecondRun();
@@ -164,6 +214,8 @@ private:
     // The states the publishing box shows, each time it changes: its message, "full" or "moving"
     // for its bar, "done" for the finished mark.
     void watchPublishingBox(QStringList *states);
+    // Publishes the course from its card's 上传, answering the confirmation.
+    void publishFromCard(int id);
 
     QPointer<QTimer> m_noticeReader;
     QPointer<QTimer> m_boxWatcher;
@@ -181,6 +233,8 @@ void TestCourseTransferStandin::initTestCase()
     QVERIFY(m_root.isValid());
     QVERIFY(QDir().mkpath(m_root.filePath("cwd")));
     QVERIFY(QDir::setCurrent(m_root.filePath("cwd")));
+    // The editor's repair of the course files, as the program installs it with the editor.
+    CourseFilesRepair::install(&CourseOpener::repairCourseFiles);
 }
 
 void TestCourseTransferStandin::cleanupTestCase()
@@ -287,6 +341,15 @@ void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
             states->append(state);
     });
     m_boxWatcher->start();
+}
+
+void TestCourseTransferStandin::publishFromCard(int id)
+{
+    Kit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
+                   [](QWidget *w) {
+                       QTest::mousePress(static_cast<CFaBuCourseDialog *>(w)->form()->label_queren, Qt::LeftButton);
+                   });
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_6_%1").arg(id)));
 }
 
 void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCourse()
@@ -599,6 +662,106 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
                && e.value("path").toString().startsWith(folder.chopped(1));
     }
     QVERIFY(cut);
+}
+
+// A save of the course files killed before each of its changes on disk, then the course
+// published from its card, which does not open it: the package on the server holds the three
+// navigation files of the old set or of the new one, never a mix or a missing file. While the
+// save still stands there (holding the course's lock), publishing and exporting stop with the
+// opening's word and send or pack nothing.
+void TestCourseTransferStandin::publishingAfterAKilledSaveSendsOneWholeSet()
+{
+    const int id = 78324;
+    const QString name = QStringLiteral("保存中断课程");
+    const QString parent = m_root.filePath("killed");
+    const QString project = makeCourse(parent, name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, parent + "/");
+    // Published before, so that the teacher's quota does not refuse it.
+    runSql(QStringLiteral("UPDATE js_course_t SET status = 1 WHERE project_id = %1").arg(id), "3");
+    search(name);
+    QList<QByteArray> first = readSet(project);
+    QList<QByteArray> second;
+    for (const QByteArray &bytes : first) {
+        QVERIFY(!bytes.isEmpty());
+        second << bytes + kSavedAgain;
+    }
+    const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
+    const QString serverZip = serverCourse + QStringLiteral("/%1.zip").arg(id);
+    QStringList entries;
+    for (const QString &path : navigationFiles(project))
+        entries << name + "/" + QDir(project).relativeFilePath(path);
+    QCOMPARE(entries.first(), name + "/vemoyw/js/json.js");
+
+    bool keptOld = false;
+    bool tookNew = false;
+    for (int step = 0;; ++step) {
+        QVERIFY2(step < 50, "the save never ended");
+        QProcess saver;
+        saver.start(QCoreApplication::applicationFilePath(), {"--save", project, QString::number(step)});
+        QVERIFY(saver.waitForStarted());
+        while (!saver.canReadLine())
+            QVERIFY(saver.waitForReadyRead(60000));
+        const QByteArray said = saver.readLine().trimmed();
+        if (said == "saved")
+            break;
+        QVERIFY2(said == "at " + QByteArray::number(step), said.constData());
+        const QString where = QStringLiteral("killed before change %1").arg(step);
+
+        if (step == 0) {
+            // The save stands there and holds the course: nothing is sent or packed.
+            const auto serverBefore = Kit::snapshot(serverCourse);
+            const int seq = lastSeq();
+            Notice notice;
+            readNotice(&notice);
+            projectCourse = listed(id);
+            publishFromCard(id);
+            QTRY_VERIFY_WITH_TIMEOUT(!notice.text.isEmpty(), 60000);
+            QVERIFY2(notice.text.contains(QDir::toNativeSeparators(project)), qPrintable(notice.text));
+            QVERIFY(!m_home->isPublishPending());
+            QVERIFY(!QFileInfo::exists(parent + "/workTemp"));
+            QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+            QCOMPARE(Kit::snapshot(serverCourse), serverBefore);
+
+            Notice exportNotice;
+            readNotice(&exportNotice);
+            const QString exportTo = m_root.filePath("killed-export");
+            QVERIFY(QDir().mkpath(exportTo));
+            CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+            QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+            projectCourse = listed(id);
+            list->exportCourse(project, exportTo);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60000);
+            QCOMPARE(ended.first().first().toBool(), false);
+            QCOMPARE(exportNotice.text, notice.text);
+            QCOMPARE(QDir(exportTo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+        }
+        saver.kill();
+        QVERIFY(saver.waitForFinished(60000));
+
+        if (m_home->tipsDialog())
+            m_home->tipsDialog()->hide();
+        publishFromCard(id);
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        QList<QByteArray> sent;
+        for (const QString &entry : entries)
+            sent << Kit::zipEntry(serverZip, entry);
+        QVERIFY2(sent == first || sent == second,
+                 qPrintable(where + ": the package holds files of two saves or lacks one"));
+        (sent == first ? keptOld : tookNew) = true;
+        // What went is what the course holds now, whole, and nothing of the save is left in it.
+        QCOMPARE(readSet(project), sent);
+        QVERIFY2(!QFileInfo::exists(CourseFileSet::commitListPath(project)), qPrintable(where));
+        for (const QString &path : navigationFiles(project))
+            QVERIFY2(!QFileInfo::exists(CourseFileSet::newFilePath(path)), qPrintable(where));
+        // The next save starts from this set and makes the other.
+        if (sent == second)
+            std::swap(first, second);
+    }
+    // The kills came before and after the point where a save's new set is whole.
+    QVERIFY(keptOld);
+    QVERIFY(tookNew);
 }
 
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
@@ -1015,6 +1178,10 @@ void TestCourseTransferStandin::deleteRemovesTheCourseAndOnlyItsFolder()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && std::string(argv[1]) == "--save") {
+        QCoreApplication app(argc, argv);
+        return saveAndStop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
     Application app(argc, argv);
     TestCourseTransferStandin test;
     return QTest::qExec(&test, argc, argv);
