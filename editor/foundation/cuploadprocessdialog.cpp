@@ -63,20 +63,19 @@ void CUploadProcessDialog::setProcessType(const QString &type)
 
 void CUploadProcessDialog::setProgressValue(const int &value)
 {
-    ui->progressBar_copy->setRange(0, 100);
     ui->progressBar_copy->setValue(value);
 }
 
 void CUploadProcessDialog::setWaiting(const QString &message)
 {
-    // An empty range: Qt draws a bar that moves without a value.
-    ui->progressBar_copy->setRange(0, 0);
+    // A full bar says done (a moving bar is drawn full too): the bar stays short of it.
+    QProgressBar *bar = ui->progressBar_copy;
+    bar->setValue(qMin(bar->value(), bar->maximum() - 1));
     ui->label_msg->setText(message);
 }
 
 void CUploadProcessDialog::setFinished()
 {
-    ui->progressBar_copy->setRange(0, 100);
     ui->progressBar_copy->setValue(100);
     ui->label_msg->setText(QStringLiteral("已完成，请稍候..."));
     ui->label->setStyleSheet(QStringLiteral("image: url(:/main/resource/image/main/load_finished.png);"));

@@ -19,7 +19,8 @@ public:
     void setProcessType(const QString &type);
     void setProgressValue(const int &value);
     // The transfer has ended and another party is still at work (the platform placing a
-    // published course): the message, and a bar that shows work going on, neither done nor full.
+    // published course): the message, the bar where the transfer left it, short of full, and
+    // no finished mark.
     void setWaiting(const QString &message);
     void setFinished();
 

@@ -211,8 +211,8 @@ private:
         QString toast;
     };
     void readNotice(Notice *notice);
-    // The states the publishing box shows, each time it changes: its message, "full" or "moving"
-    // for its bar, "done" for the finished mark.
+    // The states the publishing box shows, each time it changes: its message, "full" for a full
+    // bar, "done" for the finished mark.
     void watchPublishingBox(QStringList *states);
     // Publishes the course from its card's 上传, answering the confirmation.
     void publishFromCard(int id);
@@ -331,9 +331,7 @@ void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
             return;
         const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
         QString state = box->findChild<QLabel *>("label_msg")->text();
-        if (bar->maximum() == 0)
-            state += " moving";
-        else if (bar->value() == bar->maximum())
+        if (bar->value() == bar->maximum())
             state += " full";
         if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
             state += " done";
@@ -580,7 +578,9 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     const QString seen = states.join(" | ");
     QVERIFY2(states.size() >= 2, qPrintable(seen));
     QCOMPARE(states.first(), QStringLiteral("发布中"));
-    QVERIFY2(states.at(1).endsWith(" moving") && !states.at(1).startsWith(QStringLiteral("已完成")), qPrintable(seen));
+    QVERIFY2(!states.at(1).contains(" full") && !states.at(1).contains(" done")
+                 && !states.at(1).startsWith(QStringLiteral("已完成")),
+             qPrintable(seen));
     QCOMPARE(states.mid(2), succeeds ? QStringList{QStringLiteral("已完成，请稍候... full done")} : QStringList());
 
     QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), 2);

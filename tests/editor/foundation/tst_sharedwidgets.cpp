@@ -211,17 +211,16 @@ void TstSharedWidgets::uploadProcessWaitingLooksNeitherDoneNorFull()
     dialog.setWaiting("the platform works");
     QCOMPARE(dialog.findChild<QLabel *>("label_msg")->text(), QString("the platform works"));
     QCOMPARE(dialog.findChild<QLabel *>("label")->styleSheet(), picture);
-    QCOMPARE(bar->maximum(), 0);
-    QVERIFY(bar->value() < 100);
+    QCOMPARE(bar->value(), 90);
+
+    // A transfer that filled the bar still leaves it short of full.
+    dialog.setProgressValue(100);
+    dialog.setWaiting("the platform works");
+    QVERIFY(bar->value() < bar->maximum());
 
     dialog.setFinished();
-    QCOMPARE(bar->maximum(), 100);
-    QCOMPARE(bar->value(), 100);
-
-    dialog.setWaiting("again");
-    dialog.setProgressValue(0);
-    QCOMPARE(bar->maximum(), 100);
-    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(dialog.findChild<QLabel *>("label")->styleSheet().contains("load_finished"));
 }
 
 void TstSharedWidgets::uploadProcessClosedOnce_data()
