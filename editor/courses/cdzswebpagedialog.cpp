@@ -784,8 +784,9 @@ void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 void CDzsWebPageDialog::hideUploadProcessLater()
 {
     QPointer<CUploadProcessDialog> popup = m_uploadProcessDialog;
-    QTimer::singleShot(1000, this, [popup]() {
-        if (popup)
+    QTimer::singleShot(1000, this, [this, popup]() {
+        // The box may show another transfer by now.
+        if (popup && !m_bPublishPending && !m_bDownloadRunning)
             popup->hide();
     });
 }
