@@ -39,6 +39,13 @@ QString nameOf(const QByteArray &path)
     return QString::fromLatin1(path.mid(path.lastIndexOf('/') + 1));
 }
 
+// A name that stays in its folder and on its command line.
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression bad(QStringLiteral("[/\\\\\\r\\n\\x{0}]"));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(bad);
+}
+
 } // namespace
 
 QString FtpPlacing::refusal(const QString &what, const QByteArray &reply)
@@ -146,6 +153,7 @@ FtpWorker::Outcome FtpPlacing::prove()
         // A folder that cannot be listed leaves the renames' answers as all there is.
         if (!m_worker.listFolder(it.key(), &entries))
             continue;
+        addHidden(it.key(), it.value(), &entries);
         QList<QByteArray> commands;
         QList<int> restores;   // indexes of the RNTO putting an old file back, for its aside's name
         QStringList restoredAsides;
@@ -165,13 +173,39 @@ FtpWorker::Outcome FtpPlacing::prove()
     return {FtpClient::UnknownError, QStringLiteral("Uploading file failed:\n%1").arg(failures.join(QLatin1Char('\n')))};
 }
 
+void FtpPlacing::addHidden(const QByteArray &folder, const QList<Placed> &placed, QList<FtpUrlInfo> *entries)
+{
+    // Servers that hide names with a leading dot from listings (vsftpd) still tell their size.
+    for (const Placed &p : placed) {
+        if (!p.name.startsWith(QLatin1Char('.')) || m_worker.m_sizeRefused || m_worker.aborted())
+            continue;
+        bool listed = false;
+        for (const FtpUrlInfo &e : qAsConst(*entries))
+            listed |= e.isValid() && e.name() == p.name;
+        QList<QByteArray> replies;
+        if (listed || m_worker.send({"SIZE " + folder + p.name.toLatin1()}, QStringLiteral("Asking for the size failed"),
+                                    &replies).error != 0)
+            continue;
+        bool known = false;
+        const qint64 size = FtpWorker::firstLine(replies.value(0)).mid(4).trimmed().toLongLong(&known);
+        if (!replies.value(0).startsWith("213 ") || !known)
+            continue;
+        FtpUrlInfo hidden;
+        hidden.setName(p.name);
+        hidden.setDir(false);
+        hidden.setSize(size);
+        entries->append(hidden);
+    }
+}
+
 QStringList FtpPlacing::proveFolder(const QByteArray &folder, const QList<Placed> &placed,
                                     const QList<FtpUrlInfo> &entries, qint64 runMs, QList<QByteArray> *commands,
                                     QList<int> *restores, QStringList *restoredAsides) const
 {
+    // Only names a file of this folder can have are acted on: a listing is the server's word.
     QHash<QString, FtpUrlInfo> byName;
     for (const FtpUrlInfo &e : entries) {
-        if (e.isValid())
+        if (e.isValid() && isPlainName(e.name()))
             byName.insert(e.name(), e);
     }
     auto path = [&folder](const QString &name) { return folder + name.toLatin1(); };
@@ -221,8 +255,8 @@ QStringList FtpPlacing::proveFolder(const QByteArray &folder, const QList<Placed
     // Leftovers of the placed files from before the run.
     if (newest.isValid()) {
         const QDateTime before = newest.addMSecs(-(runMs + kStillRunningMs));
-        for (const FtpUrlInfo &e : entries) {
-            if (!e.isValid() || !e.isFile() || ours.contains(e.name()) || !e.lastModified().isValid())
+        for (const FtpUrlInfo &e : qAsConst(byName)) {
+            if (!e.isFile() || ours.contains(e.name()) || !e.lastModified().isValid())
                 continue;
             const QRegularExpressionMatch m = leftoverPattern().match(e.name());
             if (m.hasMatch() && proven.contains(m.captured(1)) && e.lastModified() < before)
@@ -233,8 +267,8 @@ QStringList FtpPlacing::proveFolder(const QByteArray &folder, const QList<Placed
     // An old file set aside by an upload that was killed before the new one took the name:
     // with nothing under the name, the newest of them goes back.
     QHash<QString, FtpUrlInfo> lone;
-    for (const FtpUrlInfo &e : entries) {
-        if (!e.isValid() || !e.isFile() || ours.contains(e.name()))
+    for (const FtpUrlInfo &e : qAsConst(byName)) {
+        if (!e.isFile() || ours.contains(e.name()))
             continue;
         const QRegularExpressionMatch m = leftoverPattern().match(e.name());
         if (!m.hasMatch() || m.captured(2) != QLatin1String("old") || byName.contains(m.captured(1))

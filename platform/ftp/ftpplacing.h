@@ -57,6 +57,8 @@ private:
     static QString refusal(const QString &what, const QByteArray &reply);
     // Whether path names a file: SIZE while the server answers it, else its folder's listing.
     bool isFile(const QByteArray &path);
+    // Adds the placed files the listing does not show that SIZE finds (hidden names).
+    void addHidden(const QByteArray &folder, const QList<Placed> &placed, QList<FtpUrlInfo> *entries);
     // The failures one listing of a folder shows, and the commands that tidy the folder:
     // restores are the indexes of the renames that put an old file back, restoredAsides the
     // names of this run's own old files among them ("" for others).
