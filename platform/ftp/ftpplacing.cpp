@@ -66,12 +66,6 @@ QByteArray FtpPlacing::asideName(const QByteArray &target)
     return target + '.' + tag() + ".old";
 }
 
-bool FtpPlacing::isLeftoverOf(const QString &name, const QString &targetName)
-{
-    const QRegularExpressionMatch m = leftoverPattern().match(name);
-    return m.hasMatch() && m.captured(1) == targetName;
-}
-
 FtpWorker::Outcome FtpPlacing::place(const QByteArray &staged, const QByteArray &target, qint64 size,
                                      qint64 elapsedMs)
 {

@@ -31,8 +31,6 @@ public:
 
     static QByteArray stagedName(const QByteArray &target);
     static QByteArray asideName(const QByteArray &target);
-    // True for a name an upload of targetName leaves while it runs (staged or aside).
-    static bool isLeftoverOf(const QString &name, const QString &targetName);
 
     // Renames staged onto target, to be proven by prove(). size is what the server must hold
     // under the target then (-1: any size). The put started elapsedMs ago.
