@@ -400,7 +400,10 @@ void TestFolderSwap::foldersTheSweepLeaves()
 
     QCOMPARE(sweepInChild(parent), 0);
     QCOMPARE(treeOf(dir.path()), before);
-    QCOMPARE(FolderSwap::removeWorkFolder(folder), kind.startsWith(QLatin1String("copied")) || kind == QLatin1String("earlier") ? false : true);
+    // Only the lock kept a folder of this program; taken on its own, it goes.
+    const bool ours = kind != QLatin1String("copied") && kind != QLatin1String("earlier");
+    QCOMPARE(FolderSwap::removeWorkFolder(folder), ours);
+    QCOMPARE(QFileInfo::exists(folder), !ours);
 }
 
 void TestFolderSwap::workFolderWithLinksInside_data()
