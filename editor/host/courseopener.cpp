@@ -41,7 +41,7 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     return true;
 }
 
-void CourseOpener::repairCourseFiles(const QString &project)
+bool CourseOpener::repairCourseFiles(const QString &project)
 {
     QString error;
     FileLock::Holder blockedBy;
@@ -60,7 +60,7 @@ void CourseOpener::repairCourseFiles(const QString &project)
         // at all leaves the course as unrepaired as any other failure.
         if (blockedBy.held || blockedBy.othersLock) {
             DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
-            break;
+            return false;
         }
         Q_FALLTHROUGH();
     case CourseFileSet::NotRepaired:
@@ -68,8 +68,9 @@ void CourseOpener::repairCourseFiles(const QString &project)
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
                                      .arg(QDir::toNativeSeparators(project)));
-        break;
+        return false;
     }
+    return true;
 }
 
 QString CourseOpener::projectName(const QString &projectPath)
