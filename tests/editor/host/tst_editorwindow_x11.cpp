@@ -87,8 +87,10 @@ private:
     static void shoot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);   // the screen painted as it is now
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
     }
     bool pressEscape()
     {
@@ -363,7 +365,6 @@ private slots:
         m_input.click(centreOf(clicked), 3);
         QTRY_VERIFY(chosen);
         QTRY_COMPARE(leavingBoxes, 2);
-        shoot("after-delete-" + which);
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                         | QFileDevice::ReadOther);
         if (which == "column") {
@@ -379,6 +380,7 @@ private slots:
             QVERIFY(editedThere);
         }
         QVERIFY(editor()->isVisible());
+        shoot("after-delete-" + which);
     }
 
     void stripMenusOpenAndAct_data()
