@@ -201,7 +201,7 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
         const QString path = ProjectCourseRecord::projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
         qDebug() << "strPicPath:" << path;
         PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("border-image: ") + ProjectCourseRecord::styleUrl(path)
-                                              + QLatin1Char(';'));
+                                              + QLatin1Char(';'), ProjectCourseRecord::projectFolder(course));
         m_strRecordCover = course.pic;
     }
     ui->label_delete_image->hide();
