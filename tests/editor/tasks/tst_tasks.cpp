@@ -118,6 +118,8 @@ private slots:
     void takenColumnSendsNoWrite();
     void unreadStatusIsAskedAgain_data();
     void unreadStatusIsAskedAgain();
+    void noAnswerIsNeverNone_data();
+    void noAnswerIsNeverNone();
 
     void openingShowsCurrentUnitLessonAndColumn();
     void selectAllTicksAndClears();
@@ -128,6 +130,7 @@ private slots:
     void stageRows();
 
     void threadRowsNewestFirst();
+    void threadNotReadIsNotEmpty();
     void remarkPicturesInReverseOrder();
     void pickingPictures();
     void pictureNameWithCommaIsRefused();
@@ -321,7 +324,8 @@ void TestTasks::assignmentRequests()
         codes << code;
         params << param;
         if (code == KEY_SQL_QUERYTASKUSER)
-            return assignedBefore ? QStringLiteral("{\"Info\":[{\"user_id\":1003,\"module_id\":2011}]}") : QString();
+            return assignedBefore ? QStringLiteral("{\"Info\":[{\"user_id\":1003,\"module_id\":2011}]}")
+                                  : QStringLiteral("{\"Code\":0,\"Info\":[]}");
         return QStringLiteral("{\"Code\":0,\"Info\":[]}");
     });
     QCOMPARE(TaskAssignment::assignColumn(column(201, 2011, QStringLiteral("朗读")), 3, 1002, claim),
@@ -393,6 +397,88 @@ void TestTasks::unreadStatusIsAskedAgain()
     QCOMPARE(result, outcome);
     QTEST(codes, "codes");
     QCOMPARE(keWenNeiRongList[1].lanMuList[0].iStatus, modelStatus);
+}
+
+// Every reading of the task work tells an answer that there is nothing from no answer at all:
+// a write that depends on a reading is sent only after its answer.
+void TestTasks::noAnswerIsNeverNone_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("silentCode");   // the request that finds no answer; 0: all answered
+    QTest::addColumn<QString>("reply");    // what it gets instead
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QList<int>>("codes");
+    const QString failed = QStringLiteral("{\"Code\":1,\"Message\":\"x\",\"Info\":[]}");
+    QTest::newRow("newest assignment, no answer") << "assign" << 6042 << "" << "unknown" << QList<int>{6042};
+    QTest::newRow("newest assignment, statement failed") << "assign" << 6042 << failed << "unknown" << QList<int>{6042};
+    QTest::newRow("newest assignment, none") << "assign" << 0 << "" << "assigned" << QList<int>{6042, 6040, 6038};
+    QTest::newRow("members, no answer") << "member" << 6031 << "" << "unknown" << QList<int>{6031};
+    QTest::newRow("members, statement failed") << "member" << 6031 << failed << "unknown" << QList<int>{6031};
+    QTest::newRow("members, none") << "member" << 0 << "" << "added" << QList<int>{6031, 6030};
+    QTest::newRow("members, the insert unanswered") << "member" << 6030 << "" << "failed" << QList<int>{6031, 6030};
+    QTest::newRow("new stage, read again without answer") << "stage" << 6044 << "" << "unknown" << QList<int>{6045, 6044};
+    QTest::newRow("new stage, read again") << "stage" << 0 << "" << "7" << QList<int>{6045, 6044};
+    QTest::newRow("teachers, no answer") << "teachers" << 6032 << "" << "unknown" << QList<int>{6032};
+    QTest::newRow("teachers, none") << "teachers" << 0 << "" << "0" << QList<int>{6032};
+    QTest::newRow("stages, no answer") << "stages" << 6044 << "" << "unknown" << QList<int>{6044};
+    QTest::newRow("thread, no answer") << "thread" << 6048 << "" << "unknown" << QList<int>{6048};
+    QTest::newRow("thread, none") << "thread" << 0 << "" << "0" << QList<int>{6048};
+}
+
+void TestTasks::noAnswerIsNeverNone()
+{
+    QFETCH(QString, call);
+    QFETCH(int, silentCode);
+    QFETCH(QString, reply);
+    QList<int> codes;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        codes << code;
+        if (code == silentCode)
+            return reply;
+        if (code == KEY_SQL_QUERYTASKSTAGE)
+            return QStringLiteral("{\"Code\":0,\"Info\":[{\"ID\":7,\"stage_name\":\"复审\"}]}");
+        return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+    QString result;
+    if (call == "assign") {
+        const TaskAssignment::Outcome outcome =
+            TaskAssignment::assignColumn(column(201, 2011, QStringLiteral("朗读")), 3, 1002, false);
+        result = outcome == TaskAssignment::Assigned ? "assigned" : outcome == TaskAssignment::Unknown ? "unknown" : "other";
+    } else if (call == "member") {
+        const TaskAssignment::Membership membership = TaskAssignment::addMemberIfNone(5302, 1002);
+        result = membership == TaskAssignment::MemberAdded     ? "added"
+                 : membership == TaskAssignment::MemberUnknown ? "unknown"
+                 : membership == TaskAssignment::MemberFailed  ? "failed"
+                                                               : "has members";
+    } else if (call == "stage") {
+        QList<struTaskStage> stages;
+        const std::optional<int> id = TaskAssignment::stageIdFor(QStringLiteral("复审"), stages);
+        result = id ? QString::number(*id) : QStringLiteral("unknown");
+    } else if (call == "teachers") {
+        const auto teachers = TaskAssignment::loadTeachers();
+        result = teachers ? QString::number(teachers->size()) : QStringLiteral("unknown");
+    } else if (call == "stages") {
+        const auto stages = TaskAssignment::loadStages();
+        result = stages ? QString::number(stages->size()) : QStringLiteral("unknown");
+    } else {
+        const auto thread = TaskDetailThread::load(2011);
+        result = thread ? QString::number(thread->size()) : QStringLiteral("unknown");
+    }
+    QTEST(result, "result");
+    QTEST(codes, "codes");
+}
+
+// A thread the platform did not answer for is shown as not known, not as one without remarks.
+void TestTasks::threadNotReadIsNotEmpty()
+{
+    CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
+    auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+    CTaskDetailDialog dialog;
+    dialog.InitDialog();
+    QCOMPARE(dialog.form()->label_detail_count->text(), QStringLiteral("（?）"));
+    QCOMPARE(m_notices, QStringList{QStringLiteral("平台没有应答，这个栏目的备注没有读到，请稍后再打开。")});
+    QVERIFY(threadRows(dialog).isEmpty());
 }
 
 void TestTasks::openingShowsCurrentUnitLessonAndColumn()
