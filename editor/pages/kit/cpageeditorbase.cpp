@@ -105,6 +105,8 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_placedAtLoad.clear();
     m_changedBeforePlacing.clear();
     m_kept.clear();
+    m_setAside.clear();
+    m_toldAside.clear();
     m_readFile = PageDataFile::Content();
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
@@ -190,9 +192,25 @@ void CPageEditorBase::keepUnknownMembers(const QByteArray &rendered)
                                  .arg(dropped.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
-QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered) const
+QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered, QStringList *setAside) const
 {
-    return m_kept.into(rendered);
+    return m_kept.into(rendered, setAside);
+}
+
+void CPageEditorBase::tellSetAside()
+{
+    QStringList untold;
+    for (const QString &name : qAsConst(m_setAside)) {
+        if (!m_toldAside.contains(name))
+            untold << name;
+    }
+    if (untold.isEmpty())
+        return;
+    m_toldAside << untold;
+    CMethodJieXi::writeSystemLog(
+        QStringLiteral("page written without members it cannot place: %1 %2").arg(m_loadedDataFile, untold.join(QLatin1Char(','))));
+    DialogRunner::showNotice(tr("这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：%1\n%2")
+                                 .arg(untold.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
 QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile, bool placeFirst)
@@ -218,8 +236,9 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
     }
     QMap<QString, QByteArray> pieces = std::exchange(m_captured, {});
     const auto own = pieces.find(dataFile);
+    m_setAside.clear();
     if (own != pieces.end())
-        *own = withKeptMembers(*own);
+        *own = withKeptMembers(*own, &m_setAside);
     return pieces;
 }
 
@@ -273,6 +292,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             if (path == dataFile) {
                 m_dataDamaged = false;
                 m_dataUnshown = false;
+                tellSetAside();
             }
         }
     }

@@ -257,8 +257,11 @@ private:
     // The members of the file the page does not write, kept for its writes; a notice naming
     // what its form cannot hold.
     void keepUnknownMembers(const QByteArray &rendered);
-    // The page's text with the kept members it lacks put back as they were.
-    QByteArray withKeptMembers(const QByteArray &rendered) const;
+    // The page's text with the kept members it lacks put back as they were; setAside receives
+    // those that go into no item because the page cannot tell which they belong to.
+    QByteArray withKeptMembers(const QByteArray &rendered, QStringList *setAside = nullptr) const;
+    // After a write of the page's file: a notice naming the kept members it went without.
+    void tellSetAside();
 
     ToolTextFocus *m_toolFocus;
     QString m_loadedDataFile;
@@ -275,6 +278,8 @@ private:
     QMap<QString, QByteArray> m_placedAtLoad;   // items waiting: the page of the items in place at load
     QStringList m_changedBeforePlacing;         // files whose page changed before every item was placed
     KeptMembers m_kept;                         // the file's members the page does not write
+    QStringList m_setAside;                     // of them, those the page built last has no item for
+    QStringList m_toldAside;                    // of those, the ones the teacher heard of on this visit
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;
 };
