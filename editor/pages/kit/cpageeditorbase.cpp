@@ -149,6 +149,7 @@ void CPageEditorBase::takeLoadedPage()
     m_reading = false;
     m_lastSaveOk = true;
     m_lastSaveError.clear();
+    m_lastSaveFailure = PageDataFile::Failure::None;
     if (!m_dataDamaged && m_readFile.parsed) {
         const QString why = unshownReason(m_readFile, m_loadedRender.value(dataFile));
         if (!why.isEmpty()) {
@@ -222,6 +223,7 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
     m_staged.setHeld(!placeFirst);
     const bool lastOk = std::exchange(m_lastSaveOk, true);
     const QString lastError = m_lastSaveError;
+    const PageDataFile::Failure lastFailure = m_lastSaveFailure;
     m_captured.clear();
     m_capturing = true;
     savePage(pageKey, dataFile);
@@ -231,6 +233,7 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
         // Only a look at the page: what a save found stays as it was.
         m_lastSaveOk = lastOk;
         m_lastSaveError = lastError;
+        m_lastSaveFailure = lastFailure;
     } else {
         m_lastSaveOk = m_lastSaveOk && lastOk;
     }
@@ -249,11 +252,13 @@ QMap<QString, QByteArray> CPageEditorBase::builtPage()
     // Building records nothing of a save.
     const bool lastOk = std::exchange(m_lastSaveOk, true);
     const QString lastError = m_lastSaveError;
+    const PageDataFile::Failure lastFailure = m_lastSaveFailure;
     QMap<QString, QByteArray> pieces = render(m_loadedPageKey, m_loadedDataFile);
     if (!m_lastSaveOk)
         pieces.clear();
     m_lastSaveOk = lastOk;
     m_lastSaveError = lastError;
+    m_lastSaveFailure = lastFailure;
     return pieces;
 }
 
@@ -265,6 +270,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     }
     m_lastSaveOk = true;
     m_lastSaveError.clear();
+    m_lastSaveFailure = PageDataFile::Failure::None;
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
@@ -285,8 +291,9 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
         current.close();
         // The write backs the file up first; without its backup the file is not replaced.
         QString error;
-        const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
-        recordWrite(ok, error);
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        const bool ok = PageDataFile::writeBytes(path, it.value(), &error, &failure);
+        recordWrite(ok, error, failure);
         if (ok) {
             m_loadedRender.insert(path, it.value());
             if (path == dataFile) {
@@ -438,17 +445,19 @@ bool CPageEditorBase::writePageBytes(const QString &dataFile, const QByteArray &
         return true;
     }
     QString error;
-    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error);
-    recordWrite(ok, error);
+    PageDataFile::Failure failure = PageDataFile::Failure::None;
+    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error, &failure);
+    recordWrite(ok, error, failure);
     return ok;
 }
 
-void CPageEditorBase::recordWrite(bool ok, const QString &error)
+void CPageEditorBase::recordWrite(bool ok, const QString &error, PageDataFile::Failure failure)
 {
     if (ok)
         return;
     m_lastSaveOk = false;
     m_lastSaveError = error;
+    m_lastSaveFailure = failure;
     CMethodJieXi::writeSystemLog(QStringLiteral("page data not written: %1").arg(error));
 }
 
