@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QToolButton>
+#include <QTimer>
 
 #include "accountitem.h"
 #include "cdatainterface.h"
@@ -131,6 +133,8 @@ private slots:
 
     void threadRowsNewestFirst();
     void threadNotReadIsNotEmpty();
+    void noticeShowsWholeOverTheDialog_data();
+    void noticeShowsWholeOverTheDialog();
     void remarkPicturesInReverseOrder();
     void pickingPictures();
     void pictureNameWithCommaIsRefused();
@@ -479,6 +483,64 @@ void TestTasks::threadNotReadIsNotEmpty()
     QCOMPARE(dialog.form()->label_detail_count->text(), QStringLiteral("（?）"));
     QCOMPARE(m_notices, QStringList{QStringLiteral("平台没有应答，这个栏目的备注没有读到，请稍后再打开。")});
     QVERIFY(threadRows(dialog).isEmpty());
+}
+
+// The notice of a dialog is a window of its own over it, not a part of the dialog cut at its
+// edges, and a long list of columns wraps within the screen: the teacher reads all of it.
+void TestTasks::noticeShowsWholeOverTheDialog_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::newRow("four columns") << 4;
+    QTest::newRow("forty columns") << 40;
+}
+
+void TestTasks::noticeShowsWholeOverTheDialog()
+{
+    QFETCH(int, columns);
+    TaskDialogHooks::setNoticeHook({});
+    CTaskZhiPaiDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList names;
+    for (int i = 1; i <= columns; ++i)
+        names << QStringLiteral("课文朗读%1").arg(i);
+    const QString text = QStringLiteral("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：")
+                         + names.join(QStringLiteral("、"));
+    bool seen = false;
+    bool window = false;
+    bool over = false;
+    bool onScreen = false;
+    bool whole = false;
+    QString shown;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *box = qobject_cast<QDialog *>(w);
+            if (!box || box == &dialog || !box->isVisible() || !box->inherits("FrmMessageBoxDialog"))
+                continue;
+            auto *label = box->findChild<QLabel *>(QStringLiteral("label_message"));
+            seen = true;
+            window = box->isWindow();
+            over = box->frameGeometry().intersects(dialog.frameGeometry());
+            onScreen = box->width() <= box->screen()->availableGeometry().width();
+            whole = label->sizeHint().width() <= label->width()
+                    || (label->wordWrap() && label->heightForWidth(label->width()) <= label->height());
+            shown = label->text();
+            box->done(0);
+            look.stop();
+            return;
+        }
+    });
+    look.start();
+    // A box that never shows would wait for a click: the test's own time limit ends it.
+    TaskDialogHooks::notice(&dialog, text);
+    QVERIFY(seen);
+    QVERIFY(window);
+    QVERIFY(over);
+    QVERIFY(onScreen);
+    QVERIFY(whole);
+    QCOMPARE(shown, text);
 }
 
 void TestTasks::openingShowsCurrentUnitLessonAndColumn()
