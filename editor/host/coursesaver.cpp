@@ -62,7 +62,7 @@ QString CourseSaver::pageNotSavedText(const QString &dataFile, bool backupFailed
             .arg(shown);
     // The page's file and folder may be fine: what could not be written is its backup.
     const QString why = backupFailed
-        ? QCoreApplication::translate("CourseSaver", "保存前要先做的备份没有做成：备份文件夹不能写入（只读或磁盘已满）：%1")
+        ? QCoreApplication::translate("CourseSaver", "保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：\n%1")
               .arg(PageDataFile::nameInCourse(PageDataFile::backupFolder(dataFile)))
         : QCoreApplication::translate("CourseSaver", "文件或它所在的文件夹不能写入（只读或磁盘已满）。");
     return QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);

@@ -60,9 +60,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：%1
+        <source>这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：
+%1
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：
+%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -210,7 +210,7 @@ void CPageEditorBase::tellSetAside()
     m_toldAside << untold;
     CMethodJieXi::writeSystemLog(
         QStringLiteral("page written without members it cannot place: %1 %2").arg(m_loadedDataFile, untold.join(QLatin1Char(','))));
-    DialogRunner::showNotice(tr("这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：%1\n%2")
+    DialogRunner::showNotice(tr("这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：\n%1\n%2")
                                  .arg(untold.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
