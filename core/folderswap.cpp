@@ -77,9 +77,13 @@ QByteArray markerOf(const QString &name, int fd)
 }
 
 // The work folder at name beneath parent, open, when it is one of this program's: a real folder
-// whose marker names it as it is now. Closed otherwise, with *why.
-InsideFolder openWorkFolder(const InsideFolder &parent, const QString &name, QString *why)
+// whose marker names it as it is now. Closed otherwise, with *why; *named tells whether the
+// marker at least names the folder (a copy, an earlier version's, or one whose stick was mounted
+// again and now has other numbers).
+InsideFolder openWorkFolder(const InsideFolder &parent, const QString &name, QString *why, bool *named = nullptr)
 {
+    if (named)
+        *named = false;
     InsideFolder work(parent, name);
     const QByteArray expected = work.isOpen() ? markerOf(name, work.fd()) : QByteArray();
     if (expected.isEmpty()) {
@@ -91,13 +95,17 @@ InsideFolder openWorkFolder(const InsideFolder &parent, const QString &name, QSt
         *why = QStringLiteral("no marker in it");
         return InsideFolder();
     }
-    if (marker != expected) {
-        // An earlier version's marker held the name alone, which a copy carries as well.
-        *why = marker == name.toUtf8() ? QStringLiteral("its marker does not say which folder it was made as")
-                                       : QStringLiteral("its marker names another folder");
-        return InsideFolder();
-    }
-    return work;
+    if (marker == expected)
+        return work;
+    // An earlier version's marker held the name alone, which a copy carries as well.
+    const bool earlier = marker == name.toUtf8();
+    if (named)
+        *named = earlier || QJsonDocument::fromJson(marker).object().value(QLatin1String("folder")).toString() == name;
+    *why = earlier ? QStringLiteral("its marker does not say which folder it was made as")
+                   : QStringLiteral("its marker names another folder");
+    if (named && *named)
+        return work;   // open for the caller to read its note, never to remove it
+    return InsideFolder();
 }
 
 bool isOurWorkFolder(const InsideFolder &parent, const QString &name)
@@ -218,7 +226,17 @@ bool finishCutSwap(const InsideFolder &parent, const QString &name, const Inside
 bool removeWorkFolderIn(const InsideFolder &parent, const QString &name)
 {
     QString why;
-    const InsideFolder work = openWorkFolder(parent, name, &why);
+    bool named = false;
+    const InsideFolder work = openWorkFolder(parent, name, &why, &named);
+    if (named) {
+        // Not proven this program's, so never removed; but a course cut between the renames on a
+        // stick mounted again since (other device and inode numbers) still gets its name back:
+        // that only moves a folder beneath the parent to a free name.
+        if (work.exists(kSwapNoteName))
+            finishCutSwap(parent, name, work);
+        qWarning().noquote() << "left as it is, not proven a work folder of this program:" << parent.filePath(name) << why;
+        return false;
+    }
     struct stat id;
     if (!work.isOpen() || ::fstat(work.fd(), &id) != 0) {
         qWarning().noquote() << "left as it is, no work folder of this program:" << parent.filePath(name) << why;

@@ -1,5 +1,7 @@
 #include "backupfolder.h"
 
+#include "grouprights.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +63,8 @@ bool readName(const QString &name, Copy *copy)
 
 QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
 {
-    const bool madeFolder = !QFileInfo(folder).isDir() && QDir().mkpath(folder);
+    // A folder of copies in a shared course stays usable by the course folder's group.
+    const bool madeFolder = !QFileInfo(folder).isDir() && GroupRights::makePath(folder);
     if (!QFileInfo(folder).isDir()) {
         if (error)
             *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
@@ -84,6 +87,7 @@ QString BackupFolder::copyInto(const QString &file, const QString &folder, const
             QDir().rmdir(folder);
         return QString();
     }
+    GroupRights::takeFromFolder(target);
     keepNewest(folder, kKept, now, target);
     return target;
 }

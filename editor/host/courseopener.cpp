@@ -41,7 +41,7 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     return true;
 }
 
-void CourseOpener::repairCourseFiles(const QString &project)
+bool CourseOpener::repairCourseFiles(const QString &project)
 {
     QString error;
     FileLock::Holder blockedBy;
@@ -54,17 +54,23 @@ void CourseOpener::repairCourseFiles(const QString &project)
     case CourseFileSet::Undone:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: an interrupted save was undone: %1").arg(project));
         break;
+    case CourseFileSet::Blocked:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
+        // Only a lock someone holds, or may hold, is told as such; one that could not be made
+        // at all leaves the course as unrepaired as any other failure.
+        if (blockedBy.held || blockedBy.othersLock) {
+            DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
+            return false;
+        }
+        Q_FALLTHROUGH();
     case CourseFileSet::NotRepaired:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
                                      .arg(QDir::toNativeSeparators(project)));
-        break;
-    case CourseFileSet::Blocked:
-        CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
-        DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
-        break;
+        return false;
     }
+    return true;
 }
 
 QString CourseOpener::projectName(const QString &projectPath)

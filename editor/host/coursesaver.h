@@ -66,8 +66,9 @@ public:
     // the page on disk, the file by its path within the course, and what could not be written
     // (the file or its folder, or, when backupFailed, the backup folder by its path).
     static QString pageNotSavedText(const QString &dataFile, bool backupFailed = false);
-    // What the teacher is told when another running program holds the course files' lock: who
-    // it is and what to do (saving: save again; otherwise: open the course again).
+    // What the teacher is told when another running program holds the course files' lock, or
+    // the lock is another user's file that cannot be taken: whose it is and what to do (saving:
+    // save again; otherwise: open the course again).
     static QString courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving);
 
 private:

@@ -285,12 +285,18 @@ void TestFolderSwap::swapCutBetweenItsRenames_data()
     QTest::addColumn<QString>("refuseAt");   // the rename that fails
     QTest::addColumn<bool>("dropNew");       // the new copy is gone before the sweep
     QTest::addColumn<QByteArray>("edition"); // at the course's name in the end
+    QTest::addColumn<bool>("remounted");     // the work folder has other numbers at the sweep
 
-    QTest::newRow("whole swap") << "" << "" << false << kNew;
-    QTest::newRow("killed before the old one steps aside") << "aside" << "" << false << kOld;
-    QTest::newRow("killed between the renames") << "into place" << "" << false << kNew;
-    QTest::newRow("killed between the renames, the new copy gone") << "into place" << "" << true << kOld;
-    QTest::newRow("the new one refused the name") << "" << "into place" << false << kOld;
+    QTest::newRow("whole swap") << "" << "" << false << kNew << false;
+    QTest::newRow("killed before the old one steps aside") << "aside" << "" << false << kOld << false;
+    QTest::newRow("killed between the renames") << "into place" << "" << false << kNew << false;
+    QTest::newRow("killed between the renames, the new copy gone") << "into place" << "" << true << kOld << false;
+    QTest::newRow("the new one refused the name") << "" << "into place" << false << kOld << false;
+    // A stick mounted again gives its folders other numbers: the folder is no longer proven
+    // ours, so it stays, but the course gets its name back all the same.
+    QTest::newRow("killed between the renames, mounted again") << "into place" << "" << false << kNew << true;
+    QTest::newRow("killed between the renames, the new copy gone, mounted again")
+        << "into place" << "" << true << kOld << true;
 }
 
 // On a file system without the exchange a swap runs in two renames. Cut anywhere, the next
@@ -301,6 +307,7 @@ void TestFolderSwap::swapCutBetweenItsRenames()
     QFETCH(QString, refuseAt);
     QFETCH(bool, dropNew);
     QFETCH(QByteArray, edition);
+    QFETCH(bool, remounted);
 
     QTemporaryDir dir;
     const QString parent = dir.filePath(QStringLiteral("courses"));
@@ -322,9 +329,20 @@ void TestFolderSwap::swapCutBetweenItsRenames()
         QVERIFY(child.waitForFinished(30000));
         const QStringList left = QDir(parent).entryList({QStringLiteral(".w-*")}, QDir::Dirs | QDir::Hidden);
         QCOMPARE(left.size(), 1);
+        const QString work = parent + QStringLiteral("/") + left.first();
         if (dropNew)
-            QVERIFY(QDir(parent + QStringLiteral("/") + left.first() + QStringLiteral("/package")).removeRecursively());
-        QCOMPARE(FolderSwap::removeWorkFolders(parent, QStringLiteral(".w-")), 1);
+            QVERIFY(QDir(work + QStringLiteral("/package")).removeRecursively());
+        if (remounted) {
+            const QString copy = dir.filePath(QStringLiteral("copy"));
+            QVERIFY(copyTree(work, copy));
+            QVERIFY(QDir(work).removeRecursively());
+            QVERIFY(QDir().rename(copy, work));
+        }
+        QCOMPARE(FolderSwap::removeWorkFolders(parent, QStringLiteral(".w-")), remounted ? 0 : 1);
+        if (remounted) {
+            QVERIFY(QDir(work).removeRecursively());
+            QFile::remove(work + QStringLiteral(".lock"));
+        }
     }
     QCOMPARE(entriesOf(parent), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
     QCOMPARE(filesIn(parent + QStringLiteral("/c1")), courseFiles(edition));

@@ -58,6 +58,17 @@ QStringList unpackFolders(const QString &parent)
     return QDir(parent).entryList({QStringLiteral(".vemo-unpack-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Work folders whose unpack got as far as its marker: the moment it waits on its package.
+QStringList startedUnpacks(const QString &parent)
+{
+    QStringList started;
+    for (const QString &name : unpackFolders(parent)) {
+        if (QFileInfo(parent + "/" + name + "/.vemo-workfolder").isFile())
+            started << name;
+    }
+    return started;
+}
+
 } // namespace
 
 class TestProjectUnpacker : public QObject
@@ -86,13 +97,13 @@ private slots:
         // Another editor's unpack, on its way.
         QProcess running;
         running.start(QCoreApplication::applicationFilePath(), {"--unpack", runningPackage, parent});
-        QTRY_COMPARE_WITH_TIMEOUT(unpackFolders(parent).size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(startedUnpacks(parent).size(), 1, 30000);
         const QStringList runningOnes = unpackFolders(parent);
 
         // One more, killed on its way.
         QProcess killed;
         killed.start(QCoreApplication::applicationFilePath(), {"--unpack", killedPackage, parent});
-        QTRY_COMPARE_WITH_TIMEOUT(unpackFolders(parent).size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(startedUnpacks(parent).size(), 2, 30000);
         killed.kill();
         QVERIFY(killed.waitForFinished(30000));
         QCOMPARE(unpackFolders(parent).size(), 2);
