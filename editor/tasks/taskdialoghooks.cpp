@@ -4,10 +4,6 @@
 #include "frmmessageboxdialog.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLayout>
-#include <QScreen>
 
 namespace {
 
@@ -36,21 +32,6 @@ void TaskDialogHooks::notice(QWidget *parent, const QString &text)
     // smaller than itself would be cut at the dialog's edges.
     FrmMessageBoxDialog box;
     box.setMessage(text, 1);
-    box.adjustSize();
-    box.layout()->activate();
-    // A long list of columns wraps instead of running off the screen.
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->availableGeometry().width() * 3 / 4 : 1000;
-    auto *message = box.findChild<QLabel *>(QStringLiteral("label_message"));
-    if (message && box.width() > widest) {
-        message->setWordWrap(true);
-        // The layouts between the label and the box learn that it now wraps.
-        for (QWidget *w = message; w && w != &box; w = w->parentWidget())
-            w->updateGeometry();
-        box.layout()->invalidate();
-        box.setFixedWidth(widest);
-        box.setFixedHeight(qMax(box.height(), box.layout()->totalHeightForWidth(widest)));
-    }
     if (parent && parent->isVisible())
         box.move(parent->window()->geometry().center() - box.rect().center());
     box.exec();

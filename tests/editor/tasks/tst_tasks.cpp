@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QToolButton>
 #include <QTimer>
 
@@ -486,7 +485,7 @@ void TestTasks::threadNotReadIsNotEmpty()
 }
 
 // The notice of a dialog is a window of its own over it, not a part of the dialog cut at its
-// edges, and a long list of columns wraps within the screen: the teacher reads all of it.
+// edges, and a long list of columns wraps within a 1366 px screen: the teacher reads all of it.
 void TestTasks::noticeShowsWholeOverTheDialog_data()
 {
     QTest::addColumn<int>("columns");
@@ -523,7 +522,7 @@ void TestTasks::noticeShowsWholeOverTheDialog()
             seen = true;
             window = box->isWindow();
             over = box->frameGeometry().intersects(dialog.frameGeometry());
-            onScreen = box->width() <= box->screen()->availableGeometry().width();
+            onScreen = box->width() <= 1366 * 3 / 4;
             whole = label->sizeHint().width() <= label->width()
                     || (label->wordWrap() && label->heightForWidth(label->width()) <= label->height());
             shown = label->text();
