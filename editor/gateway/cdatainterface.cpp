@@ -161,6 +161,13 @@ QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
     return text;
 }
 
+bool CDataInterface::answered(const QString &reply)
+{
+    ScriptDataReader reader;
+    return !reply.isEmpty() && reader.loadText(reply)
+           && ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
+}
+
 int CDataInterface::requestTimeoutMs()
 {
     return ServiceSettings::instance().positiveInt(QStringLiteral("platform"), QStringLiteral("request_timeout_ms"),

@@ -66,6 +66,10 @@ public:
     static QString escapeLikeText(const QString &text);
     // How long a request may take: setting platform/request_timeout_ms, 15 s by default.
     static int requestTimeoutMs();
+    // Whether a reply of executePlatformSql says what the platform holds or did: there is one
+    // ("" is no answer, or one that cannot be read) and its "Code", when it has one, is 0. A
+    // request without such an answer is unknown, never "no rows" and never done.
+    static bool answered(const QString &reply);
 
     // Reply parsers. List outputs are appended to; single outputs take the last row and
     // stay as they were when there is none.

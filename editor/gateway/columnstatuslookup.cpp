@@ -1,22 +1,8 @@
 #include "columnstatuslookup.h"
 
 #include "cdatainterface.h"
-#include "scriptdatareader.h"
 
 #include <QSet>
-
-namespace {
-
-// An answer that says what the platform holds: one in the server's form whose Code, when it
-// has one, is 0 (a failed statement tells nothing about the rows).
-bool answered(const QString &reply)
-{
-    ScriptDataReader reader;
-    return !reply.isEmpty() && reader.loadText(reply)
-           && ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
-}
-
-} // namespace
 
 QHash<int, int> ColumnStatusLookup::fromPlatform(const QList<int> &lanMuIds)
 {
@@ -44,7 +30,7 @@ QHash<int, int> ColumnStatusLookup::fromPlatform(const QList<int> &lanMuIds)
     const QStringList replies = CDataInterface::executePlatformSqlAll(requests);
     for (int r = 0; r < replies.size(); ++r) {
         const QString &reply = replies.at(r);
-        if (!answered(reply)) {
+        if (!CDataInterface::answered(reply)) {
             for (int i = r * kIdsPerRequest; i < qMin((r + 1) * kIdsPerRequest, ids.size()); ++i)
                 statuses.insert(ids.at(i), ColumnStatusLookup::kUnknown);
             continue;

@@ -27,7 +27,7 @@ public:
     bool missed() const { return m_missed; }
 
     // How long opening a course may wait for the platform: setting platform/open_deadline_ms,
-    // 4 s by default. A save waits no longer.
+    // 4 s by default. A save, and each piece of a task dialog's work, waits no longer.
     static int openingMs();
 
     // For every road to the platform: the time limit of a request whose own limit is ownMs,

@@ -50,7 +50,7 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
     return false;
 }
 
-QString CourseSaver::pageNotSavedText(const QString &dataFile)
+QString CourseSaver::pageNotSavedText(const QString &dataFile, bool backupFailed)
 {
     const QString shown = PageDataFile::nameInCourse(dataFile);
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
@@ -60,8 +60,12 @@ QString CourseSaver::pageNotSavedText(const QString &dataFile)
     if (!QFileInfo(dataFile).isFile())
         return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1")
             .arg(shown);
-    return QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2")
-        .arg(shown, QCoreApplication::translate("CourseSaver", "文件或它所在的文件夹不能写入（只读或磁盘已满）。"));
+    // The page's file and folder may be fine: what could not be written is its backup.
+    const QString why = backupFailed
+        ? QCoreApplication::translate("CourseSaver", "保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：\n%1")
+              .arg(PageDataFile::nameInCourse(PageDataFile::backupFolder(dataFile)))
+        : QCoreApplication::translate("CourseSaver", "文件或它所在的文件夹不能写入（只读或磁盘已满）。");
+    return QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);
 }
 
 bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
@@ -100,7 +104,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
         written = editor->save(pageKey, dataFile);
         if (!written) {
             CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));
-            DialogRunner::showNotice(pageNotSavedText(dataFile));
+            DialogRunner::showNotice(pageNotSavedText(dataFile, editor->lastSaveBackupFailed()));
         }
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("save finish"));

@@ -63,8 +63,9 @@ public:
     // The page data file of a page of the selected lesson and column.
     static QString pageDataFile(const struKeWenNeiRongInfo &page);
     // What the teacher is told when a page's data file could not be written: what is left of
-    // the page on disk, and the file by its path within the course.
-    static QString pageNotSavedText(const QString &dataFile);
+    // the page on disk, the file by its path within the course, and what could not be written
+    // (the file or its folder, or, when backupFailed, the backup folder by its path).
+    static QString pageNotSavedText(const QString &dataFile, bool backupFailed = false);
     // What the teacher is told when another running program holds the course files' lock, or
     // the lock is another user's file that cannot be taken: whose it is and what to do (saving:
     // save again; otherwise: open the course again).

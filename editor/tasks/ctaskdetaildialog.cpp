@@ -6,6 +6,7 @@
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
 #include "qftptool.h"
+#include "requestdeadline.h"
 #include "servicesettings.h"
 #include "taskdetailthread.h"
 #include "taskdialoghooks.h"
@@ -95,7 +96,19 @@ void CTaskDetailDialog::InitDialog()
 
 void CTaskDetailDialog::loadThread()
 {
-    m_detailList = TaskDetailThread::load(iCurLanMuId);
+    std::optional<QList<struTaskDetail>> thread;
+    {
+        RequestDeadline reading(RequestDeadline::openingMs());
+        thread = TaskDetailThread::load(iCurLanMuId);
+    }
+    m_detailList = thread.value_or(QList<struTaskDetail>());
+    if (!thread) {
+        // Not read is not "no remarks": the count says it is not known.
+        ui->label_detail_count->setText(QStringLiteral("（?）"));
+        m_iDetailCount = 0;
+        TaskDialogHooks::notice(this, tr("平台没有应答，这个栏目的备注没有读到，请稍后再打开。"));
+        return;
+    }
     setDetailCount(m_detailList.size());
     for (const struTaskDetail &detail : qAsConst(m_detailList))
         addDetailInfo(detail);
@@ -344,8 +357,13 @@ void CTaskDetailDialog::uploadDetailFinished(bool status, QString msg)
 
 void CTaskDetailDialog::storeRemark()
 {
-    if (!TaskDetailThread::store(m_detailInfo.module_id, m_detailInfo.remarks,
-                                 m_detailInfo.pic_name.split(QLatin1Char(','), Qt::SkipEmptyParts))) {
+    bool stored = false;
+    {
+        RequestDeadline storing(RequestDeadline::openingMs());
+        stored = TaskDetailThread::store(m_detailInfo.module_id, m_detailInfo.remarks,
+                                         m_detailInfo.pic_name.split(QLatin1Char(','), Qt::SkipEmptyParts));
+    }
+    if (!stored) {
         TaskDialogHooks::notice(this, tr("备注发布失败，请稍后重试。"));
         return;
     }
@@ -371,7 +389,12 @@ void CTaskDetailDialog::deleteDetail(QLabel *label)
         CMethodJieXi::writeSystemLog(QStringLiteral("task detail delete refused:%1").arg(id));
         return;
     }
-    if (!TaskDetailThread::remove(id)) {
+    bool removed = false;
+    {
+        RequestDeadline removing(RequestDeadline::openingMs());
+        removed = TaskDetailThread::remove(id);
+    }
+    if (!removed) {
         TaskDialogHooks::notice(this, tr("删除失败，请稍后重试。"));
         return;
     }

@@ -5,6 +5,7 @@
 #include "accountitem.h"
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
+#include "requestdeadline.h"
 #include "taskassignment.h"
 #include "taskdialoghooks.h"
 #include "tasksresources.h"
@@ -82,12 +83,29 @@ void CTaskZhiPaiDialog::initUserAndTaskStage()
 {
     g_dialogConfirmed = false;
     ui->comboBox_yonghu->clear();
-    m_userList = TaskAssignment::loadTeachers();
+    std::optional<QList<struUserInfo>> teachers;
+    std::optional<QList<struTaskStage>> stages;
+    {
+        // Both readings share one deadline: a silent platform costs the opening that, once.
+        RequestDeadline reading(RequestDeadline::openingMs());
+        teachers = TaskAssignment::loadTeachers();
+        stages = TaskAssignment::loadStages();
+    }
+    m_teachersRead = teachers.has_value();
+    m_stagesRead = stages.has_value();
+    m_userList = teachers.value_or(QList<struUserInfo>());
+    m_taskStageList = stages.value_or(QList<struTaskStage>());
     for (const struUserInfo &user : qAsConst(m_userList))
         ui->comboBox_yonghu->addItem(user.UserName);
+    showStages();
+    if (!m_teachersRead || !m_stagesRead)
+        TaskDialogHooks::notice(this, tr("平台没有应答，教师名单或任务阶段没有读到，现在不能指派任务，请稍后再打开。"));
+}
 
+void CTaskZhiPaiDialog::showStages()
+{
     ui->comboBox_jieduan->clear();
-    m_taskStageList = TaskAssignment::loadStages();
+    m_stageListWidget->clear();
     ui->comboBox_jieduan->setEditable(true);
     ui->comboBox_jieduan->clearEditText();
     for (int i = 0; i < m_taskStageList.size(); ++i) {
@@ -255,9 +273,11 @@ void CTaskZhiPaiDialog::collectLanMuTask()
 void CTaskZhiPaiDialog::confirmZhiPai()
 {
     m_keWenLanMuTaskList.clear();
-    const QString stageName = ui->comboBox_jieduan->currentText();
-    if (stageName.isEmpty())
+    if (!m_teachersRead) {
+        // An empty list nobody read is no answer that there are no teachers.
+        TaskDialogHooks::notice(this, tr("平台没有应答，教师名单没有读到，没有指派，请关闭后稍后再打开。"));
         return;
+    }
     collectLanMuTask();
     const int userIndex = ui->comboBox_yonghu->currentIndex();
     if (userIndex < 0 || userIndex >= m_userList.size())
@@ -265,40 +285,78 @@ void CTaskZhiPaiDialog::confirmZhiPai()
     const struUserInfo teacher = m_userList.at(userIndex);
     if (teacher.UserID == 0)
         return;
-    // Only an id the server gave: a stage of id 0 would blank the column rows' names.
-    const int stageId = TaskAssignment::stageIdFor(stageName, m_taskStageList);
-    if (stageId <= 0) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("task stage not on the server:%1").arg(stageName));
-        return;
-    }
-    CMethodJieXi::writeSystemLog(QStringLiteral("m_keWenLanMuTaskListSize:%1").arg(m_keWenLanMuTaskList.size()));
 
+    QStringList notices;
     QStringList failed;
     QStringList unknown;
-    for (const struKeWenLanMu &lanMu : qAsConst(m_keWenLanMuTaskList)) {
-        switch (TaskAssignment::assignColumn(lanMu, stageId, teacher.UserID, false)) {
-        case TaskAssignment::Refused:
-            TaskDialogHooks::notice(this, tr("%1任务已经被领取,不能重新分配").arg(lanMu.strLanMuText));
-            break;
-        case TaskAssignment::Failed:
-            failed.append(lanMu.strLanMuText);
-            break;
-        case TaskAssignment::Unknown:
-            unknown.append(lanMu.strLanMuText);
-            break;
-        case TaskAssignment::Assigned:
-            // The thread tells of assignments that were made, and only of those.
-            if (!TaskAssignment::addAssignmentEntry(lanMu.iLanMuId, g_curUser.UserID, teacher.UserID))
-                CMethodJieXi::writeSystemLog(QStringLiteral("task detail not stored:%1").arg(lanMu.iLanMuId));
-            break;
+    bool silent = false;
+    TaskAssignment::Membership membership = TaskAssignment::HasMembers;
+    {
+        // The whole confirm shares one deadline: a platform that stops answering costs it
+        // once, and what was not answered by then is not written.
+        RequestDeadline confirming(RequestDeadline::openingMs());
+        if (!m_stagesRead) {
+            const std::optional<QList<struTaskStage>> stages = TaskAssignment::loadStages();
+            m_stagesRead = stages.has_value();
+            m_taskStageList = stages.value_or(QList<struTaskStage>());
+            if (m_stagesRead)
+                showStages();
+        }
+        const QString stageName = ui->comboBox_jieduan->currentText();
+        if (m_stagesRead && stageName.isEmpty())
+            return;
+        // Only an id the server gave: a stage of id 0 would blank the column rows' names.
+        const std::optional<int> stageId =
+            m_stagesRead ? TaskAssignment::stageIdFor(stageName, m_taskStageList) : std::nullopt;
+        if (!stageId) {
+            silent = true;
+        } else if (*stageId <= 0) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("task stage not on the server:%1").arg(stageName));
+            return;
+        } else {
+            CMethodJieXi::writeSystemLog(
+                QStringLiteral("m_keWenLanMuTaskListSize:%1").arg(m_keWenLanMuTaskList.size()));
+            bool assigned = false;
+            for (const struKeWenLanMu &lanMu : qAsConst(m_keWenLanMuTaskList)) {
+                switch (TaskAssignment::assignColumn(lanMu, *stageId, teacher.UserID, false)) {
+                case TaskAssignment::Refused:
+                    notices << tr("%1任务已经被领取,不能重新分配").arg(lanMu.strLanMuText);
+                    break;
+                case TaskAssignment::Failed:
+                    failed << lanMu.strLanMuText;
+                    break;
+                case TaskAssignment::Unknown:
+                    unknown << lanMu.strLanMuText;
+                    break;
+                case TaskAssignment::Assigned:
+                    assigned = true;
+                    // The thread tells of assignments that were made, and only of those.
+                    if (!TaskAssignment::addAssignmentEntry(lanMu.iLanMuId, g_curUser.UserID, teacher.UserID))
+                        CMethodJieXi::writeSystemLog(QStringLiteral("task detail not stored:%1").arg(lanMu.iLanMuId));
+                    break;
+                }
+            }
+            // The membership comes with an assignment.
+            if (assigned)
+                membership = TaskAssignment::addMemberIfNone(projectCourse.project_id, teacher.UserID);
         }
     }
-    TaskAssignment::addMemberIfNone(projectCourse.project_id, teacher.UserID);
+    if (silent) {
+        // Nothing was sent that depends on the stage.
+        TaskDialogHooks::notice(this, tr("平台没有应答，任务阶段无法确认，没有指派，请稍后重试。"));
+        return;
+    }
     if (!failed.isEmpty())
-        TaskDialogHooks::notice(this, tr("以下栏目未能指派，请稍后重试：%1").arg(failed.join(QStringLiteral("、"))));
+        notices << tr("以下栏目未能指派，请稍后重试：%1").arg(failed.join(QStringLiteral("、")));
     if (!unknown.isEmpty())
-        TaskDialogHooks::notice(this, tr("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：%1")
-                                          .arg(unknown.join(QStringLiteral("、"))));
+        notices << tr("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：%1")
+                       .arg(unknown.join(QStringLiteral("、")));
+    if (membership == TaskAssignment::MemberUnknown)
+        notices << tr("平台没有应答，无法确认项目是否已有成员，%1没有加入项目成员。").arg(teacher.UserName);
+    else if (membership == TaskAssignment::MemberFailed)
+        notices << tr("%1没能加入项目成员，请稍后重试。").arg(teacher.UserName);
+    if (!notices.isEmpty())
+        TaskDialogHooks::notice(this, notices.join(QLatin1Char('\n')));
 
     clearDanYuanLayout();
     clearKeWenLayout();

@@ -63,6 +63,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The stage picker's rows from m_taskStageList, the first one chosen.
+    void showStages();
     static void clearRows(QVBoxLayout *layout);
     static int insertRow(QVBoxLayout *layout, QWidget *row);
     static int numberAfterLastUnderscore(const QString &name);
@@ -76,4 +78,6 @@ private:
     QFont m_font;
     int m_iCurKeWenId = 0;
     bool m_bAllChoose = false;
+    bool m_teachersRead = false;   // the platform answered the readings of this opening
+    bool m_stagesRead = false;
 };

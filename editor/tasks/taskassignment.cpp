@@ -6,27 +6,29 @@
 #include "editorglobals.h"
 #include "taskreplies.h"
 
-QList<struUserInfo> TaskAssignment::loadTeachers()
+std::optional<QList<struUserInfo>> TaskAssignment::loadTeachers()
 {
     struSqlParam param;
     param.iParam1 = -1;
-    QList<struUserInfo> teachers;
     const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYUSER, param);
-    if (!reply.isEmpty())
-        CDataInterface::QueryUserList(reply, teachers);
+    if (!CDataInterface::answered(reply))
+        return std::nullopt;
+    QList<struUserInfo> teachers;
+    CDataInterface::QueryUserList(reply, teachers);
     return teachers;
 }
 
-QList<struTaskStage> TaskAssignment::loadStages()
+std::optional<QList<struTaskStage>> TaskAssignment::loadStages()
 {
-    QList<struTaskStage> stages;
     const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYTASKSTAGE, struSqlParam());
-    if (!reply.isEmpty())
-        CDataInterface::QueryTaskStageList(reply, stages);
+    if (!CDataInterface::answered(reply))
+        return std::nullopt;
+    QList<struTaskStage> stages;
+    CDataInterface::QueryTaskStageList(reply, stages);
     return stages;
 }
 
-int TaskAssignment::stageIdFor(const QString &name, QList<struTaskStage> &stages)
+std::optional<int> TaskAssignment::stageIdFor(const QString &name, QList<struTaskStage> &stages)
 {
     auto find = [&]() -> const struTaskStage * {
         for (const struTaskStage &stage : qAsConst(stages)) {
@@ -43,7 +45,10 @@ int TaskAssignment::stageIdFor(const QString &name, QList<struTaskStage> &stages
         insert.strParam1 = name;
         insert.strParam2 = TaskReplies::now();
         CDataInterface::executePlatformSql(KEY_SQL_INSERTTASKSTAGE, insert);
-        stages = loadStages();
+        const std::optional<QList<struTaskStage>> again = loadStages();
+        if (!again)
+            return std::nullopt;
+        stages = *again;
     }
     const struTaskStage *stage = find();
     return stage && stage->ID > 0 ? stage->ID : 0;
@@ -75,8 +80,12 @@ TaskAssignment::Outcome TaskAssignment::assignColumn(const struKeWenLanMu &colum
     query.iParam1 = columnId;
     struTaskUser newest;
     const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYTASKUSER, query);
-    if (!reply.isEmpty())
-        CDataInterface::QueryTaskUserList(reply, newest);
+    // Without the newest assignment neither the refusal nor the kind of write can be decided.
+    if (!CDataInterface::answered(reply)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("column %1 not assigned: its assignment is unknown").arg(columnId));
+        return Unknown;
+    }
+    CDataInterface::QueryTaskUserList(reply, newest);
     const bool assignedBefore = columnId != 0 && newest.module_id == columnId;
 
     if (isTakenByOthers(known, assignedBefore ? newest.user_id : 0))
@@ -127,21 +136,26 @@ bool TaskAssignment::addAssignmentEntry(int columnId, int fromUserId, int toUser
     return TaskReplies::writeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTTASKDETAIL, entry));
 }
 
-bool TaskAssignment::addMemberIfNone(int projectId, int userId)
+TaskAssignment::Membership TaskAssignment::addMemberIfNone(int projectId, int userId)
 {
     struSqlParam query;
     query.iParam1 = projectId;
-    QList<struUserInfo> members;
     const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYPROJECTUSER, query);
-    if (!reply.isEmpty())
-        CDataInterface::QueryProjectUserList(reply, members);
+    if (!CDataInterface::answered(reply)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("project %1 members unknown, %2 not added").arg(projectId).arg(userId));
+        return MemberUnknown;
+    }
+    QList<struUserInfo> members;
+    CDataInterface::QueryProjectUserList(reply, members);
     if (!members.isEmpty())
-        return false;
+        return HasMembers;
     struSqlParam member;
     member.iParam1 = projectId;
     member.iParam2 = userId;
     member.strParam1 = TaskReplies::now();
-    return TaskReplies::writeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTUSER, member));
+    return TaskReplies::writeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTUSER, member))
+               ? MemberAdded
+               : MemberFailed;
 }
 
 void TaskAssignment::setModelStatus(int columnId, int status)

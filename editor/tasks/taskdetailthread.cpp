@@ -15,14 +15,15 @@ TaskDetailThread::RowKind TaskDetailThread::rowKind(const struTaskDetail &entry)
     return NoteRow;
 }
 
-QList<struTaskDetail> TaskDetailThread::load(int columnId)
+std::optional<QList<struTaskDetail>> TaskDetailThread::load(int columnId)
 {
     struSqlParam query;
     query.iParam1 = columnId;
-    QList<struTaskDetail> entries;
     const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYTASKDETAIL, query);
-    if (!reply.isEmpty())
-        CDataInterface::QueryTaskDetailList(reply, entries);
+    if (!CDataInterface::answered(reply))
+        return std::nullopt;
+    QList<struTaskDetail> entries;
+    CDataInterface::QueryTaskDetailList(reply, entries);
     return entries;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The remark thread of a column (the js_task_detail_t entries of one module_id) as the task
 // details dialog reads, extends and trims it, and where the pictures of its remarks live.
 // Plain functions over the remote-data gateway; GUI thread only.
@@ -21,8 +23,9 @@ public:
     enum RowKind { RemarkRow, AssignmentRow, NoteRow };
     static RowKind rowKind(const struTaskDetail &entry);
 
-    // The column's entries, oldest first (request 6048); empty when the request fails.
-    static QList<struTaskDetail> load(int columnId);
+    // The column's entries, oldest first (request 6048); none when the platform gave no
+    // answer (an empty list is its answer that there are none).
+    static std::optional<QList<struTaskDetail>> load(int columnId);
     // Stores a remark of the signed-in user (6047) with its picture names joined by ",";
     // false when the write did not go through.
     static bool store(int columnId, const QString &text, const QStringList &pictureNames);

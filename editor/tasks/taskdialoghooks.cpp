@@ -28,8 +28,12 @@ void TaskDialogHooks::notice(QWidget *parent, const QString &text)
         return;
     }
     const bool confirmed = g_dialogConfirmed;
-    FrmMessageBoxDialog box(parent);
+    // A window of its own, centred over the dialog: the editor's box made inside a dialog
+    // smaller than itself would be cut at the dialog's edges.
+    FrmMessageBoxDialog box;
     box.setMessage(text, 1);
+    if (parent && parent->isVisible())
+        box.move(parent->window()->geometry().center() - box.rect().center());
     box.exec();
     g_dialogConfirmed = confirmed;
 }

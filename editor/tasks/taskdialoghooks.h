@@ -16,8 +16,8 @@ public:
     using OpenFilesHook = std::function<QStringList(QWidget *parent, const QString &caption, const QString &dir,
                                                     const QString &filter)>;
 
-    // The editor's OK-only box with the text. A notice is no answer: g_dialogConfirmed keeps
-    // the value it had.
+    // The editor's OK-only box with the text, a window of its own over parent. A notice is no
+    // answer: g_dialogConfirmed keeps the value it had.
     static void notice(QWidget *parent, const QString &text);
     static QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
                                         const QString &filter);

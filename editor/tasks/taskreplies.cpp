@@ -1,17 +1,12 @@
 #include "taskreplies.h"
 
-#include "scriptdatareader.h"
+#include "cdatainterface.h"
 
 #include <QDateTime>
 
 bool TaskReplies::writeSucceeded(const QString &reply)
 {
-    if (reply.isEmpty())
-        return false;
-    ScriptDataReader reader;
-    if (!reader.loadText(reply))
-        return false;
-    return ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
+    return CDataInterface::answered(reply);
 }
 
 QString TaskReplies::now()

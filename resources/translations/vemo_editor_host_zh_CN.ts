@@ -541,6 +541,12 @@
         <source>文件或它所在的文件夹不能写入（只读或磁盘已满）。</source>
         <translation>文件或它所在的文件夹不能写入（只读或磁盘已满）。</translation>
     </message>
+    <message>
+        <source>保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：
+%1</source>
+        <translation>保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CourseTemplateCopy</name>

@@ -21,6 +21,52 @@
         <translation>这一页的格式存不下页面数据文件里的这些内容，第一次修改这一页时会去掉它们（原来的文件会备份）：%1
 %2</translation>
     </message>
+    <message>
+        <source>数组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对象</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件里的数据是 %1，这一页的数据是 %2（可能是另一种页面的文件）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件里的数据是%1，这一页的数据是%2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件里的文字这一页一个也显示不出来（可能是另一种格式或另一种页面的文件）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这一页显示不出页面数据文件里的内容；在修改这一页之前，原来的文件保持不变。
+%1
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：
+%1
+%2</source>
+        <translation>这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CPlaceholderPageEditor</name>

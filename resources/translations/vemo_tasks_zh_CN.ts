@@ -59,6 +59,10 @@
         <source>删除失败，请稍后重试。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>平台没有应答，这个栏目的备注没有读到，请稍后再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CTaskZhiPaiDialog</name>
@@ -88,6 +92,26 @@
     </message>
     <message>
         <source>平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台没有应答，教师名单或任务阶段没有读到，现在不能指派任务，请稍后再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台没有应答，教师名单没有读到，没有指派，请关闭后稍后再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台没有应答，任务阶段无法确认，没有指派，请稍后重试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台没有应答，无法确认项目是否已有成员，%1没有加入项目成员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1没能加入项目成员，请稍后重试。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

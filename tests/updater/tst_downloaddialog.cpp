@@ -1,5 +1,6 @@
 // The download dialog: its form, its progress, and the labels that choose how the run ends.
 #include "downloaddialog.h"
+#include "fontsubstitution.h"
 #include "updatedownloader.h"
 #include "updaterglobals.h"
 
@@ -8,6 +9,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 class TestDownloadDialog : public QObject
@@ -23,6 +25,8 @@ private slots:
     void progress();
     void emptyPackageList();
     void refusedFileIsReported();
+    void wholeStatusShows_data();
+    void wholeStatusShows();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -170,6 +174,80 @@ void TestDownloadDialog::refusedFileIsReported()
     dialog.updateDataReadProgress(10, 10);
     QCOMPARE(label->text(), QStringLiteral("有文件下载失败,升级未完成,请稍后再次升级"));
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("passwd"))));
+}
+
+// Every status shows whole, the words that the installation may need a repair too, in the
+// teacher's Chinese and in the English of the code: the status wraps and grows downwards, the
+// bar and the labels below it move down with it, and the window still fits a 1366x768 screen.
+void TestDownloadDialog::wholeStatusShows_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("repair");
+    QTest::addColumn<bool>("chinese");
+    for (const bool chinese : {true, false}) {
+        const char *language = chinese ? "Chinese" : "English";
+        for (const QString status : {"starting", "checking", "check failed", "other updater"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(status, language))) << status << false << chinese;
+            QTest::newRow(qPrintable(QStringLiteral("%1, repair, %2").arg(status, language))) << status << true << chinese;
+        }
+    }
+}
+
+void TestDownloadDialog::wholeStatusShows()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, repair);
+    QFETCH(bool, chinese);
+    FontSubstitution::install();
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(translator.load(QStringLiteral(":/resources/translations/vemoUpdate_zh_CN.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    DownloadDialog dialog(m_dir->path());
+    if (status == "checking")
+        dialog.showCheckStatus(true);
+    else if (status == "check failed")
+        dialog.showCheckStatus(false);
+    else if (status == "other updater")
+        dialog.showOtherUpdaterRuns();
+    if (repair)
+        dialog.showInstallationNeedsRepair();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("label"));
+    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    auto *start = dialog.findChild<QLabel *>(QStringLiteral("label_login"));
+    auto *quit = dialog.findChild<QLabel *>(QStringLiteral("label_tuichu"));
+    const auto inDialog = [&](QWidget *w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
+    if (repair)
+        QVERIFY(label->text().contains(chinese ? QStringLiteral("请重新安装") : QStringLiteral("install it again")));
+    // All of the text: its lines at the label's width fit the label's height, and nothing lies
+    // over it.
+    const QRect room = label->contentsRect();
+    const int needed = label->fontMetrics()
+                           .boundingRect(QRect(0, 0, room.width(), 100000), int(Qt::TextWordWrap), label->text())
+                           .height();
+    QVERIFY2(label->wordWrap() && needed <= room.height(),
+             qPrintable(QStringLiteral("%1 px of text in %2 px").arg(needed).arg(room.height())));
+    QVERIFY(inDialog(label).bottom() < inDialog(bar).top());
+    QVERIFY(inDialog(bar).bottom() < inDialog(start).top());
+    QCOMPARE(inDialog(start).top(), inDialog(quit).top());
+    QVERIFY(dialog.rect().contains(inDialog(quit)));
+    QVERIFY2(dialog.height() <= 768 - 40, qPrintable(QString::number(dialog.height())));   // above a task bar
+    QCOMPARE(dialog.width(), 510);
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    if (!repair) {
+        // One line: the form as it always was.
+        QCOMPARE(dialog.size(), QSize(510, 360));
+        QCOMPARE(bar->geometry(), QRect(20, 60, 481, 16));
+        QCOMPARE(start->geometry(), QRect(308, 96, 88, 32));
+    }
+    const QString shot = QString::fromLocal8Bit(qgetenv("VEMO_DOWNLOADDIALOG_SCREENSHOT_DIR"));
+    if (!shot.isEmpty())
+        QVERIFY(dialog.grab().save(QDir(shot).filePath(QString(QTest::currentDataTag()).replace(' ', '_') + ".png")));
 }
 
 QTEST_MAIN(TestDownloadDialog)

@@ -14,6 +14,12 @@ static void initUpdaterResources()
     Q_INIT_RESOURCE(updater);
 }
 
+namespace {
+// The window's size while the status is one line.
+constexpr int kWidth = 510;
+constexpr int kHeight = 360;
+} // namespace
+
 DownloadDialog::DownloadDialog(const QString &folder, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::DownloadDialog)
@@ -21,7 +27,7 @@ DownloadDialog::DownloadDialog(const QString &folder, QWidget *parent)
 {
     initUpdaterResources();
     ui->setupUi(this);
-    setFixedSize(510, 360);
+    setFixedSize(kWidth, kHeight);
     setWindowFlags(Qt::FramelessWindowHint);
     retranslate();
     ui->label_min->hide();
@@ -73,6 +79,8 @@ void DownloadDialog::setStatus(Status status)
         ui->label->setText(ui->label->text() + QLatin1Char('\n')
                            + tr("An earlier update was cut off and its record cannot be read: the program's files may "
                                 "be of two versions. If the program does not start properly, install it again."));
+    // The status wraps, and the window grows downwards until all of it shows.
+    setFixedSize(kWidth, qMax(kHeight, layout()->totalHeightForWidth(kWidth)));
 }
 
 // An empty package list keeps the first words: there was nothing to fetch.

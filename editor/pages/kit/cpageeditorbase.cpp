@@ -105,6 +105,8 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_placedAtLoad.clear();
     m_changedBeforePlacing.clear();
     m_kept.clear();
+    m_setAside.clear();
+    m_toldAside.clear();
     m_readFile = PageDataFile::Content();
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
@@ -147,6 +149,7 @@ void CPageEditorBase::takeLoadedPage()
     m_reading = false;
     m_lastSaveOk = true;
     m_lastSaveError.clear();
+    m_lastSaveFailure = PageDataFile::Failure::None;
     if (!m_dataDamaged && m_readFile.parsed) {
         const QString why = unshownReason(m_readFile, m_loadedRender.value(dataFile));
         if (!why.isEmpty()) {
@@ -190,9 +193,25 @@ void CPageEditorBase::keepUnknownMembers(const QByteArray &rendered)
                                  .arg(dropped.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
-QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered) const
+QByteArray CPageEditorBase::withKeptMembers(const QByteArray &rendered, QStringList *setAside) const
 {
-    return m_kept.into(rendered);
+    return m_kept.into(rendered, setAside);
+}
+
+void CPageEditorBase::tellSetAside()
+{
+    QStringList untold;
+    for (const QString &name : qAsConst(m_setAside)) {
+        if (!m_toldAside.contains(name))
+            untold << name;
+    }
+    if (untold.isEmpty())
+        return;
+    m_toldAside << untold;
+    CMethodJieXi::writeSystemLog(
+        QStringLiteral("page written without members it cannot place: %1 %2").arg(m_loadedDataFile, untold.join(QLatin1Char(','))));
+    DialogRunner::showNotice(tr("这一页改过以后，分不清页面数据文件里的这些内容属于哪一项，没有把它们写进任何一项（原来的文件已备份）：\n%1\n%2")
+                                 .arg(untold.join(QStringLiteral("、")), PageDataFile::nameInCourse(m_loadedDataFile)));
 }
 
 QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const QString &dataFile, bool placeFirst)
@@ -204,6 +223,7 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
     m_staged.setHeld(!placeFirst);
     const bool lastOk = std::exchange(m_lastSaveOk, true);
     const QString lastError = m_lastSaveError;
+    const PageDataFile::Failure lastFailure = m_lastSaveFailure;
     m_captured.clear();
     m_capturing = true;
     savePage(pageKey, dataFile);
@@ -213,13 +233,15 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
         // Only a look at the page: what a save found stays as it was.
         m_lastSaveOk = lastOk;
         m_lastSaveError = lastError;
+        m_lastSaveFailure = lastFailure;
     } else {
         m_lastSaveOk = m_lastSaveOk && lastOk;
     }
     QMap<QString, QByteArray> pieces = std::exchange(m_captured, {});
     const auto own = pieces.find(dataFile);
+    m_setAside.clear();
     if (own != pieces.end())
-        *own = withKeptMembers(*own);
+        *own = withKeptMembers(*own, &m_setAside);
     return pieces;
 }
 
@@ -230,11 +252,13 @@ QMap<QString, QByteArray> CPageEditorBase::builtPage()
     // Building records nothing of a save.
     const bool lastOk = std::exchange(m_lastSaveOk, true);
     const QString lastError = m_lastSaveError;
+    const PageDataFile::Failure lastFailure = m_lastSaveFailure;
     QMap<QString, QByteArray> pieces = render(m_loadedPageKey, m_loadedDataFile);
     if (!m_lastSaveOk)
         pieces.clear();
     m_lastSaveOk = lastOk;
     m_lastSaveError = lastError;
+    m_lastSaveFailure = lastFailure;
     return pieces;
 }
 
@@ -246,6 +270,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     }
     m_lastSaveOk = true;
     m_lastSaveError.clear();
+    m_lastSaveFailure = PageDataFile::Failure::None;
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
@@ -266,13 +291,15 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
         current.close();
         // The write backs the file up first; without its backup the file is not replaced.
         QString error;
-        const bool ok = PageDataFile::writeBytes(path, it.value(), &error);
-        recordWrite(ok, error);
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        const bool ok = PageDataFile::writeBytes(path, it.value(), &error, &failure);
+        recordWrite(ok, error, failure);
         if (ok) {
             m_loadedRender.insert(path, it.value());
             if (path == dataFile) {
                 m_dataDamaged = false;
                 m_dataUnshown = false;
+                tellSetAside();
             }
         }
     }
@@ -418,17 +445,19 @@ bool CPageEditorBase::writePageBytes(const QString &dataFile, const QByteArray &
         return true;
     }
     QString error;
-    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error);
-    recordWrite(ok, error);
+    PageDataFile::Failure failure = PageDataFile::Failure::None;
+    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error, &failure);
+    recordWrite(ok, error, failure);
     return ok;
 }
 
-void CPageEditorBase::recordWrite(bool ok, const QString &error)
+void CPageEditorBase::recordWrite(bool ok, const QString &error, PageDataFile::Failure failure)
 {
     if (ok)
         return;
     m_lastSaveOk = false;
     m_lastSaveError = error;
+    m_lastSaveFailure = failure;
     CMethodJieXi::writeSystemLog(QStringLiteral("page data not written: %1").arg(error));
 }
 

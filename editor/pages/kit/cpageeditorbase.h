@@ -111,6 +111,8 @@ public:
     // changes the page.
     bool pageDataUnshown() const { return m_dataUnshown; }
     QString lastSaveError() const { return m_lastSaveError; }
+    // The last save failed because the backup of the page's file could not be made.
+    bool lastSaveBackupFailed() const { return m_lastSaveFailure == PageDataFile::Failure::Backup; }
     // The page on screen as the next save would write it, by file, without writing anything;
     // empty before the first load or when the editor's literal is refused.
     QMap<QString, QByteArray> builtPage();
@@ -246,7 +248,7 @@ protected:
 private:
     // The page as built from the file (render), and the notice when it shows none of it.
     void takeLoadedPage();
-    void recordWrite(bool ok, const QString &error);
+    void recordWrite(bool ok, const QString &error, PageDataFile::Failure failure = PageDataFile::Failure::Write);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
     // What savePage() writes, by file, without writing it; with placeFirst false, of the items
@@ -257,14 +259,18 @@ private:
     // The members of the file the page does not write, kept for its writes; a notice naming
     // what its form cannot hold.
     void keepUnknownMembers(const QByteArray &rendered);
-    // The page's text with the kept members it lacks put back as they were.
-    QByteArray withKeptMembers(const QByteArray &rendered) const;
+    // The page's text with the kept members it lacks put back as they were; setAside receives
+    // those that go into no item because the page cannot tell which they belong to.
+    QByteArray withKeptMembers(const QByteArray &rendered, QStringList *setAside = nullptr) const;
+    // After a write of the page's file: a notice naming the kept members it went without.
+    void tellSetAside();
 
     ToolTextFocus *m_toolFocus;
     QString m_loadedDataFile;
     QString m_loadedPageKey;
     bool m_lastSaveOk = true;
     QString m_lastSaveError;
+    PageDataFile::Failure m_lastSaveFailure = PageDataFile::Failure::None;
     QStringList m_missedRoutines;
     bool m_dataDamaged = false;
     bool m_dataUnshown = false;
@@ -275,6 +281,8 @@ private:
     QMap<QString, QByteArray> m_placedAtLoad;   // items waiting: the page of the items in place at load
     QStringList m_changedBeforePlacing;         // files whose page changed before every item was placed
     KeptMembers m_kept;                         // the file's members the page does not write
+    QStringList m_setAside;                     // of them, those the page built last has no item for
+    QStringList m_toldAside;                    // of those, the ones the teacher heard of on this visit
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;
 };

@@ -5,7 +5,10 @@
 #include "pageliteralwriter.h"
 #include "scriptdatareader.h"
 
+#include <QMap>
 #include <QVector>
+
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +138,22 @@ QVector<int> pairItems(const DataValue &a, const DataValue &b, Match match)
     return of;
 }
 
+// How many members two objects share with a value that holds something: what an edit of one
+// of them into the other kept.
+int sharedMembers(const DataValue &a, const DataValue &b)
+{
+    if (!a.isObject() || !b.isObject())
+        return 0;
+    int shared = 0;
+    for (const QString &key : a.keys()) {
+        const DataValue mine = a.property(key);
+        const DataValue theirs = b.property(key);
+        if (!theirs.isUndefined() && PageDataTexts::holdsSomething(mine) && sameValue(mine, theirs))
+            ++shared;
+    }
+    return shared;
+}
+
 QString memberName(const QString &name, const QString &member)
 {
     return name.isEmpty() ? member : name + QLatin1Char('.') + member;
@@ -151,6 +170,7 @@ void KeptMembers::clear()
 {
     m_page = DataValue();
     m_kept.clear();
+    m_nameAt.clear();
     m_above.clear();
     m_keptNames.clear();
     m_droppedNames.clear();
@@ -192,6 +212,7 @@ void KeptMembers::walk(const DataValue &file, const DataValue &page, const QStri
         above.removeLast();
         if (!kept.isEmpty()) {
             m_kept.insert(place, kept);
+            m_nameAt.insert(place, name);
             m_above.insert(place);
             for (const QString &on : qAsConst(above))
                 m_above.insert(on);
@@ -249,8 +270,10 @@ void KeptMembers::drop(const DataValue &file, const DataValue &page, const QStri
     }
 }
 
-QByteArray KeptMembers::into(const QByteArray &rendered) const
+QByteArray KeptMembers::into(const QByteArray &rendered, QStringList *setAside) const
 {
+    if (setAside)
+        setAside->clear();
     if (m_kept.isEmpty())
         return rendered;
     QString text = QString::fromUtf8(rendered);
@@ -259,7 +282,16 @@ QByteArray KeptMembers::into(const QByteArray &rendered) const
     if (!LiteralParser::parse(text, written, error, LiteralParser::kDefaultMaxDepth, true))
         return rendered;
     QList<Insertion> insertions;
-    walkInto(written, m_page, QString(), text, insertions, 0);
+    QStringList aside;
+    walkInto(written, m_page, QString(), text, insertions, aside, 0);
+    if (setAside) {
+        // In the order the file has them.
+        std::stable_sort(aside.begin(), aside.end(), [this](const QString &x, const QString &y) {
+            return m_keptNames.indexOf(x) < m_keptNames.indexOf(y);
+        });
+        aside.removeDuplicates();
+        *setAside = aside;
+    }
     if (insertions.isEmpty())
         return rendered;
     // From the end, so that every place stays where the parser found it.
@@ -273,7 +305,7 @@ QByteArray KeptMembers::into(const QByteArray &rendered) const
 }
 
 void KeptMembers::walkInto(const DataValue &written, const DataValue &page, const QString &place, const QString &text,
-                           QList<Insertion> &insertions, int depth) const
+                           QList<Insertion> &insertions, QStringList &aside, int depth) const
 {
     if (depth > kMaxDepth || !m_above.contains(place))
         return;
@@ -306,16 +338,265 @@ void KeptMembers::walkInto(const DataValue &written, const DataValue &page, cons
         for (const QString &key : written.keys()) {
             const QString at = place + memberPlace(key);
             if (m_above.contains(at))
-                walkInto(written.property(key), page.property(key), at, text, insertions, depth + 1);
+                walkInto(written.property(key), page.property(key), at, text, insertions, aside, depth + 1);
         }
     } else if (written.isArray() && page.isArray()) {
-        const QVector<int> of = pairItems(written, page, [](const DataValue &w, const DataValue &p) { return sameValue(w, p); });
-        for (int i = 0; i < of.size(); ++i) {
-            if (of[i] < 0)
+        const Following following = follow(written, page, place);
+        for (int i = 0; i < following.of.size(); ++i) {
+            if (following.of[i] < 0)
                 continue;
-            const QString at = place + itemPlace(of[i]);
+            const QString at = place + itemPlace(following.of[i]);
             if (m_above.contains(at))
-                walkInto(written.at(i), page.at(of[i]), at, text, insertions, depth + 1);
+                walkInto(written.at(i), page.at(following.of[i]), at, text, insertions, aside, depth + 1);
+        }
+        for (const int j : following.aside)
+            aside << keptNamesBeneath(place + itemPlace(j));
+    }
+}
+
+KeptMembers::Following KeptMembers::follow(const DataValue &written, const DataValue &page, const QString &place) const
+{
+    const int n = written.length();
+    const int m = page.length();
+    Following result;
+    result.of.fill(-1, n);
+    // For each page item: the written item that is it (-1 none yet), or kDoubt when which
+    // written item it is cannot be told.
+    constexpr int kDoubt = -2;
+    QVector<int> writer(m, -1);
+    // Written items that are an item of the page, or may be one of equal items that cannot be
+    // told apart: no newcomers.
+    QVector<bool> known(n, false);
+    const auto keeps = [&](int j) { return m_above.contains(place + itemPlace(j)); };
+    const auto pair = [&](int i, int j) {
+        result.of[i] = j;
+        writer[j] = i;
+        known[i] = true;
+    };
+    const auto sameKeptItems = [&](const QVector<int> &items) {
+        for (const int j : items) {
+            if (!sameKept(place + itemPlace(j), place + itemPlace(items.first())))
+                return false;
+        }
+        return true;
+    };
+
+    // Unchanged items in their order: the common start and end, then the longest common
+    // sequence of what lies between (within a bound of work).
+    QVector<QPair<int, int>> anchors;
+    int head = 0;
+    while (head < n && head < m && sameValue(written.at(head), page.at(head)))
+        ++head;
+    int tail = 0;
+    while (tail < n - head && tail < m - head && sameValue(written.at(n - 1 - tail), page.at(m - 1 - tail)))
+        ++tail;
+    for (int k = 0; k < head; ++k)
+        anchors << qMakePair(k, k);
+    const int wn = n - head - tail;
+    const int pn = m - head - tail;
+    if (wn > 0 && pn > 0 && qint64(wn) * pn <= kPairWork) {
+        QVector<char> equal(wn * pn);
+        for (int i = 0; i < wn; ++i) {
+            for (int j = 0; j < pn; ++j)
+                equal[i * pn + j] = sameValue(written.at(head + i), page.at(head + j));
+        }
+        QVector<int> common((wn + 1) * (pn + 1), 0);
+        const auto at = [&](int i, int j) -> int & { return common[i * (pn + 1) + j]; };
+        for (int i = wn - 1; i >= 0; --i) {
+            for (int j = pn - 1; j >= 0; --j)
+                at(i, j) = equal[i * pn + j] ? at(i + 1, j + 1) + 1 : qMax(at(i + 1, j), at(i, j + 1));
+        }
+        for (int i = 0, j = 0; i < wn && j < pn;) {
+            if (equal[i * pn + j]) {
+                anchors << qMakePair(head + i, head + j);
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
         }
     }
+    for (int k = tail; k > 0; --k)
+        anchors << qMakePair(n - k, m - k);
+    for (const auto &anchor : qAsConst(anchors))
+        pair(anchor.first, anchor.second);
+
+    // Equal items between the same neighbours are told apart only by their order: when their
+    // number changed there, which of them stayed cannot be told, unless they keep the same.
+    for (int k = 0; k < anchors.size();) {
+        const DataValue value = page.at(anchors[k].second);
+        int last = k;
+        while (last + 1 < anchors.size() && sameValue(page.at(anchors[last + 1].second), value))
+            ++last;
+        const int wLow = k > 0 ? anchors[k - 1].first : -1;
+        const int pLow = k > 0 ? anchors[k - 1].second : -1;
+        const int wHigh = last + 1 < anchors.size() ? anchors[last + 1].first : n;
+        const int pHigh = last + 1 < anchors.size() ? anchors[last + 1].second : m;
+        QVector<int> pages;
+        QVector<int> writtens;
+        for (int j = pLow + 1; j < pHigh; ++j) {
+            if (sameValue(page.at(j), value))
+                pages << j;
+        }
+        for (int i = wLow + 1; i < wHigh; ++i) {
+            if (sameValue(written.at(i), value))
+                writtens << i;
+        }
+        const bool same = sameKeptItems(pages);
+        const bool anyKept = std::any_of(pages.cbegin(), pages.cend(), keeps);
+        if (pages.size() != writtens.size() && (!same || (writtens.size() > pages.size() && anyKept))) {
+            for (const int j : qAsConst(pages)) {
+                if (writer[j] >= 0)
+                    result.of[writer[j]] = -1;
+                writer[j] = kDoubt;
+            }
+            for (const int i : qAsConst(writtens))
+                known[i] = true;
+        }
+        k = last + 1;
+    }
+
+    // Items that moved: an item left over on both sides with the same value.
+    QVector<int> leftWritten;
+    QVector<int> leftPage;
+    for (int i = 0; i < n; ++i) {
+        if (!known[i])
+            leftWritten << i;
+    }
+    for (int j = 0; j < m; ++j) {
+        if (writer[j] == -1)
+            leftPage << j;
+    }
+    if (qint64(leftWritten.size()) * leftPage.size() <= kPairWork) {
+        for (const int i : qAsConst(leftWritten)) {
+            if (known[i])
+                continue;
+            QVector<int> pages;
+            QVector<int> writtens;
+            for (const int j : qAsConst(leftPage)) {
+                if (writer[j] == -1 && sameValue(page.at(j), written.at(i)))
+                    pages << j;
+            }
+            if (pages.isEmpty())
+                continue;
+            for (const int other : qAsConst(leftWritten)) {
+                if (!known[other] && sameValue(written.at(other), written.at(i)))
+                    writtens << other;
+            }
+            const bool same = sameKeptItems(pages);
+            if (pages.size() == 1 && writtens.size() == 1) {
+                pair(i, pages.first());
+            } else if (same && writtens.size() <= pages.size()) {
+                for (int k = 0; k < writtens.size(); ++k)
+                    pair(writtens[k], pages[k]);
+            } else {
+                for (const int j : qAsConst(pages))
+                    writer[j] = kDoubt;
+                for (const int other : qAsConst(writtens))
+                    known[other] = true;
+            }
+        }
+    }
+
+    // Changed items between two unchanged neighbours: as many as before are the ones that were
+    // there, edited; otherwise an item is the one it alone shares a member's value with.
+    for (int k = 0; k <= anchors.size(); ++k) {
+        const int wLow = k > 0 ? anchors[k - 1].first : -1;
+        const int pLow = k > 0 ? anchors[k - 1].second : -1;
+        const int wHigh = k < anchors.size() ? anchors[k].first : n;
+        const int pHigh = k < anchors.size() ? anchors[k].second : m;
+        QVector<int> writtens;
+        QVector<int> pages;
+        for (int i = wLow + 1; i < wHigh; ++i) {
+            if (!known[i])
+                writtens << i;
+        }
+        for (int j = pLow + 1; j < pHigh; ++j) {
+            if (writer[j] == -1)
+                pages << j;
+        }
+        if (writtens.isEmpty() || pages.isEmpty())
+            continue;
+        if (writtens.size() == pages.size()) {
+            for (int x = 0; x < writtens.size(); ++x)
+                pair(writtens[x], pages[x]);
+            continue;
+        }
+        if (qint64(writtens.size()) * pages.size() > kPairWork)
+            continue;
+        // The one item of the other side that shares the most, when no other shares as much.
+        const auto best = [](int of, const QVector<int> &among, const std::function<int(int, int)> &score) {
+            int found = -1;
+            int top = 0;
+            bool tie = false;
+            for (const int other : among) {
+                const int s = score(of, other);
+                if (s > top) {
+                    top = s;
+                    found = other;
+                    tie = false;
+                } else if (s == top && s > 0) {
+                    tie = true;
+                }
+            }
+            return tie ? -1 : found;
+        };
+        const auto score = [&](int i, int j) { return sharedMembers(written.at(i), page.at(j)); };
+        const auto scoreBack = [&](int j, int i) { return sharedMembers(written.at(i), page.at(j)); };
+        for (const int i : qAsConst(writtens)) {
+            const int j = best(i, pages, score);
+            if (j >= 0 && writer[j] == -1 && best(j, writtens, scoreBack) == i)
+                pair(i, j);
+        }
+    }
+
+    // What is left: an item gone while nothing new came went with its members; otherwise it
+    // may be one of the new items, and its members go into none.
+    const bool newcomers = std::find(known.cbegin(), known.cend(), false) != known.cend();
+    for (int j = 0; j < m; ++j) {
+        if (keeps(j) && (writer[j] == kDoubt || (writer[j] == -1 && newcomers)))
+            result.aside << j;
+    }
+    return result;
+}
+
+bool KeptMembers::sameKept(const QString &a, const QString &b) const
+{
+    if (a == b)
+        return true;
+    QMap<QString, const Members *> underA;
+    QMap<QString, const Members *> underB;
+    for (auto it = m_kept.constBegin(); it != m_kept.constEnd(); ++it) {
+        if (it.key().startsWith(a))
+            underA.insert(it.key().mid(a.size()), &it.value());
+        if (it.key().startsWith(b))
+            underB.insert(it.key().mid(b.size()), &it.value());
+    }
+    if (underA.keys() != underB.keys())
+        return false;
+    for (auto it = underA.constBegin(); it != underA.constEnd(); ++it) {
+        const Members &x = *it.value();
+        const Members &y = *underB.value(it.key());
+        if (x.size() != y.size())
+            return false;
+        for (int k = 0; k < x.size(); ++k) {
+            if (x[k].first != y[k].first || !sameValue(x[k].second, y[k].second))
+                return false;
+        }
+    }
+    return true;
+}
+
+QStringList KeptMembers::keptNamesBeneath(const QString &place) const
+{
+    QStringList names;
+    for (auto it = m_kept.constBegin(); it != m_kept.constEnd(); ++it) {
+        if (!it.key().startsWith(place))
+            continue;
+        for (const auto &member : it.value())
+            names << memberName(m_nameAt.value(it.key()), member.first);
+    }
+    return names;
 }

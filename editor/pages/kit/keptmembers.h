@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The members of a page's data file that its editor does not write, at any depth (a note in
 // the page's object, in one of its words, in its pop-up), put back as they were into every
@@ -23,9 +24,18 @@
 //
 // into() puts the kept members into a text the editor built later, before the closing brace of
 // the object that stands for the file's one, in the comma style of the page's form. Items are
-// followed through the teacher's changes: an item the page still has unchanged (wherever it
-// moved to), otherwise an item at the same place among the changed ones of a list that kept its
-// length; the members of an item the teacher removed go with it.
+// followed through the teacher's changes, never by a guess:
+//  - an item the page still has unchanged stays the same item: in its place among the other
+//    unchanged ones, or moved when it is the only one of its value that moved;
+//  - a changed item between two unchanged neighbours is the item that was there when as many
+//    are there as before (an edit in place: a replacement at the same place looks the same);
+//    where their number changed, a changed item is the one it still shares a member's value
+//    with, when that one is the only such on both sides;
+//  - an item gone while nothing new came took its members with it.
+// Where the page cannot tell (equal items of which some went, or an item gone while another
+// came that it may have become), the members go into no item: into() names them in setAside
+// ("words[2].note"), for the teacher to hear; they stay kept, and follow again when a later
+// text tells where they belong.
 class KeptMembers
 {
 public:
@@ -38,8 +48,9 @@ public:
     QStringList kept() const { return m_keptNames; }
     QStringList dropped() const { return m_droppedNames; }
     // rendered (a statement assigning one literal) with the kept members it lacks; as it is
-    // when it is no literal or nothing is kept.
-    QByteArray into(const QByteArray &rendered) const;
+    // when it is no literal or nothing is kept. setAside, when given, receives the kept members
+    // that went into no item because the page cannot tell which item they belong to.
+    QByteArray into(const QByteArray &rendered, QStringList *setAside = nullptr) const;
 
 private:
     using Members = QList<QPair<QString, DataValue>>;
@@ -48,15 +59,28 @@ private:
         int at;
         QString text;
     };
+    // For each item of a written list, the page's item it is (-1: none), and the page's items
+    // whose kept members go into none because that cannot be told.
+    struct Following
+    {
+        QVector<int> of;
+        QVector<int> aside;
+    };
 
     void walk(const DataValue &file, const DataValue &page, const QString &place, const QString &name,
               QStringList &above, int depth);
     void drop(const DataValue &file, const DataValue &page, const QString &name, int depth);
     void walkInto(const DataValue &written, const DataValue &page, const QString &place, const QString &text,
-                  QList<Insertion> &insertions, int depth) const;
+                  QList<Insertion> &insertions, QStringList &aside, int depth) const;
+    Following follow(const DataValue &written, const DataValue &page, const QString &place) const;
+    // Whether the page's objects at two places keep the same members beneath them.
+    bool sameKept(const QString &a, const QString &b) const;
+    // The kept members at and beneath a place, by their names in the file.
+    QStringList keptNamesBeneath(const QString &place) const;
 
     DataValue m_page;                  // the page as built right after loading
     QHash<QString, Members> m_kept;    // by the place of the page's object that holds them
+    QHash<QString, QString> m_nameAt;  // the file's name of each object that keeps members
     QSet<QString> m_above;             // places on the way to a kept member
     QStringList m_keptNames;
     QStringList m_droppedNames;

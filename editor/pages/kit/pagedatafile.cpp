@@ -95,24 +95,32 @@ bool pageFolderGone(const QString &path, QString *error)
 }
 } // namespace
 
-bool PageDataFile::write(const QString &path, const QString &text, QString *error)
+bool PageDataFile::write(const QString &path, const QString &text, QString *error, Failure *failure)
 {
-    return writeBytes(path, text.toUtf8(), error);
+    return writeBytes(path, text.toUtf8(), error, failure);
 }
 
-bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error, Failure *failure)
 {
-    if (markedReadOnly(path, error) || pageFolderGone(path, error))
+    const auto stopped = [failure](Failure at) {
+        if (failure)
+            *failure = at;
         return false;
+    };
+    stopped(Failure::None);
+    if (markedReadOnly(path, error))
+        return stopped(Failure::ReadOnly);
+    if (pageFolderGone(path, error))
+        return stopped(Failure::PageFolderGone);
     // Without its backup the file is not replaced.
     QString reason;
     backUp(path, QDateTime::currentDateTime(), &reason);
     if (!reason.isEmpty()) {
         if (error)
             *error = reason;
-        return false;
+        return stopped(Failure::Backup);
     }
-    return AtomicFile::writeBytes(path, bytes, error);
+    return AtomicFile::writeBytes(path, bytes, error) || stopped(Failure::Write);
 }
 
 QString PageDataFile::backupFolder(const QString &dataFile)
@@ -137,7 +145,8 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now, QStr
     const QFileInfo folderInfo(folder);
     if (folderInfo.isDir() && !(folderInfo.permissions() & QFileDevice::WriteOwner)) {
         if (error)
-            *error = QStringLiteral("no backup of %1: the backup folder is read-only").arg(QDir::toNativeSeparators(dataFile));
+            *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
+                         .arg(QDir::toNativeSeparators(dataFile), QDir::toNativeSeparators(folder));
         return QString();
     }
     return BackupFolder::copyInto(dataFile, folder, now, error);

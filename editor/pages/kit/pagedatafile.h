@@ -32,12 +32,16 @@ public:
     // "vemoyw/" on), not the machine's path.
     static QString nameInCourse(const QString &path);
 
+    // Where a write stopped: the file or its folder is read-only, the page folder is gone, the
+    // backup could not be made (its folder is read-only or the disk full), or the write itself.
+    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write };
     // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
-    // failure, of the backup too, keeps the old file and puts the reason into *error. A
-    // read-only file is not replaced (isReadOnly), and a page folder that is gone is not made
-    // again (only the data file's own folder may be).
-    static bool write(const QString &path, const QString &text, QString *error = nullptr);
-    static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // failure, of the backup too, keeps the old file and puts the reason into *error and where
+    // it stopped into *failure. A read-only file is not replaced (isReadOnly), and a page folder
+    // that is gone is not made again (only the data file's own folder may be).
+    static bool write(const QString &path, const QString &text, QString *error = nullptr, Failure *failure = nullptr);
+    static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                           Failure *failure = nullptr);
     // The file, or the folder it would be written into, lacks its owner's write permission: it
     // is refused whoever runs the editor (the administrator's writes would go through).
     static bool isReadOnly(const QString &path);

@@ -129,6 +129,48 @@ private slots:
         QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
     }
 
+    // A page that cannot be written is told with what could not be written: the page's file,
+    // or its backup folder (locked, or a file where the folder would be) by its path within the
+    // course; the old file stays either way.
+    void unwritablePageNamesWhatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<bool>("backupNamed");
+        QTest::newRow("read-only data file") << "data file" << false;
+        QTest::newRow("locked backup folder") << "backup folder" << true;
+        QTest::newRow("a file where the backup folder goes") << "backup file" << true;
+    }
+    void unwritablePageNamesWhatCannotBeWritten()
+    {
+        QFETCH(QString, locked);
+        QFETCH(bool, backupNamed);
+        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line_" + QString(locked).replace(' ', '_'), "/line/");
+        const QString file = dataFile(a);
+        const QString backups = PageDataFile::backupFolder(file);
+        QVERIFY(writeFile(file, "lineData = {title:\"old\"}"));
+        m_editor->load("lianyilian", file);
+        m_editor->title = "new";
+        const QString lockedPath = locked == "data file" ? file : backups;
+        if (locked == "backup folder")
+            QVERIFY(QDir().mkpath(backups));
+        if (locked == "backup file")
+            QVERIFY(writeFile(backups, "not a folder"));
+        else
+            QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
+        auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QVERIFY(!m_saver->savePageContent(a));
+        QCOMPARE(readFile(file), QByteArray("lineData = {title:\"old\"}"));
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString told = m_boxes.messages.first();
+        QVERIFY2(told.startsWith("页面没有保存成功，原来的文件保留不变：" + PageDataFile::nameInCourse(file)), qPrintable(told));
+        QCOMPARE(told.contains(PageDataFile::nameInCourse(backups)), backupNamed);
+        QCOMPARE(told.contains("备份文件夹不能写入"), backupNamed);
+        QCOMPARE(told.contains("文件或它所在的文件夹不能写入"), !backupNamed);
+        QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
+    }
+
     void pagesWithoutContentWriteNothing_data()
     {
         QTest::addColumn<int>("lesson");

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
+#include <QTimer>
 
 #include "accountitem.h"
 #include "cdatainterface.h"
@@ -118,6 +119,8 @@ private slots:
     void takenColumnSendsNoWrite();
     void unreadStatusIsAskedAgain_data();
     void unreadStatusIsAskedAgain();
+    void noAnswerIsNeverNone_data();
+    void noAnswerIsNeverNone();
 
     void openingShowsCurrentUnitLessonAndColumn();
     void selectAllTicksAndClears();
@@ -128,6 +131,9 @@ private slots:
     void stageRows();
 
     void threadRowsNewestFirst();
+    void threadNotReadIsNotEmpty();
+    void noticeShowsWholeOverTheDialog_data();
+    void noticeShowsWholeOverTheDialog();
     void remarkPicturesInReverseOrder();
     void pickingPictures();
     void pictureNameWithCommaIsRefused();
@@ -321,7 +327,8 @@ void TestTasks::assignmentRequests()
         codes << code;
         params << param;
         if (code == KEY_SQL_QUERYTASKUSER)
-            return assignedBefore ? QStringLiteral("{\"Info\":[{\"user_id\":1003,\"module_id\":2011}]}") : QString();
+            return assignedBefore ? QStringLiteral("{\"Info\":[{\"user_id\":1003,\"module_id\":2011}]}")
+                                  : QStringLiteral("{\"Code\":0,\"Info\":[]}");
         return QStringLiteral("{\"Code\":0,\"Info\":[]}");
     });
     QCOMPARE(TaskAssignment::assignColumn(column(201, 2011, QStringLiteral("朗读")), 3, 1002, claim),
@@ -393,6 +400,146 @@ void TestTasks::unreadStatusIsAskedAgain()
     QCOMPARE(result, outcome);
     QTEST(codes, "codes");
     QCOMPARE(keWenNeiRongList[1].lanMuList[0].iStatus, modelStatus);
+}
+
+// Every reading of the task work tells an answer that there is nothing from no answer at all:
+// a write that depends on a reading is sent only after its answer.
+void TestTasks::noAnswerIsNeverNone_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("silentCode");   // the request that finds no answer; 0: all answered
+    QTest::addColumn<QString>("reply");    // what it gets instead
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QList<int>>("codes");
+    const QString failed = QStringLiteral("{\"Code\":1,\"Message\":\"x\",\"Info\":[]}");
+    QTest::newRow("newest assignment, no answer") << "assign" << 6042 << "" << "unknown" << QList<int>{6042};
+    QTest::newRow("newest assignment, statement failed") << "assign" << 6042 << failed << "unknown" << QList<int>{6042};
+    QTest::newRow("newest assignment, none") << "assign" << 0 << "" << "assigned" << QList<int>{6042, 6040, 6038};
+    QTest::newRow("members, no answer") << "member" << 6031 << "" << "unknown" << QList<int>{6031};
+    QTest::newRow("members, statement failed") << "member" << 6031 << failed << "unknown" << QList<int>{6031};
+    QTest::newRow("members, none") << "member" << 0 << "" << "added" << QList<int>{6031, 6030};
+    QTest::newRow("members, the insert unanswered") << "member" << 6030 << "" << "failed" << QList<int>{6031, 6030};
+    QTest::newRow("new stage, read again without answer") << "stage" << 6044 << "" << "unknown" << QList<int>{6045, 6044};
+    QTest::newRow("new stage, read again") << "stage" << 0 << "" << "7" << QList<int>{6045, 6044};
+    QTest::newRow("teachers, no answer") << "teachers" << 6032 << "" << "unknown" << QList<int>{6032};
+    QTest::newRow("teachers, none") << "teachers" << 0 << "" << "0" << QList<int>{6032};
+    QTest::newRow("stages, no answer") << "stages" << 6044 << "" << "unknown" << QList<int>{6044};
+    QTest::newRow("thread, no answer") << "thread" << 6048 << "" << "unknown" << QList<int>{6048};
+    QTest::newRow("thread, none") << "thread" << 0 << "" << "0" << QList<int>{6048};
+}
+
+void TestTasks::noAnswerIsNeverNone()
+{
+    QFETCH(QString, call);
+    QFETCH(int, silentCode);
+    QFETCH(QString, reply);
+    QList<int> codes;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &) {
+        codes << code;
+        if (code == silentCode)
+            return reply;
+        if (code == KEY_SQL_QUERYTASKSTAGE)
+            return QStringLiteral("{\"Code\":0,\"Info\":[{\"ID\":7,\"stage_name\":\"复审\"}]}");
+        return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+    });
+    auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+    QString result;
+    if (call == "assign") {
+        const TaskAssignment::Outcome outcome =
+            TaskAssignment::assignColumn(column(201, 2011, QStringLiteral("朗读")), 3, 1002, false);
+        result = outcome == TaskAssignment::Assigned ? "assigned" : outcome == TaskAssignment::Unknown ? "unknown" : "other";
+    } else if (call == "member") {
+        const TaskAssignment::Membership membership = TaskAssignment::addMemberIfNone(5302, 1002);
+        result = membership == TaskAssignment::MemberAdded     ? "added"
+                 : membership == TaskAssignment::MemberUnknown ? "unknown"
+                 : membership == TaskAssignment::MemberFailed  ? "failed"
+                                                               : "has members";
+    } else if (call == "stage") {
+        QList<struTaskStage> stages;
+        const std::optional<int> id = TaskAssignment::stageIdFor(QStringLiteral("复审"), stages);
+        result = id ? QString::number(*id) : QStringLiteral("unknown");
+    } else if (call == "teachers") {
+        const auto teachers = TaskAssignment::loadTeachers();
+        result = teachers ? QString::number(teachers->size()) : QStringLiteral("unknown");
+    } else if (call == "stages") {
+        const auto stages = TaskAssignment::loadStages();
+        result = stages ? QString::number(stages->size()) : QStringLiteral("unknown");
+    } else {
+        const auto thread = TaskDetailThread::load(2011);
+        result = thread ? QString::number(thread->size()) : QStringLiteral("unknown");
+    }
+    QTEST(result, "result");
+    QTEST(codes, "codes");
+}
+
+// A thread the platform did not answer for is shown as not known, not as one without remarks.
+void TestTasks::threadNotReadIsNotEmpty()
+{
+    CDataInterface::setReplySource([](int, const struSqlParam &) { return QString(); });
+    auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+    CTaskDetailDialog dialog;
+    dialog.InitDialog();
+    QCOMPARE(dialog.form()->label_detail_count->text(), QStringLiteral("（?）"));
+    QCOMPARE(m_notices, QStringList{QStringLiteral("平台没有应答，这个栏目的备注没有读到，请稍后再打开。")});
+    QVERIFY(threadRows(dialog).isEmpty());
+}
+
+// The notice of a dialog is a window of its own over it, not a part of the dialog cut at its
+// edges, and a long list of columns wraps within a 1366 px screen: the teacher reads all of it.
+void TestTasks::noticeShowsWholeOverTheDialog_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::newRow("four columns") << 4;
+    QTest::newRow("forty columns") << 40;
+}
+
+void TestTasks::noticeShowsWholeOverTheDialog()
+{
+    QFETCH(int, columns);
+    TaskDialogHooks::setNoticeHook({});
+    CTaskZhiPaiDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList names;
+    for (int i = 1; i <= columns; ++i)
+        names << QStringLiteral("课文朗读%1").arg(i);
+    const QString text = QStringLiteral("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：")
+                         + names.join(QStringLiteral("、"));
+    bool seen = false;
+    bool window = false;
+    bool over = false;
+    bool onScreen = false;
+    bool whole = false;
+    QString shown;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *box = qobject_cast<QDialog *>(w);
+            if (!box || box == &dialog || !box->isVisible() || !box->inherits("FrmMessageBoxDialog"))
+                continue;
+            auto *label = box->findChild<QLabel *>(QStringLiteral("label_message"));
+            seen = true;
+            window = box->isWindow();
+            over = box->frameGeometry().intersects(dialog.frameGeometry());
+            onScreen = box->width() <= 1366 * 3 / 4;
+            whole = label->sizeHint().width() <= label->width()
+                    || (label->wordWrap() && label->heightForWidth(label->width()) <= label->height());
+            shown = label->text();
+            box->done(0);
+            look.stop();
+            return;
+        }
+    });
+    look.start();
+    // A box that never shows would wait for a click: the test's own time limit ends it.
+    TaskDialogHooks::notice(&dialog, text);
+    QVERIFY(seen);
+    QVERIFY(window);
+    QVERIFY(over);
+    QVERIFY(onScreen);
+    QVERIFY(whole);
+    QCOMPARE(shown, text);
 }
 
 void TestTasks::openingShowsCurrentUnitLessonAndColumn()

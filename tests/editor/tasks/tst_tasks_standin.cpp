@@ -16,6 +16,13 @@
 #include <QPainter>
 #include <QTextEdit>
 #include <QUrlQuery>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <vector>
 
 #include "../standinweb.h"
 #include "ctaskdetaildialog.h"
@@ -127,6 +134,89 @@ QString standinDir()
     return QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR"));
 }
 
+// The platform's web API behind a relay that can stop as a platform stopped with SIGSTOP: what
+// is sent meanwhile waits unanswered (the kernel queues it for the stopped process), and once it
+// goes on, the waiting requests reach the platform and are run although their senders gave up.
+class StoppableRelay : public QObject
+{
+public:
+    explicit StoppableRelay(const QUrl &platform)
+        : m_platform(platform)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection()) {
+                client->setParent(this);
+                m_links.push_back(std::make_unique<Link>());
+                Link *link = m_links.back().get();
+                link->client = client;
+                connect(client, &QTcpSocket::readyRead, this, [this, link] { fromClient(link); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    void stop() { m_stopped = true; }
+    void resume()
+    {
+        m_stopped = false;
+        for (const auto &link : m_links) {
+            if (!link->pending.isEmpty())
+                passOn(link.get());
+        }
+    }
+    // Requests sent while it was stopped, and how many of them the platform has answered since.
+    int held() const { return m_held; }
+    int heldAnswered() const { return m_heldAnswered; }
+
+private:
+    struct Link
+    {
+        QPointer<QTcpSocket> client;
+        QTcpSocket *platform = nullptr;
+        QByteArray pending;
+        bool held = false;
+    };
+
+    void fromClient(Link *link)
+    {
+        const QByteArray data = link->client->readAll();
+        link->pending += data;
+        if (m_stopped) {
+            link->held = true;
+            m_held += data.count("\r\n\r\n");
+            return;
+        }
+        passOn(link);
+    }
+    void passOn(Link *link)
+    {
+        if (!link->platform) {
+            link->platform = new QTcpSocket(this);
+            connect(link->platform, &QTcpSocket::readyRead, this, [this, link] {
+                const QByteArray answer = link->platform->readAll();
+                if (link->held)
+                    m_heldAnswered += answer.count("HTTP/1.");
+                if (link->client)
+                    link->client->write(answer);
+            });
+            connect(link->platform, &QTcpSocket::connected, this, [link] {
+                link->platform->write(std::exchange(link->pending, {}));
+            });
+            link->platform->connectToHost(m_platform.host(), quint16(m_platform.port()));
+            return;
+        }
+        if (link->platform->state() == QAbstractSocket::ConnectedState)
+            link->platform->write(std::exchange(link->pending, {}));
+    }
+
+    QUrl m_platform;
+    QTcpServer m_server;
+    std::vector<std::unique_ptr<Link>> m_links;
+    bool m_stopped = false;
+    int m_held = 0;
+    int m_heldAnswered = 0;
+};
+
 } // namespace
 
 class TestTasksStandin : public QObject
@@ -147,6 +237,8 @@ private slots:
     void unreadStatusIsNeverTakenForFree_data();
     void unreadStatusIsNeverTakenForFree();
     void escapeAndReopenShowEachUnitOnce();
+    void noAnswerWritesNothing_data();
+    void noAnswerWritesNothing();
 
     void threadShowsNewestFirst();
     void onlyTheAuthorDeletesARemark();
@@ -192,7 +284,7 @@ void TestTasksStandin::init()
     TaskDialogHooks::setOpenFilesHook(
         [this](QWidget *, const QString &, const QString &, const QString &) { return m_picked; });
     m_stagesBefore.clear();
-    for (const struTaskStage &stage : TaskAssignment::loadStages())
+    for (const struTaskStage &stage : TaskAssignment::loadStages().value_or(QList<struTaskStage>()))
         m_stagesBefore.append(stage.ID);
 }
 
@@ -202,7 +294,7 @@ void TestTasksStandin::cleanup()
     TaskDialogHooks::setOpenFilesHook({});
     setFault("/api/Platform/QueryList", "none", "js_task_stage_t");
     // Other tests count the demo stages: take out the ones made here.
-    for (const struTaskStage &stage : TaskAssignment::loadStages()) {
+    for (const struTaskStage &stage : TaskAssignment::loadStages().value_or(QList<struTaskStage>())) {
         if (!m_stagesBefore.contains(stage.ID))
             change(QStringLiteral("delete from js_task_stage_t where ID = %1").arg(stage.ID), "2");
     }
@@ -457,6 +549,116 @@ void TestTasksStandin::escapeAndReopenShowEachUnitOnce()
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
     }
+}
+
+// A platform that stops answering, or a reading it cannot answer, writes nothing that depends
+// on it: no assignment without its column's newest assignment, no member without the project's
+// members (the platform stopped at the confirm ran the member insert when it went on: a second
+// member row). The dialog answers within the deadline and tells the teacher.
+void TestTasksStandin::noAnswerWritesNothing_data()
+{
+    QTest::addColumn<QString>("silence");    // "stopped at ..." or the table whose reading fails
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<bool>("assigned");      // the columns' rows are written
+    const QString columns = QStringLiteral("栏目一、栏目二、栏目三、栏目四");
+    const QString unknown = QStringLiteral("平台没有应答，以下栏目是否已被领取无法确认，没有指派，请稍后重试：") + columns;
+    QTest::newRow("platform stopped at the confirm") << "stopped at the confirm" << QStringList{unknown} << false;
+    QTest::newRow("platform stopped at the opening")
+        << "stopped at the opening"
+        << QStringList{QStringLiteral("平台没有应答，教师名单或任务阶段没有读到，现在不能指派任务，请稍后再打开。"),
+                       QStringLiteral("平台没有应答，教师名单没有读到，没有指派，请关闭后稍后再打开。")}
+        << false;
+    QTest::newRow("newest assignments unanswered") << "js_task_user_t" << QStringList{unknown} << false;
+    QTest::newRow("project members unanswered")
+        << "js_project_user_t"
+        << QStringList{QStringLiteral("平台没有应答，无法确认项目是否已有成员，李明没有加入项目成员。")} << true;
+}
+
+void TestTasksStandin::noAnswerWritesNothing()
+{
+    QFETCH(QString, silence);
+    QFETCH(QStringList, notices);
+    QFETCH(bool, assigned);
+    // A lesson of four columns of its own and a project whose one member is the leader.
+    static int made = 0;
+    const int lesson = 1309000000 + (QCoreApplication::applicationPid() % 1000) * 1000 + 10 * ++made;
+    const int project = 600000 + (QCoreApplication::applicationPid() % 1000) * 100 + made;
+    const QStringList names{QStringLiteral("栏目一"), QStringLiteral("栏目二"), QStringLiteral("栏目三"),
+                            QStringLiteral("栏目四")};
+    QList<struKeWenLanMu> lessonColumns;
+    for (int i = 0; i < names.size(); ++i) {
+        lessonColumns << column(lesson, lesson + 1 + i, names.at(i), 0);
+        change(QStringLiteral("insert into js_page_t (course_id, module_id, name, status, create_time, create_user_id, "
+                              "stage_id) values (%1, %2, '%3', 0, now(), 1001, 1)")
+                   .arg(lesson).arg(lesson + 1 + i).arg(names.at(i)),
+               "1");
+    }
+    change(QStringLiteral("insert into js_project_user_t (project_id, user_id, create_time) values (%1, 1001, now())")
+               .arg(project),
+           "1");
+    danYuanInfoList << unit(3, QStringLiteral("第三单元"), {QStringLiteral("新课")}, {QString::number(lesson)});
+    keWenNeiRongList << TaskFixture::lesson(lesson, lessonColumns);
+    iCurDanYuanNo = 3;
+    iCurKeWenId = lesson;
+    projectCourse.project_id = project;
+
+    const bool stopping = silence.startsWith("stopped");
+    if (!stopping)
+        setFault("/api/Platform/QueryList", "http500", silence);
+    StoppableRelay relay(QUrl(ServiceSettings::instance().apiBase()));
+    qputenv("VEMO_PLATFORM_API_BASE", relay.base().toUtf8());
+    qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "2000");
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([&] {
+        relay.resume();
+        qunsetenv("VEMO_PLATFORM_API_BASE");
+        qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
+        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+        ServiceSettings::instance().reload();
+        if (!stopping)
+            setFault("/api/Platform/QueryList", "none", silence);
+    });
+    const int seq = lastSeq();
+
+    // A request of its own would wait a minute: each piece of work waits the deadline at most.
+    const int hangGuardMs = 30000;
+    QElapsedTimer clock;
+    CTaskZhiPaiDialog dialog;
+    if (silence == "stopped at the opening")
+        relay.stop();
+    clock.start();
+    dialog.addDanYuanInfo();
+    QVERIFY2(clock.elapsed() < hangGuardMs, qPrintable(QString::number(clock.elapsed())));
+    dialog.show();
+    chooseTeacher(dialog, 1002);
+    for (const struKeWenLanMu &c : qAsConst(lessonColumns))
+        tick(columnBox(dialog, c.iLanMuId));
+    if (silence == "stopped at the confirm")
+        relay.stop();
+    clock.restart();
+    QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
+    QVERIFY2(clock.elapsed() < hangGuardMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_notices, notices);
+
+    // The platform goes on and runs what it was sent meanwhile.
+    relay.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(relay.heldAnswered(), relay.held(), 20000);
+    if (stopping)
+        QVERIFY(relay.held() > 0);
+    const QString writes = writesSince(seq).join(QLatin1Char('\n'));
+    QVERIFY2(!writes.contains("js_project_user_t"), qPrintable(writes));
+    const QJsonArray members =
+        queryRows(QStringLiteral("SELECT user_id from js_project_user_t where project_id = %1").arg(project));
+    QCOMPARE(members.size(), 1);
+    QCOMPARE(members.at(0)["user_id"].toInt(), 1001);
+    for (const struKeWenLanMu &c : qAsConst(lessonColumns)) {
+        const QJsonArray users =
+            queryRows(QStringLiteral("SELECT user_id from js_task_user_t where module_id = %1").arg(c.iLanMuId));
+        QCOMPARE(users.size(), assigned ? 1 : 0);
+    }
+    if (!assigned)
+        QCOMPARE(writes, QString());
 }
 
 void TestTasksStandin::threadShowsNewestFirst()

@@ -558,6 +558,102 @@ private slots:
         QCOMPARE(readFile(path), again);
     }
 
+    // The members a word keeps follow that word through a list edit, or, where the page cannot
+    // tell which word they belong to, go into none and the save's notice names them.
+    void unknownMembersFollowTheirItem_data()
+    {
+        QTest::addColumn<QStringList>("start");    // words as "font/py/note" ("" note: none)
+        QTest::addColumn<QStringList>("edits");    // "remove i", "add font/py", "insert i font/py",
+                                                   // "edit i font/py", "move i j"
+        QTest::addColumn<QStringList>("edited");   // the words in the file after the save
+        QTest::addColumn<QStringList>("told");     // the members the save's notice names
+        const QStringList three{"春/chūn/甲", "风/fēng/乙", "雨/yǔ/丙"};
+        QTest::newRow("removed") << three << QStringList{"remove 1"} << QStringList{"春/chūn/甲", "雨/yǔ/丙"}
+                                 << QStringList{};
+        QTest::newRow("inserted") << three << QStringList{"insert 1 花/huā"}
+                                  << QStringList{"春/chūn/甲", "花/huā/", "风/fēng/乙", "雨/yǔ/丙"} << QStringList{};
+        QTest::newRow("moved to the end") << three << QStringList{"move 0 2"}
+                                          << QStringList{"风/fēng/乙", "雨/yǔ/丙", "春/chūn/甲"} << QStringList{};
+        QTest::newRow("edited in place") << three << QStringList{"edit 1 枫/fēng"}
+                                         << QStringList{"春/chūn/甲", "枫/fēng/乙", "雨/yǔ/丙"} << QStringList{};
+        // The new word is no edit of the one removed: its note goes into no word.
+        QTest::newRow("one removed, another added") << three << QStringList{"remove 0", "add 花/huā"}
+                                                    << QStringList{"风/fēng/乙", "雨/yǔ/丙", "花/huā/"}
+                                                    << QStringList{"words[0].note"};
+        QTest::newRow("the first of two equal words removed")
+            << QStringList{"春/chūn/", "春/chūn/乙", "雨/yǔ/丙"} << QStringList{"remove 0"}
+            << QStringList{"春/chūn/", "雨/yǔ/丙"} << QStringList{"words[1].note"};
+        QTest::newRow("one of two equal words with the same note removed")
+            << QStringList{"春/chūn/甲", "春/chūn/甲", "雨/yǔ/丙"} << QStringList{"remove 0"}
+            << QStringList{"春/chūn/甲", "雨/yǔ/丙"} << QStringList{};
+        // Equal words keep their order among the others: a copy beyond another word is the new one.
+        QTest::newRow("a copy of a word added at the end")
+            << QStringList{"春/chūn/甲", "雨/yǔ/丙"} << QStringList{"add 春/chūn"}
+            << QStringList{"春/chūn/甲", "雨/yǔ/丙", "春/chūn/"} << QStringList{};
+        QTest::newRow("a copy of a word added beside it")
+            << QStringList{"春/chūn/甲", "雨/yǔ/丙"} << QStringList{"insert 1 春/chūn"}
+            << QStringList{"春/chūn/", "春/chūn/", "雨/yǔ/丙"} << QStringList{"words[0].note"};
+        // The edited word still shares its reading with the word it was.
+        QTest::newRow("one removed, another edited") << three << QStringList{"remove 0", "edit 0 枫/fēng"}
+                                                     << QStringList{"枫/fēng/乙", "雨/yǔ/丙"} << QStringList{};
+        QTest::newRow("one removed, another edited into a word of its own")
+            << three << QStringList{"remove 0", "edit 0 花/huā"} << QStringList{"花/huā/", "雨/yǔ/丙"}
+            << QStringList{"words[0].note", "words[1].note"};
+    }
+    void unknownMembersFollowTheirItem()
+    {
+        QFETCH(QStringList, start);
+        QFETCH(QStringList, edits);
+        QFETCH(QStringList, edited);
+        QFETCH(QStringList, told);
+        const auto text = [](const QStringList &words) {
+            QByteArray list;
+            for (const QString &word : words) {
+                const QStringList part = word.split('/');
+                list += "{font:\"" + part[0].toUtf8() + "\",py:\"" + part[1].toUtf8() + "\"";
+                if (!part[2].isEmpty())
+                    list += ",note:\"" + part[2].toUtf8() + "\"";
+                list += "},";
+            }
+            return "lineData = {title:\"旧\",words:[" + list + "],modal:{title:\"补充\"}}";
+        };
+        const QString path = m_dir.path() + "/follow/" + QTest::currentDataTag() + "/js/json.js";
+        writeFile(path, text(start));
+        WordsEditor editor;
+        editor.load("lianyilian", path);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        for (const QString &edit : edits) {
+            const QStringList part = edit.split(' ');
+            const auto word = [](const QString &fontPy) {
+                return qMakePair(fontPy.section('/', 0, 0), fontPy.section('/', 1, 1));
+            };
+            if (part[0] == "remove")
+                editor.words.removeAt(part[1].toInt());
+            else if (part[0] == "add")
+                editor.words.append(word(part[1]));
+            else if (part[0] == "insert")
+                editor.words.insert(part[1].toInt(), word(part[2]));
+            else if (part[0] == "edit")
+                editor.words[part[1].toInt()] = word(part[2]);
+            else
+                editor.words.move(part[1].toInt(), part[2].toInt());
+        }
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), text(edited));
+        if (told.isEmpty()) {
+            QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        } else {
+            QCOMPARE(m_notices.size(), 1);
+            QVERIFY2(m_notices.first().contains(told.join(QStringLiteral("、")) + "\n"), qPrintable(m_notices.first()));
+        }
+        // Another edit of the page says nothing again; the members set aside stay out.
+        m_notices.clear();
+        editor.title = "再改";
+        QVERIFY(editor.save("lianyilian", path));
+        QCOMPARE(readFile(path), text(edited).replace("旧", "再改"));
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+    }
+
     // A page whose form has no place for members it does not know says which when it opens;
     // members that hold nothing, and parts the form shows otherwise, are not named.
     void unknownMembersThePageCannotHoldAreTold_data()

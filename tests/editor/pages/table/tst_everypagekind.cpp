@@ -504,6 +504,8 @@ private slots:
             field.setText("甲乙丙");
         }
         QVERIFY2(edited.contains("丁戊"), qPrintable(edited));
+        // An edit in place leaves nothing the page cannot place.
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
         for (int n = 1; n <= notes; ++n)
             QVERIFY2(edited.count(QString("老师的备注%1\"").arg(n)) == 1, qPrintable(QString("note %1 of %2: %3").arg(n).arg(notes).arg(edited)));
     }
