@@ -336,6 +336,91 @@ bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256H
     return true;
 }
 
+namespace {
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size_t(size));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
+} // namespace
+
+bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_t mode, QString *error) const
+{
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (fd < 0)
+        return fail(error, QStringLiteral("cannot create"), name);
+    const bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    if (!ok) {
+        remove(name);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot write"), name);
+    }
+    FileReplace::fileSynced(filePath(name));
+    return true;
+}
+
+bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha256Hex, QString *error) const
+{
+    const int in = open(from, O_RDONLY | O_NONBLOCK);
+    if (in < 0)
+        return fail(error, QStringLiteral("cannot open"), from);
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        errno = EINVAL;
+        if (error)
+            *error = QStringLiteral("%1 is no file").arg(filePath(from));
+        return false;
+    }
+    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+    if (out < 0) {
+        const int cause = errno;
+        ::close(in);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot create"), to);
+    }
+    Sha256::Hasher hash;
+    static thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0)
+            break;
+        if (got < 0 || !writeAll(out, buffer.constData(), got)) {
+            ok = false;
+            break;
+        }
+        hash.add(buffer.constData(), got);
+    }
+    ok = ok && ::fsync(out) == 0;
+    const int cause = errno;
+    ::close(in);
+    ::close(out);
+    if (!ok) {
+        remove(to);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot copy to"), to);
+    }
+    FileReplace::fileSynced(filePath(to));
+    if (sha256Hex)
+        *sha256Hex = hash.hex();
+    return true;
+}
+
 bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QString *error) const
 {
     QByteArray fromLeaf;

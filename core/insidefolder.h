@@ -58,6 +58,14 @@ public:
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;
 
+    // Makes a new file at the name (nothing may lie there: never a write into a file that
+    // another name shares) holding bytes, synced to the disk before it returns. A file cut short
+    // is removed again.
+    bool writeFile(const QString &name, const QByteArray &bytes, mode_t mode = 0666, QString *error = nullptr) const;
+    // A copy of the regular file from under the new name to (which must be free), with from's
+    // mode, synced; sha256Hex gets the digest of the bytes copied (one read for both).
+    bool copy(const QString &from, const QString &to, QByteArray *sha256Hex = nullptr, QString *error = nullptr) const;
+
     enum class Rename {
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
