@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 bool allDigits(const QString &text)
@@ -61,6 +63,16 @@ bool readName(const QString &name, Copy *copy)
 
 QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
 {
+    return keep(file, folder, now, error, false);
+}
+
+QString BackupFolder::linkInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
+{
+    return keep(file, folder, now, error, true);
+}
+
+QString BackupFolder::keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link)
+{
     const bool madeFolder = !QFileInfo(folder).isDir() && QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         if (error)
@@ -71,6 +83,11 @@ QString BackupFolder::copyInto(const QString &file, const QString &folder, const
     QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
+    // A file system that gives no second names (a stick's FAT) gets a copy.
+    if (link && ::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0) {
+        keepNewest(folder, kKept, now, target);
+        return target;
+    }
     QFile source(file);
     // The copy's last buffer is written when it is closed, unchecked: its size tells.
     const bool copied = source.copy(target) && QFileInfo(target).size() == QFileInfo(file).size();

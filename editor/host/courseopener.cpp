@@ -60,6 +60,14 @@ void CourseOpener::repairCourseFiles(const QString &project)
                                      "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
                                      .arg(QDir::toNativeSeparators(project)));
         break;
+    case CourseFileSet::SetAside:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: a journal that cannot be trusted was set aside: %1").arg(error));
+        DialogRunner::showNotice(QCoreApplication::translate(
+                                     "CourseOpener", "The course %1 held a record of an interrupted save that does not "
+                                                     "match its files, so it was not followed. The record was put aside "
+                                                     "and nothing in the course was changed.")
+                                     .arg(QDir::toNativeSeparators(project)));
+        break;
     case CourseFileSet::Blocked:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
         DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));

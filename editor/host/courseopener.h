@@ -20,7 +20,8 @@ public:
     static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
 
     // Makes the course files of a project one set again after a save that was cut off; the
-    // teacher is told only when that fails.
+    // teacher is told only when that fails or when a record of a save could not be trusted (it
+    // was set aside, and the course left as it is).
     static void repairCourseFiles(const QString &project);
 
     // The part of a project folder after its last "/" (empty when it ends with "/").
