@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cerrno>
+
 namespace {
 
 // A save of another editor holds the lock for a moment only.
@@ -103,6 +105,35 @@ InsideFolder courseFolder(const QString &projectPath)
 {
     const InsideFolder project(projectPath);
     return InsideFolder(project, kCourseFolder);
+}
+
+// The folders of the files a save writes (a new course has none yet), made beneath the project
+// folder: a link on the way is never followed, and the write then fails.
+bool makeFolders(const QString &projectPath, const QStringList &names, QString *error)
+{
+    if (!QDir().mkpath(projectPath)) {
+        setError(error, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(projectPath)));
+        return false;
+    }
+    const InsideFolder project(projectPath);
+    if (!project.isOpen()) {
+        setError(error, project.openError());
+        return false;
+    }
+    QStringList folders{kCourseFolder};
+    for (const QString &name : names) {
+        const QStringList parts = name.split(QLatin1Char('/'));
+        for (int i = 1; i < parts.size(); ++i) {
+            const QString folder = kCourseFolder + QLatin1Char('/') + parts.mid(0, i).join(QLatin1Char('/'));
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        if (!project.isFolder(folder) && !project.makeFolder(folder, 0777, error) && errno != EEXIST)
+            return false;
+    }
+    return true;
 }
 
 RenameSet renameSet(const QString &projectPath)
@@ -250,6 +281,8 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     if (files.isEmpty())
         return true;
 
+    if (!makeFolders(projectPath, names, error))
+        return false;
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
         return false;
