@@ -64,7 +64,7 @@ void CourseOpener::repairCourseFiles(const QString &project)
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: a journal that cannot be trusted was set aside: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "The course %1 held a record of an interrupted save that does not "
-                                                     "match its files, so it was not followed. The record was put aside "
+                                                     "match its files, so it was not followed.\nThe record was put aside "
                                                      "and nothing in the course was changed.")
                                      .arg(QDir::toNativeSeparators(project)));
         break;

@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(readFile(NavigationFiles::minFrameFilePath(project)), minFrame);
         QCOMPARE(m_boxes.messages,
                  QStringList{QStringLiteral("The course %1 held a record of an interrupted save that does not match its "
-                                            "files, so it was not followed. The record was put aside and nothing in the "
+                                            "files, so it was not followed.\nThe record was put aside and nothing in the "
                                             "course was changed.").arg(project)});
         // The journal waits aside for a look; the next opening finds nothing to repair.
         QVERIFY(!QFileInfo::exists(journalPath) && !QFileInfo(journalPath).isSymLink());
