@@ -563,3 +563,28 @@ bool InsideFolder::syncFolder(const QString &name, QString *error) const
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot sync"), name);
 }
+
+bool InsideFolder::list(QStringList *names, QString *error) const
+{
+    // An O_PATH handle cannot be read: the folder itself, opened for reading through it.
+    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        const int cause = m_fd < 0 ? EBADF : errno;
+        if (fd >= 0)
+            ::close(fd);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot list"), QString());
+    }
+    names->clear();
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names->append(QFile::decodeName(entry->d_name));
+        errno = 0;
+    }
+    const int cause = errno;
+    ::closedir(dir);
+    errno = cause;
+    return cause == 0 || fail(error, QStringLiteral("cannot list"), QString());
+}

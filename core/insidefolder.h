@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -84,6 +85,8 @@ public:
     bool makeFolder(const QString &name, mode_t mode = 0777, QString *error = nullptr) const;
     // Syncs a folder beneath (or, with no name, this one) so that its renames outlive a power cut.
     bool syncFolder(const QString &name = QString(), QString *error = nullptr) const;
+    // The names of the entries of this folder, "." and ".." left out, in no particular order.
+    bool list(QStringList *names, QString *error = nullptr) const;
 
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);

@@ -75,7 +75,7 @@ void takeWidgets(QLayout *layout)
 } // namespace
 
 CDzsCourseLayoutDialog::CDzsCourseLayoutDialog(QWidget *parent)
-    : QDialog(parent), ui(new Ui::CDzsCourseLayoutDialog)
+    : EmbeddedDialog(parent), ui(new Ui::CDzsCourseLayoutDialog)
 {
     initCoursesResources();
     ui->setupUi(this);

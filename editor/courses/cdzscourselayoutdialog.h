@@ -1,9 +1,9 @@
 #pragma once
 
 #include "courserecords.h"
+#include "embeddeddialog.h"
 #include "projectunpacker.h"
 
-#include <QDialog>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -26,7 +26,7 @@ class CDzsCourseLayoutDialog;
 // The course list page of the editor home: the courses the signed-in teacher leads, as
 // cards, three to a page, with a page strip under them. Covers are cached on disk and
 // fetched from the course file server when missing.
-class CDzsCourseLayoutDialog : public QDialog
+class CDzsCourseLayoutDialog : public EmbeddedDialog
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
+#include "coursefilesrepair.h"
 #include "courselocalfolder.h"
 #include "coursepackagepaths.h"
 #include "coursesglobals.h"
@@ -63,6 +64,12 @@ void CDzsCourseLayoutDialog::packCourse(const QString &sourceDir, const struProj
     m_strCopyTarget = copyTarget;
     m_strZipTopName = course.name;
     m_zipTransferRunning = true;
+    // The package holds the course's files as an opening would find them: a cut-off save is
+    // repaired first, or nothing is packed (the teacher has been told why).
+    if (!CourseFilesRepair::beforeReading(sourceDir)) {
+        endZipTransfer(false, QString());
+        return;
+    }
 
     auto *dialog = new ZipProgressDialog();
     g_zipSucceeded = true;

@@ -1,6 +1,6 @@
 #include "cdzseditorpage.h"
 
-CDzsEditorPage::CDzsEditorPage(QWidget *parent) : QDialog(parent)
+CDzsEditorPage::CDzsEditorPage(QWidget *parent) : EmbeddedDialog(parent)
 {
 }
 
@@ -29,10 +29,4 @@ bool CDzsEditorPage::saveOpenCourse()
 bool CDzsEditorPage::leaveCourse()
 {
     return saveOpenCourse();
-}
-
-void CDzsEditorPage::reject()
-{
-    if (isWindow())
-        QDialog::reject();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "embeddeddialog.h"
 
 // What the editor home needs of the editor page it stacks beside the course list: the
 // editor window derives from this page, and the home creates it through the factory
 // set with CDzsWebPageDialog::setEditorPageFactory.
-class CDzsEditorPage : public QDialog
+class CDzsEditorPage : public EmbeddedDialog
 {
     Q_OBJECT
 public:
@@ -34,10 +34,6 @@ public slots:
     // when something could not be written asks whether to stay. False: the teacher stays,
     // the course as it is on screen; nothing may take its place.
     virtual bool leaveCourse();
-
-    // A page inside the editor home, not a window of its own: Escape (a QDialog's reject) must
-    // not hide it and leave the home blank. Leaving goes through the editor's own close.
-    void reject() override;
 
 signals:
     void dzsWebPageHomeSignal();

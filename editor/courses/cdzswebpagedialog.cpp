@@ -6,6 +6,7 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cmethodjiexi.h"
+#include "coursefilesrepair.h"
 #include "coursepackagepaths.h"
 #include "coursetoast.h"
 #include "cplaceholdereditorpage.h"
@@ -53,7 +54,7 @@ CDzsWebPageDialog::EditorPageFactory &editorPageFactory()
 
 } // namespace
 
-CDzsWebPageDialog::CDzsWebPageDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CDzsWebPageDialog)
+CDzsWebPageDialog::CDzsWebPageDialog(QWidget *parent) : EmbeddedDialog(parent), ui(new Ui::CDzsWebPageDialog)
 {
     initCoursesResources();
     ui->setupUi(this);
@@ -326,9 +327,13 @@ void CDzsWebPageDialog::faBuCourseInfo()
     if (base.isEmpty() || !QFileInfo(source).isDir()) {
         qDebug() << "error upload file " << source;
         CMethodJieXi::writeSystemLog(QStringLiteral("上传的本地文件不存在%1").arg(source));
-        showTips(tr("发布的文件夹不存在."));
+        DialogRunner::showNotice(tr("发布的文件夹不存在."));
         return;
     }
+    // Published from its card the course is not opened: a cut-off save is repaired here, as
+    // an opening repairs it, or nothing is sent.
+    if (!CourseFilesRepair::beforeReading(source))
+        return;
     m_publishCourse = course;
     m_publishSource = source;
     // What killed or failed runs left there goes before the new package is made.
@@ -422,7 +427,9 @@ int CDzsWebPageDialog::startPublishUpload(QString host, quint16 port, QString us
 
 void CDzsWebPageDialog::publishProgressSlot(qlonglong value, qlonglong total)
 {
-    const int percent = CoursePackagePaths::uploadPercent(value, total);
+    // The upload fills nine tenths of the bar: a full bar says the platform has the course in
+    // place, which only its answer tells.
+    const int percent = CoursePackagePaths::uploadPercent(value, total) * 9 / 10;
     CMethodJieXi::writeSystemLog(QStringLiteral("m_iProgress:%1 %2").arg(percent).arg(0));
     qDebug() << "m_iTotalCount2:" << value << total << percent;
     if (m_uploadProcessDialog && !m_uploadProcessDialog->isHidden())
@@ -443,7 +450,7 @@ void CDzsWebPageDialog::publishUploadFinishedSlot()
             publishFailed(QStringLiteral("upload failed"));
         return;
     }
-    m_uploadProcessDialog->setFinished();
+    m_uploadProcessDialog->setWaiting(tr("Uploaded. The platform is putting the course in place, please wait…"));
     if (m_iUploadPurpose != 0)
         QTimer::singleShot(2000, this, &CDzsWebPageDialog::requestServerUnzip);
     qDebug() << "上传目录完成1";
@@ -455,9 +462,16 @@ void CDzsWebPageDialog::publishFailed(const QString &why)
     CoursePackagePaths::removePublishPackages(m_publishSource);
     m_bPublishPending = false;
     m_iUploadPurpose = 0;
+    tellPublicationFailed(tr("上架失败，请重试"));
+}
+
+void CDzsWebPageDialog::tellPublicationFailed(const QString &text)
+{
+    // A toast goes while the teacher looks elsewhere: the box waits until it is read.
     if (m_uploadProcessDialog)
         m_uploadProcessDialog->hide();
-    showTips(tr("上架失败，请重试"));
+    CMethodJieXi::writeSystemLog(QStringLiteral("publishing failed: ") + text);
+    DialogRunner::showNotice(text);
 }
 
 void CDzsWebPageDialog::deleteServerCourseFolder()
@@ -530,14 +544,11 @@ void CDzsWebPageDialog::requestServerUnzip()
     // killed on the way. Unless the platform takes that, the published copy stays as it is.
     if (!markCoursePublished(course, false)) {
         qDebug() << "publishing: the course row could not be marked unpublished; nothing was replaced";
-        m_uploadProcessDialog->hide();
-        showTips(tr("上架失败，请重试"));
+        tellPublicationFailed(tr("上架失败，请重试"));
         return;
     }
     const bool unpacked = unpackOnServer();
-    m_uploadProcessDialog->hide();
 
-    QString message;
     if (unpacked && markCoursePublished(course, true)) {
         QLabel *label = m_courseLayoutDialog->curSuccessLabel;
         // The mark of this course's card, while that card is still shown.
@@ -549,20 +560,21 @@ void CDzsWebPageDialog::requestServerUnzip()
             m_courseLayoutDialog->curSuccessLabel = nullptr;
             qDebug() << "11111111111113";
         }
-        message = tr("上架成功");
+        // Done only now: the platform has answered that the course is in place.
+        m_uploadProcessDialog->setFinished();
+        hideUploadProcessLater();
         refreshHomeAfterPublish();
-    } else {
-        // The course is unpublished now: its card must not say otherwise.
-        if (unpacked)
-            qDebug() << "publishing: the course row was not marked published";
-        message = unpacked ? tr("上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。")
-                           : tr("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。");
-        m_courseLayoutDialog->curSuccessLabel = nullptr;
-        m_courseLayoutDialog->clearCourseLayout();
-        m_courseLayoutDialog->setCourseLayout();
+        showTips(tr("上架成功"));
+        return;
     }
-    showTips(message);
-    qDebug() << "1111111111111";
+    // The course is unpublished now: its card must not say otherwise, also behind the box.
+    if (unpacked)
+        qDebug() << "publishing: the course row was not marked published";
+    m_courseLayoutDialog->curSuccessLabel = nullptr;
+    m_courseLayoutDialog->clearCourseLayout();
+    m_courseLayoutDialog->setCourseLayout();
+    tellPublicationFailed(unpacked ? tr("上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。")
+                                   : tr("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -772,8 +784,9 @@ void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 void CDzsWebPageDialog::hideUploadProcessLater()
 {
     QPointer<CUploadProcessDialog> popup = m_uploadProcessDialog;
-    QTimer::singleShot(1000, this, [popup]() {
-        if (popup)
+    QTimer::singleShot(1000, this, [this, popup]() {
+        // The box may show another transfer by now.
+        if (popup && !m_bPublishPending && !m_bDownloadRunning)
             popup->hide();
     });
 }

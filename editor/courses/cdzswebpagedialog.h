@@ -1,9 +1,9 @@
 #pragma once
 
 #include "courserecords.h"
+#include "embeddeddialog.h"
 #include "projectunpacker.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -26,7 +26,7 @@ class CDzsWebPageDialog;
 // page stack holding the course list and, once a course is opened, the editor page.
 // The shell's main window makes one, as a child widget, and shows it on the platform
 // page's request.
-class CDzsWebPageDialog : public QDialog
+class CDzsWebPageDialog : public EmbeddedDialog
 {
     Q_OBJECT
 public:
@@ -111,6 +111,8 @@ private:
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
     void publishFailed(const QString &why);
+    // Tells a publication that did not end in place in a box the teacher answers.
+    void tellPublicationFailed(const QString &text);
     void downloadFailed(const QString &why, const QString &text);
     void hideUploadProcessLater();
 

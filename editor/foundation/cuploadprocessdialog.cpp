@@ -66,6 +66,14 @@ void CUploadProcessDialog::setProgressValue(const int &value)
     ui->progressBar_copy->setValue(value);
 }
 
+void CUploadProcessDialog::setWaiting(const QString &message)
+{
+    // A full bar says done (a moving bar is drawn full too): the bar stays short of it.
+    QProgressBar *bar = ui->progressBar_copy;
+    bar->setValue(qMin(bar->value(), bar->maximum() - 1));
+    ui->label_msg->setText(message);
+}
+
 void CUploadProcessDialog::setFinished()
 {
     ui->progressBar_copy->setValue(100);

@@ -18,6 +18,10 @@ public:
     // "fabu", "upload", "download" or "detail"; any other text changes nothing.
     void setProcessType(const QString &type);
     void setProgressValue(const int &value);
+    // The transfer has ended and another party is still at work (the platform placing a
+    // published course): the message, the bar where the transfer left it, short of full, and
+    // no finished mark.
+    void setWaiting(const QString &message);
     void setFinished();
 
 signals:

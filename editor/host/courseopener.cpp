@@ -41,7 +41,7 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     return true;
 }
 
-void CourseOpener::repairCourseFiles(const QString &project)
+bool CourseOpener::repairCourseFiles(const QString &project)
 {
     QString error;
     FileLock::Holder blockedBy;
@@ -59,8 +59,9 @@ void CourseOpener::repairCourseFiles(const QString &project)
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
                                      .arg(QDir::toNativeSeparators(project)));
-        break;
+        return false;
     case CourseFileSet::SetAside:
+        // The files stay as they are, and are read so; the teacher knows why nothing was repaired.
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: a journal that cannot be trusted was set aside: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "The course %1 held a record of an interrupted save that does not "
@@ -71,8 +72,9 @@ void CourseOpener::repairCourseFiles(const QString &project)
     case CourseFileSet::Blocked:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
         DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
-        break;
+        return false;
     }
+    return true;
 }
 
 QString CourseOpener::projectName(const QString &projectPath)

@@ -116,6 +116,14 @@ FtpRequest FtpClient::request(const Pending &p) const
     r.stallMs = m_stallMs;
     if (!p.localPath.isEmpty())
         r.localFile = QFile::encodeName(p.localPath);
+    // A put tells whether the next one goes to the same folder: the folder is listed once,
+    // after the last of them (FtpPlacing). Only a put that nothing here can fail counts, so
+    // that the last one is sure to run unless everything stops.
+    if (p.command == Put && !m_pending.isEmpty()) {
+        const Pending &next = m_pending.first();
+        auto folder = [](const QString &path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); };
+        r.moreInFolder = next.command == Put && canSendAhead(next) && folder(next.path) == folder(p.path);
+    }
     return r;
 }
 

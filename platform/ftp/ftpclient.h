@@ -27,8 +27,11 @@ class QThread;
 // A path holding CR, LF, NUL or a character past Latin-1 is refused and never sent.
 // A put goes to a name of its own in the target's folder and is renamed onto the target
 // once the server holds all of it, so the target is the old file or the new one, never
-// part of one; a put that fails removes what it left where the session still allows, and
-// a put that succeeds removes what earlier puts of that target left (see FtpPlacing).
+// part of one; a put that fails removes what it left where the session still allows.
+// Puts queued one after the other into one folder are proven together by one listing of the
+// folder after the last of them: a rename the server answered and did not do fails that last
+// put, which names the files. The same listing removes what earlier puts of those targets
+// left and puts back an old file an earlier put set aside and left alone (see FtpPlacing).
 class FtpClient : public QObject
 {
     Q_OBJECT
@@ -123,6 +126,7 @@ private:
     // Hands commands that need nothing of this thread to the transfer thread early.
     void sendAhead();
     bool canSendAhead(const Pending &p) const;
+    // The request of p, just taken from the front of the queue.
     FtpRequest request(const Pending &p) const;
     void begin(const Pending &p);
     void onWorkerStarted(int id);

@@ -23,6 +23,7 @@ struct FtpRequest
     qint64 size = -1;                // upload size when known
     QByteArray localFile;            // put: the local file the transfer thread reads itself
     bool binary = true;
+    bool moreInFolder = false;       // put: the next command queued is a put into the same folder
     int stallMs = 60000;             // a transfer that moves no byte this long fails
     std::shared_ptr<FtpTransferBuffer> buffer;   // get and put
 };

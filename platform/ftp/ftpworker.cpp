@@ -147,6 +147,19 @@ void FtpWorker::run(const FtpRequest &r)
             out = {FtpClient::UnknownError, QStringLiteral("Unknown command")};
         }
     }
+    // The files placed in a folder are proven together, when the last of them is placed; a
+    // stop leaves them as the server answered.
+    if (m_placing->hasUnproven() && !(r.command == FtpClient::Put && r.moreInFolder)) {
+        if (aborted()) {
+            m_placing->reset();
+        } else {
+            const Outcome proven = m_placing->prove();
+            if (out.error == 0)
+                out = proven;
+            else if (proven.error != 0)
+                out.text += QLatin1Char('\n') + proven.text;
+        }
+    }
     m_buffer.reset();
     emit finished(r.id, out.error, out.text);
 }

@@ -1,5 +1,6 @@
 // The staged upload of the FTP worker: a put goes to a name of its own, is checked against
-// what the server holds and is then placed onto its target (FtpPlacing).
+// what the server holds and is then placed onto its target (FtpPlacing), which proves it
+// with the other files of its folder.
 
 #include "ftpworker.h"
 
@@ -81,12 +82,12 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
                     QStringLiteral("Uploading file failed:\nthe server holds %1 of %2 bytes").arg(held).arg(sent)};
         }
     }
-    const Outcome placed = m_placing->place(path, target, r.binary ? sent : -1);
+    // Proven with the other files of its folder once they are placed (see run).
+    const Outcome placed = m_placing->place(path, target, r.binary ? sent : -1, clock.elapsed());
     if (placed.error != 0) {
         removeStaged(path);
         return placed;
     }
-    m_placing->sweep(target, clock.elapsed());
     if (size >= 0 && m_lastUploaded != size)
         emit uploadProgress(size, size);
     else if (size < 0 && sent > 0 && m_lastUploaded != sent)

@@ -323,6 +323,22 @@
         <source>新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>平台没有应答，课程已按本机的文件打开；栏目状态等平台上的信息这次没有取到，稍后重新打开课程即可。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploaded. The platform is putting the course in place, please wait…</source>
+        <translation>已上传，平台正在发布课程，请稍候…</translation>
+    </message>
+    <message>
+        <source>上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFaBuCourseDialog</name>

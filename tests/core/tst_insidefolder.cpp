@@ -222,6 +222,12 @@ void TestInsideFolder::entriesInside()
     InsideFolder b(folder, "b");
     QVERIFY(b.isOpen());
     QVERIFY(b.isFile("kept"));
+    QFile::link(dir.filePath("a"), dir.filePath("b/link"));
+    QStringList names;
+    QVERIFY(b.list(&names));
+    names.sort();
+    QCOMPARE(names, (QStringList{"kept", "link", "two"}));   // the link's own name, not what it leads to
+    QVERIFY(!InsideFolder(b, "link").list(&names));
     QVERIFY(b.syncFolder());
     QVERIFY(folder.syncFolder("b"));
     QVERIFY(!folder.remove("b"));   // a folder only through removeTree

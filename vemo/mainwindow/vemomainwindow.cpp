@@ -5,6 +5,8 @@
 #include "application.h"
 #include "audiosession.h"
 #include "cdzswebpagedialog.h"
+#include "coursefilesrepair.h"
+#include "courseopener.h"
 #include "countdowndialog.h"
 #include "msgbox.h"
 #include "nativewindow.h"
@@ -326,6 +328,9 @@ CDzsWebPageDialog *VEMOMainWindow::ydjgWidget()
     if (!m_ydjgWidget) {
         // The editor home stacks the editor window beside its course list.
         CDzsWebPageDialog::setEditorPageFactory([]() { return new CDianZiShuMainDialog(); });
+        // What the home and its course list pass on (published, packed) is repaired as the
+        // editor's openings repair it.
+        CourseFilesRepair::install(&CourseOpener::repairCourseFiles);
         m_ydjgWidget = new CDzsWebPageDialog(this);
         m_ydjgWidget->setWindowFlags(m_ydjgWidget->windowFlags() & ~Qt::Dialog);
         m_ydjgWidget->hide();

@@ -42,6 +42,21 @@ QStringList CourseTestKit::zipEntryNames(const QString &path)
     return names;
 }
 
+QByteArray CourseTestKit::zipEntry(const QString &path, const QString &name)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+        return QByteArray();
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = f.readAll();
+    // An empty entry is there all the same.
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
 bool CourseTestKit::writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

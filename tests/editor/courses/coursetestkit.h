@@ -24,6 +24,8 @@ public:
     // Writes a package with the entries as named (names ending in "/" are folders).
     static bool writeZip(const QString &path, const Entries &entries);
     static QStringList zipEntryNames(const QString &path);
+    // The bytes of a package's entry; a null array when the package has no entry of that name.
+    static QByteArray zipEntry(const QString &path, const QString &name);
     static bool writeFile(const QString &path, const QByteArray &data);
     static QByteArray readFile(const QString &path);
     // Every file (relative path -> bytes) and folder ("dir/" -> "") below a folder.

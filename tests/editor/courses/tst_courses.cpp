@@ -146,6 +146,8 @@ private slots:
     void newCourseOpensInTheEditorPage();
     void failedOpeningStaysHome();
     void editorPageLeadsBackHome();
+    void escapeHidesNoPartOfTheWindow_data();
+    void escapeHidesNoPartOfTheWindow();
 
     void folderChooserOpenings();
     void courseDialogRefusesBadNames();
@@ -573,6 +575,55 @@ void TestCourses::editorPageLeadsBackHome()
     QSignalSpy forwarded(&home, &CDzsWebPageDialog::lingQuKeChengSignal);
     emit g_fake->lingquKeChengSignal();
     QCOMPARE(forwarded.count(), 1);
+}
+
+// The main window holds the home as a part of itself, and the home holds the course list and
+// the editor page: Escape, wherever a click left the focus, hides none of them (nothing would
+// bring one back), also pressed again.
+void TestCourses::escapeHidesNoPartOfTheWindow_data()
+{
+    QTest::addColumn<bool>("editorShown");
+    QTest::newRow("course list") << false;
+    QTest::newRow("editor page") << true;
+}
+
+void TestCourses::escapeHidesNoPartOfTheWindow()
+{
+    QFETCH(bool, editorShown);
+    QWidget window;
+    window.resize(1400, 900);
+    auto *home = new CDzsWebPageDialog(&window);
+    home->setWindowFlags(home->windowFlags() & ~Qt::Dialog);
+    home->setGeometry(window.rect());
+    CDzsCourseLayoutDialog *list = home->courseLayoutDialog();
+    setCourses(*list, 2);
+    list->showCoursePage();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!home->isWindow() && !list->isWindow());
+    QWidget *page = list;
+    if (editorShown) {
+        bOpenOrAdd = true;
+        emit list->clickGaiShuWidgetSignal();
+        QVERIFY(home->isEditorShown());
+        page = home->dianZiShuMainDialog();
+    }
+
+    // A click on the empty area below the cards (or on the editor page), then Escape twice
+    // where the keys go.
+    QWidget *area = editorShown ? page : list->form()->scrollAreaWidgetContents;
+    const QPoint below(area->width() / 2, area->height() - 10);
+    QWidget *clicked = area->childAt(below) ? area->childAt(below) : area;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->mapFrom(area, below));
+    for (int press = 1; press <= 2; ++press) {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        const QString where = QStringLiteral("Escape %1 on %2").arg(press).arg(focus->metaObject()->className());
+        QVERIFY2(home->isVisible(), qPrintable(where));
+        QVERIFY2(page->isVisible(), qPrintable(where));
+        // The header (新建课件, the search) stays with the list.
+        QVERIFY2(home->form()->widget->isVisible() == !editorShown, qPrintable(where));
+    }
 }
 
 void TestCourses::folderChooserOpenings()

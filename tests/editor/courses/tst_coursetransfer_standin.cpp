@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "../standinweb.h"
@@ -23,6 +26,9 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
 #include "cfabucoursedialog.h"
+#include "coursefileset.h"
+#include "coursefilesrepair.h"
+#include "courseopener.h"
 #include "coursesglobals.h"
 #include "coursetestkit.h"
 #include "coursetoast.h"
@@ -32,6 +38,7 @@
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "navigationfiles.h"
 #include "servicesettings.h"
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
@@ -39,6 +46,9 @@
 #include "ui_cfabucoursedialog.h"
 #include "xmlsettings.h"
 #include "zipprogressdialog.h"
+
+#include <iostream>
+#include <string>
 
 using Kit = CourseTestKit;
 
@@ -102,6 +112,48 @@ QString makeCourse(const QString &parent, const QString &name, int pages)
     return folder;
 }
 
+// What a save in the child process adds to the end of each navigation file, or takes away
+// again: the files on disk are the course's first set or its second.
+const QByteArray kSavedAgain = "\n// saved again\n";
+
+QStringList navigationFiles(const QString &project)
+{
+    return {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+            NavigationFiles::minFrameFilePath(project)};
+}
+
+QList<QByteArray> readSet(const QString &project)
+{
+    QList<QByteArray> set;
+    for (const QString &path : navigationFiles(project))
+        set << Kit::readFile(path);
+    return set;
+}
+
+// The child process: saves the course's navigation files as the editor does, each with the
+// ending added or taken away, and stops before its change number stopAt until its input
+// closes (it says "at N" there, "saved" when the save had fewer changes).
+int saveAndStop(const QString &project, int stopAt)
+{
+    CourseFileSet::setStepHook([stopAt](int step) {
+        if (step != stopAt)
+            return;
+        std::cout << "at " << step << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+    });
+    QList<CourseFileSet::File> files;
+    for (const QString &path : navigationFiles(project)) {
+        const QByteArray bytes = Kit::readFile(path);
+        files.append({path, bytes.endsWith(kSavedAgain) ? bytes.chopped(kSavedAgain.size()) : bytes + kSavedAgain});
+    }
+    QString error;
+    const bool saved = CourseFileSet::write(project, files, &error);
+    std::cout << (saved ? std::string("saved") : ("failed: " + error.toStdString())) << std::endl;
+    return saved ? 0 : 1;
+}
+
 void saveShot(const QPixmap &pixmap, const QString &name)
 {
     const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
@@ -129,6 +181,7 @@ private slots:
     void failedUnpackLeavesTheCourseUnpublished();
     void uploadCutShortKeepsThePublishedCopy_data();
     void uploadCutShortKeepsThePublishedCopy();
+    void publishingAfterAKilledSaveSendsOneWholeSet();
     void openFetchesThePackageIntoTheChosenFolder();
     void folderThereOpensOnASecondRun_data();
     void folderThereOpensOnASecondRun();
@@ -149,6 +202,23 @@ private:
     QString toast() const { return CourseToast::text(m_home->tipsDialog()); }
     QString listToast() const { return CourseToast::text(m_home->courseLayoutDialog()->tipsDialog()); }
     void chooseFolder(const QString &folder);
+    // The box a publication that failed ends with, read and answered as a teacher does, with
+    // what the screen showed beside it.
+    struct Notice
+    {
+        QString text;
+        bool progressShown = true;
+        QString toast;
+    };
+    void readNotice(Notice *notice);
+    // The states the publishing box shows, each time it changes: its message, "full" for a full
+    // bar, "done" for the finished mark.
+    void watchPublishingBox(QStringList *states);
+    // Publishes the course from its card's 上传, answering the confirmation.
+    void publishFromCard(int id);
+
+    QPointer<QTimer> m_noticeReader;
+    QPointer<QTimer> m_boxWatcher;
 
     QTemporaryDir m_root;
     QList<int> m_courses;
@@ -163,6 +233,8 @@ void TestCourseTransferStandin::initTestCase()
     QVERIFY(m_root.isValid());
     QVERIFY(QDir().mkpath(m_root.filePath("cwd")));
     QVERIFY(QDir::setCurrent(m_root.filePath("cwd")));
+    // The editor's repair of the course files, as the program installs it with the editor.
+    CourseFilesRepair::install(&CourseOpener::repairCourseFiles);
 }
 
 void TestCourseTransferStandin::cleanupTestCase()
@@ -190,6 +262,8 @@ void TestCourseTransferStandin::init()
 
 void TestCourseTransferStandin::cleanup()
 {
+    delete m_noticeReader;
+    delete m_boxWatcher;
     delete m_home;
     m_home = nullptr;
     qunsetenv("VEMO_FTP_PASSWORD");
@@ -233,6 +307,47 @@ void TestCourseTransferStandin::chooseFolder(const QString &folder)
                        chooser->form()->lineEdit->setText(folder);
                        QTest::mousePress(chooser->form()->label_queren, Qt::LeftButton);
                    });
+}
+
+void TestCourseTransferStandin::readNotice(Notice *notice)
+{
+    m_noticeReader = Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
+                                    [this, notice](QWidget *w) {
+                                        notice->text = w->findChild<QLabel *>("label_message")->text();
+                                        CUploadProcessDialog *box = m_home->uploadProcessDialog();
+                                        notice->progressShown = box && box->isVisible();
+                                        notice->toast = toast();
+                                        w->findChild<QPushButton *>("pushButton_ok")->click();
+                                    });
+}
+
+void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
+{
+    m_boxWatcher = new QTimer(qApp);
+    m_boxWatcher->setInterval(10);
+    connect(m_boxWatcher, &QTimer::timeout, this, [this, states]() {
+        CUploadProcessDialog *box = m_home->uploadProcessDialog();
+        if (!box || !box->isVisible())
+            return;
+        const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
+        QString state = box->findChild<QLabel *>("label_msg")->text();
+        if (bar->value() == bar->maximum())
+            state += " full";
+        if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
+            state += " done";
+        if (states->isEmpty() || states->last() != state)
+            states->append(state);
+    });
+    m_boxWatcher->start();
+}
+
+void TestCourseTransferStandin::publishFromCard(int id)
+{
+    Kit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
+                   [](QWidget *w) {
+                       QTest::mousePress(static_cast<CFaBuCourseDialog *>(w)->form()->label_queren, Qt::LeftButton);
+                   });
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_6_%1").arg(id)));
 }
 
 void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCourse()
@@ -311,7 +426,7 @@ void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCours
     QCOMPARE(rows.at(0).toObject().value("course_status").toInt(), 0);
     QCOMPARE(g_uploadCount, 1);
     QVERIFY(!m_home->isPublishPending());
-    QVERIFY(!m_home->uploadProcessDialog()->isVisible());
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
     mark = list->findChild<QLabel *>("label_1_2_78301");
     QVERIFY(mark && mark->isVisible());
     QCOMPARE(mark->text(), QStringLiteral("已上架"));
@@ -335,8 +450,11 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     const int seq = lastSeq();
     projectCourse = course;
     strCurProjectPath = project;
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text, QStringLiteral("上架失败，请重试"), 60000);
+    QVERIFY(!notice.progressShown);
 
     QVERIFY(!m_home->isPublishPending());
     QVERIFY(m_home->publishFtpTools().isEmpty());
@@ -355,7 +473,7 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("refused");     // the state the refused statement sets
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("replaced");  // the published folder was replaced
     QTest::newRow("unpublished mark refused: nothing replaced") << 78316 << 0 << QStringLiteral("上架失败，请重试") << false;
     QTest::newRow("published mark refused: unpublished")
@@ -366,7 +484,7 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 {
     QFETCH(int, id);
     QFETCH(int, refused);
-    QFETCH(QString, toast);
+    QFETCH(QString, told);
     QFETCH(bool, replaced);
     const QString name = QStringLiteral("标记失败课程%1").arg(id);
     const QString project = makeCourse(m_root.filePath("mark%1").arg(id), name, 3);
@@ -383,8 +501,11 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 
     projectCourse = listed(id);
     strCurProjectPath = project;
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(this->toast(), toast, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text, told, 60000);
+    QVERIFY(!notice.progressShown);
     QVERIFY(!m_home->isPublishPending());
     QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
                  .at(0).toObject().value("status").toInt(),
@@ -401,18 +522,23 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
 }
 
 // The platform fails to unpack the package: it is asked a second time; when that fails too
-// the course is unpublished (it was marked so before its folder went) and the teacher is told.
+// the course is unpublished (it was marked so before its folder went) and the teacher is told
+// in a box that waits to be read. Until the platform has answered that the course is in place
+// the publishing box shows neither the finished mark nor a full bar.
 void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished_data()
 {
     QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("failures");
-    QTest::newRow("first unpack fails") << 78318 << 1;
-    QTest::newRow("both unpacks fail") << 78319 << 2;
+    QTest::newRow("first unpack answers failed") << 78318 << "failed" << 1;
+    QTest::newRow("both unpacks answer failed") << 78319 << "failed" << 2;
+    QTest::newRow("both unpacks answer an error page") << 78320 << "http500" << 2;
 }
 
 void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
 {
     QFETCH(int, id);
+    QFETCH(QString, fault);
     QFETCH(int, failures);
     const QString name = QStringLiteral("解压失败课程%1").arg(id);
     const QString project = makeCourse(m_root.filePath("unz%1").arg(id), name, 3);
@@ -425,15 +551,38 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
     QVERIFY(mark && mark->isVisible());
     const int seq = lastSeq();
-    setFault("/api/Platform/UnZipFn", "http500", QStringLiteral("work/user_course/%1/").arg(id), failures);
+    setFault("/api/Platform/UnZipFn", fault, QStringLiteral("work/user_course/%1/").arg(id), failures);
 
     projectCourse = listed(id);
     strCurProjectPath = project;
+    QStringList states;
+    watchPublishingBox(&states);
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
     const bool succeeds = failures < 2;
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), succeeds ? QStringLiteral("上架成功")
-                                                 : QStringLiteral("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"),
-                              60000);
+    if (succeeds) {
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        QVERIFY(notice.text.isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(notice.text,
+                                  QStringLiteral("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"), 60000);
+        // Nothing beside the box says otherwise, and nothing says done.
+        QVERIFY(!notice.progressShown);
+        QCOMPARE(notice.toast, QString());
+    }
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+    delete m_boxWatcher;
+
+    // The upload, the platform at work, and only after its answer (when it was yes) done.
+    const QString seen = states.join(" | ");
+    QVERIFY2(states.size() >= 2, qPrintable(seen));
+    QCOMPARE(states.first(), QStringLiteral("发布中"));
+    QVERIFY2(!states.at(1).contains(" full") && !states.at(1).contains(" done")
+                 && !states.at(1).startsWith(QStringLiteral("已完成")),
+             qPrintable(seen));
+    QCOMPARE(states.mid(2), succeeds ? QStringList{QStringLiteral("已完成，请稍候... full done")} : QStringList());
+
     QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), 2);
     QCOMPARE(requestsTo("/api/Platform/deleteH5File", seq).size(), 2);
     QCOMPARE(queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
@@ -446,8 +595,6 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     QCOMPARE(mark->isVisible(), succeeds);
     QVERIFY(!QFileInfo::exists(m_root.filePath("unz%1/workTemp").arg(id)));
     saveShot(m_home->grab(), QStringLiteral("course-list-after-unpack-failures-%1").arg(failures));
-    if (m_home->tipsDialog())
-        saveShot(m_home->tipsDialog()->grab(), QStringLiteral("notice-after-unpack-failures-%1").arg(failures));
 }
 
 // The file server keeps only half of the package and still answers "226": before any
@@ -491,8 +638,10 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
     const int seq = lastSeq();
     projectCourse = listed(id);
     strCurProjectPath = project;
+    Notice notice;
+    readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架失败，请重试"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text, QStringLiteral("上架失败，请重试"), 60000);
     setFault(folder, "none", "STOR");
     setFault(folder, "none", "SIZE");
 
@@ -513,6 +662,106 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
                && e.value("path").toString().startsWith(folder.chopped(1));
     }
     QVERIFY(cut);
+}
+
+// A save of the course files killed before each of its changes on disk, then the course
+// published from its card, which does not open it: the package on the server holds the three
+// navigation files of the old set or of the new one, never a mix or a missing file. While the
+// save still stands there (holding the course's lock), publishing and exporting stop with the
+// opening's word and send or pack nothing.
+void TestCourseTransferStandin::publishingAfterAKilledSaveSendsOneWholeSet()
+{
+    const int id = 78324;
+    const QString name = QStringLiteral("保存中断课程");
+    const QString parent = m_root.filePath("killed");
+    const QString project = makeCourse(parent, name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, parent + "/");
+    // Published before, so that the teacher's quota does not refuse it.
+    runSql(QStringLiteral("UPDATE js_course_t SET status = 1 WHERE project_id = %1").arg(id), "3");
+    search(name);
+    QList<QByteArray> first = readSet(project);
+    QList<QByteArray> second;
+    for (const QByteArray &bytes : first) {
+        QVERIFY(!bytes.isEmpty());
+        second << bytes + kSavedAgain;
+    }
+    const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
+    const QString serverZip = serverCourse + QStringLiteral("/%1.zip").arg(id);
+    QStringList entries;
+    for (const QString &path : navigationFiles(project))
+        entries << name + "/" + QDir(project).relativeFilePath(path);
+    QCOMPARE(entries.first(), name + "/vemoyw/js/json.js");
+
+    bool keptOld = false;
+    bool tookNew = false;
+    for (int step = 0;; ++step) {
+        QVERIFY2(step < 50, "the save never ended");
+        QProcess saver;
+        saver.start(QCoreApplication::applicationFilePath(), {"--save", project, QString::number(step)});
+        QVERIFY(saver.waitForStarted());
+        while (!saver.canReadLine())
+            QVERIFY(saver.waitForReadyRead(60000));
+        const QByteArray said = saver.readLine().trimmed();
+        if (said == "saved")
+            break;
+        QVERIFY2(said == "at " + QByteArray::number(step), said.constData());
+        const QString where = QStringLiteral("killed before change %1").arg(step);
+
+        if (step == 0) {
+            // The save stands there and holds the course: nothing is sent or packed.
+            const auto serverBefore = Kit::snapshot(serverCourse);
+            const int seq = lastSeq();
+            Notice notice;
+            readNotice(&notice);
+            projectCourse = listed(id);
+            publishFromCard(id);
+            QTRY_VERIFY_WITH_TIMEOUT(!notice.text.isEmpty(), 60000);
+            QVERIFY2(notice.text.contains(QDir::toNativeSeparators(project)), qPrintable(notice.text));
+            QVERIFY(!m_home->isPublishPending());
+            QVERIFY(!QFileInfo::exists(parent + "/workTemp"));
+            QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+            QCOMPARE(Kit::snapshot(serverCourse), serverBefore);
+
+            Notice exportNotice;
+            readNotice(&exportNotice);
+            const QString exportTo = m_root.filePath("killed-export");
+            QVERIFY(QDir().mkpath(exportTo));
+            CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+            QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+            projectCourse = listed(id);
+            list->exportCourse(project, exportTo);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60000);
+            QCOMPARE(ended.first().first().toBool(), false);
+            QCOMPARE(exportNotice.text, notice.text);
+            QCOMPARE(QDir(exportTo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+        }
+        saver.kill();
+        QVERIFY(saver.waitForFinished(60000));
+
+        if (m_home->tipsDialog())
+            m_home->tipsDialog()->hide();
+        publishFromCard(id);
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        QList<QByteArray> sent;
+        for (const QString &entry : entries)
+            sent << Kit::zipEntry(serverZip, entry);
+        QVERIFY2(sent == first || sent == second,
+                 qPrintable(where + ": the package holds files of two saves or lacks one"));
+        (sent == first ? keptOld : tookNew) = true;
+        // What went is what the course holds now, whole, and nothing of the save is left in it.
+        QCOMPARE(readSet(project), sent);
+        QVERIFY2(!QFileInfo::exists(CourseFileSet::commitListPath(project)), qPrintable(where));
+        for (const QString &path : navigationFiles(project))
+            QVERIFY2(!QFileInfo::exists(CourseFileSet::newFilePath(path)), qPrintable(where));
+        // The next save starts from this set and makes the other.
+        if (sent == second)
+            std::swap(first, second);
+    }
+    // The kills came before and after the point where a save's new set is whole.
+    QVERIFY(keptOld);
+    QVERIFY(tookNew);
 }
 
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
@@ -929,6 +1178,10 @@ void TestCourseTransferStandin::deleteRemovesTheCourseAndOnlyItsFolder()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && std::string(argv[1]) == "--save") {
+        QCoreApplication app(argc, argv);
+        return saveAndStop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
     Application app(argc, argv);
     TestCourseTransferStandin test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "coursetestkit.h"
+#include "filereplace.h"
 #include "folderswap.h"
 #include "projectunpacker.h"
 #include "zipprogressdialog.h"
@@ -57,6 +58,17 @@ QStringList unpackFolders(const QString &parent)
     return QDir(parent).entryList({QStringLiteral(".vemo-unpack-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Work folders whose unpack got as far as its marker: the moment it waits on its package.
+QStringList startedUnpacks(const QString &parent)
+{
+    QStringList started;
+    for (const QString &name : unpackFolders(parent)) {
+        if (QFileInfo(parent + "/" + name + "/.vemo-workfolder").isFile())
+            started << name;
+    }
+    return started;
+}
+
 } // namespace
 
 class TestProjectUnpacker : public QObject
@@ -85,13 +97,13 @@ private slots:
         // Another editor's unpack, on its way.
         QProcess running;
         running.start(QCoreApplication::applicationFilePath(), {"--unpack", runningPackage, parent});
-        QTRY_COMPARE_WITH_TIMEOUT(unpackFolders(parent).size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(startedUnpacks(parent).size(), 1, 30000);
         const QStringList runningOnes = unpackFolders(parent);
 
         // One more, killed on its way.
         QProcess killed;
         killed.start(QCoreApplication::applicationFilePath(), {"--unpack", killedPackage, parent});
-        QTRY_COMPARE_WITH_TIMEOUT(unpackFolders(parent).size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(startedUnpacks(parent).size(), 2, 30000);
         killed.kill();
         QVERIFY(killed.waitForFinished(30000));
         QCOMPARE(unpackFolders(parent).size(), 2);
@@ -191,6 +203,55 @@ private slots:
         QCOMPARE(Kit::snapshot(parent + "/其他课程"), other);
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{"其他课程", "课程"}));
+    }
+
+    void extractedFilesAreOnDiskBeforeTheSwap_data()
+    {
+        QTest::addColumn<bool>("keep");   // the old folder's files the package lacks stay
+        QTest::newRow("replacing") << false;
+        QTest::newRow("keeping the old folder's other files") << true;
+    }
+
+    // A power cut right after the swap must find whole files at the course's name: the
+    // extracted folder, with the files kept from the old one, is written to the disk while the
+    // old course still has the name.
+    void extractedFilesAreOnDiskBeforeTheSwap()
+    {
+        QFETCH(bool, keep);
+        QTemporaryDir tmp;
+        const QString parent = tmp.filePath("courses");
+        const QString course = parent + "/课程";
+        QVERIFY(Kit::writeFile(course + "/vemoyw/index.html", "<p>old</p>"));
+        QVERIFY(Kit::writeFile(course + "/vemoyw/images/封面.png", "cover"));
+        const auto old = Kit::snapshot(course);
+        const QString package = tmp.filePath("pkg.zip");
+        QVERIFY(Kit::writeZip(package, {{"课程/vemoyw/index.html", "<p>new</p>"}, {"课程/vemoyw/js/json.js", "tree"}}));
+
+        QMap<QString, QByteArray> synced;
+        QMap<QString, QByteArray> courseWhenSynced;
+        FileReplace::setFolderSyncHook([&](const QString &folder) {
+            if (QFileInfo(folder).fileName() == "课程" && folder.contains("/.vemo-unpack-")) {
+                synced = Kit::snapshot(folder);
+                courseWhenSynced = Kit::snapshot(course);
+            }
+        });
+        ProjectUnpacker unpacker;
+        QSignalSpy finished(&unpacker, &ProjectUnpacker::finished);
+        unpacker.start(package, parent, QStringLiteral("课程"), QStringLiteral("课程"), keep);
+        const bool ended = finished.wait(30000);
+        FileReplace::setFolderSyncHook(nullptr);
+        QVERIFY(ended);
+        QCOMPARE(finished.first().first().toBool(), true);
+
+        QMap<QString, QByteArray> expected{{"vemoyw/", ""}, {"vemoyw/index.html", "<p>new</p>"},
+                                           {"vemoyw/js/", ""}, {"vemoyw/js/json.js", "tree"}};
+        if (keep) {
+            expected.insert("vemoyw/images/", "");
+            expected.insert("vemoyw/images/封面.png", "cover");
+        }
+        QCOMPARE(synced, expected);
+        QCOMPARE(courseWhenSynced, old);
+        QCOMPARE(Kit::snapshot(course), expected);
     }
 
 private:

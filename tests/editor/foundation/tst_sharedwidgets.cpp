@@ -47,6 +47,7 @@ private slots:
     void uploadProcessTypes();
     void uploadProcessUnknownTypeChangesNothing();
     void uploadProcessFinishedKeepsTitle();
+    void uploadProcessWaitingLooksNeitherDoneNorFull();
     void uploadProcessClosedOnce_data();
     void uploadProcessClosedOnce();
     void tipsDialog();
@@ -196,6 +197,30 @@ void TstSharedWidgets::uploadProcessFinishedKeepsTitle()
     QCOMPARE(dialog.findChild<QLabel *>("label")->styleSheet(),
              QString("image: url(:/main/resource/image/main/load_finished.png);"));
     QCOMPARE(dialog.windowTitle(), QString("下载"));
+}
+
+// After the transfer, while another party works, the box shows neither the finished mark nor a
+// full bar; a later transfer in the same box shows its own progress again.
+void TstSharedWidgets::uploadProcessWaitingLooksNeitherDoneNorFull()
+{
+    CUploadProcessDialog dialog;
+    dialog.setProcessType("fabu");
+    const QString picture = dialog.findChild<QLabel *>("label")->styleSheet();
+    auto *bar = dialog.findChild<QProgressBar *>("progressBar_copy");
+    dialog.setProgressValue(90);
+    dialog.setWaiting("the platform works");
+    QCOMPARE(dialog.findChild<QLabel *>("label_msg")->text(), QString("the platform works"));
+    QCOMPARE(dialog.findChild<QLabel *>("label")->styleSheet(), picture);
+    QCOMPARE(bar->value(), 90);
+
+    // A transfer that filled the bar still leaves it short of full.
+    dialog.setProgressValue(100);
+    dialog.setWaiting("the platform works");
+    QVERIFY(bar->value() < bar->maximum());
+
+    dialog.setFinished();
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(dialog.findChild<QLabel *>("label")->styleSheet().contains("load_finished"));
 }
 
 void TstSharedWidgets::uploadProcessClosedOnce_data()

@@ -139,6 +139,8 @@ private slots:
     void uploadIntoExistingTreeKeepsOneSession_data();
     void uploadIntoExistingTreeKeepsOneSession();
     void killedUploadLeavesTheOldPackage();
+    void renameTheServerOnlyClaimsFailsThePublication_data();
+    void renameTheServerOnlyClaimsFailsThePublication();
 
 private:
     QFtpTool *tool(const TestFtpServer &s, const QString &password = QString())
@@ -943,6 +945,50 @@ void TstQFtpTool::killedUploadLeavesTheOldPackage()
     QFile held(remote);
     QVERIFY(held.open(QIODevice::ReadOnly));
     QVERIFY(held.readAll() == fresh);
+}
+
+// A course published again, its package as large as the one on the server: the publication
+// succeeds only where the server really put the new files in place, and the old package stays
+// where it did not.
+void TstQFtpTool::renameTheServerOnlyClaimsFailsThePublication_data()
+{
+    QTest::addColumn<QString>("renameReply");   // see TestFtpServer::start
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("renames onto names that exist") << QStringLiteral("stock") << false;
+    QTest::newRow("Windows server") << QStringLiteral("win") << false;
+    QTest::newRow("every rename answered and not done") << QStringLiteral("fake") << true;
+    QTest::newRow("Windows server, the new package's rename answered and not done") << QStringLiteral("winfake") << true;
+}
+
+void TstQFtpTool::renameTheServerOnlyClaimsFailsThePublication()
+{
+    QFETCH(QString, renameReply);
+    QFETCH(bool, failed);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("dir"), false, QStringLiteral("ok"), renameReply));
+    const QString served = server.root() + QStringLiteral("/work/user_course/5001");
+    const QByteArray old(43725, 'o');
+    const QByteArray fresh(43725, 'n');
+    writeFile(served + QStringLiteral("/5001.zip"), old);
+    writeFile(served + QStringLiteral("/cover.png"), "old cover");
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("5001");
+    writeFile(folder + QStringLiteral("/5001.zip"), fresh);
+    writeFile(folder + QStringLiteral("/cover.png"), "new cover");
+    server.clearCommands();
+
+    QFtpTool *up = tool(server);
+    Watch w(up);
+    QCOMPARE(up->UploadDirectory(folder, QStringLiteral("/work/user_course/")), 0);
+    QVERIFY(w.wait());
+    QCOMPARE(w.batches, QList<bool>{failed});
+    QMap<QString, QByteArray> expected;
+    expected.insert(QStringLiteral("5001.zip"), failed ? old : fresh);
+    expected.insert(QStringLiteral("cover.png"), failed ? "old cover" : "new cover");
+    QCOMPARE(tree(served), expected);
+    // The folder is listed once, after its files; their sizes are asked under their upload names.
+    QCOMPARE(server.count(QStringLiteral("LIST")), 1);
+    QCOMPARE(server.commands().filter(QRegularExpression(QStringLiteral("^SIZE .*\\.part$"))).size(), 2);
 }
 
 int main(int argc, char *argv[])

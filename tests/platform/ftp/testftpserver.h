@@ -17,8 +17,10 @@ public:
     // hostile: listings also carry "..", "a/b", names that are not GBK and the like;
     // sizeReply: "ok", or how SIZE is refused ("vsftpd", "denied", "unknown", "not-implemented");
     // renameReply: "stock"; "win" (RNTO onto a file that exists is refused), "refuse" (every
-    // RNTO is refused so), "stuck" ("win", and an upload's staged file is never renamed) or
-    // "fake" (RNTO answers 250 and renames nothing).
+    // RNTO is refused so), "stuck" ("win", and an upload's staged file is never renamed),
+    // "fake" (RNTO answers 250 and renames nothing), "winfake" ("win", and the rename of an
+    // upload's staged file onto a free name is answered 250 and not done) or "winhang" ("win",
+    // and the session answers nothing more once it set a file aside as ".old").
     bool start(const QString &mkdReply = QStringLiteral("stock"), bool hostile = false,
                const QString &sizeReply = QStringLiteral("ok"), const QString &renameReply = QStringLiteral("stock"));
     void stop();

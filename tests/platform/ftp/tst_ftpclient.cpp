@@ -74,6 +74,24 @@ struct Recorder
     int doneCount = 0;
 };
 
+// A file of the served tree holding text, last written ageSecs ago.
+bool writeServed(const QString &path, const QByteArray &text, int ageSecs = 0)
+{
+    QFile f(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        return false;
+    f.close();
+    const time_t then = time(nullptr) - ageSecs;
+    const struct utimbuf times{then, then};
+    return ::utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+QByteArray readServed(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TstFtpClient : public QObject
@@ -104,6 +122,12 @@ private slots:
     void folderInTheTargetsPlaceStays();
     void leftoversOfEarlierUploadsAreRemoved_data();
     void leftoversOfEarlierUploadsAreRemoved();
+    void filesOfAFolderAreProvenByOneListing_data();
+    void filesOfAFolderAreProvenByOneListing();
+    void oldFileAloneGoesBack_data();
+    void oldFileAloneGoesBack();
+    void killedBetweenOldAsideAndNewInPlace_data();
+    void killedBetweenOldAsideAndNewInPlace();
     void commandAfterABrokenTransferIsReportedRight();
     void adjustReplyLine_data();
     void adjustReplyLine();
@@ -684,36 +708,46 @@ void TstFtpClient::transferCutShortIsAnError()
 void TstFtpClient::uploadLandsWholeOrNotAtAll_data()
 {
     QTest::addColumn<QString>("name");         // cut* kept half with "226", reset* dropped midway
-    QTest::addColumn<bool>("old");             // a file is there already
+    QTest::addColumn<int>("oldBytes");         // the size of the file there already, 0 for none
     QTest::addColumn<QString>("renameReply");  // see TestFtpServer::start
     QTest::addColumn<QString>("sizeReply");
     QTest::addColumn<bool>("failed");
-    QTest::newRow("kept half, over an old file") << "cut.zip" << true << "stock" << "ok" << true;
-    QTest::newRow("kept half, first upload") << "cut.zip" << false << "stock" << "ok" << true;
-    QTest::newRow("connection dropped, over an old file") << "reset.zip" << true << "stock" << "ok" << true;
-    QTest::newRow("connection dropped, first upload") << "reset.zip" << false << "stock" << "ok" << true;
-    QTest::newRow("whole, over an old file") << "whole.zip" << true << "stock" << "ok" << false;
-    QTest::newRow("whole, over an old file, Windows server") << "whole.zip" << true << "win" << "ok" << false;
-    QTest::newRow("whole, first upload, Windows server") << "whole.zip" << false << "win" << "ok" << false;
+    QTest::newRow("kept half, over an old file") << "cut.zip" << 21 << "stock" << "ok" << true;
+    QTest::newRow("kept half, first upload") << "cut.zip" << 0 << "stock" << "ok" << true;
+    QTest::newRow("connection dropped, over an old file") << "reset.zip" << 21 << "stock" << "ok" << true;
+    QTest::newRow("connection dropped, first upload") << "reset.zip" << 0 << "stock" << "ok" << true;
+    QTest::newRow("whole, over an old file") << "whole.zip" << 21 << "stock" << "ok" << false;
+    QTest::newRow("whole, over an old file, Windows server") << "whole.zip" << 21 << "win" << "ok" << false;
+    QTest::newRow("whole, first upload, Windows server") << "whole.zip" << 0 << "win" << "ok" << false;
     QTest::newRow("whole, over an old file, Windows server without SIZE")
-            << "whole.zip" << true << "win" << "vsftpd" << false;
-    QTest::newRow("whole, over an old file, every rename refused") << "whole.zip" << true << "refuse" << "ok" << true;
-    QTest::newRow("whole, first upload, every rename refused") << "whole.zip" << false << "refuse" << "ok" << true;
+            << "whole.zip" << 21 << "win" << "vsftpd" << false;
+    QTest::newRow("whole, over an old file, every rename refused") << "whole.zip" << 21 << "refuse" << "ok" << true;
+    QTest::newRow("whole, first upload, every rename refused") << "whole.zip" << 0 << "refuse" << "ok" << true;
     QTest::newRow("whole, over an old file, the new file never takes the name")
-            << "whole.zip" << true << "stuck" << "ok" << true;
+            << "whole.zip" << 21 << "stuck" << "ok" << true;
     QTest::newRow("whole, over an old file, rename answered and not done")
-            << "whole.zip" << true << "fake" << "ok" << true;
+            << "whole.zip" << 21 << "fake" << "ok" << true;
     QTest::newRow("whole, over an old file, rename answered and not done, SIZE refused")
-            << "whole.zip" << true << "fake" << "vsftpd" << true;
-    QTest::newRow("whole, first upload, rename answered and not done") << "whole.zip" << false << "fake" << "ok" << true;
+            << "whole.zip" << 21 << "fake" << "vsftpd" << true;
+    QTest::newRow("whole, first upload, rename answered and not done") << "whole.zip" << 0 << "fake" << "ok" << true;
     QTest::newRow("whole, first upload, rename answered and not done, SIZE refused")
-            << "whole.zip" << false << "fake" << "vsftpd" << true;
+            << "whole.zip" << 0 << "fake" << "vsftpd" << true;
+    QTest::newRow("whole, over an old file as large, rename answered and not done")
+            << "whole.zip" << 300000 << "fake" << "ok" << true;
+    QTest::newRow("whole, over an old file as large, rename answered and not done, SIZE refused")
+            << "whole.zip" << 300000 << "fake" << "vsftpd" << true;
+    QTest::newRow("whole, over an old file, Windows server, rename of the new file answered and not done")
+            << "whole.zip" << 21 << "winfake" << "ok" << true;
+    QTest::newRow("whole, over an old file as large, Windows server, rename of the new file answered and not done")
+            << "whole.zip" << 300000 << "winfake" << "ok" << true;
+    QTest::newRow("whole, first upload, Windows server, rename of the new file answered and not done")
+            << "whole.zip" << 0 << "winfake" << "ok" << true;
 }
 
 void TstFtpClient::uploadLandsWholeOrNotAtAll()
 {
     QFETCH(QString, name);
-    QFETCH(bool, old);
+    QFETCH(int, oldBytes);
     QFETCH(QString, renameReply);
     QFETCH(QString, sizeReply);
     QFETCH(bool, failed);
@@ -721,7 +755,8 @@ void TstFtpClient::uploadLandsWholeOrNotAtAll()
     QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply, renameReply));
     const QString folder = server.root() + QStringLiteral("/5001");
     QVERIFY(QDir().mkpath(folder));
-    const QByteArray before("the published package");
+    const bool old = oldBytes > 0;
+    const QByteArray before = QByteArray("the published package ").repeated(oldBytes / 22 + 1).left(oldBytes);
     if (old) {
         QFile f(folder + "/" + name);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -743,6 +778,8 @@ void TstFtpClient::uploadLandsWholeOrNotAtAll()
     c.putFile(local.fileName(), "/5001/" + name);
     QVERIFY(r.waitDone());
     QCOMPARE(r.only("finished").last(), QStringLiteral("finished 3 %1").arg(failed ? "error" : "ok"));
+    if (failed)
+        QVERIFY2(r.errors.value(0).contains("Uploading file failed"), qPrintable(r.errors.value(0)));
 
     QFile held(folder + "/" + name);
     if (failed && !old) {
@@ -847,6 +884,203 @@ void TstFtpClient::leftoversOfEarlierUploadsAreRemoved()
     QCOMPARE(QFileInfo(dir + "/other.zip").size(), qint64(3000));
 }
 
+// Files put one after the other into a folder are proven by one listing of the folder after
+// the last of them: a rename the server only answered fails that last put, which names the
+// files, and the old packages stay. The size is asked under the upload's own name only.
+void TstFtpClient::filesOfAFolderAreProvenByOneListing_data()
+{
+    QTest::addColumn<QString>("renameReply");
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<int>("targetSizes");   // SIZE under the files' own names
+    QTest::newRow("renames onto names that exist") << "stock" << true << 0;
+    // Asked to tell a file from a folder before the old file goes aside.
+    QTest::newRow("Windows server") << "win" << true << 4;
+    QTest::newRow("every rename answered and not done") << "fake" << false << 0;
+    QTest::newRow("Windows server, the new files' renames answered and not done") << "winfake" << false << 4;
+}
+
+void TstFtpClient::filesOfAFolderAreProvenByOneListing()
+{
+    QFETCH(QString, renameReply);
+    QFETCH(bool, placed);
+    QFETCH(int, targetSizes);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), renameReply));
+    QTemporaryDir tmp;
+    const QStringList folders{QStringLiteral("/course/a"), QStringLiteral("/course/b")};
+    const QStringList names{QStringLiteral("1.bin"), QStringLiteral("2.bin"), QStringLiteral("3.bin")};
+    // The old packages are as large as the new ones: their size tells nothing.
+    auto body = [](const QString &path, char seed) {
+        QByteArray data(20000 + 1000 * path.size(), Qt::Uninitialized);
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = char(seed + i * 7 + path.size());
+        return data;
+    };
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    for (const QString &folder : folders) {
+        for (const QString &name : names) {
+            const QString remote = folder + "/" + name;
+            if (name != names.last())
+                QVERIFY(writeServed(server.root() + remote, body(remote, 'o')));
+            else
+                QVERIFY(QDir().mkpath(server.root() + folder));
+            const QString local = tmp.filePath(QString(remote).replace('/', '_'));
+            QVERIFY(writeServed(local, body(remote, 'n')));
+            c.putFile(local, remote);
+        }
+    }
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.only("finished").join('|'), placed ? QStringLiteral(
+        "finished 1 ok|finished 2 ok|finished 3 ok|finished 4 ok|finished 5 ok|finished 6 ok|finished 7 ok|finished 8 ok")
+                                                  : QStringLiteral(
+        "finished 1 ok|finished 2 ok|finished 3 ok|finished 4 ok|finished 5 error|finished 6 ok|finished 7 ok|finished 8 error"));
+    for (const QString &error : qAsConst(r.errors)) {
+        for (const QString &name : names)
+            QVERIFY2(error.contains(name), qPrintable(error));
+    }
+    for (const QString &folder : folders) {
+        QCOMPARE(QDir(server.root() + folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 placed ? names : QStringList(names.mid(0, 2)));
+        for (const QString &name : names.mid(0, placed ? 3 : 2)) {
+            const QString remote = folder + "/" + name;
+            QVERIFY2(readServed(server.root() + remote) == body(remote, placed ? 'n' : 'o'), qPrintable(remote));
+        }
+    }
+
+    const QStringList commands = server.commands();
+    for (const QString &folder : folders) {
+        int lastRename = -1;   // of an upload onto its name
+        int listing = -1;
+        int listings = 0;
+        for (int k = 0; k < commands.size(); ++k) {
+            if (commands.at(k).startsWith("RNFR " + folder + "/") && commands.at(k).endsWith(QLatin1String(".part")))
+                lastRename = k + 1;
+            if (commands.at(k).startsWith(QLatin1String("LIST")) && commands.at(k).contains(folder)) {
+                listing = k;
+                ++listings;
+            }
+        }
+        QCOMPARE(listings, 1);
+        QVERIFY2(listing > lastRename, qPrintable(commands.join('|')));
+    }
+    QCOMPARE(commands.filter(QRegularExpression("^SIZE .*\\.part$")).size(), folders.size() * names.size());
+    QCOMPARE(commands.filter(QRegularExpression("^SIZE ")).size() - folders.size() * names.size(), targetSizes);
+}
+
+// An old file set aside by an upload that did not live to put the new one in place: the next
+// upload to the folder puts the newest of them back where nothing holds the name.
+void TstFtpClient::oldFileAloneGoesBack_data()
+{
+    QTest::addColumn<QStringList>("before");   // "name@age in seconds"; a folder's name ends in "/"
+    QTest::addColumn<QString>("holder");       // whose bytes a.zip holds afterwards; "" none
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("an old file, nothing under its name")
+            << QStringList{"a.zip.3f.old@3600"} << "a.zip.3f.old" << QStringList{"a.zip", "b.zip"};
+    QTest::newRow("two old files, nothing under their name")
+            << QStringList{"a.zip.3f.old@86400", "a.zip.9c.old@3600"} << "a.zip.9c.old"
+            << QStringList{"a.zip", "a.zip.3f.old", "b.zip"};
+    QTest::newRow("old files of two names")
+            << QStringList{"a.zip.3f.old@3600", "c.zip.1.old@3600"} << "a.zip.3f.old"
+            << QStringList{"a.zip", "b.zip", "c.zip"};
+    QTest::newRow("a file holds the name")
+            << QStringList{"a.zip@3600", "a.zip.3f.old@3600"} << "a.zip"
+            << QStringList{"a.zip", "a.zip.3f.old", "b.zip"};
+    QTest::newRow("a folder holds the name")
+            << QStringList{"a.zip/@3600", "a.zip.3f.old@3600"} << ""
+            << QStringList{"a.zip", "a.zip.3f.old", "b.zip"};
+    QTest::newRow("a folder so named") << QStringList{"a.zip.3f.old/@3600"} << "" << QStringList{"a.zip.3f.old", "b.zip"};
+    QTest::newRow("a staged copy only") << QStringList{"a.zip.3f.part@3600"} << "" << QStringList{"a.zip.3f.part", "b.zip"};
+    QTest::newRow("no hex tag") << QStringList{"a.zip.notes.old@3600"} << "" << QStringList{"a.zip.notes.old", "b.zip"};
+}
+
+void TstFtpClient::oldFileAloneGoesBack()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, holder);
+    QFETCH(QStringList, after);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), QStringLiteral("win")));
+    const QString dir = server.root() + QStringLiteral("/work/user_course/5001");
+    QVERIFY(QDir().mkpath(dir));
+    for (const QString &entry : before) {
+        const QString name = entry.section('@', 0, 0);
+        const int age = entry.section('@', 1).toInt();
+        if (name.endsWith('/')) {
+            QVERIFY(QDir().mkpath(dir + "/" + name));
+            const time_t then = time(nullptr) - age;
+            const struct utimbuf times{then, then};
+            QCOMPARE(::utime(QFile::encodeName(dir + "/" + name).constData(), &times), 0);
+        } else {
+            QVERIFY(writeServed(dir + "/" + name, name.toLatin1(), age));
+        }
+    }
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.put(QByteArray(5000, 'b'), QStringLiteral("/work/user_course/5001/b.zip"));
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), after);
+    if (holder.isEmpty())
+        QVERIFY(!QFileInfo(dir + "/a.zip").isFile());
+    else
+        QCOMPARE(readServed(dir + "/a.zip"), holder.toLatin1());
+    QCOMPARE(readServed(dir + "/b.zip"), QByteArray(5000, 'b'));
+}
+
+// The uploading program killed after the old package went aside and before the new one took
+// its name: the name stays free only until the next upload to that folder.
+void TstFtpClient::killedBetweenOldAsideAndNewInPlace_data()
+{
+    QTest::addColumn<bool>("taken");   // a new package took the name before the next upload
+    QTest::newRow("nothing took the name since") << false;
+    QTest::newRow("a new package took the name since") << true;
+}
+
+void TstFtpClient::killedBetweenOldAsideAndNewInPlace()
+{
+    QFETCH(bool, taken);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), QStringLiteral("winhang")));
+    const QString dir = server.root() + QStringLiteral("/work/user_course/5001");
+    const QByteArray old("the published package");
+    QVERIFY(writeServed(dir + "/5001.zip", old, 3600));
+    QTemporaryDir tmp;
+    const QString local = tmp.filePath("5001.zip");
+    QVERIFY(writeServed(local, QByteArray(40000, 'n')));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--put"), QString::number(server.port()), server.user(), server.password(), local,
+                 QStringLiteral("/work/user_course/5001/5001.zip")});
+    QVERIFY(child.waitForStarted());
+    auto asides = [&dir] { return QDir(dir).entryList({QStringLiteral("5001.zip.*.old")}, QDir::Files); };
+    QTRY_VERIFY_WITH_TIMEOUT(asides().size() == 1 && !QFileInfo::exists(dir + "/5001.zip"), 60000);
+    child.kill();
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(!QFileInfo::exists(dir + "/5001.zip"));
+    const QString aside = asides().value(0);
+    if (taken)
+        QVERIFY(writeServed(dir + "/5001.zip", "another package"));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.put(QByteArray(3000, 'c'), QStringLiteral("/work/user_course/5001/cover.png"));
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(readServed(dir + "/5001.zip"), taken ? QByteArray("another package") : old);
+    QCOMPARE(QFileInfo::exists(dir + "/" + aside), taken);
+    QCOMPARE(readServed(dir + "/cover.png"), QByteArray(3000, 'c'));
+}
+
 // A broken transfer closes the session; on the fresh one libcurl sends a CWD of its own
 // after quoted commands (once a transfer ran there): each command's own reply tells
 // whether it was done.
@@ -937,5 +1171,20 @@ void TstFtpClient::listLines()
     QCOMPARE(info.size(), size);
 }
 
-QTEST_GUILESS_MAIN(TstFtpClient)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The uploading program of killedBetweenOldAsideAndNewInPlace: one put, then it ends.
+    const QStringList args = app.arguments();
+    if (args.size() == 7 && args.at(1) == QLatin1String("--put")) {
+        FtpClient c;
+        QObject::connect(&c, &FtpClient::done, &app, [&app](bool error) { app.exit(error ? 1 : 0); });
+        c.connectToHost(QStringLiteral("127.0.0.1"), quint16(args.at(2).toUInt()));
+        c.login(args.at(3), args.at(4));
+        c.putFile(args.at(5), args.at(6));
+        return app.exec();
+    }
+    TstFtpClient test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ftpclient.moc"

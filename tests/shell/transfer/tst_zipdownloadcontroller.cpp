@@ -1,4 +1,5 @@
 #include "filedownloadera.h"
+#include "filereplace.h"
 #include "testhttpserver.h"
 #include "zipdownloadcontroller.h"
 #include "zipdownloadrecord.h"
@@ -410,9 +411,22 @@ void TestZipDownloadController::newEditionReplacesTheOldWhole()
         }
         filesWhileExtracting = QDir(course + QStringLiteral("/c1")).entryList(QDir::Files, QDir::Name);
     });
+    // The new edition's files are written to the disk while the old one still has the name.
+    QStringList syncedFiles;
+    QStringList filesWhenSynced;
+    FileReplace::setFolderSyncHook([&](const QString &folder) {
+        if (QFileInfo(folder).fileName() == QLatin1String("package") && folder.contains(QLatin1String("/.vemo-unpack-"))) {
+            syncedFiles = QDir(folder + QStringLiteral("/c1")).entryList(QDir::Files, QDir::Name);
+            filesWhenSynced = QDir(course + QStringLiteral("/c1")).entryList(QDir::Files, QDir::Name);
+        }
+    });
     m_scripts.clear();
     c->downloadZipFile(courseJson(m_url, QStringLiteral("1001"), QStringLiteral("c1"), QStringLiteral("2")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtracted), 20000);
+    const bool extracted = QTest::qWaitFor([this] { return m_scripts.contains(kExtracted); }, 20000);
+    FileReplace::setFolderSyncHook(nullptr);
+    QVERIFY(extracted);
+    QCOMPARE(syncedFiles, (QStringList{QStringLiteral("start.swf"), QStringLiteral("新课.txt")}));
+    QCOMPARE(filesWhenSynced, firstFiles);
     QVERIFY(looked);
     QVERIFY(statusWhileExtracting != int(ZipDownloadRecord::Finished));
     QCOMPARE(filesWhileExtracting, firstFiles);

@@ -1,6 +1,8 @@
 #include "application.h"
 #include "browserlibrary.h"
+#include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
+#include "editorglobals.h"
 #include "roundprogressbar.h"
 #include "shellglobals.h"
 #include "vemocefviewa.h"
@@ -75,6 +77,7 @@ private slots:
     void movieArrivingAfterItsFoldersIsListed_data();
     void movieArrivingAfterItsFoldersIsListed();
     void extractionSendsTheCourseList();
+    void editorHomeRepairsACourseBeforePackingIt();
 
 private:
     QTemporaryDir m_dir;
@@ -426,6 +429,35 @@ void TestVEMOMainWindow::extractionSendsTheCourseList()
     window.scripts.clear();
     emit window.zipDownloads()->extractionFinished();
     QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 1);
+}
+
+// The editor home the window holds packs a course only as the editor's openings find it: the new
+// file of a save cut off before its journal is thrown away first, not packed.
+void TestVEMOMainWindow::editorHomeRepairsACourseBeforePackingIt()
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("修复课程"));
+    const QString tree = project + QStringLiteral("/vemoyw/js/json.js");
+    QVERIFY(QDir().mkpath(QFileInfo(tree).absolutePath()));
+    for (const QString &path : {tree, tree + QStringLiteral(".new")}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mlData = {}");
+    }
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
+
+    RecordingMainWindow window;
+    CDzsCourseLayoutDialog *list = window.ydjgWidget()->courseLayoutDialog();
+    projectCourse = struProjectCourse();
+    projectCourse.project_id = 4711;
+    projectCourse.name = QStringLiteral("修复课程");
+    QSignalSpy ended(list, &CDzsCourseLayoutDialog::zipTransferFinished);
+    list->exportCourse(project, dir.filePath(QStringLiteral("out")));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+    QCOMPARE(ended.first().first().toBool(), true);
+    QVERIFY(!QFileInfo::exists(tree + QStringLiteral(".new")));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("out/修复课程/vemoyw/js/json.js"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out/修复课程/vemoyw/js/json.js.new"))));
 }
 
 int main(int argc, char *argv[])

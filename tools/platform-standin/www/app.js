@@ -182,8 +182,18 @@ function loadMyCourses() {
     .catch(function (e) { message('读取课程列表失败：' + e, true); });
 }
 
+// The editor opens to the right of the page's menu, so the menu (关闭课件编辑器 and the way to the
+// other sections) stays in reach while it is open.
+function menuWidth() {
+  return Math.ceil($('menu').getBoundingClientRect().width);
+}
+
 function openEditor(courseId) {
-  callBridge('cppShowYdjgWidget', 0, String(courseId || ''), demo.user.UserID);
+  callBridge('cppShowYdjgWidget', menuWidth(), String(courseId || ''), demo.user.UserID);
+}
+
+function closeEditor() {
+  callBridge('cppHideYdjgWidget');
 }
 
 function refreshFromProgram() {
@@ -201,7 +211,13 @@ function refreshFromProgram() {
 function start() {
   $('stopDownload').addEventListener('click', function () { callBridge('cppStopDownloadZip'); });
   $('openEditor').addEventListener('click', function () { openEditor(''); });
-  $('closeEditor').addEventListener('click', function () { callBridge('cppHideYdjgWidget'); });
+  $('closeEditor').addEventListener('click', closeEditor);
+  // A section of the page is asked for: the editor, when open, would cover it.
+  Array.prototype.forEach.call(document.querySelectorAll('#menu a'), function (link) {
+    link.addEventListener('click', function () {
+      if (typeof window.cppHideYdjgWidget === 'function') window.cppHideYdjgWidget();
+    });
+  });
   $('uploadPhoto').addEventListener('click', function () {
     callBridge('cppUploadProfilePhoto', demo.photoFolder);
   });

@@ -11,7 +11,9 @@ server drops the connection once 64 KiB of it came. An upload's name is taken wi
 tail a client may give it while it travels ("cut.zip.1f.part" is "cut.zip"). --rename-reply
 picks how renames go: "win" refuses RNTO onto a file that exists as Windows servers do,
 "refuse" answers every RNTO with that refusal, "stuck" is "win" and never renames an
-upload's staged file, "fake" answers every RNTO with 250 and renames nothing. With
+upload's staged file, "fake" answers every RNTO with 250 and renames nothing, "winfake" is
+"win" and answers the rename of an upload's staged file onto a free name with 250 without
+doing it, "winhang" is "win" and falls silent once it set a file aside as ".old". With
 --slow-ms, each connection has a thread of its own, files named "slow*" come in pieces of
 16 KB that many ms apart, and files named "stall*" give their first 64 KB and then nothing
 for a minute before they fail. Prints "PORT <n>" once it listens.
@@ -289,12 +291,36 @@ class FakeRenameHandler(GbkHandler):
         self.respond("250 Renaming ok.")
 
 
+class WinFakeUploadHandler(WinRenameHandler):
+    """As a Windows server, and the rename of an upload's staged file onto a free name is
+    answered with 250 and not done."""
+
+    def ftp_RNTO(self, path):
+        if self._rnfr and upload_name(self._rnfr) != os.path.basename(self._rnfr) and not os.path.exists(path):
+            self._rnfr = None
+            self.respond("250 Renaming ok.")
+            return None
+        return super().ftp_RNTO(path)
+
+
+class WinHangHandler(WinRenameHandler):
+    """As a Windows server, and once a file is set aside under an ".old" name the session
+    answers nothing more (the rename itself is done)."""
+
+    def ftp_RNTO(self, path):
+        if path.endswith(".old"):
+            self.respond = lambda *args, **kwargs: None
+        return super().ftp_RNTO(path)
+
+
 RENAME_HANDLERS = {
     "stock": GbkHandler,
     "win": WinRenameHandler,
     "refuse": RefuseRenameHandler,
     "stuck": StuckUploadHandler,
     "fake": FakeRenameHandler,
+    "winfake": WinFakeUploadHandler,
+    "winhang": WinHangHandler,
 }
 
 
