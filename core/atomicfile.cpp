@@ -1,6 +1,7 @@
 #include "atomicfile.h"
 
 #include "filereplace.h"
+#include "grouprights.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,8 @@ bool makeParent(const QString &path, QString *error)
     const QString dir = info.absolutePath();
     if (QFileInfo(dir).isDir())
         return true;
-    if (!QDir().mkpath(dir))
+    // Folders made inside a shared course folder stay usable by its group.
+    if (!GroupRights::makePath(dir))
         return fail(error, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(dir)));
     return true;
 }
@@ -38,7 +40,10 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, QStringLiteral("cannot open %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
-    // Set on the new file before it takes the old one's place, so it is never readable by others.
+    // Set on the new file before it takes the old one's place, so it is never readable by others;
+    // any other file takes its folder's group rights.
+    if (!ownerOnly)
+        GroupRights::takeFrom(QFileInfo(path).absolutePath(), int(file.handle()));
     if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "insidefolder.h"
+
 #include <QDateTime>
 #include <QString>
+
+#include <sys/stat.h>
 
 // A lock that a process holds while it changes a set of files, and that nobody holds once the
 // process is gone. The system's advisory lock (flock) on the lock file decides: it goes with
@@ -10,9 +14,23 @@
 // Nothing is synced to the disk for it. The file's text (process, program, computer, user)
 // only names the holder when the lock is busy.
 //
+// A lock file appears under its name whole: it is written under a private name first and then
+// linked to the lock's name, which fails when the name is taken. Whatever else lies at the
+// name (a folder, a link, a pipe, a device: a course folder comes from anywhere) is never
+// opened or waited on; it is set aside as "<lock>.notalock-<yyyyMMddHHmmss>" and the lock is
+// taken.
+//
 // Where the file system has no such locks, the text decides instead: a file that cannot be
 // read, that names another computer or user or a process that is gone, or that is older than
-// the stale age, is taken over.
+// the stale age, is taken over; only the process that holds "<lock>.breaking" (made the same
+// way, held for a moment) replaces it.
+//
+// Another user's lock file that this process can open only for reading, or not at all, cannot
+// always be locked (on NFS an exclusive flock needs a descriptor open for writing). The
+// system's table of locks (/proc/locks) then tells whether a process of this computer holds it;
+// one that nobody holds is replaced where the folder lets us. Where nobody can tell (a network
+// file system) or the folder does not let us, the lock is not taken and the error says whose
+// lock file it is.
 class FileLock
 {
 public:
@@ -35,24 +53,41 @@ public:
     bool isLocked() const { return m_fd >= 0; }
     QString path() const { return m_path; }
 
-    enum Error { NoError, BusyError, CannotMakeError };
+    enum Error {
+        NoError,
+        BusyError,         // a running process holds it
+        CannotMakeError,   // no lock file can be made or opened here
+        OtherUserError     // another user's lock file, neither lockable nor replaceable by us
+    };
     Error error() const { return m_error; }
     // Why the lock was not taken, for the log.
     QString errorString() const { return m_errorString; }
 
+    // The longest name of a program, computer or user a holder is shown with.
+    static constexpr int kMaxFieldLength = 64;
+
     struct Holder
     {
         qint64 pid = 0;
+        // As the file says, cut to kMaxFieldLength and without control or direction marks: a
+        // stranger's file writes nothing else into a message.
         QString program;
         QString host;
         QString user;
         QDateTime since;
-        bool known = false;   // the file could be read
-        bool held = false;    // a running process holds the lock (after a failed tryLock())
+        QString owner;          // the account that owns the lock file
+        bool known = false;     // the file could be read
+        bool held = false;      // a running process holds the lock (after a failed tryLock())
+        bool othersLock = false;   // OtherUserError: owner's lock file, which may or may not be held
     };
     // Who holds the lock as its file says: after a failed tryLock(), the holder that kept it.
     Holder holder() const { return m_holder; }
+    // The lock file at path as it names its holder. Only a regular file is opened (without
+    // following a link, without waiting) and only its first few kilobytes are read.
     static Holder readHolder(const QString &path);
+    // A holder's name field as it may be shown: at most kMaxFieldLength characters, none of
+    // them a control, format (direction override, isolate) or markup character.
+    static QString shownField(const QString &text);
 
     // For tests: pretend the file system has no locks of its own.
     static void setNativeLocksForTests(bool enabled);
@@ -60,10 +95,19 @@ public:
 private:
     enum class Attempt { Taken, Busy, Failed, Again };
     Attempt attempt();
-    Attempt attemptWithoutNativeLocks(int fd);
-    bool writeHolder(int fd);
+    Attempt attemptWithoutNativeLocks(const struct stat &found);
+    Attempt notOurs(const struct stat &found, bool opened);
+    Attempt setAside(const struct stat &found);
+    Attempt breakStale(const struct stat &found);
+    // A lock file with this process's text made under a private name and then given name (IfFree
+    // or Replace); its descriptor (locked with flock where lockIt and the system can), or -1.
+    int makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt);
+    bool removeIfSame(const QString &name, int fd);
+    Attempt fail(Error error, const QString &text);
 
     QString m_path;
+    QString m_name;
+    InsideFolder m_folder;
     int m_fd = -1;
     int m_staleAgeMs = kSaveStaleAgeMs;
     Error m_error = NoError;

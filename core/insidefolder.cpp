@@ -1,6 +1,7 @@
 #include "insidefolder.h"
 
 #include "filereplace.h"
+#include "grouprights.h"
 #include "sha256.h"
 
 #include <QDir>
@@ -354,9 +355,24 @@ bool writeAll(int fd, const char *data, qint64 size)
 
 } // namespace
 
+int InsideFolder::createFile(const QString &name, mode_t mode) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return -1;
+    const int fd = ::openat(parent, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    const int cause = errno;
+    if (fd >= 0)
+        GroupRights::takeFrom(parent, fd);
+    closeParent(parent);
+    errno = cause;
+    return fd;
+}
+
 bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_t mode, QString *error) const
 {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+    const int fd = createFile(name, mode);
     if (fd < 0)
         return fail(error, QStringLiteral("cannot create"), name);
     const bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
@@ -384,7 +400,7 @@ bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha2
             *error = QStringLiteral("%1 is no file").arg(filePath(from));
         return false;
     }
-    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+    const int out = createFile(to, st.st_mode & 07777);
     if (out < 0) {
         const int cause = errno;
         ::close(in);
@@ -544,6 +560,13 @@ bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) 
         return fail(error, QStringLiteral("cannot reach"), name);
     const bool ok = ::mkdirat(parent, leaf.constData(), mode) == 0;
     const int cause = errno;
+    if (ok) {
+        const int fd = ::openat(parent, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            GroupRights::takeFrom(parent, fd);
+            ::close(fd);
+        }
+    }
     closeParent(parent);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot create"), name);

@@ -95,7 +95,7 @@ bool takeLock(FileLock &lock, QString *error, FileLock::Holder *blockedBy)
     if (lock.tryLock(kLockWaitMs))
         return true;
     setError(error, lock.errorString());
-    if (blockedBy && lock.error() == FileLock::BusyError)
+    if (blockedBy && (lock.error() == FileLock::BusyError || lock.error() == FileLock::OtherUserError))
         *blockedBy = lock.holder();
     return false;
 }

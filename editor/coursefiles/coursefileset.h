@@ -41,7 +41,8 @@ public:
     // Writes files as one set. False, with the reason in *error, when it could not: a file
     // that is no navigation file of the project, the lock held elsewhere, a failed backup or a failed write
     // (before the list: the old set stays; after it: the next repair completes the new one).
-    // When another running save held the lock too long, *blockedBy names it; when the files
+    // When another running save held the lock too long, or the lock is another user's file
+    // that cannot be taken (Holder::othersLock), *blockedBy names it; when the files
     // were changed by another writer since this process read them, *changedSince is set and
     // nothing is written, unless overwrite says to write over them.
     static bool write(const QString &projectPath, const QList<File> &files, QString *error = nullptr,

@@ -4,6 +4,7 @@
 #include "coursefoldername.h"
 #include "courserecordupdater.h"
 #include "editorglobals.h"
+#include "grouprights.h"
 #include "pagekeytable.h"
 
 #include <QDebug>
@@ -58,8 +59,10 @@ int PageTemplates::copyTree(const QString &src, const QString &dst, bool skipHtm
             continue;
         target.replace(at, src.size(), dst);
         // QFile::copy keeps a file that is already there.
-        if (QFile::copy(file.absoluteFilePath(), target))
+        if (QFile::copy(file.absoluteFilePath(), target)) {
+            GroupRights::takeFromFolder(target);
             ++copied;
+        }
     }
     return copied;
 }

@@ -1,5 +1,7 @@
 #include "backupfolder.h"
 
+#include "grouprights.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +75,8 @@ QString BackupFolder::linkInto(const QString &file, const QString &folder, const
 
 QString BackupFolder::keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link)
 {
-    const bool madeFolder = !QFileInfo(folder).isDir() && QDir().mkpath(folder);
+    // A folder of copies in a shared course stays usable by the course folder's group.
+    const bool madeFolder = !QFileInfo(folder).isDir() && GroupRights::makePath(folder);
     if (!QFileInfo(folder).isDir()) {
         if (error)
             *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
@@ -83,7 +86,8 @@ QString BackupFolder::keep(const QString &file, const QString &folder, const QDa
     QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
-    // A file system that gives no second names (a stick's FAT) gets a copy.
+    // A file system that gives no second names (a stick's FAT) gets a copy. A second name is the
+    // course file itself: its rights stay the file's.
     if (link && ::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0) {
         keepNewest(folder, kKept, now, target);
         return target;
@@ -101,6 +105,7 @@ QString BackupFolder::keep(const QString &file, const QString &folder, const QDa
             QDir().rmdir(folder);
         return QString();
     }
+    GroupRights::takeFromFolder(target);
     keepNewest(folder, kKept, now, target);
     return target;
 }

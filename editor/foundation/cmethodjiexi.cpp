@@ -1,6 +1,7 @@
 #include "cmethodjiexi.h"
 
 #include "editorglobals.h"
+#include "grouprights.h"
 
 #include <QAtomicInt>
 #include <QDebug>
@@ -84,7 +85,8 @@ bool CMethodJieXi::createDirPath(QString path)
     QDir dir(path);
     if (dir.exists())
         return false;
-    return QDir().mkpath(path);
+    // Folders made in a course shared by a group stay usable by that group.
+    return GroupRights::makePath(path);
 }
 
 bool CMethodJieXi::deleteDir(const QString &path, const QString &keepFolder)

@@ -46,6 +46,9 @@ void FrmMessageBoxDialog::setMessage(const QString &text, int type)
         ui->pushButton_cancel->hide();
     }
     ui->label_message->setText(text);
+    // A long message wraps (it says a path, a user, what to do): the box grows to hold it, and
+    // never shrinks below its drawn size.
+    resize(size().expandedTo(sizeHint()));
 }
 
 void FrmMessageBoxDialog::setButtonText(const QString &text)

@@ -54,6 +54,15 @@ bool CourseOpener::repairCourseFiles(const QString &project)
     case CourseFileSet::Undone:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: an interrupted save was undone: %1").arg(project));
         break;
+    case CourseFileSet::Blocked:
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
+        // Only a lock someone holds, or may hold, is told as such; one that could not be made
+        // at all leaves the course as unrepaired as any other failure.
+        if (blockedBy.held || blockedBy.othersLock) {
+            DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
+            return false;
+        }
+        Q_FALLTHROUGH();
     case CourseFileSet::NotRepaired:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
@@ -69,10 +78,6 @@ bool CourseOpener::repairCourseFiles(const QString &project)
                                                      "and nothing in the course was changed.")
                                      .arg(QDir::toNativeSeparators(project)));
         break;
-    case CourseFileSet::Blocked:
-        CMethodJieXi::writeSystemLog(QStringLiteral("course files: not repaired, %1").arg(error));
-        DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
-        return false;
     }
     return true;
 }

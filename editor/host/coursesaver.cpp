@@ -179,7 +179,7 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         }
         if (!ok)
             CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
-        if (!ok && blockedBy.held) {
+        if (!ok && (blockedBy.held || blockedBy.othersLock)) {
             DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
             return false;
         }
@@ -196,6 +196,20 @@ QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const Q
                                 : QCoreApplication::translate(
                                       "CourseSaver", "Wait until it has finished or close it there, then open the course again.");
     const QString folder = QDir::toNativeSeparators(project);
+    if (holder.othersLock)
+        return (saving ? QCoreApplication::translate(
+                             "CourseSaver",
+                             "The course files of %1 cannot be saved: their lock file belongs to user %2, and you may "
+                             "neither lock it nor replace it, so nobody can tell whether %2 is saving them now. Save "
+                             "again later; if this stays, ask %2 or the administrator to delete the file %3 or to let "
+                             "you write in its folder.")
+                       : QCoreApplication::translate(
+                             "CourseSaver",
+                             "The course files of %1 cannot be checked: their lock file belongs to user %2, and you "
+                             "may neither lock it nor replace it, so nobody can tell whether %2 is saving them now. "
+                             "Open the course again later; if this stays, ask %2 or the administrator to delete the "
+                             "file %3 or to let you write in its folder."))
+            .arg(folder, holder.owner, QDir::toNativeSeparators(CourseFileSet::lockPath(project)));
     if (!holder.known)
         return QCoreApplication::translate("CourseSaver", "The course files of %1 are being saved by another program. %2")
             .arg(folder, todo);

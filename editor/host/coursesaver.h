@@ -65,8 +65,9 @@ public:
     // What the teacher is told when a page's data file could not be written: what is left of
     // the page on disk, and the file by its path within the course.
     static QString pageNotSavedText(const QString &dataFile);
-    // What the teacher is told when another running program holds the course files' lock: who
-    // it is and what to do (saving: save again; otherwise: open the course again).
+    // What the teacher is told when another running program holds the course files' lock, or
+    // the lock is another user's file that cannot be taken: whose it is and what to do (saving:
+    // save again; otherwise: open the course again).
     static QString courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving);
 
 private:

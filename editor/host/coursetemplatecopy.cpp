@@ -5,6 +5,7 @@
 #include "coursefoldername.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "grouprights.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
 
@@ -98,11 +99,11 @@ void CourseTemplateCopy::makePageFolder(const QString &first, const QString &sec
     }
     *m_htmlCurrentPath = *m_currentPath + QStringLiteral("/vemoyw/html");
     qDebug() << "m_strHtmlCurrentPath1:" << *m_htmlCurrentPath;
-    QDir().mkpath(*m_htmlCurrentPath);
+    GroupRights::makePath(*m_htmlCurrentPath);
     *m_htmlCurrentPath += QLatin1Char('/') + QString::number(iCurKeWenId) + QLatin1Char('/')
                           + QString::number(iCurLanMuId) + QLatin1Char('/') + second + first;
     qDebug() << "m_strHtmlCurrentPath2:" << *m_htmlCurrentPath;
-    QDir().mkpath(*m_htmlCurrentPath);
+    GroupRights::makePath(*m_htmlCurrentPath);
     copyPageMuBanDir(first);
 }
 

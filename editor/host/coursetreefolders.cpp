@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "coursefoldername.h"
+#include "grouprights.h"
 #include "pagetemplates.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ int CourseTreeFolders::copyPageFolder(const QString &from, const QString &to)
 {
     if (to.isEmpty())
         return 0;
-    QDir().mkpath(to);
+    GroupRights::makePath(to);
     if (from.isEmpty() || QFileInfo(from).isSymLink() || !QFileInfo(from).isDir())
         return 0;
     return PageTemplates::copyTree(from, to, false);

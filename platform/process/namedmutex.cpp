@@ -1,7 +1,8 @@
 #include "namedmutex.h"
 
+#include "filelock.h"
+
 #include <QDir>
-#include <QLockFile>
 #include <QStandardPaths>
 
 namespace {
@@ -43,15 +44,14 @@ bool NamedMutex::create()
     if (isHeld())
         return true;
     m_alreadyExists = false;
-    auto lock = std::make_unique<QLockFile>(m_path);
-    // Only the lock of a process that has ended is stale; a living holder keeps it however
-    // long it runs (Qt's default would give it up after 30 seconds).
-    lock->setStaleLockTime(0);
+    auto lock = std::make_unique<FileLock>(m_path);
+    // A living holder keeps it however long it runs.
+    lock->setStaleAge(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);
         return true;
     }
-    m_alreadyExists = lock->error() == QLockFile::LockFailedError;
+    m_alreadyExists = lock->error() == FileLock::BusyError;
     return false;
 }
 

@@ -4,12 +4,13 @@
 
 #include <memory>
 
-class QLockFile;
+class FileLock;
 
 // A lock named across the processes of one user, as a named mutex is on Windows: a lock file
-// in the user's runtime folder. The process that creates it first holds it until it releases
-// it or ends (also by a crash: a lock left by a dead process is taken over). A later creation
-// of the same name, while the holder lives, finds it already there and holds nothing.
+// in the user's runtime folder (FileLock). The process that creates it first holds it until it
+// releases it or ends (also by a crash: the system's lock goes with the process, so whatever file
+// it left is taken over). A later creation of the same name, while the holder lives, however
+// long, finds it already there and holds nothing.
 class NamedMutex
 {
 public:
@@ -34,6 +35,6 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     bool m_alreadyExists = false;
 };

@@ -524,6 +524,14 @@ The record was put aside and nothing in the course was changed.</source>
         <translation>课程%1的课程文件正被计算机%5上用户%4的%2（进程%3）保存，从%6开始。%7</translation>
     </message>
     <message>
+        <source>The course files of %1 cannot be saved: their lock file belongs to user %2, and you may neither lock it nor replace it, so nobody can tell whether %2 is saving them now. Save again later; if this stays, ask %2 or the administrator to delete the file %3 or to let you write in its folder.</source>
+        <translation>课程%1的课程文件不能保存：它们的锁文件属于用户%2，你既不能锁定它也不能替换它，所以无法知道%2现在是否正在保存。请稍后再保存；如果一直这样，请让%2或管理员删除文件%3，或让你可以写入它所在的文件夹。</translation>
+    </message>
+    <message>
+        <source>The course files of %1 cannot be checked: their lock file belongs to user %2, and you may neither lock it nor replace it, so nobody can tell whether %2 is saving them now. Open the course again later; if this stays, ask %2 or the administrator to delete the file %3 or to let you write in its folder.</source>
+        <translation>课程%1的课程文件不能检查：它们的锁文件属于用户%2，你既不能锁定它也不能替换它，所以无法知道%2现在是否正在保存。请稍后重新打开课程；如果一直这样，请让%2或管理员删除文件%3，或让你可以写入它所在的文件夹。</translation>
+    </message>
+    <message>
         <source>课程文件夹已经不在了，没有保存：%1</source>
         <translation>课程文件夹已经不在了，没有保存：%1</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "filelock.h"
 #include "fontsubstitution.h"
 #include "networkstatelistener.h"
 #include "servicesettings.h"
@@ -22,7 +23,6 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QSettings>
@@ -128,8 +128,8 @@ bool Application::isFirstInstance()
     const QString channel = singleInstanceChannelName();
 
     // Two starts at the same moment must not both take a stale socket for their own.
-    QLockFile lock(channel + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
+    FileLock lock(channel + QStringLiteral(".lock"));
+    lock.setStaleAge(0);
     const bool locked = lock.tryLock(replyTimeoutMs);
 
     QLocalSocket socket;

@@ -5,6 +5,7 @@
 #include "lockfilecases.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
@@ -13,13 +14,26 @@
 
 #include <csignal>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 // Result codes of an attempt that may run in a child.
-enum { Taken = 0, NotTaken = 1, NotNamed = 2, Kept = 3 };
+enum { Taken = 0, NotTaken = 1, NotNamed = 2, Kept = 3, NotLogged = 4, Untrue = 5 };
+
+bool &setAsideLogged()
+{
+    static bool logged = false;
+    return logged;
+}
+
+void noteSetAside(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QLatin1String("set aside")))
+        setAsideLogged() = true;
+}
 
 int takeAndCheck(const QString &path)
 {
@@ -81,6 +95,15 @@ private slots:
     void runningHolderKeepsItUntilKilled();
     void withoutNativeLocks_data();
     void withoutNativeLocks();
+    void strangerAtTheNameIsSetAside_data();
+    void strangerAtTheNameIsSetAside();
+    void processesAtOnceExactlyOneHolds_data();
+    void processesAtOnceExactlyOneHolds();
+    void holderIsShownBoundedAndClean_data();
+    void holderIsShownBoundedAndClean();
+    void liveHoldersTextIsCleaned();
+    void othersLockThatCannotBeTaken_data();
+    void othersLockThatCannotBeTaken();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -166,6 +189,226 @@ void TestFileLock::withoutNativeLocks()
         QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {path}));
     const int expected = kind == QLatin1String("this program, fresh") ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
+}
+
+void TestFileLock::strangerAtTheNameIsSetAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("native");
+    for (const QString &kind : LockFileCases::strangerKinds()) {
+        QTest::newRow(qPrintable(kind)) << kind << true;
+        QTest::newRow(qPrintable(kind + QStringLiteral(", no flock"))) << kind << false;
+    }
+}
+
+// Whatever lies at the lock's name that is no lock file is set aside as it is, with a log line,
+// and the lock taken at once: nothing is opened, followed or waited on.
+void TestFileLock::strangerAtTheNameIsSetAside()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, native);
+    FileLock::setNativeLocksForTests(native);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(LockFileCases::makeStranger(path, kind, outside.path()));
+    const int result = LockFileCases::runGuarded([&path] {
+        if (FileLock::readHolder(path).known)   // read without opening it
+            return int(Untrue);
+        qInstallMessageHandler(noteSetAside);
+        const int taken = takeAndCheck(path);
+        return taken == Taken && !setAsideLogged() ? int(NotLogged) : taken;
+    });
+    QCOMPARE(result, int(Taken));
+    QVERIFY(LockFileCases::strangerKept(dir.path(), QStringLiteral("set.lock"), kind, outside.path()));
+}
+
+void TestFileLock::processesAtOnceExactlyOneHolds_data()
+{
+    QTest::addColumn<bool>("native");
+    QTest::addColumn<QString>("left");
+    for (const bool native : {true, false}) {
+        for (const char *left : {"nothing", "a process that ended", "empty"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(left), native ? "flock" : "no flock")))
+                << native << QString::fromLatin1(left);
+    }
+}
+
+// Eight processes try at the same moment, round after round: exactly one holds each time, also
+// where the file system has no locks and the file's text alone decides (a lock's text is never
+// seen half written).
+void TestFileLock::processesAtOnceExactlyOneHolds()
+{
+    QFETCH(bool, native);
+    QFETCH(QString, left);
+    FileLock::setNativeLocksForTests(native);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    const int processes = 8;
+    for (int round = 0; round < 30; ++round) {
+        QFile::remove(path);
+        if (left != QLatin1String("nothing"))
+            QVERIFY(LockFileCases::make(path, left));
+        int go[2];
+        int said[2];
+        int release[2];
+        QVERIFY(::pipe(go) == 0 && ::pipe(said) == 0 && ::pipe(release) == 0);
+        std::fflush(nullptr);
+        QList<pid_t> children;
+        for (int i = 0; i < processes; ++i) {
+            const pid_t pid = ::fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                ::close(go[1]);
+                ::close(said[0]);
+                ::close(release[1]);
+                char byte = 0;
+                (void)::read(go[0], &byte, 1);   // all start when the parent closes it
+                FileLock lock(path);
+                const char took = lock.tryLock(0) ? 'y' : 'n';
+                if (::write(said[1], &took, 1) != 1)
+                    ::_exit(1);
+                (void)::read(release[0], &byte, 1);   // holds until the parent has counted
+                lock.unlock();
+                ::_exit(0);
+            }
+            children << pid;
+        }
+        ::close(go[0]);
+        ::close(said[1]);
+        ::close(release[0]);
+        ::close(go[1]);
+        QByteArray answers;
+        QElapsedTimer waited;
+        waited.start();
+        while (answers.size() < processes && waited.elapsed() < 20000) {
+            pollfd ready{said[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) == 1) {
+                char byte = 0;
+                if (::read(said[0], &byte, 1) != 1)
+                    break;
+                answers += byte;
+            }
+        }
+        ::close(said[0]);
+        ::close(release[1]);
+        for (const pid_t child : children) {
+            if (answers.size() < processes)
+                ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        QCOMPARE(answers.size(), processes);
+        QVERIFY2(answers.count('y') == 1, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(answers))));
+    }
+}
+
+void TestFileLock::holderIsShownBoundedAndClean_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString rlo(QChar(0x202E));
+    QTest::newRow("plain") << "classroom-pc-17" << "classroom-pc-17";
+    QTest::newRow("chinese") << QString::fromUtf8("教师机") << QString::fromUtf8("教师机");
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("pc-\U0002000B") << QString::fromUtf8("pc-\U0002000B");
+    QTest::newRow("right-to-left override") << QStringLiteral("vemo%1exe.gpj").arg(rlo) << "vemoexe.gpj";
+    QTest::newRow("isolates and marks") << QString::fromUtf8("a\u2066b\u2069c\u200Fd\u061Ce\u200Bf") << "abcdef";
+    QTest::newRow("controls") << QStringLiteral("a\tb\rc\x1b[31md") << "abc[31md";
+    QTest::newRow("line separators") << QString::fromUtf8("a\u2028b\u2029c") << "abc";
+    QTest::newRow("markup") << "<b>teacher</b>" << "bteacher/b";
+    QTest::newRow("exactly the most") << QString(FileLock::kMaxFieldLength, QLatin1Char('x'))
+                                      << QString(FileLock::kMaxFieldLength, QLatin1Char('x'));
+    QTest::newRow("2,000 characters") << QString(2000, QLatin1Char('x'))
+                                      << QString(FileLock::kMaxFieldLength, QLatin1Char('x')) + QChar(0x2026);
+}
+
+// What a lock file says of its holder reaches a message only cut and without the characters that
+// would turn or hide the rest of it.
+void TestFileLock::holderIsShownBoundedAndClean()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(FileLock::shownField(text), shown);
+}
+
+// A running holder whose file says 2,000 characters with a direction override: the holder
+// found is named in a few clean words.
+void TestFileLock::liveHoldersTextIsCleaned()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    Holder holder;
+    QVERIFY(holder.start(path));
+    const QByteArray noise = QString(QChar(0x202E)).toUtf8() + QByteArray(2000, 'x');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));   // the same file: the holder's lock stays on it
+    const QByteArray text = QByteArray::number(holder.pid) + "\nvemo" + noise + "\npc" + noise + "\nteacher" + noise + '\n';
+    QVERIFY(file.write(text) == text.size() && file.flush());
+    file.close();
+    FileLock lock(path);
+    QVERIFY(!lock.tryLock(0));
+    QCOMPARE(lock.error(), FileLock::BusyError);
+    const FileLock::Holder found = lock.holder();
+    QCOMPARE(found.pid, qint64(holder.pid));
+    for (const QString &field : {found.program, found.host, found.user}) {
+        QVERIFY2(field.size() <= FileLock::kMaxFieldLength + 1, qPrintable(QString::number(field.size())));
+        QVERIFY(!field.contains(QChar(0x202E)));
+    }
+    QVERIFY(found.program.startsWith(QLatin1String("vemoxxx")));
+    QVERIFY(found.user.startsWith(QLatin1String("teacherxxx")));
+}
+
+void TestFileLock::othersLockThatCannotBeTaken_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOurs");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a sticky folder") << 01777 << false << false << int(FileLock::OtherUserError);
+    QTest::newRow("a folder we may not write") << 0755 << false << false << int(FileLock::OtherUserError);
+    QTest::newRow("held by a running process") << 0755 << true << true << int(FileLock::BusyError);
+}
+
+// Another user's lock file that we can neither open nor replace is not taken and says whose it
+// is, never that a program of ours is saving; one its user's process holds is named by it.
+void TestFileLock::othersLockThatCannotBeTaken()
+{
+    if (!LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOurs);
+    QFETCH(bool, held);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("course"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString path = folder + QStringLiteral("/set.lock");
+    Holder holder;
+    if (held)
+        QVERIFY(holder.start(path));
+    else
+        QVERIFY(LockFileCases::make(path, QStringLiteral("another user's, owner only")));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    if (folderOurs)
+        QVERIFY(LockFileCases::giveToOtherUser(folder, {path}));
+    const qint64 holderPid = holder.pid;
+    const int result = LockFileCases::runAs(true, [&path, error, holderPid] {
+        FileLock lock(path);
+        if (lock.tryLock(100))
+            return int(Taken);
+        if (int(lock.error()) != error)
+            return 10 + int(lock.error());
+        const FileLock::Holder found = lock.holder();
+        if (error == FileLock::OtherUserError)
+            return found.othersLock && !found.held && found.owner == QLatin1String("root")
+                           && lock.errorString().contains(QLatin1String("root"))
+                       ? int(NotTaken)
+                       : int(Untrue);
+        return found.held && found.pid == holderPid ? int(NotTaken) : int(Untrue);
+    });
+    QCOMPARE(result, int(NotTaken));
+    QVERIFY(QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

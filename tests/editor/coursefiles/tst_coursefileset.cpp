@@ -9,6 +9,7 @@
 #include "backupfolder.h"
 #include "coursefileset.h"
 #include "coursefixture.h"
+#include "filelock.h"
 #include "coursetreefile.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
@@ -223,6 +224,7 @@ private slots:
     void lockNobodyHoldsStopsNothing_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsStopsNothing();
     void courseSavedWholeIsOpenedWithoutAChange();
+    void teachersOfOneGroupSaveInTurn();
     void replacedFilesAreBackedUpFirst_data();
     void replacedFilesAreBackedUpFirst();
     void renamesAreSyncedBeforeTheSaveEnds();
@@ -578,6 +580,51 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     QCOMPARE(BackupFolder::copies(frameBackups), QStringList());
     QCOMPARE(othersThan(project), failure == "file" ? QStringList{"vemoyw/frame/js/backup"} : QStringList());
     QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
+}
+
+// Two teachers share a course folder through a group, each with a umask of 077: A saves (making
+// the backup folders, the journal, the staged files) and is killed holding the lock; B then
+// saves, into A's folders, over A's lock.
+void TestCourseFileSet::teachersOfOneGroupSaveInTurn()
+{
+    if (!LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    const gid_t shared = 4242;
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString project = dir.filePath(QStringLiteral("course"));
+    QVERIFY(writeSet(project, courseSet('A')));
+    // The course as the administrator put it there for the group.
+    QDirIterator it(project, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QString path = project; !path.isEmpty(); path = it.hasNext() ? it.next() : QString()) {
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 0, shared) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0775 : 0664) == 0);
+    }
+    const int a = LockFileCases::runAsUser(4101, 4101, {shared}, 077, [&project] {
+        QString error;
+        if (!CourseFileSet::write(project, filesOf(project, courseSet('B')), &error)) {
+            qWarning().noquote() << error;
+            return 1;
+        }
+        FileLock lock(CourseFileSet::lockPath(project));
+        if (!lock.tryLock(0))
+            return 2;
+        ::_exit(0);
+    });
+    QCOMPARE(a, 0);
+    QVERIFY(QFileInfo::exists(CourseFileSet::lockPath(project)));
+    const int b = LockFileCases::runAsUser(4102, 4102, {shared}, 077, [&project] {
+        QString error;
+        if (CourseFileSet::repair(project, &error) == CourseFileSet::NotRepaired
+            || !CourseFileSet::write(project, filesOf(project, courseSet('A')), &error)) {
+            qWarning().noquote() << error;
+            return 1;
+        }
+        return 0;
+    });
+    QCOMPARE(b, 0);
+    QVERIFY(readSet(project) == courseSet('A'));
+    QCOMPARE(backupsOf(project).size(), 6);
 }
 
 int main(int argc, char *argv[])

@@ -58,6 +58,7 @@ private slots:
     void execEndsRejectedAndOkSetsTheAnswer();
     void messageTypeSwitchesCancel();
     void buttonTextAndMessage();
+    void longMessageIsShownWhole();
     void webShellLook_data();
     void webShellLook();
 };
@@ -246,6 +247,25 @@ void TstFrmMessageBoxDialog::buttonTextAndMessage()
     QCOMPARE(box.windowTitle(), QString("温馨提示"));
     QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+// A message that names a folder, a user and what to do wraps within the screen and the box
+// grows to show all of it; a short one keeps the box's drawn size.
+void TstFrmMessageBoxDialog::longMessageIsShownWhole()
+{
+    FrmMessageBoxDialog shortBox;
+    const QSize drawn = shortBox.size();
+    shortBox.setMessage("保存成功", 1);
+    QCOMPARE(shortBox.size(), drawn);
+
+    FrmMessageBoxDialog box;
+    box.setMessage(QString("课程/home/teacher/课程/语文一年级的课程文件不能保存：").repeated(6), 1);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *label = box.findChild<QLabel *>("label_message");
+    QVERIFY(box.width() < 1200);
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
 }
 
 void TstFrmMessageBoxDialog::webShellLook_data()

@@ -8,6 +8,7 @@
 #include "coursesaver.h"
 #include "editorglobals.h"
 #include "hostfixture.h"
+#include "lockfilecases.h"
 #include "navigationfiles.h"
 
 using namespace HostFixture;
@@ -38,6 +39,7 @@ private:
     int m_lastSaveTime = 0;
     qint64 m_now = 1000000;
     int m_reloads = 0;
+    int m_runs = 0;
     TitleEditor *m_editor = nullptr;      // the editor of lianyilian pages
     CourseSaver *m_saver = nullptr;
 
@@ -50,7 +52,8 @@ private slots:
     void init()
     {
         m_boxes.messages.clear();
-        const QString project = m_dir.path() + QStringLiteral("/p%1").arg(QTest::currentTestFunction());
+        // A project of its own for each row too.
+        const QString project = m_dir.path() + QStringLiteral("/p%1-%2").arg(QTest::currentTestFunction()).arg(++m_runs);
         strCurProjectPath = project;
         m_currentPath = project;
         iCurKeWenId = 10;
@@ -242,18 +245,30 @@ private slots:
     }
 
     // Another program that is saving holds the course files' lock: nothing is written, and the
-    // box says who holds it and what to do, not that the course files are broken.
+    // box says who holds it and what to do, not that the course files are broken. What the
+    // holder wrote of itself reaches the box cut short and without direction overrides.
+    void lockHeldByARunningSaveIsNamed_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("user");
+        const QString rlo(QChar(0x202E));
+        QTest::newRow("names itself") << "vemo" << "teacher2";
+        QTest::newRow("2,000 characters and a direction override")
+            << QStringLiteral("vemo") + rlo + QString(2000, QLatin1Char('x')) << QStringLiteral("teacher2") + rlo + QString(2000, QLatin1Char('y'));
+    }
     void lockHeldByARunningSaveIsNamed()
     {
+        QFETCH(QString, program);
+        QFETCH(QString, user);
         const QString tree = NavigationFiles::treeFilePath(m_currentPath);
         QVERIFY(writeFile(tree, "old"));
         const QString lock = CourseFileSet::lockPath(m_currentPath);
         QProcess holder;
         // One process (a shell that becomes sleep) holds the lock and says who it is.
         holder.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                            QStringLiteral("exec 9>>\"$1\"; flock 9; printf '%s\\nvemo\\nclassroom-pc-17\\n"
-                                                           "teacher2\\n' $$ > \"$1\"; exec sleep 60"),
-                                            QStringLiteral("sh"), lock});
+                                            QStringLiteral("exec 9>>\"$1\"; flock 9; printf '%s\\n%s\\nclassroom-pc-17\\n"
+                                                           "%s\\n' $$ \"$2\" \"$3\" > \"$1\"; exec sleep 60"),
+                                            QStringLiteral("sh"), lock, program, user});
         QVERIFY(holder.waitForStarted());
         QTRY_VERIFY(readFile(lock).contains("teacher2"));
         const bool saved = m_saver->saveJsonFile();
@@ -265,11 +280,48 @@ private slots:
         const QString box = m_boxes.messages.first();
         QVERIFY2(box.contains("teacher2") && box.contains("classroom-pc-17") && box.contains("vemo"), qPrintable(box));
         QVERIFY2(!box.contains("没有全部保存成功"), qPrintable(box));
+        QVERIFY(!box.contains(QChar(0x202E)));
+        QVERIFY2(box.size() < m_currentPath.size() + 3 * (FileLock::kMaxFieldLength + 1) + 300, qPrintable(box));
 
         // Once that program is gone the same save goes through.
         m_boxes.messages.clear();
         QVERIFY(m_saver->saveJsonFile());
         QVERIFY(m_boxes.messages.isEmpty());
+    }
+
+    // Another user's lock file that can be neither locked nor replaced: the box says whose it is
+    // and what the teacher can do, never that another program is saving.
+    void othersLockIsToldWhoseItIs_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("saving") << true;
+        QTest::newRow("opening") << false;
+    }
+    void othersLockIsToldWhoseItIs()
+    {
+        QFETCH(bool, saving);
+        FileLock::Holder holder;
+        holder.othersLock = true;
+        holder.owner = QStringLiteral("teacher2");
+        const QString box = CourseSaver::courseFilesBusyText(holder, m_currentPath, saving);
+        QVERIFY2(box.contains("teacher2") && box.contains(QDir::toNativeSeparators(CourseFileSet::lockPath(m_currentPath)))
+                     && box.contains(saving ? "Save again" : "Open the course again"),
+                 qPrintable(box));
+        QVERIFY2(!box.contains("being saved by"), qPrintable(box));
+    }
+
+    // Whatever a stranger left at the lock's name is set aside and the save goes through.
+    void strangerAtTheLockStopsNoSave_data() { LockFileCases::addStrangerRows(); }
+    void strangerAtTheLockStopsNoSave()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir outside;
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        const QString lock = CourseFileSet::lockPath(m_currentPath);
+        QVERIFY(LockFileCases::makeStranger(lock, kind, outside.path()));
+        QVERIFY(m_saver->saveJsonFile());
+        QCOMPARE(m_boxes.messages, QStringList());
+        QVERIFY(LockFileCases::strangerKept(QFileInfo(lock).absolutePath(), QFileInfo(lock).fileName(), kind, outside.path()));
     }
 
     // Another editor saved the course files since this one read them: the teacher is asked, and

@@ -1,5 +1,6 @@
 // The lock named across processes: first holder keeps it, later creators find it, a dead
 // holder's lock is taken over.
+#include "lockfilecases.h"
 #include "namedmutex.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ private slots:
     void secondObjectFindsIt();
     void otherProcessFindsIt();
     void deadHolderIsTakenOver();
+    void leftLockFileIsTakenOver_data() { LockFileCases::addRows(); }
+    void leftLockFileIsTakenOver();
     void namesStayPlain_data();
     void namesStayPlain();
 
@@ -71,6 +74,18 @@ void TestNamedMutex::deadHolderIsTakenOver()
     holder.kill();   // no release: the lock file stays behind
     QVERIFY(holder.waitForFinished(30000));
     QVERIFY(QFile::exists(NamedMutex::lockFilePath(m_name)));
+    NamedMutex mine(m_name);
+    QVERIFY(mine.create());
+    QVERIFY(!mine.alreadyExists());
+}
+
+// Whatever a killed start left as its lock file (an empty one too) holds nothing.
+void TestNamedMutex::leftLockFileIsTakenOver()
+{
+    QFETCH(QString, kind);
+    if (LockFileCases::needsOtherUser(kind))
+        QSKIP("the runtime folder is the user's own");
+    QVERIFY(LockFileCases::make(NamedMutex::lockFilePath(m_name), kind));
     NamedMutex mine(m_name);
     QVERIFY(mine.create());
     QVERIFY(!mine.alreadyExists());

@@ -101,7 +101,8 @@ private:
 private slots:
     void staleSocketIsTakenOver()
     {
-        // main() left a socket file that nobody serves, as a crashed instance does.
+        // main() left a socket file that nobody serves, as a crashed instance does, and an empty
+        // lock file.
         QVERIFY(QFileInfo::exists(singleInstanceChannelName()));
         QVERIFY(m_app->isFirstInstance());
         QVERIFY(m_app->m_singleInstServer);
@@ -440,6 +441,11 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", tmp);
     if (!makeStaleSocket(QFile::encodeName(singleInstanceChannelName())))
         return 2;
+    // And an empty lock file beside it, as a start killed while it made its lock leaves it.
+    QFile emptyLock(singleInstanceChannelName() + QStringLiteral(".lock"));
+    if (!emptyLock.open(QIODevice::WriteOnly))
+        return 2;
+    emptyLock.close();
 
     int result = 0;
     {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Files and folders the program makes inside a folder take that folder's group and the rights
+// its group has there, whatever the user's umask says. A course folder shared by a group of
+// teachers (group-writable, on a share or a common disk) then stays writable for each of them
+// after another one's save made a backup folder, a journal or a lock in it.
+//
+// Only the group part of the mode changes: a file gets the folder's group read and write, a
+// folder its group read, write and search, and the set-group-ID bit the folder carries. Where
+// the user may not give the entry that group (not a member), the entry is left as it is.
+class GroupRights
+{
+public:
+    GroupRights() = delete;
+
+    // The entry open as fd (a file or a folder this process made) takes the group rights of
+    // the folder open as folderFd (an O_PATH descriptor does).
+    static bool takeFrom(int folderFd, int fd);
+    static bool takeFrom(const QString &folder, int fd);
+    // The same for the entry at path, a file or a folder, never followed through a link; its
+    // folder is the one that contains it.
+    static bool takeFromFolder(const QString &path);
+    // Makes path and any missing folder above it; each folder made takes the rights of the
+    // one it is made in. True when path is a folder at the end.
+    static bool makePath(const QString &path);
+};
