@@ -80,6 +80,14 @@ int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
     return fd;
 }
 
+// Both names lie in the same folder beneath (the same parts before their last one).
+bool sameFolder(const QString &a, const QString &b)
+{
+    const int slashA = a.lastIndexOf(QLatin1Char('/'));
+    const int slashB = b.lastIndexOf(QLatin1Char('/'));
+    return slashA == slashB && (slashA < 0 || a.leftRef(slashA) == b.leftRef(slashB));
+}
+
 QString systemError(int cause)
 {
     if (cause == ELOOP || cause == EXDEV)
@@ -444,7 +452,10 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     const int fromParent = openParent(from, &fromLeaf);
     if (fromParent < 0)
         return fail(error, QStringLiteral("cannot reach"), from);
-    const int toParent = openParent(to, &toLeaf);
+    // Two names in one folder: the folder is reached once, and both are entries of that one.
+    const int toParent = isInsideName(to) && sameFolder(from, to) ? fromParent : openParent(to, &toLeaf);
+    if (toParent == fromParent)
+        toLeaf = QFile::encodeName(to.mid(to.lastIndexOf(QLatin1Char('/')) + 1));
     if (toParent < 0) {
         const int cause = errno;
         closeParent(fromParent);
@@ -469,7 +480,8 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     }
     const int cause = errno;
     closeParent(fromParent);
-    closeParent(toParent);
+    if (toParent != fromParent)
+        closeParent(toParent);
     errno = cause;
     if (result != 0) {
         if (error)
@@ -486,7 +498,10 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
     const int fromParent = openParent(from, &fromLeaf);
     if (fromParent < 0)
         return fail(error, QStringLiteral("cannot reach"), from);
-    const int toParent = openParent(to, &toLeaf);
+    // Two names in one folder: the folder is reached once, and both are entries of that one.
+    const int toParent = isInsideName(to) && sameFolder(from, to) ? fromParent : openParent(to, &toLeaf);
+    if (toParent == fromParent)
+        toLeaf = QFile::encodeName(to.mid(to.lastIndexOf(QLatin1Char('/')) + 1));
     if (toParent < 0) {
         const int cause = errno;
         closeParent(fromParent);
@@ -501,7 +516,8 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
         result = ::linkat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), 0);
     const int cause = errno;
     closeParent(fromParent);
-    closeParent(toParent);
+    if (toParent != fromParent)
+        closeParent(toParent);
     errno = cause;
     if (result != 0) {
         if (error)

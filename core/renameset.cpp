@@ -8,8 +8,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -219,6 +223,20 @@ bool RenameSet::begin(QList<File> *files, QString *error)
         return fail(error, m_dir.openError());
     if (pending())
         return fail(error, QStringLiteral("an earlier set waits to be finished (%1)").arg(journalPath()));
+    // A file whose digest the caller did not give is read: all of them at once, since an update
+    // replaces tens of megabytes and reading them is the most of its cost.
+    struct Digest
+    {
+        QString name;
+        qint64 *size;
+        QString *sha256;
+        struct stat st;
+        bool ok = false;
+        QString error;
+    };
+    std::vector<Digest> digests;
+    digests.reserve(size_t(files->size()) * 2);
+    std::vector<std::pair<struct stat, QString *>> known;
     QSet<QString> names;
     for (File &file : *files) {
         if (!ownEntry(file))
@@ -229,23 +247,15 @@ bool RenameSet::begin(QList<File> *files, QString *error)
             names.insert(name.toLower());
         }
         struct stat st;
-        switch (kindOf(file.staged, &st)) {
-        case Kind::File:
-            break;
-        case Kind::Absent:
-        case Kind::Other:
+        if (kindOf(file.staged, &st) != Kind::File)
             return fail(error, QStringLiteral("%1 is not there whole").arg(path(file.staged)));
-        }
-        if (file.sha256.isEmpty()) {
-            QByteArray hex;
-            if (!m_dir.digest(file.staged, &file.size, &hex, error))
-                return false;
-            file.sha256 = QString::fromLatin1(hex);
-        } else if (file.size != st.st_size) {
+        file.stagedMode = st.st_mode;
+        if (file.sha256.isEmpty())
+            digests.push_back({file.staged, &file.size, &file.sha256, st});
+        else if (file.size != st.st_size)
             return fail(error, QStringLiteral("%1 is not there whole").arg(path(file.staged)));
-        }
-        file.sha256 = file.sha256.toLower();
-        remember(st, file.sha256);
+        else
+            known.emplace_back(st, &file.sha256);
 
         if (kindOf(file.aside) != Kind::Absent)
             return fail(error, QStringLiteral("%1 is in the way").arg(path(file.aside)));
@@ -257,17 +267,38 @@ bool RenameSet::begin(QList<File> *files, QString *error)
             return fail(error, QStringLiteral("%1 is no file").arg(path(file.name)));
         case Kind::File:
             file.hadOld = true;
+            file.oldMode = st.st_mode;
             // The old file as the caller read it, or read now.
-            if (file.oldSha256.isEmpty() || file.oldSize != st.st_size) {
-                QByteArray hex;
-                if (!m_dir.digest(file.name, &file.oldSize, &hex, error))
-                    return false;
-                file.oldSha256 = QString::fromLatin1(hex);
-            }
-            file.oldSha256 = file.oldSha256.toLower();
-            remember(st, file.oldSha256);
+            if (file.oldSha256.isEmpty() || file.oldSize != st.st_size)
+                digests.push_back({file.name, &file.oldSize, &file.oldSha256, st});
+            else
+                known.emplace_back(st, &file.oldSha256);
             break;
         }
+    }
+    auto digest = [this](Digest &job) {
+        QByteArray hex;
+        job.ok = m_dir.digest(job.name, job.size, &hex, &job.error);
+        *job.sha256 = QString::fromLatin1(hex);
+    };
+    if (digests.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
+        for (Digest &job : digests)
+            pool.start([&job, &digest] { digest(job); });
+        pool.waitForDone();
+    } else {
+        for (Digest &job : digests)
+            digest(job);
+    }
+    for (Digest &job : digests) {
+        if (!job.ok)
+            return fail(error, job.error);
+        known.emplace_back(job.st, job.sha256);
+    }
+    for (auto &file : known) {
+        *file.second = file.second->toLower();
+        remember(file.first, *file.second);
     }
     if (!writeJournal(State::Place, *files, error))
         return false;
@@ -280,9 +311,9 @@ bool RenameSet::place(QList<File> files, QString *error)
     if (!begin(&files, error))
         return false;
     QString reason;
-    if (forward(files, &reason) && syncFolders(files, &reason)) {
+    if (forward(files, &reason, true) && syncFolders(files, &reason)) {
         // Every file took its name; what is left over goes at the next start if not now.
-        close(files, nullptr);
+        close(files, nullptr, true);
         return true;
     }
     QString undoReason;
@@ -339,9 +370,36 @@ bool RenameSet::makeAside(const File &file, QString *error) const
     return true;
 }
 
-bool RenameSet::forward(const QList<File> &files, QString *error) const
+void RenameSet::keepMode(const File &file, quint32 oldMode) const
+{
+    // A program among the files can still be started: the new file keeps the old one's mode.
+    const int fd = m_dir.open(file.staged, O_RDONLY | O_NONBLOCK);
+    struct stat staged;
+    if (fd >= 0 && ::fstat(fd, &staged) == 0 && S_ISREG(staged.st_mode) && (staged.st_mode & 07777) != (oldMode & 07777))
+        ::fchmod(fd, oldMode & 07777);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool RenameSet::forward(const QList<File> &files, QString *error, bool fresh) const
 {
     for (const File &file : files) {
+        QString reason;
+        if (fresh) {
+            // begin() has just seen each staged file whole, no aside, and the old file (or none).
+            if (file.hadOld) {
+                if (!makeAside(file, error))
+                    return false;
+                step(QStringLiteral("aside %1").arg(file.name));
+                if ((file.stagedMode & 07777) != (file.oldMode & 07777))
+                    keepMode(file, file.oldMode);
+            }
+            const auto how = file.hadOld ? InsideFolder::Rename::Replace : InsideFolder::Rename::IfFree;
+            if (!m_dir.rename(file.staged, file.name, how, &reason))
+                return fail(error, QStringLiteral("cannot put %1 in place: %2").arg(path(file.name), reason));
+            step(QStringLiteral("placed %1").arg(file.name));
+            continue;
+        }
         if (kindOf(file.staged) == Kind::Absent) {
             if (kindOf(file.name) == Kind::Absent)
                 return fail(error, QStringLiteral("%1 is gone before it took its name").arg(file.name));
@@ -355,20 +413,11 @@ bool RenameSet::forward(const QList<File> &files, QString *error) const
                 return false;
             step(QStringLiteral("aside %1").arg(file.name));
         }
-        // A program among the files can still be started: the new file keeps the old one's mode.
-        if (file.hadOld && (target == Kind::File || kindOf(file.aside, &old) == Kind::File)) {
-            const int fd = m_dir.open(file.staged, O_RDONLY | O_NONBLOCK);
-            struct stat staged;
-            if (fd >= 0 && ::fstat(fd, &staged) == 0 && S_ISREG(staged.st_mode)
-                && (staged.st_mode & 07777) != (old.st_mode & 07777))
-                ::fchmod(fd, old.st_mode & 07777);
-            if (fd >= 0)
-                ::close(fd);
-        }
+        if (file.hadOld && (target == Kind::File || kindOf(file.aside, &old) == Kind::File))
+            keepMode(file, old.st_mode);
         // Over the old file only: where none was, nobody else's file is replaced.
         const auto how = file.hadOld && target != Kind::Absent ? InsideFolder::Rename::Replace
                                                                : InsideFolder::Rename::IfFree;
-        QString reason;
         if (!m_dir.rename(file.staged, file.name, how, &reason))
             return fail(error, QStringLiteral("cannot put %1 in place: %2").arg(path(file.name), reason));
         step(QStringLiteral("placed %1").arg(file.name));
@@ -452,14 +501,14 @@ bool RenameSet::syncFolders(const QList<File> &files, QString *error) const
     return true;
 }
 
-bool RenameSet::close(const QList<File> &files, QString *error) const
+bool RenameSet::close(const QList<File> &files, QString *error, bool placed) const
 {
     // Only the set's own files, each once it is the file the journal names: the old ones' second
     // names and new ones that never took a name.
     for (const File &file : files) {
         if (file.hadOld && holds(file.aside, file.oldSize, file.oldSha256) && m_dir.remove(file.aside))
             step(QStringLiteral("left-over removed %1").arg(file.aside));
-        if (holds(file.staged, file.size, file.sha256) && m_dir.remove(file.staged))
+        if (!placed && holds(file.staged, file.size, file.sha256) && m_dir.remove(file.staged))
             step(QStringLiteral("left-over removed %1").arg(file.staged));
     }
     if (m_cleanUp)

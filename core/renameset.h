@@ -45,6 +45,9 @@ public:
         bool hadOld = false;
         qint64 oldSize = -1;
         QString oldSha256;
+        // Set by begin(): the modes of the old file and of the staged one.
+        quint32 oldMode = 0;
+        quint32 stagedMode = 0;
     };
     enum class Outcome {
         Nothing,    // no set was cut off
@@ -103,10 +106,13 @@ private:
     bool readJournal(State *state, QList<File> *files, QString *error) const;
     bool checkForward(const QList<File> &files, QString *error) const;
     bool makeAside(const File &file, QString *error) const;
-    bool forward(const QList<File> &files, QString *error) const;
+    // fresh: right after begin() in this process, whose looks still hold; a recovery looks again.
+    bool forward(const QList<File> &files, QString *error, bool fresh = false) const;
+    void keepMode(const File &file, quint32 oldMode) const;
     bool back(const QList<File> &files, QString *error) const;
     bool syncFolders(const QList<File> &files, QString *error) const;
-    bool close(const QList<File> &files, QString *error) const;
+    // placed: every staged file took its name in this process (none is left to look for).
+    bool close(const QList<File> &files, QString *error, bool placed = false) const;
     Outcome setAside(const QString &reason, QString *error);
     void step(const QString &what) const;
 

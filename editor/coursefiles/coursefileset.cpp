@@ -219,8 +219,13 @@ CourseFileSet::Repair repairHeld(RenameSet &set, QString *error)
     case RenameSet::Outcome::Nothing: {
         // An old file's second name that no journal names (no save of this program leaves one)
         // is kept for a look, out of the way.
-        setAsideLeftovers(course, QStringLiteral(".left-") + QDateTime::currentDateTime().toString(
-                                      QStringLiteral("yyyyMMdd-HHmmss")), false);
+        for (const QString &name : listedNames()) {
+            if (course.exists(oldName(name))) {
+                setAsideLeftovers(course, QStringLiteral(".left-") + QDateTime::currentDateTime().toString(
+                                              QStringLiteral("yyyyMMdd-HHmmss")), false);
+                break;
+            }
+        }
         return removeNewFiles(course) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
     }
     case RenameSet::Outcome::Finished:
@@ -281,7 +286,8 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     if (files.isEmpty())
         return true;
 
-    if (!makeFolders(projectPath, names, error))
+    // A new course gets its folders first (an existing one has them: nothing is looked at).
+    if (!courseFolder(projectPath).isOpen() && !makeFolders(projectPath, names, error))
         return false;
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
@@ -334,18 +340,18 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     for (int i = 0; i < files.size(); ++i) {
         const File &file = files.at(i);
         const QString &name = names.at(i);
-        // Nothing can be put in the place of a folder: found now, the old set stays.
-        if (course.isFolder(name)) {
-            setError(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file.path)));
-            removeNewFiles(course);
-            return false;
-        }
         step();
         // A new file of its own: never written into whatever lay at the name (a link, or a file
-        // that another name shares).
+        // that another name shares), which goes first. A folder missing on the way is made.
+        // Nothing is put in the place of a folder: RenameSet::begin() refuses it before anything
+        // is renamed.
         QString reason;
-        if ((course.exists(newName(name)) && !course.remove(newName(name), &reason))
-            || !course.writeFile(newName(name), file.bytes, 0666, &reason)) {
+        bool written = course.writeFile(newName(name), file.bytes, 0666, &reason);
+        if (!written && errno == EEXIST)
+            written = course.remove(newName(name), &reason) && course.writeFile(newName(name), file.bytes, 0666, &reason);
+        else if (!written && errno == ENOENT)
+            written = makeFolders(projectPath, {name}, &reason) && course.writeFile(newName(name), file.bytes, 0666, &reason);
+        if (!written) {
             setError(error, reason);
             removeNewFiles(course);
             return false;

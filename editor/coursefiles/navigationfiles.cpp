@@ -16,9 +16,10 @@
 #include <QFileInfo>
 
 namespace {
+// The owner's bit as the mode says (permissions() would also ask what this user may do).
 bool ownerMayWrite(const QFileInfo &info)
 {
-    return info.permissions() & QFileDevice::WriteOwner;
+    return info.permission(QFileDevice::WriteOwner);
 }
 } // namespace
 

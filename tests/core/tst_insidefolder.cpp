@@ -132,6 +132,8 @@ void TestInsideFolder::nothingOutsideIsReached()
     QVERIFY(!folder.rename("js/json.js", "l/doc.txt"));
     QVERIFY(!folder.link("js/json.js", "l/planted"));
     QVERIFY(!folder.link("f", "hard"));   // a second name for a link is refused too
+    QVERIFY(!folder.rename("js/json.js", "js/.."));   // beside it, but no name inside
+    QVERIFY(!folder.link("js/json.js", "js/.."));
     QVERIFY(!folder.makeFolder("l/autostart"));
     QVERIFY(folder.open("l/new", O_WRONLY | O_CREAT, 0644) < 0);
     QVERIFY(!folder.removeTree("l/doc.txt"));

@@ -1,7 +1,7 @@
 // Times durable replaces through the program's own code against the minimum durable replace of
 // the same bytes in the same process (each new file written and fsynced, renamed over the old
 // one, then each folder fsynced once):
-//   bench_durable PROJECT_BIG PROJECT_SMALL WORK_FOLDER [--rounds N]
+//   bench_durable PROJECT_BIG PROJECT_SMALL WORK_FOLDER [--rounds N] [--only ROW]
 // Rows: a course save of PROJECT_BIG's and of PROJECT_SMALL's three navigation files through
 // CourseFileSet::write (the editor's save of the course structure), and an update placing of
 // 50 files / 29 MiB: each file written into the staging folder as the downloader writes it
@@ -195,8 +195,15 @@ int main(int argc, char **argv)
         rounds = qMax(1, args.at(at + 1).toInt());
         args.erase(args.begin() + at, args.begin() + at + 2);
     }
+    // --only NAME: that row alone (for a profile of one kind of replace).
+    QString only;
+    const int onlyAt = args.indexOf(QStringLiteral("--only"));
+    if (onlyAt >= 0 && onlyAt + 1 < args.size()) {
+        only = args.at(onlyAt + 1);
+        args.erase(args.begin() + onlyAt, args.begin() + onlyAt + 2);
+    }
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: bench_durable PROJECT_BIG PROJECT_SMALL WORK_FOLDER [--rounds N]\n");
+        std::fprintf(stderr, "usage: bench_durable PROJECT_BIG PROJECT_SMALL WORK_FOLDER [--rounds N] [--only ROW]\n");
         return 2;
     }
     const QString work = QDir(args.at(2)).absolutePath();
@@ -303,6 +310,12 @@ int main(int argc, char **argv)
         rows << row;
     }
 
+    if (!only.isEmpty()) {
+        for (int i = rows.size() - 1; i >= 0; --i) {
+            if (rows.at(i).name != only)
+                rows.removeAt(i);
+        }
+    }
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         const int version = 1 - round % 2;
