@@ -83,6 +83,7 @@ CAddKeChengDialog::CAddKeChengDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->label_liulan->installEventFilter(this);
     connect(ui->comboBox_nianji, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CAddKeChengDialog::currnetIndexChangedSlot);
+    ui->textEdit_gaishu->setMaxLength(kMaxSummaryLength);
     connect(ui->textEdit_gaishu, &QPlainTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -201,7 +202,7 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
         const QString path = ProjectCourseRecord::projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
         qDebug() << "strPicPath:" << path;
         PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("border-image: ") + ProjectCourseRecord::styleUrl(path)
-                                              + QLatin1Char(';'));
+                                              + QLatin1Char(';'), ProjectCourseRecord::projectFolder(course));
         m_strRecordCover = course.pic;
     }
     ui->label_delete_image->hide();

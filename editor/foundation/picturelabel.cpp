@@ -1,8 +1,11 @@
 #include "picturelabel.h"
 
+#include "editorglobals.h"
 #include "picturecache.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QWidget>
 #include <QPainter>
@@ -116,8 +119,10 @@ PictureLabel::PictureLabel(QWidget *label)
     lower();
     show();
     connect(PictureCache::instance(), &PictureCache::decoded, this, [this](const QString &path) {
-        if (!m_coming.isEmpty() && path == m_path)
+        if (!m_coming.isEmpty() && path == m_path) {
+            m_coming = QSize();
             update();
+        }
     });
 }
 
@@ -126,7 +131,7 @@ PictureLabel *PictureLabel::of(const QWidget *label)
     return label ? label->findChild<PictureLabel *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet)
+void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet, const QString &folder)
 {
     if (!label)
         return;
@@ -156,6 +161,7 @@ void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet)
     picture->m_original = styleSheet;
     picture->m_applied = applied;
     picture->m_path = path;
+    picture->m_folder = folder;
     picture->m_stretch = property == QLatin1String("border-image");
     picture->m_alignment = imagePosition(styleSheet);
     picture->m_image = QImage();
@@ -164,6 +170,7 @@ void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet)
     picture->m_error.clear();
     picture->m_teacherText.clear();
     picture->m_coming = QSize();
+    picture->stopWaiting();
     label->setStyleSheet(applied);
     label->update();
     picture->update();
@@ -210,6 +217,7 @@ bool PictureLabel::event(QEvent *event)
         m_image = QImage();
         m_teacherText.clear();
         m_coming = QSize();
+        stopWaiting();
     }
     return QWidget::event(event);
 }
@@ -223,7 +231,8 @@ void PictureLabel::paintEvent(QPaintEvent *)
         return;
     const qreal ratio = devicePixelRatioF();
     const QSize needed = (QSizeF(area.size()) * ratio).toSize();
-    if (m_error.isEmpty() && (m_image.isNull() || needed.width() > m_decodedFor.width() || needed.height() > m_decodedFor.height()))
+    if (m_error.isEmpty() && needed != m_coming
+        && (m_image.isNull() || needed.width() > m_decodedFor.width() || needed.height() > m_decodedFor.height()))
         ask(needed);
     QPainter painter(this);
     if (m_image.isNull()) {
@@ -244,10 +253,34 @@ void PictureLabel::paintEvent(QPaintEvent *)
     painter.drawImage(target, m_image);
 }
 
+QString PictureLabel::folder() const
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    if (!strCurProjectPath.isEmpty() && !PictureFile::nameIn(m_path, strCurProjectPath).isEmpty())
+        return strCurProjectPath;
+    return QFileInfo(QDir::cleanPath(QDir::current().absoluteFilePath(m_path))).path();
+}
+
+void PictureLabel::stopWaiting()
+{
+    delete m_waiting;
+    m_waiting = nullptr;
+}
+
 void PictureLabel::ask(const QSize &size)
 {
+    // Waiting for this size from now on: the one asked before is no longer waited for (asked
+    // first, so that the same one asked again is not dropped in between).
+    auto *waiting = new QObject(this);
     const PictureCache::Picture picture = PictureCache::instance()->picture(
-        m_path, size, m_stretch ? PictureCache::Covering : PictureCache::Within, PictureFile::InItsFolder);
+        m_path, size, m_stretch ? PictureCache::Covering : PictureCache::Within, PictureFile::NoOptions, folder(),
+        waiting);
+    stopWaiting();
+    if (picture.coming)
+        m_waiting = waiting;
+    else
+        delete waiting;
     if (picture.size.isValid())
         m_fullSize = picture.size;
     if (picture.coming) {

@@ -12,10 +12,15 @@ class QPainter;
 // GUI thread, in any format (an SVG loads the files it names itself): here every url() that is
 // not one of the program's own ":/" pictures is taken out of the sheet the label is given, and
 // the picture is read through the platform's one reader (one open without blocking, raster
-// formats only, within the programs' bound, a link followed only inside its folder) at the size
-// the label shows it, when the label is painted: a large one off the GUI thread (the label shows
-// it when it comes), each once for its size. A picture that is there but refused is replaced by
-// a word to the teacher saying why.
+// formats only, within the programs' bound) at the size the label shows it, when the label is
+// painted: a large one off the GUI thread (the label shows it when it comes, and a label that
+// goes first drops it), each once for its size. A picture that is there but refused is replaced
+// by a word to the teacher saying why.
+//
+// The picture must lie in the label's folder and is reached from it without a link in any part:
+// a course from a stick or a share may hold links to anywhere. The folder is the one given, else
+// the open course's folder (strCurProjectPath) for a picture in it, else the folder the picture
+// lies in; ".." in a name is taken by the name alone (a page names its other folders so).
 //
 // "border-image" stretches the picture over the whole label, "image" fits it into the label's
 // contents where "image-position" says (centred by default), as the style sheet would.
@@ -30,8 +35,9 @@ class PictureLabel : public QWidget
     Q_OBJECT
 
 public:
-    // Sets the label's look. A sheet without a file picture is set as it stands.
-    static void setStyleSheet(QWidget *label, const QString &styleSheet);
+    // Sets the label's look. A sheet without a file picture is set as it stands. folder: the
+    // folder the picture must lie in ("": as said above).
+    static void setStyleSheet(QWidget *label, const QString &styleSheet, const QString &folder = QString());
     // The sheet last set through setStyleSheet, while the label still wears it; otherwise the
     // label's own style sheet.
     static QString styleSheet(const QWidget *label);
@@ -51,12 +57,15 @@ private:
     static PictureLabel *of(const QWidget *label);
     bool wearing() const;
     void ask(const QSize &size);
+    QString folder() const;
+    void stopWaiting();
     void paintRefusal(QPainter &painter, const QRect &area);
 
     QWidget *m_label;
     QString m_original;   // the sheet as the caller gave it
     QString m_applied;    // the sheet the label wears, without file pictures
     QString m_path;
+    QString m_folder;     // as given
     bool m_stretch = true;
     Qt::Alignment m_alignment = Qt::AlignCenter;
     QImage m_image;
@@ -65,4 +74,5 @@ private:
     QString m_error;
     QString m_teacherText;
     QSize m_coming;   // the size a picture is being decoded for
+    QObject *m_waiting = nullptr;   // waits for it in the picture cache while it lives
 };

@@ -2,19 +2,48 @@
 
 #include <QPlainTextEdit>
 
+class QLabel;
+
 // A plain text field that also takes a paste whose clipboard holds only HTML (a copy from a
-// web page in some browsers): the HTML's text goes in, never its markup.
+// web page in some browsers): the HTML's text goes in, never its markup. What is pasted is
+// bounded before it is read: the HTML's first maxPastedHtml characters are read and no more, and
+// no more text is taken than the field has room for (maxLength); a paste cut so is told in a
+// short notice on the field.
 class PlainTextField : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
+    // The HTML a paste reads at most (1 MB); what follows is left.
+    static constexpr int maxPastedHtml = 1 << 20;
+
     explicit PlainTextField(QWidget *parent = nullptr);
 
-    // The text a paste of source gives; "" when it carries none.
-    static QString pastedText(const QMimeData *source);
+    // The characters the field takes at most from a paste, with those it has (-1: no limit).
+    void setMaxLength(int maxLength) { m_maxLength = maxLength; }
+    int maxLength() const { return m_maxLength; }
+
+    struct Paste
+    {
+        QString text;         // "" when the paste carries none
+        bool cut = false;     // the field's room cut it
+        bool large = false;   // its HTML was beyond maxPastedHtml
+    };
+    // What a paste of source gives a field with room characters left (-1: any).
+    static Paste pasted(const QMimeData *source, int room = -1);
+
+    // The notice on the field now ("" when none).
+    QString notice() const;
 
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void tell(const QString &text);
+    void placeNotice();
+
+    int m_maxLength = -1;
+    QLabel *m_notice = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QRunnable>
 
 #include <sys/stat.h>
 
@@ -27,6 +27,9 @@ PictureCache::PictureCache(QObject *parent)
 
 PictureCache::~PictureCache()
 {
+    for (const Decoding &decoding : qAsConst(m_coming))
+        decoding.cancel->cancel();
+    m_pool.clear();
     m_pool.waitForDone();
 }
 
@@ -37,7 +40,7 @@ PictureCache *PictureCache::instance()
     return g_instance;
 }
 
-QString PictureCache::key(const QString &path, const QSize &box, Fit fit, int options)
+QString PictureCache::key(const QString &path, const QSize &box, Fit fit, int options, const QString &folder)
 {
     // The file as it is now: a picture written anew or put under the same name is decoded anew.
     struct stat info {};
@@ -48,7 +51,7 @@ QString PictureCache::key(const QString &path, const QSize &box, Fit fit, int op
            + QLatin1Char('|') + QString::number(qint64(info.st_mtim.tv_sec)) + QLatin1Char('.')
            + QString::number(qint64(info.st_mtim.tv_nsec)) + QLatin1Char('|')
            + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height()) + QLatin1Char('|')
-           + QString::number(int(fit)) + QLatin1Char('|') + QString::number(options);
+           + QString::number(int(fit)) + QLatin1Char('|') + QString::number(options) + QLatin1Char('|') + folder;
 }
 
 QSize PictureCache::within(const PictureFile &file, const QSize &box, Fit fit)
@@ -58,12 +61,13 @@ QSize PictureCache::within(const PictureFile &file, const QSize &box, Fit fit)
     return box;
 }
 
-PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, Fit fit)
+PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, Fit fit,
+                                           const PictureFile::Cancel *cancel)
 {
     Picture picture;
     picture.size = file.size();
     // Refused here as well when it is no picture or beyond the bound; error() says why.
-    picture.image = file.read(within(file, box, fit));
+    picture.image = file.read(within(file, box, fit), PictureFile::maxPixels, cancel);
     if (picture.image.isNull()) {
         picture.error = file.error();
         picture.teacherText = file.isMissing() ? QString() : file.teacherText();
@@ -76,41 +80,82 @@ void PictureCache::keep(const QString &name, const Picture &picture)
     m_pictures.insert(name, new Picture(picture), int(qMax<qint64>(1, picture.image.sizeInBytes() / 1024)));
 }
 
-PictureCache::Picture PictureCache::picture(const QString &path, const QSize &box, Fit fit, int options)
+void PictureCache::waitFor(Decoding &decoding, const QObject *waiter)
 {
-    const QString name = key(path, box, fit, options);
+    if (!waiter) {
+        decoding.anyone = true;
+        return;
+    }
+    decoding.waiters.insert(waiter);
+    if (m_waiters.contains(waiter))
+        return;
+    m_waiters.insert(waiter);
+    connect(waiter, &QObject::destroyed, this, [this, waiter] { waiterGone(waiter); });
+}
+
+void PictureCache::waiterGone(const QObject *waiter)
+{
+    m_waiters.remove(waiter);
+    for (auto it = m_coming.begin(); it != m_coming.end();) {
+        if (it->waiters.remove(waiter) && it->waiters.isEmpty() && !it->anyone) {
+            it->cancel->cancel();
+            it = m_coming.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+PictureCache::Picture PictureCache::picture(const QString &path, const QSize &box, Fit fit, int options,
+                                            const QString &folder, const QObject *waiter)
+{
+    const QString name = key(path, box, fit, options, folder);
     if (const Picture *kept = m_pictures.object(name))
         return *kept;
     Picture answer;
     answer.coming = true;
-    if (m_coming.contains(name))
+    const auto coming = m_coming.find(name);
+    if (coming != m_coming.end()) {
+        waitFor(*coming, waiter);
         return answer;
+    }
     // The header on this thread: it says what decoding costs, and a refusal comes at once.
-    PictureFile file(path, 0, options);
+    PictureFile file(path, 0, options, folder);
     const QSize size = within(file, box, fit);
-    if (!file.isPicture() || file.tooLarge(size) || file.decodeCost(size) <= decodedAtOnce) {
-        answer = decode(file, box, fit);
+    if (!file.isPicture() || file.tooLarge(size) || file.decodeWork() <= decodedAtOnce) {
+        answer = decode(file, box, fit, nullptr);
         keep(name, answer);
         return answer;
     }
 
     answer.size = file.size();
-    m_coming.insert(name);
+    Decoding &decoding = m_coming[name];
+    decoding.cancel = std::make_shared<PictureFile::Cancel>();
+    waitFor(decoding, waiter);
+    const std::shared_ptr<PictureFile::Cancel> cancel = decoding.cancel;
     QPointer<PictureCache> self(this);
-    QtConcurrent::run(&m_pool, [self, this, path, box, fit, options, name] {
+    m_pool.start(QRunnable::create([self, this, path, box, fit, options, folder, name, cancel] {
+        if (cancel->isCancelled())
+            return;
         // Opened again on this thread: the file now is the one decoded.
-        PictureFile again(path, 0, options);
-        const Picture done = decode(again, box, fit);
+        PictureFile again(path, 0, options, folder);
+        const Picture done = decode(again, box, fit, cancel.get());
+        if (cancel->isCancelled())
+            return;
         QMetaObject::invokeMethod(
             this,
-            [self, this, path, name, done] {
+            [self, this, path, name, done, cancel] {
                 if (!self)
                     return;
-                m_coming.remove(name);
+                // Dropped meanwhile, and perhaps asked again since: that decoding is another.
+                const auto it = m_coming.constFind(name);
+                if (it == m_coming.constEnd() || it->cancel != cancel)
+                    return;
+                m_coming.erase(it);
                 keep(name, done);
                 emit decoded(path);
             },
             Qt::QueuedConnection);
-    });
+    }));
     return answer;
 }

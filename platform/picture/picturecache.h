@@ -3,6 +3,7 @@
 #include "picturefile.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -10,10 +11,17 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <memory>
+
 // The pictures the programs show, each decoded once for the size it is shown at and kept at that
-// size. A picture that is cheap to decode is decoded when asked; a larger one (a PNG is decoded
-// whole, however small it is shown) is decoded off the GUI thread, and decoded() says when it is
-// there.
+// size. A picture whose file holds few pixels is decoded when asked; one whose decoding is work
+// (a PNG is decoded whole however small it is shown, a JPEG reads all of its data even at an
+// eighth) is decoded off the GUI thread, and decoded() says when it is there.
+//
+// A decoding nobody waits for any more is dropped: an asker names itself as the waiter, and when
+// every waiter of a decoding not yet done is destroyed, the decoding is cancelled (not started,
+// or ended at its next read of the file). A cache that goes drops all of its decodings, so that
+// closing a window or the program waits for none.
 class PictureCache : public QObject
 {
     Q_OBJECT
@@ -32,15 +40,20 @@ public:
         QString teacherText; // why it is not shown, for the teacher ("" when no file is there)
     };
 
-    // Pixels a decoder may produce on the asking thread.
+    // Pixels stored in a file that is decoded on the asking thread.
     static constexpr qint64 decodedAtOnce = 1'000'000;
 
     // The one cache of the program (made on first use, a child of the application).
     static PictureCache *instance();
 
+    explicit PictureCache(QObject *parent = nullptr);
+    ~PictureCache() override;
+
     // The picture of path for a box (in device pixels; empty: the picture's own size).
-    // options: PictureFile's options for opening path.
-    Picture picture(const QString &path, const QSize &box, Fit fit = Within, int options = PictureFile::InItsFolder);
+    // options, folder: PictureFile's for opening path. waiter: who waits for a picture that is
+    // coming; none: the picture is decoded in any case.
+    Picture picture(const QString &path, const QSize &box, Fit fit = Within, int options = PictureFile::NoLink,
+                    const QString &folder = QString(), const QObject *waiter = nullptr);
 
     // Decodings not finished yet.
     int coming() const { return m_coming.size(); }
@@ -49,15 +62,22 @@ signals:
     void decoded(const QString &path);
 
 private:
-    explicit PictureCache(QObject *parent);
-    ~PictureCache() override;
+    struct Decoding
+    {
+        std::shared_ptr<PictureFile::Cancel> cancel;
+        QSet<const QObject *> waiters;
+        bool anyone = false;   // asked without a waiter: never dropped
+    };
 
     static QSize within(const PictureFile &file, const QSize &box, Fit fit);
-    static Picture decode(PictureFile &file, const QSize &box, Fit fit);
+    static Picture decode(PictureFile &file, const QSize &box, Fit fit, const PictureFile::Cancel *cancel);
     void keep(const QString &name, const Picture &picture);
-    static QString key(const QString &path, const QSize &box, Fit fit, int options);
+    void waitFor(Decoding &decoding, const QObject *waiter);
+    void waiterGone(const QObject *waiter);
+    static QString key(const QString &path, const QSize &box, Fit fit, int options, const QString &folder);
 
     QCache<QString, Picture> m_pictures;   // cost: kilobytes of the picture kept
-    QSet<QString> m_coming;
+    QHash<QString, Decoding> m_coming;
+    QSet<const QObject *> m_waiters;       // whose destruction is watched
     QThreadPool m_pool;                    // last: waited for before the rest goes
 };

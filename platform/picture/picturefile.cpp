@@ -1,13 +1,17 @@
 #include "picturefile.h"
 
+#include "insidefolder.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSemaphore>
 #include <QSet>
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,19 +26,96 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr qint64 kSmallDecoding = 16 * kMegabyte;
 
 // The memory the decodings running at once in the program take, in megabytes: one picture at
-// the bound. A large decoding waits until the others leave it room.
-QSemaphore &decodingMemory()
+// the bound, rounded up, and no decoding asks for more. A large decoding waits until the others
+// leave it room, or until it is cancelled.
+class DecodingMemory
 {
-    static QSemaphore memory(int(PictureFile::maxBytes / kMegabyte));
-    return memory;
-}
+public:
+    static constexpr int whole = int((PictureFile::maxBytes + kMegabyte - 1) / kMegabyte);
+
+    static DecodingMemory &instance()
+    {
+        static DecodingMemory memory;
+        return memory;
+    }
+
+    // The megabytes taken (never more than the whole), or -1 when cancel came first.
+    int take(qint64 bytes, const PictureFile::Cancel *cancel)
+    {
+        if (bytes <= kSmallDecoding)
+            return 0;
+        const int megabytes = int(qMin<qint64>(whole, (bytes + kMegabyte - 1) / kMegabyte));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_free >= megabytes || (cancel && cancel->isCancelled()); });
+        if (cancel && cancel->isCancelled())
+            return -1;
+        m_free -= megabytes;
+        return megabytes;
+    }
+
+    void give(int megabytes)
+    {
+        if (megabytes <= 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_free += megabytes;
+        }
+        m_changed.notify_all();
+    }
+
+    // A cancel came: the waiting decodings look at theirs.
+    void wake()
+    {
+        { const std::lock_guard<std::mutex> lock(m_mutex); }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_free = whole;
+};
+
+// The open file as the decoder reads it: a cancel makes the next read fail, which ends any
+// decoder at once (a JPEG decoder ends what it has with the little work left).
+class CancellableFile : public QIODevice
+{
+public:
+    CancellableFile(QFile *file, const PictureFile::Cancel *cancel)
+        : m_file(file)
+        , m_cancel(cancel)
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file->size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file->seek(pos); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_cancel && m_cancel->isCancelled()) {
+            setErrorString(QStringLiteral("cancelled"));
+            return -1;
+        }
+        return m_file->read(data, maxSize);
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QFile *m_file;
+    const PictureFile::Cancel *m_cancel;
+};
 
 // Raster formats whose readers read nothing but the bytes they are given. SVG is not among
 // them: its reader loads the pictures an <image> names, from any folder and any kind of file.
+// ICO and CUR are not among them either: see picturefile.h.
 bool allowedFormat(const QByteArray &format)
 {
-    static const QSet<QByteArray> formats{"png", "jpeg", "jpg", "gif", "bmp", "ico", "cur", "pbm", "pgm",
-                                          "ppm", "xbm", "xpm", "webp", "tiff", "tif", "tga", "wbmp"};
+    static const QSet<QByteArray> formats{"png", "jpeg", "jpg", "gif", "bmp", "pbm", "pgm", "ppm",
+                                          "xbm", "xpm", "webp", "tiff", "tif", "tga", "wbmp"};
     return formats.contains(format.toLower());
 }
 
@@ -45,30 +126,21 @@ QString systemError(int error)
 
 } // namespace
 
-PictureFile::PictureFile(const QString &path, qint64 maxBytesOfFile, int options)
+void PictureFile::Cancel::cancel()
 {
-    open(path, maxBytesOfFile, options);
+    m_cancelled = true;
+    DecodingMemory::instance().wake();
+}
+
+PictureFile::PictureFile(const QString &path, qint64 maxBytesOfFile, int options, const QString &folder)
+{
+    open(path, maxBytesOfFile, options, folder);
     if (m_error.isEmpty())
         probe();
 }
 
-void PictureFile::open(const QString &path, qint64 maxBytes, int options)
+void PictureFile::open(const QString &path, qint64 maxBytes, int options, const QString &folder)
 {
-    if ((options & InItsFolder) && !path.isEmpty() && !path.startsWith(QLatin1String(":/"))) {
-        const QFileInfo named(path);
-        if (named.isSymLink()) {
-            // The link's real place, opened as it is: swapping the link afterwards changes nothing.
-            const QString real = realPlaceIn(path, named.absolutePath());
-            if (real.isEmpty()) {
-                m_missing = !named.exists();
-                m_error = QStringLiteral("a link to a file outside its folder");
-                return;
-            }
-            open(real, maxBytes, NoLink);
-            return;
-        }
-        options |= NoLink;
-    }
     if (path.isEmpty()) {
         m_error = QStringLiteral("no file name");
         return;
@@ -82,25 +154,51 @@ void PictureFile::open(const QString &path, qint64 maxBytes, int options)
             m_error = QStringLiteral("%1 bytes, more than %2").arg(m_file.size()).arg(maxBytes);
         return;
     }
-    const QByteArray name = QFile::encodeName(path);
-    // A look at the name first, so that a device is not even opened; the open file decides.
     struct stat info;
-    const int looked = (options & NoLink) ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info);
-    if (looked != 0) {
-        m_missing = errno == ENOENT;
-        m_error = systemError(errno);
-        return;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        m_error = QStringLiteral("not a regular file");
-        return;
-    }
-    // Without blocking: should the name have become a pipe since, the open does not wait.
-    const int fd = ::open(name.constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | ((options & NoLink) ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        m_error = systemError(errno);
-        return;
+    int fd = -1;
+    if (!folder.isEmpty()) {
+        const QString name = nameIn(path, folder);
+        if (name.isEmpty()) {
+            m_error = QStringLiteral("not inside %1").arg(folder);
+            return;
+        }
+        // A look at the entry first, so that a device is not even opened; the open file decides.
+        const InsideFolder inside(folder);
+        if (!inside.isOpen() || !inside.stat(name, &info)) {
+            m_missing = errno == ENOENT;
+            m_error = inside.isOpen() ? QStringLiteral("%1 inside %2: %3").arg(name, folder, systemError(errno))
+                                      : inside.openError();
+            return;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            m_error = S_ISLNK(info.st_mode) ? QStringLiteral("a link") : QStringLiteral("not a regular file");
+            return;
+        }
+        fd = inside.open(name, O_RDONLY | O_NONBLOCK);
+        if (fd < 0) {
+            m_error = QStringLiteral("%1 inside %2: %3").arg(name, folder, systemError(errno));
+            return;
+        }
+    } else {
+        const QByteArray name = QFile::encodeName(path);
+        // A look at the name first, so that a device is not even opened; the open file decides.
+        const int looked = (options & NoLink) ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info);
+        if (looked != 0) {
+            m_missing = errno == ENOENT;
+            m_error = systemError(errno);
+            return;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            m_error = QStringLiteral("not a regular file");
+            return;
+        }
+        // Without blocking: should the name have become a pipe since, the open does not wait.
+        fd = ::open(name.constData(),
+                    O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | ((options & NoLink) ? O_NOFOLLOW : 0));
+        if (fd < 0) {
+            m_error = systemError(errno);
+            return;
+        }
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -184,30 +282,42 @@ qint64 PictureFile::decodeCost(const QSize &fit) const
     return qint64((m_size.width() + divisor - 1) / divisor) * ((m_size.height() + divisor - 1) / divisor);
 }
 
-QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere)
+qint64 PictureFile::decodeWork() const
+{
+    return m_size.isValid() ? qint64(m_size.width()) * m_size.height() : 0;
+}
+
+QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *cancel)
 {
     if (!m_error.isEmpty())
         return QImage();
     const qint64 cost = decodeCost(fit);
+    const qint64 bytes = decodeBytes(fit);
     const qint64 bound = maxPixelsHere > 0 ? qMin(maxPixelsHere, maxPixels) : maxPixels;
-    if (cost > bound || decodeBytes(fit) > maxBytes) {
+    const auto refuse = [&](const QSize &size) {
         m_tooLarge = true;
-        m_error = QStringLiteral("%1 x %2 pixels, more than %3 to decode")
-                      .arg(m_size.width())
-                      .arg(m_size.height())
-                      .arg(bound);
+        m_error = QStringLiteral("%1 x %2 pixels, more than %3 to decode").arg(size.width()).arg(size.height()).arg(bound);
         return QImage();
-    }
+    };
+    if (cost > bound || bytes > maxBytes)
+        return refuse(m_size);
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
         return QImage();
     }
     const QSize shown = shownSize(fit);
-    const qint64 bytes = decodeBytes(fit);
-    const int megabytes = bytes > kSmallDecoding ? int((bytes + kMegabyte - 1) / kMegabyte) : 0;
-    decodingMemory().acquire(megabytes);
-    const QSemaphoreReleaser release(decodingMemory(), megabytes);
-    QImageReader reader(&m_file, m_format);
+    const int megabytes = DecodingMemory::instance().take(bytes, cancel);
+    if (megabytes < 0) {
+        m_error = QStringLiteral("cancelled");
+        return QImage();
+    }
+    struct Give
+    {
+        int megabytes;
+        ~Give() { DecodingMemory::instance().give(megabytes); }
+    } give{megabytes};
+    CancellableFile device(&m_file, cancel);
+    QImageReader reader(&device, m_format);
     reader.setAutoTransform(true);
     // The decoder scales the picture as stored, before it is turned.
     if (m_scalable && shown != m_size)
@@ -215,9 +325,12 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere)
     QImage image = reader.read();
     g_decodedPixels += qMax(cost, qint64(image.width()) * image.height());
     if (image.isNull()) {
-        m_error = reader.errorString();
+        m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : reader.errorString();
         return image;
     }
+    // What the decoder made, whatever its header said.
+    if (qint64(image.width()) * image.height() > cost || image.sizeInBytes() > maxBytes)
+        return refuse(image.size());
     // shown keeps the picture's shape already: scaled to it exactly, not rounded down again.
     if (image.width() > shown.width() || image.height() > shown.height())
         image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -261,6 +374,16 @@ QString PictureFile::realPlaceIn(const QString &path, const QString &folder)
     if (!real.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/')))
         return QString();
     return real;
+}
+
+QString PictureFile::nameIn(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return QString();
+    const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return clean.startsWith(prefix) && clean.size() > prefix.size() ? clean.mid(prefix.size()) : QString();
 }
 
 qint64 PictureFile::decodedPixels()

@@ -9,6 +9,8 @@
 
 #include <QImageIOHandler>
 
+#include <atomic>
+
 // A picture file that a page, a course, the server or the teacher named, read with one look at
 // the file: the name is opened once without blocking, the open file must be a regular file (a
 // pipe or a device is refused before anything waits on it), and the size check and the decoding
@@ -18,8 +20,12 @@
 // The size comes from the picture's header before anything is decoded; it is the size the
 // picture is shown at, turned upright as its orientation mark says. A picture is decoded at the
 // size it is shown (fit), by the decoder itself where it can (JPEG), and refused when what the
-// decoder would produce is beyond the one bound of the programs (maxPixels, maxBytes). The large
-// decodings running at once in the program take no more memory together than one at the bound.
+// decoder would produce is beyond the one bound of the programs (maxPixels, maxBytes); what a
+// decoder produced is checked against the bound again before it is given. ICO and CUR are not
+// read: their directory names a size that is not the size of the pictures they hold (an icon
+// may hold a PNG of any size), and a page has no use for icons. The large decodings running at
+// once in the program take no more memory together than one at the bound; a decoding never asks
+// for more than that, so every picture within the bound is decoded in the end.
 class PictureFile
 {
     Q_DECLARE_TR_FUNCTIONS(PictureFile)
@@ -36,11 +42,25 @@ public:
     enum Option {
         NoOptions = 0,
         NoLink = 1,       // the name itself must not be a link (the caller resolved it already)
-        InItsFolder = 2,  // a link is followed only to a file inside the folder the name lies in
     };
 
-    // maxBytesOfFile: the largest file opened (0: any size).
-    explicit PictureFile(const QString &path, qint64 maxBytesOfFile = 0, int options = NoOptions);
+    // Set from any thread to end a read(): one still waiting for memory ends at once, one
+    // decoding ends at its next read of the file; read() then gives a null image.
+    class Cancel
+    {
+    public:
+        void cancel();
+        bool isCancelled() const { return m_cancelled.load(); }
+
+    private:
+        std::atomic<bool> m_cancelled{false};
+    };
+
+    // maxBytesOfFile: the largest file opened (0: any size). folder: when given, path must lie in
+    // it (".." taken by the name alone) and is reached from it without a link in any part of the
+    // name beneath it; the folder itself is taken as it is given.
+    explicit PictureFile(const QString &path, qint64 maxBytesOfFile = 0, int options = NoOptions,
+                         const QString &folder = QString());
     PictureFile(const PictureFile &) = delete;
     PictureFile &operator=(const PictureFile &) = delete;
 
@@ -59,13 +79,16 @@ public:
     QSize shownSize(const QSize &fit) const;
     // The pixels the decoder produces to show the picture within fit.
     qint64 decodeCost(const QSize &fit) const;
+    // The pixels stored in the file: what the decoder works through, whatever size it produces
+    // (a JPEG decoded at an eighth still reads and transforms all of its data).
+    qint64 decodeWork() const;
     // The bytes of memory that decoding takes at most.
     qint64 decodeBytes(const QSize &fit) const;
     // Whether showing the picture within fit takes the decoder beyond the bound.
     bool tooLarge(const QSize &fit = QSize()) const;
     // The picture shown within fit; null (and error() says why) when it is no picture or costs
-    // more than the bound (or maxPixels when given and smaller).
-    QImage read(const QSize &fit = QSize(), qint64 maxPixelsHere = maxPixels);
+    // more than the bound (or maxPixels when given and smaller), or when cancel came first.
+    QImage read(const QSize &fit = QSize(), qint64 maxPixelsHere = maxPixels, const Cancel *cancel = nullptr);
     // What the teacher is told when the picture is not shown or not taken ("" when it is).
     QString teacherText() const;
 
@@ -75,14 +98,17 @@ public:
     // Whether path holds a picture of an allowed format (its header alone is read).
     static bool isPicture(const QString &path, QString *error = nullptr);
     // The real place of path when it lies inside folder (both resolved, links and ".." followed);
-    // "" otherwise. The one rule by which a named picture may lead through a link.
+    // "" otherwise.
     static QString realPlaceIn(const QString &path, const QString &folder);
+    // The name of path beneath folder, ".." taken by the names alone (no link is asked); "" when
+    // path does not lie beneath folder.
+    static QString nameIn(const QString &path, const QString &folder);
 
     // The pixels decoded by every PictureFile of the program so far (what the decoders produced).
     static qint64 decodedPixels();
 
 private:
-    void open(const QString &path, qint64 maxBytesOfFile, int options);
+    void open(const QString &path, qint64 maxBytesOfFile, int options, const QString &folder);
     void probe();
     bool rotated() const;
 

@@ -111,7 +111,7 @@ protected:
             return keep(name, Picture{key, QPixmap::fromImage(placeholder()), 0, true, false});
         }
         const PictureCache::Picture decoded =
-            PictureCache::instance()->picture(file, fit, PictureCache::Within, PictureFile::NoLink);
+            PictureCache::instance()->picture(file, fit, PictureCache::Within, PictureFile::NoLink, QString(), this);
         if (decoded.coming) {
             // Its place is kept until it comes.
             m_comingFiles.insert(file);

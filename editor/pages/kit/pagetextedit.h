@@ -40,8 +40,7 @@ public:
 
     // The file a picture name of page markup stands for in folder: a compiled-in name as it is,
     // a bare file name in the folder, a path (or file: address) whose real place is a file
-    // inside the folder (PictureFile::realPlaceIn, the rule a label follows as well); "" for any
-    // other name.
+    // inside the folder (PictureFile::realPlaceIn); "" for any other name.
     static QString pagePicture(const QString &name, const QString &folder);
     // The picture of a file pagePicture() gave, shown within fit (empty: its own size), decoded
     // only when within the bounds; a null image (and a log line) otherwise.

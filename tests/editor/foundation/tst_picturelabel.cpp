@@ -2,6 +2,8 @@
 #include "picturefile.h"
 #include "picturelabel.h"
 
+#include "editorglobals.h"
+
 #include "../hostilepictures.h"
 #include "../../platform/picture/orientedjpeg.h"
 
@@ -30,6 +32,9 @@ private slots:
     void refusedPictureSaysWhy_data();
     void refusedPictureSaysWhy();
     void uprightPhotoFitsItsBox();
+    void onlyPicturesInsideTheCourse_data();
+    void onlyPicturesInsideTheCourse();
+    void labelsThatGoDropTheirDecodings();
 
 private:
     HostilePictures m_pictures;
@@ -189,7 +194,10 @@ void TstPictureLabel::decodedAtTheSizeShown()
     qint64 before = PictureFile::decodedPixels();
     PictureLabel::setStyleSheet(&label, "border-image: url(" + photo + ");");
     QCOMPARE(PictureFile::decodedPixels(), before);   // nothing before it is shown
-    QVERIFY(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 0);
+    // Decoding a photo is work even at an eighth: it comes off the GUI thread.
+    label.grab();
+    QCOMPARE(PictureFile::decodedPixels(), before);
+    QTRY_VERIFY_WITH_TIMEOUT(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::plain()) > 0, 60000);
     QVERIFY(PictureFile::decodedPixels() - before <= 400 * 300);
     before = PictureFile::decodedPixels();
     label.resize(50, 40);
@@ -296,6 +304,106 @@ void TstPictureLabel::uprightPhotoFitsItsBox()
     QCOMPARE(HostilePictures::pixelsOf(grab.copy(0, 0, 80, 300), HostilePictures::plain()), 0);
     QCOMPARE(HostilePictures::pixelsOf(grab.copy(0, 0, 80, 300), Qt::blue), 0);
     QCOMPARE(HostilePictures::pixelsOf(grab.copy(320, 0, 80, 300), Qt::blue), 0);
+}
+
+void TstPictureLabel::onlyPicturesInsideTheCourse_data()
+{
+    QTest::addColumn<QString>("name");      // beneath the course folder
+    QTest::addColumn<QString>("course");    // the open course: "course", or "" for none
+    QTest::addColumn<QString>("folder");    // given to the label ("" for none)
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("picture of the page") << "vemoyw/html/page/plain.png" << "course" << "" << true;
+    QTest::newRow("a page's other folder, by ..") << "vemoyw/html/page/../imgData/plain.png" << "course" << "" << true;
+    QTest::newRow("page folder linked to a folder outside") << "vemoyw/html/page/images/secret.png" << "course" << ""
+                                                            << false;
+    QTest::newRow("course part linked to a folder outside") << "vemoyw/html/linked/secret.png" << "course" << ""
+                                                            << false;
+    QTest::newRow("link to a picture of the page") << "vemoyw/html/page/same.png" << "course" << "" << false;
+    QTest::newRow("another course, its folder given") << "vemoyw/html/page/images/secret.png" << "" << "course"
+                                                      << false;
+    QTest::newRow("another course, its picture, its folder given") << "vemoyw/html/page/plain.png" << "" << "course"
+                                                                   << true;
+    // No course known: the picture's own folder, as the caller gave it.
+    QTest::newRow("no course: a folder reached through a link") << "vemoyw/html/page/images/secret.png" << "" << ""
+                                                                << true;
+    QTest::newRow("no course: a link beside the picture") << "vemoyw/html/page/away.png" << "" << "" << false;
+}
+
+// A course from a stick may hold links to anywhere: a label shows a picture of the course only
+// when it is reached without a link, in any part of its name beneath the course folder.
+void TstPictureLabel::onlyPicturesInsideTheCourse()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, course);
+    QFETCH(QString, folder);
+    QFETCH(bool, shown);
+    QTemporaryDir top;
+    const QDir root(top.filePath(QStringLiteral("course")));
+    const QString outside = top.filePath(QStringLiteral("outside"));
+    QVERIFY(root.mkpath(QStringLiteral("vemoyw/html/page")));
+    QVERIFY(root.mkpath(QStringLiteral("vemoyw/html/imgData")));
+    QVERIFY(QDir().mkpath(outside));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(HostilePictures::plain());
+    QVERIFY(picture.save(root.filePath(QStringLiteral("vemoyw/html/page/plain.png"))));
+    QVERIFY(picture.save(root.filePath(QStringLiteral("vemoyw/html/imgData/plain.png"))));
+    picture.fill(HostilePictures::forbidden());
+    QVERIFY(picture.save(outside + QStringLiteral("/secret.png")));
+    QVERIFY(QFile::link(outside, root.filePath(QStringLiteral("vemoyw/html/page/images"))));
+    QVERIFY(QFile::link(outside, root.filePath(QStringLiteral("vemoyw/html/linked"))));
+    QVERIFY(QFile::link(QStringLiteral("plain.png"), root.filePath(QStringLiteral("vemoyw/html/page/same.png"))));
+    QVERIFY(QFile::link(outside + QStringLiteral("/secret.png"), root.filePath(QStringLiteral("vemoyw/html/page/away.png"))));
+
+    const QString before = strCurProjectPath;
+    strCurProjectPath = course.isEmpty() ? QString() : root.path();
+    QLabel label;
+    label.resize(120, 90);
+    PictureLabel::setStyleSheet(&label, QStringLiteral("border-image: url(%1);").arg(root.filePath(name)),
+                                folder.isEmpty() ? QString() : root.path());
+    const QImage grab = label.grab().toImage();
+    strCurProjectPath = before;
+    QCOMPARE(HostilePictures::pixelsOf(grab, HostilePictures::plain()) > 0, shown && !name.contains(QLatin1String("secret")));
+    QCOMPARE(HostilePictures::pixelsOf(grab, HostilePictures::forbidden()) > 0, shown && name.contains(QLatin1String("secret")));
+    QCOMPARE(PictureLabel::error(&label).isEmpty(), shown);
+    // A picture there but refused says so.
+    if (!shown)
+        QVERIFY(HostilePictures::pixelsOf(grab, QColor(0x99, 0x99, 0x99)) > 0);
+}
+
+// Labels closed while their pictures were still to come (a page left, the editor closed): the
+// decodings not started yet are dropped. Counted in pixels decoded; a picture asked by no label
+// after them comes once every one before it has been taken up by the cache's threads.
+void TstPictureLabel::labelsThatGoDropTheirDecodings()
+{
+    QTemporaryDir dir;
+    QImage scan(5000, 5000, QImage::Format_Indexed8);
+    scan.setColorTable({HostilePictures::plain().rgb()});
+    scan.fill(0);
+    const QString path = dir.filePath(QStringLiteral("scan.png"));
+    QVERIFY(scan.save(path));
+    const qint64 pixels = qint64(scan.width()) * scan.height();
+    const int count = 20;
+    const qint64 before = PictureFile::decodedPixels();
+    {
+        QWidget page;
+        for (int i = 0; i < count; ++i) {
+            auto *label = new QLabel(&page);
+            // Each its own size: a decoding of its own.
+            label->resize(100 + i, 100);
+            PictureLabel::setStyleSheet(label, QStringLiteral("border-image: url(%1);").arg(path));
+            label->grab();
+        }
+        QCOMPARE(PictureCache::instance()->coming(), count);
+    }
+    QCOMPARE(PictureCache::instance()->coming(), 0);
+    const QString small = dir.filePath(QStringLiteral("small.png"));
+    QImage(1200, 1000, QImage::Format_RGB32).save(small);
+    QSignalSpy decoded(PictureCache::instance(), &PictureCache::decoded);
+    QVERIFY(PictureCache::instance()->picture(small, QSize(100, 100)).coming);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 120000);
+    const qint64 done = (PictureFile::decodedPixels() - before) / pixels;
+    // Two threads: at most two had started (half, for a machine that paused this thread long).
+    QVERIFY2(done <= count / 2, qPrintable(QString::number(done)));
 }
 
 QTEST_MAIN(TstPictureLabel)

@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QColor kFill(0, 139, 139);
@@ -147,46 +149,232 @@ private slots:
         QCOMPARE(read.pixelColor(shown.width() / 2, shown.height() * 7 / 8).blue() > 200, true);
     }
 
-    // A name leads through a link only to a file inside the folder: the page's folder for a
-    // text field, the folder the name lies in for a label (which knows no page).
+    // A name leads through a link only to a file inside the folder when its real place is asked
+    // (a text field's pictures); a name read beneath a folder (a label's) is reached through no
+    // link at all, in any part.
     void linksStayInTheirFolder_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("inPage");
-        QTest::addColumn<bool>("onLabel");
+        QTest::addColumn<bool>("beneath");
         QTest::newRow("picture of the folder") << "page/plain.png" << true << true;
-        QTest::newRow("link to a picture of the folder") << "page/same.png" << true << true;
+        QTest::newRow("link to a picture of the folder") << "page/same.png" << true << false;
         QTest::newRow("link to a picture outside") << "page/away.png" << false << false;
         QTest::newRow("dangling link") << "page/dangling.png" << false << false;
-        QTest::newRow("picture of a linked page folder") << "linkedpage/plain.png" << true << true;
-        // A page names its other folders so ("../imgData/"); no link is passed.
-        QTest::newRow("dot dot out of the folder") << "page/../outside/secret.png" << false << true;
+        QTest::newRow("picture of a linked page folder") << "linkedpage/plain.png" << true << false;
+        QTest::newRow("picture of a folder linked to one outside") << "page/elsewhere/secret.png" << false << false;
+        // ".." is taken by the name, as an address of the page is: the picture of the page.
+        QTest::newRow("link to a folder outside, then back up") << "page/elsewhere/../plain.png" << false << true;
+        // A page names its other folders so ("../imgData/"): taken by the name.
+        QTest::newRow("dot dot to another folder") << "page/../outside/secret.png" << false << true;
+        QTest::newRow("dot dot out of the folder") << "page/../../secret.png" << false << false;
+        QTest::newRow("pipe") << "page/pipe.png" << false << false;
     }
 
     void linksStayInTheirFolder()
     {
         QFETCH(QString, name);
         QFETCH(bool, inPage);
-        QFETCH(bool, onLabel);
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("page")));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("outside")));
+        QFETCH(bool, beneath);
+        // The course, and beside it a folder and a picture of someone else.
+        QTemporaryDir top;
+        const QDir dir(top.filePath(QStringLiteral("course")));
+        const QString stranger = top.filePath(QStringLiteral("stranger"));
+        QVERIFY(dir.mkpath(QStringLiteral("page")));
+        QVERIFY(dir.mkpath(QStringLiteral("outside")));
+        QVERIFY(QDir().mkpath(stranger));
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(kFill);
         QVERIFY(picture.save(dir.filePath(QStringLiteral("page/plain.png"))));
         QVERIFY(picture.save(dir.filePath(QStringLiteral("outside/secret.png"))));
+        QVERIFY(picture.save(stranger + QStringLiteral("/secret.png")));
+        QVERIFY(picture.save(top.filePath(QStringLiteral("secret.png"))));
         QVERIFY(QFile::link(QStringLiteral("plain.png"), dir.filePath(QStringLiteral("page/same.png"))));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/secret.png")), dir.filePath(QStringLiteral("page/away.png"))));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/none.png")), dir.filePath(QStringLiteral("page/dangling.png"))));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("page")), dir.filePath(QStringLiteral("linkedpage"))));
+        QVERIFY(QFile::link(stranger, dir.filePath(QStringLiteral("page/elsewhere"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("page/pipe.png"))).constData(), 0600), 0);
 
         const QString path = dir.filePath(name);
         const QString page = dir.filePath(name.section(QLatin1Char('/'), 0, 0));
-        QCOMPARE(!PictureFile::realPlaceIn(path, page).isEmpty(), inPage);
-        PictureFile named(path, 0, PictureFile::InItsFolder);
-        QCOMPARE(named.isPicture(), onLabel);
+        if (!name.endsWith(QLatin1String("pipe.png")))
+            QCOMPARE(!PictureFile::realPlaceIn(path, page).isEmpty(), inPage);
+        PictureFile named(path, 0, PictureFile::NoOptions, dir.path());
+        QVERIFY2(named.isPicture() == beneath, qPrintable(named.error()));
         if (named.isPicture())
             QCOMPARE(named.read(QSize(20, 20)).size(), QSize(20, 15));
+        // Through the cache alike.
+        const PictureCache::Picture shown =
+            PictureCache::instance()->picture(path, QSize(20, 20), PictureCache::Within, PictureFile::NoOptions, dir.path());
+        QCOMPARE(shown.image.isNull(), !beneath);
+    }
+
+    // Every picture within the bound is decoded, also one taking the whole memory of decodings
+    // (a decoding never waits for more room than there is); none beyond it is. Real pictures of
+    // one colour, whole: each decoded one is white in its middle.
+    void decodesEveryPictureWithinTheBound_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("bitDepth");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("square just within") << 8485 << 8485 << 8 << true;
+        QTest::newRow("square just beyond") << 8486 << 8486 << 8 << false;
+        QTest::newRow("at the bound exactly") << 9000 << 8000 << 8 << true;
+        QTest::newRow("one column fewer") << 8999 << 8000 << 8 << true;
+        QTest::newRow("one column more") << 9001 << 8000 << 8 << false;
+        QTest::newRow("16-bit at the memory bound") << 6000 << 6000 << 16 << true;
+        QTest::newRow("16-bit one column more") << 6001 << 6000 << 16 << false;
+    }
+
+    void decodesEveryPictureWithinTheBound()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, bitDepth);
+        QFETCH(bool, decoded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("flat.png"));
+        QVERIFY(writeFile(path, CraftedPng::flat(quint32(width), quint32(height), quint8(bitDepth))));
+        const qint64 before = PictureFile::decodedPixels();
+        PictureFile file(path);
+        QVERIFY2(file.isPicture(), qPrintable(file.error()));
+        QCOMPARE(file.size(), QSize(width, height));
+        const QSize fit(800, 600);
+        QCOMPARE(file.tooLarge(fit), !decoded);
+        const QImage image = file.read(fit);
+        if (!decoded) {
+            QVERIFY(image.isNull());
+            QCOMPARE(PictureFile::decodedPixels(), before);
+            QVERIFY(file.teacherText().contains(QString::number(width)));
+            return;
+        }
+        QVERIFY2(!image.isNull(), qPrintable(file.error()));
+        QCOMPARE(image.size(), QSize(width, height).scaled(fit, Qt::KeepAspectRatio));
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
+        QCOMPARE(PictureFile::decodedPixels() - before, qint64(width) * height);
+    }
+
+    // Two decodings at the bound at once, as the cache's two threads run them: each waits for
+    // the other's memory, and both come.
+    void twoDecodingsAtTheBoundBothCome()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("flat.png"));
+        QVERIFY(writeFile(path, CraftedPng::flat(8485, 8485)));
+        PictureCache cache;
+        QSignalSpy decoded(&cache, &PictureCache::decoded);
+        QVERIFY(cache.picture(path, QSize(400, 300)).coming);
+        QVERIFY(cache.picture(path, QSize(300, 200)).coming);
+        QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 2, 120000);
+        QCOMPARE(cache.picture(path, QSize(400, 300)).image.size(), QSize(300, 300));
+        QCOMPARE(cache.picture(path, QSize(300, 200)).image.size(), QSize(200, 200));
+    }
+
+    // An icon names in its directory a size that is not that of the picture it holds: icons are
+    // not read, whatever the file is called, and nothing of them is decoded.
+    void iconsAreNotRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("side");
+        QTest::newRow("icon holding a 16000 x 16000 PNG") << "large.ico" << 1 << 16000;
+        QTest::newRow("the same under a picture's name") << "large.png" << 1 << 16000;
+        QTest::newRow("cursor holding a 16000 x 16000 PNG") << "large.cur" << 2 << 16000;
+        QTest::newRow("small icon") << "small.ico" << 1 << 32;
+    }
+
+    void iconsAreNotRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(int, side);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(writeFile(path, CraftedPng::iconHolding(CraftedPng::flat(quint32(side), quint32(side), 1, 0), type)));
+        const qint64 before = PictureFile::decodedPixels();
+        const PictureFile file(path);
+        QVERIFY(!file.isPicture());
+        QVERIFY(!file.teacherText().isEmpty());
+        QVERIFY(PictureFile::read(path, QSize(400, 300)).isNull());
+        const PictureCache::Picture shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        QVERIFY(!shown.coming);
+        QVERIFY(shown.image.isNull());
+        QVERIFY(!shown.teacherText.isEmpty());
+        QCOMPARE(PictureFile::decodedPixels(), before);
+    }
+
+    // A phone photo shown small: the JPEG decoder makes an eighth of it, but reads and turns all
+    // of its data; that is done off the asking thread.
+    void photoDecodedOffTheAskingThread()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QImage photo(4032, 3024, QImage::Format_RGB32);
+        photo.fill(kFill);
+        QVERIFY(photo.save(path, "JPEG"));
+        PictureCache cache;
+        QSignalSpy decoded(&cache, &PictureCache::decoded);
+        const qint64 before = PictureFile::decodedPixels();
+        const PictureCache::Picture asked = cache.picture(path, QSize(240, 180));
+        QVERIFY(asked.coming);
+        QCOMPARE(asked.size, QSize(4032, 3024));
+        QCOMPARE(PictureFile::decodedPixels(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
+        QCOMPARE(cache.picture(path, QSize(240, 180)).image.size(), QSize(240, 180));
+        // At an eighth each way.
+        QCOMPARE(PictureFile::decodedPixels() - before, qint64(504 * 378));
+    }
+
+    // A decoding nobody waits for any more is dropped: the waiters go, or the cache itself. The
+    // decodings are counted in pixels; of many asked, only those already running may finish.
+    void decodingsNobodyWaitsForAreDropped_data()
+    {
+        QTest::addColumn<bool>("cacheGoes");
+        QTest::newRow("the waiters go") << false;
+        QTest::newRow("the cache goes") << true;
+    }
+
+    void decodingsNobodyWaitsForAreDropped()
+    {
+        QFETCH(bool, cacheGoes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan.png"));
+        const QSize size(5000, 5000);
+        QVERIFY(writeFile(path, CraftedPng::flat(quint32(size.width()), quint32(size.height()))));
+        const qint64 pixels = qint64(size.width()) * size.height();
+        const int asked = 20;
+        auto *cache = new PictureCache;
+        QSignalSpy decoded(cache, &PictureCache::decoded);
+        const qint64 before = PictureFile::decodedPixels();
+        QObject waiters;
+        for (int i = 0; i < asked; ++i) {
+            // Each size its own decoding.
+            auto *waiter = new QObject(&waiters);
+            QVERIFY(cache->picture(path, QSize(100 + i, 100), PictureCache::Within, PictureFile::NoOptions, QString(),
+                                   cacheGoes ? nullptr : waiter)
+                        .coming);
+        }
+        QCOMPARE(cache->coming(), asked);
+        if (cacheGoes) {
+            delete cache;
+        } else {
+            qDeleteAll(waiters.children());
+            QCOMPARE(cache->coming(), 0);
+            // One more, asked by no one in particular, comes after every one asked before has
+            // been taken up by the cache's threads.
+            const QString small = dir.filePath(QStringLiteral("small.png"));
+            QVERIFY(writeFile(small, CraftedPng::flat(1200, 1000)));
+            QVERIFY(cache->picture(small, QSize(100, 100)).coming);
+            QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 120000);
+            QCOMPARE(decoded.first().first().toString(), small);
+            delete cache;
+        }
+        const qint64 done = (PictureFile::decodedPixels() - before) / pixels;
+        // Two threads: at most two had started when the asking ended (half, for a machine that
+        // paused this thread long).
+        QVERIFY2(done <= asked / 2, qPrintable(QString::number(done)));
     }
 
     // A picture shown is decoded once for its size; a large one off the asking thread.

@@ -1,0 +1,127 @@
+// A plain field takes the text of what is pasted, bounded before it is read: the HTML of a
+// clipboard that holds nothing else is read up to its bound and no further, no more is taken
+// than the field has room for, and a paste cut so says it on the field.
+#include "plaintextfield.h"
+
+#include <QMimeData>
+#include <QtTest>
+
+namespace {
+
+// Clipboard data that counts how often its HTML is read.
+class CountingMimeData : public QMimeData
+{
+public:
+    mutable int htmlReads = 0;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override
+    {
+        if (mimeType == QLatin1String("text/html"))
+            ++htmlReads;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+class Field : public PlainTextField
+{
+public:
+    using PlainTextField::canInsertFromMimeData;
+    using PlainTextField::insertFromMimeData;
+};
+
+// Paragraphs of HTML up to size characters, the first and the last marked.
+QString pageOf(int size)
+{
+    QString html = QStringLiteral("<p>FIRST</p>");
+    const QString paragraph = QStringLiteral("<p style=\"margin:0\"><span>春天来了，小草绿了。</span></p>\n");
+    html.reserve(size + 64);
+    while (html.size() < size)
+        html += paragraph;
+    return html + QStringLiteral("<p>LAST</p>");
+}
+
+} // namespace
+
+class TstPlainTextField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pasteIsBounded_data();
+    void pasteIsBounded();
+    void dragOverReadsNothing();
+};
+
+void TstPlainTextField::pasteIsBounded_data()
+{
+    QTest::addColumn<QString>("before");     // the field's text, the cursor at its end
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("text");       // on the clipboard ("" for none)
+    QTest::addColumn<QString>("html");       // on the clipboard ("" for none)
+    QTest::addColumn<QString>("after");      // "*" for a long text checked by its marks
+    QTest::addColumn<bool>("notice");
+
+    QTest::newRow("html only") << "x" << -1 << "" << "<p>春天<b>来了</b></p><p>小草</p>" << "x春天来了\n小草" << false;
+    QTest::newRow("text beside html") << "" << -1 << "plain" << "<i>marked</i>" << "plain" << false;
+    QTest::newRow("html within the room") << "ab" << 6 << "" << "<p>cdef</p>" << "abcdef" << false;
+    QTest::newRow("html beyond the room") << "ab" << 5 << "" << "<p>cdef</p>" << "abcde" << true;
+    QTest::newRow("text beyond the room") << "ab" << 5 << "cdef" << "" << "abcde" << true;
+    QTest::newRow("full field") << "abcde" << 5 << "" << "<p>f</p>" << "abcde" << true;
+    QTest::newRow("a page of a few hundred kilobytes") << "" << -1 << "" << pageOf(300'000) << "*" << false;
+    QTest::newRow("beyond the bound of html") << "" << -1 << "" << pageOf(3 * PlainTextField::maxPastedHtml) << "*"
+                                             << true;
+}
+
+void TstPlainTextField::pasteIsBounded()
+{
+    QFETCH(QString, before);
+    QFETCH(int, maxLength);
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(QString, after);
+    QFETCH(bool, notice);
+    Field field;
+    field.resize(300, 120);
+    field.setMaxLength(maxLength);
+    field.setPlainText(before);
+    field.moveCursor(QTextCursor::End);
+    QMimeData data;
+    if (!text.isEmpty())
+        data.setText(text);
+    if (!html.isEmpty())
+        data.setHtml(html);
+    QVERIFY(field.canInsertFromMimeData(&data));
+    field.insertFromMimeData(&data);
+    const QString got = field.toPlainText();
+    if (after == QLatin1String("*")) {
+        QVERIFY(got.startsWith(QStringLiteral("FIRST\n春天来了")));
+        // Read up to the bound, and no further.
+        QCOMPARE(got.endsWith(QLatin1String("LAST")), !notice);
+        QVERIFY(got.size() < PlainTextField::maxPastedHtml);
+    } else {
+        QCOMPARE(got, after);
+    }
+    QCOMPARE(!field.notice().isEmpty(), notice);
+    if (notice && maxLength >= 0)
+        QVERIFY2(field.notice().contains(QString::number(maxLength)), qPrintable(field.notice()));
+    // Typing on takes the notice away.
+    field.insertPlainText(QStringLiteral(" "));
+    QCOMPARE(field.notice(), QString());
+}
+
+// Asked at every move of a drag over the field: it reads no HTML.
+void TstPlainTextField::dragOverReadsNothing()
+{
+    Field field;
+    CountingMimeData data;
+    data.setHtml(pageOf(3 * PlainTextField::maxPastedHtml));
+    for (int move = 0; move < 100; ++move)
+        QVERIFY(field.canInsertFromMimeData(&data));
+    QCOMPARE(data.htmlReads, 0);
+    field.insertFromMimeData(&data);
+    QCOMPARE(data.htmlReads, 1);
+}
+
+QTEST_MAIN(TstPlainTextField)
+#include "tst_plaintextfield.moc"
