@@ -9,7 +9,7 @@ struct evp_md_ctx_st;
 // (several times faster than Qt's own): the journals check every file they move by it.
 namespace Sha256 {
 
-// A digest fed piece by piece, as the bytes pass (a download, a copy): no second read.
+// A digest fed part by part, as the bytes pass (a download, a copy): no second read.
 class Hasher
 {
 public:

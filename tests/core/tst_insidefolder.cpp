@@ -266,12 +266,12 @@ void TestInsideFolder::sha256MatchesQt()
     QCOMPARE(Sha256::hexOfFile(dir.filePath("f"), &size), Sha256::hex(bytes));
     QCOMPARE(size, qint64(bytes.size()));
     QVERIFY(Sha256::hexOfFile(dir.filePath("missing")).isEmpty());
-    // Fed in pieces, as a download arrives.
-    Sha256::Hasher pieces;
+    // Fed in parts, as a download arrives.
+    Sha256::Hasher parts;
     for (int at = 0; at < bytes.size(); at += 7777)
-        pieces.add(bytes.mid(at, 7777));
-    QCOMPARE(pieces.hex(), Sha256::hex(bytes));
-    QCOMPARE(pieces.hex(), Sha256::hex(bytes));   // asked again: the same
+        parts.add(bytes.mid(at, 7777));
+    QCOMPARE(parts.hex(), Sha256::hex(bytes));
+    QCOMPARE(parts.hex(), Sha256::hex(bytes));   // asked again: the same
 }
 
 void TestInsideFolder::newFilesNeverWriteIntoAnother_data()

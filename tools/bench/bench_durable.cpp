@@ -94,7 +94,7 @@ bool minimumReplace(const QList<QPair<QString, QByteArray>> &files)
     return true;
 }
 
-// A staged file as the downloader writes it: in pieces as they arrive, hashed on the way, synced.
+// A staged file as the downloader writes it: in parts as they arrive, hashed on the way, synced.
 bool stageAsDownloaded(const UpdatePlacing &placing, const QString &staged, const QByteArray &bytes, QString *hex)
 {
 #ifdef BENCH_LIBCRYPTO
@@ -109,9 +109,9 @@ bool stageAsDownloaded(const UpdatePlacing &placing, const QString &staged, cons
         return false;
     QCryptographicHash hash(QCryptographicHash::Sha256);
 #endif
-    const int piece = 64 * 1024;
-    for (int at = 0; at < bytes.size(); at += piece) {
-        const QByteArray part = QByteArray::fromRawData(bytes.constData() + at, qMin(piece, bytes.size() - at));
+    const int chunk = 64 * 1024;
+    for (int at = 0; at < bytes.size(); at += chunk) {
+        const QByteArray part = QByteArray::fromRawData(bytes.constData() + at, qMin(chunk, bytes.size() - at));
 #ifdef BENCH_LIBCRYPTO
         hash.add(part);
 #else
