@@ -15,6 +15,7 @@
 #include "scriptdatareader.h"
 #include "servicesettings.h"
 #include "picturefile.h"
+#include "picturebox.h"
 #include "picturelabel.h"
 
 #include <QDateTime>
@@ -514,8 +515,7 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
         iMuBanIndex = -1;
         reject();
     } else if (name == QLatin1String("label_upload_image")) {
-        const QString file = CourseFileDialogs::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
-                                                                tr("Image Files(*.jpg *.png)"));
+        const QString file = PictureBox::getOpenFileName(this, tr("选择图片"), &CourseFileDialogs::getOpenFileName);
         if (!file.isEmpty()) {
             CMethodJieXi::setLastOpenDir(file);
             // A cover the programs could not show is not taken: the teacher is told why.

@@ -165,7 +165,8 @@ QList<QFileInfo> CMethodJieXi::listFilesRecursive(QString srcDir, QString dstDir
 
 QString CMethodJieXi::getLastOpenDir()
 {
-    return g_lastOpenDir.isEmpty() ? QStringLiteral(".") : g_lastOpenDir;
+    // Never the program's own folder: the user's home until a file was chosen.
+    return g_lastOpenDir.isEmpty() ? QDir::homePath() : g_lastOpenDir;
 }
 
 void CMethodJieXi::setLastOpenDir(QString filePath)

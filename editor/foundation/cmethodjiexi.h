@@ -31,6 +31,8 @@ public:
     static bool removeFile(QString path);
     static QList<QFileInfo> listFilesRecursive(QString srcDir, QString dstDir, bool skipHtml);
 
+    // The folder of the last file chosen in this session, else the user's home (pictures are
+    // picked through PictureBox).
     static QString getLastOpenDir();
     static void setLastOpenDir(QString filePath);
 

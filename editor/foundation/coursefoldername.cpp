@@ -1,5 +1,7 @@
 #include "coursefoldername.h"
 
+#include "insidefolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -74,25 +76,47 @@ bool CourseFolderName::isPlainSubPath(const QString &path)
     return names > 0;
 }
 
-QString CourseFolderName::spelledAsOnDisk(const QString &root, const QString &subPath)
+QString CourseFolderName::spelledAsOnDisk(const QString &root, const QString &subPath, QString *link)
 {
+    if (link)
+        link->clear();
+    // Each part is looked at beneath root without following a link, from a folder already
+    // found to be a real one.
+    const InsideFolder top(root);
     QStringList parts = subPath.split(QLatin1Char('/'));
-    QString at = root;
+    QString at;   // the folders found so far, relative to root
+    auto isLink = [&top](const QString &name) {
+        struct stat st;
+        return top.stat(name, &st) && S_ISLNK(st.st_mode);
+    };
     for (QString &part : parts) {
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             continue;
-        const QString exact = at + QLatin1Char('/') + part;
-        if (!QFileInfo(exact).isDir()) {
+        const QString exact = at.isEmpty() ? part : at + QLatin1Char('/') + part;
+        if (!top.isOpen())
+            break;
+        QString found = exact;
+        if (!top.isFolder(exact) && !isLink(exact)) {
             // The first of the names that differ only in case, so the choice is the same every time.
-            const QStringList there = QDir(at).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-            const auto match = std::find_if(there.cbegin(), there.cend(), [&part](const QString &name) {
-                return name.compare(part, Qt::CaseInsensitive) == 0;
+            const QStringList there = QDir(root + QLatin1Char('/') + at)
+                                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                         | QDir::NoDotAndDotDot,
+                                                     QDir::Name);
+            const auto match = std::find_if(there.cbegin(), there.cend(), [&](const QString &name) {
+                const QString candidate = at.isEmpty() ? name : at + QLatin1Char('/') + name;
+                return name.compare(part, Qt::CaseInsensitive) == 0 && (top.isFolder(candidate) || isLink(candidate));
             });
             if (match == there.cend())
                 break;   // nothing below a folder that is not there
             part = *match;
+            found = at.isEmpty() ? part : at + QLatin1Char('/') + part;
         }
-        at += QLatin1Char('/') + part;
+        if (isLink(found)) {
+            if (link)
+                *link = top.filePath(found);
+            return QString();
+        }
+        at = found;
     }
     return root + parts.join(QLatin1Char('/'));
 }

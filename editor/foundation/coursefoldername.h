@@ -27,6 +27,9 @@ public:
     // root + subPath, each folder of subPath spelled as the folder that is there when its
     // name differs only in case (courses come from a platform that ignores case in file
     // names, so a page folder may be spelled either way); a name that is there as given, or
-    // not there in any case, stays as given. Separators are kept as they are.
-    static QString spelledAsOnDisk(const QString &root, const QString &subPath);
+    // not there in any case, stays as given. Separators are kept as they are. Only real
+    // folders are walked: when a part of subPath (as given or in another case) is a link, the
+    // answer is empty and link says where that link lies, since what it reaches is no part
+    // of root.
+    static QString spelledAsOnDisk(const QString &root, const QString &subPath, QString *link = nullptr);
 };

@@ -20,9 +20,13 @@ DialogRunner::MenuRunner &menuRunner()
 
 int DialogRunner::exec(QDialog *dialog)
 {
-    if (runner())
-        return runner()(dialog);
-    return dialog->exec();
+    if (!runner())
+        return dialog->exec();
+    // As exec() does, the run's result is what the dialog answered in it (a runner presses its
+    // buttons), not what an earlier run left.
+    dialog->setResult(QDialog::Rejected);
+    runner()(dialog);
+    return dialog->result();
 }
 
 void DialogRunner::showNotice(const QString &text)

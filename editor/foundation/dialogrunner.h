@@ -8,12 +8,14 @@ class QPoint;
 class QString;
 
 // How the editor runs its modal boxes, dialogs and menus: exec() unless a test replaces it
-// (a test answers a box the way a teacher would, without an event loop of its own).
+// (a test answers a box the way a teacher would, without an event loop of its own). Either
+// way exec() returns the dialog's result of that run.
 class DialogRunner
 {
 public:
     DialogRunner() = delete;
 
+    // A runner answers the dialog through its buttons; what it returns is not used.
     using Runner = std::function<int(QDialog *)>;
     using MenuRunner = std::function<void(QMenu *, const QPoint &)>;
 

@@ -39,6 +39,7 @@ FrmMessageBoxDialog::~FrmMessageBoxDialog()
 void FrmMessageBoxDialog::setMessage(const QString &text, int type)
 {
     m_type = type;
+    m_confirmed = false;
     if (type == 0) {
         ui->pushButton_ok->show();
         ui->pushButton_cancel->show();
@@ -100,7 +101,7 @@ void FrmMessageBoxDialog::emitCodeSignal(int code)
 
 void FrmMessageBoxDialog::on_pushButton_ok_clicked()
 {
-    g_dialogConfirmed = true;
+    m_confirmed = true;
     if (m_type == 0)
         emitCodeSignal(g_messageBoxCode);
     else if (m_type == 2 && g_messageBoxCode == MsgReloadFlashInstallExe)

@@ -42,7 +42,8 @@ enum MessageBoxCode {
 };
 
 // The editor's confirm and notice box. Type 0: OK and Cancel; types 1 and 2: OK only.
-// It always ends rejected: callers clear g_dialogConfirmed before exec and read it after.
+// It always ends rejected; whether OK was pressed is the box's own answer (confirmed()), read
+// by whoever ran it: a notice shown meanwhile answers nobody else.
 class FrmMessageBoxDialog : public QDialog
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ public:
     void setMessage(const QString &text, int type);
     void setButtonText(const QString &text);
     void setCancelButtonText(const QString &text);
+    // OK was pressed since the message was set.
+    bool confirmed() const { return m_confirmed; }
 
 signals:
     void teachTargetConfirm();
@@ -106,5 +109,6 @@ private:
     QPoint m_pressOffset;
     bool m_isPressed = false;
     int m_type = 0;
+    bool m_confirmed = false;
     Look m_look = EditorLook;
 };

@@ -338,16 +338,6 @@ void CDianZiShuMainDialog::defaultLastNeiRong(QString strObj)
     m_strips->defaultLastNeiRong(strObj);
 }
 
-void CDianZiShuMainDialog::deleteNeiRongSlot()
-{
-    m_strips->deleteNeiRong();
-}
-
-void CDianZiShuMainDialog::deleteLanMuSlot()
-{
-    m_strips->deleteLanMu();
-}
-
 void CDianZiShuMainDialog::danYuanSaveNeiRongSlot()
 {
     // The tree asked before leaving the page; a page not written keeps the tree where it was.
@@ -564,11 +554,6 @@ void CDianZiShuMainDialog::uploadResourceFileSlot(QString strResourceMuBan, int 
     m_media->uploadResourceFile(strResourceMuBan, iMediaType, iType);
 }
 
-void CDianZiShuMainDialog::uploadLocalResourceSlot(QString strResourceMuBan, int iMediaType, int iType)
-{
-    m_media->uploadLocalResource(strResourceMuBan, iMediaType, iType);
-}
-
 void CDianZiShuMainDialog::shengZiLabelRightClick(QPoint pos)
 {
     m_charStrip->shengZiLabelRightClick(pos);
@@ -591,12 +576,14 @@ void CDianZiShuMainDialog::renameLanMuTextSlot(QString strLanMuText)
 
 void CDianZiShuMainDialog::neiRongLabelRightClick(QPoint pos)
 {
-    m_stripEditing->neiRongLabelRightClick(pos);
+    Q_UNUSED(pos);
+    m_stripEditing->neiRongLabelRightClick(qobject_cast<QLabel *>(sender()));
 }
 
 void CDianZiShuMainDialog::lanMuLabelRightClick(QPoint pos)
 {
-    m_stripEditing->lanMuLabelRightClick(pos);
+    Q_UNUSED(pos);
+    m_stripEditing->lanMuLabelRightClick(qobject_cast<QLabel *>(sender()));
 }
 
 void CDianZiShuMainDialog::neiRongActionPressed(QAction *action)
@@ -703,7 +690,6 @@ bool CDianZiShuMainDialog::leave(Leaving what)
     // unless the teacher lets it go. Closing the box keeps editing.
     CMethodJieXi::writeSystemLog(QStringLiteral("leaving after a failed save: asked"));
     g_messageBoxCode = 0;
-    g_dialogConfirmed = false;
     auto *box = new FrmMessageBoxDialog();
     if (what == Leaving::ToFiles) {
         box->setMessage(tr("有修改没有保存成功。\n继续编辑：留在这里，修改还在屏幕上。\n"
@@ -718,9 +704,8 @@ bool CDianZiShuMainDialog::leave(Leaving what)
     }
     box->setCancelButtonText(tr("继续编辑"));
     DialogRunner::exec(box);
+    const bool goOn = box->confirmed();
     delete box;
-    const bool goOn = g_dialogConfirmed;
-    g_dialogConfirmed = false;
     CMethodJieXi::writeSystemLog(goOn ? QStringLiteral("went on without saving") : QStringLiteral("stayed to keep editing"));
     if (goOn && what == Leaving::Page) {
         // The page is left as it is on disk: no later save writes the dropped edit, and
@@ -738,7 +723,6 @@ bool CDianZiShuMainDialog::closeEditor()
     if (!leaveCourse())
         return false;
     g_messageBoxCode = MsgUploadPorjectCourse;
-    g_dialogConfirmed = false;
     auto *box = new FrmMessageBoxDialog();
     box->setMessage(tr("是否要上传课件？"), 0);
     connect(box, SIGNAL(uploadPorjectCourse()), this, SLOT(uploadPorjectCourse()));

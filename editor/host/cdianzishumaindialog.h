@@ -173,8 +173,6 @@ public:
     QList<struKeWenNeiRong> m_keWenNeiRongList;
     QLabel *m_pressedLanMuLabel = nullptr;
     QLabel *m_pressedNeiRongLabel = nullptr;
-    int m_iDragStartIndex = -1;
-    int m_iDropIndex = -1;
     bool m_bDrag = false;
     QPoint m_lastMousePos;
     QString m_lastMouseObject;
@@ -220,15 +218,12 @@ public slots:
     void showWebViewDialog(QString url, QString title, int w);
     void showWebViewDialog(QString url, QString title);
     void showWebViewDialog(QString url);
-    void uploadLocalResourceSlot(QString strResourceMuBan, int iMediaType, int iType);
     void uploadResourceFileSlot(QString strResourceMuBan, int iMediaType, int iType);
     void clearFlowLayoutNeiRongSlot();
     void changeFlowLayoutNeiRongSlot();
     void addLanMuToWidgetSlot(struKeWenLanMu keWenLanMu, bool bDefault);
     void defaultLastLanMu(QString strObj, bool bDefault);
     void defaultLastNeiRong(QString strObj);
-    void deleteNeiRongSlot();
-    void deleteLanMuSlot();
     void danYuanKeWenSlot();
     void danYuanSaveNeiRongSlot();
     void addShengDiaoToEdit(QString strShengDiao);

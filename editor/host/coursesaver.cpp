@@ -223,7 +223,6 @@ QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const Q
 bool CourseSaver::askWriteOver(const QString &project)
 {
     g_messageBoxCode = -1;   // no action of its own: the answer is read below
-    g_dialogConfirmed = false;
     auto *box = new FrmMessageBoxDialog();
     box->setMessage(QCoreApplication::translate("CourseSaver",
                                                 "Another program saved the course files of %1 after you opened the "
@@ -235,6 +234,7 @@ bool CourseSaver::askWriteOver(const QString &project)
     box->setButtonText(QCoreApplication::translate("CourseSaver", "Write mine over"));
     box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "Keep theirs"));
     DialogRunner::exec(box);
+    const bool writeOver = box->confirmed();
     delete box;
-    return g_dialogConfirmed;
+    return writeOver;
 }

@@ -174,7 +174,6 @@ void HostStrips::addLanMuToWidget(const struKeWenLanMu &keWenLanMu, bool bDefaul
     strip->addWidget(label);
     h->ui->label_new->show();
     h->m_pressedLanMuLabel = label;
-    h->m_iDragStartIndex = strip->count() - 1;
 
     if (!bDefault) {
         iCurLanMuId = keWenLanMu.iLanMuId;
@@ -298,13 +297,12 @@ void HostStrips::setNeiRongLabelInfo()
     }
 }
 
-void HostStrips::deleteLanMu()
+void HostStrips::deleteLanMu(QLabel *label)
 {
     CDianZiShuMainDialog *h = m_host;
-    h->ui->frame_shengzi->hide();
-    QLabel *label = h->m_pressedLanMuLabel;
-    if (!label)
+    if (!label || h->lanMuLayout()->indexOf(label) < 0)
         return;
+    h->ui->frame_shengzi->hide();
     const int lanMuId = ControlRole::rowNumber(label);
     // The page on screen goes with its own column; another column's deletion leaves it.
     if (lanMuId != iCurLanMuId && !h->leavePage())
@@ -326,7 +324,8 @@ void HostStrips::deleteLanMu()
     h->lanMuLayout()->removeWidget(label);
     label->hide();
     label->deleteLater();
-    h->m_pressedLanMuLabel = nullptr;
+    if (h->m_pressedLanMuLabel == label)
+        h->m_pressedLanMuLabel = nullptr;
     h->showNoContentPage();
     h->ui->frame_caozuo->hide();
     // The pages of a deleted column can no longer be opened or saved: no page is open any
@@ -357,13 +356,12 @@ void HostStrips::deleteLanMu()
     }
 }
 
-void HostStrips::deleteNeiRong()
+void HostStrips::deleteNeiRong(QLabel *label)
 {
     CDianZiShuMainDialog *h = m_host;
-    h->ui->frame_shengzi->hide();
-    QLabel *label = h->m_pressedNeiRongLabel;
-    if (!label)
+    if (!label || h->neiRongLayout()->indexOf(label) < 0)
         return;
+    h->ui->frame_shengzi->hide();
     const int pageId = ControlRole::rowNumber(label);
     qCDebug(lcStrips) << "iNeiRongIndex:" << pageId;
     // The page on screen deleted goes with its edit; another page's deletion leaves it.
@@ -390,7 +388,8 @@ void HostStrips::deleteNeiRong()
     h->neiRongLayout()->removeWidget(label);
     label->hide();
     label->deleteLater();
-    h->m_pressedNeiRongLabel = nullptr;
+    if (h->m_pressedNeiRongLabel == label)
+        h->m_pressedNeiRongLabel = nullptr;
     // A deleted page can no longer be opened or saved.
     h->m_neiRongInfoList.erase(std::remove_if(h->m_neiRongInfoList.begin(), h->m_neiRongInfoList.end(),
                                               [&name](const struKeWenNeiRongInfo &p) { return p.strObjName == name; }),
@@ -430,10 +429,8 @@ void HostStrips::showDraggedNeiRong()
         return;
     for (int i = 0; i < strip->count(); ++i) {
         auto *label = qobject_cast<QLabel *>(strip->itemAt(i)->widget());
-        if (label && label->objectName() == h->m_strCurObjName && label->geometry().contains(h->m_lastMousePos)) {
+        if (label && label->objectName() == h->m_strCurObjName && label->geometry().contains(h->m_lastMousePos))
             h->m_pressedNeiRongLabel = label;
-            h->m_iDragStartIndex = i;
-        }
     }
     if (!h->m_pressedNeiRongLabel)
         return;
@@ -462,7 +459,6 @@ void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
     h->m_strCurObjName.clear();
     h->setToolBarState(ToolBarState::allOff());
     h->m_pressedLanMuLabel = label;
-    h->m_iDragStartIndex = h->lanMuLayout()->indexOf(label);
 
     h->setNeiRongBarHidden(false);
     h->clearNeiRongLabels();
@@ -483,7 +479,6 @@ void HostStrips::neiRongPressed(QLabel *label, const QPoint &pos)
     const QString name = label->objectName();
     h->m_strCurObjName = name;
     h->m_pressedNeiRongLabel = label;
-    h->m_iDragStartIndex = h->neiRongLayout()->indexOf(label);
     qCDebug(lcStrips) << "labelName:" << name;
     // The page already on screen is not read again.
     if (name == h->m_strPreObjName && h->currentPage() != h->noContentPage()) {

@@ -43,8 +43,10 @@ public:
     void addNeiRongToWidget(const struKeWenNeiRongInfo &page, int index, bool showFirst);
     void defaultLastNeiRong(const QString &strObj);
     void setNeiRongLabelInfo();
-    void deleteLanMu();
-    void deleteNeiRong();
+    // Deletes the column or page of a strip label (the teacher confirmed); a page on screen
+    // that is not deleted with it is left first.
+    void deleteLanMu(QLabel *label);
+    void deleteNeiRong(QLabel *label);
     // Writes the page on screen before the course tree leaves it; false when it could not be
     // written (the teacher was told): it stays the open page.
     bool danYuanSaveNeiRong();

@@ -11,8 +11,10 @@
 #include "mediaanswer.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
+#include "insidefolder.h"
 #include "pagedatafile.h"
 #include "pageeditortable.h"
+#include "picturebox.h"
 #include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
@@ -110,10 +112,6 @@ QDialog *MediaImport::libraryDialog()
             delete m_libraryDialog;
             m_libraryDialog = nullptr;
         }
-        if (m_libraryDialog
-            && !QObject::connect(m_libraryDialog, SIGNAL(uploadLocalResourceSignal(QString, int, int)), m_host,
-                                 SLOT(uploadLocalResourceSlot(QString, int, int))))
-            qCWarning(lcMedia) << "the media library dialog has no uploadLocalResourceSignal";
     }
     return m_libraryDialog;
 }
@@ -124,6 +122,13 @@ QStringList MediaImport::chooseLocalFiles(const QString &key, int mediaKind, boo
         return m_chooser(key, mediaKind, several);
     const QString title = QCoreApplication::translate("HostSlots", "选择文件");
     QStringList files;
+    if (mediaKind == 1) {
+        // Pictures in the editor's one picture box.
+        if (several)
+            return PictureBox::getOpenFileNames(m_host, title);
+        const QString file = PictureBox::getOpenFileName(m_host, title);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
     if (several) {
         files = QFileDialog::getOpenFileNames(m_host, title, CMethodJieXi::getLastOpenDir(), mediaFilter(mediaKind));
     } else {
@@ -142,34 +147,28 @@ void MediaImport::uploadResourceFile(const QString &key, int mediaKind, int iTyp
     QDialog *dialog = libraryDialog();
     if (!dialog) {
         // Until the media library is built: files of the local disk, by the same table.
-        const QStringList files = chooseLocalFiles(key, mediaKind, mediaKind == 1 && iType != 0);
-        if (files.isEmpty())
-            return;
-        g_chosenResourceList.clear();
-        for (const QString &file : files)
-            g_chosenResourceList << struChosenResource{QFileInfo(file).fileName(), file, mediaKind};
-        uploadLocalResource(key, mediaKind, iType);
+        QList<struChosenResource> files;
+        for (const QString &file : chooseLocalFiles(key, mediaKind, mediaKind == 1 && iType != 0))
+            files << struChosenResource{QFileInfo(file).fileName(), file, mediaKind};
+        uploadLocalResource(files, key, mediaKind);
         return;
     }
     auto *library = dynamic_cast<MediaLibraryDialog *>(dialog);
-    g_dialogConfirmed = false;
     library->InitDialog(key, mediaKind, iType);
     const int result = DialogRunner::exec(dialog);
-    if (result != QDialog::Rejected)
-        return;
     library->clearDragState();
     g_dialogDragEnabled = false;
-    // Closed without a choice, or a local pick that was handled inside the run.
-    if (!g_dialogConfirmed)
+    // The dialog's own answer: closed, or a choice refused inside it, places nothing.
+    const MediaChoice choice = library->choice();
+    if (result != QDialog::Accepted || choice.source == MediaChoice::Nothing)
         return;
-    qCDebug(lcMedia) << "uploadResourceFileSlot strTempPath:" << QDir::currentPath() + g_resourceDownloadDir;
-    place(g_chosenResourceList, key, mediaKind, false);
+    place(choice.files, key, mediaKind, choice.source == MediaChoice::LocalDisk);
 }
 
-void MediaImport::uploadLocalResource(const QString &key, int mediaKind, int iType)
+void MediaImport::uploadLocalResource(const QList<struChosenResource> &files, const QString &key, int mediaKind)
 {
-    Q_UNUSED(iType);
-    place(g_chosenResourceList, key, mediaKind, true);
+    if (!files.isEmpty())
+        place(files, key, mediaKind, true);
 }
 
 void MediaImport::failed(MediaAnswer *answer, const QString &reason, const QString &teacherText)
@@ -220,8 +219,8 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
             page.ownFolders.insert(kind, answer->mediaFolder(kind));
     }
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    const QString mirror = QDir::currentPath() + g_resourceDownloadDir;
-    const bool mirrorPlain = g_resourceDownloadDir.isEmpty() || CourseFolderName::isPlainSubPath(g_resourceDownloadDir);
+    // Files of the course are written beneath its folder, never through a link in it.
+    const InsideFolder course(page.project);
     QSet<QString> taken;   // names given in this request (a download may not have arrived yet)
 
     for (int i = 0; i < records.size(); ++i) {
@@ -245,6 +244,13 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
                 continue;
             }
         }
+        if (!target.throughLink.isEmpty()) {
+            failed(answer, QStringLiteral("the folder for %1 is reached through the link %2").arg(key, target.throughLink),
+                   QCoreApplication::translate("MediaImport", "A folder of this page is a link that leads out of the "
+                                                              "course: %1 was not put in.")
+                       .arg(fileName));
+            continue;
+        }
         if (target.folder.isEmpty()) {
             failed(answer, QStringLiteral("no folder for %1 (%2) on this page").arg(key).arg(kind),
                    QCoreApplication::translate("MediaImport", "这个页面放不下这个文件：%1").arg(fileName));
@@ -258,7 +264,11 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
                 continue;
             }
         }
-        if (!QFileInfo(target.folder).isDir())
+        const bool inCourse = course.isOpen() && target.folder.startsWith(page.project + QLatin1Char('/'));
+        const QString inCourseFolder = inCourse ? target.folder.mid(page.project.size() + 1) : QString();
+        if (inCourse)
+            MediaFileCopy::makeFolders(course, inCourseFolder);
+        else if (!QFileInfo(target.folder).isDir())
             CMethodJieXi::createDirPath(target.folder);
 
         QString name = fileName;
@@ -276,24 +286,36 @@ void MediaImport::place(const QList<struChosenResource> &chosen, const QString &
         // The transfer.
         bool pending = false;
         QString error;
+        MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
+        auto copyFrom = [&](const QString &source) {
+            return inCourse ? MediaFileCopy::copyInto(source, course, inCourseFolder + name, {}, &error, &why)
+                            : MediaFileCopy::copy(source, path, {}, &error, &why);
+        };
         if (keptExisting) {
         } else if (local) {
             const bool video = key == QLatin1String("shipin");
-            const bool ok = video ? answer->copyVideoFile(record.path, path, name)
-                                  : MediaFileCopy::copy(record.path, path, {}, &error);
+            const bool ok = video ? answer->copyVideoFile(record.path, path, name, &why) : copyFrom(record.path);
             if (!ok) {
                 if (video) {
-                    QFile::remove(path);
-                    failed(answer, QStringLiteral("video copy of %1 failed").arg(record.path), QCoreApplication::translate("MediaImport", "视频上传失败"));
+                    failed(answer, QStringLiteral("video copy of %1 failed").arg(record.path),
+                           MediaFileCopy::teacherText(why, fileName, QCoreApplication::translate("MediaImport", "视频上传失败")));
                 } else {
-                    failed(answer, error, QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(fileName));
+                    failed(answer, error,
+                           MediaFileCopy::teacherText(why, fileName,
+                                                      QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(fileName)));
                 }
                 continue;
             }
         } else if (target.transfer == MediaTargetTable::PictureTransfer) {
-            const QString copy = mirror + fileName;
+            // A library file's folder on the server is also its mirror's below the working folder.
+            const bool mirrorPlain = record.path.isEmpty() || CourseFolderName::isPlainSubPath(record.path);
+            const QString copy = QDir::currentPath() + record.path + fileName;
             // The header tells whether the mirror holds the picture; the page decodes it when shown.
-            if (mirrorPlain && PictureFile::isPicture(copy) && MediaFileCopy::copy(copy, path, {}, &error)) {
+            if (mirrorPlain && PictureFile::isPicture(copy) && copyFrom(copy)) {
+            } else if (why == MediaFileCopy::Failure::DiskFull) {
+                // No room for it: a download would find none either.
+                failed(answer, error, MediaFileCopy::teacherText(why, fileName, QString()));
+                continue;
             } else {
                 qCDebug(lcMedia) << "downloadFile:" << copy;
                 CMethodJieXi::writeSystemLog(QStringLiteral("downloadFile:%1").arg(copy));

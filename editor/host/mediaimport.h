@@ -22,8 +22,8 @@ class QDialog;
 class QFtpTool;
 
 // Media files for the open page, by the media target table (mediatargettable.h): the window's
-// uploadResourceFileSlot (the media library dialog, or a pick on the local disk while that
-// dialog's family is not built) and uploadLocalResourceSlot (files chosen on the local disk).
+// uploadResourceFileSlot (the media library dialog, from the library or the local disk, or a
+// pick on the local disk while that dialog's family is not built).
 // It keeps, per target key, the object that answers it (the editors' mediaTargets()), places
 // every chosen file into the key's folder (a taken name gets a time-stamp name that is itself
 // free), and answers before the request returns; a key whose answerer is not made answers
@@ -46,8 +46,11 @@ public:
     // The object that answers a key; null when none is made.
     QObject *answerer(const QString &key) const;
 
+    // A request of an editor: the media library dialog (or, while it is not built, the local
+    // disk), and what the teacher chose in it placed.
     void uploadResourceFile(const QString &key, int mediaKind, int iType);
-    void uploadLocalResource(const QString &key, int mediaKind, int iType);
+    // Files of the local disk (their whole paths in path) placed for a key.
+    void uploadLocalResource(const QList<struChosenResource> &files, const QString &key, int mediaKind);
 
     // A download into localFile (through a file beside it, renamed into place when whole);
     // done(ok, error) when it ended.

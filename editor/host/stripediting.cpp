@@ -141,7 +141,8 @@ void StripEditing::releaseOnLanMu(QLabel *label, const QPoint &pos)
     CDianZiShuMainDialog *h = m_host;
     FlowLayout *strip = h->lanMuLayout();
     const QPoint mapped = label->mapTo(h->ui->widget_neirong, pos);
-    const int start = h->m_iDragStartIndex;
+    // The label dragged is the one the release comes to (it took the press).
+    const int start = strip->indexOf(label);
     const int drop = dropIndex(mapped.y(), label->height() + qMax(0, strip->verticalSpacing()));
     qCDebug(lcStripEdit) << "layoutindex:" << start << drop;
     const bool dragged = h->m_bDrag;
@@ -156,7 +157,6 @@ void StripEditing::releaseOnLanMu(QLabel *label, const QPoint &pos)
     const int draggedId = ControlRole::rowNumber(strip->itemAt(start)->widget());
     const int targetId = ControlRole::rowNumber(atPlace);
     moveStripLabel(strip, start, place);
-    h->m_iDragStartIndex = place;
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -204,11 +204,9 @@ void StripEditing::releaseOnShengZi(QLabel *label, const QPoint &pos)
 void StripEditing::releaseOnNeiRong(QLabel *label, const QPoint &pos)
 {
     CDianZiShuMainDialog *h = m_host;
-    if (!h->m_pressedNeiRongLabel)
-        return;
     FlowLayout *strip = h->neiRongLayout();
     const QPoint mapped = label->mapTo(h->ui->widget_neirong_info, pos);
-    const int start = h->m_iDragStartIndex;
+    const int start = strip->indexOf(label);
     const int drop = dropIndex(mapped.x(), label->width() + qMax(0, strip->horizontalSpacing()));
     qCDebug(lcStripEdit) << "start, drop:" << start << drop;
     const bool dragged = h->m_bDrag;
@@ -223,7 +221,6 @@ void StripEditing::releaseOnNeiRong(QLabel *label, const QPoint &pos)
     const int draggedId = ControlRole::rowNumber(strip->itemAt(start)->widget());
     const int targetId = ControlRole::rowNumber(strip->itemAt(place)->widget());
     moveStripLabel(strip, start, place);
-    h->m_iDragStartIndex = place;
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -249,54 +246,68 @@ void StripEditing::releaseOnNeiRong(QLabel *label, const QPoint &pos)
     h->showDraggedNeiRong();
 }
 
-void StripEditing::lanMuLabelRightClick(const QPoint &pos)
+void StripEditing::runMenu(QMenu *menu, QLabel *label)
 {
-    Q_UNUSED(pos);
-    DialogRunner::execMenu(m_lanMuMenu, QCursor::pos());
+    if (!label)
+        return;
+    // The menu's actions run inside its run: they find the label here.
+    m_menuLabel = label;
+    DialogRunner::execMenu(menu, QCursor::pos());
+    m_menuLabel = nullptr;
 }
 
-void StripEditing::neiRongLabelRightClick(const QPoint &pos)
+void StripEditing::lanMuLabelRightClick(QLabel *label)
 {
-    Q_UNUSED(pos);
-    DialogRunner::execMenu(m_neiRongMenu, QCursor::pos());
+    runMenu(m_lanMuMenu, label);
+}
+
+void StripEditing::neiRongLabelRightClick(QLabel *label)
+{
+    runMenu(m_neiRongMenu, label);
+}
+
+QLabel *StripEditing::menuLabel(const char *action) const
+{
+    QLabel *label = m_menuLabel;
+    return label && ControlRole::action(label) == QLatin1String(action) ? label : nullptr;
+}
+
+bool StripEditing::confirmed(const QString &message)
+{
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(message, 0);
+    DialogRunner::exec(box);
+    const bool ok = box->confirmed();
+    delete box;
+    return ok;
 }
 
 void StripEditing::neiRongActionPressed(QAction *action)
 {
     CDianZiShuMainDialog *h = m_host;
-    h->m_keWenNeiRongList = keWenNeiRongList;
     const QString what = action ? action->data().toString() : QString();
     qCDebug(lcStripEdit) << "action:" << what;
 
-    auto confirm = [h](const QString &message, int code, const char *signal, const char *slot) {
-        g_messageBoxCode = code;
-        g_dialogConfirmed = false;
-        auto *box = new FrmMessageBoxDialog();
-        box->setMessage(message, 0);
-        QObject::connect(box, signal, h, slot);
-        DialogRunner::exec(box);
-        delete box;
-    };
-
-    // Nothing is renamed or deleted without a pressed label of that strip.
+    // Nothing is renamed or deleted but the label the menu was opened on.
     if (what == QLatin1String("lanmu-rename")) {
-        if (QLabel *label = h->m_pressedLanMuLabel) {
+        if (QLabel *label = menuLabel(HostStrips::kColumnAction)) {
             h->m_pRenameItemDialog->setRenameItemText(label->text(), CRenameItemDialog::LanMuLabel);
             DialogRunner::exec(h->m_pRenameItemDialog);
         }
     } else if (what == QLatin1String("lanmu-delete")) {
-        if (QLabel *label = h->m_pressedLanMuLabel)
-            confirm(QCoreApplication::translate("StripEditing", "是否删除该栏目？%1").arg(label->text()),
-                    MsgDeleteLanMu, SIGNAL(deleteLanMu()), SLOT(deleteLanMuSlot()));
+        QPointer<QLabel> label = menuLabel(HostStrips::kColumnAction);
+        if (label && confirmed(QCoreApplication::translate("StripEditing", "是否删除该栏目？%1").arg(label->text()))
+            && label)
+            h->m_strips->deleteLanMu(label);
     } else if (what == QLatin1String("neirong-rename")) {
-        if (QLabel *label = h->m_pressedNeiRongLabel) {
+        if (QLabel *label = menuLabel(HostStrips::kPageAction)) {
             h->m_pRenameItemDialog->setRenameItemText(label->text(), CRenameItemDialog::NeiRongLabel);
             DialogRunner::exec(h->m_pRenameItemDialog);
         }
     } else if (what == QLatin1String("neirong-delete")) {
-        if (h->m_pressedNeiRongLabel)
-            confirm(QCoreApplication::translate("StripEditing", "是否删除该内容？"), MsgDeleteNeiRong,
-                    SIGNAL(deleteNeiRong()), SLOT(deleteNeiRongSlot()));
+        QPointer<QLabel> label = menuLabel(HostStrips::kPageAction);
+        if (label && confirmed(QCoreApplication::translate("StripEditing", "是否删除该内容？")) && label)
+            h->m_strips->deleteNeiRong(label);
     }
 }
 
@@ -311,8 +322,7 @@ bool StripEditing::nameAccepted(const QString &name) const
 
 void StripEditing::renameLanMuText(const QString &strLanMuText)
 {
-    CDianZiShuMainDialog *h = m_host;
-    QLabel *label = h->m_pressedLanMuLabel;
+    QLabel *label = menuLabel(HostStrips::kColumnAction);
     // The name goes into the frame file, which the course player runs as script.
     if (!label || !nameAccepted(strLanMuText))
         return;
@@ -333,7 +343,7 @@ void StripEditing::renameNeiRongText(const QString &strNeiRongText)
 {
     CDianZiShuMainDialog *h = m_host;
     h->m_keWenNeiRongList = keWenNeiRongList;
-    QLabel *label = h->m_pressedNeiRongLabel;
+    QLabel *label = menuLabel(HostStrips::kPageAction);
     // The title goes into the minFrame file.
     if (!label || !nameAccepted(strNeiRongText))
         return;

@@ -87,12 +87,10 @@ void TextTools::replaceSelection(QTextEdit *edit,
 
 void TextTools::addShengDiaoToEdit(const QString &strType)
 {
-    g_dialogConfirmed = false;
     QDialog *chooser = toolDialog(m_toneChooser, QStringLiteral("CShengDiaoChooseDialog"));
     if (!chooser)
         return;
-    const int result = DialogRunner::exec(chooser);
-    if (result != 0 || !g_dialogConfirmed || !m_host->currentPage())
+    if (DialogRunner::exec(chooser) != QDialog::Accepted || !m_host->currentPage())
         return;
 
     QString key;
@@ -221,8 +219,7 @@ void TextTools::pasteWithoutFormat()
     QDialog *dialog = toolDialog(m_clearFormatDialog, QStringLiteral("CClearformatDialog"));
     if (!dialog)
         return;
-    const int result = DialogRunner::exec(dialog);
-    if (result == 0 && g_dialogConfirmed)
+    if (DialogRunner::exec(dialog) == QDialog::Accepted)
         clearFormatTextEdit();
 }
 
@@ -246,13 +243,11 @@ void TextTools::resetFormatTextEditValue(const QString &strMuBanName)
 void TextTools::importData()
 {
     // A text of an earlier run must not fill the page when this one is cancelled.
-    g_dialogConfirmed = false;
     g_importDataInfo = struKeWenZiLiao();
     QDialog *dialog = toolDialog(m_importDataDialog, QStringLiteral("CImportDataDialog"));
     if (!dialog)
         return;
-    const int result = DialogRunner::exec(dialog);
-    if (result != 0 || !g_dialogConfirmed || g_importDataInfo.Content.isEmpty())
+    if (DialogRunner::exec(dialog) != QDialog::Accepted || g_importDataInfo.Content.isEmpty())
         return;
     if (CPageEditorBase *editor = shownEditorWith(CPageEditorBase::ImportTextTool))
         editor->importText(g_importDataInfo);

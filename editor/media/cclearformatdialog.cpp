@@ -27,7 +27,6 @@ CClearformatDialog::~CClearformatDialog()
 
 void CClearformatDialog::InitDialog()
 {
-    g_dialogConfirmed = false;
     ui->plainTextEdit->clear();
 }
 
@@ -42,8 +41,7 @@ bool CClearformatDialog::eventFilter(QObject *watched, QEvent *event)
         if (watched == ui->label_quxiao || watched == ui->label_popup_close) {
             reject();
         } else if (watched == ui->label_queding) {
-            g_dialogConfirmed = true;
-            reject();
+            accept();
         }
     }
     return false;

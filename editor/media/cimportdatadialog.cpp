@@ -47,7 +47,6 @@ CImportDataDialog::~CImportDataDialog()
 
 void CImportDataDialog::InitDialog()
 {
-    g_dialogConfirmed = false;
     ui->lineEdit_biaoti->clear();
 }
 
@@ -111,8 +110,7 @@ void CImportDataDialog::importRow()
         return;
     }
     g_importDataInfo = rows.first();
-    g_dialogConfirmed = true;
-    reject();
+    accept();
 }
 
 bool CImportDataDialog::eventFilter(QObject *watched, QEvent *event)

@@ -103,11 +103,6 @@ QString buttonText(const QString &text)
 
 } // namespace
 
-void setChosenResourceList(const QList<struChosenResource> &list)
-{
-    g_chosenResourceList = list;
-}
-
 CImportResourceDialog::CImportResourceDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::CImportResourceDialog)
@@ -167,6 +162,7 @@ void CImportResourceDialog::InitDialog(const QString &strResourceMuBan, int iMed
 {
     g_dialogDragEnabled = true;
     ++m_generation;
+    m_choice = MediaChoice();
     m_chosen.clear();
     clearGrid();
     m_strCurrentMuBan = strResourceMuBan;
@@ -365,7 +361,6 @@ void CImportResourceDialog::showList(const List &given)
     m_listPictures = list.pictures;
     const bool safe = MediaLibraryFolders::isSafe(list.subFolder);
     m_ftpPath = safe ? MediaLibraryFolders::serverRoot() + list.subFolder + QLatin1Char('/') : QString();
-    g_resourceDownloadDir = m_ftpPath;
 
     // A row becomes a tile only when its name is a file name of that folder.
     QList<struMediaResource> usable;
@@ -700,7 +695,8 @@ void CImportResourceDialog::clearGrid()
 
 void CImportResourceDialog::confirm()
 {
-    g_dialogConfirmed = true;
+    // A refusal below hands over nothing: the run's answer is only what this confirm chose.
+    m_choice = MediaChoice();
     // In list order, from every page; check boxes for several pictures, radio buttons otherwise.
     const bool checkBoxes = m_listPictures && m_iType == 1;
     QList<struChosenResource> chosen;
@@ -715,13 +711,10 @@ void CImportResourceDialog::confirm()
             // when shown. A picture beyond the bound is not handed over, and the teacher is told.
             const PictureFile picture(localPicture(m_listSubFolder, name));
             if (picture.tooLarge()) {
-                g_dialogConfirmed = false;
                 DialogRunner::showNotice(picture.teacherText());
                 return;
             }
             if (!checkBoxes && !picture.isPicture()) {
-                // Closing now must not hand over the choice of an earlier request.
-                g_dialogConfirmed = false;
                 DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));
                 return;
             }
@@ -732,16 +725,22 @@ void CImportResourceDialog::confirm()
         }
         chosen << struChosenResource{name, m_ftpPath, ui->comboBox_media_type->currentIndex() + 1};
     }
-    setChosenResourceList(chosen);
     ++m_generation;
     m_chosen.clear();
     clearGrid();
-    reject();
+    // 确定 with nothing chosen closes the dialog as a close does.
+    if (chosen.isEmpty()) {
+        reject();
+        return;
+    }
+    m_choice.source = MediaChoice::Library;
+    m_choice.files = chosen;
+    accept();
 }
 
 void CImportResourceDialog::chooseLocalFiles()
 {
-    g_dialogConfirmed = false;
+    m_choice = MediaChoice();
     // Pictures start in the pictures folder chosen last (else the user's pictures folder), the
     // other media where the last file of this session was.
     const QString folder = m_iMediaType == 1 ? FolderChoice::proposed(FolderChoice::Pictures)
@@ -787,11 +786,11 @@ void CImportResourceDialog::chooseLocalFiles()
     }
     if (records.isEmpty())
         return;
-    setChosenResourceList(records);
+    m_choice.source = MediaChoice::LocalDisk;
+    m_choice.files = records;
     ++m_generation;
-    reject();
-    emit uploadLocalResourceSignal(m_strCurrentMuBan, m_iMediaType, m_iType);
     clearGrid();
+    accept();
 }
 
 QString CImportResourceDialog::searchFolder() const
@@ -838,6 +837,7 @@ bool CImportResourceDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     if (watched == ui->label_popup_close) {
         ++m_generation;
+        m_choice = MediaChoice();
         clearGrid();
         reject();
     } else if (watched == ui->label_search) {

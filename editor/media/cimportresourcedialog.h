@@ -28,16 +28,13 @@ class QLabel;
 class QThreadPool;
 struct struSqlParam;
 
-// Replaces g_chosenResourceList with the files of one choice.
-void setChosenResourceList(const QList<struChosenResource> &list);
-
 // "导入媒体资源": the dialog in which a teacher picks the file a page editor asked for, from the
 // platform's media library (filters, a search, a grid of tiles; pictures shown from a mirror of
 // the server's folder below the working folder, fetched by FTP when it is not there yet), from
 // the page backgrounds (key "backgroundImg") or from the local disk. The editor window makes it
-// once and runs it for each request (InitDialog, exec); it always ends rejected, and leaves its
-// answer in g_dialogConfirmed, g_chosenResourceList and g_resourceDownloadDir (a local pick goes
-// to the window through uploadLocalResourceSignal inside the run).
+// once and runs it for each request (InitDialog, exec); a choice (from the library or the local
+// disk) ends it accepted with the files in choice(), a close or a refusal ends it rejected with
+// nothing chosen.
 //
 // Names from the server become file names only when they are bare file names, a list's folder
 // only when every part of it is a plain name; a list whose folder cannot be fetched shows
@@ -55,7 +52,11 @@ public:
     ~CImportResourceDialog() override;
 
     void InitDialog(const QString &strResourceMuBan, int iMediaType, int iType) override;
+    MediaChoice choice() const override { return m_choice; }
     void clearDragState() override;
+
+    // The server folder of the list on screen (ending in "/"; empty when its folder is refused).
+    QString listFolder() const { return m_ftpPath; }
 
     // Whether a download of the mirror still runs (tests wait for it).
     bool isFetching() const;
@@ -71,9 +72,6 @@ public:
     using FileChooser = std::function<QStringList(const QString &caption, const QString &folder, const QString &filter,
                                                   bool several)>;
     static void setFileChooser(const FileChooser &chooser);
-
-signals:
-    void uploadLocalResourceSignal(QString strResourceMuBan, int iMediaType, int iType);
 
 public slots:
     void comboBoxIndexChanged(QString str);
@@ -180,6 +178,7 @@ private:
     List m_list;                   // the whole list on screen, a page of which is shown
     int m_page = 0;
     QSet<QString> m_chosen;        // names chosen, on any page of the list
+    MediaChoice m_choice;          // the answer of the run
     QWidget *m_pageBar = nullptr;
     QLabel *m_previousPage = nullptr;
     QLabel *m_nextPage = nullptr;

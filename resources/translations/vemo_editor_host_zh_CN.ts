@@ -628,6 +628,10 @@ The record was put aside and nothing in the course was changed.</source>
         <translation>没有等下载完成，这些文件没有放进页面，请以后在页面上重新选择：
 %1</translation>
     </message>
+    <message>
+        <source>A folder of this page is a link that leads out of the course: %1 was not put in.</source>
+        <translation>这个页面的一个文件夹是通向课程以外的链接，%1 没有放进去。</translation>
+    </message>
 </context>
 <context>
     <name>StripEditing</name>

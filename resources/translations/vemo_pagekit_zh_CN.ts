@@ -80,4 +80,11 @@
         <translation>数据文件的内容不是可读的数据。</translation>
     </message>
 </context>
+<context>
+    <name>MediaFileCopy</name>
+    <message>
+        <source>The disk is full: %1 was not copied. Make room on the disk, then choose it again.</source>
+        <translation>磁盘已满，%1 没有复制进去。请先在磁盘上腾出空间，再重新选择。</translation>
+    </message>
+</context>
 </TS>

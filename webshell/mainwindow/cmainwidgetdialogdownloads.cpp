@@ -184,14 +184,14 @@ void CMainWidgetDialog::totalFileProjectDirSlot(QString strFtpPath)
         downloadCourseSlot();
         return;
     }
-    g_dialogConfirmed = false;
     g_messageBoxCode = MsgDownloadCourse;
     auto *box = new FrmMessageBoxDialog(nullptr, FrmMessageBoxDialog::WebShellLook);
     box->setMessage(tr("课程已下载，是否重新下载？"), 0);
     connect(box, &FrmMessageBoxDialog::downloadCourse, this, &CMainWidgetDialog::downloadCourseSlot);
     DialogRunner::exec(box);
-    qDebug() << "bQueDing:" << g_dialogConfirmed;
-    if (!g_dialogConfirmed) {
+    const bool again = box->confirmed();
+    qDebug() << "bQueDing:" << again;
+    if (!again) {
         g_bDownloadCancel = true;
         // The course the teacher kept is no download in hand: closing must not remove it.
         g_strCurFtpPath.clear();

@@ -9,13 +9,13 @@
 #include "exerciseresources.h"
 #include "popuplook.h"
 #include "tankuanglist.h"
+#include "picturebox.h"
 #include "picturelabel.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -104,8 +104,7 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
     if (fileChooser())
         chosen = fileChooser()();
     else
-        chosen = QFileDialog::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
-                                              tr("图片文件(*.jpg *.png)"));
+        chosen = PictureBox::getOpenFileName(this, tr("选择图片"));
     if (chosen.isEmpty())
         return;
     CMethodJieXi::setLastOpenDir(chosen);
@@ -118,10 +117,11 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
     // A file of that name already there is kept and is the picture shown and stored; a copy
     // is whole or not there at all.
     QString error;
-    if (!QFileInfo::exists(folder + name) && !MediaFileCopy::copy(chosen, folder + name, {}, &error)) {
+    MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
+    if (!QFileInfo::exists(folder + name) && !MediaFileCopy::copy(chosen, folder + name, {}, &error, &why)) {
         qWarning() << "pop-up picture not copied:" << chosen << error;
         CMethodJieXi::writeSystemLog(QStringLiteral("pop-up picture not copied: %1").arg(error));
-        DialogRunner::showNotice(tr("图片复制失败，请重试：%1").arg(name));
+        DialogRunner::showNotice(MediaFileCopy::teacherText(why, name, tr("图片复制失败，请重试：%1").arg(name)));
         return;
     }
     showPicture(name);
@@ -136,7 +136,6 @@ void CTianKongTwoTanKuangDialog::deleteTuPian()
 void CTianKongTwoTanKuangDialog::savePushButtonClick()
 {
     if (iDataIndex < 0) {
-        g_dialogConfirmed = false;
         reject();
         return;
     }
@@ -152,15 +151,13 @@ void CTianKongTwoTanKuangDialog::savePushButtonClick()
     qDebug() << "----size:" << g_tanKuangInfoList.size();
     if (!oldPicture.isEmpty() && oldPicture != record.img && !TanKuangList::picturesNamed(g_tanKuangInfoList, oldPicture))
         ExerciseFiles::removeInside(pictureFolder(), oldPicture);
-    g_dialogConfirmed = true;
-    reject();
+    accept();
 }
 
 bool CTianKongTwoTanKuangDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == ui->label_popup_close) {
-            g_dialogConfirmed = false;
             reject();
         } else if (watched == ui->label_tupian_upload) {
             chooseTuPian();

@@ -44,10 +44,10 @@ QString MediaAnswer::mediaFolder(int mediaKind) const
     return QString();
 }
 
-bool MediaAnswer::copyVideoFile(QString source, QString target, QString fileName)
+bool MediaAnswer::copyVideoFile(QString source, QString target, QString fileName, MediaFileCopy::Failure *failure)
 {
     videoCopyStarted(fileName);
-    return MediaFileCopy::copy(source, target, [this](int percent) { videoProgress(percent); });
+    return MediaFileCopy::copy(source, target, [this](int percent) { videoProgress(percent); }, nullptr, failure);
 }
 
 void MediaAnswer::videoCopyStarted(const QString &fileName)

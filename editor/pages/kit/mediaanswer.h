@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mediafilecopy.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -49,8 +51,10 @@ public:
 
     // Copies a video into the page with its progress: the default copies in blocks, calls
     // videoCopyStarted() first and videoProgress() with the percent done; a failed copy
-    // leaves no file at target. The video editor shows its "widget_video" and name there.
-    virtual bool copyVideoFile(QString source, QString target, QString fileName);
+    // leaves no file at target (and says why in failure). The video editor shows its
+    // "widget_video" and name there.
+    virtual bool copyVideoFile(QString source, QString target, QString fileName,
+                               MediaFileCopy::Failure *failure = nullptr);
     virtual void videoCopyStarted(const QString &fileName);
     // Percent of a video copy or download; 100 when it is complete (the bar hides).
     virtual void videoProgress(int percent);

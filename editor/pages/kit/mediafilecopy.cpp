@@ -1,15 +1,50 @@
 #include "mediafilecopy.h"
 
+#include "insidefolder.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
 void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
 }
+
+// Errors that say there is no room for the bytes (a quota or a size limit reads the same to
+// the teacher).
+MediaFileCopy::Failure failureOf(int cause)
+{
+    return cause == ENOSPC || cause == EDQUOT || cause == EFBIG ? MediaFileCopy::Failure::DiskFull
+                                                                 : MediaFileCopy::Failure::Other;
+}
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 } // namespace
 
 int MediaFileCopy::percent(qint64 done, qint64 total)
@@ -24,23 +59,72 @@ int MediaFileCopy::percent(qint64 done, qint64 total)
     return int(done * 100 / total);
 }
 
-bool MediaFileCopy::copy(const QString &source, const QString &target, const Progress &progress, QString *error)
+bool MediaFileCopy::copy(const QString &source, const QString &target, const Progress &progress, QString *error,
+                         Failure *failure)
 {
+    const QFileInfo info(target);
+    const InsideFolder folder(info.absolutePath());
+    if (!folder.isOpen()) {
+        if (failure)
+            *failure = Failure::Other;
+        setError(error, QStringLiteral("cannot write %1: %2").arg(target, folder.openError()));
+        return false;
+    }
+    return copyInto(source, folder, info.fileName(), progress, error, failure);
+}
+
+bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, const QString &name,
+                             const Progress &progress, QString *error, Failure *failure)
+{
+    Failure why = Failure::Other;
+    auto fail = [&](const QString &text) {
+        if (failure)
+            *failure = why;
+        setError(error, text);
+        return false;
+    };
+    if (failure)
+        *failure = Failure::None;
+    const QString target = root.filePath(name);
+    if (!InsideFolder::isInsideName(name))
+        return fail(QStringLiteral("%1 is no name inside %2").arg(name, root.path()));
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-        return false;
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+    if (root.exists(name))
+        return fail(QStringLiteral("%1 is there already").arg(target));
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : name.left(slash);
+    QString reason;
+    if (!makeFolders(root, folder, &reason)) {
+        why = failureOf(errno);
+        return fail(QStringLiteral("cannot make the folder of %1: %2").arg(target, reason));
     }
-    if (QFileInfo::exists(target)) {
-        setError(error, QStringLiteral("%1 is there already").arg(target));
-        return false;
+
+    // Written beside the target under a name of its own, then renamed into place.
+    const QString leaf = slash < 0 ? name : name.mid(slash + 1);
+    QString part;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        part = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QLatin1Char('.') + leaf
+               + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate64(), 0, 36);
+        fd = root.open(part, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        return false;
+    if (fd < 0) {
+        why = failureOf(errno);
+        return fail(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
     }
+    // A write that failed: the part goes, and the cause is told.
+    auto dropPart = [&]() {
+        const int cause = errno;
+        ::close(fd);
+        root.remove(part);
+        why = failureOf(cause);
+        return fail(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(cause))));
+    };
+
     const qint64 total = in.size();
     qint64 done = 0;
     int shown = -1;
@@ -53,8 +137,8 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
         block = in.read(kBlockSize);
         if (block.isEmpty() && in.error() != QFileDevice::NoError)
             break;
-        if (out.write(block) != block.size())
-            break;
+        if (!writeAll(fd, block.constData(), block.size()))
+            return dropPart();
         done += block.size();
         const int now = percent(done, total);
         // The bar stops short of 100 until the file is in place.
@@ -64,37 +148,50 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
         }
     }
     if (done != total || in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        out.commit();
-        setError(error, QStringLiteral("copy of %1 broke off after %2 of %3 bytes").arg(source).arg(done).arg(total));
-        return false;
+        ::close(fd);
+        root.remove(part);
+        return fail(QStringLiteral("copy of %1 broke off after %2 of %3 bytes").arg(source).arg(done).arg(total));
     }
-    // The last blocks are still in QFileDevice's buffer: commit() would write them without
-    // looking at the result, and a full disk would put an empty or cut file in place.
-    if (!out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        out.commit();
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, reason));
-        return false;
+    // Readable like every other file of the course (the page is served and packed), whatever
+    // the umask; on the disk before it takes the name (a full disk may show only here).
+    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
+        return dropPart();
+    if (::close(fd) != 0) {
+        const int cause = errno;
+        root.remove(part);
+        why = failureOf(cause);
+        return fail(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(cause))));
     }
     // Never over a file that came meanwhile.
-    if (QFileInfo::exists(target)) {
-        out.cancelWriting();
-        out.commit();
-        setError(error, QStringLiteral("%1 is there already").arg(target));
-        return false;
+    if (!root.rename(part, name, InsideFolder::Rename::IfFree, &reason)) {
+        root.remove(part);
+        return fail(errno == EEXIST ? QStringLiteral("%1 is there already").arg(target)
+                                    : QStringLiteral("cannot write %1: %2").arg(target, reason));
     }
-    if (!out.commit()) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        return false;
-    }
-    // Readable like every other file of the course (the page is served and packed).
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther);
     if (progress)
         progress(100);
     return true;
+}
+
+bool MediaFileCopy::makeFolders(const InsideFolder &root, const QString &folder, QString *error)
+{
+    QString at;
+    for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at = at.isEmpty() ? part : at + QLatin1Char('/') + part;
+        if (root.isFolder(at))
+            continue;
+        if (!root.makeFolder(at, 0777, error) && !root.isFolder(at))
+            return false;
+    }
+    return true;
+}
+
+QString MediaFileCopy::teacherText(Failure failure, const QString &fileName, const QString &otherwise)
+{
+    if (failure == Failure::DiskFull)
+        return QCoreApplication::translate("MediaFileCopy", "The disk is full: %1 was not copied. Make room on the disk, then choose it again.")
+            .arg(fileName);
+    return otherwise;
 }
 
 QString MediaFileCopy::stampName(const QString &fileName, qint64 index, const QDateTime &now)

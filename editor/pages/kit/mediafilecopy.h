@@ -6,10 +6,14 @@
 
 #include <functional>
 
+class InsideFolder;
+
 // Copying a chosen media file into a page: the whole file or nothing (the copy is written
 // beside the target and renamed into place, so a failure never leaves a half file), the
 // target's modes readable like any file of the course, an existing file never replaced, and
-// the progress in percent for the video editor's bar (64-bit counts, any size).
+// the progress in percent for the video editor's bar (64-bit counts, any size). Into a course
+// the copy goes beneath the course folder without following a link in any part of its name,
+// so a link inside the course never takes it elsewhere.
 class MediaFileCopy
 {
 public:
@@ -17,10 +21,25 @@ public:
 
     static constexpr qint64 kBlockSize = 4096;
 
+    // Why a copy failed: the disk (or the user's share of it) is full, or anything else.
+    enum class Failure { None, DiskFull, Other };
+
     // percent: 0..100, called when the percent changes (100 once the file is in place).
     using Progress = std::function<void(int percent)>;
     static bool copy(const QString &source, const QString &target, const Progress &progress = Progress(),
-                     QString *error = nullptr);
+                     QString *error = nullptr, Failure *failure = nullptr);
+    // The same into root's folder under name (relative to it; its folders are made, each a real
+    // folder beneath root, never a link).
+    static bool copyInto(const QString &source, const InsideFolder &root, const QString &name,
+                         const Progress &progress = Progress(), QString *error = nullptr, Failure *failure = nullptr);
+
+    // Every folder of folder (relative to root) there as a real folder beneath root; false
+    // (with error) when one cannot be made or a link lies on the way.
+    static bool makeFolders(const InsideFolder &root, const QString &folder, QString *error = nullptr);
+
+    // The teacher's words for a failed copy of fileName: a full disk is named as such, any
+    // other failure gets the caller's own words.
+    static QString teacherText(Failure failure, const QString &fileName, const QString &otherwise);
 
     // done of total in percent, 0 for an empty total, never above 100.
     static int percent(qint64 done, qint64 total);

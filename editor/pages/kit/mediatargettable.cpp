@@ -252,7 +252,9 @@ MediaTargetTable::Target MediaTargetTable::resolve(const QString &key, int kind,
     if (plainPage || key == QLatin1String("backgroundImg") || r->kindOfRecord)
         target.folder = r->folder(place, key, kind);
     // Into the folder the page reads: one that is there already, whatever its case.
+    // What a link reaches is no part of the course: no file goes there.
     if (!target.folder.isEmpty() && !place.project.isEmpty() && target.folder.startsWith(place.project))
-        target.folder = CourseFolderName::spelledAsOnDisk(place.project, target.folder.mid(place.project.size()));
+        target.folder =
+            CourseFolderName::spelledAsOnDisk(place.project, target.folder.mid(place.project.size()), &target.throughLink);
     return target;
 }

@@ -67,8 +67,10 @@ public:
     struct Target
     {
         bool found = false;       // the key has a row that takes the kind
-        QString folder;           // "" when a folder part of the page is not plain; each folder
-                                  // that is there in another case is spelled as it is there
+        QString folder;           // "" when a folder part of the page is not plain, or a folder
+                                  // on the way is a link; each folder that is there in another
+                                  // case is spelled as it is there
+        QString throughLink;      // the link on the way to the folder, when that refused it
         QString askedBy;
         bool renamesOnClash = true;
         Transfer transfer = PictureTransfer;

@@ -47,7 +47,7 @@ public:
     // name from their family's row:
     //  - "CShengDiaoChooseDialog" (tone chooser), "CClearformatDialog" (paste without
     //    format), "CImportDataDialog" (lesson text import; its choice in g_importDataInfo):
-    //    prepared by the row before each run;
+    //    prepared by the row before each run, ending accepted when the teacher confirmed;
     //  - "CImportResourceDialog" (media library): derives from QDialog and MediaLibraryDialog
     //    (medialibrarydialog.h); the window calls its InitDialog with each request, no prepare;
     //  - "CAboutUsInfoDialog" (the about-us page): made with the window and stacked as its

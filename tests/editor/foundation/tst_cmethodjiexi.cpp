@@ -221,7 +221,7 @@ void TstCMethodJieXi::lastOpenDir_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("dir");
-    QTest::newRow("nothing chosen") << QString() << ".";
+    QTest::newRow("nothing chosen") << QString() << QDir::homePath();
     QTest::newRow("windows style") << "D:/pics/a.png" << "D:/pics";
     QTest::newRow("chinese") << "/home/老师/图片/封面.png" << "/home/老师/图片";
     QTest::newRow("no slash") << "a.png" << "a.png";

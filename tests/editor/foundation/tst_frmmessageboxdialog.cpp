@@ -55,6 +55,7 @@ private slots:
     void signalNameTextConnects();
     void cancelAndCloseMarkLeaveTheAnswer_data();
     void cancelAndCloseMarkLeaveTheAnswer();
+    void aNoticeAnswersNobodyElse();
     void execEndsRejectedAndOkSetsTheAnswer();
     void messageTypeSwitchesCancel();
     void buttonTextAndMessage();
@@ -138,7 +139,7 @@ void TstFrmMessageBoxDialog::okEmitsTheMappedSignal()
     QTest::mouseClick(button(box, "pushButton_ok"), Qt::LeftButton);
 
     QCOMPARE(spies.emitted(), signal.isEmpty() ? QStringList() : QStringList(signal));
-    QVERIFY(g_dialogConfirmed);
+    QVERIFY(box.confirmed());
     QCOMPARE(box.isVisible(), !closes);
     if (closes)
         QCOMPARE(box.result(), int(QDialog::Rejected));
@@ -151,7 +152,7 @@ void TstFrmMessageBoxDialog::signalRunsWhileTheBoxIsOpen()
     g_messageBoxCode = MsgDeleteLanMu;
     bool openDuringSlot = false;
     connect(&box, &FrmMessageBoxDialog::deleteLanMu, this,
-            [&] { openDuringSlot = box.isVisible() && g_dialogConfirmed; });
+            [&] { openDuringSlot = box.isVisible() && box.confirmed(); });
     box.show();
     QTest::mouseClick(button(box, "pushButton_ok"), Qt::LeftButton);
     QVERIFY(openDuringSlot);
@@ -172,23 +173,28 @@ void TstFrmMessageBoxDialog::signalNameTextConnects()
 
 void TstFrmMessageBoxDialog::cancelAndCloseMarkLeaveTheAnswer_data()
 {
-    QTest::addColumn<bool>("answerBefore");
+    QTest::addColumn<bool>("okBefore");   // the box was answered OK on an earlier message
     QTest::addColumn<bool>("useCloseMark");
-    QTest::newRow("cancel, cleared") << false << false;
-    QTest::newRow("cancel, set") << true << false;
-    QTest::newRow("close mark, cleared") << false << true;
-    QTest::newRow("close mark, set") << true << true;
+    QTest::newRow("cancel") << false << false;
+    QTest::newRow("cancel after an earlier OK") << true << false;
+    QTest::newRow("close mark") << false << true;
+    QTest::newRow("close mark after an earlier OK") << true << true;
 }
 
 void TstFrmMessageBoxDialog::cancelAndCloseMarkLeaveTheAnswer()
 {
-    QFETCH(bool, answerBefore);
+    QFETCH(bool, okBefore);
     QFETCH(bool, useCloseMark);
     FrmMessageBoxDialog box;
+    if (okBefore) {
+        box.setMessage("先前的问题？", 0);
+        box.show();
+        QTest::mouseClick(button(box, "pushButton_ok"), Qt::LeftButton);
+        QVERIFY(box.confirmed());
+    }
     SignalSpies spies(&box);
     box.setMessage("删除？", 0);
     g_messageBoxCode = MsgDeleteTreeItem;
-    g_dialogConfirmed = answerBefore;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     if (useCloseMark)
@@ -196,8 +202,25 @@ void TstFrmMessageBoxDialog::cancelAndCloseMarkLeaveTheAnswer()
     else
         QTest::mouseClick(button(box, "pushButton_cancel"), Qt::LeftButton);
     QVERIFY(!box.isVisible());
-    QCOMPARE(g_dialogConfirmed, answerBefore);
+    QVERIFY(!box.confirmed());
     QCOMPARE(spies.emitted(), QStringList());
+}
+
+void TstFrmMessageBoxDialog::aNoticeAnswersNobodyElse()
+{
+    // A question is open; a notice shown meanwhile (a refusal, a failed copy) is read and
+    // closed with OK: the question's answer stays the question's own, and so does the
+    // process-wide flag other dialogs of the program still keep.
+    FrmMessageBoxDialog question;
+    question.setMessage("删除？", 0);
+    g_dialogConfirmed = false;
+    FrmMessageBoxDialog notice;
+    notice.setMessage("图片太大", 1);
+    notice.show();
+    QTest::mouseClick(button(notice, "pushButton_ok"), Qt::LeftButton);
+    QVERIFY(notice.confirmed());
+    QVERIFY(!question.confirmed());
+    QVERIFY(!g_dialogConfirmed);
 }
 
 void TstFrmMessageBoxDialog::execEndsRejectedAndOkSetsTheAnswer()
@@ -206,10 +229,9 @@ void TstFrmMessageBoxDialog::execEndsRejectedAndOkSetsTheAnswer()
     QSignalSpy spy(&box, &FrmMessageBoxDialog::uploadPorjectCourse);
     box.setMessage("上传课程？", 0);
     g_messageBoxCode = MsgUploadPorjectCourse;
-    g_dialogConfirmed = false;
     QTimer::singleShot(0, &box, [&box] { button(box, "pushButton_ok")->click(); });
     QCOMPARE(box.exec(), int(QDialog::Rejected));
-    QVERIFY(g_dialogConfirmed);
+    QVERIFY(box.confirmed());
     QCOMPARE(spy.count(), 1);
 }
 
@@ -292,7 +314,7 @@ void TstFrmMessageBoxDialog::webShellLook()
     box.show();
     QTest::mouseClick(button(box, "pushButton_ok"), Qt::LeftButton);
     QCOMPARE(spies.emitted(), signal.isEmpty() ? QStringList() : QStringList(signal));
-    QVERIFY(g_dialogConfirmed);
+    QVERIFY(box.confirmed());
     QVERIFY(!box.isVisible());
 
     // Given a parent, the editor's box lives inside it; the web shell's stays a window.

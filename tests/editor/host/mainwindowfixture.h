@@ -140,12 +140,13 @@ public:
     QStringList stripTexts() const { return textsOf(characterLabels()); }
 };
 
-// Answers every box (keeping its message; OK when answerOk), runs the menu action named
-// menuChoice, and hands any other dialog to otherDialog.
+// Answers every box (keeping its message; OK when answerOk, or when answerBox says so for the
+// message), runs the menu action named menuChoice, and hands any other dialog to otherDialog.
 struct Answers
 {
     QStringList messages;
     bool answerOk = false;
+    std::function<bool(const QString &message)> answerBox;
     QStringList menuChoices;    // texts of the menu actions chosen
     QString menuChoice;         // the action a menu run chooses
     std::function<void(QDialog *)> otherDialog;
@@ -155,9 +156,10 @@ struct Answers
     {
         DialogRunner::setRunner([this, own](QDialog *dialog) {
             if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
+                QString message;
                 if (auto *label = box->findChild<QLabel *>("label_message"))
-                    messages << label->text();
-                if (answerOk) {
+                    messages << (message = label->text());
+                if (answerBox ? answerBox(message) : answerOk) {
                     if (auto *ok = box->findChild<QPushButton *>("pushButton_ok"))
                         ok->click();
                 }

@@ -126,11 +126,13 @@ struct FakePlatform
 };
 
 // Answers the editor's dialogs: boxes keep their message and are confirmed when answerOk is
-// set; the naming dialogs get the name; any other dialog goes to other.
+// set (or, when answerBox is set, when it says so for the message); the naming dialogs get the
+// name; any other dialog goes to other.
 struct Dialogs
 {
     QStringList messages;
     bool answerOk = false;
+    std::function<bool(const QString &message)> answerBox;
     QString name;
     std::function<void(QDialog *)> other;
     QStringList shown;
@@ -141,7 +143,7 @@ struct Dialogs
             shown << dialog->metaObject()->className();
             if (auto *label = dialog->findChild<QLabel *>("label_message")) {
                 messages << label->text();
-                if (answerOk) {
+                if (answerBox ? answerBox(label->text()) : answerOk) {
                     if (auto *ok = dialog->findChild<QPushButton *>("pushButton_ok"))
                         ok->click();
                 }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStackedLayout>
@@ -383,7 +384,19 @@ private slots:
         QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("wNull1"));
         editor("wNull1")->edit->setPlainText("删掉的栏目");
         press(columnLabel(2002));
-        m_window->deleteLanMuSlot();
+        // 删除 in the column's menu, confirmed.
+        DialogRunner::setMenuRunner([](QMenu *menu, const QPoint &) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("删除"))
+                    action->trigger();
+            }
+        });
+        m_boxes.answerOk = true;
+        QMetaObject::invokeMethod(columnLabel(2002), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        DialogRunner::setMenuRunner({});
+        m_boxes.answerOk = false;
+        QCOMPARE(m_boxes.messages, QStringList{"是否删除该栏目？课堂练习"});
+        m_boxes.messages.clear();
         const QString column = m_project + "/vemoyw/html/1001/2002";
         QVERIFY(!QFileInfo::exists(column));
         press(w("label_baocun"));

@@ -6,6 +6,7 @@
 #include "pagewindowfixture.h"
 
 #include "cplaceholderpageeditor.h"
+#include "filesizelimit.h"
 #include "mediafilecopy.h"
 #include "pagedatafile.h"
 #include "medialibrarydialog.h"
@@ -18,7 +19,9 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,15 +54,21 @@ public:
     LibraryDialog() { setObjectName("CImportResourceDialog"); }
     QStringList inits;
     int dragCleared = 0;
+    MediaChoice chosen;
     void InitDialog(const QString &key, int kind, int iType) override
     {
-        g_dialogConfirmed = false;
+        chosen = MediaChoice();
         inits << QString("%1|%2|%3").arg(key).arg(kind).arg(iType);
     }
+    MediaChoice choice() const override { return chosen; }
     void clearDragState() override { ++dragCleared; }
-
-signals:
-    void uploadLocalResourceSignal(QString strResourceMuBan, int iMediaType, int iType);
+    // The teacher's choice: the dialog ends accepted with it.
+    void choose(MediaChoice::Source source, const QList<struChosenResource> &files)
+    {
+        chosen.source = source;
+        chosen.files = files;
+        accept();
+    }
 };
 
 const QStringList kProbeClasses = {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"};
@@ -137,10 +146,7 @@ private slots:
         for (const char *cls : {"CShengDiaoChooseDialog", "CClearformatDialog", "CImportDataDialog"}) {
             PageEditorTable::setTestDialogFactory(
                 cls, [cls] { return new ToolDialog(cls); },
-                [](QDialog *d) {
-                    ++static_cast<ToolDialog *>(d)->prepared;
-                    g_dialogConfirmed = false;
-                });
+                [](QDialog *d) { ++static_cast<ToolDialog *>(d)->prepared; });
         }
     }
     void cleanupTestCase()
@@ -166,7 +172,7 @@ private slots:
                 tool->paste->setPlainText("<b>纯文本</b>");
             else if (tool->objectName() == "CImportDataDialog")
                 g_importDataInfo = m_importRecord;
-            g_dialogConfirmed = m_confirm;
+            tool->done(m_confirm ? QDialog::Accepted : QDialog::Rejected);
         };
     }
     void cleanup()
@@ -297,7 +303,7 @@ private slots:
         QVERIFY(f.editor("wenzhang")->imported.isEmpty());
         PageEditorTable::setTestDialogFactory(
             "CImportDataDialog", [] { return new ToolDialog("CImportDataDialog"); },
-            [](QDialog *) { g_dialogConfirmed = false; });
+            [](QDialog *d) { ++static_cast<ToolDialog *>(d)->prepared; });
     }
 
     // ---- media
@@ -502,6 +508,54 @@ private slots:
         }
     }
 
+    // A local file copied onto a disk with no room for it: nothing is placed, no part of it
+    // stays, and the teacher reads that the disk is full.
+    void aCopyOntoAFullDiskSaysSo_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a picture") << "lianyilian" << 1 << "big.png" << "/line/images/";
+        QTest::newRow("a video") << "shipin" << 2 << "课文.mp4" << "/line/media/";
+    }
+    void aCopyOntoAFullDiskSaysSo()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{key};
+        const QString source = f.dir.path() + "/chosen/" + name;
+        // About 40 KB that do not shrink: more than the 24 KB of room.
+        QImage noise(120, 120, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate());
+        }
+        QDir().mkpath(QFileInfo(source).path());
+        QVERIFY(noise.save(source, "PNG"));
+        QVERIFY(QFileInfo(source).size() > 24 * 1024);
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        editor->calls.clear();
+        const QString target = f.project + "/vemoyw/html/1001/2001/line3001" + folder;
+        QVERIFY(QDir().mkpath(target));
+        {
+            FileSizeLimit room{24 * 1024};
+            QVERIFY(room.ok());
+            QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, key), Q_ARG(int, kind),
+                                      Q_ARG(int, 0));
+        }
+        QVERIFY2(editor->mediaCalls().size() >= 1 && editor->mediaCalls().last().startsWith("failed:"),
+                 qPrintable(editor->mediaCalls().join("|")));
+        QCOMPARE(f.dialogs.messages, QStringList{MediaFileCopy::teacherText(MediaFileCopy::Failure::DiskFull, name, QString())});
+        QVERIFY(!f.dialogs.messages.first().contains("Unknown error"));
+        QVERIFY(QDir(target).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     // A local picture beyond what the programs show is not copied into the page: the teacher is
     // told its size and the editor hears of the failure; a scanned worksheet is copied.
     void localPictureBeyondTheBound_data()
@@ -608,8 +662,9 @@ private slots:
         // Reopened: the window looks for the library dialog at its first request.
         QVERIFY(f.open(QString("libraryChoices_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
 
-        // The mirror of the dialog's search and what the teacher picks.
-        const QString mirror = f.dir.path() + "/mirror/spring/";
+        // The mirror of the dialog's search (the server's folder below the working folder) and
+        // what the teacher picks.
+        const QString mirror = f.dir.path() + "/work/project_resource/education_res/spring/";
         QList<struChosenResource> records;
         for (QString name : chosen) {
             const bool bad = name.startsWith('!');
@@ -640,14 +695,12 @@ private slots:
             auto *library = qobject_cast<LibraryDialog *>(dialog);
             if (!library)
                 return;
-            if (how == "local") {
-                g_chosenResourceList = {struChosenResource{"local.png", localFile, 1}};
-                emit library->uploadLocalResourceSignal(key, kind, 0);
-                return;
-            }
-            g_chosenResourceList = records;
-            g_resourceDownloadDir = "/mirror/spring/";
-            g_dialogConfirmed = how == "confirm";
+            if (how == "local")
+                library->choose(MediaChoice::LocalDisk, {struChosenResource{"local.png", localFile, 1}});
+            else if (how == "confirm")
+                library->choose(MediaChoice::Library, records);
+            else
+                library->reject();
         };
 
         f.openPage("lianyilian");
@@ -673,6 +726,82 @@ private slots:
         // Nothing was written beside the course or the mirror.
         QVERIFY(!QFileInfo::exists(f.dir.path() + "/evil.png"));
         QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/evil.png"));
+    }
+
+    // A page whose folder (or media folder) a stranger made a link to a folder outside the
+    // course: a picture from the library or the local disk is not put there, and the teacher
+    // is told why; nothing is written where the link leads.
+    void mediaNeverGoesThroughALink_data()
+    {
+        QTest::addColumn<QString>("how");    // "library" or "local"
+        QTest::addColumn<QString>("link");   // below the page's first folder
+        for (const char *how : {"library", "local"}) {
+            QTest::addRow("%s, the page folder a link", how) << how << "line";
+            QTest::addRow("%s, the media folder a link", how) << how << "line/images";
+        }
+    }
+    void mediaNeverGoesThroughALink()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, link);
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.dir.path()));
+        auto back = qScopeGuard([&working] {
+            QDir::setCurrent(working);
+            PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
+        });
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", [] { return new LibraryDialog(); });
+        probeAnswers()["CLianYiLianDialog"].mediaKeys = QStringList{"lianyilian"};
+        QVERIFY(f.open(QString("throughALink_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+        // The link, with what the page had there.
+        QTemporaryDir outside;
+        const QString page = f.project + "/vemoyw/html/1001/2001/line3001/";
+        QVERIFY(QDir().mkpath(page + link));
+        QVERIFY(TreeEditFixture::copyFolder(page + link, outside.path()));
+        QVERIFY(QDir(page + link).removeRecursively());
+        QVERIFY(QFile::link(outside.path(), page + link));
+        const QStringList before = TreeEditFixture::filesBelow(outside.path());
+
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const QString mirror = f.dir.path() + "/work/project_resource/education_res/spring/";
+        QVERIFY(QDir().mkpath(mirror));
+        QVERIFY(picture.save(mirror + "spring.png", "PNG"));
+        const QString local = f.dir.path() + "/chosen/spring.png";
+        QVERIFY(QDir().mkpath(QFileInfo(local).path()));
+        QVERIFY(picture.save(local, "PNG"));
+        QStringList downloads;
+        f.window->mediaImport()->setDownloader(
+            [&](const QString &remote, const QString &, const QString &, const std::function<void(bool, const QString &)> &done) {
+                downloads << remote;
+                done(false, QStringLiteral("not here"));
+            });
+        f.dialogs.other = [&](QDialog *dialog) {
+            auto *library = qobject_cast<LibraryDialog *>(dialog);
+            if (!library)
+                return;
+            if (how == "local")
+                library->choose(MediaChoice::LocalDisk, {struChosenResource{"spring.png", local, 1}});
+            else
+                library->choose(MediaChoice::Library,
+                                {struChosenResource{"spring.png", "/work/project_resource/education_res/spring/", 1}});
+        };
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        editor->calls.clear();
+        f.dialogs.messages.clear();
+        QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1),
+                                  Q_ARG(int, 0));
+
+        QCOMPARE(editor->mediaCalls().size(), 1);
+        QVERIFY2(editor->mediaCalls().first().startsWith("failed:"), qPrintable(editor->mediaCalls().first()));
+        QVERIFY(downloads.isEmpty());
+        QCOMPARE(f.dialogs.messages,
+                 QStringList{QCoreApplication::translate("MediaImport", "A folder of this page is a link that leads out "
+                                                                         "of the course: %1 was not put in.")
+                                 .arg("spring.png")});
+        QCOMPARE(TreeEditFixture::filesBelow(outside.path()), before);
+        QVERIFY(QFileInfo(page + link).isSymLink());
     }
 
     // A picture whose download ends after the teacher moved on: the teacher's choice goes into
@@ -735,11 +864,9 @@ private slots:
                 finish = done;
             });
         f.dialogs.other = [](QDialog *dialog) {
-            if (!qobject_cast<LibraryDialog *>(dialog))
-                return;
-            g_chosenResourceList = {struChosenResource{"c.png", "/work/project_resource/education_res/spring/", 1}};
-            g_resourceDownloadDir = "/mirror/none/";
-            g_dialogConfirmed = true;
+            if (auto *library = qobject_cast<LibraryDialog *>(dialog))
+                library->choose(MediaChoice::Library,
+                                {struChosenResource{"c.png", "/work/project_resource/education_res/spring/", 1}});
         };
         f.openPage(page);
         ProbeEditor *editor = f.editor(page);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "cdianzishumaindialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
+#include "coursesaver.h"
 #include "crenameitemdialog.h"
 #include "democourse.h"
 #include "mainwindowfixture.h"
@@ -81,6 +83,15 @@ private:
         });
         poll->start();
     }
+    // The whole screen as the teacher sees it, into VEMO_SCREENSHOT_DIR when it is set.
+    static void shoot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);   // the screen painted as it is now
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+    }
     bool pressEscape()
     {
         const int before = m_escapes.released;
@@ -127,6 +138,7 @@ private slots:
     {
         m_boxes.messages.clear();
         m_boxes.answerOk = false;
+        m_boxes.answerBox = nullptr;
         m_menuTexts.clear();
         const QString project = DemoCourse::copy(5001, m_dir.path() + "/" + QTest::currentTestFunction() + "/"
                                                            + QTest::currentDataTag());
@@ -297,6 +309,78 @@ private slots:
         QCOMPARE(meaning->text(), QStringLiteral("地面上由土石构成的高耸部分。"));
         QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(editorStillThere());
+    }
+
+    // A save that failed, then a right click on another page's tab or on another column: the
+    // box its press brings is answered 继续编辑, and the menu's 删除 is confirmed; deleting it
+    // leaves the page on screen, whose box is answered 不保存离开 this time. What goes is what
+    // was clicked, never the page being edited nor its column.
+    void aMenuAfterAFailedSaveActsOnWhatWasClicked_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("another page's tab") << "page";
+        QTest::newRow("another column") << "column";
+    }
+    void aMenuAfterAFailedSaveActsOnWhatWasClicked()
+    {
+        QFETCH(QString, which);
+        // The text page of the first column, edited; its file may no longer be written.
+        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        QLabel *text = m_window.pageLabels().last();
+        QVERIFY(text->objectName().contains("_wenzhang_"));
+        MainWindowFixture::sendPress(text);
+        QWidget *page = editor()->currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("CWenZhangDialog"));
+        QTextEdit *field = nullptr;
+        for (QTextEdit *edit : page->findChildren<QTextEdit *>()) {
+            if (!field && edit->isVisible() && !edit->isReadOnly())
+                field = edit;
+        }
+        QVERIFY(field);
+        field->setPlainText(QStringLiteral("改了还没保存"));
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QString editedName = text->objectName();
+        const QString editedColumn = m_window.columnLabels().first()->text();
+
+        QLabel *clicked = which == "page" ? m_window.pageLabels().first() : m_window.columnLabels().last();
+        QVERIFY(clicked->objectName() != editedName);
+        const QString clickedText = clicked->text();
+        int leavingBoxes = 0;
+        m_boxes.answerBox = [&leavingBoxes](const QString &message) {
+            if (message.startsWith(QStringLiteral("有修改没有保存成功")))
+                return leavingBoxes++ > 0;   // 继续编辑 first, 不保存离开 at the deletion
+            return true;
+        };
+        bool chosen = false;
+        whenMenuShows([&](QMenu *menu) {
+            shoot("menu-after-failed-save-" + which);
+            for (QAction *a : menu->actions()) {
+                if (a->text() == QStringLiteral("删除")) {
+                    m_input.click(menu->mapToGlobal(menu->actionGeometry(a).center()));
+                    chosen = true;
+                }
+            }
+        });
+        m_input.click(centreOf(clicked), 3);
+        QTRY_VERIFY(chosen);
+        QTRY_COMPARE(leavingBoxes, 2);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther);
+        if (which == "column") {
+            QVERIFY2(m_boxes.messages.contains(QStringLiteral("是否删除该栏目？") + clickedText),
+                     qPrintable(m_boxes.messages.join('\n')));
+            QTRY_VERIFY(!MainWindowFixture::textsOf(m_window.columnLabels()).contains(clickedText));
+            QVERIFY(MainWindowFixture::textsOf(m_window.columnLabels()).contains(editedColumn));
+        } else {
+            QTRY_VERIFY(!MainWindowFixture::textsOf(m_window.pageLabels()).contains(clickedText));
+            bool editedThere = false;
+            for (QLabel *label : m_window.pageLabels())
+                editedThere = editedThere || label->objectName() == editedName;
+            QVERIFY(editedThere);
+        }
+        QVERIFY(editor()->isVisible());
+        shoot("after-delete-" + which);
     }
 
     void stripMenusOpenAndAct_data()

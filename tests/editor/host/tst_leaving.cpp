@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -33,11 +34,10 @@ class LibraryDialog : public QDialog, public MediaLibraryDialog
     Q_OBJECT
 public:
     LibraryDialog() { setObjectName("CImportResourceDialog"); }
-    void InitDialog(const QString &, int, int) override { g_dialogConfirmed = false; }
+    MediaChoice chosen;
+    void InitDialog(const QString &, int, int) override { chosen = MediaChoice(); }
+    MediaChoice choice() const override { return chosen; }
     void clearDragState() override {}
-
-signals:
-    void uploadLocalResourceSignal(QString strResourceMuBan, int iMediaType, int iType);
 };
 
 // Takes the file addresses the window hands the desktop (打开).
@@ -62,6 +62,52 @@ private:
     QString m_working;
     FolderOpener m_folders;
     QStringList m_previews;
+    QString m_menuChoice;   // the action a strip menu's run chooses
+
+    // A label's menu as the keyboard's menu key opens it (no press before it), or after the
+    // right press of a mouse; its action m_menuChoice.
+    void menu(QLabel *label, const QString &choice, bool rightPress)
+    {
+        if (rightPress)
+            QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
+        m_menuChoice = choice;
+        QMetaObject::invokeMethod(label, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        m_menuChoice.clear();
+    }
+    // A drag of a strip label onto another's place, as the window's filter sees it.
+    static void drag(QLabel *label, QWidget *strip, QLabel *onto)
+    {
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+        const QPoint end = label->mapFrom(strip, onto->geometry().center());
+        QMouseEvent move(QEvent::MouseMove, end, label->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(label, &move);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, end);
+    }
+    // The lesson's columns and a column's pages as the course records hold them.
+    static QStringList columnRecords()
+    {
+        QStringList texts;
+        for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
+            if (keWen.iKeWenId == 1001) {
+                for (const struKeWenLanMu &lanMu : keWen.lanMuList)
+                    texts << lanMu.strLanMuText;
+            }
+        }
+        return texts;
+    }
+    static QStringList pageRecords(int lanMuId)
+    {
+        QStringList texts;
+        for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
+            for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+                if (keWen.iKeWenId == 1001 && lanMu.iLanMuId == lanMuId) {
+                    for (const struKeWenNeiRongInfo &page : lanMu.neiRongList)
+                        texts << page.strNeiRongText;
+                }
+            }
+        }
+        return texts;
+    }
 
     void pressItem(QTreeWidgetItem *item)
     {
@@ -97,10 +143,17 @@ private slots:
         Window::registerProbes(kProbeClasses);
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         QDesktopServices::setUrlHandler("file", &m_folders, "open");
+        DialogRunner::setMenuRunner([this](QMenu *menu, const QPoint &) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == m_menuChoice)
+                    action->trigger();
+            }
+        });
     }
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler("file");
+        DialogRunner::setMenuRunner({});
         Window::uninstall();
         Window::unregister(kProbeClasses);
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
@@ -111,6 +164,8 @@ private slots:
         probeAnswers().clear();
         m_folders.opened.clear();
         m_previews.clear();
+        f.dialogs.answerBox = nullptr;
+        f.dialogs.name.clear();
         QVERIFY(f.open(QTest::currentTestFunction() + QString(QTest::currentDataTag()).replace(' ', '_')));
         f.window->setPreviewOpener([this](const QString &url) { m_previews << url; });
         f.dialogs.other = [](QDialog *dialog) {
@@ -188,8 +243,9 @@ private slots:
         } else if (way == "new page") {
             Window::press(f.child("label_add_neirong"));
         } else if (way == "another page deleted") {
-            f.window->m_pressedNeiRongLabel = f.pageLabel("wenzhang");
-            f.window->deleteNeiRongSlot();
+            // Its menu from the keyboard: only the deletion asks to leave; 删除 is confirmed.
+            f.dialogs.answerBox = [goOn](const QString &message) { return message == "是否删除该内容？" || goOn; };
+            menu(f.pageLabel("wenzhang"), "删除", false);
         } else if (way == "preview") {
             Window::press(f.child("label_yulan"));
         } else if (way == "open folder") {
@@ -203,9 +259,11 @@ private slots:
         } else if (way == "another course") {
             left = f.window->leaveCourse();
         } else if (way == "page renamed") {
-            f.window->renameNeiRongTextSlot(QStringLiteral("新名字"));
+            f.dialogs.name = QStringLiteral("新名字");
+            menu(f.pageLabel("lianyilian"), "重命名", false);
         } else {
-            f.window->renameLanMuTextSlot(QStringLiteral("新名字"));
+            f.dialogs.name = QStringLiteral("新名字");
+            menu(f.columnLabel(2001), "重命名", false);
         }
         // What the way was to do, done or not.
         bool done = false;
@@ -246,7 +304,12 @@ private slots:
             QCOMPARE(editor->edit->toPlainText(), QStringLiteral("改不了"));
             return;
         }
-        const QStringList told = f.dialogs.messages;
+        QStringList told = f.dialogs.messages;
+        if (way == "another page deleted") {
+            // The deletion was confirmed before the page was left.
+            QVERIFY2(!told.isEmpty() && told.first() == "是否删除该内容？", qPrintable(told.join("|")));
+            told.removeFirst();
+        }
         QVERIFY2(told.size() >= 2, qPrintable(told.join("|")));
         QVERIFY2(told.at(0).startsWith("页面没有保存成功"), qPrintable(told.at(0)));
         // The file by its path within the course, not the machine's.
@@ -286,6 +349,101 @@ private slots:
             QCOMPARE(editor->edit->toPlainText(), QStringLiteral("连线"));
         }
     }
+    // After a failed save the teacher right-clicks another tab (or column), or drags it: the
+    // press asks to leave the page on screen, and whatever the answer, the menu's action or the
+    // drag acts on the tab pointed at, never on the page being edited. Deleting another tab
+    // leaves the page on screen first: kept, nothing is deleted.
+    void aTabsMenuActsOnTheTabItWasOpenedOn_data()
+    {
+        QTest::addColumn<QString>("strip");         // "page" (tab 课文) or "column" (课堂练习)
+        QTest::addColumn<QString>("action");        // "删除", "重命名" or "move" (a drag to the front)
+        QTest::addColumn<QStringList>("answers");   // to the leaving boxes in turn, the last repeated
+        const QList<QPair<const char *, QStringList>> answers = {
+            {"kept editing", {"keep"}},
+            {"kept editing, then let go", {"keep", "go"}},
+            {"went on", {"go"}},
+        };
+        for (const char *strip : {"page", "column"}) {
+            for (const char *action : {"删除", "重命名", "move"}) {
+                // A rename and a column's move ask nothing more after the press.
+                const bool asksAgain = QByteArray(action) == "删除" || (QByteArray(strip) == "page" && QByteArray(action) == "move");
+                for (const auto &answer : answers) {
+                    if (answer.second.size() > 1 && !asksAgain)
+                        continue;
+                    QTest::addRow("%s %s, %s", strip, action, answer.first) << strip << action << answer.second;
+                }
+            }
+        }
+    }
+    void aTabsMenuActsOnTheTabItWasOpenedOn()
+    {
+        QFETCH(QString, strip);
+        QFETCH(QString, action);
+        QFETCH(QStringList, answers);
+        const bool page = strip == "page";
+        f.openPage("lianyilian");
+        const QString file = f.dataFile(0);
+        const QByteArray original = HostFixture::readFile(file);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        auto writable = qScopeGuard([&file] {
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther);
+        });
+        ProbeEditor *editor = f.editor("lianyilian");
+        editor->edit->setPlainText("改不了");
+        f.dialogs.messages.clear();
+        f.dialogs.name = QStringLiteral("新名字");
+        int leavingBoxes = 0;
+        f.dialogs.answerBox = [&](const QString &message) {
+            if (!message.startsWith("有修改没有保存成功"))
+                return true;   // the notices, and the deletion's confirm
+            return answers.at(qMin(leavingBoxes++, answers.size() - 1)) == "go";
+        };
+        QLabel *target = page ? f.pageLabel("wenzhang") : f.columnLabel(2002);
+        const QString targetText = target->text();
+        QLabel *front = page ? f.pageLabel("lianyilian") : f.columnLabel(2001);
+        QWidget *stripWidget = f.child(page ? "widget_neirong_info" : "widget_neirong");
+
+        if (action == "move") {
+            // A right press first, as for the menu: then the drag.
+            QTest::mouseClick(target, Qt::RightButton, {}, QPoint(5, 5));
+            drag(target, stripWidget, front);
+        } else {
+            menu(target, action, true);
+        }
+        QVERIFY(leavingBoxes >= 1);
+        const bool letGo = answers.mid(0, leavingBoxes).contains("go");
+
+        const QStringList labels = MainWindowFixture::textsOf(page ? f.pageLabels() : f.columnLabels());
+        const QStringList records = page ? pageRecords(2001) : columnRecords();
+        const QString openText = page ? QStringLiteral("连线") : QStringLiteral("课前预习");
+        // What was edited is there under its own name, whatever happened to the other tab.
+        QVERIFY2(labels.contains(openText), qPrintable(labels.join("|")));
+        QVERIFY2(records.contains(openText), qPrintable(records.join("|")));
+        QVERIFY(pageRecords(2001).contains(QStringLiteral("连线")));
+        QCOMPARE(HostFixture::readFile(file), original);
+        if (action == "删除") {
+            const QString confirm = page ? QStringLiteral("是否删除该内容？") : QStringLiteral("是否删除该栏目？课堂练习");
+            QVERIFY2(f.dialogs.messages.contains(confirm), qPrintable(f.dialogs.messages.join("|")));
+            QCOMPARE(labels.contains(targetText), !letGo);
+            QCOMPARE(records.contains(targetText), !letGo);
+        } else if (action == "重命名") {
+            QVERIFY2(labels.contains("新名字") && !labels.contains(targetText), qPrintable(labels.join("|")));
+            QVERIFY2(records.contains("新名字") && !records.contains(targetText), qPrintable(records.join("|")));
+        } else {
+            QCOMPARE(labels.first(), targetText);
+            QCOMPARE(records.first(), targetText);
+            QCOMPARE(labels.indexOf(openText), 1);
+        }
+        if (!letGo) {
+            // Kept at every box: the edit is still on screen, to be written later.
+            QCOMPARE(f.window->currentPage(), editor);
+            QCOMPARE(editor->edit->toPlainText(), QStringLiteral("改不了"));
+            QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
+            QCOMPARE(iCurLanMuId, 2001);
+        }
+    }
+
     // A library picture on a slow server, and the window closed 150 ms after it was chosen
     // (its page on screen, or just left for another page): the close waits for the picture,
     // showing how far it is, and the page opened again shows it; or the teacher leaves
@@ -332,10 +490,10 @@ private slots:
         QString waitText;
         int waitRange = 0;
         f.dialogs.other = [&](QDialog *dialog) {
-            if (qobject_cast<LibraryDialog *>(dialog)) {
-                g_chosenResourceList = {struChosenResource{"slowpic.png", "/spring/", 1}};
-                g_resourceDownloadDir = "/mirror/none/";
-                g_dialogConfirmed = true;
+            if (auto *library = qobject_cast<LibraryDialog *>(dialog)) {
+                library->chosen.source = MediaChoice::Library;
+                library->chosen.files = {struChosenResource{"slowpic.png", "/spring/", 1}};
+                library->accept();
                 return;
             }
             if (dialog->objectName() != "PendingDownloadsDialog")

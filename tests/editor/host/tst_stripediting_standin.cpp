@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(f.window->currentPage(), f.window->noContentPage());
     }
 
-    void nothingIsDeletedOrRenamedWithoutAPressedLabel_data()
+    void nothingIsDeletedOrRenamedOutsideALabelsMenu_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("column rename") << "lanmu-rename";
@@ -229,11 +229,9 @@ private slots:
         QTest::newRow("page rename") << "neirong-rename";
         QTest::newRow("page delete") << "neirong-delete";
     }
-    void nothingIsDeletedOrRenamedWithoutAPressedLabel()
+    void nothingIsDeletedOrRenamedOutsideALabelsMenu()
     {
         QFETCH(QString, action);
-        f.window->m_pressedLanMuLabel = nullptr;
-        f.window->m_pressedNeiRongLabel = nullptr;
         f.answerOk = true;
         f.renameTo = "新名字";
         f.messages.clear();
@@ -246,11 +244,11 @@ private slots:
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(WindowFixture::columnsOf(1001), (QStringList{"预习/2001", "生字/2002", "阅读/2003"}));
         QCOMPARE(WindowFixture::pagesOf(1001, 2003).size(), 5);
-        // The deleting slots themselves do nothing either.
-        f.window->deleteLanMuSlot();
-        f.window->deleteNeiRongSlot();
-        QCOMPARE(WindowFixture::columnsOf(1001).size(), 3);
-        QCOMPARE(WindowFixture::pagesOf(1001, 2003).size(), 5);
+        // A name from the rename dialog names nothing either.
+        f.window->renameLanMuTextSlot("新名字");
+        f.window->renameNeiRongTextSlot("新名字");
+        QVERIFY(!WindowFixture::textsOf(f.columnLabels()).contains("新名字"));
+        QVERIFY(!WindowFixture::textsOf(f.pageLabels()).contains("新名字"));
     }
 
     void pagesWithoutAnEditorShowTheirNotice()

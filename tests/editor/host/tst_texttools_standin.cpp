@@ -36,7 +36,6 @@ public slots:
     void InitDialog()
     {
         ++prepared;
-        g_dialogConfirmed = false;
         paste->clear();
     }
 };
@@ -108,10 +107,10 @@ private slots:
                     m_picker(picker);
             } else if (dialog->objectName() == "CShengDiaoChooseDialog") {
                 g_shengDiaoText = m_tone;
-                g_dialogConfirmed = m_confirm;
+                dialog->done(m_confirm ? QDialog::Accepted : QDialog::Rejected);
             } else if (dialog->objectName() == "CClearformatDialog") {
                 static_cast<ChooserDialog *>(dialog)->paste->setPlainText(m_pasted);
-                g_dialogConfirmed = m_confirm;
+                dialog->done(m_confirm ? QDialog::Accepted : QDialog::Rejected);
             }
         };
     }

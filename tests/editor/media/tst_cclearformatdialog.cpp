@@ -61,7 +61,6 @@ private slots:
     void init()
     {
         m_dialog.reset(new CClearformatDialog());
-        g_dialogConfirmed = true;
         m_dialog->InitDialog();
     }
     void cleanup()
@@ -70,8 +69,8 @@ private slots:
         f.close();
     }
 
-    // Every way out ends rejected; only "插入" confirms, and the pasted text stays readable
-    // until the next run, which starts empty and unconfirmed.
+    // Only "插入" ends accepted, every other way out rejected, and the pasted text stays
+    // readable until the next run, which starts empty.
     void waysOut_data()
     {
         QTest::addColumn<QString>("how");
@@ -85,7 +84,6 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, confirmed);
-        QVERIFY(!g_dialogConfirmed);
         pasteField(m_dialog.data())->setPlainText("粘贴的文字");
         QSignalSpy rejected(m_dialog.data(), &QDialog::rejected);
         QSignalSpy accepted(m_dialog.data(), &QDialog::accepted);
@@ -95,20 +93,19 @@ private slots:
         } else {
             Window::press(m_dialog->findChild<QWidget *>(how));
         }
-        QCOMPARE(rejected.size(), 1);
-        QCOMPARE(accepted.size(), 0);
-        QCOMPARE(g_dialogConfirmed, confirmed);
+        QCOMPARE(rejected.size(), confirmed ? 0 : 1);
+        QCOMPARE(accepted.size(), confirmed ? 1 : 0);
         QCOMPARE(m_dialog->plainText(), QString("粘贴的文字"));
         m_dialog->InitDialog();
-        QVERIFY(!g_dialogConfirmed);
         QVERIFY(m_dialog->plainText().isEmpty());
     }
 
     // "插入" on an empty field confirms an empty text.
     void emptyInsert()
     {
+        QSignalSpy accepted(m_dialog.data(), &QDialog::accepted);
         Window::press(m_dialog->findChild<QWidget *>("label_queding"));
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(accepted.size(), 1);
         QVERIFY(m_dialog->plainText().isEmpty());
     }
 
@@ -138,7 +135,7 @@ private slots:
         f.dialogs.other = [&](QDialog *dialog) {
             if (!qobject_cast<CClearformatDialog *>(dialog))
                 return;
-            if (!pasteField(dialog)->toPlainText().isEmpty() || g_dialogConfirmed)
+            if (!pasteField(dialog)->toPlainText().isEmpty() || dialog->result() != QDialog::Rejected)
                 problems << "an earlier run left over";
             pasteFormatted(pasteField(dialog));
             Window::press(dialog->findChild<QWidget *>(how));

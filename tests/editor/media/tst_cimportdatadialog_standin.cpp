@@ -249,18 +249,18 @@ private slots:
         QFETCH(QStringList, row);
         g_importDataInfo.kw_name = "earlier";
         fill(m_dialog.data(), lessonText, grade, term, typed);
-        QSignalSpy closed(m_dialog.data(), &QDialog::rejected);
+        QSignalSpy closed(m_dialog.data(), &QDialog::finished);
         press(child(m_dialog.data(), "label_queren"));
         if (row.isEmpty()) {
             QVERIFY(!child(m_dialog.data(), "label_no_data")->isHidden());
-            QVERIFY(!g_dialogConfirmed);
+            QVERIFY(m_dialog->result() != QDialog::Accepted);
             QCOMPARE(closed.size(), 0);
             QCOMPARE(g_importDataInfo.kw_name, QString("earlier"));
             return;
         }
         QVERIFY(child(m_dialog.data(), "label_no_data")->isHidden());
-        QVERIFY(g_dialogConfirmed);
         QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().first().toInt(), int(QDialog::Accepted));
         QCOMPARE((QStringList{g_importDataInfo.grade, g_importDataInfo.kw_name, g_importDataInfo.title, g_importDataInfo.Content}),
                  row);
     }
@@ -272,14 +272,14 @@ private slots:
         const QString hostile = "a' OR '1'='1";
         fill(m_dialog.data(), false, 0, 0, hostile);
         press(child(m_dialog.data(), "label_queren"));
-        QVERIFY(!g_dialogConfirmed);
+        QVERIFY(m_dialog->result() != QDialog::Accepted);
         const QList<QJsonObject> logged = loggedStatements("where title = 'a\\' OR \\'1\\'=\\'1'");
         QVERIFY(!logged.isEmpty());
         QCOMPARE(logged.last().value("result").toString(), QString("ok"));
         QCOMPARE(logged.last().value("rows").toInt(), 0);
         fill(m_dialog.data(), false, 0, 0, "孟浩然简介");
         press(child(m_dialog.data(), "label_queren"));
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE(g_importDataInfo.title, QString("孟浩然简介"));
     }
 
@@ -290,7 +290,7 @@ private slots:
         const int asked = loggedStatements("from kw_txt where kw_name = ").size();
         press(child(m_dialog.data(), "label_queren"));
         QVERIFY(!child(m_dialog.data(), "label_error")->isHidden());
-        QVERIFY(!g_dialogConfirmed);
+        QVERIFY(m_dialog->result() != QDialog::Accepted);
         QCOMPARE(loggedStatements("from kw_txt where kw_name = ").size(), asked);
         // The labels stay as the last use left them; the title does not.
         m_dialog->InitDialog();
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(offered(m_dialog.data()), offers);
         child<QLineEdit>(m_dialog.data(), "lineEdit_biaoti")->setText(offers.first());
         press(child(m_dialog.data(), "label_queren"));
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE((QStringList{g_importDataInfo.grade, g_importDataInfo.kw_name, g_importDataInfo.title, g_importDataInfo.Content}),
                  row);
     }
@@ -351,12 +351,12 @@ private slots:
         qputenv("VEMO_PLATFORM_API_BASE", "http://127.0.0.1:" + QByteArray::number(LibraryFixture::closedPort()));
         ServiceSettings::instance().reload();
         g_importDataInfo.kw_name = "earlier";
-        QSignalSpy closed(m_dialog.data(), &QDialog::rejected);
+        QSignalSpy closed(m_dialog.data(), &QDialog::finished);
         fill(m_dialog.data(), true, 0, 0, "春晓");
         const QStringList offeredWhileGone = offered(m_dialog.data());
         press(child(m_dialog.data(), "label_queren"));
         const bool noDataWhileGone = !child(m_dialog.data(), "label_no_data")->isHidden();
-        const bool confirmedWhileGone = g_dialogConfirmed;
+        const bool confirmedWhileGone = m_dialog->result() == QDialog::Accepted;
         qunsetenv("VEMO_PLATFORM_API_BASE");
         ServiceSettings::instance().reload();
         QCOMPARE(offeredWhileGone, QStringList());
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(closed.size(), 0);
         QCOMPARE(g_importDataInfo.kw_name, QString("earlier"));
         press(child(m_dialog.data(), "label_queren"));
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE(g_importDataInfo.Content, kChunXiao);
     }
 
@@ -398,7 +398,7 @@ private slots:
             } else if (how == "no text") {
                 fill(import, true, 4, 1, stem() + kNoTextName);
                 press(child(import, "label_queren"));
-                if (!g_dialogConfirmed)
+                if (import->result() != QDialog::Accepted)
                     problems << "the lesson without text found";
             } else if (how == "nothing found") {
                 press(child(import, "label_queren"));

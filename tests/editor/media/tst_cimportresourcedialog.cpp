@@ -87,7 +87,6 @@ private:
     // Opens the dialog for a request as the window does.
     void open(const QString &key, int kind, int iType)
     {
-        g_dialogConfirmed = false;
         dialog()->InitDialog(key, kind, iType);
     }
     void setRows(const QStringList &names)
@@ -141,8 +140,6 @@ private slots:
         projectCourse.nianji_id = 1;
         projectCourse.xueqi_id = 1;
         iMuBanType = 1;
-        g_chosenResourceList.clear();
-        g_resourceDownloadDir.clear();
         CImportResourceDialog::setFileChooser({});
         m_dialog.reset(new CImportResourceDialog());
     }
@@ -188,7 +185,7 @@ private slots:
         const QList<struSqlParam> modules = m_platform.sent(KEY_SQL_QUERYMEDIADISTINCT, "module_name");
         QVERIFY(!modules.isEmpty());
         QCOMPARE(modules.last().strParam3, QString("天地人"));
-        QCOMPARE(g_resourceDownloadDir, QString("/work/project_resource/education_res/1/语文/2024/22/1/天地人/课文朗读/1/"));
+        QCOMPARE(dialog()->listFolder(), QString("/work/project_resource/education_res/1/语文/2024/22/1/天地人/课文朗读/1/"));
     }
 
     // Filter lists are asked for once in the dialog's life; one whose request failed is asked
@@ -317,18 +314,21 @@ private slots:
         for (const char *n : {"a.png", "b.png", "c.png"})
             QVERIFY(writePicture(mirror(m_list) + n));
         open(key, kind, iType);
-        const QString folder = g_resourceDownloadDir;
+        const QString folder = dialog()->listFolder();
         QVERIFY(folder.endsWith(QString("/%1/").arg(kind)));
         const QList<QFrame *> list = tiles(dialog());
         QCOMPARE(list.size(), 3);
         for (int i : ticked)
             choice(list.at(i))->click();
-        QSignalSpy closed(dialog(), &QDialog::rejected);
+        QSignalSpy finished(dialog(), &QDialog::finished);
         press(child(dialog(), "label_queding"));
-        QCOMPARE(closed.size(), 1);
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(finished.size(), 1);
+        // Something chosen ends the dialog accepted with it; 确定 on nothing closes it as × does.
+        QCOMPARE(finished.first().first().toInt(), int(handed.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
+        const MediaChoice answer = dialog()->choice();
+        QCOMPARE(answer.source, handed.isEmpty() ? MediaChoice::Nothing : MediaChoice::Library);
         QStringList got;
-        for (const struChosenResource &r : g_chosenResourceList) {
+        for (const struChosenResource &r : answer.files) {
             got << r.fileName + "|" + QString::number(r.mediaType);
             QCOMPARE(r.path, folder);
         }
@@ -406,19 +406,26 @@ private slots:
     {
         QVERIFY(writePicture(mirror(m_list) + "a.png"));
         QVERIFY(writeFile(mirror(m_list) + "b.png", "no picture"));
-        g_chosenResourceList = {struChosenResource{"earlier.png", "/x/", 1}};
+        // An earlier request's choice.
+        open("tupian1", 1, 0);
+        choice(tiles(dialog()).at(0))->click();
+        press(child(dialog(), "label_queding"));
+        QCOMPARE(dialog()->choice().files.size(), 1);
+
         open("lianyilian", 1, 0);
+        QCOMPARE(dialog()->choice().source, MediaChoice::Nothing);
         choice(tiles(dialog()).at(1))->click();
-        QSignalSpy closed(dialog(), &QDialog::rejected);
+        QSignalSpy closed(dialog(), &QDialog::finished);
         press(child(dialog(), "label_queding"));
         QCOMPARE(m_notices, QStringList{"无法获取资源,请点击右边'重新加载资源'"});
         QCOMPARE(closed.size(), 0);
-        QVERIFY(!g_dialogConfirmed);
-        QCOMPARE(g_chosenResourceList.first().fileName, QString("earlier.png"));
+        QCOMPARE(dialog()->choice().source, MediaChoice::Nothing);
         QCOMPARE(tiles(dialog()).size(), 2);
         press(child(dialog(), "label_popup_close"));
         QCOMPARE(closed.size(), 1);
-        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(closed.first().first().toInt(), int(QDialog::Rejected));
+        QCOMPARE(dialog()->choice().source, MediaChoice::Nothing);
+        QVERIFY(dialog()->choice().files.isEmpty());
     }
 
     // A picture whose tile says it is too large is not handed over, one or among several: the
@@ -436,19 +443,18 @@ private slots:
         QFETCH(int, iType);
         QVERIFY(writePicture(mirror(m_list) + "a.png"));
         QVERIFY(writeFile(mirror(m_list) + "b.png", pngHeader(20000, 20000)));
-        g_chosenResourceList = {struChosenResource{"earlier.png", "/x/", 1}};
         open(key, 1, iType);
         const QList<QFrame *> list = tiles(dialog());
         QTRY_COMPARE(thumbnail(list.at(1))->text(), QStringLiteral("图片太大"));
         choice(list.at(0))->click();
         choice(list.at(1))->click();
-        QSignalSpy closed(dialog(), &QDialog::rejected);
+        QSignalSpy closed(dialog(), &QDialog::finished);
         press(child(dialog(), "label_queding"));
         QCOMPARE(m_notices.size(), 1);
         QVERIFY2(m_notices.first().contains("20000"), qPrintable(m_notices.first()));
         QCOMPARE(closed.size(), 0);
-        QVERIFY(!g_dialogConfirmed);
-        QCOMPARE(g_chosenResourceList.first().fileName, QString("earlier.png"));
+        QCOMPARE(dialog()->choice().source, MediaChoice::Nothing);
+        QVERIFY(dialog()->choice().files.isEmpty());
     }
 
     // The backgrounds of the course variant; "查询" does nothing there until a library request.
@@ -472,7 +478,7 @@ private slots:
         QCOMPARE(m_platform.sent(KEY_SQL_QUERYUPLOADRESOURCE).first().iParam1, 1);
         QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).isEmpty());
         QCOMPARE(tileNames(dialog()), (QStringList{"bg1.png", "bg2.png"}));
-        QCOMPARE(g_resourceDownloadDir, "/work/project_resource/education_res/" + folder + "/");
+        QCOMPARE(dialog()->listFolder(), "/work/project_resource/education_res/" + folder + "/");
         QVERIFY(!child(dialog(), "label_search")->styleSheet().contains("hover"));
         press(child(dialog(), "label_search"));
         QVERIFY(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).isEmpty());
@@ -485,8 +491,8 @@ private slots:
         QCOMPARE(m_platform.sent(KEY_SQL_QUERYMEDIARESOURCE).size(), 2);
     }
 
-    // The local road: the file dialog of the kind; the choice goes to the window by the signal,
-    // after the dialog has closed; a cancelled file dialog leaves the dialog open.
+    // The local road: the file dialog of the kind; the files chosen are the dialog's answer, and
+    // it closes accepted with them; a cancelled file dialog leaves the dialog open.
     void localFiles_data()
     {
         QTest::addColumn<int>("kind");
@@ -512,28 +518,24 @@ private slots:
             return files;
         });
         open("zici1", kind, iType);
-        g_dialogConfirmed = true;
-        QSignalSpy closed(dialog(), &QDialog::rejected);
-        QStringList emitted;
-        connect(dialog(), &CImportResourceDialog::uploadLocalResourceSignal, this, [&](QString key, int k, int t) {
-            QCOMPARE(closed.size(), 1);   // closed before the window takes the files
-            emitted << QString("%1|%2|%3").arg(key).arg(k).arg(t);
-        });
+        QSignalSpy closed(dialog(), &QDialog::finished);
         press(child(dialog(), "label_import_local"));
         QCOMPARE(requests, QStringList{asked});
-        QVERIFY(!g_dialogConfirmed);
+        const MediaChoice answer = dialog()->choice();
         if (files.isEmpty()) {
-            QVERIFY(emitted.isEmpty());
+            QCOMPARE(answer.source, MediaChoice::Nothing);
             QCOMPARE(closed.size(), 0);
             QCOMPARE(tiles(dialog()).size(), 2);
             return;
         }
-        QCOMPARE(emitted, QStringList{QString("zici1|%1|%2").arg(kind).arg(iType)});
-        QCOMPARE(g_chosenResourceList.size(), files.size());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(answer.source, MediaChoice::LocalDisk);
+        QCOMPARE(answer.files.size(), files.size());
         for (int i = 0; i < files.size(); ++i) {
-            QCOMPARE(g_chosenResourceList.at(i).fileName, QFileInfo(files.at(i)).fileName());
-            QCOMPARE(g_chosenResourceList.at(i).path, files.at(i));
-            QCOMPARE(g_chosenResourceList.at(i).mediaType, 1);
+            QCOMPARE(answer.files.at(i).fileName, QFileInfo(files.at(i)).fileName());
+            QCOMPARE(answer.files.at(i).path, files.at(i));
+            QCOMPARE(answer.files.at(i).mediaType, 1);
         }
         QCOMPARE(CMethodJieXi::getLastOpenDir(), files.last().left(files.last().lastIndexOf('/')));
         QVERIFY(tiles(dialog()).isEmpty());
@@ -616,7 +618,7 @@ private slots:
         QVERIFY(!dialog()->isFetching());
         const bool ownModule = modules.first() == "课文朗读";
         if (!ownModule)
-            QVERIFY(g_resourceDownloadDir.isEmpty());
+            QVERIFY(dialog()->listFolder().isEmpty());
         // "重新加载资源": only the list's own copy goes, and only when it is a folder of the mirror.
         press(child(dialog(), "label_reload_resource"));
         QTRY_VERIFY(!dialog()->isFetching());
@@ -721,7 +723,7 @@ private slots:
 
         press(child(dialog(), "label_queding"));
         QStringList got;
-        for (const struChosenResource &r : g_chosenResourceList)
+        for (const struChosenResource &r : dialog()->choice().files)
             got << r.fileName;
         // Check boxes keep both, in list order; one radio choice for the whole list.
         const QStringList expected = iType == 1 ? QStringList{names.at(2), names.last()} : QStringList{names.last()};

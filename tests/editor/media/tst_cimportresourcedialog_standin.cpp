@@ -4,6 +4,7 @@
 // and stand-in editors for keys whose editor is not built), the page backgrounds, a video, the
 // server's hostile names, the FTP server gone, and a slow download followed by a cached list.
 
+#include "../../classroom/support/craftedpng.h"
 #include "libraryfixture.h"
 #include "pagewindowfixture.h"
 #include "standinfixture.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace PageWindowFixture;
@@ -160,7 +162,8 @@ private slots:
         CPageEditorBase *editor = f.window->editorForKey("lianyilian");
         QVERIFY(editor);
         QCOMPARE(QString(editor->metaObject()->className()), QString("CLianYiLianDialog"));
-        m_teacher = [this](CImportResourceDialog *d) {
+        QString listFolder;
+        m_teacher = [this, &listFolder](CImportResourceDialog *d) {
             expect(d->isFetching(), "the list is fetched, it is not in the mirror yet");
             expect(tiles(d).isEmpty(), "no tiles before the download");
             if (!fetchedList(d, kPictures))
@@ -173,11 +176,12 @@ private slots:
                 expect(readFile(mirror(kList) + name) == readFile(server(kList) + name), name + " in the mirror");
             expect(child<QComboBox>(d, "comboBox_media_type")->currentText() == "图片", "a picture list");
             choose(d, "田野.png");
+            listFolder = d->listFolder();
             press(child(d, "label_queding"));
         };
         press(editor->findChild<QWidget *>("label_upload_tupian"));
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
-        QCOMPARE(g_resourceDownloadDir, MediaLibraryFolders::serverRoot() + kList + "/");
+        QCOMPARE(listFolder, MediaLibraryFolders::serverRoot() + kList + "/");
 
         const QString target = f.project + "/vemoyw/html/1001/2001/line3001/line/images/田野.png";
         QCOMPARE(readFile(target), readFile(server(kList) + "田野.png"));
@@ -457,6 +461,92 @@ private slots:
         const QString target = f.project + "/vemoyw/html/1001/2001/line3001/line/images/我的图.png";
         QCOMPARE(readFile(target), readFile(source));
         QVERIFY(PictureLabel::styleSheet(editor->findChild<QWidget *>("label_upload_tupian")).contains(target));
+    }
+
+    // A choice the dialog refuses (a library picture too large, or one picked on the local disk),
+    // the refusal's notice read with 确定, then the dialog closed with ×: on the second of two
+    // cards nothing is placed (not the first card's picture either), the refusal is the one word
+    // the teacher gets, and 保存 writes no picture for that card.
+    void aRefusalPlacesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a library picture") << "library";
+        QTest::newRow("a picture of the local disk") << "local";
+    }
+    void aRefusalPlacesNothing()
+    {
+        QFETCH(QString, how);
+        probeAnswers()["CWenZhangDialog"].mediaKeys = QStringList{"lianyilian"};
+        probeAnswers()["CWenZhangDialog"].keepsPictures = true;
+        QVERIFY(f.open(QString("refusal_%1").arg(how)));
+        projectCourse.nianji_id = 1;
+        projectCourse.xueqi_id = 1;
+        // The list is in the mirror already: one of its pictures too large for the programs.
+        for (const QString &name : kPictures)
+            QVERIFY(writePicture(mirror(kList) + name));
+        QVERIFY(writeFile(mirror(kList) + "田野.png", CraftedPng::claiming(20000, 20000)));
+        const QString local = f.dir.path() + "/chosen/png9000.png";
+        QVERIFY(writeFile(local, CraftedPng::claiming(20000, 20000)));
+        CImportResourceDialog::setFileChooser([&](const QString &, const QString &, const QString &, bool) {
+            return QStringList{local};
+        });
+        auto noChooser = qScopeGuard([] { CImportResourceDialog::setFileChooser({}); });
+
+        f.openPage("wenzhang");
+        ProbeEditor *editor = f.editor("wenzhang");
+        QVERIFY(editor);
+        auto ask = [editor](const QString &card) {
+            g_currentUploadTag = card;
+            QMetaObject::invokeMethod(editor, "uploadResourceFileSignal", Q_ARG(QString, "lianyilian"), Q_ARG(int, 1),
+                                      Q_ARG(int, 0));
+        };
+        // The first card gets its picture.
+        m_teacher = [](CImportResourceDialog *d) {
+            choose(d, "天地人插图.png");
+            press(child(d, "label_queding"));
+        };
+        ask("card1");
+        QCOMPARE(editor->pictures.value("card1"), QStringLiteral("天地人插图.png"));
+
+        // The second card: refused, 确定 on the notice, then ×.
+        f.dialogs.messages.clear();
+        f.dialogs.answerOk = true;
+        int runs = 0;
+        m_teacher = [&](CImportResourceDialog *d) {
+            ++runs;
+            if (how == "local") {
+                press(child(d, "label_import_local"));
+                return;
+            }
+            choose(d, "田野.png");
+            press(child(d, "label_queding"));
+            expect(d->isVisible() || d->result() != QDialog::Accepted, "the dialog stays after the refusal");
+            press(child(d, "label_popup_close"));
+        };
+        ask("card2");
+        QCOMPARE(runs, 1);
+        QCOMPARE(editor->pictures.keys(), QStringList{"card1"});
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY2(f.dialogs.messages.first().contains("20000"), qPrintable(f.dialogs.messages.first()));
+        // A run closed with × at once places nothing either.
+        m_teacher = [](CImportResourceDialog *d) { press(child(d, "label_popup_close")); };
+        ask("card2");
+        QCOMPARE(editor->pictures.keys(), QStringList{"card1"});
+        QCOMPARE(f.dialogs.messages.size(), 1);
+
+        Window::press(f.child("label_baocun"));
+        const QByteArray saved = readFile(editor->loadedDataFile());
+        QVERIFY2(saved.contains("imgcard1:\"天地人插图.png\""), saved.constData());
+        QVERIFY2(!saved.contains("card2"), saved.constData());
+        QStringList placed;
+        QDirIterator it(f.project, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (name == "田野.png" || name == "png9000.png")
+                placed << name;
+        }
+        QCOMPARE(placed, QStringList());
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
     }
 
     // What a teacher sees: the dialog with the tiles of the library, grabbed into a picture

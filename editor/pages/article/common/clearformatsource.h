@@ -21,7 +21,7 @@ public:
 
     // A new paste box (null when there is no maker or it made none).
     static QDialog *make();
-    // Its InitDialog: clears g_dialogConfirmed and the paste box.
+    // Its InitDialog: clears the paste box. The box ends accepted when its text is to be inserted.
     static void prepare(QDialog *dialog);
     // The plain text of its paste box.
     static QString pastedText(QDialog *dialog);

@@ -129,8 +129,7 @@ void CHaoCiJieXiDialog::savePushButtonClick()
     }
     g_haoCiJieXiList = list;
     qDebug() << "----size:" << g_haoCiJieXiList.size();
-    g_dialogConfirmed = true;
-    reject();
+    accept();
 }
 
 bool CHaoCiJieXiDialog::eventFilter(QObject *watched, QEvent *event)
@@ -138,7 +137,6 @@ bool CHaoCiJieXiDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const QString name = watched->objectName();
         if (name == QLatin1String("label_popup_close")) {
-            g_dialogConfirmed = false;
             reject();
         } else if (name == QLatin1String("label_tupian_upload")) {
             g_currentUploadTag = name;

@@ -15,7 +15,7 @@ class CHaoCiJieXiDialog;
 
 // The analysis pop-up of the good-words page ("好词解析"): a text and a picture for one word,
 // kept in g_haoCiJieXiList under the word's identity; it can also delete the word's analysis.
-// Its picture is asked for with "nice" and answered here. It always closes rejected.
+// Its picture is asked for with "nice" and answered here. Saved, it ends accepted; closed, rejected.
 class CHaoCiJieXiDialog : public QDialog, public MediaAnswer
 {
     Q_OBJECT

@@ -236,8 +236,7 @@ void CPinXiJieXiInfoDialog::clearFormatPaste()
     m_bDragReady = false;
     g_dialogDragEnabled = false;
     ClearFormatSource::prepare(m_clearFormatDialog);
-    const int result = DialogRunner::exec(m_clearFormatDialog);
-    if (result == 0 && g_dialogConfirmed)
+    if (DialogRunner::exec(m_clearFormatDialog) == QDialog::Accepted)
         clearFormatTextEdit();
 }
 

@@ -288,16 +288,14 @@ void CWenZhangDialog::addTanKuangWenZhang()
 {
     m_tanKuangDialog->InitDialog(-1);
     m_iCurTanKuangIndex = -1;
-    g_dialogConfirmed = false;
-    if (DialogRunner::exec(m_tanKuangDialog) != 0)
+    // Only a pop-up saved gets its mark.
+    if (DialogRunner::exec(m_tanKuangDialog) != QDialog::Accepted)
         return;
     wenZhangJieShiSlot();
 }
 
 void CWenZhangDialog::wenZhangJieShiSlot()
 {
-    if (!g_dialogConfirmed)
-        return;
     // The pop-up editor has just given the new pop-up the greatest number.
     m_tanKuangList = g_wenZhangTanKuangList;
     int greatest = 0;

@@ -95,8 +95,7 @@ void CWenZhangTanKuangDialog::savePushButtonClick()
     const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
     record.dataIndex = m_iTanKuangIndex >= 0 ? m_iTanKuangIndex : TanKuangList::nextMarkNumber(list);
     g_wenZhangTanKuangList = TanKuangList::saved(list, record);
-    g_dialogConfirmed = true;
-    reject();
+    accept();
 }
 
 void CWenZhangTanKuangDialog::importFileSucceed(QString strFilePath)
@@ -119,8 +118,7 @@ void CWenZhangTanKuangDialog::clearFormatPaste()
     ui->widget_bg->setPressed(false);
     g_dialogDragEnabled = false;
     ClearFormatSource::prepare(m_clearFormatDialog);
-    const int result = DialogRunner::exec(m_clearFormatDialog);
-    if (result == 0 && g_dialogConfirmed)
+    if (DialogRunner::exec(m_clearFormatDialog) == QDialog::Accepted)
         clearFormatTextEdit();
 }
 
@@ -136,7 +134,6 @@ bool CWenZhangTanKuangDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const QString action = ControlRole::action(watched);
         if (action == QLatin1String("close")) {
-            g_dialogConfirmed = false;
             reject();
         } else if (action == QLatin1String("picture")) {
             // The upload is answered by the form name of the picture label.

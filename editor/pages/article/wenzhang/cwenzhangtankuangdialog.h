@@ -15,8 +15,8 @@ class CWenZhangTanKuangDialog;
 
 // The pop-up editor of the article page ("文章弹框"): the title, content lines and picture of
 // one mark's pop-up, kept in g_wenZhangTanKuangList. A new pop-up (number -1) gets the next
-// number when saved. It always closes rejected and tells the page editor through
-// g_dialogConfirmed whether it was saved. Its picture is asked for with "wenzhangTanKuang".
+// number when saved. Saved, it ends accepted; closed, rejected. Its picture is asked for with
+// "wenzhangTanKuang".
 class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer
 {
     Q_OBJECT

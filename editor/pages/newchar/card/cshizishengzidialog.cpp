@@ -17,6 +17,7 @@
 #include "shengzicardfields.h"
 #include "shengzicardcontrols.h"
 #include "shengzicardfile.h"
+#include "picturebox.h"
 #include "picturelabel.h"
 
 #include <QButtonGroup>
@@ -554,8 +555,14 @@ void CShiZiShengZiDialog::importFileByVoice(QString strContent)
 void CShiZiShengZiDialog::importFile(const QString &tag, const QString &kind, const QString &caption,
                                      const QString &filter, const QString &subFolder)
 {
-    const QString path = fileChooser() ? fileChooser()(this, caption, CMethodJieXi::getLastOpenDir(), filter)
-                                       : QFileDialog::getOpenFileName(this, caption, CMethodJieXi::getLastOpenDir(), filter);
+    // Pictures come through the editor's one picture box; video and audio where the last file was.
+    QString path;
+    if (kind == QLatin1String("picture"))
+        path = PictureBox::getOpenFileName(this, caption, fileChooser());
+    else if (fileChooser())
+        path = fileChooser()(this, caption, CMethodJieXi::getLastOpenDir(), filter);
+    else
+        path = QFileDialog::getOpenFileName(this, caption, CMethodJieXi::getLastOpenDir(), filter);
     if (path.isEmpty())
         return;
     CMethodJieXi::setLastOpenDir(path);
@@ -563,10 +570,12 @@ void CShiZiShengZiDialog::importFile(const QString &tag, const QString &kind, co
     const QString folder = mediaFolder(subFolder);
     // Every kind's folder is made when missing; a copy that fails leaves the form as it was
     // and says so (a taken name gets a new one, so no file of the page is replaced).
-    const QString name = NewCharMedia::copyInto(path, folder);
+    MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
+    const QString name = NewCharMedia::copyInto(path, folder, &why);
     if (name.isEmpty()) {
         CMethodJieXi::writeSystemLog(QStringLiteral("media copy failed: %1 -> %2").arg(path, folder));
-        DialogRunner::showNotice(tr("文件复制失败：%1").arg(QFileInfo(path).fileName()));
+        const QString fileName = QFileInfo(path).fileName();
+        DialogRunner::showNotice(MediaFileCopy::teacherText(why, fileName, tr("文件复制失败：%1").arg(fileName)));
         importFileFailed(0);
         return;
     }

@@ -76,14 +76,14 @@ QString NewCharMedia::freeName(const QString &folder, const QString &fileName, i
     return MediaFileCopy::freeName(folder, fileName, index, QDateTime::currentDateTime());
 }
 
-QString NewCharMedia::copyInto(const QString &source, const QString &folder)
+QString NewCharMedia::copyInto(const QString &source, const QString &folder, MediaFileCopy::Failure *failure)
 {
     const QString name = QFileInfo(source).fileName();
     if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !QDir().mkpath(folder))
         return QString();
     const QString target = freeName(folder, name);
     // The whole file or nothing, readable like the course's other files.
-    if (!MediaFileCopy::copy(source, QDir(folder).filePath(target)))
+    if (!MediaFileCopy::copy(source, QDir(folder).filePath(target), {}, nullptr, failure))
         return QString();
     return target;
 }

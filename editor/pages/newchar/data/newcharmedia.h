@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mediafilecopy.h"
+
 #include <QString>
 
 // Media files of the new-character pages: which names from a data file or a pick may stand for
@@ -35,7 +37,7 @@ public:
     static QString freeName(const QString &folder, const QString &fileName, int index = 0);
     // Copies source into folder (made when missing) under a free name; the name used, or ""
     // when the copy failed (nothing is left at the target then).
-    static QString copyInto(const QString &source, const QString &folder);
+    static QString copyInto(const QString &source, const QString &folder, MediaFileCopy::Failure *failure = nullptr);
     // Moves folder/name into target folder (made when missing) under a free name; the name
     // used, or "" when nothing was moved.
     static QString moveInto(const QString &folder, const QString &name, const QString &targetFolder);

@@ -8,12 +8,12 @@
 #include "pagekeytable.h"
 #include "picturemediafiles.h"
 #include "pictureresources.h"
+#include "picturebox.h"
 #include "picturelabel.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -109,9 +109,7 @@ void CAboutUsInfoDialog::showCoursePicture()
 
 void CAboutUsInfoDialog::selectAboutUsImage()
 {
-    const QString chosen = chooser() ? chooser()()
-                                     : QFileDialog::getOpenFileName(this, tr("选择图片"), CMethodJieXi::getLastOpenDir(),
-                                                                    tr("图片文件(*.jpg *.png)"));
+    const QString chosen = chooser() ? chooser()() : PictureBox::getOpenFileName(this, tr("选择图片"));
     if (chosen.isEmpty())
         return;
     CMethodJieXi::setLastOpenDir(chosen);
@@ -132,10 +130,12 @@ void CAboutUsInfoDialog::selectAboutUsImage()
     }
     const QString target = folder + QLatin1Char('/') + name;
     QString error;
-    if (!MediaFileCopy::copy(chosen, target, {}, &error)) {
+    MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
+    if (!MediaFileCopy::copy(chosen, target, {}, &error, &why)) {
         qWarning() << "about-us picture not copied:" << error;
         CMethodJieXi::writeSystemLog(QStringLiteral("about-us picture not copied: %1").arg(error));
-        DialogRunner::showNotice(tr("图片复制失败，请重试：%1").arg(QFileInfo(chosen).fileName()));
+        const QString fileName = QFileInfo(chosen).fileName();
+        DialogRunner::showNotice(MediaFileCopy::teacherText(why, fileName, tr("图片复制失败，请重试：%1").arg(fileName)));
         return;
     }
     g_aboutUsPicName = name;

@@ -96,7 +96,6 @@ bool CShengDiaoChooseDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->label_popup_close) {
         reject();
     } else if (watched == ui->label_queding) {
-        g_dialogConfirmed = true;
         g_shengDiaoText.clear();
         for (QRadioButton *radio : choices()) {
             if (radio->isChecked()) {
@@ -104,7 +103,7 @@ bool CShengDiaoChooseDialog::eventFilter(QObject *watched, QEvent *event)
                 break;
             }
         }
-        reject();
+        accept();
     }
     return false;
 }

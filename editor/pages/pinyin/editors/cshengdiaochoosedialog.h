@@ -15,7 +15,7 @@ class QRadioButton;
 
 // The tone chooser "声调选择" of the window's tone tool: one radio per toned symbol of the
 // server's phonetic table (the first 24). Confirming puts the checked text into
-// g_shengDiaoText and sets g_dialogConfirmed; it always closes rejected.
+// g_shengDiaoText and ends the chooser accepted; a close ends it rejected.
 class CShengDiaoChooseDialog : public QDialog
 {
     Q_OBJECT

@@ -72,13 +72,13 @@ public:
     LibraryDialog() { setObjectName("CImportResourceDialog"); }
     void InitDialog(const QString &key, int kind, int) override
     {
-        g_dialogConfirmed = false;
+        chosen = MediaChoice();
         asked << QString("%1|%2").arg(key).arg(kind);
     }
+    MediaChoice choice() const override { return chosen; }
     void clearDragState() override {}
+    MediaChoice chosen;
     static QStringList asked;
-signals:
-    void uploadLocalResourceSignal(QString strResourceMuBan, int iMediaType, int iType);
 };
 QStringList LibraryDialog::asked;
 
@@ -149,10 +149,8 @@ private slots:
             dialog->setObjectName("CImportDataDialog");
             return dialog;
         });
-        PageEditorTable::setTestDialogFactory("CClearformatDialog", [] { return new PasteBox(); }, [](QDialog *d) {
-            g_dialogConfirmed = false;
-            static_cast<PasteBox *>(d)->box->clear();
-        });
+        PageEditorTable::setTestDialogFactory("CClearformatDialog", [] { return new PasteBox(); },
+                                              [](QDialog *d) { static_cast<PasteBox *>(d)->box->clear(); });
         m_project = m_dir.path() + "/course";
         QVERIFY(writeCourse(m_project));
         keWenNeiRongList.clear();
@@ -195,7 +193,7 @@ private slots:
         m_dialogs.other = [](QDialog *dialog) {
             if (auto *paste = dynamic_cast<PasteBox *>(dialog)) {
                 paste->box->setPlainText("想一想<b>");
-                g_dialogConfirmed = true;
+                paste->accept();
             } else if (auto *popUp = qobject_cast<CPinXiJieXiInfoDialog *>(dialog)) {
                 articlefixture::focus(popUp->findChild<QTextEdit *>("textEdit_jieshi_0"));
                 articlefixture::press(popUp->findChild<QLabel *>("label_clear_geshi"));
@@ -237,7 +235,7 @@ private slots:
         m_dialogs.other = [](QDialog *dialog) {
             if (auto *paste = dynamic_cast<PasteBox *>(dialog)) {
                 paste->box->setPlainText("<i>粘贴</i>");
-                g_dialogConfirmed = true;
+                paste->accept();
             }
         };
         QTextCursor end = editor->textEdit()->textCursor();
@@ -300,8 +298,9 @@ private slots:
         QVERIFY(articlefixture::writePicture(local));
         m_dialogs.other = [local](QDialog *dialog) {
             if (auto *library = qobject_cast<LibraryDialog *>(dialog)) {
-                g_chosenResourceList = {struChosenResource{"yue.png", local, 1}};
-                emit library->uploadLocalResourceSignal("wenzhangTanKuang", 1, 0);
+                library->chosen.source = MediaChoice::LocalDisk;
+                library->chosen.files = {struChosenResource{"yue.png", local, 1}};
+                library->accept();
             } else if (auto *popUp = qobject_cast<CWenZhangTanKuangDialog *>(dialog)) {
                 popUp->findChild<QLineEdit *>("lineEdit_biaoti")->setText("明月");
                 articlefixture::press(popUp->findChild<QLabel *>("label_tupian_upload"));
@@ -363,7 +362,7 @@ private slots:
         m_dialogs.other = [text](QDialog *dialog) {
             if (dialog->objectName() == "CImportDataDialog") {
                 g_importDataInfo = text;
-                g_dialogConfirmed = true;
+                dialog->accept();
             }
         };
         articlefixture::press(tool("label_import_data"));

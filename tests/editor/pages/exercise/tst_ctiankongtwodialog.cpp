@@ -14,6 +14,7 @@
 #include "ctiankongtwotankuangdialog.h"
 #include "exercisefixture.h"
 #include "filesizelimit.h"
+#include "mediafilecopy.h"
 #include "fillinpagefile.h"
 #include "pageeditorcontract.h"
 #include "scriptdatareader.h"
@@ -71,6 +72,7 @@ class TestCTianKongTwoDialog : public QObject
     void inPopup(int number, const std::function<void(CTianKongTwoTanKuangDialog *)> &steps)
     {
         popupEditor()->showTanKuangInfo(number);
+        popupEditor()->setResult(-1);   // not answered yet
         steps(popupEditor());
     }
 
@@ -160,7 +162,7 @@ private slots:
         QCOMPARE(g_tanKuangInfoList.size(), 1);
         QCOMPARE(g_tanKuangInfoList.first().name, QStringLiteral("标题"));
         QCOMPARE(g_tanKuangInfoList.first().iconArr, (QStringList{"甲", "", "丙"}));
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(popupEditor()->result(), int(QDialog::Accepted));
         QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
         QCOMPARE(shown, 2);
     }
@@ -305,7 +307,7 @@ private slots:
             child<QLineEdit>(p, "lineEdit_biaoti")->setText("nine");
             press(child<QLabel>(p, "label_popup_close"));
         });
-        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(popupEditor()->result(), int(QDialog::Rejected));
         QCOMPARE(g_tanKuangInfoList.size(), 3);
     }
 
@@ -320,7 +322,7 @@ private slots:
             child<QLineEdit>(p, "lineEdit_biaoti")->setText("负");
             p->savePushButtonClick();
         });
-        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(popupEditor()->result(), int(QDialog::Rejected));
         QCOMPARE(g_tanKuangInfoList.size(), 1);
         QCOMPARE(g_tanKuangInfoList.first().name, QStringLiteral("一"));
         QCOMPARE(g_tanKuangInfoList.first().iconArr, QStringList{"行"});
@@ -343,8 +345,8 @@ private slots:
         QCOMPARE(g_tanKuangInfoList.first().img, QStringLiteral("pic.png"));
     }
 
-    // A picture that does not fit on the disk is not placed: the teacher is told, and the pop-up
-    // keeps the picture it had.
+    // A picture that does not fit on the disk is not placed: the teacher is told the disk is
+    // full, and the pop-up keeps the picture it had.
     void pictureOnAFullDiskIsTold()
     {
         touch(m_pictures + "old.png");
@@ -361,7 +363,8 @@ private slots:
             QCOMPARE(p->pictureName(), QStringLiteral("old.png"));
             p->savePushButtonClick();
         });
-        QCOMPARE(m_boxes.notices, QStringList{"图片复制失败，请重试：big.png"});
+        QCOMPARE(m_boxes.notices,
+                 QStringList{MediaFileCopy::teacherText(MediaFileCopy::Failure::DiskFull, "big.png", QString())});
         QVERIFY(!QFileInfo::exists(m_pictures + "big.png"));
         QCOMPARE(g_tanKuangInfoList.first().img, QStringLiteral("old.png"));
     }

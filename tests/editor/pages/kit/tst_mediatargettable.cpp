@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "filesizelimit.h"
+#include "insidefolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
@@ -377,6 +378,80 @@ private slots:
         QCOMPARE(T::resolve("ydPinyinKa", 1, place).folder, column + folder);
     }
 
+    // A folder on the way to the media folder that is a link (in the course a stranger made,
+    // it may lead anywhere) is no folder of the course: the target is refused and names the
+    // link, in whatever case the link is spelled.
+    void folderReachedThroughALinkIsRefused_data()
+    {
+        QTest::addColumn<QString>("link");     // below the column
+        QTest::addColumn<QString>("leadsTo");  // "outside", "inside" (another folder of the course), "nowhere"
+        QTest::newRow("the page folder, leading outside") << "ydPinyinKa7/ydPinyinKa" << "outside";
+        QTest::newRow("the page folder in lower case") << "ydPinyinKa7/ydpinyinka" << "outside";
+        QTest::newRow("the media folder itself") << "ydPinyinKa7/ydPinyinKa/images" << "outside";
+        QTest::newRow("the first page folder") << "ydPinyinKa7" << "outside";
+        QTest::newRow("a link to a folder of the course") << "ydPinyinKa7/ydPinyinKa" << "inside";
+        QTest::newRow("a link to nothing") << "ydPinyinKa7/ydPinyinKa" << "nowhere";
+    }
+    void folderReachedThroughALinkIsRefused()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, leadsTo);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString column = dir.path() + "/vemoyw/html/10/20/";
+        QVERIFY(QDir().mkpath(column + QFileInfo(link).path()));
+        QVERIFY(QDir().mkpath(column + "other/images"));
+        const QString to = leadsTo == "outside" ? outside.path() : leadsTo == "inside" ? column + "other" : dir.path() + "/gone";
+        QVERIFY(QFile::link(to, column + link));
+        T::Place place;
+        place.project = dir.path();
+        place.keWenId = 10;
+        place.lanMuId = 20;
+        place.p1 = "ydPinyinKa7";
+        place.p2 = "/ydPinyinKa/";
+        place.muBanType = 2;
+        const T::Target target = T::resolve("ydPinyinKa", 1, place);
+        QVERIFY(target.found);
+        QVERIFY2(target.folder.isEmpty(), qPrintable(target.folder));
+        QCOMPARE(target.throughLink, column + link);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A copy into a course goes beneath its folder: a link on the way (put there after the
+    // target was looked at) stops it, and nothing is written where the link leads.
+    void copyIntoACourseNeverFollowsALink_data()
+    {
+        QTest::addColumn<QString>("name");   // relative to the course; "link" is a link to outside
+        QTest::newRow("a folder of the name") << "a/link/x.png";
+        QTest::newRow("the file's own name") << "a/link";
+        QTest::newRow("a folder to make below the link") << "a/link/new/x.png";
+    }
+    void copyIntoACourseNeverFollowsALink()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir course;
+        QTemporaryDir outside;
+        QTemporaryDir chosen;
+        const QString source = chosen.path() + "/in.png";
+        QVERIFY(writeFile(source, "picture"));
+        QVERIFY(QDir().mkpath(course.path() + "/a"));
+        QVERIFY(QFile::link(outside.path(), course.path() + "/a/link"));
+        const InsideFolder root(course.path());
+        QVERIFY(root.isOpen());
+        QString error;
+        MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
+        QVERIFY(!MediaFileCopy::copyInto(source, root, name, {}, &error, &why));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(why, MediaFileCopy::Failure::Other);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QFileInfo(course.path() + "/a/link").isSymLink());
+        QCOMPARE(QDir(course.path() + "/a").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"link"});
+        // The same copy beside the link goes in.
+        QVERIFY2(MediaFileCopy::copyInto(source, root, "a/b/x.png", {}, &error), qPrintable(error));
+        QCOMPARE(readFile(course.path() + "/a/b/x.png"), QByteArray("picture"));
+    }
+
     // The card's own folders: only plain sub-paths become folders.
     void cardFoldersMustBePlain_data()
     {
@@ -445,9 +520,12 @@ private slots:
         QVERIFY(writeFile(dir.path() + "/in.png", "picture"));
         QVERIFY(writeFile(dir.path() + "/out/there.png", "old"));
         QString error;
-        // No source.
-        QVERIFY(!MediaFileCopy::copy(dir.path() + "/gone.png", dir.path() + "/out/new.png", {}, &error));
+        MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
+        // No source: no word of a full disk.
+        QVERIFY(!MediaFileCopy::copy(dir.path() + "/gone.png", dir.path() + "/out/new.png", {}, &error, &why));
         QVERIFY(!error.isEmpty());
+        QCOMPARE(why, MediaFileCopy::Failure::Other);
+        QCOMPARE(MediaFileCopy::teacherText(why, "gone.png", "文件导入失败：gone.png"), QString("文件导入失败：gone.png"));
         // A file of the name is there: it stays as it was.
         QVERIFY(!MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/there.png", {}, &error));
         QCOMPARE(readFile(dir.path() + "/out/there.png"), QByteArray("old"));
@@ -458,7 +536,8 @@ private slots:
     }
 
     // A full disk: the copy fails and leaves nothing, whether all of the file would have waited
-    // in the write buffer or only its last part did.
+    // in the write buffer or only its last part did, and the teacher reads that the disk is
+    // full (not "Unknown error").
     void fullDiskFailsTheCopy_data()
     {
         QTest::addColumn<int>("size");
@@ -474,14 +553,19 @@ private slots:
         QVERIFY(writeFile(dir.path() + "/in.png", QByteArray(size, 'p')));
         QVERIFY(QDir().mkpath(dir.path() + "/out"));
         QString error;
+        MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
         bool copied = true;
         {
             FileSizeLimit limit{rlim_t(room)};
             QVERIFY(limit.ok());
-            copied = MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/new.png", {}, &error);
+            copied = MediaFileCopy::copy(dir.path() + "/in.png", dir.path() + "/out/new.png", {}, &error, &why);
         }
         QVERIFY(!copied);
         QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains("Unknown error"), qPrintable(error));
+        QCOMPARE(why, MediaFileCopy::Failure::DiskFull);
+        const QString told = MediaFileCopy::teacherText(why, "in.png", "文件导入失败：in.png");
+        QVERIFY2(told.contains("in.png") && told != "文件导入失败：in.png", qPrintable(told));
         QCOMPARE(QDir(dir.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         // With room again the same copy goes through whole.

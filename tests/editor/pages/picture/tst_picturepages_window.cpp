@@ -112,10 +112,10 @@ private:
     // Files chosen on the local disk for the open page, placed by the window's local import.
     void importLocal(const QString &key, int kind, const QStringList &files)
     {
-        g_chosenResourceList.clear();
+        QList<struChosenResource> chosen;
         for (const QString &file : files)
-            g_chosenResourceList << struChosenResource{QFileInfo(file).fileName(), file, kind};
-        m_window.window->mediaImport()->uploadLocalResource(key, kind, 0);
+            chosen << struChosenResource{QFileInfo(file).fileName(), file, kind};
+        m_window.window->mediaImport()->uploadLocalResource(chosen, key, kind);
     }
     QString localPicture(const QString &name, const QColor &colour)
     {

@@ -280,6 +280,7 @@ private slots:
     {
         f.openPage(1);
         int runs = 0;
+        int accepted = 0;
         QStringList shown;
         f.otherDialog = [&](QDialog *dialog) {
             auto *chooser = qobject_cast<CShengDiaoChooseDialog *>(dialog);
@@ -291,6 +292,8 @@ private slots:
                 shown << r->text();
             chooser->choices().at(1)->setChecked(true);
             Window::press(chooser->findChild<QLabel *>("label_queding"));
+            if (chooser->result() == QDialog::Accepted)
+                ++accepted;
         };
         const QString all = QStringLiteral("SELECT id, yinbiao, shengdiao from yinbiao_info where 1=1");
         const int before = loggedExactly(all);
@@ -301,7 +304,7 @@ private slots:
         QCOMPARE(shown.size(), 24);
         QCOMPARE(shown.mid(0, 4), (QStringList{"ā", "á", "ǎ", "à"}));
         QCOMPARE(loggedExactly(all) - before, 1);
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(accepted, 2);
         QCOMPARE(g_shengDiaoText, QStringLiteral("á"));
         // No tool acts on this page: the page is unchanged, the course's file as it was.
         f.openPage(0);

@@ -124,26 +124,23 @@ private slots:
         chooser.setShengDiaoLayout();
         auto pressLabel = [&chooser](const char *name) { press(chooser.findChild<QLabel *>(name)); };
 
-        // Confirmed without a choice: an empty text, confirmed.
-        g_dialogConfirmed = false;
+        // Confirmed without a choice: an empty text, accepted.
         g_shengDiaoText = "old";
         pressLabel("label_queding");
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
         QCOMPARE(g_shengDiaoText, QString());
-        QCOMPARE(chooser.result(), int(QDialog::Rejected));
 
         chooser.choices().at(1)->setChecked(true);
         chooser.choices().at(3)->setChecked(true);   // one choice at a time
         QVERIFY(!chooser.choices().at(1)->isChecked());
-        g_dialogConfirmed = false;
+        chooser.setResult(QDialog::Rejected);
         pressLabel("label_queding");
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
         QCOMPARE(g_shengDiaoText, QStringLiteral("t4"));
 
-        // Closed: nothing confirmed, the text as it was.
-        g_dialogConfirmed = false;
+        // Closed: rejected, the text as it was.
         pressLabel("label_popup_close");
-        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(chooser.result(), int(QDialog::Rejected));
         QCOMPARE(g_shengDiaoText, QStringLiteral("t4"));
     }
 };

@@ -62,9 +62,9 @@ private slots:
         QFETCH(QStringList, lines);
         open("1_000001");
         text()->setPlainText(typed);
-        g_dialogConfirmed = false;
+        m_popUp->setResult(-1);   // not answered yet
         save();
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(m_popUp->result(), int(QDialog::Accepted));
         QVERIFY(!m_popUp->isVisible());
         QCOMPARE(g_haoCiJieXiList.size(), 1);
         QCOMPARE(g_haoCiJieXiList.first().iconArr, lines);
@@ -108,8 +108,9 @@ private slots:
         open("w");
         press(label("label_delete_tupian"));
         QVERIFY(!QFile::exists(m_folder + "p.png"));
+        m_popUp->setResult(-1);
         press(label("label_popup_close"));
-        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(m_popUp->result(), int(QDialog::Rejected));
         QCOMPARE(g_haoCiJieXiList.first().img, QString("p.png"));
     }
 

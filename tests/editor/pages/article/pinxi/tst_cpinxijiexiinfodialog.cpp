@@ -254,14 +254,12 @@ private slots:
         QCOMPARE(box(0)->toPlainText(), QString());
 
         PasteBox *made = nullptr;
-        ClearFormatSource::set([&made] { return made = new PasteBox; }, [](QDialog *d) {
-            static_cast<PasteBox *>(d)->box->clear();
-            g_dialogConfirmed = false;
-        });
+        ClearFormatSource::set([&made] { return made = new PasteBox; },
+                               [](QDialog *d) { static_cast<PasteBox *>(d)->box->clear(); });
         bool confirm = false;
         m_boxes->script = [&confirm](QDialog *d) {
             static_cast<PasteBox *>(d)->box->setPlainText("<b>纯</b>文本");
-            g_dialogConfirmed = confirm;
+            d->done(confirm ? QDialog::Accepted : QDialog::Rejected);
         };
         focus(box(0));
         press(label("label_clear_geshi"));

@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(g_wenZhangTanKuangList.last().dataIndex, next);
         // A title of blanks only is stored empty.
         QCOMPARE(g_wenZhangTanKuangList.last().name, QString());
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(m_popUp->result(), int(QDialog::Accepted));
     }
 
     void linesComeBackAsParagraphs()
@@ -137,13 +137,13 @@ private slots:
         }, {});
         m_boxes->script = [](QDialog *d) {
             d->findChild<QPlainTextEdit *>()->setPlainText("粘贴");
-            g_dialogConfirmed = true;
+            d->accept();
         };
         focus(content());
         press(label("label_clear_geshi"));
         QCOMPARE(content()->toPlainText(), QString("粘贴"));
         press(label("label_popup_close"));
-        QVERIFY(!g_dialogConfirmed);
+        QCOMPARE(m_popUp->result(), int(QDialog::Rejected));
         QVERIFY(!m_popUp->isVisible());
         QCOMPARE(g_wenZhangTanKuangList.first().name, QString("一"));
     }

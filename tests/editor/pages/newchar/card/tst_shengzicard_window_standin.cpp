@@ -279,7 +279,7 @@ private slots:
         f.otherDialog = [](QDialog *dialog) {
             if (dialog->objectName() == "toneChooser") {
                 g_shengDiaoText = QStringLiteral("ǎ");
-                g_dialogConfirmed = true;
+                dialog->accept();
             }
         };
         QWidget *row = card()->findChild<QWidget *>("widget_zuci")->layout()->itemAt(0)->widget();
