@@ -59,6 +59,7 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
     if (!file.commit())
         return fail(error, QStringLiteral("cannot save %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    FileReplace::fileSynced(path);   // commit() synced it before its rename
     // The file was synced before its rename; the rename itself is on the disk once its folder is.
     QString reason;
     if (syncFolder && !FileReplace::syncFolder(QFileInfo(path).absolutePath(), &reason))

@@ -19,7 +19,23 @@ std::function<void(const QString &)> &folderSyncHook()
     static std::function<void(const QString &)> hook;
     return hook;
 }
+std::function<void(const QString &)> &fileSyncHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
 } // namespace
+
+void setFileSyncHook(std::function<void(const QString &)> hook)
+{
+    fileSyncHook() = std::move(hook);
+}
+
+void fileSynced(const QString &file)
+{
+    if (fileSyncHook())
+        fileSyncHook()(file);
+}
 
 void setFolderSyncHook(std::function<void(const QString &)> hook)
 {

@@ -40,4 +40,9 @@ void setFolderSyncHook(std::function<void(const QString &folder)> hook);
 // Tells the hook of a folder synced elsewhere.
 void folderSynced(const QString &folder);
 
+// The same for each file whose content is synced (fsync) on the way to its name: tests count
+// the syncs of a save there. Empty: none.
+void setFileSyncHook(std::function<void(const QString &file)> hook);
+void fileSynced(const QString &file);
+
 } // namespace FileReplace

@@ -1,6 +1,7 @@
 #include "insidefolder.h"
 
 #include "filereplace.h"
+#include "grouprights.h"
 #include "sha256.h"
 
 #include <QDir>
@@ -77,6 +78,14 @@ int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
         ::close(dir);
     errno = cause;
     return fd;
+}
+
+// Both names lie in the same folder beneath (the same parts before their last one).
+bool sameFolder(const QString &a, const QString &b)
+{
+    const int slashA = a.lastIndexOf(QLatin1Char('/'));
+    const int slashB = b.lastIndexOf(QLatin1Char('/'));
+    return slashA == slashB && (slashA < 0 || a.leftRef(slashA) == b.leftRef(slashB));
 }
 
 QString systemError(int cause)
@@ -336,6 +345,106 @@ bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256H
     return true;
 }
 
+namespace {
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size_t(size));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
+} // namespace
+
+int InsideFolder::createFile(const QString &name, mode_t mode) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return -1;
+    const int fd = ::openat(parent, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    const int cause = errno;
+    if (fd >= 0)
+        GroupRights::takeFrom(parent, fd);
+    closeParent(parent);
+    errno = cause;
+    return fd;
+}
+
+bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_t mode, QString *error) const
+{
+    const int fd = createFile(name, mode);
+    if (fd < 0)
+        return fail(error, QStringLiteral("cannot create"), name);
+    const bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    if (!ok) {
+        remove(name);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot write"), name);
+    }
+    FileReplace::fileSynced(filePath(name));
+    return true;
+}
+
+bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha256Hex, QString *error) const
+{
+    const int in = open(from, O_RDONLY | O_NONBLOCK);
+    if (in < 0)
+        return fail(error, QStringLiteral("cannot open"), from);
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        errno = EINVAL;
+        if (error)
+            *error = QStringLiteral("%1 is no file").arg(filePath(from));
+        return false;
+    }
+    const int out = createFile(to, st.st_mode & 07777);
+    if (out < 0) {
+        const int cause = errno;
+        ::close(in);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot create"), to);
+    }
+    Sha256::Hasher hash;
+    static thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0)
+            break;
+        if (got < 0 || !writeAll(out, buffer.constData(), got)) {
+            ok = false;
+            break;
+        }
+        hash.add(buffer.constData(), got);
+    }
+    ok = ok && ::fsync(out) == 0;
+    const int cause = errno;
+    ::close(in);
+    ::close(out);
+    if (!ok) {
+        remove(to);
+        errno = cause;
+        return fail(error, QStringLiteral("cannot copy to"), to);
+    }
+    FileReplace::fileSynced(filePath(to));
+    if (sha256Hex)
+        *sha256Hex = hash.hex();
+    return true;
+}
+
 bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QString *error) const
 {
     QByteArray fromLeaf;
@@ -343,7 +452,10 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     const int fromParent = openParent(from, &fromLeaf);
     if (fromParent < 0)
         return fail(error, QStringLiteral("cannot reach"), from);
-    const int toParent = openParent(to, &toLeaf);
+    // Two names in one folder: the folder is reached once, and both are entries of that one.
+    const int toParent = isInsideName(to) && sameFolder(from, to) ? fromParent : openParent(to, &toLeaf);
+    if (toParent == fromParent)
+        toLeaf = QFile::encodeName(to.mid(to.lastIndexOf(QLatin1Char('/')) + 1));
     if (toParent < 0) {
         const int cause = errno;
         closeParent(fromParent);
@@ -368,7 +480,8 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     }
     const int cause = errno;
     closeParent(fromParent);
-    closeParent(toParent);
+    if (toParent != fromParent)
+        closeParent(toParent);
     errno = cause;
     if (result != 0) {
         if (error)
@@ -385,7 +498,10 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
     const int fromParent = openParent(from, &fromLeaf);
     if (fromParent < 0)
         return fail(error, QStringLiteral("cannot reach"), from);
-    const int toParent = openParent(to, &toLeaf);
+    // Two names in one folder: the folder is reached once, and both are entries of that one.
+    const int toParent = isInsideName(to) && sameFolder(from, to) ? fromParent : openParent(to, &toLeaf);
+    if (toParent == fromParent)
+        toLeaf = QFile::encodeName(to.mid(to.lastIndexOf(QLatin1Char('/')) + 1));
     if (toParent < 0) {
         const int cause = errno;
         closeParent(fromParent);
@@ -400,7 +516,8 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
         result = ::linkat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), 0);
     const int cause = errno;
     closeParent(fromParent);
-    closeParent(toParent);
+    if (toParent != fromParent)
+        closeParent(toParent);
     errno = cause;
     if (result != 0) {
         if (error)
@@ -459,6 +576,13 @@ bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) 
         return fail(error, QStringLiteral("cannot reach"), name);
     const bool ok = ::mkdirat(parent, leaf.constData(), mode) == 0;
     const int cause = errno;
+    if (ok) {
+        const int fd = ::openat(parent, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            GroupRights::takeFrom(parent, fd);
+            ::close(fd);
+        }
+    }
     closeParent(parent);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot create"), name);

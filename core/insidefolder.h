@@ -59,6 +59,14 @@ public:
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;
 
+    // Makes a new file at the name (nothing may lie there: never a write into a file that
+    // another name shares) holding bytes, synced to the disk before it returns. A file cut short
+    // is removed again. It takes its folder's group rights (GroupRights), as copy() does.
+    bool writeFile(const QString &name, const QByteArray &bytes, mode_t mode = 0666, QString *error = nullptr) const;
+    // A copy of the regular file from under the new name to (which must be free), with from's
+    // mode, synced; sha256Hex gets the digest of the bytes copied (one read for both).
+    bool copy(const QString &from, const QString &to, QByteArray *sha256Hex = nullptr, QString *error = nullptr) const;
+
     enum class Rename {
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
@@ -74,6 +82,7 @@ public:
     // Removes a real folder with everything in it; links inside are removed, never followed.
     // A name that lies there as anything else is removed as remove() does.
     bool removeTree(const QString &name, QString *error = nullptr) const;
+    // Made with the folder's group rights (GroupRights), as every entry this class makes.
     bool makeFolder(const QString &name, mode_t mode = 0777, QString *error = nullptr) const;
     // Syncs a folder beneath (or, with no name, this one) so that its renames outlive a power cut.
     bool syncFolder(const QString &name = QString(), QString *error = nullptr) const;
@@ -84,6 +93,8 @@ public:
     static void setWalkOnlyForTests(bool walkOnly);
 
 private:
+    // A new file at the name (O_EXCL), open for writing, with its folder's group rights.
+    int createFile(const QString &name, mode_t mode) const;
     // The folder that holds name's last part, opened beneath this one (O_PATH), and that part.
     // this->m_fd itself is returned (not to be closed) for a name of one part.
     int openParent(const QString &name, QByteArray *leaf) const;

@@ -1,21 +1,27 @@
 #include "renameset.h"
 
-#include "atomicfile.h"
-#include "filereplace.h"
 #include "scriptdatareader.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+const qint64 kMaxJournalBytes = 1024 * 1024;
 
 bool fail(QString *error, const QString &reason)
 {
@@ -24,23 +30,36 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// A file, or a link, lies at the path.
-bool present(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 bool isSha256(const QString &text)
 {
     static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
     return hex.match(text).hasMatch();
 }
 
+// The folder a name lies in, "" for the set's own.
+QString folderOf(const QString &name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : name.left(slash);
+}
+
+// Where a file system gives a file no second name, the aside is a copy.
+bool linkRefused(int cause)
+{
+    return cause == EPERM || cause == EXDEV || cause == EOPNOTSUPP || cause == ENOTSUP || cause == EMLINK
+           || cause == ENOSYS;
+}
+
 } // namespace
 
 RenameSet::RenameSet(const QString &folder, const QString &journalName)
-    : m_folder(folder)
+    : m_dir(folder)
+    , m_journalName(journalName)
+{
+}
+
+RenameSet::RenameSet(InsideFolder folder, const QString &journalName)
+    : m_dir(std::move(folder))
     , m_journalName(journalName)
 {
 }
@@ -52,12 +71,22 @@ QString RenameSet::journalPath() const
 
 QString RenameSet::path(const QString &name) const
 {
-    return QDir(m_folder).filePath(name);
+    return m_dir.filePath(name);
+}
+
+QString RenameSet::tempName() const
+{
+    return m_journalName + QStringLiteral(".writing");
 }
 
 bool RenameSet::pending() const
 {
-    return present(journalPath());
+    return m_dir.exists(m_journalName);
+}
+
+bool RenameSet::leftOver() const
+{
+    return pending() || m_dir.exists(tempName());
 }
 
 void RenameSet::step(const QString &what) const
@@ -66,34 +95,46 @@ void RenameSet::step(const QString &what) const
         m_step(what);
 }
 
-bool RenameSet::isInsideName(const QString &name)
+RenameSet::Kind RenameSet::kindOf(const QString &name, struct stat *st) const
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)))
+    struct stat own;
+    struct stat *info = st ? st : &own;
+    if (!m_dir.stat(name, info))
+        return errno == ENOENT ? Kind::Absent : Kind::Other;
+    return S_ISREG(info->st_mode) ? Kind::File : Kind::Other;
+}
+
+void RenameSet::remember(const struct stat &st, const QString &sha256) const
+{
+    m_known.insert(qMakePair(quint64(st.st_dev), quint64(st.st_ino)), sha256);
+}
+
+bool RenameSet::holds(const QString &name, qint64 size, const QString &sha256) const
+{
+    struct stat st;
+    if (kindOf(name, &st) != Kind::File || st.st_size != size)
         return false;
-    for (const QString &part : name.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+    const auto known = m_known.constFind(qMakePair(quint64(st.st_dev), quint64(st.st_ino)));
+    if (known != m_known.constEnd())
+        return *known == sha256;
+    qint64 read = -1;
+    QByteArray hex;
+    if (!m_dir.digest(name, &read, &hex) || read != st.st_size)
+        return false;
+    remember(st, QString::fromLatin1(hex));
+    return read == size && QString::fromLatin1(hex) == sha256;
+}
+
+bool RenameSet::ownEntry(const File &file) const
+{
+    if (!InsideFolder::isInsideName(file.name) || !InsideFolder::isInsideName(file.staged)
+        || !InsideFolder::isInsideName(file.aside))
+        return false;
+    for (const QString &name : {file.name, file.staged, file.aside}) {
+        if (name == m_journalName || name == tempName())
             return false;
     }
-    return true;
-}
-
-QString RenameSet::sha256Of(const QString &path, qint64 *size)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    if (size)
-        *size = file.size();
-    return QString::fromLatin1(hash.result().toHex());
-}
-
-bool RenameSet::fileMatches(const QString &path, qint64 size, const QString &sha256)
-{
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != size)
-        return false;
-    return sha256Of(path) == sha256.toLower();
+    return !m_rule || m_rule(file);
 }
 
 bool RenameSet::writeJournal(State state, const QList<File> &files, QString *error) const
@@ -112,14 +153,30 @@ bool RenameSet::writeJournal(State state, const QList<File> &files, QString *err
     const QJsonObject journal{
         {QStringLiteral("state"), state == State::Place ? QStringLiteral("place") : QStringLiteral("undo")},
         {QStringLiteral("files"), list}};
-    return AtomicFile::writeBytes(journalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error);
+    // Written whole under a name of its own, then renamed: a journal is never seen cut short.
+    // The file and its folder are synced once, before anything of the set is renamed.
+    const QString temp = tempName();
+    if (m_dir.exists(temp) && !m_dir.remove(temp, error))
+        return false;
+    if (!m_dir.writeFile(temp, QJsonDocument(journal).toJson(QJsonDocument::Compact), 0666, error))
+        return false;
+    if (!m_dir.rename(temp, m_journalName, InsideFolder::Rename::Replace, error)) {
+        m_dir.remove(temp);
+        return false;
+    }
+    return m_dir.syncFolder(QString(), error);
 }
 
 bool RenameSet::readJournal(State *state, QList<File> *files, QString *error) const
 {
+    // Never through a link, never from a pipe or a folder: whatever lies there is read as a file
+    // or not at all.
+    QByteArray bytes;
+    QString reason;
+    if (!m_dir.read(m_journalName, kMaxJournalBytes, &bytes, &reason))
+        return fail(error, reason);
     ScriptDataReader reader;
-    reader.setMaxBytes(1024 * 1024);
-    if (!reader.loadFile(journalPath()))
+    if (!reader.loadText(QString::fromUtf8(bytes)))
         return fail(error, QStringLiteral("cannot read %1: %2").arg(journalPath(), reader.error()));
     const DataValue journal = reader.value();
     const QString stateText = ScriptDataReader::str(journal, QStringLiteral("state"));
@@ -142,16 +199,19 @@ bool RenameSet::readJournal(State *state, QList<File> *files, QString *error) co
         file.hadOld = entry.property(u"hadOld").toBool();
         file.oldSize = qint64(entry.property(u"oldSize").toNumber());
         file.oldSha256 = ScriptDataReader::str(entry, QStringLiteral("oldSha256"));
-        // Only names inside the folder, each file known by its size and hash, whoever wrote it.
-        const bool named = isInsideName(file.name) && isInsideName(file.staged) && isInsideName(file.aside)
-                           && !names.contains(file.name) && file.name != file.staged && file.name != file.aside;
+        // Only names of the owner's making, each used once, each file known by its size and hash.
+        bool named = ownEntry(file);
+        for (const QString &name : {file.name, file.staged, file.aside}) {
+            named = named && !names.contains(name);
+            names.insert(name);
+        }
         const bool known = entry.property(u"size").isNumber() && file.size >= 0 && isSha256(file.sha256)
                            && entry.property(u"hadOld").isBool()
                            && (!file.hadOld
                                || (entry.property(u"oldSize").isNumber() && file.oldSize >= 0 && isSha256(file.oldSha256)));
         if (!named || !known)
-            return fail(error, QStringLiteral("%1 holds an entry that is no file of the set").arg(journalPath()));
-        names.insert(file.name);
+            return fail(error, QStringLiteral("%1 holds an entry that is no file of the set: %2")
+                                   .arg(journalPath(), file.name));
         files->append(file);
     }
     return true;
@@ -159,29 +219,86 @@ bool RenameSet::readJournal(State *state, QList<File> *files, QString *error) co
 
 bool RenameSet::begin(QList<File> *files, QString *error)
 {
+    if (!m_dir.isOpen())
+        return fail(error, m_dir.openError());
     if (pending())
         return fail(error, QStringLiteral("an earlier set waits to be finished (%1)").arg(journalPath()));
+    // A file whose digest the caller did not give is read: all of them at once, since an update
+    // replaces tens of megabytes and reading them is the most of its cost.
+    struct Digest
+    {
+        QString name;
+        qint64 *size;
+        QString *sha256;
+        struct stat st;
+        bool ok = false;
+        QString error;
+    };
+    std::vector<Digest> digests;
+    digests.reserve(size_t(files->size()) * 2);
+    std::vector<std::pair<struct stat, QString *>> known;
     QSet<QString> names;
     for (File &file : *files) {
-        const QString target = path(file.name);
-        if (!isInsideName(file.name) || !isInsideName(file.staged) || !isInsideName(file.aside))
-            return fail(error, QStringLiteral("no name inside %1: %2").arg(m_folder, file.name));
-        if (names.contains(file.name.toLower()))
-            return fail(error, QStringLiteral("%1 comes twice").arg(file.name));
-        names.insert(file.name.toLower());
-        if (QFileInfo(target).isDir())
-            return fail(error, QStringLiteral("%1 is a folder").arg(target));
-        if (!QFileInfo(path(file.staged)).isFile())
-            return fail(error, QStringLiteral("%1 is not there whole").arg(path(file.staged)));
-        if (file.sha256.isEmpty())
-            file.sha256 = sha256Of(path(file.staged), &file.size);
-        file.sha256 = file.sha256.toLower();
-        file.hadOld = present(target);
-        if (file.hadOld) {
-            file.oldSha256 = sha256Of(target, &file.oldSize);
-            if (file.oldSha256.isEmpty())
-                return fail(error, QStringLiteral("cannot read %1").arg(target));
+        if (!ownEntry(file))
+            return fail(error, QStringLiteral("no name of the set in %1: %2").arg(folder(), file.name));
+        for (const QString &name : {file.name, file.staged, file.aside}) {
+            if (names.contains(name.toLower()))
+                return fail(error, QStringLiteral("%1 comes twice").arg(name));
+            names.insert(name.toLower());
         }
+        struct stat st;
+        if (kindOf(file.staged, &st) != Kind::File)
+            return fail(error, QStringLiteral("%1 is not there whole").arg(path(file.staged)));
+        file.stagedMode = st.st_mode;
+        if (file.sha256.isEmpty())
+            digests.push_back({file.staged, &file.size, &file.sha256, st});
+        else if (file.size != st.st_size)
+            return fail(error, QStringLiteral("%1 is not there whole").arg(path(file.staged)));
+        else
+            known.emplace_back(st, &file.sha256);
+
+        if (kindOf(file.aside) != Kind::Absent)
+            return fail(error, QStringLiteral("%1 is in the way").arg(path(file.aside)));
+        switch (kindOf(file.name, &st)) {
+        case Kind::Absent:
+            file.hadOld = false;
+            break;
+        case Kind::Other:
+            return fail(error, QStringLiteral("%1 is no file").arg(path(file.name)));
+        case Kind::File:
+            file.hadOld = true;
+            file.oldMode = st.st_mode;
+            // The old file as the caller read it, or read now.
+            if (file.oldSha256.isEmpty() || file.oldSize != st.st_size)
+                digests.push_back({file.name, &file.oldSize, &file.oldSha256, st});
+            else
+                known.emplace_back(st, &file.oldSha256);
+            break;
+        }
+    }
+    auto digest = [this](Digest &job) {
+        QByteArray hex;
+        job.ok = m_dir.digest(job.name, job.size, &hex, &job.error);
+        *job.sha256 = QString::fromLatin1(hex);
+    };
+    if (digests.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
+        for (Digest &job : digests)
+            pool.start([&job, &digest] { digest(job); });
+        pool.waitForDone();
+    } else {
+        for (Digest &job : digests)
+            digest(job);
+    }
+    for (Digest &job : digests) {
+        if (!job.ok)
+            return fail(error, job.error);
+        known.emplace_back(job.st, job.sha256);
+    }
+    for (auto &file : known) {
+        *file.second = file.second->toLower();
+        remember(file.first, *file.second);
     }
     if (!writeJournal(State::Place, *files, error))
         return false;
@@ -194,9 +311,9 @@ bool RenameSet::place(QList<File> files, QString *error)
     if (!begin(&files, error))
         return false;
     QString reason;
-    if (forward(files, &reason) && syncFolders(files, &reason)) {
+    if (forward(files, &reason, true) && syncFolders(files, &reason)) {
         // Every file took its name; what is left over goes at the next start if not now.
-        close(files, nullptr);
+        close(files, nullptr, true);
         return true;
     }
     QString undoReason;
@@ -209,48 +326,100 @@ bool RenameSet::place(QList<File> files, QString *error)
 bool RenameSet::checkForward(const QList<File> &files, QString *error) const
 {
     for (const File &file : files) {
-        const QString staged = path(file.staged);
-        const QString target = path(file.name);
-        const QString aside = path(file.aside);
-        if (!fileMatches(present(staged) ? staged : target, file.size, file.sha256))
-            return fail(error, QStringLiteral("%1 is no longer the new file").arg(file.name));
-        if (!present(staged))
-            continue;   // in place already
-        // What the rename will replace must be what the set replaces, not a later writer's file.
-        if (present(aside)) {
-            if (!file.hadOld || !fileMatches(aside, file.oldSize, file.oldSha256))
-                return fail(error, QStringLiteral("%1 is no longer the old file").arg(aside));
-            if (present(target))
-                return fail(error, QStringLiteral("%1 was written since").arg(file.name));
-        } else if (file.hadOld ? !fileMatches(target, file.oldSize, file.oldSha256) : present(target)) {
-            return fail(error, QStringLiteral("%1 was changed since").arg(file.name));
+        if (kindOf(file.staged) == Kind::Absent) {
+            // In place already.
+            if (!holds(file.name, file.size, file.sha256))
+                return fail(error, QStringLiteral("%1 is not the new file").arg(path(file.name)));
+            continue;
         }
+        if (!holds(file.staged, file.size, file.sha256))
+            return fail(error, QStringLiteral("%1 is no longer the new file").arg(path(file.staged)));
+        // What the rename will replace must be what the set replaces, not a later writer's file.
+        const Kind target = kindOf(file.name);
+        const Kind aside = kindOf(file.aside);
+        if (!file.hadOld) {
+            if (target != Kind::Absent)
+                return fail(error, QStringLiteral("%1 was written since").arg(path(file.name)));
+            continue;
+        }
+        if (target != Kind::Absent && !holds(file.name, file.oldSize, file.oldSha256))
+            return fail(error, QStringLiteral("%1 was changed since").arg(path(file.name)));
+        // The old file renamed aside (as the version before did) or given a second name.
+        if ((target == Kind::Absent || aside != Kind::Absent) && !holds(file.aside, file.oldSize, file.oldSha256))
+            return fail(error, QStringLiteral("%1 is not the old file").arg(path(file.aside)));
     }
     return true;
 }
 
-bool RenameSet::forward(const QList<File> &files, QString *error) const
+bool RenameSet::makeAside(const File &file, QString *error) const
+{
+    QString reason;
+    if (m_dir.link(file.name, file.aside, &reason))
+        return true;
+    if (!linkRefused(errno))
+        return fail(error, reason);
+    QByteArray copied;
+    if (!m_dir.copy(file.name, file.aside, &copied, error))
+        return false;
+    struct stat st;
+    if (QString::fromLatin1(copied) != file.oldSha256 || kindOf(file.aside, &st) != Kind::File) {
+        m_dir.remove(file.aside);
+        return fail(error, QStringLiteral("%1 changed while it was copied aside").arg(path(file.name)));
+    }
+    remember(st, file.oldSha256);
+    return true;
+}
+
+void RenameSet::keepMode(const File &file, quint32 oldMode) const
+{
+    // A program among the files can still be started: the new file keeps the old one's mode.
+    const int fd = m_dir.open(file.staged, O_RDONLY | O_NONBLOCK);
+    struct stat staged;
+    if (fd >= 0 && ::fstat(fd, &staged) == 0 && S_ISREG(staged.st_mode) && (staged.st_mode & 07777) != (oldMode & 07777))
+        ::fchmod(fd, oldMode & 07777);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool RenameSet::forward(const QList<File> &files, QString *error, bool fresh) const
 {
     for (const File &file : files) {
-        const QString staged = path(file.staged);
-        const QString target = path(file.name);
-        const QString aside = path(file.aside);
-        if (!present(staged)) {
-            if (!present(target))
+        QString reason;
+        if (fresh) {
+            // begin() has just seen each staged file whole, no aside, and the old file (or none).
+            if (file.hadOld) {
+                if (!makeAside(file, error))
+                    return false;
+                step(QStringLiteral("aside %1").arg(file.name));
+                if ((file.stagedMode & 07777) != (file.oldMode & 07777))
+                    keepMode(file, file.oldMode);
+            }
+            const auto how = file.hadOld ? InsideFolder::Rename::Replace : InsideFolder::Rename::IfFree;
+            if (!m_dir.rename(file.staged, file.name, how, &reason))
+                return fail(error, QStringLiteral("cannot put %1 in place: %2").arg(path(file.name), reason));
+            step(QStringLiteral("placed %1").arg(file.name));
+            continue;
+        }
+        if (kindOf(file.staged) == Kind::Absent) {
+            if (kindOf(file.name) == Kind::Absent)
                 return fail(error, QStringLiteral("%1 is gone before it took its name").arg(file.name));
             continue;   // placed already
         }
-        QString reason;
-        if (file.hadOld && present(target) && !present(aside)) {
-            if (!FileReplace::renameOver(target, aside, &reason))
-                return fail(error, QStringLiteral("cannot move %1 aside: %2").arg(target, reason));
+        struct stat old;
+        const Kind target = kindOf(file.name, &old);
+        // The name keeps the old file until the new one is renamed over it.
+        if (file.hadOld && target != Kind::Absent && kindOf(file.aside) == Kind::Absent) {
+            if (!makeAside(file, error))
+                return false;
             step(QStringLiteral("aside %1").arg(file.name));
         }
-        // A program among the files can still be started: the new file keeps the old one's mode.
-        if (present(aside))
-            QFile::setPermissions(staged, QFile::permissions(aside));
-        if (!FileReplace::renameOver(staged, target, &reason))
-            return fail(error, QStringLiteral("cannot put %1 in place: %2").arg(target, reason));
+        if (file.hadOld && (target == Kind::File || kindOf(file.aside, &old) == Kind::File))
+            keepMode(file, old.st_mode);
+        // Over the old file only: where none was, nobody else's file is replaced.
+        const auto how = file.hadOld && target != Kind::Absent ? InsideFolder::Rename::Replace
+                                                               : InsideFolder::Rename::IfFree;
+        if (!m_dir.rename(file.staged, file.name, how, &reason))
+            return fail(error, QStringLiteral("cannot put %1 in place: %2").arg(path(file.name), reason));
         step(QStringLiteral("placed %1").arg(file.name));
     }
     return true;
@@ -258,100 +427,134 @@ bool RenameSet::forward(const QList<File> &files, QString *error) const
 
 bool RenameSet::back(const QList<File> &files, QString *error) const
 {
+    // Looked at whole first: where any file is not what the journal names, nothing is changed.
+    enum class Action { None, Restore, RestoreIfFree, Remove };
+    QList<Action> plan;
+    QStringList untouched;
+    for (const File &file : files) {
+        const Kind aside = kindOf(file.aside);
+        const Kind target = kindOf(file.name);
+        Action action = Action::None;
+        if (aside != Kind::Absent) {
+            if (!file.hadOld || !holds(file.aside, file.oldSize, file.oldSha256))
+                untouched << file.name;
+            else if (target == Kind::Absent)
+                action = Action::RestoreIfFree;
+            else if (holds(file.name, file.oldSize, file.oldSha256))
+                action = Action::None;   // the name still holds the old file; its second name goes at the close
+            else if (holds(file.name, file.size, file.sha256))
+                action = Action::Restore;   // the old file goes back only over the set's own new file
+            else
+                untouched << file.name;
+        } else if (!file.hadOld && target == Kind::File && kindOf(file.staged) == Kind::Absent
+                   && holds(file.name, file.size, file.sha256)) {
+            // A file new with this set that took its name already; nothing else is removed (what
+            // lies there now is another writer's, and nothing of the set).
+            action = Action::Remove;
+        }
+        plan << action;
+    }
+    if (!untouched.isEmpty())
+        return fail(error, QStringLiteral("not the files the journal names, left as they are: %1")
+                               .arg(untouched.join(QStringLiteral(", "))));
+
     // Said first: a start after a kill from here on goes on taking back, never forward.
     if (!writeJournal(State::Undo, files, error))
         return false;
     step(QStringLiteral("undo"));
-    QStringList untouched;
-    for (const File &file : files) {
-        const QString staged = path(file.staged);
-        const QString target = path(file.name);
-        const QString aside = path(file.aside);
-        if (present(aside)) {
-            // The old file goes back only over the set's own new file (or an empty name).
-            if (!file.hadOld || !fileMatches(aside, file.oldSize, file.oldSha256)
-                || (present(target) && !fileMatches(target, file.size, file.sha256))) {
-                untouched << file.name;
-                continue;
-            }
-            QString reason;
-            if (!FileReplace::renameOver(aside, target, &reason))
-                return fail(error, QStringLiteral("cannot bring back %1: %2").arg(target, reason));
+    for (int i = 0; i < files.size(); ++i) {
+        const File &file = files.at(i);
+        QString reason;
+        switch (plan.at(i)) {
+        case Action::None:
+            break;
+        case Action::Restore:
+        case Action::RestoreIfFree:
+            if (!m_dir.rename(file.aside, file.name,
+                              plan.at(i) == Action::Restore ? InsideFolder::Rename::Replace : InsideFolder::Rename::IfFree,
+                              &reason))
+                return fail(error, QStringLiteral("cannot bring back %1: %2").arg(path(file.name), reason));
             step(QStringLiteral("restored %1").arg(file.name));
-        } else if (!file.hadOld && !present(staged) && present(target)) {
-            // A file new with this set that took its name already; nothing else is removed (what
-            // lies there now is another writer's, and nothing of the set).
-            if (!fileMatches(target, file.size, file.sha256))
-                continue;
-            if (!QFile::remove(target))
-                return fail(error, QStringLiteral("cannot remove %1").arg(target));
+            break;
+        case Action::Remove:
+            if (!m_dir.remove(file.name, &reason))
+                return fail(error, reason);
             step(QStringLiteral("removed %1").arg(file.name));
+            break;
         }
     }
-    if (!syncFolders(files, error))
-        return false;
-    if (!untouched.isEmpty())
-        return fail(error, QStringLiteral("not the files the journal names, left as they are: %1")
-                               .arg(untouched.join(QStringLiteral(", "))));
-    return true;
+    return syncFolders(files, error);
 }
 
 bool RenameSet::syncFolders(const QList<File> &files, QString *error) const
 {
     QStringList folders;
     for (const File &file : files) {
-        const QString folder = QFileInfo(path(file.name)).absolutePath();
+        const QString folder = folderOf(file.name);
         if (!folders.contains(folder))
             folders << folder;
     }
     for (const QString &folder : qAsConst(folders)) {
-        if (!FileReplace::syncFolder(folder, error))
+        if (!m_dir.syncFolder(folder, error))
             return false;
     }
     return true;
 }
 
-bool RenameSet::close(const QList<File> &files, QString *error) const
+bool RenameSet::close(const QList<File> &files, QString *error, bool placed) const
 {
-    // Only the set's own files: the old ones put aside and new ones that never took a name.
+    // Only the set's own files, each once it is the file the journal names: the old ones' second
+    // names and new ones that never took a name.
     for (const File &file : files) {
-        for (const QString &left : {path(file.aside), path(file.staged)}) {
-            if (QFileInfo(left).isFile() && QFile::remove(left))
-                step(QStringLiteral("left-over removed %1").arg(file.name));
-        }
+        if (file.hadOld && holds(file.aside, file.oldSize, file.oldSha256) && m_dir.remove(file.aside))
+            step(QStringLiteral("left-over removed %1").arg(file.aside));
+        if (!placed && holds(file.staged, file.size, file.sha256) && m_dir.remove(file.staged))
+            step(QStringLiteral("left-over removed %1").arg(file.staged));
     }
     if (m_cleanUp)
-        m_cleanUp();
-    if (present(journalPath()) && !QFile::remove(journalPath()))
-        return fail(error, QStringLiteral("cannot remove %1").arg(journalPath()));
+        m_cleanUp(m_dir);
+    QString reason;
+    if (!m_dir.remove(m_journalName, &reason) && errno != ENOENT)
+        return fail(error, reason);
     step(QStringLiteral("journal removed"));
     return true;
+}
+
+RenameSet::Outcome RenameSet::setAside(const QString &reason, QString *error)
+{
+    // Never trusted and never removed: it and the files it names stay for a look.
+    const QString base = m_journalName + QStringLiteral(".unreadable-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; m_dir.exists(aside); ++n)
+        aside = base + QStringLiteral("~%1").arg(n);
+    if (!m_dir.rename(m_journalName, aside, InsideFolder::Rename::IfFree, error))
+        return Outcome::Failed;
+    m_dir.syncFolder();
+    m_setAside = aside;
+    fail(error, reason);
+    return Outcome::SetAside;
 }
 
 RenameSet::Outcome RenameSet::recover(QString *error, QList<File> *placed)
 {
     m_setAside.clear();
-    if (!pending())
+    m_known.clear();
+    if (!m_dir.isOpen()) {
+        fail(error, m_dir.openError());
+        return Outcome::Failed;
+    }
+    if (!pending()) {
+        // A journal whose write was cut off never named anything.
+        if (m_dir.exists(tempName()) && !m_dir.isFolder(tempName()))
+            m_dir.remove(tempName());
         return Outcome::Nothing;
+    }
     State state = State::Place;
     QList<File> files;
     QString reason;
-    auto setAside = [&]() {
-        // Never trusted and never removed: it and the files it names stay for a look.
-        const QString base = journalPath() + QStringLiteral(".unreadable-")
-                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString aside = base;
-        for (int n = 2; present(aside); ++n)
-            aside = base + QStringLiteral("~%1").arg(n);
-        if (!FileReplace::renameOver(journalPath(), aside, error))
-            return Outcome::Failed;
-        FileReplace::syncFolder(m_folder);
-        m_setAside = aside;
-        fail(error, reason);
-        return Outcome::SetAside;
-    };
     if (!readJournal(&state, &files, &reason))
-        return setAside();
+        return setAside(reason, error);
 
     if (state == State::Place && checkForward(files, &reason) && forward(files, &reason)
         && syncFolders(files, &reason)) {
@@ -365,7 +568,7 @@ RenameSet::Outcome RenameSet::recover(QString *error, QList<File> *placed)
         reason = reason.isEmpty() ? undoReason : QStringLiteral("%1; taking back: %2").arg(reason, undoReason);
         // Files that are not the journal's stay as they are, and so does the journal, aside.
         if (undoReason.startsWith(QLatin1String("not the files")))
-            return setAside();
+            return setAside(reason, error);
         fail(error, reason);
         return Outcome::Failed;
     }

@@ -1,23 +1,35 @@
 #pragma once
 
+#include "insidefolder.h"
+
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
 
+struct stat;
+
 // A set of files put in place whole or not at all, also across a kill or a power cut at any
-// moment. Each new file waits whole under its staged name; before the first rename, the journal
-// (one atomic write) names every file with the size and SHA-256 of the new file and of the old
-// one it replaces. Then each old file steps aside and the new one takes its name; the folders
-// are synced once; the old files and then the journal go.
+// moment. Each new file waits whole (synced) under its staged name; before the first rename, the
+// journal (one atomic write, synced with its folder) names every file with the size and SHA-256
+// of the new file and of the old one it replaces. Then each old file gets a second name (a hard
+// link, a copy where the file system refuses links) and the new one is renamed over its name, so
+// that the name holds a whole file at every moment, the old one or the new one. The folders are
+// synced once, after their last rename; the old files' second names and then the journal go.
 //
-// The next start (recover()) finishes a set whose journal it finds, or takes it back, and it
-// moves or removes a file only once it has checked that the file is the one the journal names:
-// files changed since by another writer are left as they are. A journal that cannot be read is
-// set aside (renamed, never trusted) and its files are left for a look.
-//
-// Names in the journal are relative to the folder, never leave it, and are checked again when
-// the journal is read (whoever wrote it).
+// The next start (recover()) finishes a set whose journal it finds, or takes it back. The
+// journal and the folder's files may have been written by anyone (a course folder comes from
+// a stick or a share), so recovery trusts neither:
+// - every name is reached beneath the folder without a link in any part (InsideFolder), when
+//   the journal is read and again at each rename or removal;
+// - a journal whose entries are not of the owner's own making (setNameRule) is set aside
+//   (renamed, never trusted) and changes nothing;
+// - a file is moved, restored or removed only once it is the file the journal names (its size
+//   and SHA-256: a staged file the new one, an aside the old one); files changed since by
+//   another writer are left as they are.
+// A journal of the version before, whose old files had been renamed aside, is recovered alike.
 class RenameSet
 {
 public:
@@ -25,28 +37,43 @@ public:
     {
         QString name;     // the file put in place
         QString staged;   // the new file, whole, until it takes the name
-        QString aside;    // the old file, until the set is whole
+        QString aside;    // a second name of the old file, until the set is whole
         qint64 size = -1;
         QString sha256;   // of the new file, hex; begin() reads the staged file when empty
-        // Set by begin(): the file the new one replaces.
+        // The file the new one replaces. The caller may give the size and SHA-256 of the old file
+        // as it read it (begin() then reads it no more); begin() sets hadOld from the folder.
         bool hadOld = false;
         qint64 oldSize = -1;
         QString oldSha256;
+        // Set by begin(): the modes of the old file and of the staged one.
+        quint32 oldMode = 0;
+        quint32 stagedMode = 0;
     };
     enum class Outcome {
         Nothing,    // no set was cut off
         Finished,   // the cut-off set is in place now
         Undone,     // it was taken back: the old files are in place
-        SetAside,   // its journal could not be read and was moved aside (setAsidePath())
+        SetAside,   // its journal could not be trusted and was moved aside (setAsidePath()),
+                    // nothing else changed
         Failed      // neither worked; the journal stays for the next start
     };
+    // Whether an entry of a journal is of the owner's own making.
+    using NameRule = std::function<bool(const File &file)>;
 
+    // The folder is opened once, as given.
     RenameSet(const QString &folder, const QString &journalName);
+    RenameSet(InsideFolder folder, const QString &journalName);
 
-    QString folder() const { return m_folder; }
+    const InsideFolder &inside() const { return m_dir; }
+    QString folder() const { return m_dir.path(); }
     QString journalPath() const;
     QString path(const QString &name) const;
-    bool pending() const;   // a journal is there
+    bool pending() const;   // anything lies at the journal's name
+    // The journal or the file it is written to first (a write cut off) lies there.
+    bool leftOver() const;
+
+    // Entries begin() accepts and recover() trusts; none set: any names inside the folder.
+    void setNameRule(NameRule rule) { m_rule = std::move(rule); }
 
     // Journals the files and puts them in place. False, with the folder as it was, when a file
     // cannot be put in place (when even the taking back failed, the journal stays).
@@ -55,34 +82,47 @@ public:
     bool begin(QList<File> *files, QString *error = nullptr);
     // Finishes or takes back what a cut-off set left; placed gets the files of a finished one.
     Outcome recover(QString *error = nullptr, QList<File> *placed = nullptr);
-    // Where recover() moved an unreadable journal.
-    QString setAsidePath() const { return m_setAside; }
+    // Where recover() moved a journal it could not trust, and the suffix it added to its name
+    // (owners set their own files aside with it).
+    QString setAsidePath() const { return m_setAside.isEmpty() ? QString() : path(m_setAside); }
+    QString setAsideSuffix() const { return m_setAside.mid(m_journalName.size()); }
 
     // Called after each step that changes the folder, with a word on the step (tests stop a run
     // there); before the journal goes, cleanUp runs (the caller's own left-overs).
     void setStepHook(std::function<void(const QString &step)> hook) { m_step = std::move(hook); }
-    void setCleanUp(std::function<void()> cleanUp) { m_cleanUp = std::move(cleanUp); }
-
-    // A relative name that stays inside the folder: no "..", no leading "/", no NUL, no "\".
-    static bool isInsideName(const QString &name);
-    // The file at path has that size and SHA-256 (hex).
-    static bool fileMatches(const QString &path, qint64 size, const QString &sha256);
-    static QString sha256Of(const QString &path, qint64 *size = nullptr);
+    void setCleanUp(std::function<void(const InsideFolder &folder)> cleanUp) { m_cleanUp = std::move(cleanUp); }
 
 private:
     enum class State { Place, Undo };
+    enum class Kind { Absent, File, Other };   // Other: not a regular file, or not reachable
+    Kind kindOf(const QString &name, struct stat *st = nullptr) const;
+    // The file at name has that size and SHA-256: read once, then known by its identity.
+    bool holds(const QString &name, qint64 size, const QString &sha256) const;
+    void remember(const struct stat &st, const QString &sha256) const;
+    bool ownEntry(const File &file) const;
+    QString tempName() const;
+
     bool writeJournal(State state, const QList<File> &files, QString *error) const;
     bool readJournal(State *state, QList<File> *files, QString *error) const;
     bool checkForward(const QList<File> &files, QString *error) const;
-    bool forward(const QList<File> &files, QString *error) const;
+    bool makeAside(const File &file, QString *error) const;
+    // fresh: right after begin() in this process, whose looks still hold; a recovery looks again.
+    bool forward(const QList<File> &files, QString *error, bool fresh = false) const;
+    void keepMode(const File &file, quint32 oldMode) const;
     bool back(const QList<File> &files, QString *error) const;
     bool syncFolders(const QList<File> &files, QString *error) const;
-    bool close(const QList<File> &files, QString *error) const;
+    // placed: every staged file took its name in this process (none is left to look for).
+    bool close(const QList<File> &files, QString *error, bool placed = false) const;
+    Outcome setAside(const QString &reason, QString *error);
     void step(const QString &what) const;
 
-    QString m_folder;
+    InsideFolder m_dir;
     QString m_journalName;
     QString m_setAside;
+    NameRule m_rule;
     std::function<void(const QString &)> m_step;
-    std::function<void()> m_cleanUp;
+    std::function<void(const InsideFolder &)> m_cleanUp;
+    // What this set made or checked, by (device, inode): the SHA-256 of the file's bytes. A file
+    // once known is not read again (a link shares its file's identity).
+    mutable QHash<QPair<quint64, quint64>, QString> m_known;
 };

@@ -32,6 +32,38 @@ QByteArray finish(EVP_MD_CTX *context)
 
 } // namespace
 
+Hasher::Hasher()
+    : m_context(EVP_MD_CTX_new())
+{
+    if (m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(m_context);
+        m_context = nullptr;
+    }
+}
+
+Hasher::~Hasher()
+{
+    EVP_MD_CTX_free(m_context);
+}
+
+void Hasher::add(const char *data, qint64 size)
+{
+    if (m_context && size > 0 && EVP_DigestUpdate(m_context, data, size_t(size)) != 1) {
+        EVP_MD_CTX_free(m_context);
+        m_context = nullptr;
+    }
+}
+
+QByteArray Hasher::hex()
+{
+    if (m_context) {
+        m_hex = finish(m_context);
+        EVP_MD_CTX_free(m_context);
+        m_context = nullptr;
+    }
+    return m_hex;
+}
+
 QByteArray hex(const QByteArray &bytes)
 {
     const Context context(EVP_MD_CTX_new());

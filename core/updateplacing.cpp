@@ -1,17 +1,25 @@
 #include "updateplacing.h"
 
 #include "filelock.h"
-#include "filereplace.h"
+#include "programfiles.h"
+#include "sha256.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
 const QString stagingName = QStringLiteral(".vemoUpdate.staging");
 const QString journalName = QStringLiteral(".vemoUpdate.placing");
 const QString lockName = QStringLiteral(".vemoUpdate.lock");
+const QLatin1String kAsideSuffix(".old");
 
 std::function<void(const QString &)> &stepHook()
 {
@@ -32,14 +40,19 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// A file, or a link, lies at the path.
-bool present(const QString &path)
+QString stagedName(const QString &name)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return stagingName + QLatin1Char('/') + name;
 }
 
-const QLatin1String kAsideSuffix(".old");
+// What a placing writes into its journal, and nothing else.
+bool isPlacingEntry(const RenameSet::File &file)
+{
+    const QString prefix = stagingName + QLatin1Char('/');
+    return UpdatePlacing::isPlainFileName(file.name) && !UpdatePlacing::isProgramFile(file.name)
+           && file.staged.startsWith(prefix) && UpdatePlacing::isPlainFileName(file.staged.mid(prefix.size()))
+           && file.aside == file.staged + kAsideSuffix;
+}
 
 } // namespace
 
@@ -78,11 +91,22 @@ bool UpdatePlacing::isPlainFileName(const QString &name)
            && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+bool UpdatePlacing::isProgramFile(const QString &name)
+{
+    static const QStringList programs{
+        QStringLiteral("vemo.exe"), QStringLiteral("vemoUpdate.exe"),
+        ProgramFiles::executableName(QStringLiteral("vemo.exe")),
+        ProgramFiles::executableName(QStringLiteral("vemoUpdate.exe"))};
+    return programs.contains(name, Qt::CaseInsensitive);
+}
+
 bool UpdatePlacing::fileMatches(const QString &path, qint64 size, const QString &sha256)
 {
     if (sha256.isEmpty())
         return QFileInfo(path).isFile() && QFileInfo(path).size() == size;
-    return RenameSet::fileMatches(path, size, sha256);
+    qint64 read = -1;
+    const QByteArray hex = Sha256::hexOfFile(path, &read);
+    return !hex.isEmpty() && read == size && QString::fromLatin1(hex) == sha256.toLower();
 }
 
 void UpdatePlacing::setStepHook(std::function<void(const QString &)> hook)
@@ -92,24 +116,52 @@ void UpdatePlacing::setStepHook(std::function<void(const QString &)> hook)
 
 bool UpdatePlacing::makeStagingFolder(QString *error) const
 {
-    if (QDir().mkpath(stagingFolder()))
+    const InsideFolder folder(m_folder);
+    if (!folder.isOpen())
+        return fail(error, folder.openError());
+    if (folder.isFolder(stagingName))
         return true;
-    return fail(error, QStringLiteral("cannot create %1").arg(stagingFolder()));
+    // A link or a file at the name is no staging folder: it goes, as a link, never followed.
+    if (folder.exists(stagingName) && !folder.remove(stagingName, error))
+        return false;
+    return folder.makeFolder(stagingName, 0777, error);
+}
+
+int UpdatePlacing::createStaged(const QString &staged, QString *error) const
+{
+    const InsideFolder folder(m_folder);
+    if (!isPlainFileName(staged)) {
+        fail(error, QStringLiteral("no plain file name: %1").arg(staged));
+        return -1;
+    }
+    if (folder.exists(stagedName(staged)) && !folder.remove(stagedName(staged), error))
+        return -1;
+    const int fd = folder.open(stagedName(staged), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0)
+        fail(error, QStringLiteral("cannot create %1: %2").arg(stagedPath(staged), QString::fromLocal8Bit(strerror(errno))));
+    return fd;
+}
+
+void UpdatePlacing::removeStaged(const QString &staged) const
+{
+    if (isPlainFileName(staged))
+        InsideFolder(m_folder).remove(stagedName(staged));
 }
 
 void UpdatePlacing::discardStaging() const
 {
-    if (!present(journalPath()))
-        QDir(stagingFolder()).removeRecursively();
+    const InsideFolder folder(m_folder);
+    if (!folder.exists(journalName))
+        folder.removeTree(stagingName);
 }
 
 RenameSet UpdatePlacing::renameSet() const
 {
     RenameSet set(m_folder, journalName);
+    set.setNameRule(&isPlacingEntry);
     set.setStepHook(&step);
-    const QString staging = stagingFolder();
-    set.setCleanUp([staging] {
-        if (QDir(staging).removeRecursively())
+    set.setCleanUp([](const InsideFolder &folder) {
+        if (folder.removeTree(stagingName))
             step(QStringLiteral("staging removed"));
     });
     return set;
@@ -117,16 +169,17 @@ RenameSet UpdatePlacing::renameSet() const
 
 bool UpdatePlacing::checkEntries(const QList<Entry> &entries, QList<RenameSet::File> *files, QString *error) const
 {
+    const InsideFolder folder(m_folder);
     for (const Entry &entry : entries) {
-        if (!isPlainFileName(entry.name) || !isPlainFileName(entry.staged))
-            return fail(error, QStringLiteral("no plain file name: %1").arg(entry.name));
+        if (!isPlainFileName(entry.name) || !isPlainFileName(entry.staged) || isProgramFile(entry.name))
+            return fail(error, QStringLiteral("no file a placing puts in place: %1").arg(entry.name));
         if (entry.sha256.isEmpty())
             return fail(error, QStringLiteral("%1 has no hash").arg(entry.name));
-        if (!QFileInfo(stagedPath(entry.staged)).isFile())
+        if (!folder.isFile(stagedName(entry.staged)))
             return fail(error, QStringLiteral("%1 was not downloaded").arg(entry.name));
         RenameSet::File file;
         file.name = entry.name;
-        file.staged = stagingName + QLatin1Char('/') + entry.staged;
+        file.staged = stagedName(entry.staged);
         file.aside = file.staged + kAsideSuffix;
         file.size = entry.size;
         file.sha256 = entry.sha256;
@@ -140,9 +193,10 @@ bool UpdatePlacing::begin(const QList<Entry> &entries, QString *error)
     QList<RenameSet::File> files;
     if (!checkEntries(entries, &files, error))
         return false;
-    if (present(journalPath()))
+    RenameSet set = renameSet();
+    if (set.pending())
         return fail(error, QStringLiteral("an earlier update waits to be finished (%1)").arg(journalPath()));
-    return renameSet().begin(&files, error);
+    return set.begin(&files, error);
 }
 
 bool UpdatePlacing::place(const QList<Entry> &entries, QString *error)
@@ -151,15 +205,17 @@ bool UpdatePlacing::place(const QList<Entry> &entries, QString *error)
     QList<RenameSet::File> files;
     if (!checkEntries(entries, &files, error))
         return false;
-    if (present(journalPath()))
+    RenameSet set = renameSet();
+    if (set.pending())
         return fail(error, QStringLiteral("an earlier update waits to be finished (%1)").arg(journalPath()));
-    return renameSet().place(files, error);
+    return set.place(files, error);
 }
 
 UpdatePlacing::Outcome UpdatePlacing::recover(QString *error, QList<Entry> *placed)
 {
     RenameSet set = renameSet();
     if (!set.pending()) {
+        set.recover(error);   // a journal cut off while written goes
         discardStaging();
         return Outcome::Nothing;
     }
@@ -177,10 +233,11 @@ UpdatePlacing::Outcome UpdatePlacing::recover(QString *error, QList<Entry> *plac
     case RenameSet::Outcome::Undone:
         return Outcome::Undone;
     case RenameSet::Outcome::SetAside: {
-        // What it names stays for a repair, out of the way of the next update's own staging.
-        const QString suffix = set.setAsidePath().mid(journalPath().size());
-        if (present(stagingFolder()))
-            FileReplace::renameOver(stagingFolder(), stagingFolder() + suffix);
+        // What it names stays for a repair, out of the way of the next update's own staging
+        // (a link there is renamed as a link).
+        const InsideFolder &folder = set.inside();
+        if (folder.exists(stagingName))
+            folder.rename(stagingName, stagingName + set.setAsideSuffix(), InsideFolder::Rename::IfFree);
         return Outcome::SetAside;
     }
     case RenameSet::Outcome::Failed:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "insidefolder.h"
 #include "renameset.h"
 
 #include <QList>
@@ -14,14 +15,17 @@ class FileLock;
 // kill at any moment: a RenameSet over the folder, whose journal is ".vemoUpdate.placing".
 //
 // The files wait, whole, in the staging folder (".vemoUpdate.staging") of the folder; each old
-// file steps aside into it while the new one takes its name. A rename that fails takes back what
-// was placed, so that the folder holds the old version again.
+// file gets a second name there while the new one is renamed over it. A rename that fails takes
+// back what was placed, so that the folder holds the old version again.
 //
 // The next start (recover()) finishes a placing whose journal it finds, or takes it back; a file
-// is moved or removed only when it is the one the journal names. A journal that cannot be read
-// is set aside with the staging folder (both kept for a repair) and the next update places its
-// files with a journal of its own. Staged files that no journal names are left-overs of
-// downloads and go.
+// is moved or removed only when it is the one the journal names, and a journal is trusted only
+// when it names what a placing makes: plain names of the folder (never one of its programs),
+// staged files inside the staging folder and their asides beside them. A journal that cannot be
+// trusted is set aside with the staging folder (both kept for a repair) and the next update
+// places its files with a journal of its own. Staged files that no journal names are left-overs
+// of downloads and go. The staging folder is reached beneath the folder, never through a link:
+// a link at its name is removed as a link, never followed.
 class UpdatePlacing
 {
 public:
@@ -53,7 +57,12 @@ public:
     // out.
     static std::unique_ptr<FileLock> lockFolder(const QString &folder);
 
+    // A real folder at the staging folder's name (anything else there goes first).
     bool makeStagingFolder(QString *error = nullptr) const;
+    // A new file in the staging folder, opened for writing (O_WRONLY, close-on-exec): whatever
+    // lay at that name goes first. -1 when it cannot be made.
+    int createStaged(const QString &stagedName, QString *error = nullptr) const;
+    void removeStaged(const QString &stagedName) const;
     // The staging folder goes with whatever lies in it, unless a journal still needs it.
     void discardStaging() const;
 
@@ -68,6 +77,9 @@ public:
 
     // A name that stays inside the folder: no separator, no leading dot, no NUL.
     static bool isPlainFileName(const QString &name);
+    // The main program's and the updater's own file names, in their Windows and local spellings,
+    // without regard to case: no placing names them (they change only through the swaps).
+    static bool isProgramFile(const QString &name);
     // The file has that size and, when sha256 is not empty, that SHA-256 (hex).
     static bool fileMatches(const QString &path, qint64 size, const QString &sha256);
 

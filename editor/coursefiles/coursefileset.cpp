@@ -1,11 +1,11 @@
 #include "coursefileset.h"
 
-#include "atomicfile.h"
 #include "filelock.h"
+#include "insidefolder.h"
 #include "navigationfiles.h"
 #include "renameset.h"
+#include "sha256.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,12 +13,16 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cerrno>
+
 namespace {
 
 // A save of another editor holds the lock for a moment only.
 const int kLockWaitMs = 5000;
 
+const QString kCourseFolder = QStringLiteral("vemoyw");
 const QString kJournalName = QStringLiteral("coursefiles.commit");
+const QString kLockName = QStringLiteral("coursefiles.lock");
 
 std::function<void(int)> &stepHook()
 {
@@ -45,14 +49,19 @@ QStringList listedNames()
     return {QStringLiteral("js/json.js"), QStringLiteral("frame/js/json.js"), QStringLiteral("minFrame/js/json.js")};
 }
 
-QString courseFolder(const QString &projectPath)
+QString newName(const QString &name)
 {
-    return projectPath + QStringLiteral("/vemoyw");
+    return name + QStringLiteral(".new");
+}
+
+QString oldName(const QString &name)
+{
+    return name + QStringLiteral(".old");
 }
 
 QString listedPath(const QString &projectPath, const QString &name)
 {
-    return courseFolder(projectPath) + QLatin1Char('/') + name;
+    return projectPath + QLatin1Char('/') + kCourseFolder + QLatin1Char('/') + name;
 }
 
 // The name the journal gives a navigation file of the project; "" for any other path.
@@ -66,6 +75,13 @@ QString listedName(const QString &projectPath, const QString &path)
             return listedNames().at(i);
     }
     return QString();
+}
+
+// What a save writes into its journal, and nothing else: a course file, its new file and the
+// old one's second name beside it.
+bool isCourseEntry(const RenameSet::File &file)
+{
+    return listedNames().contains(file.name) && file.staged == newName(file.name) && file.aside == oldName(file.name);
 }
 
 void setError(QString *error, const QString &text)
@@ -84,12 +100,66 @@ bool takeLock(FileLock &lock, QString *error, FileLock::Holder *blockedBy)
     return false;
 }
 
-RenameSet renameSet(const QString &projectPath, Steps *steps)
+// The course folder, reached beneath the project folder (never through a link).
+InsideFolder courseFolder(const QString &projectPath)
+{
+    const InsideFolder project(projectPath);
+    return InsideFolder(project, kCourseFolder);
+}
+
+// The folders of the files a save writes (a new course has none yet), made beneath the project
+// folder: a link on the way is never followed, and the write then fails.
+bool makeFolders(const QString &projectPath, const QStringList &names, QString *error)
+{
+    if (!QDir().mkpath(projectPath)) {
+        setError(error, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(projectPath)));
+        return false;
+    }
+    const InsideFolder project(projectPath);
+    if (!project.isOpen()) {
+        setError(error, project.openError());
+        return false;
+    }
+    QStringList folders{kCourseFolder};
+    for (const QString &name : names) {
+        const QStringList parts = name.split(QLatin1Char('/'));
+        for (int i = 1; i < parts.size(); ++i) {
+            const QString folder = kCourseFolder + QLatin1Char('/') + parts.mid(0, i).join(QLatin1Char('/'));
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        if (!project.isFolder(folder) && !project.makeFolder(folder, 0777, error) && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+RenameSet renameSet(const QString &projectPath)
 {
     RenameSet set(courseFolder(projectPath), kJournalName);
-    if (steps)
-        set.setStepHook([steps](const QString &) { (*steps)(); });
+    set.setNameRule(&isCourseEntry);
     return set;
+}
+
+// A course file as it lies on disk now.
+struct OnDisk
+{
+    bool file = false;
+    qint64 size = -1;
+    QString sha256;
+};
+
+OnDisk onDisk(const InsideFolder &course, const QString &name)
+{
+    OnDisk now;
+    QByteArray hex;
+    if (course.isOpen() && course.digest(name, &now.size, &hex)) {
+        now.file = true;
+        now.sha256 = QString::fromLatin1(hex);
+    }
+    return now;
 }
 
 // Each course file as this process last read or wrote it (SHA-256, "" when there was none):
@@ -100,65 +170,72 @@ QHash<QString, QString> &readHashes()
     return hashes;
 }
 
-void noteFile(const QString &path)
+void noteDigest(const QString &projectPath, const QString &name, const QString &sha256)
 {
-    readHashes().insert(QDir::cleanPath(path), RenameSet::sha256Of(path));
+    readHashes().insert(QDir::cleanPath(listedPath(projectPath, name)), sha256);
 }
 
-// The course files this process read that another writer has written since (a file that is
-// gone holds nothing of anyone's to keep).
-QStringList changedSinceRead(const QString &projectPath)
-{
-    QStringList changed;
-    for (const QString &name : listedNames()) {
-        const QString path = QDir::cleanPath(listedPath(projectPath, name));
-        const auto read = readHashes().constFind(path);
-        const QString now = RenameSet::sha256Of(path);
-        if (read != readHashes().constEnd() && !now.isEmpty() && *read != now)
-            changed << name;
-    }
-    return changed;
-}
-
-// Removes the new files of a save that wrote no journal; true when there was one.
-bool removeNewFiles(const QString &projectPath)
+// Removes the new files of a save that wrote no journal (whatever lies at their names but a
+// folder); true when there was one.
+bool removeNewFiles(const InsideFolder &course)
 {
     bool removed = false;
     for (const QString &name : listedNames()) {
-        const QString newFile = CourseFileSet::newFilePath(listedPath(projectPath, name));
-        if (QFileInfo(newFile).isFile())
-            removed = QFile::remove(newFile) || removed;
+        const QString staged = newName(name);
+        if (course.exists(staged) && !course.isFolder(staged))
+            removed = course.remove(staged) || removed;
     }
     return removed;
 }
 
-bool leftoversThere(const QString &projectPath)
+// The files at the set's names stay for a look, out of the way of the next save.
+void setAsideLeftovers(const InsideFolder &course, const QString &suffix, bool newFilesToo)
 {
-    if (QFileInfo::exists(CourseFileSet::commitListPath(projectPath))
-        || QFileInfo::exists(CourseFileSet::lockPath(projectPath)))
+    for (const QString &name : listedNames()) {
+        for (const QString &left : {newName(name), oldName(name)}) {
+            if ((newFilesToo || left != newName(name)) && course.exists(left))
+                course.rename(left, left + suffix, InsideFolder::Rename::IfFree);
+        }
+    }
+}
+
+bool leftoversThere(const RenameSet &set)
+{
+    const InsideFolder &course = set.inside();
+    if (set.leftOver() || course.exists(kLockName))
         return true;
     for (const QString &name : listedNames()) {
-        if (QFileInfo::exists(CourseFileSet::newFilePath(listedPath(projectPath, name))))
+        if (course.exists(newName(name)) || course.exists(oldName(name)))
             return true;
     }
     return false;
 }
 
 // With the lock held.
-CourseFileSet::Repair repairHeld(const QString &projectPath, QString *error)
+CourseFileSet::Repair repairHeld(RenameSet &set, QString *error)
 {
-    RenameSet set = renameSet(projectPath, nullptr);
-    if (!set.pending())
-        return removeNewFiles(projectPath) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
+    const InsideFolder &course = set.inside();
     switch (set.recover(error)) {
-    case RenameSet::Outcome::Nothing:
-        return CourseFileSet::NothingToRepair;
+    case RenameSet::Outcome::Nothing: {
+        // An old file's second name that no journal names (no save of this program leaves one)
+        // is kept for a look, out of the way.
+        for (const QString &name : listedNames()) {
+            if (course.exists(oldName(name))) {
+                setAsideLeftovers(course, QStringLiteral(".left-") + QDateTime::currentDateTime().toString(
+                                              QStringLiteral("yyyyMMdd-HHmmss")), false);
+                break;
+            }
+        }
+        return removeNewFiles(course) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
+    }
     case RenameSet::Outcome::Finished:
         return CourseFileSet::Finished;
     case RenameSet::Outcome::Undone:
-        removeNewFiles(projectPath);
+        removeNewFiles(course);
         return CourseFileSet::Undone;
     case RenameSet::Outcome::SetAside:
+        setAsideLeftovers(course, set.setAsideSuffix(), true);
+        return CourseFileSet::SetAside;
     case RenameSet::Outcome::Failed:
         break;
     }
@@ -169,22 +246,22 @@ CourseFileSet::Repair repairHeld(const QString &projectPath, QString *error)
 
 QString CourseFileSet::commitListPath(const QString &projectPath)
 {
-    return courseFolder(projectPath) + QLatin1Char('/') + kJournalName;
+    return listedPath(projectPath, kJournalName);
 }
 
 QString CourseFileSet::lockPath(const QString &projectPath)
 {
-    return courseFolder(projectPath) + QStringLiteral("/coursefiles.lock");
+    return listedPath(projectPath, kLockName);
 }
 
 QString CourseFileSet::newFilePath(const QString &filePath)
 {
-    return filePath + QStringLiteral(".new");
+    return newName(filePath);
 }
 
 QString CourseFileSet::oldFilePath(const QString &filePath)
 {
-    return filePath + QStringLiteral(".old");
+    return oldName(filePath);
 }
 
 void CourseFileSet::setStepHook(std::function<void(int)> hook)
@@ -209,14 +286,35 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     if (files.isEmpty())
         return true;
 
+    // A new course gets its folders first (an existing one has them: nothing is looked at).
+    if (!courseFolder(projectPath).isOpen() && !makeFolders(projectPath, names, error))
+        return false;
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
         return false;
-    // What an earlier save left is made whole first, so that this one starts from one set.
-    if (repairHeld(projectPath, error) == NotRepaired)
+    RenameSet set = renameSet(projectPath);
+    const InsideFolder &course = set.inside();
+    if (!course.isOpen()) {
+        setError(error, course.openError());
         return false;
-    // Another editor's save since this one read the files is not written over unasked.
-    const QStringList changed = overwrite ? QStringList() : changedSinceRead(projectPath);
+    }
+    // What an earlier save left is made whole first, so that this one starts from one set.
+    if (repairHeld(set, error) == NotRepaired)
+        return false;
+
+    // Each course file on disk is read once: to see whether another writer changed it since this
+    // process read it, and as the old file the journal names.
+    QHash<QString, OnDisk> old;
+    for (const QString &name : listedNames())
+        old.insert(name, onDisk(course, name));
+    // Another editor's save since this one read the files is not written over unasked (a file
+    // that is gone holds nothing of anyone's to keep).
+    QStringList changed;
+    for (const QString &name : listedNames()) {
+        const auto read = readHashes().constFind(QDir::cleanPath(listedPath(projectPath, name)));
+        if (!overwrite && read != readHashes().constEnd() && old.value(name).file && *read != old.value(name).sha256)
+            changed << name;
+    }
     if (!changed.isEmpty()) {
         setError(error, QStringLiteral("%1 of %2 changed by another program since it was read")
                             .arg(changed.join(QStringLiteral(", ")), projectPath));
@@ -237,52 +335,65 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     }
 
     Steps step;
-    QList<RenameSet::File> set;
+    set.setStepHook([&step](const QString &) { step(); });
+    QList<RenameSet::File> entries;
     for (int i = 0; i < files.size(); ++i) {
         const File &file = files.at(i);
-        // Nothing can be put in the place of a folder: found now, the old set stays.
-        if (QFileInfo(file.path).isDir()) {
-            setError(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file.path)));
-            removeNewFiles(projectPath);
-            return false;
-        }
+        const QString &name = names.at(i);
         step();
-        if (!AtomicFile::writeStagedBytes(newFilePath(file.path), file.bytes, error)) {
-            removeNewFiles(projectPath);
+        // A new file of its own: never written into whatever lay at the name (a link, or a file
+        // that another name shares), which goes first. A folder missing on the way is made.
+        // Nothing is put in the place of a folder: RenameSet::begin() refuses it before anything
+        // is renamed.
+        QString reason;
+        bool written = course.writeFile(newName(name), file.bytes, 0666, &reason);
+        if (!written && errno == EEXIST)
+            written = course.remove(newName(name), &reason) && course.writeFile(newName(name), file.bytes, 0666, &reason);
+        else if (!written && errno == ENOENT)
+            written = makeFolders(projectPath, {name}, &reason) && course.writeFile(newName(name), file.bytes, 0666, &reason);
+        if (!written) {
+            setError(error, reason);
+            removeNewFiles(course);
             return false;
         }
         RenameSet::File entry;
-        entry.name = names.at(i);
-        entry.staged = newFilePath(names.at(i));
-        entry.aside = oldFilePath(names.at(i));
+        entry.name = name;
+        entry.staged = newName(name);
+        entry.aside = oldName(name);
         entry.size = file.bytes.size();
-        entry.sha256 = QString::fromLatin1(QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex());
-        set << entry;
+        entry.sha256 = QString::fromLatin1(Sha256::hex(file.bytes));
+        if (old.value(name).file) {
+            entry.oldSize = old.value(name).size;
+            entry.oldSha256 = old.value(name).sha256;
+        }
+        entries << entry;
     }
     // From the journal on the new set is on disk whole: a save cut off now is finished by the
     // repair (or taken back, where a file is no longer what the journal says).
     step();
-    if (!renameSet(projectPath, &step).place(set, error)) {
-        removeNewFiles(projectPath);
+    if (!set.place(entries, error)) {
+        removeNewFiles(course);
         return false;
     }
-    for (const File &file : files)
-        noteFile(file.path);
+    // What this process wrote is what the next save may replace.
+    for (const RenameSet::File &entry : qAsConst(entries))
+        noteDigest(projectPath, entry.name, entry.sha256);
     return true;
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy)
 {
     const QString tree = listedPath(projectPath, listedNames().first());
+    RenameSet set = renameSet(projectPath);
     // A course that was saved whole has nothing of this: opening it makes and takes nothing.
-    if (!leftoversThere(projectPath)) {
+    if (!set.inside().isOpen() || !leftoversThere(set)) {
         noteRead(tree);
         return NothingToRepair;
     }
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
         return Blocked;
-    const Repair repaired = repairHeld(projectPath, error);
+    const Repair repaired = repairHeld(set, error);
     noteRead(tree);
     return repaired;
 }
@@ -291,13 +402,16 @@ void CourseFileSet::noteRead(const QString &path)
 {
     // The tree file is read first when a course is opened: the open notes the whole set, also
     // files it reads later or never.
-    const QString tree = QStringLiteral("/vemoyw/") + listedNames().first();
     const QString clean = QDir::cleanPath(path);
-    if (clean.endsWith(tree)) {
-        const QString projectPath = clean.chopped(tree.size());
-        for (const QString &name : listedNames())
-            noteFile(listedPath(projectPath, name));
+    const QStringList all = listedNames();
+    for (const QString &name : all) {
+        const QString suffix = QLatin1Char('/') + kCourseFolder + QLatin1Char('/') + name;
+        if (!clean.endsWith(suffix))
+            continue;
+        const QString projectPath = clean.chopped(suffix.size());
+        const InsideFolder course = courseFolder(projectPath);
+        for (const QString &noted : name == all.first() ? all : QStringList{name})
+            noteDigest(projectPath, noted, onDisk(course, noted).sha256);
         return;
     }
-    noteFile(path);
 }

@@ -9,15 +9,20 @@
 #include <functional>
 
 // The three navigation files of a course (tree, frame, minFrame) are one set: a save that is
-// cut off at any moment leaves the old set or the new one, never files of two saves.
+// cut off at any moment leaves the old set or the new one, never files of two saves, and each
+// file's name holds a whole file at every moment (the old one or the new one).
 //
-// A save first backs up each file it replaces into the file's "backup" folder (a backup that
-// fails fails the save before anything else is written), then writes each new file whole (AtomicFile) beside its file ("json.js.new"), then
-// puts them in place as a RenameSet whose journal is "vemoyw/coursefiles.commit" (the old files
-// wait as "json.js.old" until the set is whole). The next open (repair) finishes a save that had
+// A save first backs up each file it replaces into the file's "backup" folder (a second name of
+// the old file; a backup that fails fails the save before anything else is written), then writes
+// each new file whole and synced beside its file ("json.js.new"), then puts them in place as a
+// RenameSet whose journal is "vemoyw/coursefiles.commit" (the old files keep a second name,
+// "json.js.old", until the set is whole). Every name is reached beneath the project folder,
+// never through a link ("vemoyw" included). The next open (repair) finishes a save that had
 // written its journal, but only over the files that save replaced, and throws away the new files
-// of one that had not. A lock ("vemoyw/coursefiles.lock", FileLock: held by a running save only)
-// keeps two editors from saving or repairing one course at once.
+// of one that had not. A journal that names anything but these files (a course folder comes
+// from others) is set aside with the files at these names and changes nothing. A lock
+// ("vemoyw/coursefiles.lock", FileLock: held by a running save only) keeps two editors from
+// saving or repairing one course at once.
 //
 // A save never writes over course files another editor saved since this process read them
 // (NavigationFiles::load notes each read) or last wrote them, unless told to: two editors of one
@@ -50,7 +55,10 @@ public:
         Undone,       // a save cut off before, or over files changed since: its new files are
                       // gone, the files on disk stay
         NotRepaired,  // the set could not be made whole (see *error)
-        Blocked       // another running save holds the lock (*blockedBy): nothing was looked at
+        Blocked,      // another running save holds the lock (*blockedBy): nothing was looked at
+        SetAside      // a journal this program did not write as it stands (or that names other
+                      // files) was moved aside with the files at the set's names: no course
+                      // file was changed
     };
     static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr);
 

@@ -16,9 +16,10 @@
 #include <QFileInfo>
 
 namespace {
+// The owner's bit as the mode says (permissions() would also ask what this user may do).
 bool ownerMayWrite(const QFileInfo &info)
 {
-    return info.permissions() & QFileDevice::WriteOwner;
+    return info.permission(QFileDevice::WriteOwner);
 }
 } // namespace
 
@@ -53,7 +54,8 @@ bool NavigationFiles::backUpBeforeWrite(const QString &filePath, const QDateTime
             *error = QStringLiteral("no backup of %1: the backup folder is read-only").arg(QDir::toNativeSeparators(filePath));
         return false;
     }
-    return !BackupFolder::copyInto(filePath, folder, now, error).isEmpty();
+    // The file is replaced by a rename, never written in place: a second name keeps it as it is.
+    return !BackupFolder::linkInto(filePath, folder, now, error).isEmpty();
 }
 
 bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)

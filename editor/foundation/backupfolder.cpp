@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace {
 
 bool allDigits(const QString &text)
@@ -63,6 +67,16 @@ bool readName(const QString &name, Copy *copy)
 
 QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
 {
+    return keep(file, folder, now, error, false);
+}
+
+QString BackupFolder::linkInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
+{
+    return keep(file, folder, now, error, true);
+}
+
+QString BackupFolder::keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link)
+{
     // A folder of copies in a shared course stays usable by the course folder's group.
     const bool madeFolder = !QFileInfo(folder).isDir() && GroupRights::makePath(folder);
     if (!QFileInfo(folder).isDir()) {
@@ -71,9 +85,24 @@ QString BackupFolder::copyInto(const QString &file, const QString &folder, const
         return QString();
     }
     const QString stamp = now.toString(QLatin1String(kStampFormat));
-    QString target = folder + QLatin1Char('/') + stamp + QStringLiteral(".js");
+    auto name = [&](int n) {
+        return folder + QLatin1Char('/') + stamp + (n ? QLatin1Char('-') + QString::number(n) : QString())
+               + QStringLiteral(".js");
+    };
+    // A file system that gives no second names (a stick's FAT) gets a copy. A second name is the
+    // course file itself: its rights stay the file's. A name that is taken is never replaced.
+    const QByteArray from = QFile::encodeName(file);
+    for (int n = 0; link && n < 1000; ++n) {
+        if (::link(from.constData(), QFile::encodeName(name(n)).constData()) == 0) {
+            keepNewest(folder, kKept, now, name(n));
+            return name(n);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    QString target = name(0);
     for (int n = 1; QFileInfo::exists(target); ++n)
-        target = folder + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".js");
+        target = name(n);
     QFile source(file);
     // The copy's last buffer is written when it is closed, unchecked: its size tells.
     const bool copied = source.copy(target) && QFileInfo(target).size() == QFileInfo(file).size();

@@ -19,6 +19,11 @@ public:
     // short included: it is removed, and so is a folder made for it), with the reason in *error.
     static QString copyInto(const QString &file, const QString &folder,
                             const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
+    // The same for a file that is about to be replaced by a rename, never written in place: the
+    // copy is a second name of the file (a hard link; its bytes are on the disk already, nothing
+    // is written or synced), or a copy where the file system refuses links.
+    static QString linkInto(const QString &file, const QString &folder,
+                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
     // The copies in folder, oldest first. Copies named "<yyddmmss>.js" by earlier versions
     // (their names do not sort by time) come before all others, in the order they were
     // written; then copies stamped more than a day after now (made while the clock ran
@@ -29,4 +34,7 @@ public:
     // given, stays and counts as one of them.
     static void keepNewest(const QString &folder, int kept = kKept, const QDateTime &now = QDateTime::currentDateTime(),
                            const QString &spare = QString());
+
+private:
+    static QString keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link);
 };

@@ -69,6 +69,15 @@ bool CourseOpener::repairCourseFiles(const QString &project)
                                      "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
                                      .arg(QDir::toNativeSeparators(project)));
         return false;
+    case CourseFileSet::SetAside:
+        // The files stay as they are, and are read so; the teacher knows why nothing was repaired.
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files: a journal that cannot be trusted was set aside: %1").arg(error));
+        DialogRunner::showNotice(QCoreApplication::translate(
+                                     "CourseOpener", "The course %1 held a record of an interrupted save that does not "
+                                                     "match its files, so it was not followed.\nThe record was put aside "
+                                                     "and nothing in the course was changed.")
+                                     .arg(QDir::toNativeSeparators(project)));
+        break;
     }
     return true;
 }

@@ -20,9 +20,10 @@ public:
     static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
 
     // Makes the course files of a project one set again after a save that was cut off; the
-    // teacher is told only when that fails. False when they are not one set now (the repair
-    // failed, or another save holds them): whatever would read them stops. Installed as the
-    // course list's and the home's repair (CourseFilesRepair) too.
+    // teacher is told when that fails, and when a record of a save could not be trusted (it was
+    // set aside, and the files are read as they are). False when they are not one set now (the
+    // repair failed, or another save holds them): whatever would read them stops. Installed as
+    // the course list's and the home's repair (CourseFilesRepair) too.
     static bool repairCourseFiles(const QString &project);
 
     // The part of a project folder after its last "/" (empty when it ends with "/").

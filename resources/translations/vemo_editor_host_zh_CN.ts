@@ -476,6 +476,12 @@
         <source>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</source>
         <translation>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</translation>
     </message>
+    <message>
+        <source>The course %1 held a record of an interrupted save that does not match its files, so it was not followed.
+The record was put aside and nothing in the course was changed.</source>
+        <translation>课程 %1 中有一份中断保存的记录，与课程的文件对不上，因此没有照它执行。
+这份记录已被放到一旁，课程中的文件都没有改动。</translation>
+    </message>
 </context>
 <context>
     <name>CourseSaver</name>

@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "filelock.h"
 #include "grouprights.h"
+#include "insidefolder.h"
 #include "lockfilecases.h"
 
 #include <QFile>
@@ -75,19 +76,25 @@ void TestGroupRights::madeEntriesTakeTheFoldersRights()
         QString error;
         if (!AtomicFile::writeBytes(file, "x", &error))
             return 1;
+        // What the journaled sets make beneath a folder: a folder, a new file, a copy.
+        const InsideFolder inside(course);
+        if (!inside.makeFolder(QStringLiteral("made")) || !inside.writeFile(QStringLiteral("made/new.js"), "x")
+            || !inside.copy(QStringLiteral("made/new.js"), QStringLiteral("made/copy.js")))
+            return 3;
         FileLock lock(lockPath);
         if (!lock.tryLock(0))
             return 2;
         ::_exit(0);   // as a killed holder: its lock file stays to be looked at
     });
     QCOMPARE(written, 0);
-    for (const QString &folder : {QStringLiteral("/unit"), QStringLiteral("/unit/lesson"), QStringLiteral("/unit/lesson/js")}) {
+    for (const QString &folder : {QStringLiteral("/unit"), QStringLiteral("/unit/lesson"), QStringLiteral("/unit/lesson/js"),
+                                  QStringLiteral("/made")}) {
         const struct stat st = statOf(course + folder);
         QCOMPARE(st.st_gid, group);
         QCOMPARE(int(st.st_mode & 02070), madeFolder);
         QCOMPARE(int(st.st_mode & 07), 07 & ~umask);
     }
-    for (const QString &made : {file, lockPath}) {
+    for (const QString &made : {file, lockPath, course + QStringLiteral("/made/new.js"), course + QStringLiteral("/made/copy.js")}) {
         const struct stat st = statOf(made);
         QCOMPARE(st.st_gid, group);
         QCOMPARE(int(st.st_mode & 070), madeFile);

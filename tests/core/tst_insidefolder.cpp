@@ -1,5 +1,6 @@
 // Names inside a folder reach nothing outside it: a link in any part of a name, a pipe or a
 // folder where a file is expected are refused at once, by openat2 and by the walk alike.
+#include "filereplace.h"
 #include "insidefolder.h"
 #include "sha256.h"
 
@@ -31,6 +32,8 @@ private slots:
     void removeTreeNeverFollowsALink_data();
     void removeTreeNeverFollowsALink();
     void sha256MatchesQt();
+    void newFilesNeverWriteIntoAnother_data();
+    void newFilesNeverWriteIntoAnother();
 };
 
 namespace {
@@ -129,6 +132,8 @@ void TestInsideFolder::nothingOutsideIsReached()
     QVERIFY(!folder.rename("js/json.js", "l/doc.txt"));
     QVERIFY(!folder.link("js/json.js", "l/planted"));
     QVERIFY(!folder.link("f", "hard"));   // a second name for a link is refused too
+    QVERIFY(!folder.rename("js/json.js", "js/.."));   // beside it, but no name inside
+    QVERIFY(!folder.link("js/json.js", "js/.."));
     QVERIFY(!folder.makeFolder("l/autostart"));
     QVERIFY(folder.open("l/new", O_WRONLY | O_CREAT, 0644) < 0);
     QVERIFY(!folder.removeTree("l/doc.txt"));
@@ -261,6 +266,52 @@ void TestInsideFolder::sha256MatchesQt()
     QCOMPARE(Sha256::hexOfFile(dir.filePath("f"), &size), Sha256::hex(bytes));
     QCOMPARE(size, qint64(bytes.size()));
     QVERIFY(Sha256::hexOfFile(dir.filePath("missing")).isEmpty());
+    // Fed in parts, as a download arrives.
+    Sha256::Hasher parts;
+    for (int at = 0; at < bytes.size(); at += 7777)
+        parts.add(bytes.mid(at, 7777));
+    QCOMPARE(parts.hex(), Sha256::hex(bytes));
+    QCOMPARE(parts.hex(), Sha256::hex(bytes));   // asked again: the same
+}
+
+void TestInsideFolder::newFilesNeverWriteIntoAnother_data()
+{
+    bothWays();
+}
+
+// A new file (written or copied) is made at a free name only: never written into a file that a
+// link at the name leads to, nor into a file another name shares; what is made is synced.
+void TestInsideFolder::newFilesNeverWriteIntoAnother()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    Stranger s;
+    QVERIFY(QFile::link(s.course + "/js/json.js", s.course + "/js/shared"));
+    QVERIFY(::link(QFile::encodeName(s.course + "/js/json.js").constData(), QFile::encodeName(s.course + "/hard").constData()) == 0);
+    InsideFolder folder(s.course);
+    QStringList synced;
+    FileReplace::setFileSyncHook([&](const QString &file) { synced << QDir(s.course).relativeFilePath(file); });
+
+    for (const char *taken : {"f", "l", "hard", "js/shared"}) {
+        QVERIFY2(!folder.writeFile(taken, "stranger"), taken);
+        QCOMPARE(errno, EEXIST);
+        QVERIFY2(!folder.copy("js/json.js", taken), taken);
+    }
+    QVERIFY(!folder.writeFile("l/new", "stranger"));
+    QVERIFY(!folder.copy("f", "copied"));   // a link is no file to copy
+    QVERIFY(!folder.exists("copied"));
+
+    QVERIFY(folder.writeFile("js/json.js.new", "new tree"));
+    QByteArray hex;
+    QVERIFY(folder.copy("js/json.js", "js/json.js.old", &hex));
+    QCOMPARE(hex, Sha256::hex("tree"));
+    FileReplace::setFileSyncHook({});
+    QCOMPARE(content(s.course + "/js/json.js.new"), QByteArray("new tree"));
+    QCOMPARE(content(s.course + "/js/json.js.old"), QByteArray("tree"));
+    QCOMPARE(synced, (QStringList{"js/json.js.new", "js/json.js.old"}));
+    QCOMPARE(content(s.course + "/js/json.js"), QByteArray("tree"));
+    QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
+    QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestInsideFolder)

@@ -5,6 +5,7 @@
 #include "filelock.h"
 #include "filereplace.h"
 #include "lockfilecases.h"
+#include "programfiles.h"
 #include "testhttpserver.h"
 #include "updatedownloader.h"
 #include "updateplacing.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QDirIterator>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +35,28 @@ QList<QPair<QString, QByteArray>> newFiles()
     return {{QStringLiteral("a.dll"), QByteArray(3000, 'A')},
             {QStringLiteral("b.dat"), QByteArray(5000, 'B')},
             {QStringLiteral("c.txt"), QByteArray("新版本的说明\n")}};
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// Every entry below folder with its content (links with where they lead), never followed.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QFile file(info.filePath());
+        entries << QDir(folder).relativeFilePath(info.filePath()) + " "
+                       + (info.isSymLink() ? "-> " + info.symLinkTarget()
+                                           : info.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+    }
+    entries.sort();
+    return entries;
 }
 
 QByteArray read(const QString &path)
@@ -138,6 +163,8 @@ private slots:
     void lockNobodyHoldsIsTakenOver_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsIsTakenOver();
     void folderIsSyncedBeforeTheJournalGoes();
+    void stagingFolderAsALinkIsNeverFollowed_data();
+    void stagingFolderAsALinkIsNeverFollowed();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -273,6 +300,12 @@ void TestUpdatePlacing::killedPlacingIsMended()
 
         first.process.kill();
         QVERIFY(first.process.waitForFinished(30000));
+        // At every moment each installed file's name holds a whole file, the old or the new one.
+        for (const auto &file : oldFiles) {
+            const QByteArray now = read(path(file.first));
+            QVERIFY2(now == file.second || newFiles().contains({file.first, now}),
+                     qPrintable(QStringLiteral("stop %1: %2 holds %3 bytes").arg(stop).arg(file.first).arg(now.size())));
+        }
 
         Child mend(QStringList{QStringLiteral("recover"), m_dir->path()});
         QTRY_VERIFY_WITH_TIMEOUT(mend.finished(), 30000);
@@ -310,6 +343,18 @@ void TestUpdatePlacing::recover_data()
     // A hand-made journal of a file new with the update, naming an installed one: never removed.
     QTest::newRow("undo of an installed file as new") << "installed as new" << int(UpdatePlacing::Outcome::Undone)
                                                       << false;
+    // Hand-made journals naming what no placing makes: an installed program as a staged file,
+    // or as a file new with the update (its own bytes given as the new ones): set aside, nothing
+    // installed removed.
+    QTest::newRow("an installed program as staged") << "program as staged" << int(UpdatePlacing::Outcome::SetAside)
+                                                    << false;
+    QTest::newRow("an installed program as new") << "program as new" << int(UpdatePlacing::Outcome::SetAside)
+                                                 << false;
+    // The version before renamed each old file aside before the new one took its name.
+    QTest::newRow("the version before's journal, finished") << "renamed aside" << int(UpdatePlacing::Outcome::Finished)
+                                                           << true;
+    QTest::newRow("the version before's journal, taken back") << "renamed aside, undo"
+                                                             << int(UpdatePlacing::Outcome::Undone) << false;
 }
 
 void TestUpdatePlacing::recover()
@@ -341,7 +386,34 @@ void TestUpdatePlacing::recover()
                       "\"aside\":\".vemoUpdate.staging/9.part.old\",\"size\":3000,\"sha256\":\""
                       + QCryptographicHash::hash(QByteArray(3000, 'A'), QCryptographicHash::Sha256).toHex()
                       + "\",\"hadOld\":false}]}"));
-    else if (damage == QLatin1String("outside"))
+    const QString program = path(ProgramFiles::executableName(
+        damage == QLatin1String("program as staged") ? QStringLiteral("vemoUpdate.exe") : QStringLiteral("vemo.exe")));
+    const QByteArray programBytes = "the installed program";
+    if (damage.startsWith(QLatin1String("program as"))) {
+        QVERIFY(write(program, programBytes));
+        const QByteArray name = QFileInfo(program).fileName().toUtf8();
+        QVERIFY(write(placing.journalPath(),
+                      damage == QLatin1String("program as staged")
+                          ? "{\"state\":\"undo\",\"files\":[{\"name\":\"c.txt\",\"staged\":\"" + name
+                                + "\",\"aside\":\".vemoUpdate.staging/9.part.old\",\"size\":"
+                                + QByteArray::number(programBytes.size()) + ",\"sha256\":\"" + sha256(programBytes)
+                                + "\",\"hadOld\":false}]}"
+                          : "{\"state\":\"undo\",\"files\":[{\"name\":\"" + name
+                                + "\",\"staged\":\".vemoUpdate.staging/9.part\",\"aside\":\".vemoUpdate.staging/9.part.old\","
+                                  "\"size\":"
+                                + QByteArray::number(programBytes.size()) + ",\"sha256\":\"" + sha256(programBytes)
+                                + "\",\"hadOld\":false}]}"));
+    }
+    if (damage.startsWith(QLatin1String("renamed aside"))) {
+        QVERIFY(QFile::rename(path(QStringLiteral("a.dll")), placing.stagedPath(entries.first().staged + ".old")));
+        if (damage.endsWith(QLatin1String("undo"))) {
+            QVERIFY(QFile::rename(firstStaged, path(QStringLiteral("a.dll"))));
+            QByteArray journal = read(placing.journalPath());
+            journal.replace("\"place\"", "\"undo\"");
+            QVERIFY(write(placing.journalPath(), journal));
+        }
+    }
+    if (damage == QLatin1String("outside"))
         QVERIFY(write(placing.journalPath(), "{\"state\":\"place\",\"files\":[{\"name\":\"../escape\",\"staged\":\"1.part\","
                                              "\"size\":3000,\"sha256\":\"\",\"hadOld\":false}]}"));
 
@@ -373,6 +445,8 @@ void TestUpdatePlacing::recover()
         QVERIFY2(placing.place(next, &error), qPrintable(error));
         for (const auto &file : newFiles())
             QCOMPARE(read(path(file.first)), file.second);
+        if (damage.startsWith(QLatin1String("program as")))
+            QCOMPARE(read(program), programBytes);
         return;
     }
     verifyWhole(expectNew);
@@ -418,7 +492,9 @@ void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
     UpdatePlacing placing(m_dir->path());
     const QList<UpdatePlacing::Entry> entries = stageUpdate(placing);
     bool syncedWhole = false;
+    int folderSyncs = 0;
     FileReplace::setFolderSyncHook([&](const QString &folder) {
+        folderSyncs += QDir::cleanPath(folder) == QDir::cleanPath(m_dir->path()) ? 1 : 100;
         if (folder != m_dir->path() || !QFile::exists(placing.journalPath()))
             return;
         bool whole = true;
@@ -426,12 +502,83 @@ void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
             whole = whole && read(path(file.first)) == file.second;
         syncedWhole = syncedWhole || whole;
     });
+    // The staged files were synced as they were downloaded: the placing syncs its journal, and
+    // the folder once for the journal and once after the last rename.
+    QStringList syncs;
+    FileReplace::setFileSyncHook([&](const QString &file) { syncs << "file " + QFileInfo(file).fileName(); });
     QString error;
     const bool placed = placing.place(entries, &error);
     FileReplace::setFolderSyncHook({});
+    FileReplace::setFileSyncHook({});
     QVERIFY2(placed, qPrintable(error));
     QVERIFY(syncedWhole);
+    QCOMPARE(syncs, QStringList{"file .vemoUpdate.placing.writing"});
+    QCOMPARE(folderSyncs, 2);
     verifyWhole(true);
+}
+
+void TestUpdatePlacing::stagingFolderAsALinkIsNeverFollowed_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::newRow("a start, nothing cut off") << "start";
+    QTest::newRow("a start after a journal naming files there") << "journal";
+    QTest::newRow("an update downloaded and placed") << "download";
+}
+
+// The staging folder's name holds a link to a folder elsewhere: neither vemo's start nor the
+// updater empties, reads or writes that folder; the link goes as a link.
+void TestUpdatePlacing::stagingFolderAsALinkIsNeverFollowed()
+{
+    QFETCH(QString, run);
+    writeOldVersion();
+    QTemporaryDir elsewhere;
+    QVERIFY(write(elsewhere.filePath("doc.txt"), "the teacher's own"));
+    QVERIFY(QDir().mkpath(elsewhere.filePath("photos")));
+    QVERIFY(write(elsewhere.filePath("photos/1.jpg"), "jpeg"));
+    // Files there as a placing's staged files would lie.
+    const QByteArray newA = QByteArray(3000, 'A');
+    QVERIFY(write(elsewhere.filePath("1.part"), newA));
+    QVERIFY(write(elsewhere.filePath("1.part.old"), "old a"));
+    QVERIFY(QFile::link(elsewhere.path(), path(QStringLiteral(".vemoUpdate.staging"))));
+    const QStringList before = snapshot(elsewhere.path());
+    UpdatePlacing placing(m_dir->path());
+    QString error;
+    if (run == QLatin1String("start")) {
+        QCOMPARE(placing.recover(&error), UpdatePlacing::Outcome::Nothing);
+        verifyWhole(false);
+    } else if (run == QLatin1String("journal")) {
+        QVERIFY(write(placing.journalPath(),
+                      "{\"state\":\"place\",\"files\":[{\"name\":\"a.dll\",\"staged\":\".vemoUpdate.staging/1.part\","
+                      "\"aside\":\".vemoUpdate.staging/1.part.old\",\"size\":3000,\"sha256\":\""
+                          + sha256(newA) + "\",\"hadOld\":true,\"oldSize\":5,\"oldSha256\":\"" + sha256("old a")
+                          + "\"}]}"));
+        QCOMPARE(placing.recover(&error), UpdatePlacing::Outcome::SetAside);
+        for (const auto &file : oldFiles)
+            QCOMPARE(read(path(file.first)), file.second);
+        // The link itself waits aside with the journal.
+        const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral(".vemoUpdate.staging.unreadable-*")},
+                                                                QDir::AllEntries | QDir::Hidden | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo(path(aside.first())).isSymLink());
+    } else {
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        QList<struSoftwareVersion> list;
+        for (const auto &file : newFiles()) {
+            const QByteArray address = "/update/24/" + QUrl::toPercentEncoding(file.first);
+            server.setFile(address, file.second);
+            struSoftwareVersion record;
+            record.update_url = server.url(QString::fromLatin1(address));
+            list << record;
+        }
+        UpdateDownloader downloader(m_dir->path());
+        QSignalSpy finished(&downloader, &UpdateDownloader::allDownloadsFinished);
+        downloader.startDownloadList(list);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(downloader.allComplete());
+        verifyWhole(true);
+    }
+    QCOMPARE(snapshot(elsewhere.path()), before);
 }
 
 // Whatever lock file a killed updater, another computer or another user left, the next updater

@@ -1,10 +1,10 @@
 #include "updatedownloader.h"
 
 #include "cmethodjiexi.h"
-#include "programfiles.h"
+#include "filereplace.h"
+#include "sha256.h"
 #include "updaterglobals.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,9 +13,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 struct UpdateDownloader::struDownloadItem
 {
@@ -26,7 +25,7 @@ struct UpdateDownloader::struDownloadItem
     QNetworkAccessManager *manager = nullptr;
     QString fileName;
     QString sha256;                    // expected, "" for none
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    std::unique_ptr<Sha256::Hasher> hash = std::make_unique<Sha256::Hasher>();
     qint64 received = 0;
     int redirects = 0;                 // redirects followed to reach this address
     int order = 0;                     // the record's place in the list
@@ -98,13 +97,8 @@ QString UpdateDownloader::localFileName(const QUrl &url)
 bool UpdateDownloader::isProgramFile(const QString &fileName)
 {
     // The main program arrives only as "vemoNew" and takes its place through the swap; the
-    // updater's own file is replaced by the web shell. Both spellings, without regard to case,
-    // since the folder may lie on a file system that ignores it.
-    static const QStringList programs{
-        QStringLiteral("vemo.exe"), QStringLiteral("vemoUpdate.exe"),
-        ProgramFiles::executableName(QStringLiteral("vemo.exe")),
-        ProgramFiles::executableName(QStringLiteral("vemoUpdate.exe"))};
-    return programs.contains(fileName, Qt::CaseInsensitive);
+    // updater's own file is replaced by the web shell.
+    return UpdatePlacing::isProgramFile(fileName);
 }
 
 void UpdateDownloader::abortAll()
@@ -124,11 +118,11 @@ void UpdateDownloader::dropStaged()
     for (auto &item : m_items) {
         if (item->file) {
             item->file->close();
-            item->file->remove();
+            m_placing.removeStaged(item->staged);
         }
     }
     for (const UpdatePlacing::Entry &entry : qAsConst(m_verified))
-        QFile::remove(m_placing.stagedPath(entry.staged));
+        m_placing.removeStaged(entry.staged);
     m_verified.clear();
     // Only a folder this downloader made: a downloader that never started leaves another's alone.
     if (m_stagingMade)
@@ -183,12 +177,18 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
     }
     auto item = std::make_unique<struDownloadItem>();
     item->staged = QStringLiteral("%1.part").arg(++m_staged);
-    item->file = std::make_unique<QFile>(m_placing.stagedPath(item->staged));
+    item->file = std::make_unique<QFile>();
     m_stagingMade = true;
-    // Unbuffered: a write the disk refuses fails at once, not in a flush nobody looks at.
-    if (!m_placing.makeStagingFolder()
-        || !item->file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        endRefused(name, QStringLiteral("cannot be written"));
+    // Made beneath the folder, never through a link. Unbuffered: a write the disk refuses fails
+    // at once, not in a flush nobody looks at.
+    QString why;
+    const int fd = m_placing.makeStagingFolder(&why) ? m_placing.createStaged(item->staged, &why) : -1;
+    if (fd < 0 || !item->file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            ::close(fd);
+            m_placing.removeStaged(item->staged);
+        }
+        endRefused(name, QStringLiteral("cannot be written: %1").arg(why));
         return;
     }
     item->url = url;
@@ -234,7 +234,7 @@ void UpdateDownloader::onReplayReadyRead()
     if (data.isEmpty() || !item->file)
         return;
     item->received += data.size();
-    item->hash.addData(data);
+    item->hash->add(data);
     if (!item->writeFailed && item->file->write(data) != data.size())
         item->writeFailed = true;
 }
@@ -262,7 +262,7 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
     if (reply->bytesAvailable() > 0) {
         const QByteArray rest = reply->readAll();
         item->received += rest.size();
-        item->hash.addData(rest);
+        item->hash->add(rest);
         if (!item->writeFailed && item->file->write(rest) != rest.size())
             item->writeFailed = true;
     }
@@ -274,7 +274,7 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
     if (isRedirect(status)) {
         // The redirect answer's file goes before the target is asked for.
         item->file->close();
-        item->file->remove();
+        m_placing.removeStaged(item->staged);
         item->file.reset();
         const QString location = QString::fromUtf8(reply->rawHeader("Location"));
         m_lastRedirectTarget = location;
@@ -294,6 +294,7 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
         return;
     }
 
+    const QString digest = QString::fromLatin1(item->hash->hex());
     QString failure;
     if (status < 200 || status > 204)
         failure = QStringLiteral("answer %1").arg(status);
@@ -303,7 +304,7 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
         failure = QStringLiteral("write failed");
     else if (announcedLength(reply) >= 0 && announcedLength(reply) != item->received)
         failure = QStringLiteral("%1 of %2 bytes").arg(item->received).arg(announcedLength(reply));
-    else if (!item->sha256.isEmpty() && QString::fromLatin1(item->hash.result().toHex()) != item->sha256)
+    else if (digest.isEmpty() || (!item->sha256.isEmpty() && digest != item->sha256))
         failure = QStringLiteral("SHA-256 differs");
     else if (!finishStagedFile(item))
         failure = QStringLiteral("not all of it reached the disk");
@@ -311,11 +312,11 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
     // A whole file waits in the staging folder until every file of the list has ended.
     const bool whole = failure.isEmpty();
     if (whole) {
-        m_verified.insert(item->order, {name, item->staged, item->received,
-                                        QString::fromLatin1(item->hash.result().toHex())});
+        // The digest taken as the bytes arrived is the one the placing's journal names.
+        m_verified.insert(item->order, {name, item->staged, item->received, digest});
     } else {
         item->file->close();
-        item->file->remove();
+        m_placing.removeStaged(item->staged);
         CMethodJieXi::writeSystemLog(QStringLiteral("download failed: %1 (%2)").arg(name, failure));
     }
     item->file.reset();
@@ -328,13 +329,13 @@ bool UpdateDownloader::finishStagedFile(struDownloadItem *item)
     QFile *file = item->file.get();
     if (!file->flush())
         return false;
-#ifdef Q_OS_UNIX
     // On the disk before the journal names it: the placing may be finished after a power cut.
-    if (::fsync(file->handle()) != 0)
+    struct stat st;
+    if (::fsync(file->handle()) != 0 || ::fstat(file->handle(), &st) != 0)
         return false;
-#endif
+    FileReplace::fileSynced(m_placing.stagedPath(item->staged));
     file->close();
-    return file->error() == QFileDevice::NoError && QFileInfo(file->fileName()).size() == item->received;
+    return file->error() == QFileDevice::NoError && st.st_size == item->received;
 }
 
 void UpdateDownloader::settle()
@@ -352,7 +353,7 @@ void UpdateDownloader::settle()
     for (const UpdatePlacing::Entry &entry : qAsConst(m_verified)) {
         for (int i = entries.size() - 1; i >= 0; --i) {
             if (entries.at(i).name.compare(entry.name, Qt::CaseInsensitive) == 0)
-                QFile::remove(m_placing.stagedPath(entries.takeAt(i).staged));
+                m_placing.removeStaged(entries.takeAt(i).staged);
         }
         entries.append(entry);
     }

@@ -1,7 +1,8 @@
-// The three course files are one set: a save killed at any point (a real process, stopped
-// at points drawn with a fixed seed) leaves, once the next open has repaired it, the old
-// set or the new one whole, and nothing of the save behind; a save that fails on a full
-// disk leaves the old set; a save of another editor is waited for, not broken into.
+// The three course files are one set: a save killed at any of its steps (a real process) leaves
+// each file's name holding a whole file and, once the next open has repaired it, the old set or
+// the new one whole, and nothing of the save behind, also where the file system refuses hard
+// links; a save that fails on a full disk leaves the old set; a save of another editor is waited
+// for, not broken into; each file and folder is synced once.
 
 #include <QtTest>
 
@@ -12,15 +13,19 @@
 #include "coursetreefile.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
+#include "linksrefused.h"
 #include "lockfilecases.h"
 #include "framefile.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
 #include "scriptdatareader.h"
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +138,25 @@ int saveAndStop(const QString &project, char set, int stopAt)
     return saved ? 0 : 1;
 }
 
+// Each course file's name holds the file of one of the two sets, whole.
+QString nameWithoutWholeFile(const QString &project, const CourseSet &a, const CourseSet &b)
+{
+    const CourseSet onDisk = readSet(project);
+    if (onDisk.tree != a.tree && onDisk.tree != b.tree)
+        return QStringLiteral("js/json.js");
+    if (onDisk.frame != a.frame && onDisk.frame != b.frame)
+        return QStringLiteral("frame/js/json.js");
+    if (onDisk.minFrame != a.minFrame && onDisk.minFrame != b.minFrame)
+        return QStringLiteral("minFrame/js/json.js");
+    return QString();
+}
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
 bool writeSet(const QString &project, const CourseSet &set)
 {
     for (const CourseFileSet::File &file : filesOf(project, set)) {
@@ -144,6 +168,47 @@ bool writeSet(const QString &project, const CourseSet &set)
     return true;
 }
 
+// Kills a save of set `to` (a child process) before each of its changes in turn, until one runs
+// through; reset puts the course back to `from` first. After each kill every course file's name
+// holds a whole file, and the next open makes the course one whole set: the new one once the
+// journal was written, else the one on disk. Sets *kills to the number of kills.
+void killAtEachStep(const QString &project, const CourseSet &from, char to, const std::function<bool()> &reset,
+                    int *kills)
+{
+    const CourseSet next = courseSet(to);
+    *kills = 0;
+    for (int step = 0; step < 100; ++step) {
+        QVERIFY(reset());
+        QProcess saver;
+        QByteArray said;
+        QVERIFY2(startSave(saver, project, to, step, &said), said.constData());
+        if (said == "saved") {
+            QVERIFY(saver.waitForFinished(60000));
+            QVERIFY(readSet(project) == next);
+            QCOMPARE(othersThan(project), QStringList());
+            return;
+        }
+        saver.kill();
+        QVERIFY(saver.waitForFinished(60000));
+        ++*kills;
+        const QString where = QStringLiteral("killed before change %1 of a save of %2").arg(step).arg(to);
+        const QString broken = nameWithoutWholeFile(project, from, next);
+        QVERIFY2(broken.isEmpty(), qPrintable(where + ": no whole file at " + broken));
+
+        // What the next open makes of it.
+        const bool journal = QFileInfo::exists(CourseFileSet::commitListPath(project));
+        const CourseSet atKill = readSet(project);
+        QVERIFY2(journal || atKill == from || atKill == next, qPrintable(where + ": files of two saves"));
+        QString error;
+        const CourseFileSet::Repair repaired = CourseFileSet::repair(project, &error);
+        QVERIFY2(repaired != CourseFileSet::NotRepaired && repaired != CourseFileSet::SetAside,
+                 qPrintable(where + ": " + error));
+        QVERIFY2(readSet(project) == (journal ? next : atKill), qPrintable(where + ": not the set expected"));
+        QVERIFY2(othersThan(project).isEmpty(), qPrintable(where + ": left " + othersThan(project).join(", ")));
+    }
+    QFAIL("the save never ran through");
+}
+
 } // namespace
 
 class TestCourseFileSet : public QObject
@@ -151,7 +216,9 @@ class TestCourseFileSet : public QObject
     Q_OBJECT
 
 private slots:
+    void killedSaveLeavesOneSet_data();
     void killedSaveLeavesOneSet();
+    void savesWhereLinksAreRefused();
     void failedSaveLeavesTheOldSet();
     void anotherEditorsSaveIsWaitedFor();
     void lockNobodyHoldsStopsNothing_data() { LockFileCases::addRows(); }
@@ -166,43 +233,48 @@ private slots:
     void cutOffSaveIsFinishedOnlyOverWhatItReplaced();
 };
 
+void TestCourseFileSet::killedSaveLeavesOneSet_data()
+{
+    QTest::addColumn<char>("from");
+    QTest::newRow("a lesson added") << 'A';
+    QTest::newRow("a lesson deleted") << 'B';
+}
+
 void TestCourseFileSet::killedSaveLeavesOneSet()
 {
+    QFETCH(char, from);
     QTemporaryDir dir;
     const QString project = dir.path();
+    const CourseSet start = courseSet(from);
+    int kills = 0;
+    killAtEachStep(project, start, from == 'A' ? 'B' : 'A', [&] { return writeSet(project, start); }, &kills);
+    // Three new files, the journal, a second name and a rename for each file, and the end.
+    QVERIFY2(kills >= 10, qPrintable(QString::number(kills)));
+}
+
+// Where the file system gives a file no second name (a stick's FAT; here a file at the link
+// limit), the old file's backup and aside are copies, and a kill at any step still leaves a
+// whole set.
+void TestCourseFileSet::savesWhereLinksAreRefused()
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("course");
     const CourseSet a = courseSet('A');
-    const CourseSet b = courseSet('B');
     QVERIFY(writeSet(project, a));
-
-    // A save of three files makes eight changes on disk (points 0 to 7); later points let it end.
-    QRandomGenerator points(20260311);
-    bool onDiskA = true;
-    int keptOld = 0;
-    int tookNew = 0;
-    for (int round = 0; round < 40; ++round) {
-        const int step = int(points.bounded(10));
-        // Each save adds the lesson with its page, or deletes them again.
-        const char next = onDiskA ? 'B' : 'A';
-        QProcess saver;
-        QByteArray said;
-        QVERIFY2(startSave(saver, project, next, step, &said), said.constData());
-        saver.kill();
-        QVERIFY(saver.waitForFinished(60000));
-
-        // What the next open makes of it.
-        QString error;
-        QVERIFY2(CourseFileSet::repair(project, &error) != CourseFileSet::NotRepaired, qPrintable(error));
-        const CourseSet onDisk = readSet(project);
-        const QString where = QStringLiteral("round %1, killed before change %2 of a save of %3").arg(round).arg(step).arg(next);
-        QVERIFY2(onDisk == a || onDisk == b, qPrintable(where + ": files of two saves"));
-        QVERIFY2(othersThan(project).isEmpty(), qPrintable(where + ": left " + othersThan(project).join(", ")));
-        const bool nowA = onDisk == a;
-        (nowA == onDiskA ? keptOld : tookNew)++;
-        onDiskA = nowA;
+    const QString tree = NavigationFiles::treeFilePath(project);
+    LinksRefused refused(tree, dir.filePath("farm"));
+    if (!refused.ok())
+        QSKIP("this file system sets no limit on a file's links");
+    int kills = 0;
+    killAtEachStep(project, a, 'B', [&] { return writeSet(project, a) && refused.giveName(tree); }, &kills);
+    QVERIFY(kills >= 10);
+    // The backups of the tree file are copies, each a file of its own.
+    const QStringList backups = BackupFolder::copies(NavigationFiles::backupFolder(tree));
+    QVERIFY(!backups.isEmpty());
+    for (const QString &backup : backups) {
+        QCOMPARE(readFile(backup), a.tree);
+        QVERIFY(QFileInfo(backup).isFile() && inodeOf(backup) != inodeOf(dir.filePath("farm/0")));
     }
-    // The kills came before and after the point where a save's new set is whole.
-    QVERIFY(keptOld > 5);
-    QVERIFY(tookNew > 5);
 }
 
 void TestCourseFileSet::failedSaveLeavesTheOldSet()
@@ -313,8 +385,11 @@ void TestCourseFileSet::courseSavedWholeIsOpenedWithoutAChange()
     QVERIFY(readSet(project) == courseSet('A'));
 }
 
-// A save that answered true outlives a power cut: each course file's folder is synced after its
-// new file took the name, while the list still says the save may need finishing.
+// A save that answered true outlives a power cut, at the cost of the syncs that promise needs:
+// each new file is synced once before the journal, the journal and its folder once before the
+// first rename, and each course file's folder once after its new file took the name, while the
+// journal still says the save may need finishing. The backups are second names of the old
+// files, which need no sync.
 void TestCourseFileSet::renamesAreSyncedBeforeTheSaveEnds()
 {
     QTemporaryDir dir;
@@ -322,20 +397,37 @@ void TestCourseFileSet::renamesAreSyncedBeforeTheSaveEnds()
     QVERIFY(writeSet(project, courseSet('A')));
     const CourseSet b = courseSet('B');
     const QList<CourseFileSet::File> files = filesOf(project, b);
+    QList<quint64> oldFiles;
+    for (const CourseFileSet::File &file : files)
+        oldFiles << inodeOf(file.path);
+    QStringList syncs;   // "file <name>" and "folder <name>", in their order
     QStringList syncedInPlace;
+    auto relative = [&](const QString &path) { return QDir(project).relativeFilePath(path); };
+    FileReplace::setFileSyncHook([&](const QString &file) { syncs << "file " + relative(file); });
     FileReplace::setFolderSyncHook([&](const QString &folder) {
+        syncs << "folder " + relative(folder);
         if (!QFileInfo::exists(CourseFileSet::commitListPath(project)))
             return;
         for (const CourseFileSet::File &file : files) {
-            if (QFileInfo(file.path).absolutePath() == folder && readFile(file.path) == file.bytes)
-                syncedInPlace << QDir(project).relativeFilePath(folder);
+            if (QFileInfo(file.path).absolutePath() == QDir::cleanPath(folder) && readFile(file.path) == file.bytes)
+                syncedInPlace << relative(folder);
         }
     });
     const bool written = CourseFileSet::write(project, files);
     FileReplace::setFolderSyncHook({});
+    FileReplace::setFileSyncHook({});
     QVERIFY(written);
     syncedInPlace.sort();
     QCOMPARE(syncedInPlace, (QStringList{"vemoyw/frame/js", "vemoyw/js", "vemoyw/minFrame/js"}));
+    QCOMPARE(syncs, (QStringList{"file vemoyw/js/json.js.new", "file vemoyw/frame/js/json.js.new",
+                                 "file vemoyw/minFrame/js/json.js.new", "file vemoyw/coursefiles.commit.writing",
+                                 "folder vemoyw", "folder vemoyw/js", "folder vemoyw/frame/js",
+                                 "folder vemoyw/minFrame/js"}));
+    // Each backup is the old file itself under a second name.
+    const QStringList backups = backupsOf(project);
+    QCOMPARE(backups.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(inodeOf(backups.at(i)), oldFiles.at(i));
 }
 
 // Two editors opened one course; the other one added a lesson and saved. This one's save would
@@ -431,7 +523,8 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst_data()
     QTest::newRow("backed up") << "";
     QTest::newRow("read-only backup folder") << "read-only";
     QTest::newRow("a file where the backup folder goes") << "file";
-    QTest::newRow("disk full") << "disk full";
+    // A backup takes room only where the old file cannot get a second name.
+    QTest::newRow("disk full, links refused") << "disk full";
 }
 void TestCourseFileSet::replacedFilesAreBackedUpFirst()
 {
@@ -448,6 +541,12 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     } else if (failure == "file") {
         QFile blocker(frameBackups);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    std::unique_ptr<LinksRefused> refused;
+    if (failure == "disk full") {
+        refused = std::make_unique<LinksRefused>(NavigationFiles::frameFilePath(project), dir.filePath("farm"));
+        if (!refused->ok())
+            QSKIP("this file system sets no limit on a file's links");
     }
     QString error;
     bool written = false;
