@@ -144,7 +144,6 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
         initNianJiKeMuXueQi();
     const struProjectCourse course = projectCourse;
     m_iOpenMode = iType;
-    g_dialogConfirmed = false;
     ui->lineEdit_lujing->setEnabled(true);
     // The cover is one picked in this opening or none.
     m_strFileName.clear();

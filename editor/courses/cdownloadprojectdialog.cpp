@@ -38,12 +38,12 @@ void CDownloadProjectDialog::InitDialog(QString title, QString hint, int mode)
     Q_UNUSED(title)
     Q_UNUSED(hint)
     Q_UNUSED(mode)
-    g_dialogConfirmed = false;
+    setResult(QDialog::Rejected);
     return;
 #endif
     ui->label_title->setText(title);
     ui->label_lujing_title->setText(hint);
-    g_dialogConfirmed = false;
+    setResult(QDialog::Rejected);
     m_mode = mode;
     if (mode == 1)
         ui->lineEdit->setText(FolderChoice::proposed(FolderChoice::Projects));
@@ -74,8 +74,7 @@ bool CDownloadProjectDialog::eventFilter(QObject *watched, QEvent *event)
         if (m_mode == 1)
             FolderChoice::remember(FolderChoice::Projects, ui->lineEdit->text());
 #endif
-        g_dialogConfirmed = true;
-        reject();
+        accept();
     }
     return false;
 }

@@ -7,8 +7,8 @@ class CDownloadProjectDialog;
 }
 
 // Asks for the folder in which a course's project folder is to be kept or found. It only
-// collects the folder: a confirm sets g_dialogConfirmed and strCurProjectPath (the folder
-// and the current course's name), and the dialog always ends rejected.
+// collects the folder: a confirm sets strCurProjectPath (the folder and the current course's
+// name) and ends the dialog accepted; the close mark and Escape end it rejected.
 class CDownloadProjectDialog : public QDialog
 {
     Q_OBJECT

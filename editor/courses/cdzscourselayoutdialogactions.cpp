@@ -78,8 +78,7 @@ bool CDzsCourseLayoutDialog::runFolderChooser(const QString &hint, int mode)
         m_downloadProjectDialog = new CDownloadProjectDialog();
     const QString title = mode == 1 ? tr("项目存放路径") : tr("选择项目路径");
     m_downloadProjectDialog->InitDialog(title, hint, mode);
-    const int result = m_downloadProjectDialog->exec();
-    return result == 0 && g_dialogConfirmed;
+    return m_downloadProjectDialog->exec() == QDialog::Accepted;
 }
 
 void CDzsCourseLayoutDialog::editCourse(int projectId)
@@ -255,12 +254,10 @@ void CDzsCourseLayoutDialog::publishCourse(QLabel *label)
 
 void CDzsCourseLayoutDialog::faBuProjectCourseSlot()
 {
-    g_dialogConfirmed = false;
     if (!m_faBuCourseDialog)
         m_faBuCourseDialog = new CFaBuCourseDialog();
     m_faBuCourseDialog->prepareDialog();
-    const int result = m_faBuCourseDialog->exec();
-    if (result != 0 || !g_dialogConfirmed) {
+    if (m_faBuCourseDialog->exec() != QDialog::Accepted) {
         curSuccessLabel = nullptr;
         return;
     }

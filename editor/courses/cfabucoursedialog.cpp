@@ -3,7 +3,6 @@
 #include "ui_cfabucoursedialog.h"
 
 #include "coursesglobals.h"
-#include "editorglobals.h"
 #include "projectcourserecord.h"
 
 #include <QEvent>
@@ -35,12 +34,9 @@ bool CFaBuCourseDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
-    if (watched == ui->label_queren) {
-        g_dialogConfirmed = true;
+    if (watched == ui->label_queren)
+        accept();
+    else if (watched == ui->label_quxiao || watched == ui->label_popup_close)
         reject();
-    } else if (watched == ui->label_quxiao || watched == ui->label_popup_close) {
-        g_dialogConfirmed = false;
-        reject();
-    }
     return false;
 }

@@ -6,8 +6,8 @@ namespace Ui {
 class CFaBuCourseDialog;
 }
 
-// The publish confirmation. It shows no course data: confirming sets g_dialogConfirmed,
-// cancelling or closing clears it, and the dialog always ends rejected.
+// The publish confirmation. It shows no course data: confirming ends it accepted; cancelling,
+// the close mark and Escape end it rejected.
 class CFaBuCourseDialog : public QDialog
 {
     Q_OBJECT

@@ -28,7 +28,6 @@ int g_uploadCount = 0;
 QString g_courseSearchText;
 int g_curCourseIndex = -1;
 
-bool g_dialogConfirmed = false;
 int g_messageBoxCode = 0;
 bool g_dialogDragEnabled = true;
 QString g_lastOpenDir;

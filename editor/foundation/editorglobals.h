@@ -42,7 +42,6 @@ extern QString g_courseSearchText;
 extern int g_curCourseIndex;
 
 // Answers of dialogs and page editors.
-extern bool g_dialogConfirmed;
 extern int g_messageBoxCode;
 extern bool g_dialogDragEnabled;
 extern QString g_lastOpenDir;

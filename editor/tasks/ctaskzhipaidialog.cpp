@@ -81,7 +81,7 @@ void CTaskZhiPaiDialog::addDanYuanInfo()
 
 void CTaskZhiPaiDialog::initUserAndTaskStage()
 {
-    g_dialogConfirmed = false;
+    setResult(QDialog::Rejected);
     ui->comboBox_yonghu->clear();
     std::optional<QList<struUserInfo>> teachers;
     std::optional<QList<struTaskStage>> stages;
@@ -361,8 +361,7 @@ void CTaskZhiPaiDialog::confirmZhiPai()
     clearDanYuanLayout();
     clearKeWenLayout();
     clearLanMuLayout();
-    g_dialogConfirmed = true;
-    reject();
+    accept();
 }
 
 void CTaskZhiPaiDialog::clearRows(QVBoxLayout *layout)

@@ -1,6 +1,5 @@
 #include "taskdialoghooks.h"
 
-#include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 
 #include <QFileDialog>
@@ -27,7 +26,6 @@ void TaskDialogHooks::notice(QWidget *parent, const QString &text)
         noticeHook()(parent, text);
         return;
     }
-    const bool confirmed = g_dialogConfirmed;
     // A window of its own, centred over the dialog: the editor's box made inside a dialog
     // smaller than itself would be cut at the dialog's edges.
     FrmMessageBoxDialog box;
@@ -35,7 +33,6 @@ void TaskDialogHooks::notice(QWidget *parent, const QString &text)
     if (parent && parent->isVisible())
         box.move(parent->window()->geometry().center() - box.rect().center());
     box.exec();
-    g_dialogConfirmed = confirmed;
 }
 
 QStringList TaskDialogHooks::getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,

@@ -17,7 +17,7 @@ public:
                                                     const QString &filter)>;
 
     // The editor's OK-only box with the text, a window of its own over parent. A notice is no
-    // answer: g_dialogConfirmed keeps the value it had.
+    // answer: the dialog that shows it keeps its own.
     static void notice(QWidget *parent, const QString &text);
     static QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
                                         const QString &filter);

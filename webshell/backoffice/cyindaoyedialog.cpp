@@ -226,9 +226,9 @@ void CYinDaoYeDialog::chooseProjectFolder()
 {
     if (!m_pDownloadProjectDialog)
         m_pDownloadProjectDialog = new CDownloadProjectDialog(nullptr);
-    m_pDownloadProjectDialog->InitDialog(QString(), QString(), 0);   // clears the confirmation
-    DialogRunner::exec(m_pDownloadProjectDialog);
-    if (!g_dialogConfirmed)
+    m_pDownloadProjectDialog->InitDialog(QString(), QString(), 0);
+    // Only this run's confirm: the close mark or Escape leaves the project without a folder.
+    if (DialogRunner::exec(m_pDownloadProjectDialog) != QDialog::Accepted)
         return;
     const QString folder = strCurProjectPath;
     projectCourse.project_path = folder;

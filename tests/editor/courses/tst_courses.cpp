@@ -638,20 +638,21 @@ void TestCourses::folderChooserOpenings()
     chooser.show();
     chooser.form()->lineEdit->setText("D:/courses");
     QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
-    QVERIFY(g_dialogConfirmed);
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
     QCOMPARE(strCurProjectPath, QStringLiteral("D:/courses/语文"));
     QVERIFY(!chooser.isVisible());
 
+    // The next opening starts without an answer: the confirm above is not this one's.
     chooser.InitDialog(QStringLiteral("选择项目路径"), QStringLiteral("选择导入项目的路径,如H:/一年级上册课件"), 2);
-    QVERIFY(!g_dialogConfirmed);
+    QCOMPARE(chooser.result(), int(QDialog::Rejected));
     QCOMPARE(chooser.form()->lineEdit->text(), QString());
     chooser.show();
     QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
     QVERIFY(chooser.isVisible());
-    QVERIFY(!g_dialogConfirmed);
+    QCOMPARE(chooser.result(), int(QDialog::Rejected));
     QTest::mousePress(chooser.form()->label_popup_close, Qt::LeftButton);
     QVERIFY(!chooser.isVisible());
-    QVERIFY(!g_dialogConfirmed);
+    QCOMPARE(chooser.result(), int(QDialog::Rejected));
 }
 
 void TestCourses::courseDialogRefusesBadNames()
@@ -773,7 +774,7 @@ void TestCourses::projectDownloadFolderProposed()
         chooser.show();
         chooser.form()->lineEdit->setText(imported);
         QTest::mousePress(chooser.form()->label_queren, Qt::LeftButton);
-        QVERIFY(g_dialogConfirmed);
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
     }
     CourseFileDialogs::setDirectoryHook({});
     CDownloadProjectDialog later;
@@ -1182,33 +1183,49 @@ void TestCourses::newCourseRowIsWrittenOnce()
 
 void TestCourses::publishConfirmationAnswers_data()
 {
-    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("before");   // what answered an earlier confirmation of the list, "" for none
+    QTest::addColumn<QString>("press");    // a label of the box, or "Escape"
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("confirm") << "label_queren" << true;
-    QTest::newRow("cancel") << "label_quxiao" << false;
-    QTest::newRow("close") << "label_popup_close" << false;
+    QTest::newRow("confirm") << "" << "label_queren" << true;
+    QTest::newRow("cancel") << "" << "label_quxiao" << false;
+    QTest::newRow("close") << "" << "label_popup_close" << false;
+    QTest::newRow("Escape") << "" << "Escape" << false;
+    // A yes given to the box before is no answer to this run.
+    QTest::newRow("close after a confirm") << "label_queren" << "label_popup_close" << false;
+    QTest::newRow("Escape after a confirm") << "label_queren" << "Escape" << false;
+    QTest::newRow("confirm after a cancel") << "label_quxiao" << "label_queren" << true;
 }
 
 void TestCourses::publishConfirmationAnswers()
 {
+    QFETCH(QString, before);
     QFETCH(QString, press);
     QFETCH(bool, confirmed);
     CDzsCourseLayoutDialog list;
     list.m_faBuProjectCourseList = {course(1), course(2)};
     QSignalSpy publish(&list, &CDzsCourseLayoutDialog::uploadFaBuCourseDirSignal);
-    g_dialogConfirmed = !confirmed;
     QString title;
     QString heading;
-    CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
-                             [&](QWidget *w) {
-                                 title = w->windowTitle();
-                                 heading = static_cast<CFaBuCourseDialog *>(w)->form()->label_title->text();
-                                 QTest::mousePress(w->findChild<QLabel *>(press), Qt::LeftButton);
-                             });
-    list.faBuProjectCourseSlot();
+    auto answer = [&](const QString &what) {
+        CourseTestKit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
+                                 [&, what](QWidget *w) {
+                                     title = w->windowTitle();
+                                     heading = static_cast<CFaBuCourseDialog *>(w)->form()->label_title->text();
+                                     if (what == QLatin1String("Escape"))
+                                         QTest::keyClick(w, Qt::Key_Escape);
+                                     else
+                                         QTest::mousePress(w->findChild<QLabel *>(what), Qt::LeftButton);
+                                 });
+        list.faBuProjectCourseSlot();
+    };
+    if (!before.isEmpty()) {
+        answer(before);
+        publish.clear();
+    }
+    answer(press);
     QCOMPARE(title, QStringLiteral("发布课程至平台资源中心"));
     QCOMPARE(heading, QStringLiteral("      发布课程至平台课件中心"));
-    QCOMPARE(g_dialogConfirmed, confirmed);
+    QCOMPARE(list.m_faBuCourseDialog->result(), int(confirmed ? QDialog::Accepted : QDialog::Rejected));
     // One publication per chosen course, and none without a confirmation.
     QCOMPARE(publish.count(), confirmed ? 2 : 0);
     QVERIFY(!list.m_faBuCourseDialog->isVisible());

@@ -66,7 +66,6 @@ private slots:
 
 void TstFrmMessageBoxDialog::init()
 {
-    g_dialogConfirmed = false;
     g_messageBoxCode = 0;
 }
 
@@ -209,18 +208,15 @@ void TstFrmMessageBoxDialog::cancelAndCloseMarkLeaveTheAnswer()
 void TstFrmMessageBoxDialog::aNoticeAnswersNobodyElse()
 {
     // A question is open; a notice shown meanwhile (a refusal, a failed copy) is read and
-    // closed with OK: the question's answer stays the question's own, and so does the
-    // process-wide flag other dialogs of the program still keep.
+    // closed with OK: the question's answer stays the question's own.
     FrmMessageBoxDialog question;
     question.setMessage("删除？", 0);
-    g_dialogConfirmed = false;
     FrmMessageBoxDialog notice;
     notice.setMessage("图片太大", 1);
     notice.show();
     QTest::mouseClick(button(notice, "pushButton_ok"), Qt::LeftButton);
     QVERIFY(notice.confirmed());
     QVERIFY(!question.confirmed());
-    QVERIFY(!g_dialogConfirmed);
 }
 
 void TstFrmMessageBoxDialog::execEndsRejectedAndOkSetsTheAnswer()

@@ -277,7 +277,6 @@ void TestTasksStandin::init()
     projectCourse.project_id = 5301;
     projectCourse.leader_user_id = 1001;
     curKeWenLanMu = struKeWenLanMu();
-    g_dialogConfirmed = false;
     m_notices.clear();
     m_picked.clear();
     TaskDialogHooks::setNoticeHook([this](QWidget *, const QString &text) { m_notices.append(text); });
@@ -341,7 +340,7 @@ void TestTasksStandin::assigningTwoColumnsWritesTheRows()
     }
     QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
 
-    QVERIFY(g_dialogConfirmed);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QVERIFY(m_notices.isEmpty());
     for (int id : {first, second}) {
@@ -397,7 +396,7 @@ void TestTasksStandin::noStageOnTheServerWritesNothing()
     QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
     QCOMPARE(writesSince(seq), QStringList());
     QVERIFY(dialog.isVisible());
-    QVERIFY(!g_dialogConfirmed);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(queryRows("SELECT ID from js_task_user_t where module_id = 1301000107").isEmpty());
 }
 
@@ -412,7 +411,7 @@ void TestTasksStandin::newStageIsUsedWithTheServersId()
     tick(columnBox(dialog, 1301000103));
     QTest::mousePress(dialog.form()->label_queren, Qt::LeftButton);
 
-    QVERIFY(g_dialogConfirmed);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const QJsonArray stage =
         queryRows(QStringLiteral("SELECT ID from js_task_stage_t where stage_name = '%1'").arg(name));
     QCOMPARE(stage.size(), 1);
@@ -476,7 +475,7 @@ void TestTasksStandin::takenColumnDecidedOnItsOwnAssignment()
         QCOMPARE(details.size(), 1);
         QCOMPARE(users.at(0)["user_id"].toInt(), 1002);
     }
-    QVERIFY(g_dialogConfirmed);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 // The course was opened while the platform was silent: 张丽's claim on 1301000104 was never read

@@ -328,6 +328,21 @@ void TestBackOffice::chooseTheProjectFolder()
     QCOMPARE(opened.count(), 1);
     QCOMPARE(g_iCurLocalProject, 0);
     QCOMPARE(chooserRuns, 1);
+
+    // The folder gone, the chooser asks again; closed with its close mark it answers no, whatever
+    // it answered before.
+    QVERIFY(QDir(chosen + QStringLiteral("/语文项目")).removeRecursively());
+    DialogRunner::setRunner([&](QDialog *dialog) {
+        ++chooserRuns;
+        QTest::mousePress(dialog->findChild<QLabel *>(QStringLiteral("label_popup_close")), Qt::LeftButton);
+        return 0;
+    });
+    QTest::mousePress(summary, Qt::LeftButton);
+    DialogRunner::setRunner({});
+    QCOMPARE(chooserRuns, 2);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(strCurProjectPath, QString());
 }
 
 int main(int argc, char *argv[])
