@@ -153,12 +153,19 @@ bool RenameSet::writeJournal(State state, const QList<File> &files, QString *err
     const QJsonObject journal{
         {QStringLiteral("state"), state == State::Place ? QStringLiteral("place") : QStringLiteral("undo")},
         {QStringLiteral("files"), list}};
-    // Written whole under a name of its own, then renamed: a journal is never seen cut short.
-    // The file and its folder are synced once, before anything of the set is renamed.
+    const QByteArray bytes = QJsonDocument(journal).toJson(QJsonDocument::Compact);
+    // The first journal of a set is written at its name: until it is synced nothing of the set is
+    // renamed, so one cut short names nothing done and is set aside unread (a rename on the way
+    // would cost the disk a second commit on every save). The file and its folder are synced
+    // once, before anything of the set is renamed.
+    if (state == State::Place && !m_dir.exists(m_journalName))
+        return m_dir.writeFile(m_journalName, bytes, 0666, error) && m_dir.syncFolder(QString(), error);
+    // A journal replaced is written whole under a name of its own, then renamed over the old one:
+    // the one before holds until the new one is whole.
     const QString temp = tempName();
     if (m_dir.exists(temp) && !m_dir.remove(temp, error))
         return false;
-    if (!m_dir.writeFile(temp, QJsonDocument(journal).toJson(QJsonDocument::Compact), 0666, error))
+    if (!m_dir.writeFile(temp, bytes, 0666, error))
         return false;
     if (!m_dir.rename(temp, m_journalName, InsideFolder::Rename::Replace, error)) {
         m_dir.remove(temp);

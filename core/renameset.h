@@ -13,7 +13,7 @@ struct stat;
 
 // A set of files put in place whole or not at all, also across a kill or a power cut at any
 // moment. Each new file waits whole (synced) under its staged name; before the first rename, the
-// journal (one atomic write, synced with its folder) names every file with the size and SHA-256
+// journal (synced with its folder; one cut short names nothing done) names every file with the size and SHA-256
 // of the new file and of the old one it replaces. Then each old file gets a second name (a hard
 // link, a copy where the file system refuses links) and the new one is renamed over its name, so
 // that the name holds a whole file at every moment, the old one or the new one. The folders are

@@ -512,7 +512,7 @@ void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
     FileReplace::setFileSyncHook({});
     QVERIFY2(placed, qPrintable(error));
     QVERIFY(syncedWhole);
-    QCOMPARE(syncs, QStringList{"file .vemoUpdate.placing.writing"});
+    QCOMPARE(syncs, QStringList{"file .vemoUpdate.placing"});
     QCOMPARE(folderSyncs, 2);
     verifyWhole(true);
 }

@@ -220,6 +220,7 @@ private slots:
     void killedSaveLeavesOneSet();
     void savesWhereLinksAreRefused();
     void failedSaveLeavesTheOldSet();
+    void journalCutShortChangesNothing();
     void anotherEditorsSaveIsWaitedFor();
     void lockNobodyHoldsStopsNothing_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsStopsNothing();
@@ -304,6 +305,39 @@ void TestCourseFileSet::failedSaveLeavesTheOldSet()
     QVERIFY(CourseFileSet::write(project, filesOf(project, big), &error));
     QVERIFY(readSet(project) == big);
     QCOMPARE(othersThan(project), QStringList());
+}
+
+// A power cut while the journal was written leaves it cut short at its name: nothing of the
+// save was renamed yet, so the old set stays, the journal and the new files go aside unread.
+void TestCourseFileSet::journalCutShortChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    const CourseSet a = courseSet('A');
+    QVERIFY(writeSet(project, a));
+    const QString journal = CourseFileSet::commitListPath(project);
+    for (int step = 0; step < 20 && !QFileInfo::exists(journal); ++step) {
+        QVERIFY(writeSet(project, a));
+        QProcess saver;
+        QByteArray said;
+        QVERIFY2(startSave(saver, project, 'B', step, &said), said.constData());
+        QVERIFY(said != "saved");
+        saver.kill();
+        QVERIFY(saver.waitForFinished(60000));
+    }
+    QVERIFY(QFileInfo::exists(journal));
+    QVERIFY(readSet(project) == a);
+    QFile cut(journal);
+    QVERIFY(cut.resize(cut.size() / 2));
+
+    QString error;
+    QCOMPARE(CourseFileSet::repair(project, &error), CourseFileSet::SetAside);
+    QVERIFY(readSet(project) == a);
+    QVERIFY(!QFileInfo::exists(journal));
+    for (const QString &left : othersThan(project))
+        QVERIFY2(left.contains(QLatin1String(".unreadable-")), qPrintable(left));
+    QVERIFY(CourseFileSet::write(project, filesOf(project, courseSet('B')), &error));
+    QVERIFY(readSet(project) == courseSet('B'));
 }
 
 // Two editors on one course: the second saves only once the first one's save is over.
@@ -420,7 +454,7 @@ void TestCourseFileSet::renamesAreSyncedBeforeTheSaveEnds()
     syncedInPlace.sort();
     QCOMPARE(syncedInPlace, (QStringList{"vemoyw/frame/js", "vemoyw/js", "vemoyw/minFrame/js"}));
     QCOMPARE(syncs, (QStringList{"file vemoyw/js/json.js.new", "file vemoyw/frame/js/json.js.new",
-                                 "file vemoyw/minFrame/js/json.js.new", "file vemoyw/coursefiles.commit.writing",
+                                 "file vemoyw/minFrame/js/json.js.new", "file vemoyw/coursefiles.commit",
                                  "folder vemoyw", "folder vemoyw/js", "folder vemoyw/frame/js",
                                  "folder vemoyw/minFrame/js"}));
     // Each backup is the old file itself under a second name.
