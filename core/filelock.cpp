@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QSysInfo>
@@ -45,7 +46,18 @@ QString userNameOf(uid_t uid)
 
 QString userName()
 {
-    return userNameOf(::geteuid());
+    // Looked up once (the user database is files read anew at each lookup), again only for
+    // another user.
+    static QMutex mutex;
+    static uid_t known = uid_t(-1);
+    static QString name;
+    const uid_t uid = ::geteuid();
+    QMutexLocker locker(&mutex);
+    if (uid != known || name.isEmpty()) {
+        name = userNameOf(uid);
+        known = uid;
+    }
+    return name;
 }
 
 QString programName()

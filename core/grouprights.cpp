@@ -21,7 +21,8 @@ bool GroupRights::takeFrom(int folderFd, int fd)
     if (!isFolder && !S_ISREG(entry.st_mode))
         return false;
     // Rights for a group the entry cannot have would go to whatever group it has now.
-    if (entry.st_gid != folder.st_gid && ::fchown(fd, uid_t(-1), folder.st_gid) != 0)
+    const bool regrouped = entry.st_gid != folder.st_gid;
+    if (regrouped && ::fchown(fd, uid_t(-1), folder.st_gid) != 0)
         return false;
     mode_t group = folder.st_mode & (isFolder ? S_IRWXG : (S_IRGRP | S_IWGRP));
     if (!isFolder)
@@ -29,8 +30,8 @@ bool GroupRights::takeFrom(int folderFd, int fd)
     mode_t mode = (entry.st_mode & 07777 & ~S_IRWXG) | group;
     if (isFolder && (folder.st_mode & S_ISGID))
         mode |= S_ISGID;   // what is made in it later takes the group by itself
-    // A change of group may have cleared bits: the mode is set again whatever it was.
-    return ::fchmod(fd, mode) == 0;
+    // A change of group may have cleared bits: the mode is then set again whatever it was.
+    return (!regrouped && (entry.st_mode & 07777) == mode) || ::fchmod(fd, mode) == 0;
 }
 
 bool GroupRights::takeFrom(const QString &folder, int fd)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <atomic>
@@ -134,6 +136,40 @@ bool emptyFolder(int fd)
 
 } // namespace
 
+// The folders held for an operation, by their names beneath; the digests of a set run on
+// several threads at once.
+struct InsideFolder::Held
+{
+    QMutex mutex;
+    int depth = 0;
+    QHash<QByteArray, int> fds;
+
+    void closeAll()
+    {
+        for (const int fd : qAsConst(fds))
+            ::close(fd);
+        fds.clear();
+    }
+};
+
+InsideFolder::Hold::Hold(const InsideFolder &folder)
+    : m_folder(folder)
+{
+    if (!m_folder.m_held)
+        m_folder.m_held.reset(new Held);
+    ++m_folder.m_held->depth;
+}
+
+InsideFolder::Hold::~Hold()
+{
+    if (--m_folder.m_held->depth == 0) {
+        QMutexLocker locker(&m_folder.m_held->mutex);
+        m_folder.m_held->closeAll();
+    }
+}
+
+InsideFolder::InsideFolder() = default;
+
 InsideFolder::InsideFolder(const QString &folder)
     : m_path(QDir::cleanPath(folder))
 {
@@ -157,6 +193,8 @@ InsideFolder::InsideFolder(const InsideFolder &parent, const QString &name)
 
 InsideFolder::~InsideFolder()
 {
+    if (m_held)
+        m_held->closeAll();
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -165,6 +203,7 @@ InsideFolder::InsideFolder(InsideFolder &&other) noexcept
     : m_fd(other.m_fd)
     , m_path(std::move(other.m_path))
     , m_openError(std::move(other.m_openError))
+    , m_held(std::move(other.m_held))
 {
     other.m_fd = -1;
 }
@@ -172,11 +211,14 @@ InsideFolder::InsideFolder(InsideFolder &&other) noexcept
 InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
 {
     if (this != &other) {
+        if (m_held)
+            m_held->closeAll();
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
         m_openError = std::move(other.m_openError);
+        m_held = std::move(other.m_held);
         other.m_fd = -1;
     }
     return *this;
@@ -223,7 +265,45 @@ int InsideFolder::open(const QString &name, int flags, mode_t mode) const
         errno = EINVAL;
         return -1;
     }
+    if (m_held && m_held->depth > 0 && !(flags & O_PATH)) {
+        // In the held folder, by the last part alone (never followed).
+        QByteArray leaf;
+        const int parent = openParent(name, &leaf);
+        if (parent < 0)
+            return -1;
+        return ::openat(parent, leaf.constData(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    }
     return openBeneath(m_fd, QFile::encodeName(name), flags, mode);
+}
+
+int InsideFolder::heldFolder(const QByteArray &folder) const
+{
+    if (folder.isEmpty())
+        return m_fd;
+    QMutexLocker locker(&m_held->mutex);
+    const auto found = m_held->fds.constFind(folder);
+    if (found != m_held->fds.constEnd())
+        return *found;
+    const int fd = openBeneath(m_fd, folder, O_PATH | O_DIRECTORY, 0);
+    if (fd >= 0)
+        m_held->fds.insert(folder, fd);
+    return fd;
+}
+
+void InsideFolder::letGo(const QString &name) const
+{
+    if (!m_held)
+        return;
+    const QByteArray native = QFile::encodeName(name);
+    QMutexLocker locker(&m_held->mutex);
+    for (auto it = m_held->fds.begin(); it != m_held->fds.end();) {
+        if (it.key() == native || it.key().startsWith(native + '/')) {
+            ::close(it.value());
+            it = m_held->fds.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 int InsideFolder::openParent(const QString &name, QByteArray *leaf) const
@@ -241,13 +321,23 @@ int InsideFolder::openParent(const QString &name, QByteArray *leaf) const
     *leaf = native.mid(slash + 1);
     if (slash < 0)
         return m_fd;
+    if (m_held && m_held->depth > 0)
+        return heldFolder(native.left(slash));
     return openBeneath(m_fd, native.left(slash), O_PATH | O_DIRECTORY, 0);
 }
 
 void InsideFolder::closeParent(int fd) const
 {
-    if (fd >= 0 && fd != m_fd)
-        ::close(fd);
+    if (fd < 0 || fd == m_fd)
+        return;
+    if (m_held && m_held->depth > 0) {
+        QMutexLocker locker(&m_held->mutex);
+        for (const int held : qAsConst(m_held->fds)) {
+            if (held == fd)
+                return;
+        }
+    }
+    ::close(fd);
 }
 
 bool InsideFolder::stat(const QString &name, struct stat *st) const
@@ -482,6 +572,10 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     closeParent(fromParent);
     if (toParent != fromParent)
         closeParent(toParent);
+    if (result == 0) {
+        letGo(from);
+        letGo(to);
+    }
     errno = cause;
     if (result != 0) {
         if (error)
@@ -564,6 +658,7 @@ bool InsideFolder::removeTree(const QString &name, QString *error) const
     }
     const int cause = errno;
     closeParent(parent);
+    letGo(name);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot remove"), name);
 }
@@ -576,6 +671,8 @@ bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) 
         return fail(error, QStringLiteral("cannot reach"), name);
     const bool ok = ::mkdirat(parent, leaf.constData(), mode) == 0;
     const int cause = errno;
+    if (ok)
+        letGo(name);
     if (ok) {
         const int fd = ::openat(parent, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
@@ -590,8 +687,10 @@ bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) 
 
 bool InsideFolder::syncFolder(const QString &name, QString *error) const
 {
-    const int fd = name.isEmpty() ? ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                  : open(name, O_RDONLY | O_DIRECTORY);
+    // Under a hold, the folder the renames were made in.
+    const int folder = name.isEmpty() ? m_fd : m_held && m_held->depth > 0 && isInsideName(name) ? heldFolder(QFile::encodeName(name)) : -1;
+    const int fd = folder >= 0 ? ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                               : open(name, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return fail(error, QStringLiteral("cannot open"), name);
     // A file system that cannot sync folders counts as synced.

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -23,7 +25,7 @@
 class InsideFolder
 {
 public:
-    InsideFolder() = default;
+    InsideFolder();
     explicit InsideFolder(const QString &folder);
     // A folder beneath parent, reached the same way.
     InsideFolder(const InsideFolder &parent, const QString &name);
@@ -89,6 +91,23 @@ public:
     // The names of the entries of this folder, "." and ".." left out, in no particular order.
     bool list(QStringList *names, QString *error = nullptr) const;
 
+    // For the length of one operation (a save): each folder beneath that a name lies in is
+    // reached once, as every name is, and kept open; the names in it are then acted on in that
+    // handle, never through a link (the last part of a name is no more followed than before).
+    // A folder moved meanwhile is still the one written in. Renames and removals of a held
+    // folder through this object let it go. Holds nest; the last one to end closes them.
+    class Hold
+    {
+    public:
+        explicit Hold(const InsideFolder &folder);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        const InsideFolder &m_folder;
+    };
+
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);
 
@@ -99,9 +118,15 @@ private:
     // this->m_fd itself is returned (not to be closed) for a name of one part.
     int openParent(const QString &name, QByteArray *leaf) const;
     void closeParent(int fd) const;
+    // A held folder (no name: this one); -1 when there is no hold or it cannot be reached.
+    int heldFolder(const QByteArray &folder) const;
+    // A held folder at name or beneath it is let go (renamed, removed or made anew).
+    void letGo(const QString &name) const;
     bool fail(QString *error, const QString &what, const QString &name) const;
 
     int m_fd = -1;
     QString m_path;
     QString m_openError;
+    struct Held;
+    mutable std::unique_ptr<Held> m_held;
 };

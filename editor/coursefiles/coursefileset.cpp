@@ -298,6 +298,8 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         setError(error, course.openError());
         return false;
     }
+    // Each folder of the course files is reached once for the whole save.
+    const InsideFolder::Hold held(course);
     // What an earlier save left is made whole first, so that this one starts from one set.
     if (repairHeld(set, error) == NotRepaired)
         return false;
@@ -385,6 +387,7 @@ CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString 
 {
     const QString tree = listedPath(projectPath, listedNames().first());
     RenameSet set = renameSet(projectPath);
+    const InsideFolder::Hold held(set.inside());
     // A course that was saved whole has nothing of this: opening it makes and takes nothing.
     if (!set.inside().isOpen() || !leftoversThere(set)) {
         noteRead(tree);
