@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -34,6 +36,8 @@ private slots:
     void sha256MatchesQt();
     void newFilesNeverWriteIntoAnother_data();
     void newFilesNeverWriteIntoAnother();
+    void heldFoldersStayTheOnesReached_data();
+    void heldFoldersStayTheOnesReached();
 };
 
 namespace {
@@ -108,16 +112,23 @@ void TestInsideFolder::insideNames()
 
 void TestInsideFolder::nothingOutsideIsReached_data()
 {
-    bothWays();
+    QTest::addColumn<bool>("walk");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("openat2") << false << false;
+    QTest::newRow("walk") << true << false;
+    QTest::newRow("openat2, folders held") << false << true;
+    QTest::newRow("walk, folders held") << true << true;
 }
 
 void TestInsideFolder::nothingOutsideIsReached()
 {
     QFETCH(bool, walk);
+    QFETCH(bool, held);
     InsideFolder::setWalkOnlyForTests(walk);
     Stranger s;
     InsideFolder folder(s.course);
     QVERIFY(folder.isOpen());
+    std::unique_ptr<InsideFolder::Hold> hold(held ? new InsideFolder::Hold(folder) : nullptr);
 
     QByteArray bytes;
     QString error;
@@ -310,6 +321,51 @@ void TestInsideFolder::newFilesNeverWriteIntoAnother()
     QCOMPARE(content(s.course + "/js/json.js.old"), QByteArray("tree"));
     QCOMPARE(synced, (QStringList{"js/json.js.new", "js/json.js.old"}));
     QCOMPARE(content(s.course + "/js/json.js"), QByteArray("tree"));
+    QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
+    QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
+}
+
+void TestInsideFolder::heldFoldersStayTheOnesReached_data()
+{
+    bothWays();
+}
+
+// Under a hold a folder is reached once: a stranger who then moves it and puts a link in its
+// place only moves where the names go, inside the folder reached; the link is never followed,
+// before or after the hold. A folder removed and made anew through the object is reached anew.
+void TestInsideFolder::heldFoldersStayTheOnesReached()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    Stranger s;
+    InsideFolder folder(s.course);
+    {
+        const InsideFolder::Hold hold(folder);
+        QVERIFY(folder.isFile("js/json.js"));
+        QVERIFY(QDir(s.course).rename("js", "moved"));
+        QVERIFY(QFile::link(s.outside, s.course + "/js"));
+        {
+            const InsideFolder::Hold inner(folder);
+            QVERIFY(folder.writeFile("js/json.js.new", "new tree"));
+        }
+        // The inner hold's end lets nothing go.
+        QVERIFY(folder.rename("js/json.js.new", "js/json.js"));
+        QVERIFY(folder.syncFolder("js"));
+        QByteArray bytes;
+        QVERIFY(folder.read("js/json.js", 1024, &bytes));
+        QCOMPARE(bytes, QByteArray("new tree"));
+
+        QVERIFY(!folder.writeFile("made/x", "first"));
+        QVERIFY(folder.makeFolder("made"));
+        QVERIFY(folder.writeFile("made/x", "first"));
+        QVERIFY(folder.removeTree("made"));
+        QVERIFY(folder.makeFolder("made"));
+        QVERIFY(folder.writeFile("made/x", "second"));
+    }
+    QCOMPARE(content(s.course + "/moved/json.js"), QByteArray("new tree"));
+    QCOMPARE(content(s.course + "/made/x"), QByteArray("second"));
+    QVERIFY(!folder.writeFile("js/planted", "stranger"));
+    QVERIFY(!folder.exists("js/json.js"));
     QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
     QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
 }
