@@ -157,8 +157,9 @@ bool RenameSet::writeJournal(State state, const QList<File> &files, QString *err
     // The first journal of a set is written at its name: until it is synced nothing of the set is
     // renamed, so one cut short names nothing done and is set aside unread (a rename on the way
     // would cost the disk a second commit on every save). The file and its folder are synced
-    // once, before anything of the set is renamed.
-    if (state == State::Place && !m_dir.exists(m_journalName))
+    // once, before anything of the set is renamed. begin() found no journal there: one that lies
+    // there now is another writer's, and the new one is never written over it.
+    if (state == State::Place)
         return m_dir.writeFile(m_journalName, bytes, 0666, error) && m_dir.syncFolder(QString(), error);
     // A journal replaced is written whole under a name of its own, then renamed over the old one:
     // the one before holds until the new one is whole.

@@ -287,12 +287,15 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         return true;
 
     // A new course gets its folders first (an existing one has them: nothing is looked at).
-    if (!courseFolder(projectPath).isOpen() && !makeFolders(projectPath, names, error))
-        return false;
+    RenameSet set = renameSet(projectPath);
+    if (!set.inside().isOpen()) {
+        if (!makeFolders(projectPath, names, error))
+            return false;
+        set = renameSet(projectPath);
+    }
     FileLock lock(lockPath(projectPath));
     if (!takeLock(lock, error, blockedBy))
         return false;
-    RenameSet set = renameSet(projectPath);
     const InsideFolder &course = set.inside();
     if (!course.isOpen()) {
         setError(error, course.openError());
@@ -327,7 +330,10 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
 
     // Every file replaced is backed up first; a backup that fails fails the save, and the old
     // set stays.
-    const QDateTime now = QDateTime::currentDateTime();
+    // The local time as a fixed offset: the backups' names and their pruning then need no look
+    // at the time zone per file.
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());
     for (const File &file : files) {
         QString reason;
         if (!NavigationFiles::backUpBeforeWrite(file.path, now, &reason)) {

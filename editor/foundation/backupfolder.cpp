@@ -78,8 +78,9 @@ QString BackupFolder::linkInto(const QString &file, const QString &folder, const
 QString BackupFolder::keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link)
 {
     // A folder of copies in a shared course stays usable by the course folder's group.
-    const bool madeFolder = !QFileInfo(folder).isDir() && GroupRights::makePath(folder);
-    if (!QFileInfo(folder).isDir()) {
+    const bool wasThere = QFileInfo(folder).isDir();
+    const bool madeFolder = !wasThere && GroupRights::makePath(folder);
+    if (!wasThere && !QFileInfo(folder).isDir()) {
         if (error)
             *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
         return QString();
