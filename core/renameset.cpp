@@ -316,6 +316,8 @@ bool RenameSet::begin(QList<File> *files, QString *error)
 
 bool RenameSet::place(QList<File> files, QString *error)
 {
+    // Each folder of the set is reached once for the whole of it.
+    const InsideFolder::Hold held(m_dir);
     if (!begin(&files, error))
         return false;
     QString reason;
@@ -548,6 +550,7 @@ RenameSet::Outcome RenameSet::recover(QString *error, QList<File> *placed)
 {
     m_setAside.clear();
     m_known.clear();
+    const InsideFolder::Hold held(m_dir);
     if (!m_dir.isOpen()) {
         fail(error, m_dir.openError());
         return Outcome::Failed;

@@ -22,8 +22,8 @@ struct stat;
 // The next start (recover()) finishes a set whose journal it finds, or takes it back. The
 // journal and the folder's files may have been written by anyone (a course folder comes from
 // a stick or a share), so recovery trusts neither:
-// - every name is reached beneath the folder without a link in any part (InsideFolder), when
-//   the journal is read and again at each rename or removal;
+// - every name is reached beneath the folder without a link in any part (InsideFolder); each
+//   folder of the set is reached once per place() or recover() and held (InsideFolder::Hold);
 // - a journal whose entries are not of the owner's own making (setNameRule) is set aside
 //   (renamed, never trusted) and changes nothing;
 // - a file is moved, restored or removed only once it is the file the journal names (its size
