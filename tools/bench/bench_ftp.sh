@@ -10,6 +10,7 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 bench=$build/bin/bench_ftp
 work=$build/bench-ftp-work
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 py=/usr/bin/python3
 vsftpd=${VSFTPD:-/usr/sbin/vsftpd}
 [ -x "$vsftpd" ] || { echo "vsftpd is missing: apt-get install vsftpd"; exit 2; }
@@ -56,26 +57,7 @@ export VEMO_SERVICES_INI=$work/none.ini
 
 # The course folder: 400 small files (pages, scripts, pictures), 90 middle-sized, 10 large.
 src=$work/src/课程包
-"$py" - "$src" <<'PY'
-import os, random, sys
-src = sys.argv[1]
-rnd = random.Random(11)
-folders = []
-for lesson in range(1, 11):
-    base = os.path.join(src, '第%d课' % lesson)
-    for sub in ('图片', '音频', os.path.join('页面', 'js'), os.path.join('页面', 'css')):
-        folders.append(os.path.join(base, sub))
-folders.append(os.path.join(src, 'common'))
-sizes = [4 << 20] * 10 + [rnd.randint(300, 500) * 1024 for _ in range(90)]
-sizes += [rnd.randint(8, 112) * 1024 for _ in range(400)]
-scale = (100 << 20) / sum(sizes)
-for i, size in enumerate(sizes):
-    d = folders[i % len(folders)]
-    os.makedirs(d, exist_ok=True)
-    name = ('素材%03d.bin' % i) if i % 3 == 0 else ('f%03d.bin' % i)
-    with open(os.path.join(d, name), 'wb') as f:
-        f.write(rnd.randbytes(int(size * scale)))
-PY
+"$py" "$here/make_upload_folder.py" "$src"
 echo "course folder: $(find "$src" -type f | wc -l) files, $(du -sb "$src" | cut -f1) bytes, $(find "$src" -mindepth 1 -type d | wc -l) folders"
 
 # curl: one call for every file, names as GBK like the program's, folders made as needed.

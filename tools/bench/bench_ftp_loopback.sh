@@ -13,26 +13,7 @@ builds=("$(cd "${1:?build folder}" && pwd)")
 work=$(mktemp -d)
 trap '[ -n "${spid:-}" ] && kill "$spid" 2>/dev/null; rm -rf "$work"' EXIT
 
-"$py" - "$work/src/课程包" <<'PY'
-import os, random, sys
-src = sys.argv[1]
-rnd = random.Random(11)
-folders = []
-for lesson in range(1, 11):
-    base = os.path.join(src, '第%d课' % lesson)
-    for sub in ('图片', '音频', os.path.join('页面', 'js'), os.path.join('页面', 'css')):
-        folders.append(os.path.join(base, sub))
-folders.append(os.path.join(src, 'common'))
-sizes = [4 << 20] * 10 + [rnd.randint(300, 500) * 1024 for _ in range(90)]
-sizes += [rnd.randint(8, 112) * 1024 for _ in range(400)]
-scale = (100 << 20) / sum(sizes)
-for i, size in enumerate(sizes):
-    d = folders[i % len(folders)]
-    os.makedirs(d, exist_ok=True)
-    name = ('素材%03d.bin' % i) if i % 3 == 0 else ('f%03d.bin' % i)
-    with open(os.path.join(d, name), 'wb') as f:
-        f.write(rnd.randbytes(int(size * scale)))
-PY
+"$py" "$here/make_upload_folder.py" "$work/src/课程包"
 
 # One upload by the build $1 into a fresh server; appends its seconds to $2 and leaves the server's command log.
 upload() {
