@@ -468,19 +468,42 @@ int InsideFolder::createFile(const QString &name, mode_t mode) const
     return fd;
 }
 
-bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_t mode, QString *error) const
+bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_t mode, QString *error,
+                             int *unsynced) const
 {
     const int fd = createFile(name, mode);
     if (fd < 0)
         return fail(error, QStringLiteral("cannot create"), name);
-    const bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-    const int cause = errno;
-    ::close(fd);
-    if (!ok) {
+    if (!writeAll(fd, bytes.constData(), bytes.size())) {
+        const int cause = errno;
+        ::close(fd);
         remove(name);
         errno = cause;
         return fail(error, QStringLiteral("cannot write"), name);
     }
+    if (unsynced) {
+        // The blocks are placed now, so that the first sync of the batch commits them all.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        *unsynced = fd;
+        return true;
+    }
+    if (!syncAndClose(fd, name, error)) {
+        const int cause = errno;
+        remove(name);
+        errno = cause;
+        return false;
+    }
+    return true;
+}
+
+bool InsideFolder::syncAndClose(int fd, const QString &name, QString *error) const
+{
+    const bool ok = ::fsync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    if (!ok)
+        return fail(error, QStringLiteral("cannot write"), name);
     FileReplace::fileSynced(filePath(name));
     return true;
 }

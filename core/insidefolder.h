@@ -64,7 +64,13 @@ public:
     // Makes a new file at the name (nothing may lie there: never a write into a file that
     // another name shares) holding bytes, synced to the disk before it returns. A file cut short
     // is removed again. It takes its folder's group rights (GroupRights), as copy() does.
-    bool writeFile(const QString &name, const QByteArray &bytes, mode_t mode = 0666, QString *error = nullptr) const;
+    // With unsynced, the file's write to the disk is only started and its open handle handed
+    // over: the caller syncs several files in turn (syncAndClose), which costs the disk one
+    // commit for all of them where a sync each costs one each.
+    bool writeFile(const QString &name, const QByteArray &bytes, mode_t mode = 0666, QString *error = nullptr,
+                   int *unsynced = nullptr) const;
+    // Syncs and closes a handle writeFile() handed over for the file at name.
+    bool syncAndClose(int fd, const QString &name, QString *error = nullptr) const;
     // A copy of the regular file from under the new name to (which must be free), with from's
     // mode, synced; sha256Hex gets the digest of the bytes copied (one read for both).
     bool copy(const QString &from, const QString &to, QByteArray *sha256Hex = nullptr, QString *error = nullptr) const;

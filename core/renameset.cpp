@@ -64,6 +64,31 @@ RenameSet::RenameSet(InsideFolder folder, const QString &journalName)
 {
 }
 
+RenameSet::~RenameSet()
+{
+    for (const auto &file : qAsConst(m_unsynced))
+        ::close(file.first);
+}
+
+bool RenameSet::writeStaged(const QString &staged, const QByteArray &bytes, QString *error)
+{
+    int fd = -1;
+    if (!m_dir.writeFile(staged, bytes, 0666, error, &fd))
+        return false;
+    m_unsynced.append(qMakePair(fd, staged));
+    return true;
+}
+
+bool RenameSet::syncStaged(QString *error)
+{
+    bool ok = true;
+    while (!m_unsynced.isEmpty()) {
+        const auto file = m_unsynced.takeFirst();
+        ok = m_dir.syncAndClose(file.first, file.second, ok ? error : nullptr) && ok;
+    }
+    return ok;
+}
+
 QString RenameSet::journalPath() const
 {
     return path(m_journalName);
@@ -137,7 +162,7 @@ bool RenameSet::ownEntry(const File &file) const
     return !m_rule || m_rule(file);
 }
 
-bool RenameSet::writeJournal(State state, const QList<File> &files, QString *error) const
+bool RenameSet::writeJournal(State state, const QList<File> &files, QString *error)
 {
     QJsonArray list;
     for (const File &file : files) {
@@ -157,10 +182,21 @@ bool RenameSet::writeJournal(State state, const QList<File> &files, QString *err
     // The first journal of a set is written at its name: until it is synced nothing of the set is
     // renamed, so one cut short names nothing done and is set aside unread (a rename on the way
     // would cost the disk a second commit on every save). The file and its folder are synced
-    // once, before anything of the set is renamed. begin() found no journal there: one that lies
-    // there now is another writer's, and the new one is never written over it.
-    if (state == State::Place)
-        return m_dir.writeFile(m_journalName, bytes, 0666, error) && m_dir.syncFolder(QString(), error);
+    // once, before anything of the set is renamed, together with the new files not synced yet.
+    // begin() found no journal there: one that lies there now is another writer's, and the new
+    // one is never written over it.
+    if (state == State::Place) {
+        int fd = -1;
+        if (!m_dir.writeFile(m_journalName, bytes, 0666, error, &fd))
+            return false;
+        m_unsynced.append(qMakePair(fd, m_journalName));
+        if (!syncStaged(error) || !m_dir.syncFolder(QString(), error)) {
+            // Nothing of the set is known to be on the disk: it is not begun.
+            m_dir.remove(m_journalName);
+            return false;
+        }
+        return true;
+    }
     // A journal replaced is written whole under a name of its own, then renamed over the old one:
     // the one before holds until the new one is whole.
     const QString temp = tempName();
@@ -435,7 +471,7 @@ bool RenameSet::forward(const QList<File> &files, QString *error, bool fresh) co
     return true;
 }
 
-bool RenameSet::back(const QList<File> &files, QString *error) const
+bool RenameSet::back(const QList<File> &files, QString *error)
 {
     // Looked at whole first: where any file is not what the journal names, nothing is changed.
     enum class Action { None, Restore, RestoreIfFree, Remove };

@@ -12,8 +12,9 @@
 struct stat;
 
 // A set of files put in place whole or not at all, also across a kill or a power cut at any
-// moment. Each new file waits whole (synced) under its staged name; before the first rename, the
-// journal (synced with its folder; one cut short names nothing done) names every file with the size and SHA-256
+// moment. Each new file waits whole under its staged name; before the first rename, it and the
+// journal (synced with its folder; one cut short names nothing done) are on the disk, and the
+// journal names every file with the size and SHA-256
 // of the new file and of the old one it replaces. Then each old file gets a second name (a hard
 // link, a copy where the file system refuses links) and the new one is renamed over its name, so
 // that the name holds a whole file at every moment, the old one or the new one. The folders are
@@ -63,6 +64,9 @@ public:
     // The folder is opened once, as given.
     RenameSet(const QString &folder, const QString &journalName);
     RenameSet(InsideFolder folder, const QString &journalName);
+    ~RenameSet();
+    RenameSet(RenameSet &&) = default;
+    RenameSet &operator=(RenameSet &&) = default;
 
     const InsideFolder &inside() const { return m_dir; }
     QString folder() const { return m_dir.path(); }
@@ -78,6 +82,9 @@ public:
     // Journals the files and puts them in place. False, with the folder as it was, when a file
     // cannot be put in place (when even the taking back failed, the journal stays).
     bool place(QList<File> files, QString *error = nullptr);
+    // A new file of the set at its staged name, written whole; begin() syncs it with the journal.
+    // (A set's files synced together cost the disk one commit, where a sync each costs one each.)
+    bool writeStaged(const QString &staged, const QByteArray &bytes, QString *error = nullptr);
     // The journal and nothing more: what a set cut off at once leaves.
     bool begin(QList<File> *files, QString *error = nullptr);
     // Finishes or takes back what a cut-off set left; placed gets the files of a finished one.
@@ -102,14 +109,16 @@ private:
     bool ownEntry(const File &file) const;
     QString tempName() const;
 
-    bool writeJournal(State state, const QList<File> &files, QString *error) const;
+    bool writeJournal(State state, const QList<File> &files, QString *error);
+    // Syncs the files writeStaged() wrote, in the order written.
+    bool syncStaged(QString *error);
     bool readJournal(State *state, QList<File> *files, QString *error) const;
     bool checkForward(const QList<File> &files, QString *error) const;
     bool makeAside(const File &file, QString *error) const;
     // fresh: right after begin() in this process, whose looks still hold; a recovery looks again.
     bool forward(const QList<File> &files, QString *error, bool fresh = false) const;
     void keepMode(const File &file, quint32 oldMode) const;
-    bool back(const QList<File> &files, QString *error) const;
+    bool back(const QList<File> &files, QString *error);
     bool syncFolders(const QList<File> &files, QString *error) const;
     // placed: every staged file took its name in this process (none is left to look for).
     bool close(const QList<File> &files, QString *error, bool placed = false) const;
@@ -125,4 +134,6 @@ private:
     // What this set made or checked, by (device, inode): the SHA-256 of the file's bytes. A file
     // once known is not read again (a link shares its file's identity).
     mutable QHash<QPair<quint64, quint64>, QString> m_known;
+    // Files written and not yet synced: their open handles and names.
+    QList<QPair<int, QString>> m_unsynced;
 };

@@ -354,11 +354,12 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         // Nothing is put in the place of a folder: RenameSet::begin() refuses it before anything
         // is renamed.
         QString reason;
-        bool written = course.writeFile(newName(name), file.bytes, 0666, &reason);
+        // It reaches the disk with the journal (RenameSet::begin()).
+        bool written = set.writeStaged(newName(name), file.bytes, &reason);
         if (!written && errno == EEXIST)
-            written = course.remove(newName(name), &reason) && course.writeFile(newName(name), file.bytes, 0666, &reason);
+            written = course.remove(newName(name), &reason) && set.writeStaged(newName(name), file.bytes, &reason);
         else if (!written && errno == ENOENT)
-            written = makeFolders(projectPath, {name}, &reason) && course.writeFile(newName(name), file.bytes, 0666, &reason);
+            written = makeFolders(projectPath, {name}, &reason) && set.writeStaged(newName(name), file.bytes, &reason);
         if (!written) {
             setError(error, reason);
             removeNewFiles(course);
