@@ -558,7 +558,8 @@ bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha2
     return true;
 }
 
-bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QString *error) const
+bool InsideFolder::betweenTwoNames(const QString &from, const QString &to, const char *verb, QString *error,
+                                   const std::function<int(int, const char *, int, const char *)> &act) const
 {
     QByteArray fromLeaf;
     QByteArray toLeaf;
@@ -575,73 +576,61 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
         errno = cause;
         return fail(error, QStringLiteral("cannot reach"), to);
     }
-    struct stat st;
-    int result = -1;
-    if (how == Rename::Replace && ::fstatat(toParent, toLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;   // a folder is never replaced by this
-    } else {
-        const unsigned flags = how == Rename::IfFree ? RENAME_NOREPLACE : how == Rename::Exchange ? RENAME_EXCHANGE : 0;
-        result = ::renameat2(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), flags);
-        if (result != 0 && how == Rename::IfFree && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-            // No RENAME_NOREPLACE here: a look first, the gap is as small as it gets.
-            if (::fstatat(toParent, toLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-                errno = EEXIST;
-            else
-                result = ::renameat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData());
-        }
-    }
+    const int result = act(fromParent, fromLeaf.constData(), toParent, toLeaf.constData());
     const int cause = errno;
     closeParent(fromParent);
     if (toParent != fromParent)
         closeParent(toParent);
-    if (result == 0) {
-        letGo(from);
-        letGo(to);
-    }
     errno = cause;
     if (result != 0) {
         if (error)
-            *error = QStringLiteral("cannot rename %1 to %2: %3").arg(filePath(from), filePath(to), systemError(cause));
+            *error = QStringLiteral("cannot %1 %2 to %3: %4")
+                         .arg(QLatin1String(verb), filePath(from), filePath(to), systemError(cause));
         return false;
     }
     return true;
 }
 
+bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QString *error) const
+{
+    const bool renamed = betweenTwoNames(from, to, "rename", error, [how](int fromParent, const char *fromLeaf,
+                                                                         int toParent, const char *toLeaf) {
+        struct stat st;
+        if (how == Rename::Replace && ::fstatat(toParent, toLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EISDIR;   // a folder is never replaced by this
+            return -1;
+        }
+        const unsigned flags = how == Rename::IfFree ? RENAME_NOREPLACE : how == Rename::Exchange ? RENAME_EXCHANGE : 0;
+        const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf, flags);
+        if (result == 0 || how != Rename::IfFree || (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP))
+            return result;
+        // No RENAME_NOREPLACE here: a look first, the gap is as small as it gets.
+        if (::fstatat(toParent, toLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
+    });
+    if (renamed) {
+        const int cause = errno;
+        letGo(from);
+        letGo(to);
+        errno = cause;
+    }
+    return renamed;
+}
+
 bool InsideFolder::link(const QString &from, const QString &to, QString *error) const
 {
-    QByteArray fromLeaf;
-    QByteArray toLeaf;
-    const int fromParent = openParent(from, &fromLeaf);
-    if (fromParent < 0)
-        return fail(error, QStringLiteral("cannot reach"), from);
-    // Two names in one folder: the folder is reached once, and both are entries of that one.
-    const int toParent = isInsideName(to) && sameFolder(from, to) ? fromParent : openParent(to, &toLeaf);
-    if (toParent == fromParent)
-        toLeaf = QFile::encodeName(to.mid(to.lastIndexOf(QLatin1Char('/')) + 1));
-    if (toParent < 0) {
-        const int cause = errno;
-        closeParent(fromParent);
-        errno = cause;
-        return fail(error, QStringLiteral("cannot reach"), to);
-    }
-    struct stat st;
-    int result = -1;
-    if (::fstatat(fromParent, fromLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-        errno = EINVAL;   // a second name only for a file, never for a link or a pipe
-    else
-        result = ::linkat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), 0);
-    const int cause = errno;
-    closeParent(fromParent);
-    if (toParent != fromParent)
-        closeParent(toParent);
-    errno = cause;
-    if (result != 0) {
-        if (error)
-            *error = QStringLiteral("cannot link %1 to %2: %3").arg(filePath(from), filePath(to), systemError(cause));
-        return false;
-    }
-    return true;
+    return betweenTwoNames(from, to, "link", error, [](int fromParent, const char *fromLeaf, int toParent,
+                                                       const char *toLeaf) {
+        struct stat st;
+        if (::fstatat(fromParent, fromLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+            errno = EINVAL;   // a second name only for a file, never for a link or a pipe
+            return -1;
+        }
+        return ::linkat(fromParent, fromLeaf, toParent, toLeaf, 0);
+    });
 }
 
 bool InsideFolder::remove(const QString &name, QString *error) const

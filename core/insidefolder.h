@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -124,6 +125,9 @@ private:
     // this->m_fd itself is returned (not to be closed) for a name of one part.
     int openParent(const QString &name, QByteArray *leaf) const;
     void closeParent(int fd) const;
+    // Reaches the folders of both names and acts on their entries (act returns 0 or -1 with errno).
+    bool betweenTwoNames(const QString &from, const QString &to, const char *verb, QString *error,
+                         const std::function<int(int, const char *, int, const char *)> &act) const;
     // A held folder (no name: this one); -1 when there is no hold or it cannot be reached.
     int heldFolder(const QByteArray &folder) const;
     // A held folder at name or beneath it is let go (renamed, removed or made anew).
