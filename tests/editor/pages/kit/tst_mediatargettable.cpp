@@ -26,6 +26,19 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The pinyin card page of column 20 in lesson 10 of the course at project.
+T::Place pinyinCardPlace(const QString &project)
+{
+    T::Place place;
+    place.project = project;
+    place.keWenId = 10;
+    place.lanMuId = 20;
+    place.p1 = "ydPinyinKa7";
+    place.p2 = "/ydPinyinKa/";
+    place.muBanType = 2;
+    return place;
+}
+
 // A page kind of the course templates and a media target it asks with. beside: "" when the
 // target lies in the page kind's own template folder; else why it lies beside it (readAs:
 // the folder as the page's entry file reads it, when it does).
@@ -368,13 +381,7 @@ private slots:
         const QString column = dir.path() + "/vemoyw/html/10/20/";
         for (const QString &f : there)
             QVERIFY(QDir().mkpath(column + f));
-        T::Place place;
-        place.project = dir.path();
-        place.keWenId = 10;
-        place.lanMuId = 20;
-        place.p1 = "ydPinyinKa7";
-        place.p2 = "/ydPinyinKa/";
-        place.muBanType = 2;
+        const T::Place place = pinyinCardPlace(dir.path());
         QCOMPARE(T::resolve("ydPinyinKa", 1, place).folder, column + folder);
     }
 
@@ -403,13 +410,7 @@ private slots:
         QVERIFY(QDir().mkpath(column + "other/images"));
         const QString to = leadsTo == "outside" ? outside.path() : leadsTo == "inside" ? column + "other" : dir.path() + "/gone";
         QVERIFY(QFile::link(to, column + link));
-        T::Place place;
-        place.project = dir.path();
-        place.keWenId = 10;
-        place.lanMuId = 20;
-        place.p1 = "ydPinyinKa7";
-        place.p2 = "/ydPinyinKa/";
-        place.muBanType = 2;
+        const T::Place place = pinyinCardPlace(dir.path());
         const T::Target target = T::resolve("ydPinyinKa", 1, place);
         QVERIFY(target.found);
         QVERIFY2(target.folder.isEmpty(), qPrintable(target.folder));
