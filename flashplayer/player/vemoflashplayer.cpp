@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSound>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -369,6 +371,43 @@ void VEMOFlashPlayer::centerWindow()
 
 namespace {
 
+// Whether the picture shows look at area (a screen rectangle) for the most part.
+bool stillShows(const QImage &screen, const QPoint &screenOrigin, const QRect &area, const QImage &look)
+{
+    const QImage want = look.convertToFormat(QImage::Format_RGB32).scaled(area.size());
+    const QImage have = screen.copy(area.translated(-screenOrigin)).convertToFormat(QImage::Format_RGB32);
+    if (have.size() != want.size() || want.isNull())
+        return false;
+    qint64 same = 0;
+    for (int y = 0; y < want.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(want.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(have.constScanLine(y));
+        for (int x = 0; x < want.width(); ++x)
+            same += a[x] == b[x];
+    }
+    return same * 2 > qint64(want.width()) * want.height();
+}
+
+// A still of the screen once none of the hidden bars shows on it, within a second.
+QPixmap stillWithout(QScreen *screen, const QList<QPair<QRect, QImage>> &hiddenBars)
+{
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QPixmap still = ScreenGrab::grabScreen(screen);
+        const QImage picture = still.toImage();
+        bool shows = false;
+        for (const auto &bar : hiddenBars)
+            shows = shows || stillShows(picture, origin, bar.first, bar.second);
+        if (!shows || waited.elapsed() > 1000)
+            return still;
+        QThread::msleep(10);
+    }
+}
+
 // The floating tools stay with the player: windows of their own (dialog, frameless) that the
 // player owns.
 constexpr Qt::WindowFlags floatingFlags = Qt::Dialog | Qt::FramelessWindowHint;
@@ -628,13 +667,18 @@ VEMOWhiteBoardView *VEMOFlashPlayer::openBoard(bool markScreen)
         // The still must show the movie, not the player's own floating bars.
         const bool toggleShown = m_toolBarToggle && m_toolBarToggle->isVisible();
         const bool barShown = m_firstToolBar && m_firstToolBar->isVisible();
+        // How the bars look on the screen: the still is taken once none shows there any more
+        // (what lay beneath them is painted anew by its own window, in its own time).
+        QList<QPair<QRect, QImage>> shownBars;
+        for (QWidget *bar : {static_cast<QWidget *>(m_toolBarToggle), static_cast<QWidget *>(m_firstToolBar)}) {
+            if (bar && bar->isVisible())
+                shownBars.append(qMakePair(bar->frameGeometry(), bar->grab().toImage()));
+        }
         if (m_toolBarToggle)
             m_toolBarToggle->hide();
         if (m_firstToolBar)
             m_firstToolBar->hide();
-        QGuiApplication::sync();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        scene->setBackgroundPixmap(ScreenGrab::grabScreen(screen));
+        scene->setBackgroundPixmap(stillWithout(screen, shownBars));
         if (toggleShown)
             m_toolBarToggle->show();
         if (barShown)
