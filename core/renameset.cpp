@@ -1,6 +1,7 @@
 #include "renameset.h"
 
 #include "scriptdatareader.h"
+#include "sha256.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -17,6 +18,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -50,7 +53,77 @@ bool linkRefused(int cause)
            || cause == ENOSYS;
 }
 
+qint64 nanoseconds(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// Local file systems that stamp a change with the kernel's clock to the nanosecond: a change in
+// a later clock tick than the one a time was read in always moves that time.
+bool finelyTimed(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (quint32(fs.f_type)) {
+    case 0xEF53:       // ext2, ext3, ext4
+    case 0x58465342:   // XFS
+    case 0x9123683E:   // Btrfs
+    case 0x01021994:   // tmpfs
+    case 0xF2F52010:   // F2FS
+    case 0x794C7630:   // overlayfs: the times of its upper layer's file, one of the above
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+RenameSet::Identity RenameSet::Identity::of(const struct stat &st)
+{
+    Identity identity;
+    identity.device = quint64(st.st_dev);
+    identity.inode = quint64(st.st_ino);
+    identity.size = qint64(st.st_size);
+    identity.changed = nanoseconds(st.st_ctim);
+    return identity;
+}
+
+bool RenameSet::Identity::operator==(const Identity &other) const
+{
+    return device == other.device && inode == other.inode && size == other.size && changed == other.changed;
+}
+
+bool RenameSet::readAhead(const InsideFolder &folder, const QString &name, qint64 *size, QString *sha256,
+                          Identity *identity)
+{
+    // Taken first: a write from now on is stamped with this tick or a later one.
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
+        return false;
+    const int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat before;
+    struct stat after;
+    qint64 read = -1;
+    QByteArray hex;
+    const bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) && finelyTimed(fd)
+                    && !(hex = Sha256::hexOfFd(fd, &read)).isEmpty() && ::fstat(fd, &after) == 0;
+    ::close(fd);
+    if (!ok)
+        return false;
+    const Identity seen = Identity::of(after);
+    // A file changed in this tick could change again and keep its time; one changed while read
+    // was read in parts of two versions.
+    if (read != after.st_size || seen != Identity::of(before) || seen.changed >= nanoseconds(now))
+        return false;
+    *size = read;
+    *sha256 = QString::fromLatin1(hex);
+    *identity = seen;
+    return true;
+}
 
 RenameSet::RenameSet(const QString &folder, const QString &journalName)
     : m_dir(folder)
@@ -312,8 +385,9 @@ bool RenameSet::begin(QList<File> *files, QString *error)
         case Kind::File:
             file.hadOld = true;
             file.oldMode = st.st_mode;
-            // The old file as the caller read it, or read now.
-            if (file.oldSha256.isEmpty() || file.oldSize != st.st_size)
+            // The old file as the caller read it (still that one, when it said which), or read now.
+            if (file.oldSha256.isEmpty() || file.oldSize != st.st_size
+                || (!file.oldIdentity.isNull() && file.oldIdentity != Identity::of(st)))
                 digests.push_back({file.name, &file.oldSize, &file.oldSha256, st});
             else
                 known.emplace_back(st, &file.oldSha256);

@@ -34,6 +34,20 @@ struct stat;
 class RenameSet
 {
 public:
+    // What tells, without reading a file again, that its bytes are the ones read earlier: a new
+    // file has another inode, and every write moves the change time, which nobody can set back.
+    struct Identity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 changed = -1;   // the change time, in ns since the epoch
+        static Identity of(const struct stat &st);
+        bool isNull() const { return size < 0; }
+        bool operator==(const Identity &other) const;
+        bool operator!=(const Identity &other) const { return !(*this == other); }
+    };
+
     struct File
     {
         QString name;     // the file put in place
@@ -46,6 +60,8 @@ public:
         bool hadOld = false;
         qint64 oldSize = -1;
         QString oldSha256;
+        // Given with them (readAhead()): begin() trusts them only while the old file is that one.
+        Identity oldIdentity;
         // Set by begin(): the modes of the old file and of the staged one.
         quint32 oldMode = 0;
         quint32 stagedMode = 0;
@@ -75,6 +91,13 @@ public:
     bool pending() const;   // anything lies at the journal's name
     // The journal or the file it is written to first (a write cut off) lies there.
     bool leftOver() const;
+
+    // The size and SHA-256 of the file at name, read now (while a download runs, say), and the
+    // identity that lets begin() trust them later. False, with nothing set, when no regular file
+    // lies there or a later write could go unseen: one in the clock tick the file last changed
+    // in, or on a file system whose times are coarser or set by another computer.
+    static bool readAhead(const InsideFolder &folder, const QString &name, qint64 *size, QString *sha256,
+                          Identity *identity);
 
     // Entries begin() accepts and recover() trusts; none set: any names inside the folder.
     void setNameRule(NameRule rule) { m_rule = std::move(rule); }

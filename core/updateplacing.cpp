@@ -183,9 +183,20 @@ bool UpdatePlacing::checkEntries(const QList<Entry> &entries, QList<RenameSet::F
         file.aside = file.staged + kAsideSuffix;
         file.size = entry.size;
         file.sha256 = entry.sha256;
+        file.oldSize = entry.oldSize;
+        file.oldSha256 = entry.oldSha256;
+        file.oldIdentity = entry.oldIdentity;
         files->append(file);
     }
     return true;
+}
+
+bool UpdatePlacing::readInstalled(Entry *entry) const
+{
+    if (!isPlainFileName(entry->name) || isProgramFile(entry->name))
+        return false;
+    return RenameSet::readAhead(InsideFolder(m_folder), entry->name, &entry->oldSize, &entry->oldSha256,
+                                &entry->oldIdentity);
 }
 
 bool UpdatePlacing::begin(const QList<Entry> &entries, QString *error)

@@ -35,6 +35,11 @@ public:
         QString staged;    // its name in the staging folder
         qint64 size = -1;
         QString sha256;    // of the downloaded bytes, hex in lower case
+        // The installed file it replaces, as readInstalled() found it; place() reads it again
+        // unless it is still that file.
+        qint64 oldSize = -1;
+        QString oldSha256;
+        RenameSet::Identity oldIdentity;
     };
     enum class Outcome {
         Nothing,    // no placing was cut off
@@ -65,6 +70,11 @@ public:
     void removeStaged(const QString &stagedName) const;
     // The staging folder goes with whatever lies in it, unless a journal still needs it.
     void discardStaging() const;
+
+    // Reads the installed file of entry's name into its old* members, ahead of place() (while
+    // the download runs): false, with nothing set, when there is none or it cannot be trusted
+    // later (RenameSet::readAhead()). Safe to call from any thread.
+    bool readInstalled(Entry *entry) const;
 
     // True when every entry took its name. Otherwise the folder holds what it held before and
     // error says why (when even the taking back failed, the journal stays for the next start).

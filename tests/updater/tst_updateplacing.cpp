@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,13 @@ bool write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The installed file read ahead, once its last change lies in an earlier tick of the clock;
+// false where the file system's times cannot tell a later change.
+bool readAhead(const UpdatePlacing &placing, UpdatePlacing::Entry *entry)
+{
+    return QTest::qWaitFor([&] { return placing.readInstalled(entry); }, 2000);
 }
 
 // The child: "--child update FOLDER STOP OBSTACLE URL..." downloads and places the update,
@@ -165,6 +173,10 @@ private slots:
     void folderIsSyncedBeforeTheJournalGoes();
     void stagingFolderAsALinkIsNeverFollowed_data();
     void stagingFolderAsALinkIsNeverFollowed();
+    void installedFileChangedSinceItWasReadIsReadAgain_data();
+    void installedFileChangedSinceItWasReadIsReadAgain();
+    void readInstalledTakesOnlyAFileOfTheFolder_data();
+    void readInstalledTakesOnlyAFileOfTheFolder();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -579,6 +591,135 @@ void TestUpdatePlacing::stagingFolderAsALinkIsNeverFollowed()
         verifyWhole(true);
     }
     QCOMPARE(snapshot(elsewhere.path()), before);
+}
+
+void TestUpdatePlacing::installedFileChangedSinceItWasReadIsReadAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("unchanged") << "none";
+    QTest::newRow("rewritten in place at its size") << "rewrite";
+    QTest::newRow("replaced by another file of its size") << "replace";
+    QTest::newRow("rewritten while the download runs") << "download";
+}
+
+// The installed files are read while the download runs; one changed after that read is read
+// again at the placing, so that the journal names the old file as it is set aside (a recovery
+// would otherwise refuse to put it back).
+void TestUpdatePlacing::installedFileChangedSinceItWasReadIsReadAgain()
+{
+    QFETCH(QString, change);
+    writeOldVersion();
+    UpdatePlacing placing(m_dir->path());
+    const QByteArray changed = "OLD A";
+    QCOMPARE(changed.size(), oldFiles.first().second.size());
+    auto makeChange = [&] {
+        if (change == QLatin1String("replace")) {
+            QVERIFY(write(path(QStringLiteral("a.new")), changed));
+            QCOMPARE(::rename(QFile::encodeName(path(QStringLiteral("a.new"))).constData(),
+                              QFile::encodeName(path(QStringLiteral("a.dll"))).constData()),
+                     0);
+        } else if (change != QLatin1String("none")) {
+            QFile file(path(QStringLiteral("a.dll")));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(changed), changed.size());
+        }
+    };
+    // Read ahead only once the file's last change lies in an earlier tick of the clock.
+    UpdatePlacing::Entry probe;
+    probe.name = QStringLiteral("a.dll");
+    if (!readAhead(placing, &probe))
+        QSKIP("this file system's times cannot tell a later change: every file is read at the placing");
+    QCOMPARE(probe.oldSha256.toLatin1(), sha256("old a"));
+
+    QByteArray journal;
+    UpdatePlacing::setStepHook([&](const QString &step) {
+        if (step == QLatin1String("journal"))
+            journal = read(placing.journalPath());
+    });
+    if (change == QLatin1String("download")) {
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.setPace(500, 20);
+        QList<struSoftwareVersion> list;
+        for (const auto &file : newFiles()) {
+            const QByteArray address = "/update/24/" + QUrl::toPercentEncoding(file.first);
+            server.setFile(address, file.second);
+            struSoftwareVersion record;
+            record.update_url = server.url(QString::fromLatin1(address));
+            list << record;
+        }
+        UpdateDownloader downloader(m_dir->path());
+        QSignalSpy finished(&downloader, &UpdateDownloader::allDownloadsFinished);
+        bool rewritten = false;
+        connect(&downloader, &UpdateDownloader::dataReadProgress, this, [&] {
+            if (!rewritten)
+                makeChange();
+            rewritten = true;
+        });
+        downloader.startDownloadList(list);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(rewritten);
+        QVERIFY(downloader.allComplete());
+    } else {
+        QList<UpdatePlacing::Entry> entries = stageUpdate(placing);
+        for (UpdatePlacing::Entry &entry : entries)
+            QVERIFY(entry.name == QLatin1String("c.txt") || readAhead(placing, &entry));
+        makeChange();
+        QString error;
+        QVERIFY2(placing.place(entries, &error), qPrintable(error));
+    }
+    verifyWhole(true);
+    const QByteArray wasThere = change == QLatin1String("none") ? QByteArray("old a") : changed;
+    QVERIFY2(journal.contains(sha256(wasThere)), journal.constData());
+    QCOMPARE(journal.contains(sha256("old a")), change == QLatin1String("none"));
+}
+
+void TestUpdatePlacing::readInstalledTakesOnlyAFileOfTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("nothing there") << "a.dll" << "none";
+    QTest::newRow("a link to a file elsewhere") << "a.dll" << "link";
+    QTest::newRow("a folder") << "a.dll" << "folder";
+    QTest::newRow("a pipe") << "a.dll" << "pipe";
+    QTest::newRow("the updater's own program") << "vemoUpdate" << "file";
+    QTest::newRow("a name outside the folder") << "../a.dll" << "file";
+}
+
+// What the read ahead takes for the installed file is a regular file of the folder or nothing:
+// a pipe is never waited on, a link never followed.
+void TestUpdatePlacing::readInstalledTakesOnlyAFileOfTheFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    // The updater's folder lies in root, beside a file of the same name.
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("update"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(write(root.filePath("a.dll"), "old a"));
+    const QString at = QDir(folder).filePath(name);
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(root.filePath("a.dll"), at));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(at + QStringLiteral("/inside")));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+    else if (kind == QLatin1String("file") && QFileInfo(at).dir() == QDir(folder))
+        QVERIFY(write(at, "old a"));
+    // A file written after all of them is read: no refusal below is a matter of time.
+    QVERIFY(write(QDir(folder).filePath("b.dat"), "old b"));
+    UpdatePlacing placing(folder);
+    UpdatePlacing::Entry control;
+    control.name = QStringLiteral("b.dat");
+    if (!readAhead(placing, &control))
+        QSKIP("this file system's times cannot tell a later change: nothing is read ahead");
+
+    UpdatePlacing::Entry entry;
+    entry.name = name;
+    QVERIFY(!placing.readInstalled(&entry));
+    QCOMPARE(entry.oldSize, -1);
+    QVERIFY(entry.oldSha256.isEmpty());
+    QVERIFY(entry.oldIdentity.isNull());
 }
 
 // Whatever lock file a killed updater, another computer or another user left, the next updater

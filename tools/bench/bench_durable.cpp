@@ -5,7 +5,8 @@
 // Rows: a course save of PROJECT_BIG's and of PROJECT_SMALL's three navigation files through
 // CourseFileSet::write (the editor's save of the course structure), and an update placing of
 // 50 files / 29 MiB: each file written into the staging folder as the downloader writes it
-// (hashed as the bytes pass, fsynced), then UpdatePlacing::place. Each save alternates between
+// (hashed as the bytes pass, fsynced) while the installed files are read beside it, as the
+// downloader reads them while its downloads run, then UpdatePlacing::place. Each save alternates between
 // two versions of the files, so that every one replaces an old file. Ours and the minimum run
 // in turn (which goes first alternates), in folders of their own on the same file system.
 // Prints SHA-256 throughput of libcrypto and of Qt, then one line per row:
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cstdio>
@@ -285,6 +288,18 @@ int main(int argc, char **argv)
             UpdatePlacing placing(ours);
             if (!placing.makeStagingFolder())
                 return false;
+            QThreadPool reading;
+            reading.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
+            QList<QFuture<UpdatePlacing::Entry>> installed;
+            for (const auto &file : versions[version]) {
+                const QString name = file.first;
+                installed << QtConcurrent::run(&reading, [ours, name] {
+                    UpdatePlacing::Entry entry;
+                    entry.name = name;
+                    UpdatePlacing(ours).readInstalled(&entry);
+                    return entry;
+                });
+            }
             QList<UpdatePlacing::Entry> entries;
             for (int i = 0; i < versions[version].size(); ++i) {
                 const auto &file = versions[version].at(i);
@@ -292,6 +307,12 @@ int main(int argc, char **argv)
                 if (!stageAsDownloaded(placing, entry.staged, file.second, &entry.sha256))
                     return false;
                 entries << entry;
+            }
+            for (int i = 0; i < entries.size(); ++i) {
+                const UpdatePlacing::Entry old = installed.at(i).result();
+                entries[i].oldSize = old.oldSize;
+                entries[i].oldSha256 = old.oldSha256;
+                entries[i].oldIdentity = old.oldIdentity;
             }
             QString error;
             if (!placing.place(entries, &error)) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,8 @@ UpdateDownloader::UpdateDownloader(const QString &folder, QObject *parent)
     , m_folder(folder)
     , m_placing(folder)
 {
+    // An update's files are read from the disk a few at a time, beside the downloads.
+    m_reading.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
 }
 
 UpdateDownloader::~UpdateDownloader()
@@ -140,6 +143,7 @@ void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
     m_iDownloadCount = 0;
     m_anyFailed = false;
     m_complete.clear();
+    m_installed.clear();
     for (int i = 0; i < list.size(); ++i)
         start(QUrl(list.at(i).update_url), list.at(i).sha256.trimmed().toLower(), 0, i);
     if (list.isEmpty())
@@ -191,6 +195,7 @@ void UpdateDownloader::start(const QUrl &url, const QString &sha256, int redirec
         endRefused(name, QStringLiteral("cannot be written: %1").arg(why));
         return;
     }
+    readInstalledAhead(name);
     item->url = url;
     item->fileName = name;
     item->sha256 = sha256;
@@ -338,6 +343,19 @@ bool UpdateDownloader::finishStagedFile(struDownloadItem *item)
     return file->error() == QFileDevice::NoError && st.st_size == item->received;
 }
 
+void UpdateDownloader::readInstalledAhead(const QString &fileName)
+{
+    if (m_installed.contains(fileName))
+        return;
+    const QString folder = m_folder;
+    m_installed.insert(fileName, QtConcurrent::run(&m_reading, [folder, fileName] {
+        UpdatePlacing::Entry installed;
+        installed.name = fileName;
+        UpdatePlacing(folder).readInstalled(&installed);
+        return installed;
+    }));
+}
+
 void UpdateDownloader::settle()
 {
     // The folder holds one version: the files take their names only when all of them arrived whole.
@@ -357,6 +375,18 @@ void UpdateDownloader::settle()
         }
         entries.append(entry);
     }
+    for (UpdatePlacing::Entry &entry : entries) {
+        const auto reading = m_installed.constFind(entry.name);
+        if (reading == m_installed.constEnd())
+            continue;
+        const UpdatePlacing::Entry installed = reading->result();
+        if (!installed.oldSha256.isEmpty()) {
+            entry.oldSize = installed.oldSize;
+            entry.oldSha256 = installed.oldSha256;
+            entry.oldIdentity = installed.oldIdentity;
+        }
+    }
+    m_installed.clear();
     QString error;
     if (m_placing.place(entries, &error)) {
         for (const UpdatePlacing::Entry &entry : qAsConst(entries))

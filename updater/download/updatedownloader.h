@@ -3,12 +3,14 @@
 #include "softwareversion.h"
 #include "updateplacing.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -99,6 +101,9 @@ private:
     void countFinished(const QString &fileName, bool whole);
     // Every byte of a download on the disk, its file closed.
     bool finishStagedFile(struDownloadItem *item);
+    // The installed file of that name read while the downloads run, so that the placing need
+    // not read it (it does when the file changed meanwhile).
+    void readInstalledAhead(const QString &fileName);
     // The end of the list: every whole file takes its name, or none does.
     void settle();
     void removeItem(struDownloadItem *item);
@@ -120,4 +125,6 @@ private:
     bool m_stagingMade = false;
     bool m_anyFailed = false;
     int m_answerDeadline = defaultAnswerDeadline;
+    QHash<QString, QFuture<UpdatePlacing::Entry>> m_installed;   // by name
+    QThreadPool m_reading;   // last: it waits for its reads before the rest goes
 };
