@@ -152,6 +152,19 @@ bool RenameSet::writeStaged(const QString &staged, const QByteArray &bytes, QStr
     return true;
 }
 
+bool RenameSet::adoptStaged(const QString &staged, QString *error)
+{
+    const int fd = m_dir.open(staged, O_RDONLY | O_NONBLOCK);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return fail(error, QStringLiteral("%1 is not there whole").arg(path(staged)));
+    }
+    m_unsynced.append(qMakePair(fd, staged));
+    return true;
+}
+
 bool RenameSet::syncStaged(QString *error)
 {
     bool ok = true;

@@ -108,6 +108,9 @@ public:
     // A new file of the set at its staged name, written whole; begin() syncs it with the journal.
     // (A set's files synced together cost the disk one commit, where a sync each costs one each.)
     bool writeStaged(const QString &staged, const QByteArray &bytes, QString *error = nullptr);
+    // A new file of the set that was written at its staged name elsewhere (a download) and not
+    // synced, or not known to be: begin() syncs it with the journal, as a file of writeStaged().
+    bool adoptStaged(const QString &staged, QString *error = nullptr);
     // The journal and nothing more: what a set cut off at once leaves.
     bool begin(QList<File> *files, QString *error = nullptr);
     // Finishes or takes back what a cut-off set left; placed gets the files of a finished one.

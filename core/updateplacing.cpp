@@ -199,27 +199,35 @@ bool UpdatePlacing::readInstalled(Entry *entry) const
                                 &entry->oldIdentity);
 }
 
-bool UpdatePlacing::begin(const QList<Entry> &entries, QString *error)
+bool UpdatePlacing::prepare(const QList<Entry> &entries, RenameSet &set, QList<RenameSet::File> *files,
+                            QString *error) const
 {
-    QList<RenameSet::File> files;
-    if (!checkEntries(entries, &files, error))
+    if (!checkEntries(entries, files, error))
         return false;
-    RenameSet set = renameSet();
     if (set.pending())
         return fail(error, QStringLiteral("an earlier update waits to be finished (%1)").arg(journalPath()));
-    return set.begin(&files, error);
+    // The downloads only started their files' writes to the disk: synced together with the
+    // journal, they cost the disk one commit, not one each.
+    for (const RenameSet::File &file : qAsConst(*files)) {
+        if (!set.adoptStaged(file.staged, error))
+            return false;
+    }
+    return true;
+}
+
+bool UpdatePlacing::begin(const QList<Entry> &entries, QString *error)
+{
+    RenameSet set = renameSet();
+    QList<RenameSet::File> files;
+    return prepare(entries, set, &files, error) && set.begin(&files, error);
 }
 
 bool UpdatePlacing::place(const QList<Entry> &entries, QString *error)
 {
     step(QStringLiteral("staged"));
-    QList<RenameSet::File> files;
-    if (!checkEntries(entries, &files, error))
-        return false;
     RenameSet set = renameSet();
-    if (set.pending())
-        return fail(error, QStringLiteral("an earlier update waits to be finished (%1)").arg(journalPath()));
-    return set.place(files, error);
+    QList<RenameSet::File> files;
+    return prepare(entries, set, &files, error) && set.place(files, error);
 }
 
 UpdatePlacing::Outcome UpdatePlacing::recover(QString *error, QList<Entry> *placed)

@@ -100,6 +100,7 @@ public:
 private:
     RenameSet renameSet() const;
     bool checkEntries(const QList<Entry> &entries, QList<RenameSet::File> *files, QString *error) const;
+    bool prepare(const QList<Entry> &entries, RenameSet &set, QList<RenameSet::File> *files, QString *error) const;
 
     QString m_folder;
 };

@@ -514,8 +514,8 @@ void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
             whole = whole && read(path(file.first)) == file.second;
         syncedWhole = syncedWhole || whole;
     });
-    // The staged files were synced as they were downloaded: the placing syncs its journal, and
-    // the folder once for the journal and once after the last rename.
+    // The downloads only started their files' writes: the placing syncs them with its journal,
+    // and the folder once for the journal and once after the last rename.
     QStringList syncs;
     FileReplace::setFileSyncHook([&](const QString &file) { syncs << "file " + QFileInfo(file).fileName(); });
     QString error;
@@ -524,7 +524,7 @@ void TestUpdatePlacing::folderIsSyncedBeforeTheJournalGoes()
     FileReplace::setFileSyncHook({});
     QVERIFY2(placed, qPrintable(error));
     QVERIFY(syncedWhole);
-    QCOMPARE(syncs, QStringList{"file .vemoUpdate.placing"});
+    QCOMPARE(syncs, (QStringList{"file 1.part", "file 2.part", "file 3.part", "file .vemoUpdate.placing"}));
     QCOMPARE(folderSyncs, 2);
     verifyWhole(true);
 }

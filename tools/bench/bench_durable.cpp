@@ -5,7 +5,7 @@
 // Rows: a course save of PROJECT_BIG's and of PROJECT_SMALL's three navigation files through
 // CourseFileSet::write (the editor's save of the course structure), and an update placing of
 // 50 files / 29 MiB: each file written into the staging folder as the downloader writes it
-// (hashed as the bytes pass, fsynced) while the installed files are read beside it, as the
+// (hashed as the bytes pass, its write to the disk started) while the installed files are read beside it, as the
 // downloader reads them while its downloads run, then UpdatePlacing::place. Each save alternates between
 // two versions of the files, so that every one replaces an old file. Ours and the minimum run
 // in turn (which goes first alternates), in folders of their own on the same file system.
@@ -97,7 +97,7 @@ bool minimumReplace(const QList<QPair<QString, QByteArray>> &files)
     return true;
 }
 
-// A staged file as the downloader writes it: in parts as they arrive, hashed on the way, synced.
+// A staged file as the downloader writes it: in parts as they arrive, hashed on the way.
 bool stageAsDownloaded(const UpdatePlacing &placing, const QString &staged, const QByteArray &bytes, QString *hex)
 {
 #ifdef BENCH_LIBCRYPTO
@@ -123,8 +123,8 @@ bool stageAsDownloaded(const UpdatePlacing &placing, const QString &staged, cons
         if (file.write(part) != part.size())
             return false;
     }
-    if (::fsync(file.handle()) != 0)
-        return false;
+    // Its write to the disk started; the placing syncs it with its journal.
+    ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     file.close();
 #ifdef BENCH_LIBCRYPTO
     *hex = QString::fromLatin1(hash.hex());

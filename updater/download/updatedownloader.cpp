@@ -1,7 +1,6 @@
 #include "updatedownloader.h"
 
 #include "cmethodjiexi.h"
-#include "filereplace.h"
 #include "sha256.h"
 #include "updaterglobals.h"
 
@@ -14,6 +13,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -312,7 +312,7 @@ void UpdateDownloader::onRequestFinished(QNetworkReply *reply)
     else if (digest.isEmpty() || (!item->sha256.isEmpty() && digest != item->sha256))
         failure = QStringLiteral("SHA-256 differs");
     else if (!finishStagedFile(item))
-        failure = QStringLiteral("not all of it reached the disk");
+        failure = QStringLiteral("not all of it was written");
 
     // A whole file waits in the staging folder until every file of the list has ended.
     const bool whole = failure.isEmpty();
@@ -334,11 +334,12 @@ bool UpdateDownloader::finishStagedFile(struDownloadItem *item)
     QFile *file = item->file.get();
     if (!file->flush())
         return false;
-    // On the disk before the journal names it: the placing may be finished after a power cut.
+    // Its blocks go to the disk now; the placing syncs it with its journal, before the journal
+    // names it (one commit of the disk for all of the update's files, not one each).
     struct stat st;
-    if (::fsync(file->handle()) != 0 || ::fstat(file->handle(), &st) != 0)
+    ::sync_file_range(file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::fstat(file->handle(), &st) != 0)
         return false;
-    FileReplace::fileSynced(m_placing.stagedPath(item->staged));
     file->close();
     return file->error() == QFileDevice::NoError && st.st_size == item->received;
 }

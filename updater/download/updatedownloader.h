@@ -22,9 +22,9 @@ class QNetworkReply;
 // Downloads the files of an update into one folder, all at the same time, each through its own
 // network access manager. A file is written into the staging folder of UpdatePlacing; it is whole
 // when its answer was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256)
-// within the answer deadline and every byte of it reached the disk. Once every file of the list
-// has ended, the whole files take their names through UpdatePlacing only when all of them are
-// whole; otherwise every staged file goes and the files that were there stay as they were, so
+// within the answer deadline and every byte of it was written. Once every file of the list has
+// ended, the whole files take their names through UpdatePlacing (which syncs them with its
+// journal) only when all of them are whole; otherwise every staged file goes and the files that were there stay as they were, so
 // that the folder never holds parts of two versions, also when the updater is killed meanwhile.
 //
 // The local name is the last segment of the address's path, decoded on its own, and only a plain
@@ -99,7 +99,7 @@ private:
     // Ends a download that got no file: counted, logged, reported.
     void endRefused(const QString &fileName, const QString &why);
     void countFinished(const QString &fileName, bool whole);
-    // Every byte of a download on the disk, its file closed.
+    // Every byte of a download written and on its way to the disk, its file closed.
     bool finishStagedFile(struDownloadItem *item);
     // The installed file of that name read while the downloads run, so that the placing need
     // not read it (it does when the file changed meanwhile).
