@@ -3,6 +3,7 @@
 #include "grouprights.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,15 +129,19 @@ QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
     // those still count by their names.
     const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
     QList<Copy> found;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files)) {
+    // Names as listed, unsorted: every save runs this, and a sorted list of file infos costs
+    // more than the save's own writes.
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
         Copy copy;
-        if (!readName(info.fileName(), &copy))
+        if (!readName(it.fileName(), &copy))
             continue;
-        copy.path = info.filePath();
+        copy.path = it.filePath();
         if (copy.rank == Copy::Stamped && copy.stamp > ahead)
             copy.rank = Copy::Ahead;
         if (copy.rank != Copy::Stamped)
-            copy.written = info.lastModified();
+            copy.written = it.fileInfo().lastModified();
         found << copy;
     }
     std::sort(found.begin(), found.end());
@@ -150,9 +155,9 @@ void BackupFolder::keepNewest(const QString &folder, int kept, const QDateTime &
 {
     QStringList all = copies(folder, now);
     // The copy just made stays whatever the order says: a save always leaves its backup.
-    const QString spared = QFileInfo(spare).absoluteFilePath();
+    const QString spared = QFileInfo(spare).fileName();
     for (int i = 0; i < all.size(); ++i) {
-        if (!spare.isEmpty() && QFileInfo(all.at(i)).absoluteFilePath() == spared) {
+        if (!spare.isEmpty() && QFileInfo(all.at(i)).fileName() == spared) {
             all.removeAt(i);
             kept = qMax(kept - 1, 0);
             break;
