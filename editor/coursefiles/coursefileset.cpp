@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
+#include <QtConcurrent>
 
 #include <cerrno>
 
@@ -285,6 +287,15 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     }
     if (files.isEmpty())
         return true;
+    // The new files' digests (for the journal) are worked out beside the checks and backups
+    // below, and waited for on every way out: the bytes are the caller's.
+    QFuture<QStringList> newDigests = QtConcurrent::run([&files] {
+        QStringList digests;
+        for (const File &file : files)
+            digests << QString::fromLatin1(Sha256::hex(file.bytes));
+        return digests;
+    });
+    const auto waitForDigests = qScopeGuard([&newDigests] { newDigests.waitForFinished(); });
 
     // A new course gets its folders first (an existing one has them: nothing is looked at).
     RenameSet set = renameSet(projectPath);
@@ -370,7 +381,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         entry.staged = newName(name);
         entry.aside = oldName(name);
         entry.size = file.bytes.size();
-        entry.sha256 = QString::fromLatin1(Sha256::hex(file.bytes));
+        entry.sha256 = newDigests.result().at(i);
         if (old.value(name).file) {
             entry.oldSize = old.value(name).size;
             entry.oldSha256 = old.value(name).sha256;

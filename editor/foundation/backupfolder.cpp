@@ -3,7 +3,6 @@
 #include "grouprights.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +10,9 @@
 
 #include <cerrno>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -129,21 +131,33 @@ QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
     // those still count by their names.
     const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
     QList<Copy> found;
-    // Names as listed, unsorted: every save runs this, and a sorted list of file infos costs
-    // more than the save's own writes.
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
+    // Names as the folder lists them, each file looked at only where its name does not tell
+    // enough: every save runs this, and a list of file infos costs more than the save's writes.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return QStringList();
+    }
+    while (const dirent *entry = ::readdir(dir)) {
         Copy copy;
-        if (!readName(it.fileName(), &copy))
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!readName(name, &copy))
             continue;
-        copy.path = it.filePath();
         if (copy.rank == Copy::Stamped && copy.stamp > ahead)
             copy.rank = Copy::Ahead;
-        if (copy.rank != Copy::Stamped)
-            copy.written = it.fileInfo().lastModified();
+        // A file, or a link to one, as a listing of files has it.
+        struct stat st;
+        if (entry->d_type != DT_REG || copy.rank != Copy::Stamped) {
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            copy.written = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+        }
+        copy.path = folder + QLatin1Char('/') + name;
         found << copy;
     }
+    ::closedir(dir);
     std::sort(found.begin(), found.end());
     QStringList paths;
     for (const Copy &copy : found)
