@@ -714,7 +714,7 @@ bool InsideFolder::syncFolder(const QString &name, QString *error) const
     return ok || fail(error, QStringLiteral("cannot sync"), name);
 }
 
-bool InsideFolder::list(QStringList *names, QString *error) const
+bool InsideFolder::list(QStringList *names, QString *error, bool filesOnly) const
 {
     // An O_PATH handle cannot be read: the folder itself, opened for reading through it.
     const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -729,7 +729,13 @@ bool InsideFolder::list(QStringList *names, QString *error) const
     names->clear();
     errno = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        // The listing's type, looked up only where the file system gives none.
+        struct stat st;
+        const bool wanted = !filesOnly || entry->d_type == DT_REG
+                            || (entry->d_type == DT_UNKNOWN
+                                && ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                                && S_ISREG(st.st_mode));
+        if (wanted && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names->append(QFile::decodeName(entry->d_name));
         errno = 0;
     }

@@ -95,8 +95,9 @@ public:
     bool makeFolder(const QString &name, mode_t mode = 0777, QString *error = nullptr) const;
     // Syncs a folder beneath (or, with no name, this one) so that its renames outlive a power cut.
     bool syncFolder(const QString &name = QString(), QString *error = nullptr) const;
-    // The names of the entries of this folder, "." and ".." left out, in no particular order.
-    bool list(QStringList *names, QString *error = nullptr) const;
+    // The names of the entries of this folder, "." and ".." left out, in no particular order;
+    // with filesOnly, of its regular files only (never a link).
+    bool list(QStringList *names, QString *error = nullptr, bool filesOnly = false) const;
 
     // For the length of one operation (a save): each folder beneath that a name lies in is
     // reached once, as every name is, and kept open; the names in it are then acted on in that

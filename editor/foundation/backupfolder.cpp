@@ -1,6 +1,6 @@
 #include "backupfolder.h"
 
-#include "grouprights.h"
+#include "insidefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +10,6 @@
 
 #include <cerrno>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +64,71 @@ bool readName(const QString &name, Copy *copy)
     return ok && copy->stamp.size() == 17 && allDigits(copy->stamp);
 }
 
+// The backup folder's parent, opened as given (the caller chose it), and the backup folder
+// beneath it, reached without a link: a course from a stick or a share may hold a link at the
+// backup folder's name, and nothing is made or removed through it.
+struct Place
+{
+    InsideFolder parent;
+    QString name;   // of the backup folder in the parent
+    explicit Place(const QString &folder)
+        : parent(QFileInfo(folder).absolutePath())
+        , name(QFileInfo(folder).fileName())
+    {
+    }
+};
+
+qint64 msecs(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+// The copies in the backup folder, oldest first (names only, each file looked at only where its
+// name does not tell enough: every save runs this).
+QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
+{
+    // A clock put back by a time zone or daylight saving leaves copies up to a day ahead:
+    // those still count by their names.
+    const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
+    QList<Copy> found;
+    QStringList names;
+    if (!backups.isOpen() || !backups.list(&names, nullptr, true))
+        return found;
+    for (const QString &name : qAsConst(names)) {
+        Copy copy;
+        if (!readName(name, &copy))
+            continue;
+        if (copy.rank == Copy::Stamped && copy.stamp > ahead)
+            copy.rank = Copy::Ahead;
+        struct stat st;
+        if (copy.rank != Copy::Stamped) {
+            if (!backups.stat(name, &st))
+                continue;
+            copy.written = QDateTime::fromMSecsSinceEpoch(msecs(st.st_mtim));
+        }
+        copy.path = name;
+        found << copy;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Removes all but the newest kept copies; spare (a name) stays and counts as one of them.
+void pruneCopies(const InsideFolder &backups, int kept, const QDateTime &now, const QString &spare)
+{
+    QList<Copy> all = listCopies(backups, now);
+    // The copy just made stays whatever the order says: a save always leaves its backup.
+    for (int i = 0; i < all.size(); ++i) {
+        if (!spare.isEmpty() && all.at(i).path == spare) {
+            all.removeAt(i);
+            kept = qMax(kept - 1, 0);
+            break;
+        }
+    }
+    for (int i = 0; i + kept < all.size(); ++i)
+        backups.remove(all.at(i).path);
+}
+
 } // namespace
 
 QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
@@ -80,103 +143,77 @@ QString BackupFolder::linkInto(const QString &file, const QString &folder, const
 
 QString BackupFolder::keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link)
 {
-    // A folder of copies in a shared course stays usable by the course folder's group.
-    const bool wasThere = QFileInfo(folder).isDir();
-    const bool madeFolder = !wasThere && GroupRights::makePath(folder);
-    if (!wasThere && !QFileInfo(folder).isDir()) {
+    auto failed = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder));
+            *error = why;
         return QString();
-    }
+    };
+    const Place place(folder);
+    const InsideFolder &parent = place.parent;
+    // The file lies beside its backup folder.
+    const QString source = QFileInfo(file).fileName();
+    if (!parent.isOpen() || QFileInfo(file).absolutePath() != QFileInfo(folder).absolutePath())
+        return failed(QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder)));
+    // A folder of copies in a shared course stays usable by the course folder's group
+    // (makeFolder gives it the parent's group rights). Anything else at its name is refused.
+    struct stat st;
+    const bool wasThere = parent.stat(place.name, &st);
+    const bool madeFolder = !wasThere && parent.makeFolder(place.name);
+    if (wasThere ? !S_ISDIR(st.st_mode) : !madeFolder)
+        return failed(QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder)));
+    const InsideFolder backups(parent, place.name);
     const QString stamp = now.toString(QLatin1String(kStampFormat));
     auto name = [&](int n) {
-        return folder + QLatin1Char('/') + stamp + (n ? QLatin1Char('-') + QString::number(n) : QString())
-               + QStringLiteral(".js");
+        return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
+    };
+    auto inFolder = [&](const QString &copy) { return place.name + QLatin1Char('/') + copy; };
+    auto made = [&](const QString &copy) {
+        pruneCopies(backups, kKept, now, copy);
+        return folder + QLatin1Char('/') + copy;
     };
     // A file system that gives no second names (a stick's FAT) gets a copy. A second name is the
     // course file itself: its rights stay the file's. A name that is taken is never replaced.
-    const QByteArray from = QFile::encodeName(file);
     for (int n = 0; link && n < 1000; ++n) {
-        if (::link(from.constData(), QFile::encodeName(name(n)).constData()) == 0) {
-            keepNewest(folder, kKept, now, name(n));
-            return name(n);
-        }
+        if (parent.link(source, inFolder(name(n))))
+            return made(name(n));
         if (errno != EEXIST)
             break;
     }
-    QString target = name(0);
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = name(n);
-    QFile source(file);
-    // The copy's last buffer is written when it is closed, unchecked: its size tells.
-    const bool copied = source.copy(target) && QFileInfo(target).size() == QFileInfo(file).size();
-    if (!copied) {
-        if (error)
-            *error = QStringLiteral("no backup of %1: %2")
-                         .arg(QDir::toNativeSeparators(file),
-                              source.error() != QFileDevice::NoError ? source.errorString() : QStringLiteral("copy cut short"));
-        QFile::remove(target);
-        if (madeFolder)
-            QDir().rmdir(folder);
-        return QString();
+    QByteArray bytes;
+    QString reason;
+    if (parent.stat(source, &st) && parent.read(source, qint64(st.st_size) + 1, &bytes, &reason)) {
+        for (int n = 0; n < 1000; ++n) {
+            // Written whole (the file of a page save is synced by that save, not its backup).
+            int unsynced = -1;
+            if (parent.writeFile(inFolder(name(n)), bytes, st.st_mode & 07777, &reason, &unsynced)) {
+                ::close(unsynced);
+                return made(name(n));
+            }
+            if (errno != EEXIST)
+                break;
+        }
     }
-    GroupRights::takeFromFolder(target);
-    keepNewest(folder, kKept, now, target);
-    return target;
+    if (reason.isEmpty())
+        reason = QStringLiteral("cannot read it");
+    if (madeFolder)
+        parent.removeTree(place.name);
+    return failed(QStringLiteral("no backup of %1: %2").arg(QDir::toNativeSeparators(file), reason));
 }
 
 QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
 {
-    // A clock put back by a time zone or daylight saving leaves copies up to a day ahead:
-    // those still count by their names.
-    const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
-    QList<Copy> found;
-    // Names as the folder lists them, each file looked at only where its name does not tell
-    // enough: every save runs this, and a list of file infos costs more than the save's writes.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return QStringList();
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        Copy copy;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!readName(name, &copy))
-            continue;
-        if (copy.rank == Copy::Stamped && copy.stamp > ahead)
-            copy.rank = Copy::Ahead;
-        // A file, or a link to one, as a listing of files has it.
-        struct stat st;
-        if (entry->d_type != DT_REG || copy.rank != Copy::Stamped) {
-            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            copy.written = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-        }
-        copy.path = folder + QLatin1Char('/') + name;
-        found << copy;
-    }
-    ::closedir(dir);
-    std::sort(found.begin(), found.end());
+    const Place place(folder);
     QStringList paths;
-    for (const Copy &copy : found)
-        paths << copy.path;
+    if (!place.parent.isOpen())
+        return paths;
+    for (const Copy &copy : listCopies(InsideFolder(place.parent, place.name), now))
+        paths << folder + QLatin1Char('/') + copy.path;
     return paths;
 }
 
 void BackupFolder::keepNewest(const QString &folder, int kept, const QDateTime &now, const QString &spare)
 {
-    QStringList all = copies(folder, now);
-    // The copy just made stays whatever the order says: a save always leaves its backup.
-    const QString spared = QFileInfo(spare).fileName();
-    for (int i = 0; i < all.size(); ++i) {
-        if (!spare.isEmpty() && QFileInfo(all.at(i)).fileName() == spared) {
-            all.removeAt(i);
-            kept = qMax(kept - 1, 0);
-            break;
-        }
-    }
-    for (int i = 0; i + kept < all.size(); ++i)
-        QFile::remove(all.at(i));
+    const Place place(folder);
+    if (place.parent.isOpen())
+        pruneCopies(InsideFolder(place.parent, place.name), kept, now, QFileInfo(spare).fileName());
 }

@@ -557,6 +557,8 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst_data()
     QTest::newRow("backed up") << "";
     QTest::newRow("read-only backup folder") << "read-only";
     QTest::newRow("a file where the backup folder goes") << "file";
+    // Nothing is made or pruned through it.
+    QTest::newRow("a link to a folder elsewhere where the backup folder goes") << "link";
     // A backup takes room only where the old file cannot get a second name.
     QTest::newRow("disk full, links refused") << "disk full";
 }
@@ -575,6 +577,18 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     } else if (failure == "file") {
         QFile blocker(frameBackups);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    // Elsewhere: more files named as copies than a backup folder keeps.
+    QTemporaryDir elsewhere;
+    QStringList elsewhereFiles;
+    if (failure == "link") {
+        for (int i = 0; i < BackupFolder::kKept + 5; ++i) {
+            const QString name = QStringLiteral("202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0'));
+            QFile own(elsewhere.filePath(name));
+            QVERIFY(own.open(QIODevice::WriteOnly) && own.write("a teacher's own") > 0);
+            elsewhereFiles << name;
+        }
+        QVERIFY(QFile::link(elsewhere.path(), frameBackups));
     }
     std::unique_ptr<LinksRefused> refused;
     if (failure == "disk full") {
@@ -613,6 +627,7 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     QVERIFY(readSet(project) == a);
     QCOMPARE(BackupFolder::copies(frameBackups), QStringList());
     QCOMPARE(othersThan(project), failure == "file" ? QStringList{"vemoyw/frame/js/backup"} : QStringList());
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name), elsewhereFiles);
     QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
 }
 

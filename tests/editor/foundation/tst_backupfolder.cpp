@@ -164,6 +164,39 @@ private slots:
         QCOMPARE(BackupFolder::copies(folder, now).size(), BackupFolder::kKept);
         QVERIFY(!QFileInfo::exists(others.first()));
     }
+
+    void aLinkAtTheFolderNameIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a copy (a page)") << false;
+        QTest::newRow("a second name (a course file)") << true;
+    }
+    // A course from a stick may hold a link at the backup folder's name: nothing is made or
+    // removed where it leads, and the backup fails (so does the save it was for).
+    void aLinkAtTheFolderNameIsNeverFollowed()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        QStringList own;
+        for (int i = 0; i < BackupFolder::kKept + 5; ++i) {
+            own << QStringLiteral("202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(writeFile(elsewhere.filePath(own.last()), "a teacher's own"));
+        }
+        const QString file = dir.filePath("json.js");
+        const QString folder = dir.filePath("backup");
+        QVERIFY(writeFile(file, "x"));
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+        const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
+        QString error;
+        const QString made = link ? BackupFolder::linkInto(file, folder, now, &error)
+                                  : BackupFolder::copyInto(file, folder, now, &error);
+        QVERIFY(made.isEmpty());
+        QVERIFY2(error.contains("backup folder"), qPrintable(error));
+        BackupFolder::keepNewest(folder, 1, now);
+        QCOMPARE(BackupFolder::copies(folder, now), QStringList());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name), own);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackupFolder)
