@@ -72,6 +72,20 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The update's files on the server, and the list that names them.
+QList<struSoftwareVersion> serveUpdate(TestHttpServer &server)
+{
+    QList<struSoftwareVersion> list;
+    for (const auto &file : newFiles()) {
+        const QByteArray address = "/update/24/" + QUrl::toPercentEncoding(file.first);
+        server.setFile(address, file.second);
+        struSoftwareVersion record;
+        record.update_url = server.url(QString::fromLatin1(address));
+        list << record;
+    }
+    return list;
+}
+
 // The installed file read ahead, once its last change lies in an earlier tick of the clock;
 // false where the file system's times cannot tell a later change.
 bool readAhead(const UpdatePlacing &placing, UpdatePlacing::Entry *entry)
@@ -575,14 +589,7 @@ void TestUpdatePlacing::stagingFolderAsALinkIsNeverFollowed()
     } else {
         TestHttpServer server;
         QVERIFY(server.listen());
-        QList<struSoftwareVersion> list;
-        for (const auto &file : newFiles()) {
-            const QByteArray address = "/update/24/" + QUrl::toPercentEncoding(file.first);
-            server.setFile(address, file.second);
-            struSoftwareVersion record;
-            record.update_url = server.url(QString::fromLatin1(address));
-            list << record;
-        }
+        const QList<struSoftwareVersion> list = serveUpdate(server);
         UpdateDownloader downloader(m_dir->path());
         QSignalSpy finished(&downloader, &UpdateDownloader::allDownloadsFinished);
         downloader.startDownloadList(list);
@@ -640,14 +647,7 @@ void TestUpdatePlacing::installedFileChangedSinceItWasReadIsReadAgain()
         TestHttpServer server;
         QVERIFY(server.listen());
         server.setPace(500, 20);
-        QList<struSoftwareVersion> list;
-        for (const auto &file : newFiles()) {
-            const QByteArray address = "/update/24/" + QUrl::toPercentEncoding(file.first);
-            server.setFile(address, file.second);
-            struSoftwareVersion record;
-            record.update_url = server.url(QString::fromLatin1(address));
-            list << record;
-        }
+        const QList<struSoftwareVersion> list = serveUpdate(server);
         UpdateDownloader downloader(m_dir->path());
         QSignalSpy finished(&downloader, &UpdateDownloader::allDownloadsFinished);
         bool rewritten = false;
