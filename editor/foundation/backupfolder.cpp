@@ -31,7 +31,7 @@ struct Copy
     QDateTime written;
     QString stamp;
     int n = 0;
-    QString path;
+    QString name;   // in the backup folder
 
     bool operator<(const Copy &o) const
     {
@@ -41,7 +41,7 @@ struct Copy
             return written < o.written;
         if (stamp != o.stamp)
             return stamp < o.stamp;
-        return n != o.n ? n < o.n : path < o.path;
+        return n != o.n ? n < o.n : name < o.name;
     }
 };
 
@@ -106,7 +106,7 @@ QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
                 continue;
             copy.written = QDateTime::fromMSecsSinceEpoch(msecs(st.st_mtim));
         }
-        copy.path = name;
+        copy.name = name;
         found << copy;
     }
     std::sort(found.begin(), found.end());
@@ -119,14 +119,14 @@ void pruneCopies(const InsideFolder &backups, int kept, const QDateTime &now, co
     QList<Copy> all = listCopies(backups, now);
     // The copy just made stays whatever the order says: a save always leaves its backup.
     for (int i = 0; i < all.size(); ++i) {
-        if (!spare.isEmpty() && all.at(i).path == spare) {
+        if (!spare.isEmpty() && all.at(i).name == spare) {
             all.removeAt(i);
             kept = qMax(kept - 1, 0);
             break;
         }
     }
     for (int i = 0; i + kept < all.size(); ++i)
-        backups.remove(all.at(i).path);
+        backups.remove(all.at(i).name);
 }
 
 } // namespace
@@ -207,7 +207,7 @@ QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
     if (!place.parent.isOpen())
         return paths;
     for (const Copy &copy : listCopies(InsideFolder(place.parent, place.name), now))
-        paths << folder + QLatin1Char('/') + copy.path;
+        paths << folder + QLatin1Char('/') + copy.name;
     return paths;
 }
 
