@@ -6,7 +6,7 @@
 #include "vemoselectablelineitem.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablepixmapitem.h"
-#include "picturefile.h"
+#include "picturecache.h"
 #include "vemoselectableplaintextitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemoselectablerightangletriangleitem.h"
@@ -72,6 +72,8 @@ VEMOWhiteBoardScene::VEMOWhiteBoardScene(QObject *parent) : QGraphicsScene(paren
     connect(&m_undoStack, &QUndoStack::canUndoChanged, this, &VEMOWhiteBoardScene::canUndoChanged);
     connect(&m_undoStack, &QUndoStack::canRedoChanged, this, &VEMOWhiteBoardScene::canRedoChanged);
     connect(this, &QGraphicsScene::sceneRectChanged, this, &makeRoomForStrokePictures);
+    // The scene waits for its pictures as itself: when it goes, their decodings are dropped.
+    connect(PictureCache::instance(), &PictureCache::decoded, this, &VEMOWhiteBoardScene::pictureDecoded);
 }
 
 VEMOWhiteBoardScene::~VEMOWhiteBoardScene()
@@ -197,20 +199,66 @@ void VEMOWhiteBoardScene::mouseMoveForToolWavyLine(const QPointF &pos)
 
 // Pictures.
 
+QSize VEMOWhiteBoardScene::pictureBox() const
+{
+    // A large photo is held at most as large as the board.
+    return sceneRect().size().toSize();
+}
+
+PictureCache::Picture VEMOWhiteBoardScene::askPicture(const QString &path, const QSize &box)
+{
+    // Links followed: the teacher picked the file.
+    return PictureCache::instance()->picture(path, box, PictureCache::Within, PictureFile::NoOptions, QString(), this);
+}
+
+// The item showing path at pos; null while the picture is coming (coming says so) or when it is
+// refused, which the teacher is told.
+QGraphicsItem *VEMOWhiteBoardScene::pictureItem(const QString &path, const QSize &box, const QPointF &pos,
+                                                bool *coming)
+{
+    const PictureCache::Picture picture = askPicture(path, box);
+    *coming = picture.coming;
+    if (picture.coming)
+        return nullptr;
+    if (picture.image.isNull()) {
+        if (!picture.teacherText.isEmpty())
+            emit pictureRefused(picture.teacherText);
+        return nullptr;
+    }
+    auto *item = new VEMOSelectablePixmapItem;
+    item->setPixmap(QPixmap::fromImage(picture.image));
+    item->setPos(pos);
+    return item;
+}
+
 void VEMOWhiteBoardScene::mousePressForToolPixmap(const QPointF &pos)
 {
     m_pressPoint = pos;
-    // A large photo is held at most as large as the board.
-    const QPixmap pixmap = QPixmap::fromImage(PictureFile::read(m_pixmapFilePath, sceneRect().size().toSize()));
-    if (pixmap.isNull()) {
-        m_currentItem = nullptr;
-        return;
+    bool coming = false;
+    m_currentItem = pictureItem(m_pixmapFilePath, pictureBox(), pos, &coming);
+    if (m_currentItem)
+        addItem(m_currentItem);
+    else if (coming)
+        m_picturesComing.append({m_pixmapFilePath, pictureBox(), pos});
+}
+
+void VEMOWhiteBoardScene::pictureDecoded(const QString &path)
+{
+    for (int i = 0; i < m_picturesComing.size();) {
+        const PictureComing waiting = m_picturesComing.at(i);
+        bool coming = true;
+        QGraphicsItem *item = waiting.path == path ? pictureItem(path, waiting.box, waiting.pos, &coming) : nullptr;
+        if (coming) {
+            ++i;
+            continue;
+        }
+        m_picturesComing.removeAt(i);
+        if (!item)
+            continue;
+        // Placed after its press and release: a step of its own, selectable as the board's items are now.
+        item->setFlag(QGraphicsItem::ItemIsSelectable, m_itemsSelectable);
+        m_undoStack.push(new VEMOWhiteBoard_AddItemCmd(this, item));
     }
-    auto *item = new VEMOSelectablePixmapItem;
-    item->setPixmap(pixmap);
-    addItem(item);
-    m_currentItem = item;
-    item->setPos(pos);
 }
 
 void VEMOWhiteBoardScene::mouseReleaseForToolShape(const QPointF &pos)
@@ -487,6 +535,7 @@ QGraphicsItem *VEMOWhiteBoardScene::addPlainTextItem(const QString &text, const 
 
 void VEMOWhiteBoardScene::setItemsSelectable(bool selectable)
 {
+    m_itemsSelectable = selectable;
     for (QGraphicsItem *item : items()) {
         if (item == m_backgroundItem || item == m_rubberBand)
             continue;
@@ -518,6 +567,8 @@ void VEMOWhiteBoardScene::eraseAll()
     m_moveList.clear();
     m_resizeList.clear();
     m_eraseList.clear();
+    // A picture pressed before the board was cleared does not come onto the cleared board.
+    m_picturesComing.clear();
 }
 
 void VEMOWhiteBoardScene::undo()
@@ -560,4 +611,7 @@ void VEMOWhiteBoardScene::setBackgroundPixmap(const QPixmap &pixmap)
 void VEMOWhiteBoardScene::setPixmapFilePath(const QString &path)
 {
     m_pixmapFilePath = path;
+    if (path.isEmpty())
+        return;
+    askPicture(path, pictureBox());
 }

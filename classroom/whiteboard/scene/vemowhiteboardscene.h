@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picturecache.h"
 #include "vemowhiteboard_records.h"
 
 #include <QBrush>
@@ -7,6 +8,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPen>
+#include <QSize>
 #include <QUndoStack>
 
 class QGraphicsLineItem;
@@ -62,6 +64,8 @@ public:
     void mouseMoveForToolLine(const QPointF &pos);
     void mousePressForToolWavyLine(const QPointF &pos);
     void mouseMoveForToolWavyLine(const QPointF &pos);
+    // Places the picture file at pos: at once when it is decoded already, else once the cache has
+    // decoded it off the GUI thread (one undo step then). The board answers meanwhile.
     void mousePressForToolPixmap(const QPointF &pos);
     // Ends every shape, line and picture tool: the drawn item becomes one undo step.
     void mouseReleaseForToolShape(const QPointF &pos);
@@ -76,8 +80,11 @@ public:
     // A null rect stands for the scene rect. The format follows the file's suffix.
     bool save(const QString &fileName, const QRectF &rect = QRectF());
     void setBackgroundPixmap(const QPixmap &pixmap);
+    // Also starts decoding the picture, so that it is often there by the press.
     void setPixmapFilePath(const QString &path);
     QString pixmapFilePath() const { return m_pixmapFilePath; }
+    // Pictures pressed onto the board that are still being decoded.
+    int picturesComing() const { return m_picturesComing.size(); }
 
     // Cuts eraser out of every pen stroke it meets, recording each stroke once per drag.
     void erasePath(const QPainterPath &eraser);
@@ -86,17 +93,30 @@ signals:
     void canUndoChanged(bool can);
     void canRedoChanged(bool can);
     void eraserSizeChanged(QSizeF sz);
+    // A picture pressed onto the board is not placed; text says why, for the teacher.
+    void pictureRefused(const QString &text);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    struct PictureComing
+    {
+        QString path;
+        QSize box;
+        QPointF pos;
+    };
+
     template <typename Item> void pressForRectShape(const QPointF &pos, bool rectFirst);
     template <typename Item> void moveForRectShape(const QPointF &pos);
     template <typename Item> void pressForLine(const QPointF &pos);
     template <typename Item> void moveForLine(const QPointF &pos);
     void startRubberBand(const QPointF &pos);
     QRectF eraserSquare(const QPointF &centre) const;
+    QSize pictureBox() const;
+    PictureCache::Picture askPicture(const QString &path, const QSize &box);
+    QGraphicsItem *pictureItem(const QString &path, const QSize &box, const QPointF &pos, bool *coming);
+    void pictureDecoded(const QString &path);
 
     QGraphicsItem *m_currentItem = nullptr;
     QUndoStack m_undoStack;
@@ -115,6 +135,8 @@ private:
     QList<QPointF> m_strokePoints;
     QList<QGraphicsLineItem *> m_strokeSegments;
     QString m_pixmapFilePath;
+    QList<PictureComing> m_picturesComing;
+    bool m_itemsSelectable = false;
     QSizeF m_eraserSize{60, 60};
     VEMOEraserItem *m_eraserItem = nullptr;
     QList<VEMOWhiteBoard_ErasePathRecord> m_eraseList;

@@ -127,6 +127,7 @@ void VEMOWhiteBoardView::setWhiteBoardScene(VEMOWhiteBoardScene *scene)
     if (m_scene) {
         disconnect(m_scene, &VEMOWhiteBoardScene::canUndoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanUndo);
         disconnect(m_scene, &VEMOWhiteBoardScene::canRedoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanRedo);
+        disconnect(m_scene, &VEMOWhiteBoardScene::pictureRefused, this, nullptr);
     }
     m_scene = scene;
     setScene(scene);
@@ -135,6 +136,10 @@ void VEMOWhiteBoardView::setWhiteBoardScene(VEMOWhiteBoardScene *scene)
     m_toolBar->setCanRedo(scene->undoStack()->canRedo());
     connect(scene, &VEMOWhiteBoardScene::canUndoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanUndo);
     connect(scene, &VEMOWhiteBoardScene::canRedoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanRedo);
+    // Told after the press that placed nothing has ended: the word waits in a box of its own.
+    connect(
+        scene, &VEMOWhiteBoardScene::pictureRefused, this, [this](const QString &text) { reportPictureRefused(text); },
+        Qt::QueuedConnection);
 }
 
 void VEMOWhiteBoardView::setTextToolFont(QFont font)
@@ -388,8 +393,8 @@ void VEMOWhiteBoardView::insertPicture()
     const QString file = choosePictureFile();
     if (file.isEmpty())
         return;
-    // Beyond the bound it is refused with a word before anything is decoded; a file that is no
-    // picture is read as nothing.
+    // Beyond the bound it is refused with a word before anything is decoded; a file that does not
+    // decode is refused with a word at the press.
     const PictureFile picture(file);
     if (picture.tooLarge()) {
         reportPictureRefused(picture.teacherText());

@@ -1,5 +1,6 @@
 // The whiteboard scene's tools driven through their handlers, as the view calls them, and
 // what each leaves on the undo stack.
+#include "picturecache.h"
 #include "vemobackgrounditem.h"
 #include "vemoselectablelineitem.h"
 #include "vemoselectablepathitem.h"
@@ -10,8 +11,11 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "craftedpng.h"
 
 namespace {
 
@@ -41,6 +45,27 @@ VEMOSelectableRectItem *rectangle(VEMOWhiteBoardScene &scene, const QRectF &rect
     auto *item = static_cast<VEMOSelectableRectItem *>(scene.items(rect.center()).value(0));
     scene.mouseReleaseForToolShape(rect.bottomRight());
     return item;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A picture whose decoding is work, by its name: a scan at the bound of what is decoded
+// (PNG, 8485 x 8485), or a phone's photo (JPEG, 4000 x 3000).
+bool writePicture(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".png")))
+        return writeFile(path, CraftedPng::flat(8485, 8485));
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QPainter painter(&photo);
+    painter.setBrush(Qt::yellow);
+    painter.drawEllipse(photo.rect().adjusted(500, 500, -500, -500));
+    painter.end();
+    return photo.save(path, "JPEG", 90);
 }
 
 QList<VEMOSelectablePathItem *> strokes(const VEMOWhiteBoardScene &scene)
@@ -299,24 +324,6 @@ private slots:
         scene.mouseReleaseForToolSelect(QPointF(300, 250));
     }
 
-    // A large photo is held no larger than the board.
-    void largePictureFitsTheBoard()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-        QImage image(2560, 1920, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QVERIFY(image.save(path));
-        VEMOWhiteBoardScene scene;
-        scene.setSceneRect(0, 0, 640, 480);
-        scene.setPixmapFilePath(path);
-        scene.mousePressForToolPixmap(QPointF(10, 10));
-        scene.mouseReleaseForToolShape(QPointF(10, 10));
-        QCOMPARE(scene.undoStack()->count(), 1);
-        auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
-        QCOMPARE(picture->rect(), QRectF(0, 0, 640, 480));
-    }
-
     void picture_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -324,9 +331,11 @@ private slots:
         QTest::newRow("a picture") << QByteArray("png") << true;
         QTest::newRow("not a picture") << QByteArray("\x89PNG\r\n\x1a\n truncated") << false;
         QTest::newRow("empty file") << QByteArray() << false;
+        // Its header is read at once; the data ends on the decoding thread.
+        QTest::newRow("large picture cut short") << QByteArray("cut") << false;
     }
 
-    // A picture that cannot be read places nothing and leaves no step behind.
+    // A picture that cannot be read places nothing, leaves no step behind and says so.
     void picture()
     {
         QFETCH(QByteArray, content);
@@ -337,23 +346,130 @@ private slots:
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(Qt::blue);
             QVERIFY(image.save(path));
+        } else if (content == "cut") {
+            const QByteArray whole = CraftedPng::flat(2000, 2000);
+            QVERIFY(writeFile(path, whole.left(whole.size() / 2)));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            QVERIFY(writeFile(path, content));
         }
         VEMOWhiteBoardScene scene;
+        QSignalSpy refused(&scene, &VEMOWhiteBoardScene::pictureRefused);
         scene.setPixmapFilePath(path);
         scene.mousePressForToolPixmap(QPointF(100, 50));
         scene.mouseReleaseForToolShape(QPointF(100, 50));
+        if (!placed)
+            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 60000);
+        QCOMPARE(scene.picturesComing(), 0);
         QCOMPARE(scene.undoStack()->count(), placed ? 1 : 0);
         QCOMPARE(scene.items().size(), placed ? 1 : 0);
         if (placed) {
+            QVERIFY(refused.isEmpty());
             auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
             QCOMPARE(picture->type(), int(VEMOSelectablePixmapItemType));
             QCOMPARE(picture->pos(), QPointF(100, 50));
             QCOMPARE(picture->rect(), QRectF(0, 0, 40, 30));
+        } else {
+            QVERIFY(!refused.first().first().toString().isEmpty());
         }
+    }
+
+    void picturesComeOffTheGuiThread_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("PNG at the bound") << QStringLiteral("scan.png") << QSize(480, 480);
+        QTest::newRow("phone photo") << QStringLiteral("photo.jpg") << QSize(640, 480);
+    }
+
+    // A picture whose decoding is work is decoded off the GUI thread: the press comes back with
+    // nothing placed, the board's event loop runs on, and the picture comes where it was
+    // pressed (not where the finger left), no larger than the board, as one step.
+    void picturesComeOffTheGuiThread()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(writePicture(path));
+        VEMOWhiteBoardScene scene;
+        scene.setSceneRect(0, 0, 640, 480);
+        QSignalSpy refused(&scene, &VEMOWhiteBoardScene::pictureRefused);
+        int ticks = 0;
+        int ticksWhenPlaced = -1;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+        connect(scene.undoStack(), &QUndoStack::indexChanged, this, [&] { ticksWhenPlaced = ticks; });
+
+        scene.setPixmapFilePath(path);
+        scene.mousePressForToolPixmap(QPointF(120, 80));
+        scene.mouseReleaseForToolShape(QPointF(300, 200));
+        QVERIFY(scene.items().isEmpty());
+        QCOMPARE(scene.undoStack()->count(), 0);
+        QCOMPARE(scene.picturesComing(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(scene.undoStack()->count(), 1, 120000);
+        QVERIFY2(ticksWhenPlaced > 0, "the GUI thread's timer did not run while the picture was decoded");
+        QCOMPARE(scene.picturesComing(), 0);
+        QVERIFY(refused.isEmpty());
+        QCOMPARE(scene.items().size(), 1);
+        auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
+        QCOMPARE(picture->pos(), QPointF(120, 80));
+        QCOMPARE(picture->rect(), QRectF(QPointF(0, 0), QSizeF(shown)));
+        scene.undo();
+        QVERIFY(scene.items().isEmpty());
+        scene.redo();
+        QCOMPARE(scene.items().size(), 1);
+    }
+
+    // A board that goes while its picture is decoded waits for nothing: the decoding is
+    // dropped at once, and its end reaches no board. A board opened again gets the picture.
+    void boardGoesWhileAPictureComes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan.png"));
+        QVERIFY(writePicture(path));
+        auto *scene = new VEMOWhiteBoardScene;
+        scene->setSceneRect(0, 0, 640, 480);
+        scene->setPixmapFilePath(path);
+        scene->mousePressForToolPixmap(QPointF(10, 10));
+        scene->mouseReleaseForToolShape(QPointF(10, 10));
+        QCOMPARE(scene->picturesComing(), 1);
+        QVERIFY(PictureCache::instance()->coming() > 0);
+        delete scene;
+        QCOMPARE(PictureCache::instance()->coming(), 0);
+
+        VEMOWhiteBoardScene again;
+        again.setSceneRect(0, 0, 640, 480);
+        again.setPixmapFilePath(path);
+        again.mousePressForToolPixmap(QPointF(30, 20));
+        again.mouseReleaseForToolShape(QPointF(30, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(again.undoStack()->count(), 1, 120000);
+        QCOMPARE(again.items().first()->pos(), QPointF(30, 20));
+    }
+
+    // A picture pressed before the board is cleared does not come onto the cleared board; one
+    // that comes while the select tool is on is selectable like the rest.
+    void clearingDropsAPictureComing()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(writePicture(photo));
+        VEMOWhiteBoardScene scene;
+        scene.setSceneRect(0, 0, 640, 480);
+        scene.setPixmapFilePath(photo);
+        scene.mousePressForToolPixmap(QPointF(10, 10));
+        scene.mouseReleaseForToolShape(QPointF(10, 10));
+        scene.eraseAll();
+        QCOMPARE(scene.picturesComing(), 0);
+        scene.mousePressForToolPixmap(QPointF(50, 60));
+        scene.mouseReleaseForToolShape(QPointF(50, 60));
+        scene.setItemsSelectable(true);
+        QTRY_COMPARE_WITH_TIMEOUT(scene.undoStack()->count(), 1, 120000);
+        QCOMPARE(scene.items().size(), 1);
+        QCOMPARE(scene.items().first()->pos(), QPointF(50, 60));
+        QVERIFY(scene.items().first()->flags() & QGraphicsItem::ItemIsSelectable);
     }
 
     // The picture has the scene's size; where nothing was drawn it is the board.
