@@ -1,9 +1,11 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
 #include "folderchoice.h"
+#include "picturecache.h"
 #include "picturefilename.h"
 #include "vemoitemtype.h"
 #include "vemoselectablepathitem.h"
+#include "vemoselectablepixmapitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemotextitem.h"
 #include "vemowhiteboard_colorbutton.h"
@@ -20,6 +22,8 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -83,6 +87,27 @@ struct Fixture
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
     }
 };
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A picture whose decoding is work, by its name: a scan at the bound of what is decoded
+// (PNG, 8485 x 8485), or a phone's photo (JPEG, 4000 x 3000).
+bool writePicture(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".png")))
+        return writeFile(path, CraftedPng::flat(8485, 8485));
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QPainter painter(&photo);
+    painter.setBrush(Qt::yellow);
+    painter.drawEllipse(photo.rect().adjusted(500, 500, -500, -500));
+    painter.end();
+    return photo.save(path, "JPEG", 90);
+}
 
 VEMOWhiteBoard_ColorButton *swatchOf(VEMOWhiteBoard_ColorToolBar *bar, const QColor &colour)
 {
@@ -465,9 +490,7 @@ private slots:
             image.fill(Qt::white);
             QVERIFY(image.save(path));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("../../etc/passwd\n");
+            QVERIFY(writeFile(path, "../../etc/passwd\n"));
         }
         Fixture f;
         f.view.pictureAnswer.clear();
@@ -482,6 +505,102 @@ private slots:
         QCOMPARE(f.scene->items().size(), readable ? 1 : 0);
         if (readable)
             QCOMPARE(f.scene->items().first()->pos(), QPointF(70, 40));
+        // The teacher is told after the click has ended, not inside it.
+        QVERIFY(f.view.refusals.isEmpty());
+        QTRY_COMPARE(f.view.refusals.size(), readable ? 0 : 1);
+    }
+
+    void largePictureKeepsTheBoardAnswering_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG at the bound") << QStringLiteral("scan.png");
+        QTest::newRow("phone photo") << QStringLiteral("photo.jpg");
+    }
+
+    // A picture inserted through the tool bar is decoded off the GUI thread: the click comes back
+    // at once, the tool falls back and the pen draws while the picture comes, and the picture
+    // comes where the board was clicked, as a step after the stroke.
+    void largePictureKeepsTheBoardAnswering()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(writePicture(path));
+        Fixture f;
+        int ticks = 0;
+        int ticksWhenPlaced = -1;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QCOMPARE(f.view.currentTool(), 10);
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        QCOMPARE(f.view.currentTool(), 3);
+        QVERIFY(f.scene->items().isEmpty());
+        QCOMPARE(f.scene->picturesComing(), 1);
+        f.drag(QPoint(300, 300), QPoint(420, 360));
+        QCOMPARE(f.scene->undoStack()->count(), 1);
+        QCOMPARE(f.scene->items().first()->type(), int(VEMOPenPathItemType));
+        connect(f.scene->undoStack(), &QUndoStack::indexChanged, this, [&] { ticksWhenPlaced = ticks; });
+
+        QTRY_COMPARE_WITH_TIMEOUT(f.scene->undoStack()->count(), 2, 120000);
+        QVERIFY2(ticksWhenPlaced > 0, "the GUI thread's timer did not run while the picture was decoded");
+        QCOMPARE(f.scene->items().size(), 2);
+        QGraphicsItem *picture = f.scene->items().first();
+        QCOMPARE(picture->type(), int(VEMOSelectablePixmapItemType));
+        QCOMPARE(picture->pos(), QPointF(70, 40));
+        QVERIFY(f.view.refusals.isEmpty());
+    }
+
+    // Closed with its own button while a picture is decoded, the board goes at once: the
+    // decoding is dropped and its end reaches nothing.
+    void closingWhileAPictureComes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan.png"));
+        QVERIFY(writePicture(path));
+        auto *f = new Fixture;
+        f->view.pictureAnswer = path;
+        f->tool("toolButton_toolPixmap")->click();
+        QTest::mouseClick(f->view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        QCOMPARE(f->scene->picturesComing(), 1);
+        QPointer<VEMOWhiteBoardScene> scene(f->scene);
+        f->tool("toolButton_close")->click();
+        QVERIFY(!f->view.isVisible());
+        // Freed as the player frees a closed board.
+        delete f;
+        QVERIFY(scene.isNull());
+        QCOMPARE(PictureCache::instance()->coming(), 0);
+
+        // The next board gets the same picture.
+        Fixture again;
+        again.view.pictureAnswer = path;
+        again.tool("toolButton_toolPixmap")->click();
+        QTest::mouseClick(again.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(90, 50));
+        QTRY_COMPARE_WITH_TIMEOUT(again.scene->undoStack()->count(), 1, 120000);
+        QCOMPARE(again.scene->items().first()->pos(), QPointF(90, 50));
+    }
+
+    // A picture whose header is fine and whose data ends early is found out on the decoding
+    // thread; the teacher is told then.
+    void pictureThatFailsToDecodeIsRefusedWithAWord()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.png"));
+        const QByteArray whole = CraftedPng::flat(2000, 2000);
+        QVERIFY(writeFile(path, whole.left(whole.size() / 2)));
+        Fixture f;
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        QCOMPARE(f.scene->picturesComing(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.view.refusals.size(), 1, 60000);
+        QVERIFY(!f.view.refusals.first().isEmpty());
+        QCOMPARE(f.scene->picturesComing(), 0);
+        QVERIFY(f.scene->items().isEmpty());
+        QCOMPARE(f.scene->undoStack()->count(), 0);
     }
 
     // A step that moved the whole board, undone and redone: the board shows every stroke where
