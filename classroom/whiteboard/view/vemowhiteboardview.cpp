@@ -136,10 +136,9 @@ void VEMOWhiteBoardView::setWhiteBoardScene(VEMOWhiteBoardScene *scene)
     m_toolBar->setCanRedo(scene->undoStack()->canRedo());
     connect(scene, &VEMOWhiteBoardScene::canUndoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanUndo);
     connect(scene, &VEMOWhiteBoardScene::canRedoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanRedo);
-    // Told after the press that placed nothing has ended: the word waits in a box of its own.
-    connect(
-        scene, &VEMOWhiteBoardScene::pictureRefused, this, [this](const QString &text) { reportPictureRefused(text); },
-        Qt::QueuedConnection);
+    // Queued: the box is not opened inside the scene's press or the cache's delivery.
+    connect(scene, &VEMOWhiteBoardScene::pictureRefused, this, &VEMOWhiteBoardView::tellPictureRefused,
+            Qt::QueuedConnection);
 }
 
 void VEMOWhiteBoardView::setTextToolFont(QFont font)
@@ -336,6 +335,8 @@ void VEMOWhiteBoardView::mouseReleaseEvent(QMouseEvent *event)
             break;
         default: break;
         }
+        if (!m_refusalsWaiting.isEmpty())
+            QMetaObject::invokeMethod(this, &VEMOWhiteBoardView::tellWaitingRefusals, Qt::QueuedConnection);
     }
     QGraphicsView::mouseReleaseEvent(event);
 }
@@ -430,6 +431,25 @@ void VEMOWhiteBoardView::saveAsPicture()
     const QString file = chooseSaveFile();
     if (!file.isEmpty() && m_scene && !m_scene->save(file, QRectF()))
         reportSaveFailure(file);
+}
+
+void VEMOWhiteBoardView::tellPictureRefused(const QString &text)
+{
+    // Not while the button is down: the box would take the release, and the stroke under way
+    // would go on drawing without the button.
+    if (m_pressed) {
+        m_refusalsWaiting.append(text);
+        return;
+    }
+    reportPictureRefused(text);
+}
+
+void VEMOWhiteBoardView::tellWaitingRefusals()
+{
+    const QStringList waiting = m_refusalsWaiting;
+    m_refusalsWaiting.clear();
+    for (const QString &text : waiting)
+        tellPictureRefused(text);
 }
 
 void VEMOWhiteBoardView::reportPictureRefused(const QString &text)

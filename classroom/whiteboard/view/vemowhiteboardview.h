@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QGraphicsView>
+#include <QStringList>
 
 class VEMOWhiteBoardScene;
 class VEMOWhiteBoardShapeToolBar;
@@ -82,12 +83,15 @@ private:
     void onToolShape();
     void onColor(const QColor &color);
     void onPenWidth(int width);
+    void tellPictureRefused(const QString &text);
+    void tellWaitingRefusals();
 
     int m_currentTool = 3;
     int m_returnTool = 3;
     bool m_pressed = false;
     bool m_textOpen = false;
     QPoint m_pressPos;
+    QStringList m_refusalsWaiting;   // told once the button is up
     VEMOWhiteBoardScene *m_scene = nullptr;
     VEMOWhiteBoardToolBar *m_toolBar;
     VEMOWhiteBoardShapeToolBar *m_shapeToolBar;

@@ -499,14 +499,16 @@ private slots:
         f.view.pictureAnswer = path;
         f.tool("toolButton_toolPixmap")->click();
         QCOMPARE(f.view.currentTool(), 10);
-        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        // The teacher is told once the button is up, not while it is held.
+        QCoreApplication::processEvents();
+        QVERIFY(f.view.refusals.isEmpty());
+        QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
         QCOMPARE(f.view.currentTool(), 3);
         QCOMPARE(f.scene->undoStack()->count(), readable ? 1 : 0);
         QCOMPARE(f.scene->items().size(), readable ? 1 : 0);
         if (readable)
             QCOMPARE(f.scene->items().first()->pos(), QPointF(70, 40));
-        // The teacher is told after the click has ended, not inside it.
-        QVERIFY(f.view.refusals.isEmpty());
         QTRY_COMPARE(f.view.refusals.size(), readable ? 0 : 1);
     }
 
