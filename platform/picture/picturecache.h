@@ -14,9 +14,11 @@
 #include <memory>
 
 // The pictures the programs show, each decoded once for the size it is shown at and kept at that
-// size. A picture whose file holds few pixels is decoded when asked; one whose decoding is work
-// (a PNG is decoded whole however small it is shown, a JPEG reads all of its data even at an
-// eighth) is decoded off the GUI thread, and decoded() says when it is there.
+// size. A picture whose decoder works through little (PictureFile::decodeWork: the pixels of
+// every scan or image the file holds, and its bytes) is decoded when asked; one whose decoding is
+// work (a PNG is decoded whole however small it is shown, a JPEG reads all of its data even at an
+// eighth, a GIF of a small screen may hold large images) is decoded off the GUI thread, and
+// decoded() says when it is there.
 //
 // A decoding nobody waits for any more is dropped: an asker names itself as the waiter, and when
 // every waiter of a decoding not yet done is destroyed, the decoding is cancelled (not started,
@@ -40,7 +42,7 @@ public:
         QString teacherText; // why it is not shown, for the teacher ("" when no file is there)
     };
 
-    // Pixels stored in a file that is decoded on the asking thread.
+    // The most work (PictureFile::decodeWork) decoded on the asking thread.
     static constexpr qint64 decodedAtOnce = 1'000'000;
 
     // The one cache of the program (made on first use, a child of the application).

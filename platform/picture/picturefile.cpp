@@ -1,9 +1,11 @@
 #include "picturefile.h"
 
 #include "insidefolder.h"
+#include "picturelayout.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QSet>
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include <fcntl.h>
@@ -26,12 +29,12 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr qint64 kSmallDecoding = 16 * kMegabyte;
 
 // The memory the decodings running at once in the program take, in megabytes: one picture at
-// the bound, rounded up, and no decoding asks for more. A large decoding waits until the others
+// the bound with its scaling, rounded up, and no decoding asks for more. A large decoding waits until the others
 // leave it room, or until it is cancelled.
 class DecodingMemory
 {
 public:
-    static constexpr int whole = int((PictureFile::maxBytes + kMegabyte - 1) / kMegabyte);
+    static constexpr int whole = int((PictureFile::decodingMemory + kMegabyte - 1) / kMegabyte);
 
     static DecodingMemory &instance()
     {
@@ -117,6 +120,74 @@ bool allowedFormat(const QByteArray &format)
     static const QSet<QByteArray> formats{"png", "jpeg", "jpg", "gif", "bmp", "pbm", "pgm", "ppm",
                                           "xbm", "xpm", "webp", "tiff", "tif", "tga", "wbmp"};
     return formats.contains(format.toLower());
+}
+
+// The files whose structure is walked before their decoder sees them; for the others the
+// header's size and the file's bytes tell what the decoder works through.
+using Walk = std::function<PictureLayout(QIODevice *)>;
+const QHash<QByteArray, Walk> &walks()
+{
+    static const QHash<QByteArray, Walk> table{
+        {"jpeg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
+        {"jpg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
+        {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
+    };
+    return table;
+}
+
+// Formats the smooth scaler takes as they are, or once converted in place to the one given.
+// Any other it would convert whole first (a copy of up to four times the picture).
+const QHash<QImage::Format, QImage::Format> &scalerFormats()
+{
+    static const QHash<QImage::Format, QImage::Format> table{
+        {QImage::Format_RGB32, QImage::Format_RGB32},
+        {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32_Premultiplied},
+        {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied},
+        {QImage::Format_RGBX8888, QImage::Format_RGBX8888},
+        {QImage::Format_RGBA8888_Premultiplied, QImage::Format_RGBA8888_Premultiplied},
+        {QImage::Format_RGBA8888, QImage::Format_RGBA8888_Premultiplied},
+        {QImage::Format_RGBX64, QImage::Format_RGBX64},
+        {QImage::Format_RGBA64_Premultiplied, QImage::Format_RGBA64_Premultiplied},
+        {QImage::Format_RGBA64, QImage::Format_RGBA64_Premultiplied},
+    };
+    return table;
+}
+
+// The rows converted at a time for the scaler: about this many bytes of them.
+constexpr qint64 kBandBytes = 4 * kMegabyte;
+
+int bytesPerPixel(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 4 : qMax(1, int(QImage::toPixelFormat(format).bitsPerPixel() / 8));
+}
+
+// The picture scaled down to shown, holding little beside it: a format the scaler takes is
+// converted in place; any other is converted a band of rows at a time and scaled across (rows
+// stay apart, so the bands meet exactly), the full picture let go, and the narrow one scaled
+// down its height.
+QImage scaledDown(QImage image, const QSize &shown)
+{
+    const auto scaler = scalerFormats().constFind(image.format());
+    if (scaler != scalerFormats().constEnd()) {
+        image.convertTo(*scaler);
+        return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage across(shown.width(), image.height(), format);
+    if (across.isNull())
+        return QImage();
+    const int rows = int(qBound<qint64>(1, kBandBytes / (qint64(image.width()) * 4), image.height()));
+    for (int top = 0; top < image.height(); top += rows) {
+        const int count = qMin(rows, image.height() - top);
+        const QImage band = image.copy(0, top, image.width(), count)
+                                .convertToFormat(format)
+                                .scaled(shown.width(), count, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const qsizetype line = qMin(band.bytesPerLine(), across.bytesPerLine());
+        for (int y = 0; y < count; ++y)
+            std::memcpy(across.scanLine(top + y), band.constScanLine(y), size_t(line));
+    }
+    image = QImage();
+    return across.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QString systemError(int error)
@@ -229,6 +300,8 @@ void PictureFile::probe()
         m_error = QStringLiteral("format %1 is not read").arg(QString::fromLatin1(m_format));
         return;
     }
+    if (!walk())
+        return;
     m_size = reader.size();
     if (!m_size.isValid() || m_size.isEmpty()) {
         m_error = QStringLiteral("no picture size: %1").arg(reader.errorString());
@@ -238,12 +311,30 @@ void PictureFile::probe()
     m_transformation = reader.transformation();
     if (rotated())
         m_size.transpose();
-    const QImage::Format decoded = reader.imageFormat();
-    if (decoded != QImage::Format_Invalid)
-        m_bitsPerPixel = qMax(32, int(QImage::toPixelFormat(decoded).bitsPerPixel()));
+    m_decodedFormat = reader.imageFormat();
+    if (m_workPixels == 0)
+        m_workPixels = qint64(m_size.width()) * m_size.height();
     // Only the JPEG decoder makes a smaller picture itself (by eighths); others that take a
     // size to scale to decode the whole picture first.
     m_scalable = (m_format == "jpeg" || m_format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize);
+}
+
+bool PictureFile::walk()
+{
+    const auto walker = walks().constFind(m_format.toLower());
+    if (walker == walks().constEnd())
+        return true;
+    // The reader has looked at the file's start: it reads on from where it left it.
+    const qint64 at = m_file.pos();
+    const PictureLayout layout = m_file.seek(0) ? (*walker)(&m_file) : PictureLayout();
+    if (!m_file.seek(at)) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    m_error = layout.error();
+    m_workPixels = layout.workPixels();
+    m_decoderBytes = layout.decoderBytes();
+    return m_error.isEmpty();
 }
 
 bool PictureFile::rotated() const
@@ -258,14 +349,39 @@ QSize PictureFile::shownSize(const QSize &fit) const
     return m_size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// The picture as decoded, at 4 bytes a pixel at least: what the bound is set in.
+qint64 PictureFile::pictureBytes(const QSize &fit) const
+{
+    return decodeCost(fit) * qMax(4, bytesPerPixel(m_decodedFormat));
+}
+
 qint64 PictureFile::decodeBytes(const QSize &fit) const
 {
-    return decodeCost(fit) * m_bitsPerPixel / 8;
+    const qint64 decoded = decodeCost(fit);
+    const QSize shown = shownSize(fit);
+    const qint64 shownPixels = qint64(shown.width()) * shown.height();
+    const int pixelBytes = bytesPerPixel(m_decodedFormat);
+    const bool inPlace = scalerFormats().contains(m_decodedFormat);
+    const int scaledBytes = inPlace ? pixelBytes : 4;
+    qint64 bytes = m_decoderBytes + decoded * pixelBytes;
+    if (shownPixels < decoded) {
+        bytes += shownPixels * scaledBytes;
+        // The JPEG decoder scales what it made itself, after converting it whole; the others
+        // are scaled across a band at a time, then down.
+        if (!inPlace)
+            bytes += m_scalable ? decoded * 4 : 2 * kBandBytes + qint64(shown.width()) * m_size.height() * 4;
+    }
+    // Turned upright: a turned copy.
+    if (m_transformation != QImageIOHandler::TransformationNone)
+        bytes += shownPixels * scaledBytes;
+    return bytes;
 }
 
 bool PictureFile::tooLarge(const QSize &fit) const
 {
-    return m_size.isValid() && (decodeCost(fit) > maxPixels || decodeBytes(fit) > maxBytes);
+    return m_size.isValid()
+           && (qint64(m_size.width()) * m_size.height() > maxPixels || pictureBytes(fit) > maxBytes
+               || decodeBytes(fit) > decodingMemory);
 }
 
 qint64 PictureFile::decodeCost(const QSize &fit) const
@@ -284,7 +400,7 @@ qint64 PictureFile::decodeCost(const QSize &fit) const
 
 qint64 PictureFile::decodeWork() const
 {
-    return m_size.isValid() ? qint64(m_size.width()) * m_size.height() : 0;
+    return m_size.isValid() ? m_workPixels + m_file.size() : 0;
 }
 
 QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *cancel)
@@ -296,11 +412,18 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
     const qint64 bound = maxPixelsHere > 0 ? qMin(maxPixelsHere, maxPixels) : maxPixels;
     const auto refuse = [&](const QSize &size) {
         m_tooLarge = true;
-        m_error = QStringLiteral("%1 x %2 pixels, more than %3 to decode").arg(size.width()).arg(size.height()).arg(bound);
+        m_error = QStringLiteral("%1 x %2 pixels holding %3 bytes to decode, more than %4 pixels or %5 bytes")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(bytes)
+                      .arg(bound)
+                      .arg(decodingMemory);
         return QImage();
     };
-    if (cost > bound || bytes > maxBytes)
+    if (cost > bound || tooLarge(fit))
         return refuse(m_size);
+    if (!walkScans(cancel))
+        return QImage();
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
         return QImage();
@@ -332,9 +455,29 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
     if (qint64(image.width()) * image.height() > cost || image.sizeInBytes() > maxBytes)
         return refuse(image.size());
     // shown keeps the picture's shape already: scaled to it exactly, not rounded down again.
-    if (image.width() > shown.width() || image.height() > shown.height())
-        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.width() > shown.width() || image.height() > shown.height()) {
+        image = scaledDown(std::move(image), shown);
+        if (image.isNull())
+            m_error = QStringLiteral("no memory to scale to %1 x %2").arg(shown.width()).arg(shown.height());
+    }
     return image;
+}
+
+bool PictureFile::walkScans(const Cancel *cancel)
+{
+    if (m_format != "jpeg" && m_format != "jpg")
+        return true;
+    // Every scan is counted before the decoder is given one: it goes through each of them.
+    if (!m_file.seek(0)) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    const PictureLayout layout =
+        PictureLayout::jpeg(&m_file, true, [cancel] { return cancel && cancel->isCancelled(); });
+    if (layout.error().isEmpty())
+        return true;
+    m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : layout.error();
+    return false;
 }
 
 QString PictureFile::teacherText() const

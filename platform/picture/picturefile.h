@@ -19,9 +19,12 @@
 //
 // The size comes from the picture's header before anything is decoded; it is the size the
 // picture is shown at, turned upright as its orientation mark says. A picture is decoded at the
-// size it is shown (fit), by the decoder itself where it can (JPEG), and refused when what the
-// decoder would produce is beyond the one bound of the programs (maxPixels, maxBytes); what a
-// decoder produced is checked against the bound again before it is given. ICO and CUR are not
+// size it is shown (fit), by the decoder itself where it can (JPEG), and refused when the picture
+// stored is beyond the one bound of the programs (maxPixels, maxBytes), or when what its decoding
+// holds is beyond the memory of decodings (the decoder's own buffers, read from the file's
+// structure, the picture it produces and the scaled copy); what a decoder produced is checked
+// against the bound again before it is given. A JPEG of more scans than any writer makes and a
+// GIF whose images are larger than its screen are not read (picturelayout.h). ICO and CUR are not
 // read: their directory names a size that is not the size of the pictures they hold (an icon
 // may hold a PNG of any size), and a page has no use for icons. The large decodings running at
 // once in the program take no more memory together than one at the bound; a decoding never asks
@@ -38,6 +41,9 @@ public:
     // picture takes 8 bytes a pixel and may have half as many).
     static constexpr qint64 maxPixels = 72'000'000;
     static constexpr qint64 maxBytes = 4 * maxPixels;
+    // What the decodings running at once may hold together: one picture at the bound, the
+    // buffers of its scaling and its scaled copy.
+    static constexpr qint64 decodingMemory = maxBytes + 64 * 1024 * 1024;
 
     enum Option {
         NoOptions = 0,
@@ -79,12 +85,15 @@ public:
     QSize shownSize(const QSize &fit) const;
     // The pixels the decoder produces to show the picture within fit.
     qint64 decodeCost(const QSize &fit) const;
-    // The pixels stored in the file: what the decoder works through, whatever size it produces
-    // (a JPEG decoded at an eighth still reads and transforms all of its data).
+    // What the decoder works through, whatever size it produces: the pixels of each scan or image
+    // the file holds (a JPEG decoded at an eighth still reads and transforms all of its data; a
+    // progressive one as many times as it may have scans; a GIF every image, however small its
+    // screen), and the bytes of the file (a decoder parses all of them: an XPM's colours).
     qint64 decodeWork() const;
-    // The bytes of memory that decoding takes at most.
+    // The bytes of memory that decoding and scaling to fit hold at most.
     qint64 decodeBytes(const QSize &fit) const;
-    // Whether showing the picture within fit takes the decoder beyond the bound.
+    // Whether showing the picture within fit takes the decoder beyond the bound or the memory of
+    // decodings.
     bool tooLarge(const QSize &fit = QSize()) const;
     // The picture shown within fit; null (and error() says why) when it is no picture or costs
     // more than the bound (or maxPixels when given and smaller), or when cancel came first.
@@ -110,7 +119,10 @@ public:
 private:
     void open(const QString &path, qint64 maxBytesOfFile, int options, const QString &folder);
     void probe();
+    bool walk();
     bool rotated() const;
+    qint64 pictureBytes(const QSize &fit) const;
+    bool walkScans(const Cancel *cancel);
 
     QFile m_file;
     QString m_error;
@@ -118,7 +130,9 @@ private:
     bool m_missing = false;
     QSize m_size;
     QByteArray m_format;
-    int m_bitsPerPixel = 32;
+    QImage::Format m_decodedFormat = QImage::Format_Invalid;
+    qint64 m_workPixels = 0;
+    qint64 m_decoderBytes = 0;
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_scalable = false;
 };

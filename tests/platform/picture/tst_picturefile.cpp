@@ -2,6 +2,7 @@
 // against one bound that takes the pictures a class scans and photographs; a picture is decoded
 // at the size it is shown, turned upright; a link leads only inside its folder; the pictures
 // shown are decoded once for their size, large ones off the asking thread.
+#include "craftedpictures.h"
 #include "craftedpng.h"
 #include "orientedjpeg.h"
 #include "picturecache.h"
@@ -9,11 +10,14 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -25,6 +29,39 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray photo(const QSize &size, bool progressive)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kFill);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QImageWriter writer(&bytes, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes.data();
+}
+
+QByteArray png(const QImage &image)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    image.save(&bytes, "PNG");
+    return bytes.data();
+}
+
+// Stripes and a ramp: any seam or shift of the scaling shows.
+QImage pattern(const QSize &size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int x = 0; x < size.width(); ++x)
+        painter.fillRect(x, 0, 1, size.height(), QColor::fromHsv(x * 300 / size.width(), 200, 220));
+    for (int y = 0; y < size.height(); y += 37)
+        painter.fillRect(0, y, size.width(), 5, Qt::black);
+    painter.end();
+    return image.convertToFormat(format);
 }
 
 } // namespace
@@ -108,6 +145,162 @@ private slots:
             QVERIFY(!error.isEmpty());
             QVERIFY(!header.teacherText().isEmpty());
         }
+    }
+
+    // What the decoder holds and works through comes from the file's structure, not from the size
+    // its header names: JPEG headers of huge sizes and progressive coefficients are refused at
+    // once, scans beyond any writer's are refused before a decoder sees them, a GIF image larger
+    // than its screen is refused, and a file whose decoder works through much (many GIF images,
+    // an XPM's colours) is decoded off the asking thread. Ordinary pictures are shown.
+    void structureDecides_data()
+    {
+        using namespace CraftedPictures;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<QString>("word");   // in the teacher's text: refused
+        QTest::addColumn<QSize>("shown");    // decoded at this size: shown
+        QTest::addColumn<bool>("teal");
+        const QByteArray grey("\x11", 1);
+        const QString tooLarge = QStringLiteral("too large");
+        const QString cannot = QStringLiteral("cannot be shown");
+        QTest::newRow("progressive JPEG header of 30000 x 30000")
+            << "huge.jpg" << jpeg(30000, 30000, true) << true << tooLarge << QSize() << false;
+        QTest::newRow("baseline JPEG header of 65500 x 65500")
+            << "huge.jpg" << jpeg(65500, 65500, false) << true << QStringLiteral("65500") << QSize() << false;
+        QTest::newRow("progressive 4:4:4 JPEG header of 8485 x 8485: its coefficients")
+            << "square.jpg" << jpeg(8485, 8485, true) << true << QStringLiteral("8485") << QSize() << false;
+        QTest::newRow("baseline 4:4:4 JPEG header of 8485 x 8485")
+            << "square.jpg" << jpeg(8485, 8485, false) << false << QString() << QSize(300, 300) << false;
+        QTest::newRow("progressive JPEG of 2000 empty scans")
+            << "scans.jpg" << jpeg(2000, 2000, true, 2000, grey) << false << cannot << QSize() << false;
+        QTest::newRow("progressive JPEG of 20000 empty scans")
+            << "scans.jpg" << jpeg(2000, 2000, true, 20000, grey) << false << cannot << QSize() << false;
+        QTest::newRow("small progressive JPEG of 1000 empty scans")
+            << "scans.jpg" << jpeg(64, 64, true, 1000, grey) << true << cannot << QSize() << false;
+        QTest::newRow("progressive JPEG of 100 empty scans")
+            << "scans.jpg" << jpeg(2000, 2000, true, 100, grey) << false << QString() << QSize(300, 300) << false;
+        QTest::newRow("photo") << "photo.jpg" << photo(QSize(1600, 1200), false) << false << QString() << QSize(400, 300)
+                               << true;
+        QTest::newRow("progressive photo")
+            << "photo.jpg" << photo(QSize(1600, 1200), true) << false << QString() << QSize(400, 300) << true;
+        QTest::newRow("GIF of a small screen holding a huge image")
+            << "huge.gif" << gif(QSize(16, 16), {QSize(65535, 65535)}, 100000) << true << cannot << QSize() << false;
+        QTest::newRow("GIF image one row taller than its screen")
+            << "taller.gif" << gif(QSize(16, 16), {QSize(16, 17)}) << true << cannot << QSize() << false;
+        QTest::newRow("GIF of a small screen holding many images")
+            << "many.gif" << gif(QSize(16, 16), QVector<QSize>(5000, QSize(16, 16))) << false << QString() << QSize(16, 16)
+            << true;
+        QTest::newRow("GIF") << "plain.gif" << gif(QSize(64, 48), {QSize(64, 48)}) << true << QString() << QSize(64, 48)
+                             << true;
+        QTest::newRow("XPM of a small picture with many colours")
+            << "colours.xpm" << xpm(16, 16, 100000) << false << QString() << QSize(16, 16) << true;
+        QTest::newRow("XPM") << "plain.xpm" << xpm(16, 16, 2) << true << QString() << QSize(16, 16) << true;
+        QImage small(40, 30, QImage::Format_RGB32);
+        small.fill(kFill);
+        QTest::newRow("PNG") << "plain.png" << png(small) << true << QString() << QSize(40, 30) << true;
+    }
+
+    void structureDecides()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, atOnce);
+        QFETCH(QString, word);
+        QFETCH(QSize, shown);
+        QFETCH(bool, teal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(writeFile(path, bytes));
+        PictureCache cache;
+        QSignalSpy decoded(&cache, &PictureCache::decoded);
+        const qint64 before = PictureFile::decodedPixels();
+        PictureCache::Picture picture = cache.picture(path, QSize(400, 300));
+        QCOMPARE(picture.coming, !atOnce);
+        if (!atOnce) {
+            QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
+            picture = cache.picture(path, QSize(400, 300));
+        }
+        QCOMPARE(picture.image.isNull() ? QSize() : picture.image.size(), shown);
+        if (!shown.isValid()) {
+            QVERIFY2(picture.teacherText.contains(word), qPrintable(picture.teacherText));
+            QCOMPARE(PictureFile::decodedPixels(), before);
+            // Read alone, refused alike.
+            QString error;
+            QVERIFY(PictureFile::read(path, QSize(400, 300), PictureFile::maxPixels, &error).isNull());
+            QVERIFY(!error.isEmpty());
+        } else if (teal) {
+            const QColor middle = picture.image.pixelColor(shown.width() / 2, shown.height() / 2);
+            QCOMPARE(middle.rgb() & 0xF0F0F0, kFill.rgb() & 0xF0F0F0);
+        }
+    }
+
+    // A progressive JPEG, or one whose first scan leaves components out, keeps the coefficients
+    // of the whole stored picture whatever size it is decoded at: 128 bytes for each block of
+    // each component; a baseline one keeps a few rows.
+    void decoderHoldsCoefficients_data()
+    {
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<QByteArray>("sampling");
+        QTest::addColumn<qint64>("coefficients");
+        QTest::newRow("baseline 4:4:4") << false << QByteArray("\x11\x11\x11", 3) << qint64(0);
+        QTest::newRow("progressive grey") << true << QByteArray("\x11", 1) << qint64(500 * 500 * 128);
+        QTest::newRow("progressive 4:2:0") << true << QByteArray("\x22\x11\x11", 3) << qint64(500 * 500 * 128 * 3 / 2);
+        QTest::newRow("progressive 4:4:4") << true << QByteArray("\x11\x11\x11", 3) << qint64(500 * 500 * 128 * 3);
+    }
+
+    void decoderHoldsCoefficients()
+    {
+        QFETCH(bool, progressive);
+        QFETCH(QByteArray, sampling);
+        QFETCH(qint64, coefficients);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("header.jpg"));
+        QVERIFY(writeFile(path, CraftedPictures::jpeg(4000, 4000, progressive, 1, sampling)));
+        const PictureFile file(path);
+        QVERIFY2(file.isPicture(), qPrintable(file.error()));
+        // Shown at an eighth: the decoder produces 500 x 500, and scales them to 300 x 300.
+        const qint64 produced = 500 * 500 * (sampling.size() == 1 ? 1 : 4) + 300 * 300 * 4;
+        const qint64 bytes = file.decodeBytes(QSize(400, 300));
+        QVERIFY2(bytes >= coefficients + produced && bytes < coefficients + 2 * produced + 500 * 500 * 4,
+                 qPrintable(QString::number(bytes)));
+    }
+
+    // Pictures the scaler does not take as they are (grey, a palette, 16-bit grey) are scaled a
+    // band of rows at a time: the same picture as scaled whole, with no seam between bands.
+    void scaledInBandsAsWhole_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("grey") << int(QImage::Format_Grayscale8);
+        QTest::newRow("palette") << int(QImage::Format_Indexed8);
+        QTest::newRow("16-bit grey") << int(QImage::Format_Grayscale16);
+        QTest::newRow("with alpha") << int(QImage::Format_ARGB32);
+        QTest::newRow("colour") << int(QImage::Format_RGB32);
+    }
+
+    void scaledInBandsAsWhole()
+    {
+        QFETCH(int, format);
+        // Wide enough for a band of a few hundred rows: several bands.
+        const QImage stored = pattern(QSize(3000, 2000), QImage::Format(format));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pattern.png"));
+        QVERIFY(stored.save(path));
+        const QImage whole = QImage(path).scaled(QSize(450, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        PictureFile file(path);
+        const QImage banded = file.read(QSize(450, 300)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(banded.size(), whole.size());
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = banded.pixel(x, y);
+                worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                  qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
     }
 
     // A photo taken upright with a phone: stored across, marked to be turned. It is sized and

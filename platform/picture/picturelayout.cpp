@@ -1,0 +1,270 @@
+#include "picturelayout.h"
+
+#include <QByteArray>
+#include <QVector>
+
+#include <cstring>
+
+// The file read once from its start, a buffer at a time; a stop asked for ends it like its end.
+class LayoutBytes
+{
+public:
+    LayoutBytes(QIODevice *device, const std::function<bool()> &stop)
+        : m_device(device)
+        , m_stop(stop)
+        , m_buffer(64 * 1024, '\0')
+    {
+    }
+
+    // The next byte, -1 at the end.
+    int next()
+    {
+        if (m_at == m_end && !fill())
+            return -1;
+        return uchar(m_buffer.at(m_at++));
+    }
+    // Two bytes, most significant first (JPEG) or last (GIF); -1 at the end.
+    int word(bool bigEndian)
+    {
+        const int first = next();
+        const int second = next();
+        if (first < 0 || second < 0)
+            return -1;
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    }
+    bool skip(qint64 count)
+    {
+        while (count > 0) {
+            if (m_at == m_end && !fill())
+                return false;
+            const qint64 step = qMin<qint64>(count, m_end - m_at);
+            m_at += int(step);
+            count -= step;
+        }
+        return true;
+    }
+    // Past the next byte 0xFF; false at the end.
+    bool pastNextFF()
+    {
+        for (;;) {
+            if (m_at == m_end && !fill())
+                return false;
+            const char *from = m_buffer.constData() + m_at;
+            const void *found = std::memchr(from, 0xFF, size_t(m_end - m_at));
+            if (found) {
+                m_at += int(static_cast<const char *>(found) - from) + 1;
+                return true;
+            }
+            m_at = m_end;
+        }
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool fill()
+    {
+        if (m_stop && m_stop()) {
+            m_stopped = true;
+            return false;
+        }
+        const qint64 read = m_device->read(m_buffer.data(), m_buffer.size());
+        m_at = 0;
+        m_end = int(qMax<qint64>(0, read));
+        return m_end > 0;
+    }
+
+    QIODevice *m_device;
+    std::function<bool()> m_stop;
+    QByteArray m_buffer;
+    int m_at = 0;
+    int m_end = 0;
+    bool m_stopped = false;
+};
+
+namespace {
+
+bool isJpegFrame(int code)
+{
+    // SOF0-SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+bool isProgressiveJpegFrame(int code)
+{
+    return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+}
+
+// Markers without a length: TEM, RST0-7, SOI.
+bool jpegMarkerHasLength(int code)
+{
+    return code != 0x01 && !(code >= 0xD0 && code <= 0xD8);
+}
+
+// The next marker's code as libjpeg finds it: past anything that is not 0xFF (a scan's data, or
+// bytes it skips with a warning), fill bytes and stuffed zeros; -1 at the end.
+int nextJpegMarker(LayoutBytes &in)
+{
+    for (;;) {
+        if (!in.pastNextFF())
+            return -1;
+        int code = in.next();
+        while (code == 0xFF)
+            code = in.next();
+        if (code != 0x00)
+            return code;
+    }
+}
+
+} // namespace
+
+PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::function<bool()> &stop)
+{
+    PictureLayout layout;
+    LayoutBytes in(device, stop);
+    if (in.next() != 0xFF || in.next() != 0xD8) {
+        layout.m_error = QStringLiteral("no JPEG start");
+        return layout;
+    }
+    for (int code = nextJpegMarker(in); code >= 0 && code != 0xD9 && layout.m_error.isEmpty();
+         code = nextJpegMarker(in)) {
+        if (!jpegMarkerHasLength(code))
+            continue;
+        const int length = in.word(true);
+        if (length < 2)
+            break;
+        if (isJpegFrame(code) && !layout.m_stored.isValid()) {
+            layout.m_progressive = isProgressiveJpegFrame(code);
+            layout.readJpegFrame(in, length);
+        } else if (code == 0xDA) {
+            if (!layout.readJpegScan(in, length, wholeFile))
+                break;
+        } else if (!in.skip(length - 2)) {
+            break;
+        }
+    }
+    if (in.stopped())
+        layout.m_error = QStringLiteral("stopped");
+    else if (layout.m_error.isEmpty() && !layout.m_stored.isValid())
+        layout.m_error = QStringLiteral("no JPEG frame");
+    return layout;
+}
+
+void PictureLayout::readJpegFrame(LayoutBytes &in, int length)
+{
+    in.next();   // precision
+    const int height = in.word(true);
+    const int width = in.word(true);
+    const int components = in.next();
+    if (height <= 0 || width <= 0 || components <= 0 || length != 8 + 3 * components) {
+        m_error = QStringLiteral("no JPEG frame size");
+        return;
+    }
+    QVector<QPair<int, int>> sampling;
+    int hMax = 1;
+    int vMax = 1;
+    for (int i = 0; i < components; ++i) {
+        in.next();   // identifier
+        const int factors = in.next();
+        in.next();   // quantisation table
+        const int h = factors >> 4;
+        const int v = factors & 15;
+        if (h < 1 || h > 4 || v < 1 || v > 4) {
+            m_error = QStringLiteral("JPEG sampling factors %1 x %2").arg(h).arg(v);
+            return;
+        }
+        sampling.append({h, v});
+        hMax = qMax(hMax, h);
+        vMax = qMax(vMax, v);
+    }
+    // The whole picture's coefficients as libjpeg keeps them: 64 of 2 bytes a block, each
+    // component's blocks rounded up to its sampling factors.
+    const auto blocks = [](qint64 size, int factor, int most) {
+        const qint64 samples = (size * factor + most - 1) / most;
+        const qint64 count = (samples + 7) / 8;
+        return (count + factor - 1) / factor * factor;
+    };
+    for (const auto &factors : qAsConst(sampling))
+        m_coefficientBytes += blocks(width, factors.first, hMax) * blocks(height, factors.second, vMax) * 128;
+    m_components = components;
+    m_stored = QSize(width, height);
+}
+
+bool PictureLayout::readJpegScan(LayoutBytes &in, int length, bool wholeFile)
+{
+    const int components = in.next();
+    if (!m_stored.isValid() || components <= 0 || !in.skip(length - 3))
+        return false;
+    ++m_scans;
+    const qint64 pixels = qint64(m_stored.width()) * m_stored.height();
+    if (m_scans == 1) {
+        // Read by scans: the decoder keeps every coefficient until the last one.
+        const bool multiScan = m_progressive || components < m_components;
+        m_decoderBytes = multiScan ? m_coefficientBytes : 0;
+        m_workPixels = multiScan ? pixels * maxScans : pixels;
+        if (!wholeFile)
+            return false;
+    }
+    if (m_scans > maxScans) {
+        m_error = QStringLiteral("more than %1 scans").arg(maxScans);
+        return false;
+    }
+    if (m_decoderBytes > 0)
+        m_workPixels = pixels * m_scans;
+    return true;
+}
+
+PictureLayout PictureLayout::gif(QIODevice *device)
+{
+    PictureLayout layout;
+    LayoutBytes in(device, {});
+    if (!in.skip(6)) {
+        layout.m_error = QStringLiteral("no GIF header");
+        return layout;
+    }
+    const int width = in.word(false);
+    const int height = in.word(false);
+    const int flags = in.next();
+    if (height < 0 || !in.skip(2) || ((flags & 0x80) && !in.skip(3 << ((flags & 7) + 1)))) {
+        layout.m_error = QStringLiteral("no GIF screen");
+        return layout;
+    }
+    layout.m_stored = QSize(width, height);
+    // The blocks the decoder reads, until one it does not know (it stops there too).
+    for (int introducer = in.next(); layout.m_error.isEmpty(); introducer = in.next()) {
+        if (introducer == 0x2C) {
+            layout.readGifImage(in);
+        } else if (introducer == 0x21) {
+            in.next();   // label
+            for (int size = in.next(); size > 0; size = in.next())
+                in.skip(size);
+        } else {
+            break;
+        }
+    }
+    return layout;
+}
+
+void PictureLayout::readGifImage(LayoutBytes &in)
+{
+    in.skip(4);   // where it lies on the screen
+    const int width = in.word(false);
+    const int height = in.word(false);
+    const int flags = in.next();
+    if (flags < 0)
+        return;
+    // The decoder works through every pixel of the image, and only then clips it to the screen.
+    // A screen of no size takes the size of its images.
+    const bool beyond = (m_stored.width() > 0 && width > m_stored.width())
+                        || (m_stored.height() > 0 && height > m_stored.height());
+    if (beyond) {
+        m_error = QStringLiteral("an image of %1 x %2 on a screen of %3 x %4")
+                      .arg(width).arg(height).arg(m_stored.width()).arg(m_stored.height());
+        return;
+    }
+    m_workPixels += qint64(width) * height;
+    if (flags & 0x80)
+        in.skip(3 << ((flags & 7) + 1));
+    in.next();   // code size
+    for (int size = in.next(); size > 0; size = in.next())
+        in.skip(size);
+}

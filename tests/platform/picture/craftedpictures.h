@@ -1,0 +1,130 @@
+#pragma once
+
+// Pictures made for tests whose structure asks more of a decoder than their header's size says:
+// JPEG headers of any size and progression with any number of empty scans (each scan header
+// alone: the decoder reads it as a scan of zeros), GIFs of one colour whose images may be larger
+// than their screen, and XPMs of any number of colours.
+#include <QByteArray>
+#include <QSize>
+#include <QVector>
+#include <QtEndian>
+
+namespace CraftedPictures {
+
+inline QByteArray bigEndian16(int value)
+{
+    QByteArray out(2, '\0');
+    qToBigEndian(quint16(value), out.data());
+    return out;
+}
+
+inline QByteArray littleEndian16(int value)
+{
+    QByteArray out(2, '\0');
+    qToLittleEndian(quint16(value), out.data());
+    return out;
+}
+
+inline QByteArray jpegSegment(int code, const QByteArray &body)
+{
+    return QByteArray("\xff", 1) + char(code) + bigEndian16(body.size() + 2) + body;
+}
+
+// sampling: each component's factors, 0x11 for 1 x 1 (three 0x11: 4:4:4; 0x22 0x11 0x11: 4:2:0).
+// scans: the first a DC scan of every component, each other an AC scan of one component in
+// turn. A Huffman table of one code, a single 0 bit: zeros read as empty blocks.
+inline QByteArray jpeg(int width, int height, bool progressive, int scans = 1,
+                       const QByteArray &sampling = QByteArray("\x11\x11\x11", 3))
+{
+    const int components = sampling.size();
+    QByteArray frame = char(8) + bigEndian16(height) + bigEndian16(width) + char(components);
+    for (int i = 0; i < components; ++i)
+        frame += QByteArray(1, char(i + 1)) + sampling.at(i) + char(0);
+    QByteArray table(16, '\0');
+    table[0] = 1;   // one code of one bit
+    QByteArray out("\xff\xd8", 2);
+    out += jpegSegment(0xDB, char(0) + QByteArray(64, '\x01'));
+    out += jpegSegment(progressive ? 0xC2 : 0xC0, frame);
+    out += jpegSegment(0xC4, char(0x00) + table + char(0));
+    out += jpegSegment(0xC4, char(0x10) + table + char(0));
+    QByteArray first(1, char(components));
+    for (int i = 0; i < components; ++i)
+        first += QByteArray(1, char(i + 1)) + char(0);
+    out += jpegSegment(0xDA, first + (progressive ? QByteArray("\x00\x00\x00", 3) : QByteArray("\x00\x3f\x00", 3)));
+    for (int scan = 1; scan < scans; ++scan)
+        out += jpegSegment(0xDA, QByteArray("\x01", 1) + char(scan % components + 1) + QByteArray("\x00\x01\x3f\x00", 4));
+    return out + QByteArray("\xff\xd9", 2);
+}
+
+// LZW of code size 2 that makes count pixels of colour 0: a clear code before every two pixels
+// keeps the codes three bits wide.
+inline QByteArray gifPixels(qint64 count)
+{
+    QByteArray packed;
+    quint32 bits = 0;
+    int filled = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << filled;
+        filled += 3;
+        while (filled >= 8) {
+            packed += char(bits & 0xff);
+            bits >>= 8;
+            filled -= 8;
+        }
+    };
+    for (qint64 i = 0; i < count; i += 2) {
+        put(4);
+        put(0);
+        if (i + 1 < count)
+            put(0);
+    }
+    put(5);
+    if (filled > 0)
+        packed += char(bits & 0xff);
+    QByteArray blocks;
+    for (int at = 0; at < packed.size(); at += 255) {
+        const QByteArray block = packed.mid(at, 255);
+        blocks += char(block.size()) + block;
+    }
+    return blocks + char(0);
+}
+
+// A GIF of a screen, holding images of the sizes given, each filled with its pixels (teal), or
+// with the first pixels of it when given (the rest is left to the decoder).
+inline QByteArray gif(const QSize &screen, const QVector<QSize> &images, qint64 pixels = -1)
+{
+    QByteArray out("GIF89a");
+    out += littleEndian16(screen.width()) + littleEndian16(screen.height());
+    out += QByteArray("\x80\x00\x00", 3);                 // a global table of two colours
+    out += QByteArray("\x00\x8b\x8b\xff\xff\xff", 6);
+    for (const QSize &image : images) {
+        out += char(0x2C) + littleEndian16(0) + littleEndian16(0);
+        out += littleEndian16(image.width()) + littleEndian16(image.height()) + char(0);
+        out += char(2) + gifPixels(pixels >= 0 ? pixels : qint64(image.width()) * image.height());
+    }
+    return out + char(0x3B);
+}
+
+// An XPM of width x height whose table names colours colours (three characters each), every
+// pixel of the first.
+inline QByteArray xpm(int width, int height, int colours)
+{
+    const auto key = [](int n) {
+        QByteArray k;
+        for (int i = 0; i < 3; ++i) {
+            k += char('#' + n % 90);   // '#' .. '|': no quote, no backslash
+            n /= 90;
+        }
+        return k.replace('\\', '~');
+    };
+    QByteArray out("/* XPM */\nstatic char *picture[] = {\n");
+    out += '"' + QByteArray::number(width) + ' ' + QByteArray::number(height) + ' ' + QByteArray::number(colours)
+           + " 3\",\n";
+    for (int i = 0; i < colours; ++i)
+        out += '"' + key(i) + " c #" + QByteArray::number(0x008b8b + i, 16).rightJustified(6, '0').right(6) + "\",\n";
+    for (int y = 0; y < height; ++y)
+        out += '"' + key(0).repeated(width) + (y + 1 < height ? "\",\n" : "\"\n");
+    return out + "};\n";
+}
+
+} // namespace CraftedPictures
