@@ -319,14 +319,15 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
             return false;
         set = renameSet(projectPath);
     }
-    FileLock lock(lockPath(projectPath));
-    if (!takeLock(lock, error, blockedBy))
-        return false;
+    // A course folder that is not reached beneath the project (a link) gets not even a lock.
     const InsideFolder &course = set.inside();
     if (!course.isOpen()) {
         setError(error, course.openError());
         return false;
     }
+    FileLock lock(lockPath(projectPath));
+    if (!takeLock(lock, error, blockedBy))
+        return false;
     // Each folder of the course files is reached once for the whole save.
     const InsideFolder::Hold held(course);
     // What an earlier save left is made whole first, so that this one starts from one set.
