@@ -2,12 +2,18 @@
 
 #include "filereplace.h"
 #include "grouprights.h"
+#include "insidefolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTextCodec>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,6 +115,43 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
     if (!backup(path, backupPath, error))
         return false;
     return save(path, bytes, error);
+}
+
+bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes, QString *error)
+{
+    if (!folder.isOpen())
+        return fail(error, folder.openError());
+    struct stat old;
+    mode_t mode = 0666;
+    if (folder.stat(name, &old)) {
+        if (S_ISDIR(old.st_mode))
+            return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(folder.filePath(name))));
+        if (S_ISREG(old.st_mode))
+            mode = old.st_mode & 07777;
+    }
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash > 0 ? name.left(slash) : QString();
+    if (!parent.isEmpty() && !folder.isFolder(parent) && !folder.makeFolder(parent, 0777, error) && errno != EEXIST)
+        return false;
+    // A new file of its own, written whole and synced, then renamed over the name.
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString temp = name + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16,
+                                                                QLatin1Char('0'));
+        if (!folder.writeFile(temp, bytes, mode, error)) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (!folder.rename(temp, name, InsideFolder::Rename::Replace, error)) {
+            folder.remove(temp);
+            return false;
+        }
+        QString reason;
+        if (!folder.syncFolder(parent, &reason))
+            return fail(error, QStringLiteral("saved %1, but %2").arg(QDir::toNativeSeparators(folder.filePath(name)), reason));
+        return true;
+    }
+    return fail(error, QStringLiteral("cannot save %1").arg(QDir::toNativeSeparators(folder.filePath(name))));
 }
 
 bool writeStagedBytes(const QString &path, const QByteArray &bytes, QString *error)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class InsideFolder;
+
 // Whole-file writes that either replace the old content completely or leave it as it was. The
 // new file and then its folder are synced, so a write that answered true outlives a power cut.
 namespace AtomicFile {
@@ -16,6 +18,13 @@ bool writeText(const QString &path, const QString &text, QString *error = nullpt
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                 const QString &backupPath = QString());
+
+// The same for a file reached beneath a folder without a link in any part of its name
+// (InsideFolder): a link inside a course never leads the write into another course. The new
+// file keeps the old one's mode and takes its folder's group rights; the file's own folder is
+// made when missing.
+bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
+                      QString *error = nullptr);
 
 // The new file of a set (RenameSet) before its journal: synced, but not its folder, which the
 // set syncs once after its renames (a staged file lost meanwhile is found by its hash).

@@ -4,6 +4,7 @@
 #include "grouprights.h"
 #include "sha256.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -673,6 +674,22 @@ bool InsideFolder::removeTree(const QString &name, QString *error) const
     letGo(name);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot remove"), name);
+}
+
+bool InsideFolder::setAside(const QString &name, QString *aside, QString *error) const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    for (int n = 0; n < 100; ++n) {
+        const QString to = name + QStringLiteral(".unexpected-") + stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());
+        if (rename(name, to, Rename::IfFree, error)) {
+            if (aside)
+                *aside = to;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return fail(error, QStringLiteral("cannot set aside"), name);
 }
 
 bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) const

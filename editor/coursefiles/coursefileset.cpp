@@ -1,5 +1,6 @@
 #include "coursefileset.h"
 
+#include "backupfolder.h"
 #include "filelock.h"
 #include "insidefolder.h"
 #include "navigationfiles.h"
@@ -7,6 +8,7 @@
 #include "sha256.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,9 @@
 #include <QtConcurrent>
 
 #include <cerrno>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -177,15 +182,25 @@ void noteDigest(const QString &projectPath, const QString &name, const QString &
     readHashes().insert(QDir::cleanPath(listedPath(projectPath, name)), sha256);
 }
 
-// Removes the new files of a save that wrote no journal (whatever lies at their names but a
-// folder); true when there was one.
+// Removes the new files of a save that wrote no journal; true when there was one. A folder
+// at such a name (a course package may carry one) is no save's: it is set aside, out of the way
+// of the next save.
 bool removeNewFiles(const InsideFolder &course)
 {
     bool removed = false;
     for (const QString &name : listedNames()) {
         const QString staged = newName(name);
-        if (course.exists(staged) && !course.isFolder(staged))
+        struct stat st;
+        if (!course.stat(staged, &st))
+            continue;
+        QString aside;
+        QString why;
+        if (!S_ISDIR(st.st_mode))
             removed = course.remove(staged) || removed;
+        else if (course.setAside(staged, &aside, &why))
+            qWarning().noquote() << "a folder at" << course.filePath(staged) << "set aside as" << course.filePath(aside);
+        else
+            qWarning().noquote() << "a folder at" << course.filePath(staged) << "cannot be set aside:" << why;
     }
     return removed;
 }
@@ -304,14 +319,15 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
             return false;
         set = renameSet(projectPath);
     }
-    FileLock lock(lockPath(projectPath));
-    if (!takeLock(lock, error, blockedBy))
-        return false;
+    // A course folder that is not reached beneath the project (a link) gets not even a lock.
     const InsideFolder &course = set.inside();
     if (!course.isOpen()) {
         setError(error, course.openError());
         return false;
     }
+    FileLock lock(lockPath(projectPath));
+    if (!takeLock(lock, error, blockedBy))
+        return false;
     // Each folder of the course files is reached once for the whole save.
     const InsideFolder::Hold held(course);
     // What an earlier save left is made whole first, so that this one starts from one set.
@@ -345,12 +361,17 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     // at the time zone per file.
     const QDateTime local = QDateTime::currentDateTime();
     const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());
-    for (const File &file : files) {
+    // They count (and the oldest copies go) only once the new set is in place: a save that
+    // fails takes back what it made and prunes nothing.
+    std::vector<BackupFolder::Pending> backups;
+    for (const QString &name : qAsConst(names)) {
         QString reason;
-        if (!NavigationFiles::backUpBeforeWrite(file.path, now, &reason)) {
+        BackupFolder::Pending made;
+        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason)) {
             setError(error, QStringLiteral("backup failed: %1").arg(reason));
             return false;
         }
+        backups.push_back(std::move(made));
     }
 
     Steps step;
@@ -395,6 +416,8 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         removeNewFiles(course);
         return false;
     }
+    for (BackupFolder::Pending &made : backups)
+        made.keep();
     // What this process wrote is what the next save may replace.
     for (const RenameSet::File &entry : qAsConst(entries))
         noteDigest(projectPath, entry.name, entry.sha256);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "backupfolder.h"
 #include "courseoutline.h"
 
 #include <QDateTime>
 #include <QString>
 
+class InsideFolder;
 class ScriptDataReader;
 
 // The three navigation files of a project folder: where they lie, their dated backups, how
@@ -21,16 +23,19 @@ public:
     static QString minFrameFilePath(const QString &projectPath);
 
     // The backup made before a navigation file is read, in "<file's folder>/backup" (named
-    // and kept as BackupFolder does: the newest 20). A missing file gives none, and so does a
-    // file that lacks its owner's write permission, or whose folder or backup folder does
-    // (nothing is made in a course that cannot be written, whoever runs the editor). True
-    // when a copy was made.
+    // and kept as BackupFolder does: the newest 20), reached beneath the project folder without
+    // a link. A missing file gives none, and so does a file that lacks its owner's write
+    // permission, or whose folder or backup folder does (nothing is made in a course that
+    // cannot be written, whoever runs the editor), and a path that is no navigation file of a
+    // project or is reached through a link (both logged). True when a copy was made.
     static bool backUp(const QString &filePath, const QDateTime &now = QDateTime::currentDateTime());
-    // The backup made before a navigation file is replaced, in the same folder. True when the
-    // file was copied there or there is no file; false, with the reason in *error, when the
-    // backup failed (its folder read-only, whoever runs the editor, or the copy cut short): the
-    // file is then not replaced.
-    static bool backUpBeforeWrite(const QString &filePath, const QDateTime &now, QString *error);
+    // The backup made before a navigation file (name, beneath the course folder "vemoyw") is
+    // replaced, in the same folder: a second name of the file, *made, which the caller keeps
+    // once the file was replaced (BackupFolder::Pending). True when the file was backed up or
+    // there is no file; false, with the reason in *error, when the backup failed (its folder
+    // read-only, whoever runs the editor, or the copy cut short): the file is then not replaced.
+    static bool backUpBeforeWrite(const InsideFolder &course, const QString &name, const QDateTime &now,
+                                  BackupFolder::Pending *made, QString *error);
     // "<file's folder>/backup".
     static QString backupFolder(const QString &filePath);
 
@@ -47,7 +52,8 @@ public:
     static bool saveYdFrameJson(const QString &path, const CourseOutline &outline);
     static bool saveMinFrameJson(const QString &path);
 
-    // Writes a whole navigation file after its backup (backUpBeforeWrite); a failure, of the
-    // backup too, keeps the old file and goes to the system log.
+    // Writes a whole navigation file as a set of one (CourseFileSet::write, over what another
+    // editor saved since); a failure, of the backup too, keeps the old file and goes to the
+    // system log.
     static bool writeFile(const QString &path, const QString &text);
 };

@@ -1,7 +1,9 @@
 #include "backupfolder.h"
 
+#include "cmethodjiexi.h"
 #include "insidefolder.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,20 +67,6 @@ bool readName(const QString &name, Copy *copy)
     return ok && copy->stamp.size() == 17 && allDigits(copy->stamp);
 }
 
-// The backup folder's parent, opened as given (the caller chose it), and the backup folder
-// beneath it, reached without a link: a course from a stick or a share may hold a link at the
-// backup folder's name, and nothing is made or removed through it.
-struct Place
-{
-    InsideFolder parent;
-    QString name;   // of the backup folder in the parent
-    explicit Place(const QString &folder)
-        : parent(QFileInfo(folder).absolutePath())
-        , name(QFileInfo(folder).fileName())
-    {
-    }
-};
-
 qint64 msecs(const struct timespec &time)
 {
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
@@ -129,65 +118,198 @@ void pruneCopies(const InsideFolder &backups, int kept, const QDateTime &now, co
         backups.remove(all.at(i).name);
 }
 
+QString inFolder(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+void log(const QString &text)
+{
+    qWarning().noquote() << text;
+    CMethodJieXi::writeSystemLog(text);
+}
+
+// The backup folder beneath root, a real folder: anything else at its name is set aside (a
+// course may carry a file or a link there); one missing is made (made set).
+bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QString *error)
+{
+    *made = false;
+    struct stat st;
+    const bool there = root.stat(folder, &st);
+    if (there && S_ISDIR(st.st_mode))
+        return true;
+    QString reason;
+    if (!there && errno != ENOENT) {
+        root.stat(folder, &st);   // for the reason: a link on the way, or no way at all
+        reason = QStringLiteral("cannot reach it (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+    } else if (there) {
+        QString aside;
+        if (root.setAside(folder, &aside, &reason))
+            log(QStringLiteral("no backup folder at %1 (a file, a link or a device): set aside as %2")
+                    .arg(root.filePath(folder), root.filePath(aside)));
+        else
+            reason = QStringLiteral("something else lies there and cannot be set aside: %1").arg(reason);
+    }
+    if (reason.isEmpty() && root.makeFolder(folder, 0777, &reason)) {
+        *made = true;
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("no backup folder %1: %2").arg(QDir::toNativeSeparators(root.filePath(folder)), reason);
+    return false;
+}
+
+// Copies that are second names of the file (st): they hold nothing but the file itself, and a
+// write into it in place would change them too.
+void dropSecondNames(const InsideFolder &root, const QString &folder, const struct stat &file)
+{
+    const InsideFolder backups(root, folder);
+    QStringList names;
+    if (!backups.isOpen() || !backups.list(&names, nullptr, true))
+        return;
+    for (const QString &name : qAsConst(names)) {
+        Copy copy;
+        struct stat st;
+        if (readName(name, &copy) && backups.stat(name, &st) && st.st_dev == file.st_dev && st.st_ino == file.st_ino
+            && backups.remove(name))
+            log(QStringLiteral("a backup that was the course file itself removed: %1").arg(backups.filePath(name)));
+    }
+}
+
+// Whether two regular files hold the same bytes.
+bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qint64 size)
+{
+    QByteArray one;
+    QByteArray two;
+    return root.read(a, size + 1, &one) && root.read(b, size + 1, &two) && one == two;
+}
+
 } // namespace
 
-QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
+BackupFolder::Pending::Pending(Pending &&other) noexcept
 {
-    return keep(file, folder, now, error, false);
+    *this = std::move(other);
 }
 
-QString BackupFolder::linkInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
+BackupFolder::Pending &BackupFolder::Pending::operator=(Pending &&other) noexcept
 {
-    return keep(file, folder, now, error, true);
+    if (this != &other) {
+        takeBack();
+        m_root = other.m_root;
+        m_file = std::move(other.m_file);
+        m_folder = std::move(other.m_folder);
+        m_copy = std::move(other.m_copy);
+        m_path = std::move(other.m_path);
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+        m_madeFolder = other.m_madeFolder;
+        m_now = std::move(other.m_now);
+        other.m_root = nullptr;
+    }
+    return *this;
 }
 
-QString BackupFolder::keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link)
+BackupFolder::Pending::~Pending()
+{
+    takeBack();
+}
+
+QString BackupFolder::Pending::path() const
+{
+    return m_path;
+}
+
+void BackupFolder::Pending::keep()
+{
+    if (!m_root)
+        return;
+    pruneCopies(InsideFolder(*m_root, m_folder), kKept, m_now, m_copy);
+    m_root = nullptr;
+}
+
+void BackupFolder::Pending::takeBack()
+{
+    if (!m_root)
+        return;
+    const InsideFolder &root = *m_root;
+    m_root = nullptr;
+    const QString copy = inFolder(m_folder, m_copy);
+    struct stat made;
+    struct stat file;
+    if (!root.stat(copy, &made) || quint64(made.st_dev) != m_device || quint64(made.st_ino) != m_inode)
+        return;   // no longer the copy made
+    // A file that was replaced keeps its copy: it is the backup of what the file was.
+    const bool fileThere = root.stat(m_file, &file) && S_ISREG(file.st_mode);
+    const bool same = fileThere
+                      && ((file.st_dev == made.st_dev && file.st_ino == made.st_ino)
+                          || (file.st_size == made.st_size && sameBytes(root, m_file, copy, made.st_size)));
+    if (!same || !root.remove(copy))
+        return;
+    QStringList left;
+    const InsideFolder backups(root, m_folder);
+    if (m_madeFolder && backups.isOpen() && backups.list(&left) && left.isEmpty())
+        root.removeTree(m_folder);
+}
+
+BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QString &file, const QString &folder,
+                                             How how, const QDateTime &now, QString *error)
 {
     auto failed = [&](const QString &why) {
         if (error)
             *error = why;
-        return QString();
+        return Pending();
     };
-    const Place place(folder);
-    const InsideFolder &parent = place.parent;
-    // The file lies beside its backup folder.
-    const QString source = QFileInfo(file).fileName();
-    if (!parent.isOpen() || QFileInfo(file).absolutePath() != QFileInfo(folder).absolutePath())
-        return failed(QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder)));
-    // A folder of copies in a shared course stays usable by the course folder's group
-    // (makeFolder gives it the parent's group rights). Anything else at its name is refused.
+    const QString shownFile = QDir::toNativeSeparators(root.filePath(file));
+    if (!root.isOpen())
+        return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, root.openError()));
     struct stat st;
-    const bool wasThere = parent.stat(place.name, &st);
-    const bool madeFolder = !wasThere && parent.makeFolder(place.name);
-    if (wasThere ? !S_ISDIR(st.st_mode) : !madeFolder)
-        return failed(QStringLiteral("no backup folder %1").arg(QDir::toNativeSeparators(folder)));
-    const InsideFolder backups(parent, place.name);
+    if (!root.stat(file, &st) || !S_ISREG(st.st_mode))
+        return Pending();   // nothing to copy
+    bool madeFolder = false;
+    if (!folderReady(root, folder, &madeFolder, error))
+        return Pending();
+    if (how == How::Link && st.st_nlink > 1)
+        dropSecondNames(root, folder, st);
     const QString stamp = now.toString(QLatin1String(kStampFormat));
     auto name = [&](int n) {
         return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
     };
-    auto inFolder = [&](const QString &copy) { return place.name + QLatin1Char('/') + copy; };
-    auto made = [&](const QString &copy) {
-        pruneCopies(backups, kKept, now, copy);
-        return folder + QLatin1Char('/') + copy;
+    Pending made;
+    made.m_file = file;
+    made.m_folder = folder;
+    made.m_madeFolder = madeFolder;
+    made.m_now = now;
+    auto madeAs = [&](const QString &copy, const struct stat &copied) {
+        made.m_root = &root;
+        made.m_copy = copy;
+        made.m_path = root.filePath(inFolder(folder, copy));
+        made.m_device = quint64(copied.st_dev);
+        made.m_inode = quint64(copied.st_ino);
+        return std::move(made);
     };
     // A file system that gives no second names (a stick's FAT) gets a copy. A second name is the
-    // course file itself: its rights stay the file's. A name that is taken is never replaced.
-    for (int n = 0; link && n < 1000; ++n) {
-        if (parent.link(source, inFolder(name(n))))
-            return made(name(n));
+    // file itself: its rights stay the file's. A name that is taken is never replaced.
+    for (int n = 0; how == How::Link && n < 1000; ++n) {
+        if (root.link(file, inFolder(folder, name(n))))
+            return madeAs(name(n), st);
         if (errno != EEXIST)
             break;
     }
     QByteArray bytes;
     QString reason;
-    if (parent.stat(source, &st) && parent.read(source, qint64(st.st_size) + 1, &bytes, &reason)) {
+    if (root.read(file, qint64(st.st_size) + 1, &bytes, &reason)) {
         for (int n = 0; n < 1000; ++n) {
             // Written whole (the file of a page save is synced by that save, not its backup).
             int unsynced = -1;
-            if (parent.writeFile(inFolder(name(n)), bytes, st.st_mode & 07777, &reason, &unsynced)) {
+            if (root.writeFile(inFolder(folder, name(n)), bytes, st.st_mode & 07777, &reason, &unsynced)) {
+                struct stat copied;
+                const bool looked = ::fstat(unsynced, &copied) == 0;
                 ::close(unsynced);
-                return made(name(n));
+                if (looked)
+                    return madeAs(name(n), copied);
+                root.remove(inFolder(folder, name(n)));
+                reason = QStringLiteral("cannot look at the copy");
+                break;
             }
             if (errno != EEXIST)
                 break;
@@ -196,24 +318,67 @@ QString BackupFolder::keep(const QString &file, const QString &folder, const QDa
     if (reason.isEmpty())
         reason = QStringLiteral("cannot read it");
     if (madeFolder)
-        parent.removeTree(place.name);
-    return failed(QStringLiteral("no backup of %1: %2").arg(QDir::toNativeSeparators(file), reason));
+        root.removeTree(folder);
+    return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, reason));
+}
+
+QString BackupFolder::copyInto(const InsideFolder &root, const QString &file, const QString &folder,
+                               const QDateTime &now, QString *error)
+{
+    Pending made = makeCopy(root, file, folder, How::Copy, now, error);
+    const QString path = made.path();
+    made.keep();
+    return path;
+}
+
+namespace {
+// A file beside its backup folder, both given by path: the folder's parent is the root.
+struct ByPath
+{
+    InsideFolder root;
+    QString folder;
+    explicit ByPath(const QString &folderPath)
+        : root(QFileInfo(folderPath).absolutePath())
+        , folder(QFileInfo(folderPath).fileName())
+    {
+    }
+};
+} // namespace
+
+QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
+{
+    const ByPath place(folder);
+    if (QFileInfo(file).absolutePath() != QFileInfo(folder).absolutePath()) {
+        if (error)
+            *error = QStringLiteral("no backup folder %1 beside %2").arg(QDir::toNativeSeparators(folder), file);
+        return QString();
+    }
+    const QString made = copyInto(place.root, QFileInfo(file).fileName(), place.folder, now, error);
+    return made.isEmpty() ? made : inFolder(folder, QFileInfo(made).fileName());
+}
+
+QStringList BackupFolder::copies(const InsideFolder &root, const QString &folder, const QDateTime &now)
+{
+    QStringList names;
+    if (root.isOpen()) {
+        for (const Copy &copy : listCopies(InsideFolder(root, folder), now))
+            names << copy.name;
+    }
+    return names;
 }
 
 QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
 {
-    const Place place(folder);
+    const ByPath place(folder);
     QStringList paths;
-    if (!place.parent.isOpen())
-        return paths;
-    for (const Copy &copy : listCopies(InsideFolder(place.parent, place.name), now))
-        paths << folder + QLatin1Char('/') + copy.name;
+    for (const QString &name : copies(place.root, place.folder, now))
+        paths << inFolder(folder, name);
     return paths;
 }
 
 void BackupFolder::keepNewest(const QString &folder, int kept, const QDateTime &now, const QString &spare)
 {
-    const Place place(folder);
-    if (place.parent.isOpen())
-        pruneCopies(InsideFolder(place.parent, place.name), kept, now, QFileInfo(spare).fileName());
+    const ByPath place(folder);
+    if (place.root.isOpen())
+        pruneCopies(InsideFolder(place.root, place.folder), kept, now, QFileInfo(spare).fileName());
 }

@@ -4,9 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+class InsideFolder;
+
 // A folder of dated copies of one file (a page's "backUp", a course file's "backup"). Each
 // copy is named by the time it was made, "<yyyyMMddHHmmsszzz>.js" ("-<n>" added when that
 // name is taken, so no copy replaces another), and only the newest kKept copies stay.
+//
+// The file and its backup folder are names beneath a root folder (a course's), reached without
+// a link in any part: a link inside a course never leads to another course's copies. Anything
+// but a real folder at the backup folder's name (a course may carry a file or a link there) is
+// set aside (InsideFolder::setAside) and a folder made in its place.
 class BackupFolder
 {
 public:
@@ -14,27 +21,74 @@ public:
 
     static constexpr int kKept = 20;
 
-    // Copies file into folder (made when missing), then removes all but the newest kKept
-    // copies, never the one just made. The copy's path, or "" when the copy failed (a copy cut
-    // short included: it is removed, and so is a folder made for it), with the reason in *error.
+    // A copy made just before its file is replaced. It counts among the kept copies only once
+    // the file was replaced (keep(): the copies beyond the newest kKept go then, never this
+    // one); a save that did not go through takes it back (takeBack(), also when it ends
+    // unkept): it goes when it holds what the file still holds (a second name of the file, or a
+    // copy of it), and so does a folder made for it. A failed save thus prunes nothing, and no
+    // copy is left that is a second name of the file. It acts beneath the root it was made in,
+    // which must outlive it.
+    class Pending
+    {
+    public:
+        Pending() = default;
+        Pending(Pending &&other) noexcept;
+        Pending &operator=(Pending &&other) noexcept;
+        Pending(const Pending &) = delete;
+        Pending &operator=(const Pending &) = delete;
+        ~Pending();
+
+        bool isMade() const { return m_root != nullptr; }
+        // The copy as a path, for messages and tests.
+        QString path() const;
+        void keep();
+        void takeBack();
+
+    private:
+        friend class BackupFolder;
+        const InsideFolder *m_root = nullptr;
+        QString m_file;     // beneath the root
+        QString m_folder;   // beneath the root
+        QString m_copy;     // in the folder
+        QString m_path;     // of the copy, for messages
+        quint64 m_device = 0;
+        quint64 m_inode = 0;
+        bool m_madeFolder = false;
+        QDateTime m_now;
+    };
+
+    enum class How {
+        Copy,   // the file's bytes, written whole (a page)
+        Link    // a second name of the file (a hard link: nothing is written, so it needs no room
+                // on the disk), or a copy where the file system refuses links; for a file that is
+                // replaced by a rename, never written in place
+    };
+    // Makes the copy of file in folder (made when missing), both names beneath root. Not made
+    // (isMade() false) when there is no file, or when the copy failed (a copy cut short is
+    // removed, and so is a folder made for it), the reason then in *error. Before a second name
+    // is made, copies that are second names of the file already (left by a version that kept
+    // them after a failed save) go: they hold nothing but the file itself.
+    static Pending makeCopy(const InsideFolder &root, const QString &file, const QString &folder, How how,
+                            const QDateTime &now, QString *error = nullptr);
+    // A copy that counts at once (an opening's): made and kept. Its name in the folder, or "".
+    static QString copyInto(const InsideFolder &root, const QString &file, const QString &folder,
+                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
+    // The same by paths: the file lies beside its folder, whose parent is the root, opened as
+    // given (the caller chose it). The copy's path, or "".
     static QString copyInto(const QString &file, const QString &folder,
                             const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
-    // The same for a file that is about to be replaced by a rename, never written in place: the
-    // copy is a second name of the file (a hard link; its bytes are on the disk already, nothing
-    // is written or synced), or a copy where the file system refuses links.
-    static QString linkInto(const QString &file, const QString &folder,
-                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
-    // The copies in folder, oldest first. Copies named "<yyddmmss>.js" by earlier versions
-    // (their names do not sort by time) come before all others, in the order they were
-    // written; then copies stamped more than a day after now (made while the clock ran
-    // ahead), in the order they were written; then the others by their names. Other files of
-    // the folder are no copies and are never removed.
+
+    // The copies in folder (beneath root), oldest first, as names in the folder. Copies named
+    // "<yyddmmss>.js" by earlier versions (their names do not sort by time) come before all
+    // others, in the order they were written; then copies stamped more than a day after now
+    // (made while the clock ran ahead), in the order they were written; then the others by
+    // their names. Other files of the folder are no copies and are never removed.
+    static QStringList copies(const InsideFolder &root, const QString &folder,
+                              const QDateTime &now = QDateTime::currentDateTime());
+    // The same by path (its parent opened as given), as paths.
     static QStringList copies(const QString &folder, const QDateTime &now = QDateTime::currentDateTime());
     // Removes all but the newest kept copies (as copies() orders them at now); spare, when
     // given, stays and counts as one of them.
     static void keepNewest(const QString &folder, int kept = kKept, const QDateTime &now = QDateTime::currentDateTime(),
                            const QString &spare = QString());
-
-private:
-    static QString keep(const QString &file, const QString &folder, const QDateTime &now, QString *error, bool link);
 };

@@ -62,7 +62,13 @@ bool CourseOpener::repairCourseFiles(const QString &project)
             DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
             return false;
         }
-        Q_FALLTHROUGH();
+        // Nothing proves a save was cut off here (only its journal would): the teacher reads what
+        // stood in the way.
+        DialogRunner::showNotice(QCoreApplication::translate(
+                                     "CourseOpener", "The course files of %1 could not be checked before the course "
+                                                     "opens:\n%2")
+                                     .arg(QDir::toNativeSeparators(project), error));
+        return false;
     case CourseFileSet::NotRepaired:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(

@@ -166,6 +166,7 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         }
         changed.append({file.first, bytes});
     }
+    QString reason;
     if (ok) {
         QString error;
         FileLock::Holder blockedBy;
@@ -181,15 +182,22 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
             }
             ok = CourseFileSet::write(project, changed, &error, &blockedBy, nullptr, true);
         }
-        if (!ok)
+        if (!ok) {
             CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
+            reason = error;
+        }
         if (!ok && (blockedBy.held || blockedBy.othersLock)) {
             DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
             return false;
         }
     }
-    if (!ok)
-        DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project));
+    if (!ok) {
+        // With what stood in the way, where the save said it.
+        QString text = QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project);
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + QCoreApplication::translate("CourseSaver", "Reason: %1").arg(reason);
+        DialogRunner::showNotice(text);
+    }
     return ok;
 }
 

@@ -477,6 +477,12 @@
         <translation>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</translation>
     </message>
     <message>
+        <source>The course files of %1 could not be checked before the course opens:
+%2</source>
+        <translation>打开课程前没能检查课程%1的课程文件：
+%2</translation>
+    </message>
+    <message>
         <source>The course %1 held a record of an interrupted save that does not match its files, so it was not followed.
 The record was put aside and nothing in the course was changed.</source>
         <translation>课程 %1 中有一份中断保存的记录，与课程的文件对不上，因此没有照它执行。
@@ -494,6 +500,10 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>课程文件没有全部保存成功，请检查项目文件夹：%1</source>
         <translation>课程文件没有全部保存成功，请检查项目文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>原因：%1</translation>
     </message>
     <message>
         <source>Another program saved the course files of %1 after you opened the course. Write yours over them (the lessons and pages it added or changed are lost), or keep theirs and read the course again (your changes to lessons and pages since then are lost)?</source>

@@ -38,6 +38,8 @@ private slots:
     void newFilesNeverWriteIntoAnother();
     void heldFoldersStayTheOnesReached_data();
     void heldFoldersStayTheOnesReached();
+    void setAsideMovesAnythingUnfollowed_data();
+    void setAsideMovesAnythingUnfollowed();
 };
 
 namespace {
@@ -368,6 +370,47 @@ void TestInsideFolder::heldFoldersStayTheOnesReached()
     QVERIFY(!folder.exists("js/json.js"));
     QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
     QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
+}
+
+void TestInsideFolder::setAsideMovesAnythingUnfollowed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("file") << "file";
+    QTest::newRow("link to a folder outside") << "link";
+}
+
+// Whatever lies at a name is moved aside whole and is never followed: the name is free after,
+// twice in one second too.
+void TestInsideFolder::setAsideMovesAnythingUnfollowed()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(outside.filePath("kept")));
+    const InsideFolder folder(dir.path());
+    QStringList asides;
+    for (int round = 0; round < 2; ++round) {
+        const QString name = dir.filePath("js/backup");
+        QVERIFY(QDir().mkpath(dir.filePath("js")));
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(name + "/inner"));
+        else if (kind == "file")
+            QVERIFY(QFile(name).open(QIODevice::WriteOnly));
+        else
+            QVERIFY(QFile::link(outside.path(), name));
+        QString aside;
+        QString error;
+        QVERIFY2(folder.setAside("js/backup", &aside, &error), qPrintable(error));
+        QVERIFY(aside.startsWith("js/backup.unexpected-"));
+        QVERIFY(!QFileInfo::exists(name) && !QFileInfo(name).isSymLink());
+        QVERIFY(QFileInfo(dir.filePath(aside)).exists() || QFileInfo(dir.filePath(aside)).isSymLink());
+        asides << aside;
+    }
+    QCOMPARE(asides.removeDuplicates(), 0);
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"kept"});
+    QVERIFY(!folder.setAside("js/none"));
+    QCOMPARE(errno, ENOENT);
 }
 
 QTEST_GUILESS_MAIN(TestInsideFolder)

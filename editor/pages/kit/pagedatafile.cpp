@@ -3,6 +3,8 @@
 #include "atomicfile.h"
 #include "backupfolder.h"
 #include "cmethodjiexi.h"
+#include "editorglobals.h"
+#include "insidefolder.h"
 #include "scriptdatareader.h"
 
 #include <QCoreApplication>
@@ -11,25 +13,112 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 static_assert(PageDataFile::kKeptBackups == BackupFolder::kKept, "pages keep as many backups as their folder does");
+
+namespace {
+// Where a page's files are reached: beneath the open course's folder when the file lies in it,
+// else beneath its page folder as given; never through a link on the way, so that a page
+// folder that is a link into another course gets nothing written, pruned or read there.
+struct Place
+{
+    InsideFolder root;
+    QString file;      // the data file, beneath root
+    QString folder;    // its folder ("js")
+    QString page;      // the page folder; "" when it is the root
+    QString backups;   // the backup folder
+    explicit Place(const QString &dataFile)
+    {
+        const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(dataFile));
+        const QString course = strCurProjectPath.isEmpty() ? QString() : QDir::cleanPath(strCurProjectPath);
+        const int parts = clean.count(QLatin1Char('/'));
+        if (!course.isEmpty() && clean.startsWith(course + QLatin1Char('/'))) {
+            root = InsideFolder(course);
+            file = clean.mid(course.size() + 1);
+        } else if (parts >= 3) {
+            const int pageEnd = clean.lastIndexOf(QLatin1Char('/'), clean.lastIndexOf(QLatin1Char('/')) - 1);
+            root = InsideFolder(clean.left(pageEnd));
+            file = clean.mid(pageEnd + 1);
+        }
+        const int slash = file.lastIndexOf(QLatin1Char('/'));
+        folder = slash > 0 ? file.left(slash) : QString();
+        const int pageSlash = folder.lastIndexOf(QLatin1Char('/'));
+        page = pageSlash > 0 ? folder.left(pageSlash) : QString();
+        backups = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("backUp");
+    }
+};
+
+// The first part of name beneath root that is a link; "" when none is.
+QString linkOnTheWay(const InsideFolder &root, const QString &name)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    struct stat st;
+    for (int i = 1; i <= parts.size(); ++i) {
+        const QString part = QStringList(parts.mid(0, i)).join(QLatin1Char('/'));
+        if (!root.stat(part, &st))
+            return QString();
+        if (S_ISLNK(st.st_mode))
+            return part;
+    }
+    return QString();
+}
+
+QString systemText(const Place &place, int cause)
+{
+    const QString link = linkOnTheWay(place.root, place.file);
+    if (!link.isEmpty())
+        return QStringLiteral("%1 is reached through the link %2, which may lead into another course")
+            .arg(QDir::toNativeSeparators(place.root.filePath(place.file)), QDir::toNativeSeparators(place.root.filePath(link)));
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(place.root.filePath(place.file)),
+                                        QString::fromLocal8Bit(strerror(cause)));
+}
+
+// The data file is reached through a link (its page folder, its folder or the file itself):
+// refused.
+bool throughLink(const Place &place, QString *error)
+{
+    if (!place.root.isOpen() || linkOnTheWay(place.root, place.file).isEmpty())
+        return false;
+    if (error)
+        *error = systemText(place, ELOOP);
+    return true;
+}
+} // namespace
 
 PageDataFile::Content PageDataFile::read(const QString &path)
 {
     Content content;
-    QFile file(path);
-    // Only a plain file: opening a pipe would wait for a writer for ever.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        content.error = file.errorString();
+    const Place place(path);
+    struct stat st;
+    // Only a plain file, reached without a link: opening a pipe would wait for a writer for
+    // ever, and a link leads into another course.
+    if (!place.root.isOpen()) {
+        content.error = place.root.openError();
+        return content;
+    }
+    if (!place.root.stat(place.file, &st)) {
+        content.error = systemText(place, errno);
+        return content;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        content.error = QStringLiteral("%1 is no file").arg(QDir::toNativeSeparators(place.root.filePath(place.file)));
         return content;
     }
     content.opened = true;
-    content.size = file.size();
-    if (file.size() > ScriptDataReader::kDefaultMaxBytes) {
+    content.size = st.st_size;
+    if (st.st_size > ScriptDataReader::kDefaultMaxBytes) {
         content.tooLarge = true;
-        content.error = QStringLiteral("file too large: %1 bytes").arg(file.size());
+        content.error = QStringLiteral("file too large: %1 bytes").arg(st.st_size);
         return content;
     }
-    content.bytes = file.readAll();
+    if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error)) {
+        content.opened = false;
+        return content;
+    }
     ScriptDataReader reader;
     if (reader.loadText(QString::fromUtf8(content.bytes))) {
         content.parsed = true;
@@ -84,14 +173,38 @@ bool markedReadOnly(const QString &path, QString *error)
 namespace {
 // A page whose folder is gone (its column, lesson or course was deleted) is not made again by
 // a save: only the data file's own folder ("js") may be missing.
-bool pageFolderGone(const QString &path, QString *error)
+bool pageFolderGone(const Place &place, const QString &path, QString *error)
 {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (folder.isDir() || QFileInfo(folder.absolutePath()).isDir())
+    if (place.root.isOpen() && (place.root.isFolder(place.folder) || place.page.isEmpty() || place.root.isFolder(place.page)))
         return false;
+    if (place.root.isOpen() && errno != ENOENT)
+        return false;   // not reached: told as such
     if (error)
         *error = QStringLiteral("the page folder of %1 is gone").arg(QDir::toNativeSeparators(path));
     return true;
+}
+
+// The backup made before the file is replaced: it counts once the file was replaced.
+BackupFolder::Pending backUpFirst(const Place &place, const QString &dataFile, const QDateTime &now, QString *error)
+{
+    struct stat st;
+    if (!place.root.isOpen() || !place.root.stat(place.file, &st) || !S_ISREG(st.st_mode))
+        return BackupFolder::Pending();
+    // A course that cannot be written gets no new folder or file, whoever runs the editor (its
+    // write is refused as well).
+    if (PageDataFile::isReadOnly(dataFile)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
+        return BackupFolder::Pending();
+    }
+    // A locked backup folder of a writable page is a backup that failed.
+    if (place.root.stat(place.backups, &st) && S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
+                         .arg(QDir::toNativeSeparators(dataFile),
+                              QDir::toNativeSeparators(PageDataFile::backupFolder(dataFile)));
+        return BackupFolder::Pending();
+    }
+    return BackupFolder::makeCopy(place.root, place.file, place.backups, BackupFolder::How::Copy, now, error);
 }
 } // namespace
 
@@ -110,17 +223,24 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
     stopped(Failure::None);
     if (markedReadOnly(path, error))
         return stopped(Failure::ReadOnly);
-    if (pageFolderGone(path, error))
+    const Place place(path);
+    if (pageFolderGone(place, path, error))
         return stopped(Failure::PageFolderGone);
-    // Without its backup the file is not replaced.
+    if (throughLink(place, error))
+        return stopped(Failure::Write);
+    // Without its backup the file is not replaced; the backup counts once it was (a save that
+    // fails prunes no older one and takes its own back).
     QString reason;
-    backUp(path, QDateTime::currentDateTime(), &reason);
+    BackupFolder::Pending made = backUpFirst(place, path, QDateTime::currentDateTime(), &reason);
     if (!reason.isEmpty()) {
         if (error)
             *error = reason;
         return stopped(Failure::Backup);
     }
-    return AtomicFile::writeBytes(path, bytes, error) || stopped(Failure::Write);
+    if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error))
+        return stopped(Failure::Write);
+    made.keep();
+    return true;
 }
 
 QString PageDataFile::backupFolder(const QString &dataFile)
@@ -132,27 +252,20 @@ QString PageDataFile::backUp(const QString &dataFile, const QDateTime &now, QStr
 {
     if (error)
         error->clear();
-    if (!QFileInfo(dataFile).isFile())
+    const Place place(dataFile);
+    if (throughLink(place, error))
         return QString();
-    const QString folder = backupFolder(dataFile);
-    // A course that cannot be written gets no new folder or file, whoever runs the editor (its
-    // write is refused as well).
-    if (isReadOnly(dataFile)) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("read-only page, no backup made: %1").arg(dataFile));
-        return QString();
-    }
-    // A locked backup folder of a writable page is a backup that failed.
-    const QFileInfo folderInfo(folder);
-    if (folderInfo.isDir() && !(folderInfo.permissions() & QFileDevice::WriteOwner)) {
-        if (error)
-            *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
-                         .arg(QDir::toNativeSeparators(dataFile), QDir::toNativeSeparators(folder));
-        return QString();
-    }
-    return BackupFolder::copyInto(dataFile, folder, now, error);
+    BackupFolder::Pending made = backUpFirst(place, dataFile, now, error);
+    const QString copy = made.path();
+    made.keep();
+    return copy.isEmpty() ? copy : backupFolder(dataFile) + QLatin1Char('/') + QFileInfo(copy).fileName();
 }
 
 QStringList PageDataFile::backups(const QString &dataFile)
 {
-    return BackupFolder::copies(backupFolder(dataFile));
+    const Place place(dataFile);
+    QStringList paths;
+    for (const QString &name : BackupFolder::copies(place.root, place.backups))
+        paths << backupFolder(dataFile) + QLatin1Char('/') + name;
+    return paths;
 }

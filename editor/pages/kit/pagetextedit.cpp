@@ -1,6 +1,8 @@
 #include "pagetextedit.h"
 
 #include "cmethodjiexi.h"
+#include "editorglobals.h"
+#include "insidefolder.h"
 #include "mediatargettable.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -260,14 +262,15 @@ QString PageTextEdit::pagePicture(const QString &name, const QString &folder)
             return QString();
         path = folder + QLatin1Char('/') + path;
     }
-    // The real places, so that neither ".." nor a link leads out of the folder.
-    const QString real = PictureFile::realPlaceIn(path, folder);
-    if (real.isEmpty())
+    // Reached beneath the open course's folder (the page folder itself when it lies in none)
+    // without a link in any part: a page folder that is a link into another course shows
+    // nothing of it. A regular file only: a device or a pipe never ends.
+    const QString course = strCurProjectPath.isEmpty() ? QString() : QDir::cleanPath(strCurProjectPath);
+    const QString root = !course.isEmpty() && !PictureFile::nameIn(folder, course).isEmpty() ? course : QDir::cleanPath(folder);
+    const QString inRoot = PictureFile::nameIn(path, root);
+    if (inRoot.isEmpty() || PictureFile::nameIn(path, folder).isEmpty() || !InsideFolder(root).isFile(inRoot))
         return QString();
-    // A regular file only: a device or a pipe never ends.
-    if (!QFileInfo(real).isFile())
-        return QString();
-    return real;
+    return root + QLatin1Char('/') + inRoot;
 }
 
 QImage PageTextEdit::boundedPicture(const QString &file, const QSize &fit)

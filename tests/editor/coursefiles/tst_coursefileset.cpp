@@ -14,6 +14,7 @@
 #include "filereplace.h"
 #include "filesizelimit.h"
 #include "linksrefused.h"
+#include "smallfilesystem.h"
 #include "lockfilecases.h"
 #include "framefile.h"
 #include "minframefile.h"
@@ -229,6 +230,9 @@ private slots:
     void replacedFilesAreBackedUpFirst_data();
     void replacedFilesAreBackedUpFirst();
     void renamesAreSyncedBeforeTheSaveEnds();
+    void failedSavesOnAFullDiskKeepEveryBackup();
+    void whatAPackageCarriesAtTheSetsNamesBlocksNoSave_data();
+    void whatAPackageCarriesAtTheSetsNamesBlocksNoSave();
     void anotherEditorsSaveSinceReadingIsNotWrittenOver();
     void cutOffSaveIsFinishedOnlyOverWhatItReplaced_data();
     void cutOffSaveIsFinishedOnlyOverWhatItReplaced();
@@ -556,8 +560,8 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst_data()
     QTest::addColumn<QString>("failure");   // "" none
     QTest::newRow("backed up") << "";
     QTest::newRow("read-only backup folder") << "read-only";
+    // Set aside: nothing is made or pruned through a link.
     QTest::newRow("a file where the backup folder goes") << "file";
-    // Nothing is made or pruned through it.
     QTest::newRow("a link to a folder elsewhere where the backup folder goes") << "link";
     // A backup takes room only where the old file cannot get a second name.
     QTest::newRow("disk full, links refused") << "disk full";
@@ -612,7 +616,9 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     }
     if (failure == "read-only")
         QFile::setPermissions(frameBackups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (failure.isEmpty()) {
+    // A file or a link a course carries at the backup folder's name is set aside, never
+    // followed, and the save goes on.
+    if (failure.isEmpty() || failure == "file" || failure == "link") {
         QVERIFY2(written, qPrintable(error));
         QVERIFY(readSet(project) == b);
         const QStringList backups = backupsOf(project);
@@ -620,13 +626,17 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
         QCOMPARE(readFile(backups.at(0)), a.tree);
         QCOMPARE(readFile(backups.at(1)), a.frame);
         QCOMPARE(readFile(backups.at(2)), a.minFrame);
+        const QStringList aside = QDir(QFileInfo(frameBackups).path())
+                                      .entryList({"backup.unexpected-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), failure.isEmpty() ? 0 : 1);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name), elsewhereFiles);
         return;
     }
     QVERIFY(!written);
     QVERIFY2(error.contains("backup"), qPrintable(error));
     QVERIFY(readSet(project) == a);
     QCOMPARE(BackupFolder::copies(frameBackups), QStringList());
-    QCOMPARE(othersThan(project), failure == "file" ? QStringList{"vemoyw/frame/js/backup"} : QStringList());
+    QCOMPARE(othersThan(project), QStringList());
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name), elsewhereFiles);
     QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
 }
@@ -674,6 +684,106 @@ void TestCourseFileSet::teachersOfOneGroupSaveInTurn()
     QCOMPARE(b, 0);
     QVERIFY(readSet(project) == courseSet('A'));
     QCOMPARE(backupsOf(project).size(), 6);
+}
+
+// The backups and each course file, for a look before and after.
+QMap<QString, QByteArray> backupBytes(const QString &project)
+{
+    QMap<QString, QByteArray> bytes;
+    for (const QString &copy : backupsOf(project))
+        bytes.insert(copy, readFile(copy));
+    return bytes;
+}
+
+bool anyCourseFileHasASecondName(const QString &project)
+{
+    for (const QString &file : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                NavigationFiles::minFrameFilePath(project)}) {
+        struct stat st;
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_nlink != 1)
+            return true;
+    }
+    return false;
+}
+
+// On a full disk a second name takes no room, but the new files do: each failed save takes
+// its backups back and prunes nothing, so every older version stays and no backup is the
+// current file itself (a write into it in place would change them all).
+void TestCourseFileSet::failedSavesOnAFullDiskKeepEveryBackup()
+{
+    SmallFileSystem disk(1024);
+    if (!disk.ok())
+        QSKIP("no tmpfs can be mounted here (mounting needs root)");
+    const QString project = disk.filePath("course");
+    for (int version = 0; version < 5; ++version) {
+        QList<CourseFileSet::File> files;
+        for (const CourseFileSet::File &file : filesOf(project, courseSet('A')))
+            files.append({file.path, file.bytes + "// version " + QByteArray::number(version)});
+        QString error;
+        QVERIFY2(CourseFileSet::write(project, files, &error), qPrintable(error));
+    }
+    const QMap<QString, QByteArray> older = backupBytes(project);
+    QCOMPARE(older.size(), 3 * 4);
+    const CourseSet current = readSet(project);
+    // Room for the lock, not for the new files.
+    QVERIFY(disk.fill(16 * 1024));
+    QList<CourseFileSet::File> large;
+    for (const CourseFileSet::File &file : filesOf(project, courseSet('B')))
+        large.append({file.path, file.bytes + QByteArray(64 * 1024, ' ')});
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QString error;
+        QVERIFY(!CourseFileSet::write(project, large, &error));
+        QVERIFY2(!error.isEmpty() && !error.contains("backup"), qPrintable(error));
+        QCOMPARE(backupBytes(project), older);
+        QVERIFY(!anyCourseFileHasASecondName(project));
+    }
+    QVERIFY(readSet(project) == current);
+    // With room again, the save goes through and its backups count.
+    QVERIFY(disk.empty());
+    QString error;
+    QVERIFY2(CourseFileSet::write(project, large, &error), qPrintable(error));
+    QCOMPARE(backupsOf(project).size(), 3 * 5);
+    QVERIFY(!anyCourseFileHasASecondName(project));
+}
+
+void TestCourseFileSet::whatAPackageCarriesAtTheSetsNamesBlocksNoSave_data()
+{
+    QTest::addColumn<QString>("name");   // below vemoyw
+    QTest::addColumn<bool>("folder");    // a folder there, else a file
+    QTest::newRow("a folder at the tree's new file") << "js/json.js.new" << true;
+    QTest::newRow("a folder at the frame's new file") << "frame/js/json.js.new" << true;
+    QTest::newRow("a folder at the old file's second name") << "minFrame/js/json.js.old" << true;
+    QTest::newRow("a file at the backup folder") << "js/backup" << false;
+}
+// A course package may carry anything at the names a save uses for itself: it is set aside
+// (kept for a look) and the save goes through.
+void TestCourseFileSet::whatAPackageCarriesAtTheSetsNamesBlocksNoSave()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString project = dir.path();
+    QVERIFY(writeSet(project, courseSet('A')));
+    const QString path = project + "/vemoyw/" + name;
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+        QFile inside(path + "/carried.txt");
+        QVERIFY(inside.open(QIODevice::WriteOnly) && inside.write("carried") == 7);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("carried") == 7);
+    }
+    for (int save = 0; save < 2; ++save) {
+        QString error;
+        QVERIFY2(CourseFileSet::write(project, filesOf(project, courseSet(save ? 'A' : 'B')), &error), qPrintable(error));
+    }
+    QVERIFY(readSet(project) == courseSet('A'));
+    QCOMPARE(backupsOf(project).size(), 6);
+    const QFileInfo info(path);
+    const QStringList aside = info.dir().entryList({info.fileName() + ".*-*"}, QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(info.dir().filePath(aside.first()) + (folder ? "/carried.txt" : "")), QByteArray("carried"));
+    QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
 }
 
 int main(int argc, char *argv[])

@@ -8,6 +8,7 @@
 
 #include "coursefixture.h"
 #include "filesizelimit.h"
+#include "treesnapshot.h"
 #include "courseidsource.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
@@ -118,6 +119,8 @@ private slots:
     void brokenFilesReadAsEmpty();
     void pipeInPlaceOfAFileReadsAsEmpty();
     void backups();
+    void aLinkInACourseReachesNoOtherCourse_data();
+    void aLinkInACourseReachesNoOtherCourse();
     void backupsAtEveryOpenKeepTheNewestTwenty();
     void readOnlyCourseGetsNoBackup_data();
     void readOnlyCourseGetsNoBackup();
@@ -816,6 +819,39 @@ void TestNavigationFiles::writeBacksUpFirst()
     QVERIFY(!written);
     QCOMPARE(readAll(path), QStringLiteral("second"));
     QCOMPARE(QDir(backups).entryList(QDir::Files), made);
+}
+
+// A course whose folder of course files is a link into another course: its opening backs
+// nothing up there and its save writes, makes and prunes nothing there.
+void TestNavigationFiles::aLinkInACourseReachesNoOtherCourse_data()
+{
+    QTest::addColumn<QString>("linked");
+    QTest::newRow("vemoyw/js") << "vemoyw/js";
+    QTest::newRow("vemoyw/frame") << "vemoyw/frame";
+    QTest::newRow("vemoyw") << "vemoyw";
+}
+
+void TestNavigationFiles::aLinkInACourseReachesNoOtherCourse()
+{
+    QFETCH(QString, linked);
+    QTemporaryDir dir;
+    const QString course = dir.filePath("course");
+    const QString other = dir.filePath("other");
+    for (const QString &file : {NavigationFiles::treeFilePath(other), NavigationFiles::frameFilePath(other)}) {
+        QVERIFY(writeAll(file, "theirs"));
+        for (int i = 0; i < 25; ++i)
+            QVERIFY(writeAll(NavigationFiles::backupFolder(file) + QStringLiteral("/202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0')), "b"));
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(course + "/" + linked).path()));
+    QVERIFY(QFile::link(other + "/" + linked, course + "/" + linked));
+    const QMap<QString, QString> before = treeSnapshot(other);
+    for (const QString &file : {NavigationFiles::treeFilePath(course), NavigationFiles::frameFilePath(course)}) {
+        if (!file.startsWith(course + "/" + linked + "/"))
+            continue;   // not reached through the link: written in this course
+        QVERIFY(!NavigationFiles::backUp(file));
+        QVERIFY(!NavigationFiles::writeFile(file, "mine"));
+    }
+    QCOMPARE(treeSnapshot(other), before);
 }
 
 QTEST_GUILESS_MAIN(TestNavigationFiles)

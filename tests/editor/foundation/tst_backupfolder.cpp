@@ -6,6 +6,10 @@
 #include <QtTest>
 
 #include "backupfolder.h"
+#include "insidefolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,17 +169,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(others.first()));
     }
 
-    void aLinkAtTheFolderNameIsNeverFollowed_data()
+    void anythingAtTheFolderNameIsSetAside_data()
     {
         QTest::addColumn<bool>("link");
-        QTest::newRow("a copy (a page)") << false;
-        QTest::newRow("a second name (a course file)") << true;
+        QTest::addColumn<QString>("there");
+        for (const bool link : {false, true}) {
+            const QString how = link ? "a second name (a course file), " : "a copy (a page), ";
+            QTest::newRow(qPrintable(how + "a link to a folder elsewhere")) << link << "link";
+            QTest::newRow(qPrintable(how + "a file")) << link << "file";
+        }
     }
-    // A course from a stick may hold a link at the backup folder's name: nothing is made or
-    // removed where it leads, and the backup fails (so does the save it was for).
-    void aLinkAtTheFolderNameIsNeverFollowed()
+    // A course from a stick may hold a link or a file at the backup folder's name: it is set
+    // aside, never followed (nothing is made or removed where a link leads), and the copy goes
+    // into a folder of its own.
+    void anythingAtTheFolderNameIsSetAside()
     {
         QFETCH(bool, link);
+        QFETCH(QString, there);
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
         QStringList own;
@@ -186,16 +196,111 @@ private slots:
         const QString file = dir.filePath("json.js");
         const QString folder = dir.filePath("backup");
         QVERIFY(writeFile(file, "x"));
-        QVERIFY(QFile::link(elsewhere.path(), folder));
+        if (there == "link")
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        else
+            QVERIFY(writeFile(folder, "a package's file"));
         const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
+        const InsideFolder root(dir.path());
         QString error;
-        const QString made = link ? BackupFolder::linkInto(file, folder, now, &error)
-                                  : BackupFolder::copyInto(file, folder, now, &error);
-        QVERIFY(made.isEmpty());
-        QVERIFY2(error.contains("backup folder"), qPrintable(error));
-        BackupFolder::keepNewest(folder, 1, now);
-        QCOMPARE(BackupFolder::copies(folder, now), QStringList());
+        BackupFolder::Pending made = BackupFolder::makeCopy(root, "json.js", "backup",
+                                                            link ? BackupFolder::How::Link : BackupFolder::How::Copy, now, &error);
+        QVERIFY2(made.isMade(), qPrintable(error));
+        made.keep();
+        QVERIFY(QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink());
+        QCOMPARE(names(BackupFolder::copies(folder, now)), QStringList{"20260601090000000.js"});
+        const QStringList aside = QDir(dir.path()).entryList({"backup.unexpected-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        if (there == "file")
+            QCOMPARE(readFile(dir.filePath(aside.first())), QByteArray("a package's file"));
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name), own);
+    }
+
+    void aSaveThatFailsLeavesTheCopiesAsTheyWere_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("older");   // copies there before
+        for (const bool link : {false, true}) {
+            for (const int older : {0, BackupFolder::kKept}) {
+                const QString how = QStringLiteral("%1, %2 older: ").arg(link ? "second name" : "copy").arg(older);
+                QTest::newRow(qPrintable(how + "save failed")) << link << false << older;
+                QTest::newRow(qPrintable(how + "file replaced")) << link << true << older;
+            }
+        }
+    }
+    // A copy counts only once its file was replaced: a save that fails prunes nothing and takes
+    // its copy back (with a folder made for it), so no copy is left that is the file itself.
+    void aSaveThatFailsLeavesTheCopiesAsTheyWere()
+    {
+        QFETCH(bool, link);
+        QFETCH(bool, replaced);
+        QFETCH(int, older);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("js/json.js");
+        const QString folder = dir.filePath("js/backup");
+        const QDateTime at(QDate(2026, 6, 1), QTime(9, 0));
+        for (int i = 0; i < older; ++i) {
+            QVERIFY(writeFile(file, "old " + QByteArray::number(i)));
+            QVERIFY(!BackupFolder::copyInto(file, folder, at.addSecs(i)).isEmpty());
+        }
+        QVERIFY(writeFile(file, "current"));
+        const QStringList before = BackupFolder::copies(folder, at);
+        QList<QByteArray> wasIn;
+        for (const QString &copy : before)
+            wasIn << readFile(copy);
+        {
+            const InsideFolder root(dir.path());
+            QString error;
+            BackupFolder::Pending made = BackupFolder::makeCopy(
+                root, "js/json.js", "js/backup", link ? BackupFolder::How::Link : BackupFolder::How::Copy,
+                at.addSecs(3600), &error);
+            QVERIFY2(made.isMade(), qPrintable(error));
+            QCOMPARE(QFileInfo(made.path()).dir().path(), folder);
+            if (replaced) {
+                QVERIFY(writeFile(file + ".new", "next"));
+                QVERIFY(::rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()) == 0);
+                made.keep();
+            }
+        }
+        const QStringList after = BackupFolder::copies(folder, at);
+        if (!replaced) {
+            QCOMPARE(after, before);
+            for (int i = 0; i < after.size(); ++i)
+                QCOMPARE(readFile(after.at(i)), wasIn.at(i));
+            QCOMPARE(QFileInfo::exists(folder), older > 0);
+        } else {
+            QCOMPARE(after.size(), qMin(older + 1, BackupFolder::kKept));
+            QCOMPARE(after.mid(0, after.size() - 1), before.mid(before.size() - after.size() + 1));
+            QCOMPARE(readFile(after.last()), QByteArray("current"));
+        }
+        struct stat current;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &current) == 0);
+        QCOMPARE(current.st_nlink, nlink_t(1));   // no copy is a second name of it
+    }
+
+    // Copies that are second names of the file (an earlier version kept them after failed
+    // saves) go before the next one is made: a write into the file in place would change them.
+    void secondNamesOfTheFileGo()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("js/json.js");
+        const QString folder = dir.filePath("js/backup");
+        const QDateTime at(QDate(2026, 6, 1), QTime(9, 0));
+        QVERIFY(writeFile(file, "older"));
+        QVERIFY(!BackupFolder::copyInto(file, folder, at).isEmpty());
+        QVERIFY(writeFile(file, "current"));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(::link(QFile::encodeName(file).constData(),
+                           QFile::encodeName(folder + QStringLiteral("/2026060109000%1000.js").arg(i)).constData()) == 0);
+        {
+            const InsideFolder root(dir.path());
+            BackupFolder::Pending made = BackupFolder::makeCopy(root, "js/json.js", "js/backup",
+                                                                BackupFolder::How::Link, at.addSecs(3600));
+            QVERIFY(made.isMade());
+        }
+        QCOMPARE(names(BackupFolder::copies(folder, at)), QStringList{"20260601090000000.js"});
+        QCOMPARE(readFile(BackupFolder::copies(folder, at).first()), QByteArray("older"));
     }
 };
 

@@ -130,15 +130,14 @@ private slots:
     }
 
     // A page that cannot be written is told with what could not be written: the page's file,
-    // or its backup folder (locked, or a file where the folder would be) by its path within the
-    // course; the old file stays either way.
+    // or its locked backup folder by its path within the course; the old file stays either way.
+    // (A file where the backup folder would be is set aside: BackupFolder.)
     void unwritablePageNamesWhatCannotBeWritten_data()
     {
         QTest::addColumn<QString>("locked");
         QTest::addColumn<bool>("backupNamed");
         QTest::newRow("read-only data file") << "data file" << false;
         QTest::newRow("locked backup folder") << "backup folder" << true;
-        QTest::newRow("a file where the backup folder goes") << "backup file" << true;
     }
     void unwritablePageNamesWhatCannotBeWritten()
     {
@@ -153,10 +152,7 @@ private slots:
         const QString lockedPath = locked == "data file" ? file : backups;
         if (locked == "backup folder")
             QVERIFY(QDir().mkpath(backups));
-        if (locked == "backup file")
-            QVERIFY(writeFile(backups, "not a folder"));
-        else
-            QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
         auto unlock = qScopeGuard([&] {
             QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });

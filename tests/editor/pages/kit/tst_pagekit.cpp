@@ -16,6 +16,8 @@
 #include "scriptdatareader.h"
 
 #include "filesizelimit.h"
+#include "smallfilesystem.h"
+#include "treesnapshot.h"
 
 namespace {
 
@@ -419,13 +421,83 @@ private slots:
         QCOMPARE(readFile(path), QString("lineData = {title:\"一\"}").toUtf8());
     }
 
+    // On a full disk a page save fails; it prunes no backup and leaves none of its own.
+    void failedPageSavesOnAFullDiskKeepEveryBackup()
+    {
+        SmallFileSystem disk(1024);
+        if (!disk.ok())
+            QSKIP("no tmpfs can be mounted here (mounting needs root)");
+        const QString path = disk.filePath("page/js/json.js");
+        QVERIFY(QDir().mkpath(disk.filePath("page")));
+        for (int version = 0; version < 5; ++version)
+            QVERIFY(PageDataFile::writeBytes(path, "lineData = {title:\"" + QByteArray::number(version) + "\"}"));
+        QMap<QString, QByteArray> older;
+        for (const QString &copy : PageDataFile::backups(path))
+            older.insert(copy, readFile(copy));
+        QCOMPARE(older.size(), 4);
+        QVERIFY(disk.fill(16 * 1024));
+        const QByteArray large = "lineData = {title:\"" + QByteArray(64 * 1024, 'a') + "\"}";
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QString error;
+            PageDataFile::Failure failure = PageDataFile::Failure::None;
+            QVERIFY(!PageDataFile::writeBytes(path, large, &error, &failure));
+            QVERIFY2(failure == PageDataFile::Failure::Write, qPrintable(error));
+            QMap<QString, QByteArray> now;
+            for (const QString &copy : PageDataFile::backups(path))
+                now.insert(copy, readFile(copy));
+            QCOMPARE(now, older);
+        }
+        QCOMPARE(readFile(path), QByteArray("lineData = {title:\"4\"}"));
+        QVERIFY(disk.empty());
+        QVERIFY(PageDataFile::writeBytes(path, large));
+        QCOMPARE(PageDataFile::backups(path).size(), 5);
+    }
+
+    void aLinkInACourseReachesNoOtherCourse_data()
+    {
+        QTest::addColumn<QString>("linked");   // below the course folder, a link to the other course's
+        QTest::newRow("the page folder") << "vemoyw/html/1/2/line";
+        QTest::newRow("the page's js folder") << "vemoyw/html/1/2/line/js";
+        QTest::newRow("the course's html folder") << "vemoyw/html";
+    }
+    // A page of the open course reached through a link in it: the other course's page is not
+    // read, written or backed up, and its backups are not pruned; each is refused with a word.
+    void aLinkInACourseReachesNoOtherCourse()
+    {
+        QFETCH(QString, linked);
+        QTemporaryDir dir;
+        const QString course = dir.filePath("course");
+        const QString other = dir.filePath("other");
+        const QString page = "vemoyw/html/1/2/line/js/json.js";
+        writeFile(other + "/" + page, "lineData = {title:\"other\"}");
+        for (int i = 0; i < PageDataFile::kKeptBackups + 3; ++i)
+            writeFile(other + "/vemoyw/html/1/2/line/js/backUp/" + QStringLiteral("202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0')), "b");
+        QVERIFY(QDir().mkpath(QFileInfo(course + "/" + linked).path()));
+        QVERIFY(QFile::link(other + "/" + linked, course + "/" + linked));
+        const QMap<QString, QString> before = treeSnapshot(other);
+        const QString was = strCurProjectPath;
+        strCurProjectPath = course;
+        const auto back = qScopeGuard([&] { strCurProjectPath = was; });
+
+        const QString dataFile = course + "/" + page;
+        const PageDataFile::Content read = PageDataFile::read(dataFile);
+        QVERIFY(!read.opened);
+        QVERIFY2(read.error.contains("link"), qPrintable(read.error));
+        QString error;
+        QVERIFY(!PageDataFile::writeBytes(dataFile, "lineData = {title:\"edit\"}", &error));
+        QVERIFY2(error.contains("link"), qPrintable(error));
+        QCOMPARE(PageDataFile::backUp(dataFile, QDateTime::currentDateTime(), &error), QString());
+        QVERIFY2(error.contains("link"), qPrintable(error));
+        QCOMPARE(PageDataFile::backups(dataFile), QStringList());
+        QCOMPARE(treeSnapshot(other), before);
+    }
+
     // A backup that failed (a full disk, no folder for it) fails the save: the file is not
     // replaced without its backup, and no half backup stays.
     void failedBackupKeepsTheFile_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::newRow("disk full") << "disk full";
-        QTest::newRow("no backup folder") << "no backup folder";
     }
     void failedBackupKeepsTheFile()
     {
@@ -433,8 +505,6 @@ private slots:
         const QString path = m_dir.path() + "/failedbackup/" + QTest::currentDataTag() + "/js/json.js";
         const QByteArray original = "lineData = {title:\"" + QByteArray(8000, 'a') + "\"}";
         writeFile(path, original);
-        if (failure == "no backup folder")
-            writeFile(PageDataFile::backupFolder(path), "a file where the folder goes");
         TitleEditor editor;
         editor.load("lianyilian", path);
         editor.title = "新";
@@ -452,12 +522,9 @@ private slots:
         QVERIFY2(editor.lastSaveError().contains("backup"), qPrintable(editor.lastSaveError()));
         QCOMPARE(readFile(path), original);
         QCOMPARE(PageDataFile::backups(path), QStringList());
-        if (failure == "disk full")
-            QCOMPARE(QDir(PageDataFile::backupFolder(path)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(PageDataFile::backupFolder(path)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
         // Once the backup can be made, the save goes through.
-        if (failure == "no backup folder")
-            QFile::remove(PageDataFile::backupFolder(path));
         QVERIFY(editor.save("lianyilian", path));
         QCOMPARE(readFile(path), QString("lineData = {title:\"新\"}").toUtf8());
         QCOMPARE(PageDataFile::backups(path).size(), 1);

@@ -3,6 +3,7 @@
 // mark into the page.
 
 #include <QtTest>
+#include "editorglobals.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -102,6 +103,7 @@ private slots:
     void hostilePictures_data();
     void hostilePictures();
     void nameSwappedWithAPipe();
+    void linkedPageFolderShowsNothingOfAnotherCourse();
     void markupOfThePageShowsWithoutForeignPictures();
     void paste_data();
     void paste();
@@ -427,6 +429,29 @@ static int swapNames(const QString &dir)
         }
     }
     return 0;
+}
+
+// A page folder of the open course that is a link to another course's page: its pictures are
+// not shown through it; the course's own page shows its own.
+void TstPageTextEdit::linkedPageFolderShowsNothingOfAnotherCourse()
+{
+    QTemporaryDir dir;
+    const QString course = dir.filePath("course");
+    const QString other = dir.filePath("other/vemoyw/html/1/2/p");
+    QVERIFY(QDir().mkpath(other));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(other + "/a.png"));
+    QVERIFY(QDir().mkpath(course + "/vemoyw/html/1/2/own"));
+    QVERIFY(picture.save(course + "/vemoyw/html/1/2/own/a.png"));
+    QVERIFY(QFile::link(other, course + "/vemoyw/html/1/2/p"));
+    const QString was = strCurProjectPath;
+    strCurProjectPath = course;
+    const QString linked = PageTextEdit::pagePicture("a.png", course + "/vemoyw/html/1/2/p");
+    const QString own = PageTextEdit::pagePicture("a.png", course + "/vemoyw/html/1/2/own");
+    strCurProjectPath = was;
+    QCOMPARE(linked, QString());
+    QCOMPARE(own, course + "/vemoyw/html/1/2/own/a.png");
 }
 
 int main(int argc, char **argv)
