@@ -3,6 +3,7 @@
 #include "filelock.h"
 #include "filereplace.h"
 #include "insidefolder.h"
+#include "wholewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,14 +127,7 @@ bool writeWhole(const InsideFolder &folder, const QString &name, const QByteArra
         return false;
     }
     int cause = 0;
-    for (qint64 done = 0; done < bytes.size() && cause == 0;) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote > 0)
-            done += wrote;
-        else if (wrote == 0 || errno != EINTR)
-            cause = wrote == 0 ? EIO : errno;
-    }
-    if (cause == 0 && ::fsync(fd) != 0)
+    if (!WholeWrite::writeAll(fd, bytes) || ::fsync(fd) != 0)
         cause = errno;
     ::close(fd);
     if (cause != 0) {

@@ -20,18 +20,23 @@ bool GroupRights::takeFrom(int folderFd, int fd)
     const bool isFolder = S_ISDIR(entry.st_mode);
     if (!isFolder && !S_ISREG(entry.st_mode))
         return false;
-    // Rights for a group the entry cannot have would go to whatever group it has now.
+    // Rights for a group the entry cannot have would go to whatever group it has now: its group
+    // part then stays as it is, and others still get what the folder grants them.
     const bool regrouped = entry.st_gid != folder.st_gid;
-    if (regrouped && ::fchown(fd, uid_t(-1), folder.st_gid) != 0)
-        return false;
-    mode_t group = folder.st_mode & (isFolder ? S_IRWXG : (S_IRGRP | S_IWGRP));
+    const bool inGroup = !regrouped || ::fchown(fd, uid_t(-1), folder.st_gid) == 0;
+    const mode_t parts = inGroup ? (S_IRWXG | S_IRWXO) : S_IRWXO;
+    mode_t granted = folder.st_mode & parts & (isFolder ? 0777 : 0666);
+    // Others may not replace each other's entries in a sticky folder: nothing made in it lets them.
+    if (folder.st_mode & S_ISVTX)
+        granted &= ~S_IWOTH;
     if (!isFolder)
-        group |= entry.st_mode & S_IXGRP;
-    mode_t mode = (entry.st_mode & 07777 & ~S_IRWXG) | group;
-    if (isFolder && (folder.st_mode & S_ISGID))
+        granted |= entry.st_mode & parts & 0111 & (granted >> 2);   // run by whoever may read it
+    mode_t mode = (entry.st_mode & 07777 & ~parts) | granted;
+    if (inGroup && isFolder && (folder.st_mode & S_ISGID))
         mode |= S_ISGID;   // what is made in it later takes the group by itself
     // A change of group may have cleared bits: the mode is then set again whatever it was.
-    return (!regrouped && (entry.st_mode & 07777) == mode) || ::fchmod(fd, mode) == 0;
+    const bool changed = (regrouped && inGroup) || (entry.st_mode & 07777) != mode;
+    return (!changed || ::fchmod(fd, mode) == 0) && inGroup;
 }
 
 bool GroupRights::takeFrom(const QString &folder, int fd)

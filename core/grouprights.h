@@ -3,13 +3,16 @@
 #include <QString>
 
 // Files and folders the program makes inside a folder take that folder's group and the rights
-// its group has there, whatever the user's umask says. A course folder shared by a group of
-// teachers (group-writable, on a share or a common disk) then stays writable for each of them
-// after another one's save made a backup folder, a journal or a lock in it.
+// its group and everyone else have there, whatever the user's umask says. A course folder shared
+// by a group of teachers (group-writable, on a share or a common disk), or a lab's common folder
+// that everyone may write, then stays writable for each of them after another one's save made a
+// backup folder, a journal or a lock in it.
 //
-// Only the group part of the mode changes: a file gets the folder's group read and write, a
-// folder its group read, write and search, and the set-group-ID bit the folder carries. Where
-// the user may not give the entry that group (not a member), the entry is left as it is.
+// Only the group and others parts of the mode change: a file gets the folder's read and write of
+// each (its execute bit stays for those who may read it), a folder the folder's read, write and
+// search of each, and the set-group-ID bit the folder carries. Never more than the folder grants:
+// in a sticky folder others get no write on what is made. Where the user may not give the entry
+// that group (not a member), its group part is left as it is (and false is returned).
 class GroupRights
 {
 public:

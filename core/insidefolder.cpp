@@ -3,6 +3,7 @@
 #include "filereplace.h"
 #include "grouprights.h"
 #include "sha256.h"
+#include "wholewrite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -379,7 +380,12 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
     if (fd < 0)
         return fail(error, QStringLiteral("cannot open"), name);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+    if (::fstat(fd, &st) != 0) {
+        const bool ok = fail(error, QStringLiteral("cannot look at"), name);
+        ::close(fd);
+        return ok;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > maxBytes) {
         const bool regular = S_ISREG(st.st_mode);
         ::close(fd);
         errno = regular ? EFBIG : EINVAL;
@@ -436,24 +442,6 @@ bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256H
     return true;
 }
 
-namespace {
-
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size_t(size));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= put;
-    }
-    return true;
-}
-
-} // namespace
-
 int InsideFolder::createFile(const QString &name, mode_t mode) const
 {
     QByteArray leaf;
@@ -475,7 +463,7 @@ bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_
     const int fd = createFile(name, mode);
     if (fd < 0)
         return fail(error, QStringLiteral("cannot create"), name);
-    if (!writeAll(fd, bytes.constData(), bytes.size())) {
+    if (!WholeWrite::writeAll(fd, bytes)) {
         const int cause = errno;
         ::close(fd);
         remove(name);
@@ -538,7 +526,7 @@ bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha2
             continue;
         if (got == 0)
             break;
-        if (got < 0 || !writeAll(out, buffer.constData(), got)) {
+        if (got < 0 || !WholeWrite::writeAll(out, buffer.constData(), got)) {
             ok = false;
             break;
         }

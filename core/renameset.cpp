@@ -148,8 +148,7 @@ bool RenameSet::writeStaged(const QString &staged, const QByteArray &bytes, QStr
     int fd = -1;
     if (!m_dir.writeFile(staged, bytes, 0666, error, &fd))
         return false;
-    m_unsynced.append(qMakePair(fd, staged));
-    return true;
+    return waitUnsynced(fd, staged, error);
 }
 
 bool RenameSet::adoptStaged(const QString &staged, QString *error)
@@ -160,6 +159,16 @@ bool RenameSet::adoptStaged(const QString &staged, QString *error)
         if (fd >= 0)
             ::close(fd);
         return fail(error, QStringLiteral("%1 is not there whole").arg(path(staged)));
+    }
+    return waitUnsynced(fd, staged, error);
+}
+
+bool RenameSet::waitUnsynced(int fd, const QString &staged, QString *error)
+{
+    // Synced before the journal all the same: the order of the disk's writes is kept.
+    if (m_unsynced.size() >= unsyncedAtMost && !syncStaged(error)) {
+        ::close(fd);
+        return false;
     }
     m_unsynced.append(qMakePair(fd, staged));
     return true;

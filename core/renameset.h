@@ -70,8 +70,8 @@ public:
         Nothing,    // no set was cut off
         Finished,   // the cut-off set is in place now
         Undone,     // it was taken back: the old files are in place
-        SetAside,   // its journal could not be trusted and was moved aside (setAsidePath()),
-                    // nothing else changed
+        SetAside,   // its journal could not be trusted and was moved aside (its name with
+                    // setAsideSuffix()), nothing else changed
         Failed      // neither worked; the journal stays for the next start
     };
     // Whether an entry of a journal is of the owner's own making.
@@ -107,17 +107,19 @@ public:
     bool place(QList<File> files, QString *error = nullptr);
     // A new file of the set at its staged name, written whole; begin() syncs it with the journal.
     // (A set's files synced together cost the disk one commit, where a sync each costs one each.)
+    // At most unsyncedAtMost of them wait open: the next one syncs those first, so that a set of
+    // thousands of files stays within the process's limit of open files.
     bool writeStaged(const QString &staged, const QByteArray &bytes, QString *error = nullptr);
     // A new file of the set that was written at its staged name elsewhere (a download) and not
     // synced, or not known to be: begin() syncs it with the journal, as a file of writeStaged().
     bool adoptStaged(const QString &staged, QString *error = nullptr);
+    static constexpr int unsyncedAtMost = 64;
     // The journal and nothing more: what a set cut off at once leaves.
     bool begin(QList<File> *files, QString *error = nullptr);
     // Finishes or takes back what a cut-off set left; placed gets the files of a finished one.
     Outcome recover(QString *error = nullptr, QList<File> *placed = nullptr);
-    // Where recover() moved a journal it could not trust, and the suffix it added to its name
-    // (owners set their own files aside with it).
-    QString setAsidePath() const { return m_setAside.isEmpty() ? QString() : path(m_setAside); }
+    // The suffix recover() added to the name of a journal it could not trust (owners set their
+    // own files aside with it).
     QString setAsideSuffix() const { return m_setAside.mid(m_journalName.size()); }
 
     // Called after each step that changes the folder, with a word on the step (tests stop a run
@@ -138,6 +140,8 @@ private:
     bool writeJournal(State state, const QList<File> &files, QString *error);
     // Syncs the files writeStaged() wrote, in the order written.
     bool syncStaged(QString *error);
+    // Notes an open file to sync; the ones noted before are synced once unsyncedAtMost wait.
+    bool waitUnsynced(int fd, const QString &staged, QString *error);
     bool readJournal(State *state, QList<File> *files, QString *error) const;
     bool checkForward(const QList<File> &files, QString *error) const;
     bool makeAside(const File &file, QString *error) const;

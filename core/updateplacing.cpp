@@ -207,7 +207,7 @@ bool UpdatePlacing::prepare(const QList<Entry> &entries, RenameSet &set, QList<R
     if (set.pending())
         return fail(error, QStringLiteral("an earlier update waits to be finished (%1)").arg(journalPath()));
     // The downloads only started their files' writes to the disk: synced together with the
-    // journal, they cost the disk one commit, not one each.
+    // journal (a bounded number held open at a time), they cost the disk few commits, not one each.
     for (const RenameSet::File &file : qAsConst(*files)) {
         if (!set.adoptStaged(file.staged, error))
             return false;

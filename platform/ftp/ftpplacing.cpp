@@ -15,15 +15,17 @@ namespace {
 // fail), then checks and renames it within seconds, and listings tell times to the minute.
 const qint64 kStillRunningMs = 10 * 60 * 1000;
 
+// Always 16 hex digits: a name of another's ("notes.2024.old", "5002.zip.ab.old") is never taken
+// for one of ours.
 QByteArray tag()
 {
-    return QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
 }
 
 // What an upload leaves while it runs: the name it is for, and "part" or "old".
 const QRegularExpression &leftoverPattern()
 {
-    static const QRegularExpression own(QStringLiteral("^(.+)\\.[0-9a-f]{1,16}\\.(part|old)$"));
+    static const QRegularExpression own(QStringLiteral("^(.+)\\.[0-9a-f]{16}\\.(part|old)$"));
     return own;
 }
 
@@ -258,15 +260,19 @@ QStringList FtpPlacing::proveFolder(const QByteArray &folder, const QList<Placed
         }
     }
 
-    // An old file set aside by an upload that was killed before the new one took the name:
-    // with nothing under the name, the newest of them goes back.
+    // An old file set aside by an upload of one of this run's files that was killed before the
+    // new one took the name: with nothing under the name, the newest of them goes back. Names
+    // this run does not upload are not ours to judge.
+    QSet<QString> uploaded;
+    for (const Placed &p : placed)
+        uploaded << p.name;
     QHash<QString, FtpUrlInfo> lone;
     for (const FtpUrlInfo &e : qAsConst(byName)) {
         if (!e.isFile() || ours.contains(e.name()))
             continue;
         const QRegularExpressionMatch m = leftoverPattern().match(e.name());
-        if (!m.hasMatch() || m.captured(2) != QLatin1String("old") || byName.contains(m.captured(1))
-                || takenBack.contains(m.captured(1)))
+        if (!m.hasMatch() || m.captured(2) != QLatin1String("old") || !uploaded.contains(m.captured(1))
+                || byName.contains(m.captured(1)) || takenBack.contains(m.captured(1)))
             continue;
         const auto found = lone.constFind(m.captured(1));
         if (found == lone.constEnd() || e.lastModified() > found->lastModified())

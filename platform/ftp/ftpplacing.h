@@ -21,8 +21,9 @@ class FtpUrlInfo;
 // the files of a run of uploads into it are placed, proves each of them (its upload name is
 // gone and its name holds its size). The same listing shows what earlier uploads left (a kill
 // or a lost server in the middle): leftovers of the placed files that are clearly older than
-// the run are removed, and an old file set aside whose name nothing holds any more is put
-// back.
+// the run are removed, and an old file set aside for one of them whose name nothing holds any
+// more is put back. Only names of the form this program makes ("<name>.<16 hex digits>.part"
+// or ".old") of files uploaded in the run are touched: the folder may hold others' files.
 // Runs on the worker's thread, with the worker's session.
 class FtpPlacing
 {

@@ -1,5 +1,7 @@
 #include "zipextractdirthread.h"
 
+#include "grouprights.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,8 @@ namespace {
 const quint16 kUtf8NameFlag = 0x0800;   // general purpose bit 11
 const int kCopyBlock = 4096;
 
-// Extracted files belong to the user alone; no group or world bits from the package.
+// The owner's part of the package's modes; the group and others get what the folder an entry
+// lands in grants them (GroupRights), as with everything else the program makes there.
 QFile::Permissions ownerOnly(QFile::Permissions perms)
 {
     return perms & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -183,6 +186,7 @@ bool ZipExtractDirThread::makeFolders(const QString &folderPath)
         if (!QDir().mkdir(folder))
             return false;
         m_createdFolders.append(folder);
+        GroupRights::takeFromFolder(folder);
     }
     return QFileInfo(folderPath).isDir();
 }
@@ -222,9 +226,11 @@ void ZipExtractDirThread::commit()
 {
     for (const auto &aside : qAsConst(m_setAside))
         removePath(aside.second);
-    // Last, once every file is in.
-    for (int i = m_folderPermissions.size() - 1; i >= 0; --i)
+    // Last, once every file is in; the owner's part from the package, the rest from the folder.
+    for (int i = m_folderPermissions.size() - 1; i >= 0; --i) {
         QFile::setPermissions(m_folderPermissions.at(i).first, m_folderPermissions.at(i).second);
+        GroupRights::takeFromFolder(m_folderPermissions.at(i).first);
+    }
 }
 
 bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPath)
@@ -283,5 +289,6 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     m_writtenSet.insert(targetPath);
     if (perms)
         QFile::setPermissions(targetPath, perms);
+    GroupRights::takeFromFolder(targetPath);
     return true;
 }

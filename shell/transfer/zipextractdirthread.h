@@ -13,7 +13,8 @@ class QuaZip;
 // Unpacks a package into a folder on a worker thread. A package with an entry that would
 // land outside the folder is refused as a whole. Existing files are replaced by new ones,
 // never written into; on a failure everything written is removed and the files that were
-// there before are put back.
+// there before are put back. What it makes takes the group and the rights of the folder it lands
+// in (GroupRights): the owner's part of a mode comes from the package, the rest from the folder.
 class ZipExtractDirThread : public QThread
 {
     Q_OBJECT

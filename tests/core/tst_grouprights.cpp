@@ -1,5 +1,6 @@
-// Folders and files made inside a folder take its group and its group's rights, whatever the
-// umask: teachers who share a course folder through a group can each save after the other.
+// Folders and files made inside a folder take its group and the rights its group and others have
+// there, whatever the umask: teachers who share a course folder through a group, or a common
+// folder everyone may write, can each save after the other.
 #include "atomicfile.h"
 #include "filelock.h"
 #include "grouprights.h"
@@ -44,17 +45,21 @@ void TestGroupRights::madeEntriesTakeTheFoldersRights_data()
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("otherGroup");
     QTest::addColumn<int>("umask");
-    QTest::addColumn<int>("madeFolder");   // mode bits of group and set-group-ID of a folder made
-    QTest::addColumn<int>("madeFile");     // group bits of a file made
-    QTest::newRow("shared with set-group-ID, umask 077") << 02775 << true << 077 << 02070 << 060;
-    QTest::newRow("group-writable, umask 077") << 0775 << true << 077 << 070 << 060;
+    QTest::addColumn<int>("madeFolder");   // mode bits of group, others and set-group-ID of a folder made
+    QTest::addColumn<int>("madeFile");     // group and others bits of a file made
+    QTest::newRow("shared with set-group-ID, umask 077") << 02775 << true << 077 << 02075 << 064;
+    QTest::newRow("group-writable, umask 077") << 0775 << true << 077 << 075 << 064;
     QTest::newRow("group may read, umask 002") << 0750 << false << 002 << 050 << 040;
     QTest::newRow("private, umask 002") << 0700 << false << 002 << 0 << 0;
+    QTest::newRow("everyone may write, umask 022") << 0777 << false << 022 << 077 << 066;
+    QTest::newRow("everyone may write, umask 077") << 0777 << true << 077 << 077 << 066;
+    // Others may not replace each other's files there: nothing made lets them.
+    QTest::newRow("everyone may write, sticky") << 01777 << false << 022 << 075 << 064;
 }
 
 // Folders made on the way (a backup folder, the folders of a page), a file written whole and a
-// lock file: each has the folder's group and its group rights; the others' rights stay as the
-// umask gives them.
+// lock file: each has the folder's group, and its group and others get what the folder grants
+// them, never more, whatever the umask.
 void TestGroupRights::madeEntriesTakeTheFoldersRights()
 {
     QFETCH(int, folderMode);
@@ -91,41 +96,47 @@ void TestGroupRights::madeEntriesTakeTheFoldersRights()
                                   QStringLiteral("/made")}) {
         const struct stat st = statOf(course + folder);
         QCOMPARE(st.st_gid, group);
-        QCOMPARE(int(st.st_mode & 02070), madeFolder);
-        QCOMPARE(int(st.st_mode & 07), 07 & ~umask);
+        QCOMPARE(int(st.st_mode & 02077), madeFolder);
     }
     for (const QString &made : {file, lockPath, course + QStringLiteral("/made/new.js"), course + QStringLiteral("/made/copy.js")}) {
         const struct stat st = statOf(made);
         QCOMPARE(st.st_gid, group);
-        QCOMPARE(int(st.st_mode & 070), madeFile);
-        QCOMPARE(int(st.st_mode & 07), 06 & ~umask & 06);
+        QCOMPARE(int(st.st_mode & 077), madeFile);
     }
 }
 
 void TestGroupRights::teacherSavesAfterAnother_data()
 {
     QTest::addColumn<int>("folderMode");
-    QTest::newRow("set-group-ID folder") << 02775;
-    QTest::newRow("group-writable folder") << 0775;
+    QTest::addColumn<bool>("sharedGroup");   // the teachers share the folder's group
+    QTest::addColumn<int>("umask");
+    QTest::newRow("set-group-ID folder") << 02775 << true << 077;
+    QTest::newRow("group-writable folder") << 0775 << true << 077;
+    // A lab's common folder: everyone may write, nobody shares a group.
+    QTest::newRow("folder everyone may write, umask 022") << 0777 << false << 022;
+    QTest::newRow("folder everyone may write, umask 077") << 0777 << false << 077;
 }
 
-// Teacher A saves first and is killed holding the lock; teacher B of the same group, both with a
-// umask of 077, saves into the folders A made and takes A's lock over.
+// Teacher A saves first and is killed holding the lock; teacher B, who may write the folder as
+// much as A may, saves into the folders A made and takes A's lock over.
 void TestGroupRights::teacherSavesAfterAnother()
 {
     QFETCH(int, folderMode);
+    QFETCH(bool, sharedGroup);
+    QFETCH(int, umask);
     if (!LockFileCases::canSwitchUser())
         QSKIP("only root can switch to another user");
     QTemporaryDir dir;
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString course = dir.filePath(QStringLiteral("course"));
     QVERIFY(QDir().mkdir(course));
-    QVERIFY(::chown(QFile::encodeName(course).constData(), 0, kSharedGroup) == 0);
+    QVERIFY(::chown(QFile::encodeName(course).constData(), 0, sharedGroup ? kSharedGroup : 0) == 0);
     QVERIFY(::chmod(QFile::encodeName(course).constData(), mode_t(folderMode)) == 0);
+    const std::vector<gid_t> groups = sharedGroup ? std::vector<gid_t>{kSharedGroup} : std::vector<gid_t>{};
     const QString file = course + QStringLiteral("/vemoyw/js/json.js");
     const QString backup = course + QStringLiteral("/vemoyw/js/backup/1.js");
     const QString lockPath = course + QStringLiteral("/vemoyw/set.lock");
-    const int a = LockFileCases::runAsUser(kTeacherA, kTeacherA, {kSharedGroup}, 077, [&] {
+    const int a = LockFileCases::runAsUser(kTeacherA, kTeacherA, groups, mode_t(umask), [&] {
         if (!AtomicFile::writeBytes(file, "A") || !AtomicFile::writeBytes(file, "A2", nullptr, backup))
             return 1;
         FileLock lock(lockPath);
@@ -135,7 +146,7 @@ void TestGroupRights::teacherSavesAfterAnother()
     });
     QCOMPARE(a, 0);
     QCOMPARE(statOf(lockPath).st_uid, kTeacherA);
-    const int b = LockFileCases::runAsUser(kTeacherB, kTeacherB, {kSharedGroup}, 077, [&] {
+    const int b = LockFileCases::runAsUser(kTeacherB, kTeacherB, groups, mode_t(umask), [&] {
         FileLock lock(lockPath);
         if (!lock.tryLock(0))
             return 1;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +192,7 @@ private slots:
     void installedFileChangedSinceItWasReadIsReadAgain();
     void readInstalledTakesOnlyAFileOfTheFolder_data();
     void readInstalledTakesOnlyAFileOfTheFolder();
+    void updateOfThousandsOfFilesPlacesUnderALowLimitOfOpenFiles();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -720,6 +722,50 @@ void TestUpdatePlacing::readInstalledTakesOnlyAFileOfTheFolder()
     QCOMPARE(entry.oldSize, -1);
     QVERIFY(entry.oldSha256.isEmpty());
     QVERIFY(entry.oldIdentity.isNull());
+}
+
+// An update of 2,000 files, downloaded and placed while this process may hold only 256 open
+// files: the downloads and the placing's syncs hold a bounded number of them at a time, and
+// every file takes its name (each staged file and the journal synced before the first rename).
+void TestUpdatePlacing::updateOfThousandsOfFilesPlacesUnderALowLimitOfOpenFiles()
+{
+    const int count = 2000;
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    QList<struSoftwareVersion> list;
+    auto nameOf = [](int i) { return QStringLiteral("f%1.dat").arg(i, 4, 10, QLatin1Char('0')); };
+    for (int i = 0; i < count; ++i) {
+        const QString name = nameOf(i);
+        if (i % 2 == 0)
+            QVERIFY(write(path(name), "old " + name.toLatin1()));
+        const QByteArray address = "/update/24/" + name.toLatin1();
+        server.setFile(address, "new " + name.toLatin1());
+        struSoftwareVersion record;
+        record.update_url = server.url(QString::fromLatin1(address));
+        list << record;
+    }
+    QStringList syncs;
+    FileReplace::setFileSyncHook([&](const QString &file) { syncs << QFileInfo(file).fileName(); });
+    struct rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit low = before;
+    low.rlim_cur = 256;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    UpdateDownloader downloader(m_dir->path());
+    QSignalSpy ended(&downloader, &UpdateDownloader::allDownloadsFinished);
+    downloader.startDownloadList(list);
+    const bool finished = ended.count() > 0 || ended.wait(240000);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    FileReplace::setFileSyncHook({});
+    QVERIFY(finished);
+    QVERIFY(downloader.allComplete());
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(read(path(nameOf(i))), "new " + nameOf(i).toLatin1());
+    // Every staged file is synced, and the journal after the last of them.
+    QCOMPARE(syncs.size(), count + 1);
+    QCOMPARE(syncs.constLast(), QStringLiteral(".vemoUpdate.placing"));
+    QVERIFY(!QFile::exists(UpdatePlacing(m_dir->path()).journalPath()));
+    QVERIFY(!QFile::exists(path(QStringLiteral(".vemoUpdate.staging"))));
 }
 
 // Whatever lock file a killed updater, another computer or another user left, the next updater

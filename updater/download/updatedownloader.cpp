@@ -106,6 +106,7 @@ bool UpdateDownloader::isProgramFile(const QString &fileName)
 
 void UpdateDownloader::abortAll()
 {
+    m_waiting.clear();
     for (auto &item : m_items) {
         if (item->manager)
             item->manager->disconnect(this);
@@ -144,10 +145,26 @@ void UpdateDownloader::startDownloadList(const QList<struSoftwareVersion> &list)
     m_anyFailed = false;
     m_complete.clear();
     m_installed.clear();
+    m_waiting.clear();
     for (int i = 0; i < list.size(); ++i)
-        start(QUrl(list.at(i).update_url), list.at(i).sha256.trimmed().toLower(), 0, i);
+        m_waiting.append({QUrl(list.at(i).update_url), list.at(i).sha256.trimmed().toLower(), i});
     if (list.isEmpty())
         emit allDownloadsFinished();
+    startWaiting();
+}
+
+void UpdateDownloader::startWaiting()
+{
+    // A download refused at its start ends within start() and comes back here: the loop below
+    // goes on with the next one instead.
+    if (m_starting)
+        return;
+    m_starting = true;
+    while (!m_waiting.isEmpty() && int(m_items.size()) < runningAtMost) {
+        const Waiting next = m_waiting.takeFirst();
+        start(next.url, next.sha256, 0, next.order);
+    }
+    m_starting = false;
 }
 
 void UpdateDownloader::startDownload(const QUrl &url, const QString &sha256)
@@ -429,6 +446,7 @@ void UpdateDownloader::countFinished(const QString &fileName, bool whole)
     CMethodJieXi::writeSystemLog(
         QStringLiteral("%1finished--=%2").arg(m_iDownloadCount).arg(m_downloadSize));
     emit downloadFinished(fileName, whole);
+    startWaiting();
     if (m_iDownloadCount == m_downloadSize) {
         settle();
         emit allDownloadsFinished();

@@ -19,8 +19,9 @@
 
 class QNetworkReply;
 
-// Downloads the files of an update into one folder, all at the same time, each through its own
-// network access manager. A file is written into the staging folder of UpdatePlacing; it is whole
+// Downloads the files of an update into one folder, runningAtMost at the same time (each holds
+// a file and a connection open: an update of thousands of files stays within the process's limit
+// of open files), each through its own network access manager; the others wait in list order. A file is written into the staging folder of UpdatePlacing; it is whole
 // when its answer was 2xx with its whole length (and, when a SHA-256 was given, that SHA-256)
 // within the answer deadline and every byte of it was written. Once every file of the list has
 // ended, the whole files take their names through UpdatePlacing (which syncs them with its
@@ -38,6 +39,7 @@ class UpdateDownloader : public QObject
     Q_OBJECT
 public:
     static constexpr int maxRedirects = 5;
+    static constexpr int runningAtMost = 8;
 
     explicit UpdateDownloader(const QString &folder, QObject *parent = nullptr);
     ~UpdateDownloader() override;
@@ -95,6 +97,8 @@ private:
     struct struDownloadItem;
 
     void start(const QUrl &url, const QString &sha256, int redirects, int order);
+    // Starts waiting downloads while fewer than runningAtMost run.
+    void startWaiting();
     struDownloadItem *itemOf(QObject *reply) const;
     // Ends a download that got no file: counted, logged, reported.
     void endRefused(const QString &fileName, const QString &why);
@@ -113,7 +117,15 @@ private:
     void dropStaged();
 
     QString m_folder;
-    std::vector<std::unique_ptr<struDownloadItem>> m_items;
+    std::vector<std::unique_ptr<struDownloadItem>> m_items;   // running
+    struct Waiting
+    {
+        QUrl url;
+        QString sha256;
+        int order = 0;
+    };
+    QList<Waiting> m_waiting;   // not started yet, in list order
+    bool m_starting = false;    // within startWaiting()
     int m_iDownloadCount = 0;
     int m_downloadSize = 0;
     QString m_lastRedirectTarget;

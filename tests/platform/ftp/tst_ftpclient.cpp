@@ -838,15 +838,18 @@ void TstFtpClient::leftoversOfEarlierUploadsAreRemoved_data()
     QTest::addColumn<bool>("folder");      // a folder of that name, not a file
     QTest::addColumn<int>("ageSecs");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("staged copy of the file, an hour old") << "5001.zip.3fa9c1.part" << false << 3600 << false;
-    QTest::newRow("staged copy of the file, a year old") << "5001.zip.ab.part" << false << 400 * 86400 << false;
-    QTest::newRow("old copy set aside, an hour old") << "5001.zip.77.old" << false << 3600 << false;
-    QTest::newRow("staged copy of the second file of the session") << "other.zip.1d.part" << false << 3600 << false;
-    QTest::newRow("staged copy of an upload under way") << "5001.zip.9e.part" << false << 0 << true;
-    QTest::newRow("staged copy of a file not uploaded") << "5002.zip.ab.part" << false << 3600 << true;
+    QTest::newRow("staged copy of the file, an hour old") << "5001.zip.1f3a9c0d5e7b2468.part" << false << 3600 << false;
+    QTest::newRow("staged copy of the file, a year old") << "5001.zip.00ab12cd34ef5601.part" << false << 400 * 86400 << false;
+    QTest::newRow("old copy set aside, an hour old") << "5001.zip.77aa01bc9de4f350.old" << false << 3600 << false;
+    QTest::newRow("staged copy of the second file of the session") << "other.zip.9e0c4b2a17d8f6e3.part" << false << 3600 << false;
+    QTest::newRow("staged copy of an upload under way") << "5001.zip.9e0c4b2a17d8f6e3.part" << false << 0 << true;
+    QTest::newRow("staged copy of a file not uploaded") << "5002.zip.00ab12cd34ef5601.part" << false << 3600 << true;
     QTest::newRow("no hex tag") << "5001.zip.notes.part" << false << 3600 << true;
     QTest::newRow("no tag") << "5001.zip.part" << false << 3600 << true;
-    QTest::newRow("a folder so named") << "5001.zip.ab.part" << true << 3600 << true;
+    // Names of others that only look like ours: the tag this program makes has 16 hex digits.
+    QTest::newRow("a short hex part") << "5001.zip.ab.part" << false << 3600 << true;
+    QTest::newRow("a year in the name") << "5001.zip.2024.old" << false << 3600 << true;
+    QTest::newRow("a folder so named") << "5001.zip.00ab12cd34ef5601.part" << true << 3600 << true;
 }
 
 void TstFtpClient::leftoversOfEarlierUploadsAreRemoved()
@@ -970,39 +973,50 @@ void TstFtpClient::filesOfAFolderAreProvenByOneListing()
     QCOMPARE(commands.filter(QRegularExpression("^SIZE ")).size() - folders.size() * names.size(), targetSizes);
 }
 
-// An old file set aside by an upload that did not live to put the new one in place: the next
-// upload to the folder puts the newest of them back where nothing holds the name.
+// An old file set aside by an upload that did not live to put the new one in place: a later
+// upload of that file whose new one does not take the name either puts the newest of them back
+// where nothing holds the name. Uploads of other files leave such names alone, and names of
+// others that only look like ours stay whatever is uploaded.
 void TstFtpClient::oldFileAloneGoesBack_data()
 {
     QTest::addColumn<QStringList>("before");   // "name@age in seconds"; a folder's name ends in "/"
+    QTest::addColumn<QString>("uploaded");     // the file uploaded: b.zip is placed, a.zip is not
     QTest::addColumn<QString>("holder");       // whose bytes a.zip holds afterwards; "" none
     QTest::addColumn<QStringList>("after");
+    const QString a1 = QStringLiteral("a.zip.1f3a9c0d5e7b2468.old");
+    const QString a2 = QStringLiteral("a.zip.77aa01bc9de4f350.old");
     QTest::newRow("an old file, nothing under its name")
-            << QStringList{"a.zip.3f.old@3600"} << "a.zip.3f.old" << QStringList{"a.zip", "b.zip"};
+            << QStringList{a1 + "@3600"} << "a.zip" << a1 << QStringList{"a.zip"};
     QTest::newRow("two old files, nothing under their name")
-            << QStringList{"a.zip.3f.old@86400", "a.zip.9c.old@3600"} << "a.zip.9c.old"
-            << QStringList{"a.zip", "a.zip.3f.old", "b.zip"};
+            << QStringList{a1 + "@86400", a2 + "@3600"} << "a.zip" << a2 << QStringList{"a.zip", a1};
     QTest::newRow("old files of two names")
-            << QStringList{"a.zip.3f.old@3600", "c.zip.1.old@3600"} << "a.zip.3f.old"
-            << QStringList{"a.zip", "b.zip", "c.zip"};
-    QTest::newRow("a file holds the name")
-            << QStringList{"a.zip@3600", "a.zip.3f.old@3600"} << "a.zip"
-            << QStringList{"a.zip", "a.zip.3f.old", "b.zip"};
+            << QStringList{a1 + "@3600", "c.zip.9e0c4b2a17d8f6e3.old@3600"} << "a.zip" << a1
+            << QStringList{"a.zip", "c.zip.9e0c4b2a17d8f6e3.old"};
     QTest::newRow("a folder holds the name")
-            << QStringList{"a.zip/@3600", "a.zip.3f.old@3600"} << ""
-            << QStringList{"a.zip", "a.zip.3f.old", "b.zip"};
-    QTest::newRow("a folder so named") << QStringList{"a.zip.3f.old/@3600"} << "" << QStringList{"a.zip.3f.old", "b.zip"};
-    QTest::newRow("a staged copy only") << QStringList{"a.zip.3f.part@3600"} << "" << QStringList{"a.zip.3f.part", "b.zip"};
-    QTest::newRow("no hex tag") << QStringList{"a.zip.notes.old@3600"} << "" << QStringList{"a.zip.notes.old", "b.zip"};
+            << QStringList{"a.zip/@3600", a1 + "@3600"} << "a.zip" << "" << QStringList{"a.zip", a1};
+    QTest::newRow("a staged copy only")
+            << QStringList{"a.zip.1f3a9c0d5e7b2468.part@3600"} << "a.zip" << "" << QStringList{"a.zip.1f3a9c0d5e7b2468.part"};
+    QTest::newRow("no hex tag") << QStringList{"a.zip.notes.old@3600"} << "a.zip" << "" << QStringList{"a.zip.notes.old"};
+    QTest::newRow("a short hex part") << QStringList{"a.zip.ab.old@3600"} << "a.zip" << "" << QStringList{"a.zip.ab.old"};
+    QTest::newRow("an old file of a file not uploaded")
+            << QStringList{a1 + "@3600"} << "b.zip" << "" << QStringList{a1, "b.zip"};
+    QTest::newRow("another package's and a teacher's files")
+            << QStringList{"5002.zip.ab.old@3600", "notes.2024.old@3600"} << "b.zip" << ""
+            << QStringList{"5002.zip.ab.old", "b.zip", "notes.2024.old"};
 }
 
 void TstFtpClient::oldFileAloneGoesBack()
 {
     QFETCH(QStringList, before);
+    QFETCH(QString, uploaded);
     QFETCH(QString, holder);
     QFETCH(QStringList, after);
+    // A Windows server; for a.zip, one that answers the rename of an upload onto a free name
+    // without doing it.
+    const bool placed = uploaded == QLatin1String("b.zip");
     TestFtpServer server;
-    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), QStringLiteral("win")));
+    QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"),
+                         placed ? QStringLiteral("win") : QStringLiteral("winfake")));
     const QString dir = server.root() + QStringLiteral("/work/user_course/5001");
     QVERIFY(QDir().mkpath(dir));
     for (const QString &entry : before) {
@@ -1022,29 +1036,39 @@ void TstFtpClient::oldFileAloneGoesBack()
     Recorder r(&c);
     c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
     c.login(server.user(), server.password());
-    c.put(QByteArray(5000, 'b'), QStringLiteral("/work/user_course/5001/b.zip"));
+    c.put(QByteArray(5000, 'n'), "/work/user_course/5001/" + uploaded);
     QVERIFY(r.waitDone());
-    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(r.errors.isEmpty(), placed);
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), after);
     if (holder.isEmpty())
         QVERIFY(!QFileInfo(dir + "/a.zip").isFile());
     else
         QCOMPARE(readServed(dir + "/a.zip"), holder.toLatin1());
-    QCOMPARE(readServed(dir + "/b.zip"), QByteArray(5000, 'b'));
+    if (placed)
+        QCOMPARE(readServed(dir + "/b.zip"), QByteArray(5000, 'n'));
+    for (const QString &entry : before) {
+        const QString name = entry.section('@', 0, 0);
+        if (QFileInfo(dir + "/" + name).isFile())
+            QCOMPARE(readServed(dir + "/" + name), name.toLatin1());
+    }
 }
 
 // The uploading program killed after the old package went aside and before the new one took
-// its name: the name stays free only until the next upload to that folder.
+// its name: the next upload of that package puts the new one there and removes the old one set
+// aside; uploads of other files of the folder leave the name and the old package as they are.
 void TstFtpClient::killedBetweenOldAsideAndNewInPlace_data()
 {
-    QTest::addColumn<bool>("taken");   // a new package took the name before the next upload
-    QTest::newRow("nothing took the name since") << false;
-    QTest::newRow("a new package took the name since") << true;
+    QTest::addColumn<bool>("taken");       // a new package took the name before the next upload
+    QTest::addColumn<QString>("uploaded");
+    QTest::newRow("the package uploaded again") << false << "5001.zip";
+    QTest::newRow("another file uploaded") << false << "cover.png";
+    QTest::newRow("a new package took the name since, another file uploaded") << true << "cover.png";
 }
 
 void TstFtpClient::killedBetweenOldAsideAndNewInPlace()
 {
     QFETCH(bool, taken);
+    QFETCH(QString, uploaded);
     TestFtpServer server;
     QVERIFY(server.start(QStringLiteral("stock"), false, QStringLiteral("ok"), QStringLiteral("winhang")));
     const QString dir = server.root() + QStringLiteral("/work/user_course/5001");
@@ -1073,12 +1097,21 @@ void TstFtpClient::killedBetweenOldAsideAndNewInPlace()
     Recorder r(&c);
     c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
     c.login(server.user(), server.password());
-    c.put(QByteArray(3000, 'c'), QStringLiteral("/work/user_course/5001/cover.png"));
+    c.put(QByteArray(3000, 'c'), "/work/user_course/5001/" + uploaded);
     QVERIFY(r.waitDone());
     QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
-    QCOMPARE(readServed(dir + "/5001.zip"), taken ? QByteArray("another package") : old);
-    QCOMPARE(QFileInfo::exists(dir + "/" + aside), taken);
-    QCOMPARE(readServed(dir + "/cover.png"), QByteArray(3000, 'c'));
+    const QByteArray now = uploaded == QLatin1String("5001.zip") ? QByteArray(3000, 'c')
+                           : taken                               ? QByteArray("another package")
+                                                                 : QByteArray();
+    QCOMPARE(QFileInfo::exists(dir + "/5001.zip"), !now.isEmpty());
+    if (!now.isEmpty())
+        QCOMPARE(readServed(dir + "/5001.zip"), now);
+    // The old package set aside (its time is the old package's) goes as a leftover once the new
+    // one holds the name; otherwise it stays, put back by nobody.
+    QCOMPARE(QFileInfo::exists(dir + "/" + aside), uploaded != QLatin1String("5001.zip"));
+    if (uploaded != QLatin1String("5001.zip"))
+        QCOMPARE(readServed(dir + "/" + aside), old);
+    QCOMPARE(readServed(dir + "/" + uploaded), QByteArray(3000, 'c'));
 }
 
 // A broken transfer closes the session; on the fresh one libcurl sends a CWD of its own

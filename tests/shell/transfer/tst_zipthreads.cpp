@@ -2,6 +2,8 @@
 #include "zipextractdirthread.h"
 #include "zipprogressdialog.h"
 
+#include "lockfilecases.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -178,6 +180,8 @@ private slots:
     void linksAndPermissions();
     void permissionsKeepTheCourseUsable_data();
     void permissionsKeepTheCourseUsable();
+    void unpackedCourseOpensForAColleague_data();
+    void unpackedCourseOpensForAColleague();
     void corruptEntryRollsBack_data();
     void corruptEntryRollsBack();
 };
@@ -717,6 +721,91 @@ void TestZipThreads::permissionsKeepTheCourseUsable()
             QCOMPARE(QFileInfo(tmp.filePath(rel)).permissions() & folder, folder);
         QVERIFY(QFileInfo(tmp.filePath("out/pkg/sub/start.swf")).permissions() & QFile::ReadOwner);
     }
+}
+
+void TestZipThreads::unpackedCourseOpensForAColleague_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("sharedGroup");   // the teachers share the folder's group
+    QTest::addColumn<bool>("colleagueWrites");
+    QTest::newRow("group folder with set-group-ID") << 02775 << true << true;
+    QTest::newRow("group-writable folder") << 0775 << true << true;
+    QTest::newRow("lab's common folder") << 0777 << false << true;
+    // Others may not replace each other's files there: nor in what is unpacked into it.
+    QTest::newRow("common folder, sticky") << 01777 << false << false;
+}
+
+// Teacher A (umask 077) unpacks a course into a folder she shares; teacher B opens it: every
+// folder lists and every file reads, and where the folder lets B write, B saves into the course.
+// What is made grants the group and others what the folder grants them, never what the package
+// asks for beyond that.
+void TestZipThreads::unpackedCourseOpensForAColleague()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, sharedGroup);
+    QFETCH(bool, colleagueWrites);
+    if (!LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    const gid_t kSharedGroup = 4242;
+    const uid_t kTeacherA = 4101;
+    const uid_t kTeacherB = 4102;
+    QTemporaryDir tmp;
+    QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), 0755) == 0);
+    const QString shared = tmp.filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chown(QFile::encodeName(shared).constData(), 0, sharedGroup ? kSharedGroup : 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
+    const QString zipPath = tmp.filePath("5001.zip");
+    QVERIFY(writeZip(zipPath, {{"5001/", {}, 040777},
+                               {"5001/vemoyw/js/json.js", "var data = {};", 0100666},
+                               {"5001/vemoyw/index.html", "<html/>", 0100600}}));
+    const std::vector<gid_t> groups = sharedGroup ? std::vector<gid_t>{kSharedGroup} : std::vector<gid_t>{};
+    const int unpacked = LockFileCases::runAsUser(kTeacherA, kTeacherA, groups, 077, [&] {
+        ZipExtractDirThread thread(zipPath, shared);
+        thread.start();
+        return thread.wait(30000) ? thread.m_result : 9;
+    });
+    QCOMPARE(unpacked, 0);
+
+    const QString course = shared + "/5001";
+    const QStringList folders{course, course + "/vemoyw", course + "/vemoyw/js"};
+    const QStringList files{course + "/vemoyw/js/json.js", course + "/vemoyw/index.html"};
+    // A group A is not in stays hers, with what her umask gives it.
+    const mode_t granted = (sharedGroup ? 02077 : 07) & ~((folderMode & S_ISVTX) ? S_IWOTH : 0);
+    for (const QString &folder : folders) {
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &st) == 0);
+        QCOMPARE(st.st_gid, sharedGroup ? kSharedGroup : kTeacherA);
+        QCOMPARE(int(st.st_mode & 07777), int(0700 | (folderMode & granted)));
+    }
+    for (const QString &file : files) {
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(file).constData(), &st) == 0);
+        QCOMPARE(st.st_gid, sharedGroup ? kSharedGroup : kTeacherA);
+        QCOMPARE(int(st.st_mode & 077), int(folderMode & granted & 066));
+    }
+
+    const int opened = LockFileCases::runAsUser(kTeacherB, kTeacherB, groups, 077, [&] {
+        for (const QString &folder : folders) {
+            if (!QDir(folder).isReadable() || QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+                return 1;
+        }
+        for (const QString &file : files) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly) || f.readAll().isEmpty())
+                return 2;
+        }
+        // A save: a new file in a folder of the course takes the old one's name.
+        QFile saved(course + "/vemoyw/js/json.js.new");
+        if (!saved.open(QIODevice::WriteOnly) || saved.write("var data = {a: 1};") < 0)
+            return 3;
+        saved.close();
+        return ::rename(QFile::encodeName(saved.fileName()).constData(),
+                        QFile::encodeName(course + "/vemoyw/js/json.js").constData()) == 0 ? 0 : 4;
+    });
+    QCOMPARE(opened, colleagueWrites ? 0 : 3);
+    QCOMPARE(readAll(course + "/vemoyw/js/json.js"),
+             colleagueWrites ? QByteArray("var data = {a: 1};") : QByteArray("var data = {};"));
 }
 
 void TestZipThreads::corruptEntryRollsBack_data()
