@@ -547,14 +547,17 @@ FileLock::Attempt FileLock::markFound(const QString &breaker)
         return Attempt::Again;
     if (!S_ISREG(other.st_mode))
         return setAside(breaker, other);
+    // Judged by the text of the mark that is there now; one changed since the look is looked at
+    // again (a live process's mark is never moved for a stale one's sake).
     Pin pin;
     const Holder breaking = readHolderIn(m_folder, breaker, &pin);
+    struct stat now;
+    if (pin.fd >= 0 ? ::fstat(pin.fd, &other) != 0 : !m_folder.stat(breaker, &now) || !sameEntry(now, other))
+        return Attempt::Again;
     if (mayRun(breaking) && !olderThan(breaking, kBreakerStaleMs)) {
         m_holder = breaking;
         return Attempt::Busy;
     }
-    if (pin.fd >= 0 && ::fstat(pin.fd, &other) != 0)
-        return Attempt::Again;
     // Left by a process killed while it replaced the lock file (or no mark of ours at all): it
     // goes once it is looked at under a private name; one made meanwhile goes back.
     const QString aside = privateName(breaker, kStaleInfix);

@@ -356,6 +356,10 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
         QCOMPARE(answers.size(), processes);
         QVERIFY2(answers.count('y') == 1, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(answers))));
     }
+    // Nothing is left behind: no lock, no mark, no file under a private name.
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(folder.entryList(all).isEmpty(), qPrintable(folder.entryList(all).join(QLatin1String(", "))));
 }
 
 void TestFileLock::holderIsShownBoundedAndClean_data()
