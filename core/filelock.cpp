@@ -435,9 +435,10 @@ FileLock::Attempt FileLock::attempt()
             m_fd = fd;
             return Attempt::Taken;
         }
-        if (errno == EEXIST)
+        const int made = errno;
+        if (made == EEXIST)
             return Attempt::Again;
-        return cannotMake(errno, QStringLiteral("cannot make the lock file %1").arg(m_path));
+        return cannotMake(made, QStringLiteral("cannot make the lock file %1").arg(m_path));
     }
     if (!S_ISREG(found.st_mode))
         return setAside(m_name, found);

@@ -86,9 +86,9 @@ public:
         if (!m_mounted)
             return;
         m_mounted = false;
-        const QString tool = m_fuse ? QStringLiteral("fusermount") : QStringLiteral("umount");
-        const QStringList args = m_fuse ? QStringList{QStringLiteral("-u"), m_path} : QStringList{m_path};
-        if (QProcess::execute(tool, args) != 0)   // still busy: it goes once nothing uses it
+        if (m_fuse && QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_path}) == 0)
+            return;
+        if (QProcess::execute(QStringLiteral("umount"), {m_path}) != 0)   // still busy: it goes once nothing uses it
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
     }
 
