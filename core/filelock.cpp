@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +22,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -30,6 +32,12 @@ bool &nativeLocks()
 {
     static bool enabled = true;
     return enabled;
+}
+
+std::function<void()> &breakStep()
+{
+    static std::function<void()> step;
+    return step;
 }
 
 QString systemError(int error)
@@ -124,15 +132,16 @@ bool locksSeenHere(int folderFd)
 
 enum class LockState { Free, Held, Unknown };
 
-// Whether a process of this computer holds a lock on the file of that inode number, by the
-// system's table of locks. The device is not compared: the table gives the device of the file
-// system's super block, which a subvolume or an overlay reports otherwise through stat. A lock
-// on another file of the same number makes the answer "held", never "free".
-LockState lockState(ino_t inode, qint64 *pid)
+// Whether a process of this computer holds a lock on the file, by the system's table of locks
+// (its device as major:minor in hex, and its inode number). A lock on a file of the same number
+// on another device makes the answer "unknown", never "held": a subvolume or an overlay reports
+// another device through stat than the table does, and an unrelated file is never taken for it.
+LockState lockState(const struct stat &file, qint64 *pid)
 {
     QFile table(QStringLiteral("/proc/locks"));
     if (!table.open(QIODevice::ReadOnly))
         return LockState::Unknown;
+    LockState state = LockState::Free;
     for (;;) {
         const QByteArray line = table.readLine(512);
         if (line.isEmpty())
@@ -141,26 +150,50 @@ LockState lockState(ino_t inode, qint64 *pid)
         for (int i = 1; i < fields.size(); ++i) {
             const QList<QByteArray> parts = fields.at(i).split(':');
             bool ok = false;
-            if (parts.size() == 3 && parts.at(2).toULongLong(&ok) == quint64(inode) && ok) {
+            if (parts.size() != 3 || parts.at(2).toULongLong(&ok) != quint64(file.st_ino) || !ok)
+                continue;
+            bool majorOk = false;
+            bool minorOk = false;
+            if (parts.at(0).toUInt(&majorOk, 16) == ::major(file.st_dev) && majorOk
+                && parts.at(1).toUInt(&minorOk, 16) == ::minor(file.st_dev) && minorOk) {
                 *pid = fields.at(i - 1).toLongLong();
                 return LockState::Held;
             }
+            state = LockState::Unknown;
         }
     }
-    return LockState::Free;
+    return state;
 }
 
-// What a lock file says: "<pid>\n<program>\n<computer>\n<user>\n".
+// What a lock file says: "<pid>\n<program>\n<computer>\n<user>\n<word>\n". The random word tells
+// one making of the file from every other (a process makes many; two computers may share a name).
 QByteArray holderText()
 {
     return QByteArray::number(qint64(::getpid())) + '\n' + programName().toUtf8() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n' + userName().toUtf8() + '\n';
+           + QSysInfo::machineHostName().toUtf8() + '\n' + userName().toUtf8() + '\n'
+           + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '\n';
 }
 
 // More is no holder's text.
 const qint64 kMaxHolderBytes = 4096;
 
-FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name)
+// An open descriptor, closed when it goes.
+struct Pin
+{
+    int fd = -1;
+    Pin() = default;
+    Pin(const Pin &) = delete;
+    Pin &operator=(const Pin &) = delete;
+    ~Pin()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// With pinned, the file read stays open there: while it is, no other file gets its inode
+// number, so (device, inode) tells it from whatever lies at the name later.
+FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name, Pin *pinned = nullptr)
 {
     FileLock::Holder holder;
     struct stat found;
@@ -171,7 +204,7 @@ FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name)
     // A pipe or a device is never opened: a look at the entry first, the descriptor checked after.
     if (!S_ISREG(found.st_mode))
         return holder;
-    const int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
+    int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return holder;
     QByteArray text(int(kMaxHolderBytes), Qt::Uninitialized);
@@ -186,8 +219,13 @@ FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name)
                 break;
             done += got;
         }
+        if (pinned && pinned->fd < 0) {
+            pinned->fd = fd;
+            fd = -1;
+        }
     }
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     text.truncate(int(done));
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     if (lines.size() < 4)
@@ -208,9 +246,25 @@ bool runsHere(const FileLock::Holder &holder)
            && holder.user == FileLock::shownField(userName()) && processRuns(holder.pid, holder.program);
 }
 
+// A holder whose process may still run: one of this computer as the system tells, one of another
+// computer always (nobody here can tell).
+bool mayRun(const FileLock::Holder &holder)
+{
+    return holder.known && (holder.host != FileLock::shownField(QSysInfo::machineHostName()) || runsHere(holder));
+}
+
+// The holder's time lies more than ms back. A time that cannot be read, or that lies further
+// ahead than ms (a clock set wrong, a forged file), counts as no time and proves no fresh
+// holder: a date never keeps a lock for ever. A little ahead (another computer's clock) counts
+// as now.
 bool olderThan(const FileLock::Holder &holder, int ms)
 {
-    return ms > 0 && holder.since.msecsTo(QDateTime::currentDateTime()) > ms;
+    if (ms <= 0)
+        return false;
+    if (!holder.since.isValid())
+        return true;
+    const qint64 age = holder.since.msecsTo(QDateTime::currentDateTime());
+    return age > ms || age < -qint64(ms);
 }
 
 QString privateName(const QString &name, const char *kind)
@@ -221,8 +275,11 @@ QString privateName(const QString &name, const char *kind)
 
 const QLatin1String kAsideInfix(".notalock-");
 const QLatin1String kBreakerSuffix(".breaking");
+// The private names of a lock file being made and of a stale one being looked at.
+const char *const kNewInfix = ".new-";
+const char *const kStaleInfix = ".stale-";
 // A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark older than
-// this was left by a process killed meanwhile.
+// this was left by a process killed meanwhile, and so was a file under a private name.
 const int kBreakerStaleMs = 10000;
 const int kAttempts = 16;
 const int kPollMs = 20;
@@ -242,6 +299,11 @@ FileLock::~FileLock()
 void FileLock::setNativeLocksForTests(bool enabled)
 {
     nativeLocks() = enabled;
+}
+
+void FileLock::setBreakStepForTests(std::function<void()> step)
+{
+    breakStep() = std::move(step);
 }
 
 QString FileLock::shownField(const QString &text)
@@ -286,30 +348,68 @@ FileLock::Attempt FileLock::fail(Error error, const QString &text)
     return Attempt::Failed;
 }
 
+FileLock::Attempt FileLock::cannotMake(int cause, const QString &text)
+{
+    return fail(cause == EROFS ? ReadOnlyError : CannotMakeError, text + QStringLiteral(": ") + systemError(cause));
+}
+
 int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt)
 {
-    const QString temp = privateName(name, ".new-");
-    const int fd = m_folder.open(temp, O_RDWR | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        return -1;
-    GroupRights::takeFrom(m_folder.fd(), fd);
+    const QString temp = privateName(name, kNewInfix);
     const QByteArray text = holderText();
-    bool ok = ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size();
-    // Locked before anyone can see it; a file system without locks has the text alone.
-    if (ok && lockIt && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && !noNativeLocks(errno))
-        ok = false;
-    if (ok && how == InsideFolder::Rename::IfFree) {
+    if (!writePrivate(temp, text))
+        return -1;
+    bool ok = false;
+    if (how == InsideFolder::Rename::IfFree) {
         ok = m_folder.link(temp, name);
         if (!ok && errno != EEXIST)   // no hard links here (FAT): a rename that keeps what is there
             ok = m_folder.rename(temp, name, InsideFolder::Rename::IfFree);
-    } else if (ok) {
+    } else {
         ok = m_folder.rename(temp, name, how);
     }
     const int cause = errno;
     m_folder.remove(temp);
     if (!ok) {
-        ::close(fd);
         errno = cause;
+        return -1;
+    }
+    return openMade(name, text, lockIt);
+}
+
+bool FileLock::writePrivate(const QString &temp, const QByteArray &text)
+{
+    const int fd = m_folder.open(temp, O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return false;
+    GroupRights::takeFrom(m_folder.fd(), fd);
+    const bool ok = ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size();
+    const int cause = ok ? 0 : errno ? errno : ENOSPC;
+    ::close(fd);
+    if (!ok) {
+        m_folder.remove(temp);
+        errno = cause;
+    }
+    return ok;
+}
+
+int FileLock::openMade(const QString &name, const QByteArray &text, bool lockIt)
+{
+    // On a FUSE mount that goes by paths (ntfs-3g, bindfs) each name of a hard link is a node of
+    // its own: only a lock on what the lock's name opens excludes anyone. A process may lock the
+    // file in the moment before we do; it takes the file over then, and we take nothing.
+    const int fd = m_folder.open(name, O_RDWR | O_NONBLOCK);
+    bool ours = fd >= 0 && (!lockIt || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || noNativeLocks(errno));
+    if (ours) {
+        QByteArray found(text.size() + 1, Qt::Uninitialized);
+        struct stat opened;
+        struct stat named;
+        ours = ::pread(fd, found.data(), size_t(found.size()), 0) == text.size() && found.startsWith(text)
+               && ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
+    }
+    if (!ours) {
+        if (fd >= 0)
+            ::close(fd);
+        errno = EEXIST;   // the name holds another's file, or another holds ours
         return -1;
     }
     return fd;
@@ -329,25 +429,30 @@ FileLock::Attempt FileLock::attempt()
     if (!m_folder.stat(m_name, &found)) {
         const int cause = errno;
         if (cause != ENOENT)
-            return fail(CannotMakeError, QStringLiteral("cannot look at the lock file %1: %2").arg(m_path, systemError(cause)));
+            return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
         const int fd = makeWhole(m_name, InsideFolder::Rename::IfFree, nativeLocks());
         if (fd >= 0) {
             m_fd = fd;
             return Attempt::Taken;
         }
-        if (errno == EEXIST)
+        const int made = errno;
+        if (made == EEXIST)
             return Attempt::Again;
-        return fail(CannotMakeError, QStringLiteral("cannot make the lock file %1: %2").arg(m_path, systemError(errno)));
+        return cannotMake(made, QStringLiteral("cannot make the lock file %1").arg(m_path));
     }
     if (!S_ISREG(found.st_mode))
-        return setAside(found);
+        return setAside(m_name, found);
     if (!nativeLocks())
         return attemptWithoutNativeLocks(found);
 
+    // Another user's file (EACCES) or a read-only file system (EROFS: a course disc, a share
+    // mounted read-only) is locked through a descriptor for reading.
     bool writable = true;
+    bool readOnlySystem = false;
     int fd = m_folder.open(m_name, O_RDWR | O_NONBLOCK);
-    if (fd < 0 && errno == EACCES) {
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         writable = false;
+        readOnlySystem = errno == EROFS;
         fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
     }
     if (fd < 0) {
@@ -372,9 +477,11 @@ FileLock::Attempt FileLock::attempt()
         }
         if (noNativeLocks(cause))
             return attemptWithoutNativeLocks(found);
+        if (readOnlySystem)
+            return cannotMake(EROFS, QStringLiteral("cannot lock %1 on a file system mounted read-only").arg(m_path));
         if (!writable)   // NFS: an exclusive lock needs a descriptor open for writing
             return notOurs(found, true);
-        return fail(CannotMakeError, QStringLiteral("cannot lock %1: %2").arg(m_path, systemError(cause)));
+        return cannotMake(cause, QStringLiteral("cannot lock %1").arg(m_path));
     }
     // The holder before us may have removed or replaced the file as it let go: then ours is no lock.
     struct stat named;
@@ -384,10 +491,10 @@ FileLock::Attempt FileLock::attempt()
     }
     // Held now, so nobody else uses it: a file with this process's text takes its place.
     const int fresh = makeWhole(m_name, InsideFolder::Rename::Replace, true);
-    if (fresh >= 0) {
+    if (fresh >= 0 || errno == EEXIST) {   // ours, or another process took ours over
         ::close(fd);
         m_fd = fresh;
-        return Attempt::Taken;
+        return fresh >= 0 ? Attempt::Taken : Attempt::Again;
     }
     // The folder lets us make no file: the lock on the file found holds as well.
     if (writable) {
@@ -401,12 +508,18 @@ FileLock::Attempt FileLock::attempt()
 
 FileLock::Attempt FileLock::attemptWithoutNativeLocks(const struct stat &found)
 {
-    const Holder holder = readHolderIn(m_folder, m_name);
-    if (runsHere(holder) && !olderThan(holder, m_staleAgeMs)) {
+    // The file judged is kept open until it is replaced: a file put at the name since, even one
+    // given its inode number again, is never taken for it.
+    Pin pin;
+    const Holder holder = readHolderIn(m_folder, m_name, &pin);
+    if (mayRun(holder) && !olderThan(holder, m_staleAgeMs)) {
         m_holder = holder;
         return Attempt::Busy;
     }
-    return breakStale(found);
+    struct stat judged;
+    if (pin.fd >= 0 && ::fstat(pin.fd, &judged) == 0)
+        return breakStale(judged);
+    return breakStale(found);   // a file we may not read: judged by its entry
 }
 
 FileLock::Attempt FileLock::breakStale(const struct stat &found)
@@ -416,65 +529,113 @@ FileLock::Attempt FileLock::breakStale(const struct stat &found)
     const QString breaker = m_name + kBreakerSuffix;
     const int mark = makeWhole(breaker, InsideFolder::Rename::IfFree, false);
     if (mark < 0) {
-        if (errno != EEXIST)
-            return fail(CannotMakeError, QStringLiteral("cannot make %1: %2").arg(m_folder.filePath(breaker), systemError(errno)));
-        struct stat other;
-        if (!m_folder.stat(breaker, &other))
-            return Attempt::Again;
-        const Holder breaking = readHolderIn(m_folder, breaker);
-        if (S_ISREG(other.st_mode) && runsHere(breaking) && !olderThan(breaking, kBreakerStaleMs)) {
-            m_holder = breaking;
-            return Attempt::Busy;
+        if (errno != EEXIST) {
+            const int cause = errno;
+            return cannotMake(cause, QStringLiteral("cannot make %1").arg(m_folder.filePath(breaker)));
         }
-        // Left by a process killed while it replaced the lock file (or no mark of ours at all).
-        const QString aside = privateName(breaker, ".stale-");
-        if (m_folder.rename(breaker, aside, InsideFolder::Rename::IfFree)) {
-            struct stat moved;
-            if (m_folder.stat(aside, &moved) && sameEntry(moved, other) && S_ISREG(moved.st_mode))
-                m_folder.remove(aside);
-            else
-                m_folder.rename(aside, breaker, InsideFolder::Rename::IfFree);
-        }
-        return Attempt::Again;
+        return markFound(breaker);
     }
-    Attempt result = Attempt::Again;
-    struct stat now;
-    if (m_folder.stat(m_name, &now) && sameEntry(now, found)) {
-        const int fd = makeWhole(m_name, InsideFolder::Rename::Replace, false);
-        if (fd >= 0) {
-            m_fd = fd;
-            result = Attempt::Taken;
-        } else {
-            result = fail(CannotMakeError, QStringLiteral("cannot replace the lock file %1: %2").arg(m_path, systemError(errno)));
-        }
-    }
+    const Attempt result = replaceStale(found, breaker, mark);
     removeIfSame(breaker, mark);
     ::close(mark);
     return result;
 }
 
-FileLock::Attempt FileLock::setAside(const struct stat &found)
+FileLock::Attempt FileLock::markFound(const QString &breaker)
+{
+    struct stat other;
+    if (!m_folder.stat(breaker, &other))
+        return Attempt::Again;
+    if (!S_ISREG(other.st_mode))
+        return setAside(breaker, other);
+    // Judged by the text of the mark that is there now; one changed since the look is looked at
+    // again (a live process's mark is never moved for a stale one's sake).
+    Pin pin;
+    const Holder breaking = readHolderIn(m_folder, breaker, &pin);
+    struct stat now;
+    if (pin.fd >= 0 ? ::fstat(pin.fd, &other) != 0 : !m_folder.stat(breaker, &now) || !sameEntry(now, other))
+        return Attempt::Again;
+    if (mayRun(breaking) && !olderThan(breaking, kBreakerStaleMs)) {
+        m_holder = breaking;
+        return Attempt::Busy;
+    }
+    // Left by a process killed while it replaced the lock file (or no mark of ours at all): it
+    // goes once it is looked at under a private name; one made meanwhile goes back.
+    const QString aside = privateName(breaker, kStaleInfix);
+    if (m_folder.rename(breaker, aside, InsideFolder::Rename::IfFree)) {
+        struct stat moved;
+        if (m_folder.stat(aside, &moved) && sameEntry(moved, other))
+            m_folder.remove(aside);
+        else
+            m_folder.rename(aside, breaker, InsideFolder::Rename::IfFree);
+    }
+    return Attempt::Again;
+}
+
+FileLock::Attempt FileLock::replaceStale(const struct stat &found, const QString &breaker, int mark)
+{
+    struct stat now;
+    if (!m_folder.stat(m_name, &now) || !sameEntry(now, found))
+        return Attempt::Again;
+    if (breakStep())
+        breakStep()();
+    // Never a rename over the name: a breaker that stalled past the mark's age finds another's
+    // lock there by now. The file goes aside and is looked at; only the stale one found goes, and
+    // ours takes the free name while the mark is still ours.
+    const QString aside = privateName(m_name, kStaleInfix);
+    if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree)) {
+        if (errno == ENOENT)
+            return Attempt::Again;
+        const int cause = errno;
+        return cannotMake(cause, QStringLiteral("cannot replace the lock file %1").arg(m_path));
+    }
+    struct stat moved;
+    if (!m_folder.stat(aside, &moved) || !sameEntry(moved, found)) {
+        m_folder.rename(aside, m_name, InsideFolder::Rename::IfFree);
+        return Attempt::Again;
+    }
+    struct stat marked;
+    struct stat ours;
+    int fd = -1;
+    if (m_folder.stat(breaker, &marked) && ::fstat(mark, &ours) == 0 && sameEntry(marked, ours))
+        fd = makeWhole(m_name, InsideFolder::Rename::IfFree, false);
+    else
+        errno = EEXIST;   // stalled past the mark's age: another breaker goes on
+    const int cause = errno;
+    m_folder.remove(aside);
+    if (fd < 0) {
+        if (cause == EEXIST)
+            return Attempt::Again;
+        return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+    }
+    m_fd = fd;
+    return Attempt::Taken;
+}
+
+FileLock::Attempt FileLock::setAside(const QString &name, const struct stat &found)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString path = m_folder.filePath(name);
     for (int n = 0; n < 100; ++n) {
-        const QString aside = m_name + kAsideInfix + stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());
-        QString why;
-        if (m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree, &why)) {
+        const QString aside = name + kAsideInfix + stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());
+        if (m_folder.rename(name, aside, InsideFolder::Rename::IfFree)) {
             // Renamed, whatever it is, without following it; a lock put there meanwhile goes back.
             struct stat moved;
             if (!m_folder.stat(aside, &moved) || !sameEntry(moved, found)) {
-                m_folder.rename(aside, m_name, InsideFolder::Rename::IfFree);
+                m_folder.rename(aside, name, InsideFolder::Rename::IfFree);
                 return Attempt::Again;
             }
-            qWarning().noquote() << "no lock file at" << m_path << "(a folder, a link or a device): set aside as" << aside;
+            qWarning().noquote() << "no lock file at" << path << "(a folder, a link or a device): set aside as" << aside;
             return Attempt::Again;
         }
         if (errno == ENOENT)
             return Attempt::Again;
-        if (errno != EEXIST)
-            return fail(CannotMakeError, QStringLiteral("%1 is no lock file and cannot be set aside: %2").arg(m_path, why));
+        if (errno != EEXIST) {
+            const int cause = errno;
+            return cannotMake(cause, QStringLiteral("%1 is no lock file and cannot be set aside").arg(path));
+        }
     }
-    return fail(CannotMakeError, QStringLiteral("%1 is no lock file and cannot be set aside").arg(m_path));
+    return fail(CannotMakeError, QStringLiteral("%1 is no lock file and cannot be set aside").arg(path));
 }
 
 FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
@@ -483,7 +644,7 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     m_holder.othersLock = true;
     const bool seen = locksSeenHere(m_folder.fd());
     qint64 pid = 0;
-    LockState state = seen ? lockState(found.st_ino, &pid) : LockState::Unknown;
+    const LockState state = seen ? lockState(found, &pid) : LockState::Unknown;
     if (state == LockState::Held) {
         m_holder.othersLock = false;
         if (!m_holder.known && pid > 0) {
@@ -504,7 +665,7 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     }
     // Nobody holds it: it goes where the folder lets us. Under a private name it is looked at once
     // more; a process that locked it meanwhile gets it back.
-    const QString aside = privateName(m_name, ".stale-");
+    const QString aside = privateName(m_name, kStaleInfix);
     QString why;
     if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree, &why)) {
         if (errno == ENOENT)
@@ -517,7 +678,7 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     }
     struct stat moved;
     if (!m_folder.stat(aside, &moved) || !sameEntry(moved, found)
-        || (seen && lockState(found.st_ino, &pid) == LockState::Held)) {
+        || (state == LockState::Free && lockState(found, &pid) != LockState::Free)) {
         m_folder.rename(aside, m_name, InsideFolder::Rename::IfFree);
         return Attempt::Again;
     }
@@ -551,6 +712,7 @@ bool FileLock::tryLock(int waitMs)
             m_error = NoError;
             m_errorString.clear();
             m_holder = Holder();
+            sweepLeftovers();
             return true;
         case Attempt::Failed:
             return false;
@@ -591,4 +753,25 @@ void FileLock::unlock()
     removeIfSame(m_name, m_fd);
     ::close(m_fd);
     m_fd = -1;
+}
+
+void FileLock::sweepLeftovers() const
+{
+    QStringList names;
+    if (!m_folder.list(&names, nullptr, true))
+        return;
+    const QString breaker = m_name + kBreakerSuffix;
+    const QStringList privates = {m_name + QLatin1String(kNewInfix), m_name + QLatin1String(kStaleInfix),
+                                  breaker + QLatin1String(kNewInfix), breaker + QLatin1String(kStaleInfix)};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const QString &name : qAsConst(names)) {
+        if (!std::any_of(privates.cbegin(), privates.cend(), [&name](const QString &p) { return name.startsWith(p); }))
+            continue;
+        // The change time, which a rename moves and nobody sets back: a file a running process
+        // has under a private name lies there for a moment only.
+        struct stat st;
+        if (m_folder.stat(name, &st) && S_ISREG(st.st_mode)
+            && now - (qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000) > kBreakerStaleMs)
+            m_folder.remove(name);
+    }
 }

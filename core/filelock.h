@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 // A lock that a process holds while it changes a set of files, and that nobody holds once the
@@ -15,15 +17,21 @@
 // only names the holder when the lock is busy.
 //
 // A lock file appears under its name whole: it is written under a private name first and then
-// linked to the lock's name, which fails when the name is taken. Whatever else lies at the
-// name (a folder, a link, a pipe, a device: a course folder comes from anywhere) is never
-// opened or waited on; it is set aside as "<lock>.notalock-<yyyyMMddHHmmss>" and the lock is
-// taken.
+// linked to the lock's name, which fails when the name is taken. The flock that proves a holder
+// is taken on what everyone opens by the lock's name, checked to hold the text just written (on
+// a FUSE mount that goes by paths, ntfs-3g or bindfs, each name of a hard link is a node of its
+// own). Whatever else lies at the name (a folder, a link, a pipe, a device: a course folder
+// comes from anywhere) is never opened or waited on; it is set aside as
+// "<lock>.notalock-<yyyyMMddHHmmss>" and the lock is taken. What a killed process left under a
+// private name ("<lock>.new-*", "<lock>.stale-*") is swept by the next holder.
 //
 // Where the file system has no such locks, the text decides instead: a file that cannot be
-// read, that names another computer or user or a process that is gone, or that is older than
-// the stale age, is taken over; only the process that holds "<lock>.breaking" (made the same
-// way, held for a moment) replaces it.
+// read, that names a process of this computer that is gone or another user's, or that is older
+// than the stale age, is taken over; another computer's is kept until it is older than the
+// stale age (nobody here can tell whether its process runs). A time further ahead than the
+// stale age counts as no time. Only the process that holds "<lock>.breaking" (made the same
+// way, held for a moment, set aside as the lock's name when it is no file) replaces a stale
+// file: it moves it aside, checks it is the one it found, and links its own to the free name.
 //
 // Another user's lock file that this process can open only for reading, or not at all, cannot
 // always be locked (on NFS an exclusive flock needs a descriptor open for writing). The
@@ -31,6 +39,10 @@
 // one that nobody holds is replaced where the folder lets us. Where nobody can tell (a network
 // file system) or the folder does not let us, the lock is not taken and the error says whose
 // lock file it is.
+//
+// On a file system mounted read-only a lock file that is there is locked through a descriptor
+// for reading (it still excludes a process writing through another mount); none can be made
+// there (ReadOnlyError): whoever only reads goes on without it.
 class FileLock
 {
 public:
@@ -40,7 +52,8 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     // The age after which a lock on a file system without locks is taken over from a process
-    // that still runs; 0 never (for holders that keep the lock longer than a save). A course
+    // that still runs or may run (another computer's); 0 never (for holders that keep the lock
+    // longer than a save). A course
     // save of 1,000 pages took 70 ms (median) and 200 ms at worst on a busy machine; 30 s leaves
     // room for the syncs of a slow USB stick and still lets a later save through soon.
     static constexpr int kSaveStaleAgeMs = 30000;
@@ -57,7 +70,8 @@ public:
         NoError,
         BusyError,         // a running process holds it
         CannotMakeError,   // no lock file can be made or opened here
-        OtherUserError     // another user's lock file, neither lockable nor replaceable by us
+        OtherUserError,    // another user's lock file, neither lockable nor replaceable by us
+        ReadOnlyError      // the file system is mounted read-only: no lock file can be made or locked
     };
     Error error() const { return m_error; }
     // Why the lock was not taken, for the log.
@@ -91,19 +105,34 @@ public:
 
     // For tests: pretend the file system has no locks of its own.
     static void setNativeLocksForTests(bool enabled);
+    // For tests: called by a process that holds "<lock>.breaking", right before it moves the
+    // stale lock file aside (a test stops the process there).
+    static void setBreakStepForTests(std::function<void()> step);
 
 private:
     enum class Attempt { Taken, Busy, Failed, Again };
     Attempt attempt();
     Attempt attemptWithoutNativeLocks(const struct stat &found);
     Attempt notOurs(const struct stat &found, bool opened);
-    Attempt setAside(const struct stat &found);
+    // Anything but a regular file at name (the lock's, the mark's) goes aside.
+    Attempt setAside(const QString &name, const struct stat &found);
     Attempt breakStale(const struct stat &found);
+    // Another process's mark is there: it waits for it, or clears a mark left by a killed one.
+    Attempt markFound(const QString &breaker);
+    // Holding the mark: the stale file found gives way to ours.
+    Attempt replaceStale(const struct stat &found, const QString &breaker, int mark);
     // A lock file with this process's text made under a private name and then given name (IfFree
-    // or Replace); its descriptor (locked with flock where lockIt and the system can), or -1.
+    // or Replace); its descriptor as the name opens it (locked with flock where lockIt and the
+    // system can), or -1 with errno: EEXIST where the name holds another's file by then, or
+    // another process locked ours first (it takes ours over).
     int makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt);
+    bool writePrivate(const QString &temp, const QByteArray &text);
+    int openMade(const QString &name, const QByteArray &text, bool lockIt);
     bool removeIfSame(const QString &name, int fd);
+    void sweepLeftovers() const;
     Attempt fail(Error error, const QString &text);
+    // CannotMakeError, or ReadOnlyError for EROFS; the system's words for cause follow text.
+    Attempt cannotMake(int cause, const QString &text);
 
     QString m_path;
     QString m_name;

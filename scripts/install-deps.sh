@@ -19,7 +19,7 @@ packages=(
   mariadb-server python3-pyftpdlib python3-pymysql xvfb xauth openbox libxtst-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   ffmpeg fonts-wqy-microhei fonts-roboto-unhinted pulseaudio pulseaudio-utils libpulse-dev qttranslations5-l10n
-  qt5-gtk-platformtheme
+  qt5-gtk-platformtheme bindfs ntfs-3g
 )
 # Debian's npm, unless an npm is already there (a Node.js of another origin brings its own and
 # conflicts with Debian's package).

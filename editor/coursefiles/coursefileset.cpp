@@ -259,6 +259,19 @@ CourseFileSet::Repair repairHeld(RenameSet &set, QString *error)
     return CourseFileSet::NotRepaired;
 }
 
+// No lock can be made where the course lies read-only (a course disc, a write-protected stick, a
+// share mounted read-only), and nothing can be repaired there: the files are read as they lie,
+// whole unless a journal says a save was cut off while it put them in place.
+CourseFileSet::Repair readOnlyCourse(const RenameSet &set, QString *error)
+{
+    if (!set.pending())
+        return CourseFileSet::NothingToRepair;
+    setError(error, QStringLiteral("%1: a save was cut off while it put the course files in place, and the course "
+                                   "folder is read-only")
+                        .arg(set.journalPath()));
+    return CourseFileSet::NotRepaired;
+}
+
 } // namespace
 
 QString CourseFileSet::commitListPath(const QString &projectPath)
@@ -435,8 +448,13 @@ CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString 
         return NothingToRepair;
     }
     FileLock lock(lockPath(projectPath));
-    if (!takeLock(lock, error, blockedBy))
-        return Blocked;
+    if (!takeLock(lock, error, blockedBy)) {
+        if (lock.error() != FileLock::ReadOnlyError)
+            return Blocked;
+        const Repair readOnly = readOnlyCourse(set, error);
+        noteRead(tree);
+        return readOnly;
+    }
     const Repair repaired = repairHeld(set, error);
     noteRead(tree);
     return repaired;

@@ -22,7 +22,9 @@
 // of one that had not. A journal that names anything but these files (a course folder comes
 // from others) is set aside with the files at these names and changes nothing. A lock
 // ("vemoyw/coursefiles.lock", FileLock: held by a running save only) keeps two editors from
-// saving or repairing one course at once.
+// saving or repairing one course at once. A course on a read-only file system is read as it
+// lies, a killed save's lock file and new files included; only a journal there cannot be
+// followed.
 //
 // A save never writes over course files another editor saved since this process read them
 // (NavigationFiles::load notes each read) or last wrote them, unless told to: two editors of one

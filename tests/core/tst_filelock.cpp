@@ -3,6 +3,7 @@
 // until that process is killed.
 #include "filelock.h"
 #include "lockfilecases.h"
+#include "testmount.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,11 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +88,23 @@ struct Holder
     ~Holder() { kill(); }
 };
 
+// The name another computer of the class goes by.
+const char kOtherComputer[] = "classroom-pc-17";
+
+// This process goes by another computer's name from now on (a name space of its own; root only).
+bool becomeOtherComputer()
+{
+    return ::unshare(CLONE_NEWUTS) == 0 && ::sethostname(kOtherComputer, sizeof(kOtherComputer) - 1) == 0;
+}
+
+// Sets the file's change of content that far from now.
+bool setAge(const QString &path, qint64 msFromNow)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTime().addMSecs(msFromNow), QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 class TestFileLock : public QObject
@@ -104,6 +126,11 @@ private slots:
     void liveHoldersTextIsCleaned();
     void othersLockThatCannotBeTaken_data();
     void othersLockThatCannotBeTaken();
+    void unrelatedLockOfTheSameNumberNamesNobody();
+    void strangerAtTheBreakersNameIsSetAside_data() { LockFileCases::addStrangerRows(); }
+    void strangerAtTheBreakersNameIsSetAside();
+    void breakerStalledPastItsMarkTakesNothing();
+    void leftoversOfAKillAreSwept();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -152,12 +179,15 @@ void TestFileLock::runningHolderKeepsItUntilKilled()
 void TestFileLock::withoutNativeLocks_data()
 {
     LockFileCases::addRows();
-    QTest::newRow("this program, fresh") << "this program, fresh";
-    QTest::newRow("this program, past the age") << "this program, past the age";
+    for (const char *kind : {"this program, fresh", "this program, past the age", "this program, in the future",
+                             "another computer, a little ahead", "another computer, past the age",
+                             "another computer, in the future"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
-// Where the file system has no locks, the file decides: only a fresh one of a running process of
-// this computer and user holds.
+// Where the file system has no locks, the file decides: a fresh one of a running process of this
+// computer and user holds, and so does another computer's (nobody here can tell whether its
+// process runs) until it is older than the stale age. A time far ahead counts as none.
 void TestFileLock::withoutNativeLocks()
 {
     QFETCH(QString, kind);
@@ -179,15 +209,21 @@ void TestFileLock::withoutNativeLocks()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(text) == text.size() && file.flush());
-        if (kind.endsWith(QLatin1String("age")))
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addMSecs(-FileLock::kSaveStaleAgeMs - 1000),
-                                     QFileDevice::FileModificationTime));
     } else {
-        QVERIFY(LockFileCases::make(path, kind));
+        const QLatin1String otherComputer("another computer");
+        QVERIFY(LockFileCases::make(path, kind.startsWith(otherComputer) ? QString(otherComputer) : kind));
     }
+    const QHash<QString, qint64> ages = {{QStringLiteral("past the age"), -FileLock::kSaveStaleAgeMs - 1000},
+                                         {QStringLiteral("in the future"), 365LL * 24 * 3600 * 1000},
+                                         {QStringLiteral("a little ahead"), 5000}};
+    const QString age = kind.section(QLatin1String(", "), 1);
+    if (ages.contains(age))
+        QVERIFY(setAge(path, ages.value(age)));
     if (otherUser)
         QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {path}));
-    const int expected = kind == QLatin1String("this program, fresh") ? NotTaken : Taken;
+    const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer"),
+                              QStringLiteral("another computer, a little ahead")};
+    const int expected = held.contains(kind) ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
 }
 
@@ -227,23 +263,41 @@ void TestFileLock::processesAtOnceExactlyOneHolds_data()
 {
     QTest::addColumn<bool>("native");
     QTest::addColumn<QString>("left");
-    for (const bool native : {true, false}) {
-        for (const char *left : {"nothing", "a process that ended", "empty"})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(left), native ? "flock" : "no flock")))
-                << native << QString::fromLatin1(left);
+    QTest::addColumn<int>("mount");   // -1: the temporary folder as it is
+    QTest::addColumn<bool>("twoComputers");   // half of the processes go by another computer's name
+    for (const int mount : {-1, int(TestMount::Bindfs), int(TestMount::Ntfs3g)}) {
+        for (const bool native : {true, false}) {
+            for (const char *left : {"nothing", "a process that ended", "empty"}) {
+                QString row = QStringLiteral("%1, %2").arg(QLatin1String(left), native ? "flock" : "no flock");
+                if (mount >= 0)
+                    row += QStringLiteral(", ") + TestMount::kindName(TestMount::Kind(mount));
+                QTest::newRow(qPrintable(row)) << native << QString::fromLatin1(left) << mount << false;
+            }
+        }
     }
+    for (const char *left : {"nothing", "a process that ended", "empty"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, no flock, two computers").arg(QLatin1String(left))))
+            << false << QString::fromLatin1(left) << -1 << true;
 }
 
 // Eight processes try at the same moment, round after round: exactly one holds each time, also
 // where the file system has no locks and the file's text alone decides (a lock's text is never
-// seen half written).
+// seen half written), among processes of two computers where the text decides, and on FUSE
+// mounts whose each name of a file is a node of its own (an NTFS stick through ntfs-3g, bindfs).
 void TestFileLock::processesAtOnceExactlyOneHolds()
 {
     QFETCH(bool, native);
     QFETCH(QString, left);
+    QFETCH(int, mount);
+    QFETCH(bool, twoComputers);
+    if (twoComputers && !LockFileCases::canSwitchUser())
+        QSKIP("only root can give a process another computer's name");
     FileLock::setNativeLocksForTests(native);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    TestMount mounted;
+    if (mount >= 0 && !mounted.mount(TestMount::Kind(mount)))
+        QSKIP(qPrintable(mounted.why()));
+    const QString path = (mount >= 0 ? mounted.path() : dir.path()) + QStringLiteral("/set.lock");
     const int processes = 8;
     for (int round = 0; round < 30; ++round) {
         QFile::remove(path);
@@ -262,6 +316,8 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
                 ::close(go[1]);
                 ::close(said[0]);
                 ::close(release[1]);
+                if (twoComputers && i % 2 == 1 && !becomeOtherComputer())
+                    ::_exit(1);
                 char byte = 0;
                 (void)::read(go[0], &byte, 1);   // all start when the parent closes it
                 FileLock lock(path);
@@ -300,6 +356,10 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
         QCOMPARE(answers.size(), processes);
         QVERIFY2(answers.count('y') == 1, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(answers))));
     }
+    // Nothing is left behind: no lock, no mark, no file under a private name.
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(folder.entryList(all).isEmpty(), qPrintable(folder.entryList(all).join(QLatin1String(", "))));
 }
 
 void TestFileLock::holderIsShownBoundedAndClean_data()
@@ -409,6 +469,169 @@ void TestFileLock::othersLockThatCannotBeTaken()
     });
     QCOMPARE(result, int(NotTaken));
     QVERIFY(QFileInfo::exists(path));
+}
+
+// Another user's old lock file that nobody holds, on a file system where a program holds a lock
+// on a file of the same inode number (two tmpfs mounts number their files alike): that lock says
+// nothing of ours, the lock is taken over, and that program is never named.
+void TestFileLock::unrelatedLockOfTheSameNumberNamesNobody()
+{
+    if (!LockFileCases::canSwitchUser())
+        QSKIP("only root mounts and switches to another user");
+    TestMount here;
+    TestMount elsewhere;
+    if (!here.mount(TestMount::Tmpfs) || !elsewhere.mount(TestMount::Tmpfs))
+        QSKIP(qPrintable(here.why() + elsewhere.why()));
+    const QString folder = here.path() + QStringLiteral("/course");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(here.path()).absolutePath()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    const QString path = folder + QStringLiteral("/set.lock");
+    // Unreadable to the other user, and old enough to go where nobody holds it.
+    QVERIFY(LockFileCases::make(path, QStringLiteral("another user's, owner only")));
+    QVERIFY(setAge(path, -FileLock::kSaveStaleAgeMs - 1000));
+    struct stat lockFile;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &lockFile) == 0);
+    QString twin;
+    struct stat other;
+    for (int n = 0; n < 64 && twin.isEmpty(); ++n) {
+        const QString name = elsewhere.path() + QStringLiteral("/file%1").arg(n);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (::stat(QFile::encodeName(name).constData(), &other) == 0 && other.st_ino == lockFile.st_ino)
+            twin = name;
+    }
+    if (twin.isEmpty())
+        QSKIP("no file of the same inode number on the second tmpfs");
+    QVERIFY(other.st_dev != lockFile.st_dev);
+
+    std::fflush(nullptr);
+    const pid_t unrelated = ::fork();
+    QVERIFY(unrelated >= 0);
+    if (unrelated == 0) {
+        const int fd = ::open(QFile::encodeName(twin).constData(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    auto end = qScopeGuard([unrelated] {
+        ::kill(unrelated, SIGKILL);
+        ::waitpid(unrelated, nullptr, 0);
+    });
+    // Held once the table of locks names it.
+    QTRY_VERIFY([unrelated] {
+        QFile table(QStringLiteral("/proc/locks"));
+        return table.open(QIODevice::ReadOnly) && table.readAll().contains(" " + QByteArray::number(unrelated) + " ");
+    }());
+    const qint64 unrelatedPid = unrelated;
+    const int result = LockFileCases::runAs(true, [&path, unrelatedPid] {
+        FileLock lock(path);
+        if (lock.tryLock(0))
+            return FileLock::readHolder(path).pid == ::getpid() ? int(Taken) : int(NotNamed);
+        return lock.holder().pid == unrelatedPid ? int(Untrue) : int(NotTaken);
+    });
+    QCOMPARE(result, int(Taken));
+}
+
+// Where flock is refused, anything at "<lock>.breaking" that is no file is set aside as the
+// lock's own name is, and the stale lock is taken: it never blocks a save for good.
+void TestFileLock::strangerAtTheBreakersNameIsSetAside()
+{
+    QFETCH(QString, kind);
+    FileLock::setNativeLocksForTests(false);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    QVERIFY(LockFileCases::makeStranger(path + QStringLiteral(".breaking"), kind, outside.path()));
+    QCOMPARE(LockFileCases::runGuarded([&path] { return takeAndCheck(path); }), int(Taken));
+    QVERIFY(LockFileCases::strangerKept(dir.path(), QStringLiteral("set.lock.breaking"), kind, outside.path()));
+}
+
+// Where flock is refused, a breaker stopped past its mark's age right before it replaces the
+// stale lock, while a second one takes the lock, holds nothing once it goes on: the second
+// keeps the lock, and its file stays at the name.
+void TestFileLock::breakerStalledPastItsMarkTakesNothing()
+{
+    FileLock::setNativeLocksForTests(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    int said[2];
+    QVERIFY(::pipe(said) == 0);
+    std::fflush(nullptr);
+    const pid_t stalled = ::fork();
+    QVERIFY(stalled >= 0);
+    if (stalled == 0) {
+        ::close(said[0]);
+        FileLock::setBreakStepForTests([] { ::raise(SIGSTOP); });
+        FileLock lock(path);
+        const char took = lock.tryLock(0) ? 'y' : 'n';
+        if (::write(said[1], &took, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(said[1]);
+    auto end = qScopeGuard([stalled, said] {
+        ::kill(stalled, SIGKILL);
+        ::waitpid(stalled, nullptr, 0);
+        ::close(said[0]);
+    });
+    int status = 0;
+    QCOMPARE(::waitpid(stalled, &status, WUNTRACED), stalled);
+    QVERIFY(WIFSTOPPED(status));
+    // As long a stop as the mark's age, without the wait.
+    QVERIFY(setAge(path + QStringLiteral(".breaking"), -11000));
+
+    Holder second;
+    QVERIFY(second.start(path));
+    QVERIFY(::kill(stalled, SIGCONT) == 0);
+    char took = 0;
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'n');
+    QCOMPARE(FileLock::readHolder(path).pid, qint64(second.pid));
+}
+
+// What a holder killed while it made or broke the lock left under a private name goes with the
+// next holder once it is older than any such step; a fresh one (a running process's) stays, and
+// so do a link of such a name and anything else.
+void TestFileLock::leftoversOfAKillAreSwept()
+{
+    QTemporaryDir dir;
+    const QStringList left = {"set.lock.new-4242-1a2b", "set.lock.stale-4242-3c4d", "set.lock.breaking.new-4242-5e6f",
+                              "set.lock.breaking.stale-4242-7a8b"};
+    const QStringList kept = {"set.lock.notalock-20240101000000", "other.lock.new-4242-1a2b", "set.lock.new-link"};
+    for (const QString &name : left + kept.mid(0, 2)) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("4242\nvemo\npc\nteacher\n") > 0);
+    }
+    QVERIFY(QFile::link(dir.filePath(left.first()), dir.filePath(kept.last())));
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    auto there = [&dir](const QStringList &names) {
+        for (const QString &name : names) {
+            if (!QFileInfo::exists(dir.filePath(name)) && !QFileInfo(dir.filePath(name)).isSymLink())
+                return false;
+        }
+        return true;
+    };
+    {
+        FileLock lock(path);
+        QVERIFY(lock.tryLock(0));
+    }
+    QVERIFY(there(left));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            FileLock lock(path);
+            return lock.tryLock(0) && std::none_of(left.cbegin(), left.cend(), [&dir](const QString &name) {
+                       return QFileInfo::exists(dir.filePath(name));
+                   });
+        }(),
+        30000);
+    QVERIFY(there(kept));
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

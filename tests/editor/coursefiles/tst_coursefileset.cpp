@@ -20,6 +20,7 @@
 #include "minframefile.h"
 #include "navigationfiles.h"
 #include "scriptdatareader.h"
+#include "testmount.h"
 
 #include <functional>
 #include <iostream>
@@ -236,6 +237,8 @@ private slots:
     void anotherEditorsSaveSinceReadingIsNotWrittenOver();
     void cutOffSaveIsFinishedOnlyOverWhatItReplaced_data();
     void cutOffSaveIsFinishedOnlyOverWhatItReplaced();
+    void killedSaveOnAReadOnlyMountOpens_data();
+    void killedSaveOnAReadOnlyMountOpens();
 };
 
 void TestCourseFileSet::killedSaveLeavesOneSet_data()
@@ -784,6 +787,69 @@ void TestCourseFileSet::whatAPackageCarriesAtTheSetsNamesBlocksNoSave()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readFile(info.dir().filePath(aside.first()) + (folder ? "/carried.txt" : "")), QByteArray("carried"));
     QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
+}
+
+// A course on a read-only mount (a course disc, a write-protected stick, a share mounted
+// read-only) carrying what a save killed at any of its steps left (its lock file, its new files)
+// opens as it lies, without a lock it cannot make and without a change; only a journal of a save
+// cut off while it put the files in place cannot be followed there (unless all were in place). On its writable mount the
+// same course is then repaired as ever. Without the lock file (none can be made there) too.
+void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens_data()
+{
+    QTest::addColumn<bool>("lockLeft");
+    QTest::newRow("its lock file left") << true;
+    QTest::newRow("no lock file") << false;
+}
+
+void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens()
+{
+    QFETCH(bool, lockLeft);
+    QTemporaryDir dir;
+    const QString project = dir.filePath("course");
+    const CourseSet from = courseSet('A');
+    const CourseSet next = courseSet('B');
+    int readAsItLies = 0;
+    for (int step = 0; step < 100; ++step) {
+        QVERIFY(QDir(project).removeRecursively() && writeSet(project, from));
+        QProcess saver;
+        QByteArray said;
+        QVERIFY2(startSave(saver, project, 'B', step, &said), said.constData());
+        if (said == "saved") {
+            QVERIFY(saver.waitForFinished(60000));
+            QVERIFY(readAsItLies > 0);
+            return;
+        }
+        saver.kill();
+        QVERIFY(saver.waitForFinished(60000));
+        const QString where = QStringLiteral("killed before change %1").arg(step);
+        QVERIFY2(QFileInfo::exists(CourseFileSet::lockPath(project)), qPrintable(where + ": no lock file left"));
+        if (!lockLeft)
+            QVERIFY(QFile::remove(CourseFileSet::lockPath(project)));
+        const bool journal = QFileInfo::exists(CourseFileSet::commitListPath(project));
+        const CourseSet atKill = readSet(project);
+        const QStringList left = othersThan(project);
+
+        TestMount readOnly;
+        if (!readOnly.mount(TestMount::ReadOnlyBind, project))
+            QSKIP(qPrintable(readOnly.why()));
+        QString error;
+        const CourseFileSet::Repair repaired = CourseFileSet::repair(readOnly.path(), &error);
+        if (journal) {   // unless every new file had taken its name already
+            QVERIFY2(repaired == CourseFileSet::NotRepaired
+                         || (repaired == CourseFileSet::Finished && readSet(readOnly.path()) == next),
+                     qPrintable(where + ": " + QString::number(repaired)));
+        } else {
+            QVERIFY2(repaired == CourseFileSet::NothingToRepair, qPrintable(where + ": " + error));
+            QVERIFY2(readSet(readOnly.path()) == atKill, qPrintable(where));
+            ++readAsItLies;
+        }
+        QCOMPARE(othersThan(project), left);
+        readOnly.unmount();
+
+        QVERIFY2(CourseFileSet::repair(project, &error) != CourseFileSet::NotRepaired, qPrintable(where + ": " + error));
+        QVERIFY2(readSet(project) == (journal ? next : atKill), qPrintable(where));
+    }
+    QFAIL("the save never ran through");
 }
 
 int main(int argc, char *argv[])

@@ -21,6 +21,7 @@
 #include "pagetemplates.h"
 #include "renameset.h"
 #include "servicesettings.h"
+#include "testmount.h"
 
 #include <sys/stat.h>
 
@@ -111,6 +112,29 @@ private slots:
         QCOMPARE(opened, message.isEmpty());
         QCOMPARE(initCalled, loaded);
         QCOMPARE(m_boxes.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(project)});
+    }
+
+    // A course on a read-only mount (a course disc, a share mounted read-only) that carries a
+    // killed save's lock file and new files opens as it lies, and publishing and packing (which
+    // repair first the same way) go on: no box, nothing changed.
+    void readOnlyCourseWithAKilledSavesLockOpens()
+    {
+        const QString project = m_dir.path() + "/read-only";
+        QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {}"));
+        QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={}"));
+        QVERIFY(writeFile(project + "/vemoyw/js/json.js.new", "mlData = {\"half\": 1}"));
+        QVERIFY(writeFile(CourseFileSet::lockPath(project), "999999\nvemo\nclassroom-pc-17\nteacher\n"));
+        TestMount readOnly;
+        if (!readOnly.mount(TestMount::ReadOnlyBind, project))
+            QSKIP(qPrintable(readOnly.why()));
+        strCurProjectPath = readOnly.path();
+        bool initCalled = false;
+        QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; }));
+        QVERIFY(initCalled);
+        QVERIFY(CourseOpener::repairCourseFiles(readOnly.path()));
+        QCOMPARE(m_boxes.messages, QStringList());
+        QCOMPARE(readFile(project + "/vemoyw/js/json.js"), QByteArray("mlData = {}"));
+        QVERIFY(QFileInfo::exists(project + "/vemoyw/js/json.js.new"));
     }
 
     // A save of the course files that was cut off once its journal was written is finished

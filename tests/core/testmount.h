@@ -1,0 +1,122 @@
+#pragma once
+
+// A real file system mounted for a test in a folder of its own, and unmounted when the object
+// goes, also when the test fails: a FUSE mount as a teacher's NTFS stick (ntfs-3g on an image
+// made by mkntfs) or a bind mount through bindfs, a read-only bind mount of a folder, or a
+// small tmpfs.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+class TestMount
+{
+public:
+    enum Kind { Bindfs, Ntfs3g, ReadOnlyBind, Tmpfs };
+
+    TestMount() = default;
+    ~TestMount() { unmount(); }
+    TestMount(const TestMount &) = delete;
+    TestMount &operator=(const TestMount &) = delete;
+
+    static QString kindName(Kind kind)
+    {
+        switch (kind) {
+        case Bindfs:
+            return QStringLiteral("bindfs");
+        case Ntfs3g:
+            return QStringLiteral("ntfs-3g");
+        case ReadOnlyBind:
+            return QStringLiteral("read-only bind");
+        case Tmpfs:
+            break;
+        }
+        return QStringLiteral("tmpfs");
+    }
+
+    // Mounts a file system of that kind at path(); a read-only bind shows source. False with
+    // why() where this machine cannot (no root, no /dev/fuse, a tool missing).
+    bool mount(Kind kind, const QString &source = QString())
+    {
+        if (!m_dir.isValid())
+            return refuse(QStringLiteral("no temporary folder"));
+        if (::geteuid() != 0)
+            return refuse(QStringLiteral("only root mounts"));
+        m_path = m_dir.filePath(QStringLiteral("mounted"));
+        QDir().mkpath(m_path);
+        m_fuse = kind == Bindfs || kind == Ntfs3g;
+        if (m_fuse && !QFile::exists(QStringLiteral("/dev/fuse")))
+            return refuse(QStringLiteral("no /dev/fuse"));
+        switch (kind) {
+        case Bindfs: {
+            const QString under = m_dir.filePath(QStringLiteral("under"));
+            QDir().mkpath(under);
+            return run(QStringLiteral("bindfs"), {under, m_path});
+        }
+        case Ntfs3g: {
+            const QString image = m_dir.filePath(QStringLiteral("ntfs.img"));
+            QFile file(image);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(32 * 1024 * 1024))
+                return refuse(QStringLiteral("no room for an image"));
+            file.close();
+            return run(QStringLiteral("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q"), image},
+                       false)
+                   && run(QStringLiteral("ntfs-3g"), {image, m_path});
+        }
+        case ReadOnlyBind:
+            return run(QStringLiteral("mount"), {QStringLiteral("--bind"), source, m_path})
+                   && run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), m_path});
+        case Tmpfs:
+            return run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                 QStringLiteral("size=16m"), QStringLiteral("tmpfs"), m_path});
+        }
+        return false;
+    }
+
+    QString path() const { return m_path; }
+    QString why() const { return m_why; }
+
+    void unmount()
+    {
+        if (!m_mounted)
+            return;
+        m_mounted = false;
+        if (m_fuse && QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_path}) == 0)
+            return;
+        if (QProcess::execute(QStringLiteral("umount"), {m_path}) != 0)   // still busy: it goes once nothing uses it
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+    }
+
+private:
+    bool refuse(const QString &why)
+    {
+        m_why = why;
+        return false;
+    }
+
+    bool run(const QString &tool, const QStringList &args, bool mounts = true)
+    {
+        const QString program = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                                      QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        if (program.isEmpty())
+            return refuse(tool + QStringLiteral(" is not installed"));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, args);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return refuse(tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()).trimmed());
+        m_mounted = m_mounted || mounts;
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_why;
+    bool m_fuse = false;
+    bool m_mounted = false;
+};
