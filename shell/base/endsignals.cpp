@@ -28,7 +28,6 @@ constexpr int signalCount = int(sizeof endingSignals / sizeof endingSignals[0]);
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_received{0};
 std::atomic<int> g_firstSignal{0};
-std::atomic<bool> g_deadlineArmed{false};
 int g_deadlineMs = EndSignals::defaultDeadlineMs;
 sem_t g_wake;
 struct sigaction g_previous[signalCount];
@@ -50,7 +49,6 @@ extern "C" void onEndingSignal(int signo)
         ::_exit(128 + signo);
     }
     g_firstSignal = signo;
-    g_deadlineArmed = true;
     ::sem_post(&g_wake);
     const char byte = char(signo);
     const ssize_t written = ::write(g_pipe[1], &byte, 1);
@@ -63,8 +61,6 @@ void watchDeadline()
 {
     while (::sem_wait(&g_wake) != 0 && errno == EINTR) {
     }
-    if (!g_deadlineArmed)
-        return;   // the program ended without a signal
     timespec until{};
     ::clock_gettime(CLOCK_REALTIME, &until);
     until.tv_sec += g_deadlineMs / 1000;
@@ -73,12 +69,11 @@ void watchDeadline()
         until.tv_sec += 1;
         until.tv_nsec -= 1000000000L;
     }
-    while (::sem_timedwait(&g_wake, &until) != 0) {
-        if (errno == ETIMEDOUT) {
-            writeError("vemo: not ended within the deadline after the signal; ended now\n");
-            ::_exit(128 + g_firstSignal);
-        }
+    // Only the first signal posts: the wait ends at the deadline (or early, interrupted).
+    while (!(::sem_timedwait(&g_wake, &until) != 0 && errno == ETIMEDOUT)) {
     }
+    writeError("vemo: not ended within the deadline after the signal; ended now\n");
+    ::_exit(128 + g_firstSignal);
 }
 
 void logLine(const QString &line)
@@ -103,19 +98,30 @@ void closeBox(QWidget *box, bool hideOnly)
     else
         box->close();
 }
+
+// The pipe, the semaphore and the deadline's thread, once per process.
+bool startPlumbing()
+{
+    static const bool ready = [] {
+        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_wake, 0, 0) != 0) {
+            qWarning() << "EndSignals: no pipe for signals:" << std::strerror(errno);
+            return false;
+        }
+        std::thread(watchDeadline).detach();
+        return true;
+    }();
+    return ready;
+}
 } // namespace
 
 EndSignals::EndSignals(int deadlineMs, QObject *parent)
     : QObject(parent)
 {
     g_deadlineMs = deadlineMs;
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_wake, 0, 0) != 0) {
-        qWarning() << "EndSignals: no pipe for signals:" << std::strerror(errno);
+    if (!startPlumbing())
         return;
-    }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::readSignal);
-    std::thread(watchDeadline).detach();
 
     struct sigaction action {};
     action.sa_handler = onEndingSignal;
@@ -149,8 +155,6 @@ EndSignals::~EndSignals()
         g_installed[i] = false;
     }
     // After a signal the deadline stays armed: it bounds the rest of the ending too.
-    if (m_notifier && !g_deadlineArmed)
-        ::sem_post(&g_wake);
     setUnattended(false);
 }
 

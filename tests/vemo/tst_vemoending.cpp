@@ -77,6 +77,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_tmp.isValid());
+        // A test started as a background job inherits Ctrl+C and hang-ups ignored, and so would
+        // the programs it starts: they start as from a terminal here.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
         if (qEnvironmentVariableIsEmpty("VEMO_STANDIN_DIR"))
             QSKIP("the platform stand-in is not running (ctest starts it as a fixture)");
     }
