@@ -9,7 +9,8 @@
 #   VEMO_DEBUG_INFO     ON to compile with debug info (default OFF: the build stays near 1 GB)
 #   VEMO_XVFB_DISPLAY   without a display, vemo runs on this virtual screen (default :77), 1600x900
 #
-# Ctrl+C (or ending vemo) stops vemo, the stand-in and the virtual screen.
+# Ctrl+C, closing the terminal or ending this script ends vemo as its window's × does (the open page
+# is saved), then stops the stand-in and the virtual screen once vemo has ended.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 jobs=$VEMO_JOBS   # VEMO_BUILD_JOBS, checked by env.sh
@@ -36,7 +37,8 @@ export VEMO_SERVICES_INI=$standin_dir/services.ini
 if [[ $(id -u) -eq 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   display=${VEMO_XVFB_DISPLAY:-:77}
-  Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+  # In a session of its own: a closed terminal's hang-up must not take the screen from vemo.
+  setsid Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
   if ! kill -0 "$xvfb_pid" 2>/dev/null; then
@@ -46,10 +48,15 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export DISPLAY=$display
   echo "run: vemo is on the virtual screen $DISPLAY (see README, \"Seeing the window\")"
 fi
-"$VEMO_BUILD_DIR/bin/vemo" "$@" &
+# vemo in a session of its own: the terminal's Ctrl+C and hang-up reach it once, from here, as
+# one SIGTERM each (a second one ends it at once).
+setsid "$VEMO_BUILD_DIR/bin/vemo" "$@" &
 vemo_pid=$!
 echo "$vemo_pid" > "$VEMO_BUILD_DIR/vemo.pid"
 echo "run: vemo runs as process $vemo_pid; Ctrl+C or 'kill $vemo_pid' ends it"
-trap 'kill "$vemo_pid" 2>/dev/null || true' INT TERM
-wait "$vemo_pid" || true
+trap 'kill -TERM "$vemo_pid" 2>/dev/null || true' INT TERM HUP
+# A trapped signal ends a wait early: wait again until vemo itself has ended.
+while kill -0 "$vemo_pid" 2>/dev/null; do
+  wait "$vemo_pid" || true
+done
 rm -f "$VEMO_BUILD_DIR/vemo.pid"

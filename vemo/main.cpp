@@ -1,5 +1,6 @@
 #include "application.h"
 #include "browserlibrary.h"
+#include "endsignals.h"
 #include "filelock.h"
 #include "filereplace.h"
 #include "vemocefapp.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
         return processResult;
 
     Application app(argc, argv);
+    // Ctrl+C, kill, a closed terminal or a logout end the program as its window's × does.
+    EndSignals ending;
 
     // Resource packages beside the current folder; a missing one is skipped silently.
     const char *const packages[] = {"rcc/vemo_platform_res.rcc", "rcc/education_res.rcc", "rcc/renwu_res.rcc",
@@ -96,6 +99,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         VEMOMainWindow mainWindow;
+        ending.setWindow(&mainWindow);
         mainWindow.showUnderManyConditions();
         result = app.exec();
     }

@@ -2,6 +2,7 @@
 
 #include "filelock.h"
 #include "fontsubstitution.h"
+#include "modaltransience.h"
 #include "networkstatelistener.h"
 #include "servicesettings.h"
 #include "shellglobals.h"
@@ -75,6 +76,8 @@ Application::Application(int &argc, char **argv)
 
     // Before any widget asks for the forms' font.
     FontSubstitution::install();
+    // Every modal box stays above the window it blocks.
+    installEventFilter(new ModalTransience(this));
     // Meanwhile the image format plugins are loaded on a thread: the first picture read
     // (the shadow of the main window) would otherwise load every one of them first.
     m_imageFormatLoader = std::thread([]() {

@@ -11,10 +11,15 @@
 #include "cdzswebpagedialog.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
+#include "endsignals.h"
+#include "frmmessageboxdialog.h"
 #include "navigationfiles.h"
 #include "vemomainwindow.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -56,6 +61,8 @@ private slots:
     void closingSavesTheOpenCourse();
     void failedSaveAsksBeforeLeaving_data();
     void failedSaveAsksBeforeLeaving();
+    void logoutClosesAsTheCrossDoes_data();
+    void logoutClosesAsTheCrossDoes();
 
 private:
     QTemporaryDir m_dir;
@@ -194,6 +201,94 @@ void TestMainWindowClose::failedSaveAsksBeforeLeaving()
     QVERIFY(!window.isVisible());
     QVERIFY(HostFixture::readFile(treeFile).contains("'春天来了/1002'"));
     QVERIFY(m_boxes.messages.isEmpty());
+}
+
+// A logout: the session manager's request to save reaches EndSignals::commitData (the handler of
+// QGuiApplication::commitDataRequest calls it; a QSessionManager cannot be made by hand). The
+// window closes as by its ×; a box nobody can answer is not waited on; where the teacher may be
+// asked, she is, and staying cancels the logout.
+void TestMainWindowClose::logoutClosesAsTheCrossDoes_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("mayAsk");       // the session manager grants the teacher's attention
+    QTest::addColumn<bool>("leave");        // her answer
+    QTest::addColumn<bool>("logoutGoesOn");
+    QTest::newRow("saved") << true << true << false << true;
+    QTest::newRow("not saved, nobody to ask") << false << false << false << true;
+    QTest::newRow("not saved, the teacher stays") << false << true << false << false;
+    QTest::newRow("not saved, the teacher leaves") << false << true << true << true;
+}
+
+void TestMainWindowClose::logoutClosesAsTheCrossDoes()
+{
+    QFETCH(bool, writable);
+    QFETCH(bool, mayAsk);
+    QFETCH(bool, leave);
+    QFETCH(bool, logoutGoesOn);
+    const QString project = m_dir.path() + "/logout " + QTest::currentDataTag() + "/测试课程";
+    QVERIFY(EditorWindowFixture::write(project));
+    const QString treeFile = NavigationFiles::treeFilePath(project);
+    QuietMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    EditorWindowFixture::chooseCourse(project);
+    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
+    auto *tree = window.ydjgWidget()->dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+    tree->pCurrentItem = lessonItem(tree, 1002);
+    tree->renameItemTextSlot(QStringLiteral("春天来了"));
+    const QByteArray before = HostFixture::readFile(treeFile);
+    if (!writable)
+        QFile::setPermissions(treeFile, QFile::ReadOwner | QFile::ReadGroup);
+
+    // Unattended, a box runs for real and must be closed at once; asked, the teacher answers.
+    QStringList asked;
+    int unattendedBoxes = 0;
+    bool waitedOn = false;
+    DialogRunner::setRunner([&](QDialog *dialog) {
+        if (EndSignals::unattended()) {
+            ++unattendedBoxes;
+            QTimer::singleShot(10000, dialog, [&waitedOn, dialog] {
+                waitedOn = true;
+                dialog->reject();
+            });
+            return dialog->exec();
+        }
+        if (auto *label = dialog->findChild<QLabel *>("label_message"))
+            asked << label->text();
+        if (leave)
+            dialog->findChild<QPushButton *>("pushButton_ok")->click();
+        return 0;
+    });
+    EndSignals ending;
+    ending.setWindow(&window);
+    bool mayAskCalled = false;
+    const bool goesOn = ending.commitData([&] {
+        mayAskCalled = true;
+        return mayAsk;
+    });
+    m_boxes.install();
+    QFile::setPermissions(treeFile, QFile::ReadOwner | QFile::WriteOwner);
+
+    QCOMPARE(goesOn, logoutGoesOn);
+    QVERIFY(!waitedOn);
+    QVERIFY(!EndSignals::unattended());
+    if (writable) {
+        QVERIFY(!window.isVisible());
+        QVERIFY(HostFixture::readFile(treeFile).contains("'春天来了/1002'"));
+        QVERIFY(!mayAskCalled);
+        QCOMPARE(unattendedBoxes, 0);
+        QVERIFY(asked.isEmpty());
+        return;
+    }
+    QCOMPARE(HostFixture::readFile(treeFile), before);
+    QVERIFY(unattendedBoxes > 0);
+    QVERIFY(mayAskCalled);
+    QCOMPARE(window.isVisible(), !(mayAsk && leave));
+    if (mayAsk)
+        QVERIFY2(!asked.isEmpty() && asked.last().startsWith("有修改没有保存成功"), qPrintable(asked.join('\n')));
+    else
+        QVERIFY(asked.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowClose)

@@ -1,0 +1,140 @@
+// Modal boxes on a private X server, under the program's application object: each box's window
+// names the window it blocks in WM_TRANSIENT_FOR (what a window manager reads, also one started
+// after the box appeared), whatever the box's own window type: a frameless box without one (as
+// the editor's message boxes are made), a message box without a parent, a box over a box.
+
+#include "application.h"
+#include "xvfbdisplay.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+using MakeBox = std::function<QDialog *()>;
+} // namespace
+
+Q_DECLARE_METATYPE(MakeBox)
+
+class TstModalTransienceX11 : public QObject
+{
+    Q_OBJECT
+
+private:
+    Display *m_display = nullptr;
+    std::unique_ptr<QWidget> m_window;
+
+    Window transientFor(QWidget *box) const
+    {
+        Window parent = 0;
+        if (!XGetTransientForHint(m_display, Window(box->winId()), &parent))
+            return 0;
+        return parent;
+    }
+    // Runs then(box) from within the box's own loop once it is on screen.
+    static void whenBoxShows(const std::function<void(QWidget *)> &then)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, then] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            then(box);
+        });
+        poll->start(20);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_display = XOpenDisplay(nullptr);
+        QVERIFY(m_display);
+    }
+    void cleanupTestCase()
+    {
+        XCloseDisplay(m_display);
+    }
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->setWindowTitle("the editor");
+        m_window->setGeometry(100, 100, 900, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+    }
+
+    void aBoxIsTransientForTheWindowItBlocks_data()
+    {
+        QTest::addColumn<MakeBox>("make");
+        QTest::newRow("frameless box without a window type") << MakeBox([] {
+            auto *box = new QDialog;
+            box->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            box->setWindowFlag(Qt::Dialog, false);
+            box->resize(300, 160);
+            return box;
+        });
+        QTest::newRow("frameless window box") << MakeBox([] {
+            auto *box = new QDialog;
+            box->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            box->resize(300, 160);
+            return box;
+        });
+        QTest::newRow("message box without a parent") << MakeBox([] {
+            auto *box = new QMessageBox(QMessageBox::Information, "提示", "保存成功");
+            return static_cast<QDialog *>(box);
+        });
+    }
+    void aBoxIsTransientForTheWindowItBlocks()
+    {
+        QFETCH(MakeBox, make);
+        std::unique_ptr<QDialog> box(make());
+        std::unique_ptr<QDialog> inner(make());
+        Window outerFor = 0, innerFor = 0;
+        whenBoxShows([&](QWidget *shown) {
+            outerFor = transientFor(shown);
+            // A box over the box blocks the box.
+            whenBoxShows([&](QWidget *second) {
+                innerFor = transientFor(second);
+                inner->reject();
+            });
+            inner->exec();
+            box->reject();
+        });
+        box->exec();
+        QCOMPARE(outerFor, Window(m_window->winId()));
+        QCOMPARE(innerFor, Window(box->winId()));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    XvfbDisplay display("1280x800x24");
+    if (!display.ok()) {
+        qWarning("Xvfb could not be started");
+        return 1;
+    }
+    QTemporaryDir home;
+    qputenv("TMPDIR", home.path().toLocal8Bit());
+    // The program's own application object: it keeps modal boxes above what they block.
+    Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TstModalTransienceX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_modaltransience_x11.moc"

@@ -1,0 +1,204 @@
+// Ending vemo from outside with real signals to a real process: Ctrl+C (SIGINT), kill (SIGTERM)
+// and a closed terminal (SIGHUP) end it as its window's × does. The program itself ends cleanly;
+// the program's window with a course open in the editor (endingwindow.cpp, wired as vemo's main)
+// keeps what the teacher typed on the open page, also with a box waiting for an answer nobody
+// gives. A window that never comes back still ends: at a second signal, or at the deadline.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestVemoEnding : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+
+    QProcess *start(QObject *owner, const QString &program, const QStringList &args, const QString &runtimeDir)
+    {
+        auto *process = new QProcess(owner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), runtimeDir);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VEMO_PLATFORM_PROBE_HOST"), QStringLiteral("localhost"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(program, args);
+        return process;
+    }
+    // The window's "ready <page data file>" line, gathering its output meanwhile.
+    static QString waitForReady(QProcess *process, QByteArray &seen)
+    {
+        if (!process->waitForStarted())
+            return QString();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 120000 && process->state() == QProcess::Running) {
+            const int at = seen.indexOf("\nready ") >= 0 ? seen.indexOf("\nready ") + 1 : (seen.startsWith("ready ") ? 0 : -1);
+            if (at >= 0 && seen.indexOf('\n', at) > at)
+                return QString::fromLocal8Bit(seen.mid(at + 6, seen.indexOf('\n', at) - at - 6));
+            process->waitForReadyRead(100);
+            seen += process->readAll();
+        }
+        return QString();
+    }
+    static bool waitForEnd(QProcess *process, QByteArray &seen, int ms)
+    {
+        const bool ended = process->waitForFinished(ms);
+        seen += process->readAll();
+        return ended;
+    }
+    QProcess *startWindow(QObject *owner, const QString &tag, const QString &text, const QString &onScreen,
+                          int deadlineMs = 60000)
+    {
+        const QString folder = m_tmp.filePath(tag);
+        QDir().mkpath(folder + "/run");
+        return start(owner, QStringLiteral(ENDING_WINDOW),
+                     {folder, text, onScreen, QString::number(deadlineMs)}, folder + "/run");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        // A test started as a background job inherits Ctrl+C and hang-ups ignored, and so would
+        // the programs it starts: they start as from a terminal here.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        if (qEnvironmentVariableIsEmpty("VEMO_STANDIN_DIR"))
+            QSKIP("the platform stand-in is not running (ctest starts it as a fixture)");
+    }
+
+    void theProgramEndsAsItsWindowCloses_data()
+    {
+        QTest::addColumn<int>("signo");
+        QTest::newRow("Ctrl+C") << SIGINT;
+        QTest::newRow("kill") << SIGTERM;
+        QTest::newRow("closed terminal") << SIGHUP;
+    }
+    void theProgramEndsAsItsWindowCloses()
+    {
+        QFETCH(int, signo);
+        const QString runtime = m_tmp.filePath(QStringLiteral("vemo-%1").arg(signo));
+        QVERIFY(QDir().mkpath(runtime));
+        QObject owner;
+        QProcess *vemo = start(&owner, QStringLiteral(VEMO_PROGRAM), {}, runtime);
+        QVERIFY(vemo->waitForStarted());
+        // Up once its window's event loop serves the single-instance channel.
+        const QString socket = QDir(runtime).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
+        QByteArray seen;
+        QVERIFY(::kill(pid_t(vemo->processId()), signo) == 0);
+        QVERIFY(waitForEnd(vemo, seen, 60000));
+        QVERIFY2(seen.contains(QStringLiteral("EndSignals: signal %1").arg(signo).toLatin1()), seen.right(2000).constData());
+        QVERIFY2(seen.contains("onAboutToQuit"), seen.right(2000).constData());
+        QCOMPARE(vemo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(vemo->exitCode(), 0);
+    }
+
+    void typingOnTheOpenPageIsSaved_data()
+    {
+        QTest::addColumn<int>("signo");
+        QTest::addColumn<QString>("onScreen");
+        QTest::newRow("Ctrl+C") << SIGINT << "page";
+        QTest::newRow("kill") << SIGTERM << "page";
+        QTest::newRow("closed terminal") << SIGHUP << "page";
+        QTest::newRow("kill, a box waiting") << SIGTERM << "box";
+        QTest::newRow("Ctrl+C, a box waiting") << SIGINT << "box";
+    }
+    void typingOnTheOpenPageIsSaved()
+    {
+        QFETCH(int, signo);
+        QFETCH(QString, onScreen);
+        const QString text = QStringLiteral("typed before signal %1").arg(signo);
+        QObject owner;
+        QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, onScreen);
+        QByteArray seen;
+        const QString file = waitForReady(window, seen);
+        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
+        QVERIFY(!readFile(file).contains(text.toUtf8()));
+
+        QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
+        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
+        QVERIFY2(readFile(file).contains(text.toUtf8()), readFile(file).left(2000).constData());
+        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window->exitCode(), 0);
+    }
+
+    // nohup and a background job start a program with a signal ignored: it stays ignored.
+    void anIgnoredSignalStaysIgnored()
+    {
+        const QString text = QStringLiteral("typed under nohup");
+        QObject owner;
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGHUP, &ignore, &previous);
+        QProcess *window = startWindow(&owner, QStringLiteral("nohup"), text, QStringLiteral("page"));
+        const bool started = window->waitForStarted();
+        ::sigaction(SIGHUP, &previous, nullptr);
+        QVERIFY(started);
+        QByteArray seen;
+        const QString file = waitForReady(window, seen);
+        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
+
+        // Had the hang-up counted, the kill after it would be a second signal, ending at once.
+        QVERIFY(::kill(pid_t(window->processId()), SIGHUP) == 0);
+        QVERIFY(::kill(pid_t(window->processId()), SIGTERM) == 0);
+        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
+        QVERIFY2(seen.contains(QStringLiteral("EndSignals: signal %1").arg(SIGTERM).toLatin1()), seen.right(3000).constData());
+        QCOMPARE(window->exitCode(), 0);
+        QVERIFY(readFile(file).contains(text.toUtf8()));
+    }
+
+    void aStuckWindowStillEnds_data()
+    {
+        QTest::addColumn<int>("sent");   // signals, one after the other
+        QTest::addColumn<int>("deadlineMs");
+        QTest::newRow("second signal") << 2 << 600000;
+        QTest::newRow("deadline") << 1 << 1500;
+    }
+    void aStuckWindowStillEnds()
+    {
+        QFETCH(int, sent);
+        QFETCH(int, deadlineMs);
+        QObject owner;
+        QProcess *window = startWindow(&owner, QTest::currentDataTag(), QStringLiteral("never saved"),
+                                       QStringLiteral("stuck"), deadlineMs);
+        QByteArray seen;
+        QVERIFY2(!waitForReady(window, seen).isEmpty(), seen.right(3000).constData());
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        // Two of one kind sent at once may arrive as one: a kill, then Ctrl+C.
+        const int kinds[] = {SIGTERM, SIGINT};
+        for (int i = 0; i < sent; ++i)
+            QVERIFY(::kill(pid_t(window->processId()), kinds[i]) == 0);
+        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
+        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+        // The one of the two that came second ended it.
+        QVERIFY2(window->exitCode() == 128 + SIGTERM || (sent == 2 && window->exitCode() == 128 + SIGINT),
+                 qPrintable(QString::number(window->exitCode())));
+        if (sent == 1)
+            QVERIFY2(sinceSignal.elapsed() >= deadlineMs, qPrintable(QString::number(sinceSignal.elapsed())));
+        QVERIFY2(seen.contains(sent == 1 ? "within the deadline" : "second signal"), seen.right(2000).constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVemoEnding)
+#include "tst_vemoending.moc"
