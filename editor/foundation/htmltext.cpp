@@ -105,6 +105,104 @@ bool isNameCharacter(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char(':') || c == QLatin1Char('-') || c == QLatin1Char('_');
 }
 
+// At most n characters of html from from.
+QStringView part(QStringView html, int from, int n)
+{
+    from = qMin(from, int(html.size()));
+    return html.mid(from, qMin(n, int(html.size()) - from));
+}
+
+// The character of the reference "&name;", "&#digits;" or "&#xhex;" at at (the longest name has
+// 8 letters), *end just past it; 0 for anything else (an ampersand of the text).
+char32_t referenceAt(QStringView html, int at, int *end)
+{
+    const int semicolon = part(html, at + 1, 12).indexOf(QLatin1Char(';')) + at + 1;
+    if (semicolon <= at)
+        return 0;
+    const QStringView name = html.mid(at + 1, semicolon - at - 1);
+    char32_t c = 0;
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
+        const uint value = name.mid(hex ? 2 : 1).toString().toUInt(&ok, hex ? 16 : 10);
+        if (ok)
+            c = value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ? 0xFFFD : value;
+    } else {
+        c = namedCharacter(name);
+    }
+    *end = semicolon + 1;
+    return c;
+}
+
+// A tag of the markup, read from its "<".
+struct Tag
+{
+    enum Type { Text, Skipped, Element };   // Text: a "<" of the text; Skipped: a comment or declaration
+    Type type = Text;
+    QString name;   // in lower case
+    bool closing = false;
+    bool selfClosing = false;
+    QStringView attributes;
+    int end = 0;   // just past the tag
+};
+
+Tag tagAt(QStringView html, int start)
+{
+    Tag tag;
+    const int size = int(html.size());
+    const QChar next = start + 1 < size ? html.at(start + 1) : QChar();
+    if (next == QLatin1Char('!') && part(html, start, 4) == QLatin1String("<!--")) {
+        const int end = html.indexOf(QLatin1String("-->"), start + 4);
+        tag.type = Tag::Skipped;
+        tag.end = end < 0 ? size : end + 3;
+        return tag;
+    }
+    if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
+        const int end = html.indexOf(QLatin1Char('>'), start);
+        tag.type = Tag::Skipped;
+        tag.end = end < 0 ? size : end + 1;
+        return tag;
+    }
+    tag.closing = next == QLatin1Char('/');
+    int i = start + (tag.closing ? 2 : 1);
+    const int nameStart = i;
+    while (i < size && isNameCharacter(html.at(i)))
+        ++i;
+    // "a < b": a "<" of the text.
+    if ((i == nameStart || !html.at(nameStart).isLetter()) && !tag.closing) {
+        tag.end = start + 1;
+        return tag;
+    }
+    tag.type = Tag::Element;
+    tag.name = html.mid(nameStart, i - nameStart).toString().toLower();
+    // The attributes, whose quoted values may hold ">".
+    const int attributesStart = i;
+    QChar quote;
+    for (; i < size; ++i) {
+        const QChar c = html.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
+    }
+    tag.selfClosing = i > start && i < size && html.at(i - 1) == QLatin1Char('/');
+    tag.attributes = html.mid(attributesStart, i - attributesStart);
+    tag.end = i < size ? i + 1 : size;
+    return tag;
+}
+
+// Where the content of a raw element (a script, a style) that starts at at ends: at its end tag
+// alone, as it is no markup.
+int rawEnd(QStringView html, int at, const QString &name)
+{
+    const int end = html.indexOf(QString(QLatin1String("</") + name), at, Qt::CaseInsensitive);
+    return end < 0 ? int(html.size()) : end;
+}
+
 // Stands for a line break and a non-breaking space while the text is made (neither collapses
 // with the white space beside it); the text has a line break and a space in their place.
 constexpr char16_t kLineBreak = 0x2028;
@@ -236,31 +334,14 @@ private:
 
     void reference()
     {
-        // "&name;", "&#digits;" or "&#xhex;" (the longest name has 8 letters); anything else is
-        // an ampersand of the text.
-        const int end = part(m_at + 1, 12).indexOf(QLatin1Char(';')) + m_at + 1;
-        if (end <= m_at) {
-            character(QLatin1Char('&'));
-            ++m_at;
-            return;
-        }
-        const QStringView name = m_html.mid(m_at + 1, end - m_at - 1);
-        char32_t c = 0;
-        if (name.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
-            const uint value = name.mid(hex ? 2 : 1).toString().toUInt(&ok, hex ? 16 : 10);
-            if (ok)
-                c = value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ? 0xFFFD : value;
-        } else {
-            c = namedCharacter(name);
-        }
+        int end = 0;
+        const char32_t c = referenceAt(m_html, m_at, &end);
         if (c == 0) {
             character(QLatin1Char('&'));
             ++m_at;
             return;
         }
-        m_at = end + 1;
+        m_at = end;
         if (c < 0x10000)
             character(QChar(char16_t(c)));
         else
@@ -269,53 +350,20 @@ private:
 
     void tag()
     {
-        const int start = m_at;
-        const QChar next = start + 1 < m_html.size() ? m_html.at(start + 1) : QChar();
-        if (next == QLatin1Char('!') && part(start, 4) == QLatin1String("<!--")) {
-            const int end = m_html.indexOf(QLatin1String("-->"), start + 4);
-            m_at = end < 0 ? m_html.size() : end + 3;
+        const Tag tag = tagAt(m_html, m_at);
+        if (tag.type == Tag::Text) {
+            character(QLatin1Char('<'));
+            ++m_at;
             return;
         }
-        if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
-            skipPast(QLatin1Char('>'));
+        m_at = tag.end;
+        if (tag.type == Tag::Skipped || tag.name.isEmpty())
             return;
-        }
-        const bool closing = next == QLatin1Char('/');
-        int i = start + (closing ? 2 : 1);
-        const int nameStart = i;
-        while (i < m_html.size() && isNameCharacter(m_html.at(i)))
-            ++i;
-        if (i == nameStart || !m_html.at(nameStart).isLetter()) {
-            // "a < b": a "<" of the text.
-            if (!closing) {
-                character(QLatin1Char('<'));
-                ++m_at;
-                return;
-            }
-        }
-        const QString name = m_html.mid(nameStart, i - nameStart).toString().toLower();
-        // The attributes, whose quoted values may hold ">".
-        QChar quote;
-        for (; i < m_html.size(); ++i) {
-            const QChar c = m_html.at(i);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                quote = c;
-            } else if (c == QLatin1Char('>')) {
-                break;
-            }
-        }
-        const bool selfClosing = i > start && i < m_html.size() && m_html.at(i - 1) == QLatin1Char('/');
-        m_at = i < m_html.size() ? i + 1 : m_html.size();
-        if (name.isEmpty())
-            return;
-        const Kind kind = kindOf(name);
-        if (closing)
+        const Kind kind = kindOf(tag.name);
+        if (tag.closing)
             closes(kind);
         else
-            opens(kind, name, selfClosing);
+            opens(kind, tag.name, tag.selfClosing);
     }
 
     void opens(Kind kind, const QString &name, bool selfClosing)
@@ -365,10 +413,7 @@ private:
         case Kind::RawHidden: {
             if (selfClosing)
                 return;
-            // Their content is no markup: it ends at their end tag alone.
-            const QString end = QLatin1String("</") + name;
-            const int at = m_html.indexOf(end, m_at, Qt::CaseInsensitive);
-            m_at = at < 0 ? m_html.size() : at;
+            m_at = rawEnd(m_html, m_at, name);
             return;
         }
         }
@@ -402,19 +447,6 @@ private:
             m_hidden = qMax(0, m_hidden - 1);
             return;
         }
-    }
-
-    // At most n characters of the markup from from.
-    QStringView part(int from, int n) const
-    {
-        from = qMin(from, int(m_html.size()));
-        return m_html.mid(from, qMin(n, int(m_html.size()) - from));
-    }
-
-    void skipPast(QChar c)
-    {
-        const int end = m_html.indexOf(c, m_at);
-        m_at = end < 0 ? m_html.size() : end + 1;
     }
 
     QStringView m_html;
