@@ -5,7 +5,9 @@
 // field's layout included), the text the field took, its tables and pictures.
 // Cases: table2mb (a 2 MB table of a web page), cells200k, pictures20k (of a file outside the
 // page), nested2000 (tables nested 2,000 deep), style1mb (a megabyte of <style> first), page300k
-// (an ordinary 300 KB web page), rows400 (a table of 400 rows), spans (bold, colour, size).
+// (an ordinary 300 KB web page), rows400 (a table of 400 rows), spans (bold, colour, size); and
+// within the bound: table1mb, cells90k, page1mb, divs100k and lists50k (nested so deep),
+// spans100k (30,000 nested spans), ownpictures20k (20,000 of a picture of the page).
 // Usage: bench_paste CASE
 #include "pagetextedit.h"
 
@@ -95,6 +97,16 @@ QString webPage(int size)
     return html + QStringLiteral("<!--EndFragment--></body></html>");
 }
 
+QString deep(const QString &open, const QString &close, int depth)
+{
+    QString html;
+    for (int i = 0; i < depth; ++i)
+        html += open + QStringLiteral("x ");
+    for (int i = 0; i < depth; ++i)
+        html += close;
+    return html;
+}
+
 QString rows(int count)
 {
     QString html = QStringLiteral("<table border=\"1\">");
@@ -144,6 +156,7 @@ int main(int argc, char **argv)
     picture.fill(Qt::blue);
     picture.save(outside);
     QDir().mkpath(dir.filePath(QStringLiteral("page")));
+    picture.save(dir.filePath(QStringLiteral("page/own.png")));
 
     QString html;
     if (name == QLatin1String("table2mb"))
@@ -162,6 +175,20 @@ int main(int argc, char **argv)
         html = rows(400);
     else if (name == QLatin1String("spans"))
         html = spans(200);
+    else if (name == QLatin1String("table1mb"))
+        html = webTable(1000 * 1024);
+    else if (name == QLatin1String("cells90k"))
+        html = cells(90'000);
+    else if (name == QLatin1String("page1mb"))
+        html = webPage(1000 * 1024);
+    else if (name == QLatin1String("divs100k"))
+        html = deep(QStringLiteral("<div>"), QStringLiteral("</div>"), 100'000);
+    else if (name == QLatin1String("lists50k"))
+        html = deep(QStringLiteral("<ul><li>"), QStringLiteral("</li></ul>"), 50'000);
+    else if (name == QLatin1String("spans100k"))
+        html = deep(QStringLiteral("<span style=\"color:red\">"), QStringLiteral("</span>"), 30'000);
+    else if (name == QLatin1String("ownpictures20k"))
+        html = pictures(20'000, QStringLiteral("own.png"));
     else
         return 2;
 
