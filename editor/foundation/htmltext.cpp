@@ -1017,11 +1017,17 @@ QString HtmlText::plainText(QStringView html, int maxLength, bool *cut)
 
 HtmlText::Markup HtmlText::richMarkup(QStringView html, const std::function<bool(const QString &)> &keepPicture)
 {
-    // What a document reads of markup that marks its fragment.
+    // What a document reads of markup that marks its fragment; a copy of a rich text field keeps
+    // the mark of its markup, with which a document reads its white space as the field had it.
+    const QLatin1String fieldMark("<meta name=\"qrichtext\" content=\"1\" />");
     const int start = html.indexOf(QLatin1String("<!--StartFragment-->"));
+    const bool ofAField = start >= 0 && html.contains(fieldMark);
     if (start >= 0) {
         const int end = html.indexOf(QLatin1String("<!--EndFragment-->"), start);
         html = end > start ? html.mid(start, end - start) : html.mid(start);
     }
-    return MarkupWriter(html, keepPicture).write();
+    HtmlText::Markup markup = MarkupWriter(html, keepPicture).write();
+    if (ofAField && !markup.empty)
+        markup.html.prepend(fieldMark);
+    return markup;
 }
