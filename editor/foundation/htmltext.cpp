@@ -744,56 +744,62 @@ private:
         if (element.role == Role::Body && m_counts.value(QStringLiteral("head")) > 0)
             closeDownTo(find(QStringLiteral("head"), {}));   // a head left open ends here
         impliedEnd(tag.name, element.role);
-        const QString written = element.written ? QString::fromLatin1(element.written) : tag.name;
-        open(tag.name, element.role, keptAs(element.role, tag) ? written : QString(), tag.attributes);
+        open(tag.name, element.role, writtenAs(element, tag), tag.attributes);
     }
 
-    // Whether an element that starts is written, and what it does to the tables: a table beyond
-    // the depth or the pieces tables may have goes on as lines of text.
-    bool keptAs(Role role, const Tag &tag)
+    // The name an element that starts is written as ("": its tag is left out), and what it does
+    // to the tables: a table beyond the depth or the pieces tables may have goes on as text.
+    QString writtenAs(const Element &element, const Tag &tag)
     {
+        const QString name = element.written ? QString::fromLatin1(element.written) : tag.name;
         const bool room = m_hidden == 0 && m_kept < HtmlText::maxDepth;
-        switch (role) {
+        switch (element.role) {
         case Role::Inline:
         case Role::Block:
-            return room;
+            return room ? name : QString();
         case Role::Body:
             if (m_bodySeen || m_hidden > 0)
-                return false;
+                return QString();
             m_bodySeen = true;
-            return true;
+            return name;
         case Role::Table: {
             const bool kept = room && m_kept + 3 <= HtmlText::maxDepth && m_keptTables < HtmlText::maxTableDepth
                               && (m_tables.isEmpty() || !m_tables.last()) && m_pieces > 0;
             m_tables.append(!kept);
-            if (!kept)
-                lineBreak();
-            return kept;
+            return kept ? name : QString();
         }
         case Role::Row:
         case Role::Cell:
-            return tablePiece(role, tag.attributes);
+            return tablePiece(element.role, tag.attributes) ? name : textPiece(element.role, room);
         default:
-            return false;
+            return QString();
         }
     }
 
     bool tablePiece(Role role, QStringView attributes)
     {
-        if (m_hidden == 0 && !m_tables.isEmpty() && !m_tables.last()) {
-            const int cost = role == Role::Cell ? cellCost(attributes) : 1;
-            if (cost <= m_pieces) {
-                m_pieces -= cost;
-                return true;
-            }
-            flattenTables();
+        if (m_hidden > 0 || m_tables.isEmpty() || m_tables.last())
+            return false;
+        const int cost = role == Role::Cell ? cellCost(attributes) : 1;
+        if (cost <= m_pieces) {
+            m_pieces -= cost;
+            return true;
         }
-        // A piece of a table written as text: a row on a line of its own, cells apart.
-        if (role == Role::Row)
-            lineBreak();
-        else if (m_lineUsed && m_hidden == 0)
-            m_out += QLatin1Char(' ');
+        flattenTables();
         return false;
+    }
+
+    // A piece of a table written as text: a row a paragraph (or a line) of its own, cells apart.
+    QString textPiece(Role role, bool room)
+    {
+        if (role == Role::Row) {
+            if (room)
+                return QStringLiteral("div");
+            lineBreak();
+        } else if (m_lineUsed && m_hidden == 0) {
+            m_out += QLatin1Char(' ');
+        }
+        return QString();
     }
 
     // The places a cell takes in its table.

@@ -27,8 +27,8 @@ public:
     HtmlText() = delete;
 
     static constexpr int maxDepth = 32;
-    static constexpr int maxTableDepth = 4;
-    static constexpr int maxTablePieces = 20000;
+    static constexpr int maxTableDepth = 3;
+    static constexpr int maxTablePieces = 5000;
 
     // The text of html, at most maxLength characters (-1: any); *cut says whether more followed.
     static QString plainText(QStringView html, int maxLength = -1, bool *cut = nullptr);

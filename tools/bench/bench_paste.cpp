@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     else if (name == QLatin1String("spans100k"))
         html = deep(QStringLiteral("<span style=\"color:red\">"), QStringLiteral("</span>"), 30'000);
     else if (name == QLatin1String("ownpictures20k"))
-        html = pictures(20'000, QStringLiteral("own.png"));
+        html = pictures(qEnvironmentVariableIntValue("COUNT") > 0 ? qEnvironmentVariableIntValue("COUNT") : 20'000, QStringLiteral("own.png"));
     else
         return 2;
 

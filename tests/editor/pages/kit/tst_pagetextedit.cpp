@@ -532,9 +532,9 @@ void TstPageTextEdit::pasteIsBounded()
         // A row and its ten cells are eleven pieces.
         const int kept = firstTableRows(field.document());
         QVERIFY2(qAbs(kept - HtmlText::maxTablePieces / 11) <= 1, qPrintable(QString::number(kept)));
-    }
-    else
+    } else {
         QCOMPARE(firstTableRows(field.document()), rows);
+    }
     QVERIFY(!field.toHtml().contains(m_outside));
     // Beyond the bound the text of the beginning alone, no more than a megabyte of markup gives.
     QVERIFY(text.size() <= PageTextEdit::maxPastedHtml);
