@@ -622,16 +622,17 @@ QString valueText(QStringView value)
 class MarkupWriter
 {
 public:
-    MarkupWriter(QStringView html, const std::function<bool(const QString &)> &keepPicture)
+    MarkupWriter(QStringView html, const std::function<bool(const QString &)> &keepPicture, int maxLines)
         : m_html(html)
         , m_keepPicture(keepPicture)
+        , m_maxLines(maxLines)
     {
         m_out.reserve(int(html.size()) + 256);
     }
 
     HtmlText::Markup write()
     {
-        while (m_at < m_html.size()) {
+        while (m_at < m_html.size() && !m_markup.cut) {
             const QChar c = m_html.at(m_at);
             if (c == QLatin1Char('<'))
                 tag();
@@ -690,6 +691,7 @@ private:
 
     void shown()
     {
+        m_lines = qMax(m_lines, 1);   // the first line of text
         m_markup.empty = false;
         m_lineUsed = true;
     }
@@ -726,10 +728,9 @@ private:
             return;
         case Role::Break:
         case Role::Rule:
-            if (m_hidden == 0) {
+            if (m_hidden == 0 && lineStarts()) {
                 impliedEnd(tag.name, element.role);
                 m_out += QLatin1Char('<') + tag.name + QLatin1Char('>');
-                m_lineUsed = false;
             }
             return;
         case Role::Picture:
@@ -839,14 +840,15 @@ private:
 
     void lineBreak()
     {
-        if (m_lineUsed && m_hidden == 0) {
+        if (m_lineUsed && m_hidden == 0 && lineStarts())
             m_out += QLatin1String("<br>");
-            m_lineUsed = false;
-        }
     }
 
     void open(const QString &name, Role role, const QString &written, QStringView attributes)
     {
+        const bool line = role == Role::Block || role == Role::Cell || written == QLatin1String("div");
+        if (!written.isEmpty() && line && !lineStarts())
+            return;
         if (role == Role::Hidden)
             ++m_hidden;
         m_open.append(Open{name, role, written});
@@ -861,6 +863,16 @@ private:
         m_out += QLatin1Char('>');
         if (role != Role::Inline)
             m_lineUsed = false;
+    }
+
+    // Whether a line (a paragraph, a cell or a line break) may start: past the lines asked for,
+    // the markup ends before it.
+    bool lineStarts()
+    {
+        m_lineUsed = false;
+        if (m_maxLines >= 0 && ++m_lines > m_maxLines)
+            m_markup.cut = true;
+        return !m_markup.cut;
     }
 
     void picture(QStringView attributes)
@@ -1000,6 +1012,8 @@ private:
 
     QStringView m_html;
     const std::function<bool(const QString &)> &m_keepPicture;
+    int m_maxLines;
+    int m_lines = 0;
     int m_at = 0;
     QString m_out;
     HtmlText::Markup m_markup;
@@ -1021,7 +1035,8 @@ QString HtmlText::plainText(QStringView html, int maxLength, bool *cut)
     return Reader(html, maxLength).read(cut);
 }
 
-HtmlText::Markup HtmlText::richMarkup(QStringView html, const std::function<bool(const QString &)> &keepPicture)
+HtmlText::Markup HtmlText::richMarkup(QStringView html, const std::function<bool(const QString &)> &keepPicture,
+                                      int maxLines)
 {
     // What a document reads of markup that marks its fragment; a copy of a rich text field keeps
     // the mark of its markup, with which a document reads its white space as the field had it.
@@ -1032,7 +1047,7 @@ HtmlText::Markup HtmlText::richMarkup(QStringView html, const std::function<bool
         const int end = html.indexOf(QLatin1String("<!--EndFragment-->"), start);
         html = end > start ? html.mid(start, end - start) : html.mid(start);
     }
-    HtmlText::Markup markup = MarkupWriter(html, keepPicture).write();
+    HtmlText::Markup markup = MarkupWriter(html, keepPicture, maxLines).write();
     if (ofAField && !markup.empty)
         markup.html.prepend(fieldMark);
     return markup;

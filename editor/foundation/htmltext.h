@@ -19,8 +19,10 @@
 // tables with the attributes that format; no style sheet, script, comment, head, class or event,
 // and only the pictures keepPicture (given the name as written) allows. No more than maxDepth
 // elements stay inside each other; tables nested deeper than maxTableDepth, and what follows the
-// first maxTablePieces rows and cells of all tables, go on as lines of text. Where the markup
-// marks its fragment (<!--StartFragment-->), only the fragment is read, as a document does.
+// first maxTablePieces rows and cells of all tables, go on as lines of text. It ends after
+// maxLines lines (paragraphs, cells and line breaks), as a document lays out each line it holds.
+// Where the markup marks its fragment (<!--StartFragment-->), only the fragment is read, as a
+// document does.
 class HtmlText
 {
 public:
@@ -37,8 +39,10 @@ public:
     {
         QString html;              // "" when empty
         bool empty = true;         // neither text nor a picture kept
+        bool cut = false;          // it ended at maxLines
         int droppedPictures = 0;   // pictures left out
         QString firstDropped;      // the name of the first of them
     };
-    static Markup richMarkup(QStringView html, const std::function<bool(const QString &)> &keepPicture);
+    static Markup richMarkup(QStringView html, const std::function<bool(const QString &)> &keepPicture,
+                             int maxLines = -1);
 };

@@ -7,8 +7,11 @@
 // page), nested2000 (tables nested 2,000 deep), style1mb (a megabyte of <style> first), page300k
 // (an ordinary 300 KB web page), rows400 (a table of 400 rows), spans (bold, colour, size); and
 // within the bound: table1mb, cells90k, page1mb, divs100k and lists50k (nested so deep),
-// spans100k (30,000 nested spans), ownpictures20k (20,000 of a picture of the page).
-// Usage: bench_paste CASE
+// spans100k (30,000 nested spans), ownpictures20k (20,000 of a picture of the page; COUNT in the
+// environment another number); lines: breaks200k (200,000 lines of one paragraph), breaks500k
+// (2 MB of <br>), paragraphs120k, paragraphs250k.
+// Usage: bench_paste CASE [own|clipboard]   (own: holds CASE on the clipboard until ended;
+// clipboard: pastes what another process holds)
 #include "pagetextedit.h"
 
 #include <QApplication>
@@ -187,6 +190,14 @@ int main(int argc, char **argv)
         html = deep(QStringLiteral("<ul><li>"), QStringLiteral("</li></ul>"), 50'000);
     else if (name == QLatin1String("spans100k"))
         html = deep(QStringLiteral("<span style=\"color:red\">"), QStringLiteral("</span>"), 30'000);
+    else if (name == QLatin1String("breaks200k"))
+        html = QStringLiteral("a<br>").repeated(200'000);
+    else if (name == QLatin1String("breaks500k"))
+        html = QStringLiteral("<br>").repeated(500'000);
+    else if (name == QLatin1String("paragraphs120k"))
+        html = QStringLiteral("<p>a</p>").repeated(120'000);
+    else if (name == QLatin1String("paragraphs250k"))
+        html = QStringLiteral("<p>a</p>").repeated(250'000);
     else if (name == QLatin1String("ownpictures20k"))
         html = pictures(qEnvironmentVariableIntValue("COUNT") > 0 ? qEnvironmentVariableIntValue("COUNT") : 20'000, QStringLiteral("own.png"));
     else
@@ -198,9 +209,19 @@ int main(int argc, char **argv)
     field.show();
     QCoreApplication::processEvents();
 
-    auto *mime = new QMimeData;
-    mime->setHtml(html);
-    QApplication::clipboard()->setMimeData(mime);
+    // "own": this process holds the clipboard until it is ended; "clipboard": the paste reads what
+    // another process holds (through the real X clipboard on xcb).
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode != QLatin1String("clipboard")) {
+        auto *mime = new QMimeData;
+        mime->setHtml(html);
+        QApplication::clipboard()->setMimeData(mime);
+    }
+    if (mode == QLatin1String("own")) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
 
     QElapsedTimer clock;
     qint64 last = 0;

@@ -53,6 +53,19 @@ QImage placeholder()
     return image;
 }
 
+// The first maxLines lines of text; whether it had more.
+bool cutToLines(QString &text, int maxLines)
+{
+    int at = -1;
+    for (int line = 0; line < maxLines; ++line) {
+        at = text.indexOf(QLatin1Char('\n'), at + 1);
+        if (at < 0)
+            return false;
+    }
+    text.truncate(at);
+    return true;
+}
+
 // The document of a page text field: it loads every resource itself, and only pictures of the
 // page. Style sheets and other documents named by markup load nothing.
 class PageDocument : public QTextDocument
@@ -307,10 +320,12 @@ PageTextEdit::Paste PageTextEdit::pasted(const QMimeData *source, bool rich, con
     if (html.isEmpty()) {
         const QString text = source->text();
         paste.text = plainText(text);
+        paste.large = cutToLines(paste.text, maxPastedLines);
         paste.nothing = paste.text.isEmpty() && !text.isEmpty();
     } else if (!rich || html.size() > maxPastedHtml) {
-        paste.large = html.size() > maxPastedHtml;
         paste.text = HtmlText::plainText(QStringView(html).left(maxPastedHtml));
+        paste.large = html.size() > maxPastedHtml;
+        paste.large = cutToLines(paste.text, maxPastedLines) || paste.large;
         paste.nothing = paste.text.isEmpty();
     } else {
         // Each name looked at once, however often the markup names it.
@@ -320,12 +335,13 @@ PageTextEdit::Paste PageTextEdit::pasted(const QMimeData *source, bool rich, con
             if (it == known.end())
                 it = known.insert(name, pastedPicture(name, folder));
             return *it;
-        });
+        }, maxPastedLines);
         if (markup.droppedPictures > 0)
             logRefused(markup.firstDropped, QStringLiteral("pasted picture is not a file of the page named bare "
                                                            "(%1 such pictures left out of the paste)")
                                                 .arg(markup.droppedPictures));
         paste.markup = markup.html;
+        paste.large = markup.cut;
         paste.nothing = markup.empty;
     }
     return paste;

@@ -57,11 +57,14 @@ public:
 
     // The HTML a paste reads at most, as much as a plain field's; past it the text alone.
     static constexpr int maxPastedHtml = PlainTextField::maxPastedHtml;
+    // The lines (paragraphs, cells, line breaks) a paste brings at most: the field lays out each
+    // line it holds at once, some 10 microseconds a line.
+    static constexpr int maxPastedLines = 20000;
     struct Paste
     {
         QString markup;         // for a rich field: the formatting kept, pictures of the page only
         QString text;           // otherwise: the text alone
-        bool large = false;     // HTML beyond maxPastedHtml: the text of its beginning
+        bool large = false;     // beyond maxPastedHtml or maxPastedLines: its beginning alone
         bool nothing = false;   // it held something, but nothing the field takes
     };
     // What a paste of source gives a field (rich: one that takes formatting) of the page in folder.

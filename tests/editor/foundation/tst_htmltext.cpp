@@ -48,6 +48,8 @@ private slots:
     void markupOfPastes();
     void markupOfDeepAndLargeTables_data();
     void markupOfDeepAndLargeTables();
+    void markupEndsAtTheLinesAsked_data();
+    void markupEndsAtTheLinesAsked();
 };
 
 void TstHtmlText::textOfPastes_data()
@@ -349,6 +351,30 @@ void TstHtmlText::markupOfDeepAndLargeTables()
     }
     QCOMPARE(depth, 0);
     QVERIFY2(deepest <= HtmlText::maxDepth, qPrintable(QString::number(deepest)));
+}
+
+void TstHtmlText::markupEndsAtTheLinesAsked_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("paragraphs within") << "<p>1</p><p>2</p>" << 2 << "1\n2" << false;
+    QTest::newRow("paragraphs beyond") << "<p>1</p><p>2</p><p>3</p>" << 2 << "1\n2" << true;
+    QTest::newRow("line breaks beyond") << "1<br>2<br>3<br>4" << 2 << "1\n2" << true;
+    QTest::newRow("cells beyond") << "<table><tr><td>1</td><td>2</td><td>3</td></tr></table>" << 2 << "1\n2" << true;
+    QTest::newRow("no bound") << "<p>1</p><p>2</p><p>3</p>" << -1 << "1\n2\n3" << false;
+}
+
+void TstHtmlText::markupEndsAtTheLinesAsked()
+{
+    QFETCH(QString, html);
+    QFETCH(int, maxLines);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    const HtmlText::Markup markup = HtmlText::richMarkup(html, keepOwn, maxLines);
+    QCOMPARE(markup.cut, cut);
+    QCOMPARE(withoutEdges(QTextDocumentFragment::fromHtml(markup.html).toPlainText()), text);
 }
 
 QTEST_MAIN(TstHtmlText)

@@ -228,6 +228,7 @@ private slots:
     void pasteIsBounded_data();
     void pasteIsBounded();
     void pastedFormatting();
+    void plainTextBeyondTheLines();
     void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
@@ -495,6 +496,12 @@ void TstPageTextEdit::pasteIsBounded_data()
                                   << nothing << 0 << 0 << 0;
     QTest::newRow("a picture from the web alone") << "<img src=\"https://example.invalid/p.png\">" << false << nothing
                                                   << 0 << 0 << 0;
+    const QString paragraphs = QStringLiteral("<p>a</p>").repeated(PageTextEdit::maxPastedLines + 10);
+    QTest::newRow("paragraphs beyond the lines a paste brings")
+        << "<p>FIRST</p>" + paragraphs + "<p>LAST</p>" << false << beginning << 0 << 0 << 0;
+    QTest::newRow("line breaks beyond the lines a paste brings")
+        << "FIRST" + QStringLiteral("a<br>").repeated(PageTextEdit::maxPastedLines + 10) + "LAST" << false << beginning
+        << 0 << 0 << 0;
     QTest::newRow("table beyond the pieces of tables")
         << cells(HtmlText::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
     QTest::newRow("ordinary web page of 300 KB") << webPage(300'000) << true << "" << 0 << 1 << 5;
@@ -536,8 +543,10 @@ void TstPageTextEdit::pasteIsBounded()
         QCOMPARE(firstTableRows(field.document()), rows);
     }
     QVERIFY(!field.toHtml().contains(m_outside));
-    // Beyond the bound the text of the beginning alone, no more than a megabyte of markup gives.
+    // Beyond the bound the text of the beginning alone, no more than a megabyte of markup gives,
+    // in no more lines than a paste brings.
     QVERIFY(text.size() <= PageTextEdit::maxPastedHtml);
+    QVERIFY(field.document()->blockCount() + text.count(QChar::LineSeparator) <= PageTextEdit::maxPastedLines + 2);
     // Typing on takes the notice away.
     field.insertPlainText(QStringLiteral(" "));
     QCOMPARE(field.notice(), QString());
@@ -573,6 +582,21 @@ void TstPageTextEdit::pastedFormatting()
     QVERIFY(list.currentList());
     QCOMPARE(list.currentList()->count(), 2);
     QCOMPARE(field.notice(), QString());
+}
+
+// A plain text of more lines than a paste brings: its beginning, with the notice.
+void TstPageTextEdit::plainTextBeyondTheLines()
+{
+    for (const bool rich : {true, false}) {
+        Field field;
+        field.setAcceptRichText(rich);
+        QMimeData data;
+        data.setText(QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PageTextEdit::maxPastedLines) + "LAST");
+        field.insertFromMimeData(&data);
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST\na\n")));
+        QCOMPARE(field.document()->blockCount(), PageTextEdit::maxPastedLines);
+        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+    }
 }
 
 // Asked at every move of a drag over the field: it reads nothing; a drop reads the markup once.
