@@ -903,8 +903,8 @@ private:
             QString text = value.toString();
             if (name == QLatin1String("colspan") || name == QLatin1String("rowspan"))
                 text = QString::number(qBound(1, text.trimmed().toInt(), kMaxSpan));
-            m_out += QLatin1Char(' ') + name + QLatin1String("=\"") + text.replace(QLatin1Char('"'), QLatin1String("&quot;"))
-                     + QLatin1Char('"');
+            text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+            m_out += QLatin1Char(' ') + name + QLatin1String("=\"") + text + QLatin1Char('"');
         });
     }
 
@@ -965,7 +965,9 @@ private:
         // An end tag reaches no further than its cell or table, as in a browser.
         static const QStringList cellStops{QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("table")};
         static const QStringList tableStops{QStringLiteral("table")};
-        closeDownTo(find(name, name == QLatin1String("table") ? QStringList() : isTablePart(name) ? tableStops : cellStops));
+        static const QStringList none;
+        const QStringList &stops = name == QLatin1String("table") ? none : isTablePart(name) ? tableStops : cellStops;
+        closeDownTo(find(name, stops));
     }
 
     // The place of the innermost open element named name, found before one named in stops and

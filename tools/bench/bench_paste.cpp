@@ -199,7 +199,8 @@ int main(int argc, char **argv)
     else if (name == QLatin1String("paragraphs250k"))
         html = QStringLiteral("<p>a</p>").repeated(250'000);
     else if (name == QLatin1String("ownpictures20k"))
-        html = pictures(qEnvironmentVariableIntValue("COUNT") > 0 ? qEnvironmentVariableIntValue("COUNT") : 20'000, QStringLiteral("own.png"));
+        html = pictures(qEnvironmentVariableIsSet("COUNT") ? qEnvironmentVariableIntValue("COUNT") : 20'000,
+                        QStringLiteral("own.png"));
     else
         return 2;
 

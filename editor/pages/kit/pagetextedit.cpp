@@ -324,8 +324,7 @@ PageTextEdit::Paste PageTextEdit::pasted(const QMimeData *source, bool rich, con
         paste.nothing = paste.text.isEmpty() && !text.isEmpty();
     } else if (!rich || html.size() > maxPastedHtml) {
         paste.text = HtmlText::plainText(QStringView(html).left(maxPastedHtml));
-        paste.large = html.size() > maxPastedHtml;
-        paste.large = cutToLines(paste.text, maxPastedLines) || paste.large;
+        paste.large = cutToLines(paste.text, maxPastedLines) || html.size() > maxPastedHtml;
         paste.nothing = paste.text.isEmpty();
     } else {
         // Each name looked at once, however often the markup names it.

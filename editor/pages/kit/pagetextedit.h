@@ -24,7 +24,8 @@ class QMimeData;
 // formatting, read in one pass into markup a document reads in a time that grows with its length
 // alone (HtmlText::richMarkup), without a picture that is not a file of the page named bare.
 // HTML beyond maxPastedHtml gives the text of its beginning alone, with a notice on the field, as
-// a plain field does; a paste that gives nothing says so. Neither keeps the object mark (U+FFFC)
+// a plain field does, and a paste brings no more than maxPastedLines lines; a paste that gives
+// nothing says so. Neither keeps the object mark (U+FFFC)
 // a picture leaves in plain text.
 class PageTextEdit : public QTextEdit
 {
