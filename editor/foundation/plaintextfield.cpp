@@ -1,17 +1,9 @@
 #include "plaintextfield.h"
 
 #include "htmltext.h"
+#include "pastenotice.h"
 
-#include <QLabel>
 #include <QMimeData>
-#include <QTimer>
-
-namespace {
-
-// How long a notice stays on the field.
-constexpr int kNoticeMs = 5000;
-
-} // namespace
 
 PlainTextField::PlainTextField(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -69,49 +61,20 @@ void PlainTextField::insertFromMimeData(const QMimeData *source)
     if (paste.cut && m_maxLength >= 0)
         tell(tr("The pasted text was cut: this field holds at most %1 characters.").arg(m_maxLength));
     else if (paste.large)
-        tell(tr("The copied content is too large: only its beginning was pasted."));
+        tell(paste.text.isEmpty() ? PasteNotice::nothingTaken() : PasteNotice::beginningOnly());
 }
 
 QString PlainTextField::notice() const
 {
-    return m_notice && !m_notice->isHidden() ? m_notice->text() : QString();
+    return m_notice ? m_notice->shown() : QString();
 }
 
 void PlainTextField::tell(const QString &text)
 {
     if (!m_notice) {
-        m_notice = new QLabel(this);
-        m_notice->setObjectName(QStringLiteral("label_pasteNotice"));
-        m_notice->setWordWrap(true);
-        m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_notice->setStyleSheet(QStringLiteral("#label_pasteNotice{background-color:rgba(40,40,40,230);color:#ffffff;"
-                                               "border-radius:4px;padding:4px 8px;font-size:13px;}"));
+        m_notice = new PasteNotice(this);
         // Typing on goes on as before; the notice leaves at its time or at the next edit.
         connect(this, &QPlainTextEdit::textChanged, m_notice, &QWidget::hide);
     }
-    m_notice->setText(text);
-    placeNotice();
-    m_notice->show();
-    m_notice->raise();
-    QTimer::singleShot(kNoticeMs, m_notice, [notice = m_notice, text] {
-        if (notice->text() == text)
-            notice->hide();
-    });
-}
-
-void PlainTextField::placeNotice()
-{
-    if (!m_notice)
-        return;
-    // Over the bottom of the text, beside the scroll bar.
-    const QRect area = viewport()->geometry();
-    m_notice->setFixedWidth(qMax(40, area.width() - 8));
-    m_notice->adjustSize();
-    m_notice->move(area.left() + 4, qMax(area.top(), area.bottom() - m_notice->height() - 3));
-}
-
-void PlainTextField::resizeEvent(QResizeEvent *event)
-{
-    QPlainTextEdit::resizeEvent(event);
-    placeNotice();
+    m_notice->tell(text);
 }

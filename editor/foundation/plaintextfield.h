@@ -2,13 +2,13 @@
 
 #include <QPlainTextEdit>
 
-class QLabel;
+class PasteNotice;
 
 // A plain text field that also takes a paste whose clipboard holds only HTML (a copy from a
 // web page in some browsers): the HTML's text goes in, never its markup. What is pasted is
 // bounded before it is read: the HTML's first maxPastedHtml characters are read and no more, and
 // no more text is taken than the field has room for (maxLength); a paste cut so is told in a
-// short notice on the field.
+// short notice on the field, as is one whose bound left no text.
 class PlainTextField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -38,12 +38,10 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void tell(const QString &text);
-    void placeNotice();
 
     int m_maxLength = -1;
-    QLabel *m_notice = nullptr;
+    PasteNotice *m_notice = nullptr;
 };

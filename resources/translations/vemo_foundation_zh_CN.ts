@@ -57,9 +57,16 @@
         <source>The pasted text was cut: this field holds at most %1 characters.</source>
         <translation>粘贴的文字已截短：此处最多可填 %1 个字。</translation>
     </message>
+</context>
+<context>
+    <name>PasteNotice</name>
     <message>
         <source>The copied content is too large: only its beginning was pasted.</source>
         <translation>复制的内容过大，只粘贴了开头部分。</translation>
+    </message>
+    <message>
+        <source>Nothing of the copied content could be pasted.</source>
+        <translation>复制的内容中没有可以粘贴的部分。</translation>
     </message>
 </context>
 </TS>

@@ -2,8 +2,10 @@
 
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
+#include "htmltext.h"
 #include "insidefolder.h"
 #include "mediatargettable.h"
+#include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
 
@@ -51,6 +53,19 @@ QImage placeholder()
     painter.setPen(QColor(0xa0, 0xa0, 0xa0));
     painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
     return image;
+}
+
+// The first maxLines lines of text; whether it had more.
+bool cutToLines(QString &text, int maxLines)
+{
+    int at = -1;
+    for (int line = 0; line < maxLines; ++line) {
+        at = text.indexOf(QLatin1Char('\n'), at + 1);
+        if (at < 0)
+            return false;
+    }
+    text.truncate(at);
+    return true;
 }
 
 // The document of a page text field: it loads every resource itself, and only pictures of the
@@ -288,34 +303,50 @@ QString PageTextEdit::plainText(QString text)
     return text;
 }
 
-QString PageTextEdit::pageMarkup(const QString &html, const QString &folder)
+bool PageTextEdit::pastedPicture(const QString &name, const QString &folder)
 {
-    // Read with a document that loads nothing, then drop the pictures that are not the page's.
-    PageDocument document([] { return QString(); }, nullptr);
-    document.setHtml(html);
-    QList<int> foreign;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
-                continue;
-            const QString name = fragment.charFormat().toImageFormat().name();
-            if (!pagePicture(name, folder).isEmpty())
-                continue;
-            logRefused(name, QStringLiteral("pasted picture is not a file of the page"));
-            for (int i = 0; i < fragment.length(); ++i)
-                foreign.prepend(fragment.position() + i);
-        }
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
+           && !pagePicture(name, folder).isEmpty();
+}
+
+PageTextEdit::Paste PageTextEdit::pasted(const QMimeData *source, bool rich, const QString &folder)
+{
+    Paste paste;
+    if (!source)
+        return paste;
+    const QString richFormat = QStringLiteral("application/x-qrichtext");
+    QString html;
+    if (rich && source->hasFormat(richFormat))
+        html = QString::fromUtf8(source->data(richFormat));
+    else if (source->hasHtml() && (rich || !source->hasText()))
+        html = source->html();
+    if (html.isEmpty()) {
+        const QString text = source->text();
+        paste.text = plainText(text);
+        paste.large = cutToLines(paste.text, maxPastedLines);
+        paste.nothing = paste.text.isEmpty() && !text.isEmpty();
+    } else if (!rich || html.size() > maxPastedHtml) {
+        paste.text = HtmlText::plainText(QStringView(html).left(maxPastedHtml));
+        paste.large = cutToLines(paste.text, maxPastedLines) || html.size() > maxPastedHtml;
+        paste.nothing = paste.text.isEmpty();
+    } else {
+        // Each name looked at once, however often the markup names it.
+        QHash<QString, bool> known;
+        const HtmlText::Markup markup = HtmlText::richMarkup(html, [&known, &folder](const QString &name) {
+            auto it = known.find(name);
+            if (it == known.end())
+                it = known.insert(name, pastedPicture(name, folder));
+            return *it;
+        }, maxPastedLines);
+        if (markup.droppedPictures > 0)
+            logRefused(markup.firstDropped, QStringLiteral("pasted picture is not a file of the page named bare "
+                                                           "(%1 such pictures left out of the paste)")
+                                                .arg(markup.droppedPictures));
+        paste.markup = markup.html;
+        paste.large = markup.cut;
+        paste.nothing = markup.empty;
     }
-    if (foreign.isEmpty())
-        return html;
-    for (const int position : qAsConst(foreign)) {
-        QTextCursor cursor(&document);
-        cursor.setPosition(position);
-        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    return document.toHtml();
+    return paste;
 }
 
 QMimeData *PageTextEdit::createMimeDataFromSelection() const
@@ -328,33 +359,43 @@ QMimeData *PageTextEdit::createMimeDataFromSelection() const
 
 bool PageTextEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    if (!source)
-        return false;
-    if (acceptRichText() && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext"))))
-        return true;
-    return !plainText(source->text()).isEmpty();
+    // Asked at every move of a drag: the formats alone, nothing read.
+    return source
+           && (source->hasText() || source->hasHtml()
+               || (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext"))));
 }
 
 void PageTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
         return;
-    QTextCursor cursor = textCursor();
-    QString html;
-    if (acceptRichText()) {
-        if (source->hasFormat(QStringLiteral("application/x-qrichtext")))
-            html = QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext")));
-        else if (source->hasHtml())
-            html = source->html();
+    const Paste paste = pasted(source, acceptRichText(), pageFolder());
+    if (!paste.markup.isEmpty() || !paste.text.isEmpty()) {
+        QTextCursor cursor = textCursor();
+        if (!paste.markup.isEmpty())
+            cursor.insertFragment(QTextDocumentFragment::fromHtml(paste.markup, document()));
+        else
+            cursor.insertText(paste.text);
+        setTextCursor(cursor);
+        ensureCursorVisible();
     }
-    if (!html.isEmpty()) {
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(pageMarkup(html, pageFolder()), document()));
-    } else {
-        const QString text = plainText(source->text());
-        if (text.isEmpty())
-            return;
-        cursor.insertText(text);
+    if (paste.nothing)
+        tell(PasteNotice::nothingTaken());
+    else if (paste.large)
+        tell(PasteNotice::beginningOnly());
+}
+
+QString PageTextEdit::notice() const
+{
+    return m_notice ? m_notice->shown() : QString();
+}
+
+void PageTextEdit::tell(const QString &text)
+{
+    if (!m_notice) {
+        m_notice = new PasteNotice(this);
+        // The notice leaves at its time or at the next edit.
+        connect(this, &QTextEdit::textChanged, m_notice, &QWidget::hide);
     }
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    m_notice->tell(text);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "plaintextfield.h"
+
 #include <QImage>
 #include <QTextEdit>
 
+class PasteNotice;
 class QMimeData;
 
 // A text field of a page editor. The markup it shows comes from page files, a colleague's course
@@ -16,9 +19,14 @@ class QMimeData;
 // pictures of one field show no more than maxDocumentPixels in all, counted at the size they are
 // shown: further ones show as a grey box, and the log names them.
 //
-// Pasting stays inside the page as well: a field that takes no rich text (acceptRichText false)
-// gets the pasted text alone; a rich field keeps the pasted formatting but no picture that is
-// not a file of the page. Neither keeps the object mark (U+FFFC) a picture leaves in plain text.
+// Pasting stays inside the page as well, and is bounded before it is read: a field that takes
+// no rich text (acceptRichText false) gets the pasted text alone; a rich field keeps the pasted
+// formatting, read in one pass into markup a document reads in a time that grows with its length
+// alone (HtmlText::richMarkup), without a picture that is not a file of the page named bare.
+// HTML beyond maxPastedHtml gives the text of its beginning alone, with a notice on the field, as
+// a plain field does, and a paste brings no more than maxPastedLines lines; a paste that gives
+// nothing says so. Neither keeps the object mark (U+FFFC)
+// a picture leaves in plain text.
 class PageTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -47,9 +55,26 @@ public:
     static QImage boundedPicture(const QString &file, const QSize &fit = QSize());
     // Text for a plain field: the pasted text without object marks.
     static QString plainText(QString text);
-    // Markup for a rich field: the pasted markup without the pictures that are not files of
-    // the folder.
-    static QString pageMarkup(const QString &html, const QString &folder);
+
+    // The HTML a paste reads at most, as much as a plain field's; past it the text alone.
+    static constexpr int maxPastedHtml = PlainTextField::maxPastedHtml;
+    // The lines (paragraphs, cells, line breaks) a paste brings at most: the field lays out each
+    // line it holds at once, some 10 microseconds a line.
+    static constexpr int maxPastedLines = 20000;
+    struct Paste
+    {
+        QString markup;         // for a rich field: the formatting kept, pictures of the page only
+        QString text;           // otherwise: the text alone
+        bool large = false;     // beyond maxPastedHtml or maxPastedLines: its beginning alone
+        bool nothing = false;   // it held something, but nothing the field takes
+    };
+    // What a paste of source gives a field (rich: one that takes formatting) of the page in folder.
+    static Paste pasted(const QMimeData *source, bool rich, const QString &folder);
+    // Whether pasted markup keeps a picture: only a file of folder named bare.
+    static bool pastedPicture(const QString &name, const QString &folder);
+
+    // The notice on the field now ("" when none).
+    QString notice() const;
 
 protected:
     // A copy carries no object mark in its plain text either, so a plain field it is pasted
@@ -59,5 +84,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void tell(const QString &text);
+
     QString m_pageFolder;
+    PasteNotice *m_notice = nullptr;
 };

@@ -1,6 +1,7 @@
 // A plain field takes the text of what is pasted, bounded before it is read: the HTML of a
 // clipboard that holds nothing else is read up to its bound and no further, no more is taken
 // than the field has room for, and a paste cut so says it on the field.
+#include "pastenotice.h"
 #include "plaintextfield.h"
 
 #include <QMimeData>
@@ -71,6 +72,10 @@ void TstPlainTextField::pasteIsBounded_data()
     QTest::newRow("a page of a few hundred kilobytes") << "" << -1 << "" << pageOf(300'000) << "*" << false;
     QTest::newRow("beyond the bound of html") << "" << -1 << "" << pageOf(3 * PlainTextField::maxPastedHtml) << "*"
                                              << true;
+    QString styles = QStringLiteral("<style>");
+    while (styles.size() <= PlainTextField::maxPastedHtml)
+        styles += QStringLiteral(".c { color: #123456; margin: 0 0 1px 2px; }\n");
+    QTest::newRow("beyond the bound, styles alone") << "" << -1 << "" << styles + "</style><p>LAST</p>" << "" << true;
 }
 
 void TstPlainTextField::pasteIsBounded()
@@ -103,6 +108,11 @@ void TstPlainTextField::pasteIsBounded()
         QCOMPARE(got, after);
     }
     QCOMPARE(!field.notice().isEmpty(), notice);
+    // A paste that gave nothing says so, not that its beginning came.
+    if (notice && got.isEmpty())
+        QCOMPARE(field.notice(), PasteNotice::nothingTaken());
+    else if (notice && maxLength < 0)
+        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
     if (notice && maxLength >= 0)
         QVERIFY2(field.notice().contains(QString::number(maxLength)), qPrintable(field.notice()));
     // Typing on takes the notice away.

@@ -14,10 +14,15 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
+#include "htmltext.h"
+#include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
 
@@ -90,6 +95,121 @@ int pictureCount(const QTextDocument *document)
     return count;
 }
 
+
+// Clipboard data that counts how often its content is read.
+class CountingMimeData : public QMimeData
+{
+public:
+    mutable int reads = 0;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override
+    {
+        ++reads;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+// The deepest nesting of tables in a frame.
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+// The rows of the first table of a document (0: none).
+int firstTableRows(QTextDocument *document)
+{
+    for (QTextFrame *child : document->rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            return table->rows();
+    }
+    return 0;
+}
+
+// What a teacher copies: a table of a web page of about size characters, rows of cells with
+// styles, the first and the last cells marked.
+QString webTable(int size)
+{
+    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>"
+                                  "<tr><td>FIRST</td></tr>");
+    for (int row = 0; html.size() < size; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int cell = 0; cell < 6; ++cell)
+            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
+                                   "第%1行 cell %2</span></td>")
+                        .arg(row)
+                        .arg(cell);
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
+}
+
+// A table of count short cells, ten to a row.
+QString cells(int count)
+{
+    QString html = QStringLiteral("<p>FIRST</p><table>");
+    for (int cell = 0; cell < count; ++cell)
+        html += (cell % 10 == 0 ? QStringLiteral("<tr><td>%1</td>") : QStringLiteral("<td>%1</td>")).arg(cell % 10);
+    return html + QStringLiteral("</table><p>LAST</p>");
+}
+
+QString pictures(int count, const QString &name)
+{
+    QString html = QStringLiteral("<p>FIRST</p>");
+    for (int i = 0; i < count; ++i)
+        html += QStringLiteral("<img src=\"%1\">字").arg(name);
+    return html + QStringLiteral("<p>LAST</p>");
+}
+
+QString nestedTables(int depth)
+{
+    QString html = QStringLiteral("FIRST");
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("<table><tr><td>x");
+    html += QStringLiteral("LAST");
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("</td></tr></table>");
+    return html;
+}
+
+QString styles(int size)
+{
+    QString html = QStringLiteral("<style>");
+    for (int i = 0; html.size() < size; ++i)
+        html += QStringLiteral(".c%1 { color: #123456; margin: 0 0 1px 2px; }\n").arg(i);
+    return html + QStringLiteral("</style><p>FIRST LAST</p>");
+}
+
+// An ordinary web page of about size characters: paragraphs with spans, bold and line breaks,
+// and a small table every ten blocks.
+QString webPage(int size)
+{
+    QString html = QStringLiteral("<html><body><!--StartFragment--><p>FIRST</p>");
+    for (int block = 0; html.size() < size; ++block) {
+        if (block % 10 == 9) {
+            html += QStringLiteral("<table style=\"border:1px solid\">");
+            for (int row = 0; row < 5; ++row)
+                html += QStringLiteral("<tr><td style=\"padding:2px\"><span style=\"font-size:12pt\">春天</span></td>"
+                                       "<td>来了</td></tr>\n");
+            html += QStringLiteral("</table>\n");
+        } else {
+            html += QStringLiteral("<p style=\"line-height:150%\"><span style=\"color:#333\">春天来了，小草绿了。"
+                                   "The quick brown fox.</span><b>加粗</b><br>第二行</p>\n");
+        }
+    }
+    return html + QStringLiteral("<p>LAST</p><!--EndFragment--></body></html>");
+}
+
+QString rows(int count)
+{
+    QString html = QStringLiteral("<p>FIRST</p><table border=\"1\">");
+    for (int row = 0; row < count; ++row)
+        html += QStringLiteral("<tr><td>%1</td><td><b>名字</b></td><td style=\"color:red\">备注</td></tr>").arg(row);
+    return html + QStringLiteral("</table><p>LAST</p>");
+}
 } // namespace
 
 class TstPageTextEdit : public QObject
@@ -107,6 +227,11 @@ private slots:
     void markupOfThePageShowsWithoutForeignPictures();
     void paste_data();
     void paste();
+    void pasteIsBounded_data();
+    void pasteIsBounded();
+    void pastedFormatting();
+    void plainTextBeyondTheLines();
+    void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
 
@@ -340,6 +465,158 @@ void TstPageTextEdit::paste()
     QCOMPARE(field.toPlainText(), plain);
     QCOMPARE(pictureCount(field.document()), pictures);
     QVERIFY(!field.toHtml().contains(QLatin1String("example.invalid")));
+}
+
+// What a teacher pastes from any web page or word processor, through the clipboard: the field
+// reads a paste in one bounded pass, beyond its bound takes the text of the beginning alone and
+// says so, keeps no picture from outside the page, and tables nested deeper than a few go on as
+// text; what is pasted of ordinary pages comes whole with its formatting.
+void TstPageTextEdit::pasteIsBounded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("whole");        // the end of the paste is in the field
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("pictures");      // in the field after the paste
+    QTest::addColumn<int>("tables");        // the deepest nesting of tables in the field
+    QTest::addColumn<int>("rows");          // of its first table (0: none; -1: cut by the pieces of tables)
+
+    const QString beginning = PasteNotice::beginningOnly();
+    const QString nothing = PasteNotice::nothingTaken();
+    const QString foreign = m_outside + QStringLiteral("/secret.png");
+    QTest::newRow("2 MB table of a web page") << webTable(2 * 1024 * 1024) << false << beginning << 0 << 0 << 0;
+    QTest::newRow("200,000 cells") << cells(200'000) << false << beginning << 0 << 0 << 0;
+    QTest::newRow("20,000 pictures outside the page") << pictures(20'000, QStringLiteral("../outside/secret.png"))
+                                                      << true << "" << 0 << 0 << 0;
+    QTest::newRow("10,000 pictures by absolute path") << pictures(10'000, foreign) << true << "" << 0 << 0 << 0;
+    QTest::newRow("pictures of the page by file address")
+        << pictures(10, QUrl::fromLocalFile(m_page + "/pic.png").toString()) << true << "" << 0 << 0 << 0;
+    QTest::newRow("tables nested 2,000 deep") << nestedTables(2000) << true << "" << 0 << HtmlText::maxTableDepth
+                                              << 1;
+    QTest::newRow("a megabyte of styles first") << styles(PageTextEdit::maxPastedHtml + 100) << false << nothing << 0
+                                                << 0 << 0;
+    QTest::newRow("styles alone") << styles(1000).replace(QLatin1String("<p>FIRST LAST</p>"), QString()) << false
+                                  << nothing << 0 << 0 << 0;
+    QTest::newRow("a picture from the web alone") << "<img src=\"https://example.invalid/p.png\">" << false << nothing
+                                                  << 0 << 0 << 0;
+    const QString paragraphs = QStringLiteral("<p>a</p>").repeated(PageTextEdit::maxPastedLines + 10);
+    QTest::newRow("paragraphs beyond the lines a paste brings")
+        << "<p>FIRST</p>" + paragraphs + "<p>LAST</p>" << false << beginning << 0 << 0 << 0;
+    QTest::newRow("line breaks beyond the lines a paste brings")
+        << "FIRST" + QStringLiteral("a<br>").repeated(PageTextEdit::maxPastedLines + 10) + "LAST" << false << beginning
+        << 0 << 0 << 0;
+    QTest::newRow("table beyond the pieces of tables")
+        << cells(HtmlText::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
+    QTest::newRow("ordinary web page of 300 KB") << webPage(300'000) << true << "" << 0 << 1 << 5;
+    QTest::newRow("table of 400 rows") << rows(400) << true << "" << 0 << 1 << 400;
+    QTest::newRow("pictures of the page") << pictures(3, QStringLiteral("pic.png")) << true << "" << 3 << 0 << 0;
+}
+
+void TstPageTextEdit::pasteIsBounded()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, whole);
+    QFETCH(QString, notice);
+    QFETCH(int, pictures);
+    QFETCH(int, tables);
+    QFETCH(int, rows);
+
+    PageTextEdit field;
+    field.setPageFolder(m_page);
+    field.resize(600, 400);
+    field.show();
+    auto *mime = new QMimeData;
+    mime->setHtml(html);
+    QApplication::clipboard()->setMimeData(mime);
+    field.paste();
+    const QString text = field.toPlainText();
+    if (whole || !notice.isEmpty() && notice != PasteNotice::nothingTaken())
+        QVERIFY2(text.startsWith(QLatin1String("FIRST")), qPrintable(text.left(80)));
+    QCOMPARE(text.contains(QLatin1String("LAST")), whole);
+    if (notice == PasteNotice::nothingTaken())
+        QCOMPARE(text, QString());
+    QCOMPARE(field.notice(), notice);
+    QCOMPARE(pictureCount(field.document()), pictures);
+    QCOMPARE(tableDepth(field.document()->rootFrame()), tables);
+    if (rows < 0) {
+        // A row and its ten cells are eleven pieces.
+        const int kept = firstTableRows(field.document());
+        QVERIFY2(qAbs(kept - HtmlText::maxTablePieces / 11) <= 1, qPrintable(QString::number(kept)));
+    } else {
+        QCOMPARE(firstTableRows(field.document()), rows);
+    }
+    QVERIFY(!field.toHtml().contains(m_outside));
+    // Beyond the bound the text of the beginning alone, no more than a megabyte of markup gives,
+    // in no more lines than a paste brings.
+    QVERIFY(text.size() <= PageTextEdit::maxPastedHtml);
+    QVERIFY(field.document()->blockCount() + text.count(QChar::LineSeparator) <= PageTextEdit::maxPastedLines + 2);
+    // Typing on takes the notice away.
+    field.insertPlainText(QStringLiteral(" "));
+    QCOMPARE(field.notice(), QString());
+}
+
+// Bold, colour and size of pasted text come with it, and so does a paste of a field of the page.
+void TstPageTextEdit::pastedFormatting()
+{
+    PageTextEdit source;
+    source.setPageFolder(m_page);
+    source.setHtml(QStringLiteral("<p>前<b>粗体</b> <span style=\"color:#ff0000\">红色</span> "
+                                  "<span style=\"font-size:20pt\">大字</span> <i>斜体</i><img src=\"pic.png\"></p>"
+                                  "<ul><li>一</li><li>二</li></ul>"));
+    source.selectAll();
+    source.copy();
+    Field field;
+    field.setPageFolder(m_page);
+    field.paste();
+    QCOMPARE(field.toPlainText(), QStringLiteral("前粗体 红色 大字 斜体\uFFFC\n一\n二"));
+    const auto formatAt = [&field](const QString &word) {
+        QTextCursor cursor(field.document());
+        cursor.setPosition(field.toPlainText().indexOf(word) + 1);
+        return cursor.charFormat();
+    };
+    QVERIFY(formatAt(QStringLiteral("粗体")).fontWeight() >= QFont::Bold);
+    QVERIFY(formatAt(QStringLiteral("前")).fontWeight() < QFont::Bold);
+    QCOMPARE(formatAt(QStringLiteral("红色")).foreground().color(), QColor(0xff, 0, 0));
+    QCOMPARE(formatAt(QStringLiteral("大字")).fontPointSize(), 20.0);
+    QVERIFY(formatAt(QStringLiteral("斜体")).fontItalic());
+    QCOMPARE(pictureCount(field.document()), 1);
+    QTextCursor list(field.document());
+    list.setPosition(field.toPlainText().indexOf(QStringLiteral("二")));
+    QVERIFY(list.currentList());
+    QCOMPARE(list.currentList()->count(), 2);
+    QCOMPARE(field.notice(), QString());
+}
+
+// A plain text of more lines than a paste brings: its beginning, with the notice.
+void TstPageTextEdit::plainTextBeyondTheLines()
+{
+    for (const bool rich : {true, false}) {
+        Field field;
+        field.setAcceptRichText(rich);
+        QMimeData data;
+        data.setText(QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PageTextEdit::maxPastedLines) + "LAST");
+        field.insertFromMimeData(&data);
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST\na\n")));
+        QCOMPARE(field.document()->blockCount(), PageTextEdit::maxPastedLines);
+        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+    }
+}
+
+// Asked at every move of a drag over the field: it reads nothing; a drop reads the markup once.
+void TstPageTextEdit::dragOverReadsNothing()
+{
+    for (const bool rich : {true, false}) {
+        Field field;
+        field.setAcceptRichText(rich);
+        CountingMimeData data;
+        data.setHtml(webTable(3 * PageTextEdit::maxPastedHtml));
+        for (int move = 0; move < 100; ++move)
+            QVERIFY(field.canInsertFromMimeData(&data));
+        QCOMPARE(data.reads, 0);
+        field.insertFromMimeData(&data);
+        QCOMPARE(data.reads, 1);
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+    }
 }
 
 void TstPageTextEdit::copyIntoALine()

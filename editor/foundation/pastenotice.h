@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+
+class QAbstractScrollArea;
+
+// A short notice over the bottom of a text field, telling what a paste could not bring in. It
+// leaves at its time or when the field calls hide() at its next edit; the field is used beneath
+// it as before.
+class PasteNotice : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit PasteNotice(QAbstractScrollArea *field);
+
+    void tell(const QString &text);
+    // The notice on the field now ("" when none).
+    QString shown() const;
+
+    // What the fields tell of a paste beyond what they read, and of one that gave nothing.
+    static QString beginningOnly();
+    static QString nothingTaken();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QAbstractScrollArea *m_field;
+};

@@ -1,0 +1,255 @@
+// Benchmark of pastes into a rich page text field: CASE is put on the clipboard as HTML and
+// pasted into a PageTextEdit shown in a window (the page folder a temporary one). Prints how long
+// paste() held the GUI thread, the longest time the GUI thread did not come back to its event
+// loop from the paste until 2 s after it (a 2 ms timer's largest gap, less its interval; the
+// field's layout included), the text the field took, its tables and pictures.
+// Cases: table2mb (a 2 MB table of a web page), cells200k, pictures20k (of a file outside the
+// page), nested2000 (tables nested 2,000 deep), style1mb (a megabyte of <style> first), page300k
+// (an ordinary 300 KB web page), rows400 (a table of 400 rows), spans (bold, colour, size); and
+// within the bound: table1mb, cells90k, page1mb, divs100k and lists50k (nested so deep),
+// spans100k (30,000 nested spans), ownpictures20k (20,000 of a picture of the page; COUNT in the
+// environment another number); lines: breaks200k (200,000 lines of one paragraph), breaks500k
+// (2 MB of <br>), paragraphs120k, paragraphs250k.
+// Usage: bench_paste CASE [own|clipboard]   (own: holds CASE on the clipboard until ended;
+// clipboard: pastes what another process holds)
+#include "pagetextedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString webTable(int size)
+{
+    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>");
+    for (int row = 0; html.size() < size; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int cell = 0; cell < 6; ++cell)
+            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
+                                   "第%1行 cell %2</span></td>")
+                        .arg(row)
+                        .arg(cell);
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</tbody></table>");
+}
+
+QString cells(int count)
+{
+    QString html = QStringLiteral("<table>");
+    for (int cell = 0; cell < count; ++cell)
+        html += (cell % 10 == 0 ? QStringLiteral("<tr><td>%1</td>") : QStringLiteral("<td>%1</td>")).arg(cell % 10);
+    return html + QStringLiteral("</table>");
+}
+
+QString pictures(int count, const QString &file)
+{
+    QString html = QStringLiteral("<p>FIRST</p>");
+    for (int i = 0; i < count; ++i)
+        html += QStringLiteral("<img src=\"%1\">字").arg(file);
+    return html + QStringLiteral("<p>LAST</p>");
+}
+
+QString nested(int depth)
+{
+    QString html;
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("<table><tr><td>x");
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("</td></tr></table>");
+    return html;
+}
+
+QString styles(int size)
+{
+    QString html = QStringLiteral("<style>");
+    for (int i = 0; html.size() < size; ++i)
+        html += QStringLiteral(".c%1 { color: #123456; margin: 0 0 1px 2px; }\n").arg(i);
+    return html + QStringLiteral("</style><p>after the styles</p>");
+}
+
+QString webPage(int size)
+{
+    QString html = QStringLiteral("<html><body><!--StartFragment-->");
+    for (int block = 0; html.size() < size; ++block) {
+        if (block % 10 == 9) {
+            html += QStringLiteral("<table style=\"border:1px solid\">");
+            for (int row = 0; row < 5; ++row) {
+                html += QStringLiteral("<tr>");
+                for (int cell = 0; cell < 4; ++cell)
+                    html += QStringLiteral("<td style=\"padding:2px\"><span style=\"font-size:12pt\">春天 来了</span></td>");
+                html += QStringLiteral("</tr>\n");
+            }
+            html += QStringLiteral("</table>\n");
+        } else {
+            html += QStringLiteral("<p style=\"line-height:150%\"><span style=\"color:#333\">春天来了，小草绿了，花儿开了。"
+                                   "The quick brown fox jumps over the lazy dog.</span><b>加粗</b><br>第二行</p>\n");
+        }
+    }
+    return html + QStringLiteral("<!--EndFragment--></body></html>");
+}
+
+QString deep(const QString &open, const QString &close, int depth)
+{
+    QString html;
+    for (int i = 0; i < depth; ++i)
+        html += open + QStringLiteral("x ");
+    for (int i = 0; i < depth; ++i)
+        html += close;
+    return html;
+}
+
+QString rows(int count)
+{
+    QString html = QStringLiteral("<table border=\"1\">");
+    for (int row = 0; row < count; ++row)
+        html += QStringLiteral("<tr><td>%1</td><td><b>名字</b></td><td>数量</td><td style=\"color:red\">备注</td>"
+                               "<td>%1</td></tr>")
+                    .arg(row);
+    return html + QStringLiteral("</table>");
+}
+
+QString spans(int count)
+{
+    QString html;
+    for (int i = 0; i < count; ++i)
+        html += QStringLiteral("<p><b>粗体</b> <span style=\"color:#ff0000\">红色</span> "
+                               "<span style=\"font-size:20pt\">大字</span> <i>斜体</i></p>");
+    return html;
+}
+
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+int pictureCount(const QTextDocument *document)
+{
+    int count = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("page300k");
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside.png"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.save(outside);
+    QDir().mkpath(dir.filePath(QStringLiteral("page")));
+    picture.save(dir.filePath(QStringLiteral("page/own.png")));
+
+    QString html;
+    if (name == QLatin1String("table2mb"))
+        html = webTable(2 * 1024 * 1024);
+    else if (name == QLatin1String("cells200k"))
+        html = cells(200'000);
+    else if (name == QLatin1String("pictures20k"))
+        html = pictures(20'000, outside);
+    else if (name == QLatin1String("nested2000"))
+        html = nested(2000);
+    else if (name == QLatin1String("style1mb"))
+        html = styles(1024 * 1024 + 10);
+    else if (name == QLatin1String("page300k"))
+        html = webPage(300'000);
+    else if (name == QLatin1String("rows400"))
+        html = rows(400);
+    else if (name == QLatin1String("spans"))
+        html = spans(200);
+    else if (name == QLatin1String("table1mb"))
+        html = webTable(1000 * 1024);
+    else if (name == QLatin1String("cells90k"))
+        html = cells(90'000);
+    else if (name == QLatin1String("page1mb"))
+        html = webPage(1000 * 1024);
+    else if (name == QLatin1String("divs100k"))
+        html = deep(QStringLiteral("<div>"), QStringLiteral("</div>"), 100'000);
+    else if (name == QLatin1String("lists50k"))
+        html = deep(QStringLiteral("<ul><li>"), QStringLiteral("</li></ul>"), 50'000);
+    else if (name == QLatin1String("spans100k"))
+        html = deep(QStringLiteral("<span style=\"color:red\">"), QStringLiteral("</span>"), 30'000);
+    else if (name == QLatin1String("breaks200k"))
+        html = QStringLiteral("a<br>").repeated(200'000);
+    else if (name == QLatin1String("breaks500k"))
+        html = QStringLiteral("<br>").repeated(500'000);
+    else if (name == QLatin1String("paragraphs120k"))
+        html = QStringLiteral("<p>a</p>").repeated(120'000);
+    else if (name == QLatin1String("paragraphs250k"))
+        html = QStringLiteral("<p>a</p>").repeated(250'000);
+    else if (name == QLatin1String("ownpictures20k"))
+        html = pictures(qEnvironmentVariableIsSet("COUNT") ? qEnvironmentVariableIntValue("COUNT") : 20'000,
+                        QStringLiteral("own.png"));
+    else
+        return 2;
+
+    PageTextEdit field;
+    field.setPageFolder(dir.filePath(QStringLiteral("page")));
+    field.resize(800, 600);
+    field.show();
+    QCoreApplication::processEvents();
+
+    // "own": this process holds the clipboard until it is ended; "clipboard": the paste reads what
+    // another process holds (through the real X clipboard on xcb).
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode != QLatin1String("clipboard")) {
+        auto *mime = new QMimeData;
+        mime->setHtml(html);
+        QApplication::clipboard()->setMimeData(mime);
+    }
+    if (mode == QLatin1String("own")) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    qint64 pasteMs = -1;
+    qint64 pastedAt = -1;
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = qMax(longest, now - last - 2);
+        last = now;
+        if (pastedAt >= 0 && now - pastedAt > 2000)
+            app.quit();
+    });
+    QTimer::singleShot(50, [&] {
+        QElapsedTimer pasting;
+        pasting.start();
+        field.paste();
+        pasteMs = pasting.elapsed();
+        pastedAt = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    app.exec();
+    std::printf("%s html=%d paste_ms=%lld longest_stall_ms=%lld total_ms=%lld text=%d tables_deep=%d pictures=%d\n",
+                qPrintable(name), int(html.size()), pasteMs, longest, pastedAt, int(field.toPlainText().size()),
+                tableDepth(field.document()->rootFrame()), pictureCount(field.document()));
+    return 0;
+}
