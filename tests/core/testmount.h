@@ -3,8 +3,10 @@
 // A real file system mounted for a test in a folder of its own, and unmounted when the object
 // goes, also when the test fails: a FUSE mount as a teacher's NTFS stick (ntfs-3g on an image
 // made by mkntfs) or a bind mount through bindfs, a read-only bind mount of a folder, or a
-// small tmpfs.
+// tmpfs of a given size, to be filled up: a write then fails for want of room (ENOSPC) while a
+// hard link, which takes no block, still goes through.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -39,9 +41,10 @@ public:
         return QStringLiteral("tmpfs");
     }
 
-    // Mounts a file system of that kind at path(); a read-only bind shows source. False with
-    // why() where this machine cannot (no root, no /dev/fuse, a tool missing).
-    bool mount(Kind kind, const QString &source = QString())
+    // Mounts a file system of that kind at path(): a read-only bind shows source, a tmpfs holds
+    // that many kilobytes. False with why() where this machine cannot (no root, no /dev/fuse, a
+    // tool missing).
+    bool mount(Kind kind, const QString &source = QString(), int kilobytes = 16 * 1024)
     {
         if (!m_dir.isValid())
             return refuse(QStringLiteral("no temporary folder"));
@@ -73,13 +76,34 @@ public:
                    && run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), m_path});
         case Tmpfs:
             return run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                 QStringLiteral("size=16m"), QStringLiteral("tmpfs"), m_path});
+                                                 QStringLiteral("size=%1k,mode=0755").arg(kilobytes),
+                                                 QStringLiteral("tmpfs"), m_path});
         }
         return false;
     }
 
     QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
     QString why() const { return m_why; }
+
+    // Fills what room is left with one file ("filler"), but for about leave bytes: a later write
+    // of more fails.
+    bool fill(qint64 leave = 0) const
+    {
+        QFile filler(filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        // The last partial block too.
+        filler.unsetError();
+        for (int tries = 0; tries < 4096 && filler.write("f", 1) == 1; ++tries) {
+        }
+        return leave <= 0 || filler.resize(qMax<qint64>(filler.size() - leave, 0));
+    }
+    // Gives the room back.
+    bool empty() const { return QFile::remove(filePath(QStringLiteral("filler"))); }
 
     void unmount()
     {

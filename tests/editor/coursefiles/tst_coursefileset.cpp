@@ -14,7 +14,6 @@
 #include "filereplace.h"
 #include "filesizelimit.h"
 #include "linksrefused.h"
-#include "smallfilesystem.h"
 #include "lockfilecases.h"
 #include "framefile.h"
 #include "minframefile.h"
@@ -714,9 +713,9 @@ bool anyCourseFileHasASecondName(const QString &project)
 // current file itself (a write into it in place would change them all).
 void TestCourseFileSet::failedSavesOnAFullDiskKeepEveryBackup()
 {
-    SmallFileSystem disk(1024);
-    if (!disk.ok())
-        QSKIP("no tmpfs can be mounted here (mounting needs root)");
+    TestMount disk;
+    if (!disk.mount(TestMount::Tmpfs, {}, 1024))
+        QSKIP(qPrintable(disk.why()));
     const QString project = disk.filePath("course");
     for (int version = 0; version < 5; ++version) {
         QList<CourseFileSet::File> files;

@@ -16,7 +16,7 @@
 #include "scriptdatareader.h"
 
 #include "filesizelimit.h"
-#include "smallfilesystem.h"
+#include "testmount.h"
 #include "treesnapshot.h"
 
 namespace {
@@ -424,9 +424,9 @@ private slots:
     // On a full disk a page save fails; it prunes no backup and leaves none of its own.
     void failedPageSavesOnAFullDiskKeepEveryBackup()
     {
-        SmallFileSystem disk(1024);
-        if (!disk.ok())
-            QSKIP("no tmpfs can be mounted here (mounting needs root)");
+        TestMount disk;
+        if (!disk.mount(TestMount::Tmpfs, {}, 1024))
+            QSKIP(qPrintable(disk.why()));
         const QString path = disk.filePath("page/js/json.js");
         QVERIFY(QDir().mkpath(disk.filePath("page")));
         for (int version = 0; version < 5; ++version)
