@@ -1,6 +1,7 @@
 #include "filelock.h"
 
 #include "grouprights.h"
+#include "wholewrite.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -382,8 +383,8 @@ bool FileLock::writePrivate(const QString &temp, const QByteArray &text)
     if (fd < 0)
         return false;
     GroupRights::takeFrom(m_folder.fd(), fd);
-    const bool ok = ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size();
-    const int cause = ok ? 0 : errno ? errno : ENOSPC;
+    const bool ok = WholeWrite::writeAll(fd, text);   // a new file: written from its start
+    const int cause = ok ? 0 : errno;
     ::close(fd);
     if (!ok) {
         m_folder.remove(temp);
@@ -497,9 +498,8 @@ FileLock::Attempt FileLock::attempt()
         return fresh >= 0 ? Attempt::Taken : Attempt::Again;
     }
     // The folder lets us make no file: the lock on the file found holds as well.
-    if (writable) {
-        const QByteArray text = holderText();
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
+    if (writable) {   // nothing was read or written through fd yet: it writes from the start
+        if (::ftruncate(fd, 0) != 0 || !WholeWrite::writeAll(fd, holderText()))
             qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
     }
     m_fd = fd;
