@@ -23,7 +23,14 @@
 #include "servicesettings.h"
 #include "testmount.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace HostFixture;
 
@@ -69,6 +76,23 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
+
+// Sets or clears the immutable attribute of a folder (nothing is added to it or removed from it,
+// not even by root); false with errno where the file system keeps no such attribute.
+bool setImmutable(const QString &folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return ok;
+}
 
 } // namespace
 
@@ -135,6 +159,47 @@ private slots:
         QCOMPARE(m_boxes.messages, QStringList());
         QCOMPARE(readFile(project + "/vemoyw/js/json.js"), QByteArray("mlData = {}"));
         QVERIFY(QFileInfo::exists(project + "/vemoyw/js/json.js.new"));
+    }
+
+    // A killed save left a new file, and the course files' lock cannot be made while nobody holds
+    // it: on a full disk, or where their folder is immutable (which stops root as well). Nothing
+    // proves a save was cut off: the teacher reads what stood in the way, and the course opens
+    // as it lies.
+    void lockThatCannotBeMadeIsToldTruly_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::newRow("a full disk") << ENOSPC;
+        QTest::newRow("an immutable folder of the course files") << EPERM;
+    }
+    void lockThatCannotBeMadeIsToldTruly()
+    {
+        QFETCH(int, cause);
+        TestMount disk;
+        if (cause == ENOSPC && !disk.mount(TestMount::Tmpfs, {}, 1024))
+            QSKIP(qPrintable(disk.why()));
+        const QString project = (cause == ENOSPC ? disk.path() : m_dir.path()) + "/unlockable";
+        const QString tree = NavigationFiles::treeFilePath(project);
+        QVERIFY(writeFile(tree, "mlData = {}"));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {\"half\": 1}"));
+        const QString course = project + "/vemoyw";
+        auto mutableAgain = qScopeGuard([&] { setImmutable(course, false); });
+        if (cause == ENOSPC)
+            QVERIFY(disk.fill());
+        else if (!setImmutable(course, true))
+            QSKIP(qPrintable("this file system keeps no immutable folder: " + QString::fromLocal8Bit(strerror(errno))));
+        strCurProjectPath = project;
+        bool initCalled = false;
+        QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; }));
+        QVERIFY(initCalled);
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString shown = m_boxes.messages.first();
+        QVERIFY2(shown.startsWith(QString("The course files of %1 could not be checked").arg(project)), qPrintable(shown));
+        QVERIFY2(shown.contains(CourseFileSet::lockPath(project)), qPrintable(shown));
+        QVERIFY2(shown.contains(QString::fromLocal8Bit(strerror(cause))), qPrintable(shown));
+        QVERIFY2(!shown.contains("中断"), qPrintable(shown));
+        QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
+        QCOMPARE(readFile(tree), QByteArray("mlData = {}"));
     }
 
     // A save of the course files that was cut off once its journal was written is finished
