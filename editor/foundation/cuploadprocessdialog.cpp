@@ -59,11 +59,13 @@ void CUploadProcessDialog::setProcessType(const QString &type)
     ui->label->setStyleSheet(picture);
     ui->label_msg->setText(message);
     setWindowTitle(windowName);
+    emit shownStateChanged();
 }
 
 void CUploadProcessDialog::setProgressValue(const int &value)
 {
     ui->progressBar_copy->setValue(value);
+    emit shownStateChanged();
 }
 
 void CUploadProcessDialog::setWaiting(const QString &message)
@@ -72,6 +74,7 @@ void CUploadProcessDialog::setWaiting(const QString &message)
     QProgressBar *bar = ui->progressBar_copy;
     bar->setValue(qMin(bar->value(), bar->maximum() - 1));
     ui->label_msg->setText(message);
+    emit shownStateChanged();
 }
 
 void CUploadProcessDialog::setFinished()
@@ -79,6 +82,7 @@ void CUploadProcessDialog::setFinished()
     ui->progressBar_copy->setValue(100);
     ui->label_msg->setText(QStringLiteral("已完成，请稍候..."));
     ui->label->setStyleSheet(QStringLiteral("image: url(:/main/resource/image/main/load_finished.png);"));
+    emit shownStateChanged();
 }
 
 bool CUploadProcessDialog::eventFilter(QObject *watched, QEvent *event)

@@ -26,6 +26,9 @@ public:
 
 signals:
     void Closed();
+    // Each change of what the box shows (its message, bar or finished mark), however short
+    // it lasts.
+    void shownStateChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

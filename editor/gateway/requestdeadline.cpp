@@ -15,11 +15,13 @@ RequestDeadline *&innermost()
 } // namespace
 
 RequestDeadline::RequestDeadline(int ms)
-    : m_deadline(qMax(0, ms))
+    : m_limitMs(qMax(0, ms))
+    , m_boxes(DialogRunner::boxMark())
     , m_outer(innermost())
 {
-    if (m_outer && m_outer->m_deadline < m_deadline)
-        m_deadline = m_outer->m_deadline;
+    m_clock.start();
+    if (m_outer)
+        m_limitMs = qMin<qint64>(m_limitMs, m_outer->remainingMs());
     // Work begun after the outer work missed the platform goes on without it as well.
     if (m_outer && m_outer->m_missed)
         noteMissed();
@@ -42,12 +44,13 @@ RequestDeadline *RequestDeadline::current()
 void RequestDeadline::noteMissed()
 {
     m_missed = true;
-    m_deadline = QDeadlineTimer(0);
 }
 
 int RequestDeadline::remainingMs() const
 {
-    return int(qMax<qint64>(0, m_deadline.remainingTime()));
+    if (m_missed)
+        return 0;
+    return int(qBound<qint64>(0, m_limitMs - m_clock.elapsed() + DialogRunner::readingMsSince(m_boxes), m_limitMs));
 }
 
 int RequestDeadline::openingMs()

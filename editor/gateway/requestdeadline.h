@@ -1,14 +1,18 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "dialogrunner.h"
+
+#include <QElapsedTimer>
 
 // One time limit for all the platform requests of one piece of work (opening a course, saving
 // it): made on the stack around it, it bounds every request made meanwhile, in one another's
 // stead. A request waits at most until the deadline; once the deadline has passed, the requests
 // still to come are not sent and answer "" at once, so a platform that never answers costs the
 // deadline, not one time limit per request. The work then goes on with what it has, and asks
-// missed() whether to tell the teacher. GUI thread only; an inner deadline ends no later than
-// the outer one, and one made after the outer one was missed is missed from the start.
+// missed() whether to tell the teacher. The time the teacher spends reading a box the work
+// shows (DialogRunner) is not counted: the clock stands while it is open. GUI thread only; an
+// inner deadline ends no later than the outer one, and one made after the outer one was missed
+// is missed from the start.
 class RequestDeadline
 {
 public:
@@ -38,7 +42,9 @@ public:
     static void noteUnanswered();
 
 private:
-    QDeadlineTimer m_deadline;
+    qint64 m_limitMs;
+    QElapsedTimer m_clock;
+    DialogRunner::BoxMark m_boxes;
     RequestDeadline *m_outer = nullptr;
     bool m_missed = false;
 };

@@ -180,178 +180,267 @@ void MediaImport::failed(MediaAnswer *answer, const QString &reason, const QStri
     DialogRunner::showNotice(teacherText);
 }
 
-void MediaImport::place(const QList<struChosenResource> &chosen, const QString &key, int mediaKind, bool local)
+// The placing of one request's files, in steps over its state: who answers, the page asked
+// for, and the names given so far.
+class MediaImport::Placer
 {
-    const QList<struChosenResource> records = chosen;   // the dialog may be run again meanwhile
-    CDianZiShuMainDialog *host = m_host;
-    host->m_strResourceMuBan = key;
-    const MediaTargetTable::Row *row = MediaTargetTable::row(key);
-    if (!row) {
-        qCDebug(lcMedia) << "no media target for key" << key;
-        return;
+public:
+    Placer(MediaImport &import, const QList<struChosenResource> &records, const QString &key, int mediaKind, bool local)
+        : m_import(import)
+        , m_host(import.m_host)
+        , m_records(records)
+        , m_key(key)
+        , m_mediaKind(mediaKind)
+        , m_local(local)
+    {
     }
+
+    void run()
+    {
+        m_host->m_strResourceMuBan = m_key;
+        m_row = MediaTargetTable::row(m_key);
+        if (!m_row) {
+            qCDebug(lcMedia) << "no media target for key" << m_key;
+            return;
+        }
+        if (!findAnswerer())
+            return;
+        readPage();
+        for (int i = 0; i < m_records.size(); ++i)
+            placeRecord(i);
+        if (m_row->answer(m_mediaKind) == MediaTargetTable::AnswerBackground) {
+            m_host->strCurrentPath = strCurProjectPath;
+            m_host->saveFunctionContent(true);
+        }
+    }
+
+private:
+    // Where one chosen file goes and under which name.
+    struct Destination
+    {
+        int kind = 0;
+        MediaTargetTable::Target target;
+        QString fileName;         // as chosen
+        bool inCourse = false;    // the folder lies in the open course
+        QString inCourseFolder;   // then the folder within it
+        QString name;             // as placed
+        QString path;
+        bool keptExisting = false;   // the file already there is the answer
+    };
+    enum class Transfer { Done, Pending, Failed };
 
     // Who answers: the window for the picture block and the background, else the object the
-    // editor named for the key.
-    const MediaTargetTable::Answer firstAnswer = row->answer(mediaKind);
-    QPointer<QObject> answererObject;
-    MediaAnswer *answer = nullptr;
-    if (firstAnswer == MediaTargetTable::AnswerPictureBlock) {
-        if (!host->textTools()->editorWithKey(CPageEditorBase::PictureBlockTool, key)) {
-            qCWarning(lcMedia) << "no editor takes picture blocks for" << key << "- nothing placed";
-            return;
+    // editor named for the key. False when nobody does: nothing is placed.
+    bool findAnswerer()
+    {
+        const MediaTargetTable::Answer firstAnswer = m_row->answer(m_mediaKind);
+        if (firstAnswer == MediaTargetTable::AnswerPictureBlock) {
+            if (!m_host->textTools()->editorWithKey(CPageEditorBase::PictureBlockTool, m_key)) {
+                qCWarning(lcMedia) << "no editor takes picture blocks for" << m_key << "- nothing placed";
+                return false;
+            }
+        } else if (firstAnswer != MediaTargetTable::AnswerBackground) {
+            m_answererObject = m_import.m_answerers.value(m_key);
+            m_answer = dynamic_cast<MediaAnswer *>(m_answererObject.data());
+            if (!m_answer) {
+                qCWarning(lcMedia) << "media for" << m_key << "is answered by" << m_row->askedBy
+                                   << "which is not built or not made: nothing placed";
+                CMethodJieXi::writeSystemLog(
+                    QStringLiteral("media key %1: %2 is not built, nothing placed").arg(m_key, m_row->askedBy));
+                return false;
+            }
         }
-    } else if (firstAnswer != MediaTargetTable::AnswerBackground) {
-        answererObject = m_answerers.value(key);
-        answer = dynamic_cast<MediaAnswer *>(answererObject.data());
-        if (!answer) {
-            qCWarning(lcMedia) << "media for" << key << "is answered by" << row->askedBy
-                               << "which is not built or not made: nothing placed";
-            CMethodJieXi::writeSystemLog(QStringLiteral("media key %1: %2 is not built, nothing placed").arg(key, row->askedBy));
-            return;
-        }
+        return true;
     }
 
-    MediaTargetTable::Place page = MediaTargetTable::openPage();
-    auto *shownEditor = qobject_cast<CPageEditorBase *>(host->currentPage());
-    if (answer) {
-        for (int kind = 1; kind <= 3; ++kind)
-            page.ownFolders.insert(kind, answer->mediaFolder(kind));
-    }
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    // Files of the course are written beneath its folder, never through a link in it.
-    const InsideFolder course(page.project);
-    QSet<QString> taken;   // names given in this request (a download may not have arrived yet)
-
-    for (int i = 0; i < records.size(); ++i) {
-        const struChosenResource &record = records.at(i);
-        const int kind = row->kindOfRecord && !local ? record.mediaType : mediaKind;
-        const MediaTargetTable::Target target = MediaTargetTable::resolve(key, kind, page);
-        if (!target.found)
-            continue;   // a kind the row does not take
-        const QString fileName = local ? QFileInfo(record.path).fileName() : record.fileName;
-        if (!MediaFileCopy::isBareFileName(fileName)) {
-            failed(answer, QStringLiteral("refused name \"%1\"").arg(fileName), QCoreApplication::translate("MediaImport", "文件名不能用作文件：%1").arg(fileName));
-            continue;
+    void readPage()
+    {
+        m_page = MediaTargetTable::openPage();
+        m_shownEditor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+        if (m_answer) {
+            for (int kind = 1; kind <= 3; ++kind)
+                m_page.ownFolders.insert(kind, m_answer->mediaFolder(kind));
         }
-        if (local && kind == 1) {
+        m_now = m_import.m_clock ? m_import.m_clock() : QDateTime::currentDateTime();
+        // Files of the course are written beneath its folder, never through a link in it.
+        m_course = InsideFolder(m_page.project);
+    }
+
+    void placeRecord(int i)
+    {
+        const struChosenResource &record = m_records.at(i);
+        Destination destination;
+        if (!resolve(record, destination))
+            return;
+        makeFolderAndName(i, destination);
+        qCDebug(lcMedia) << "media:" << m_key << destination.kind << i << destination.path;
+        const Transfer transfer = transferOf(record, destination);
+        if (transfer == Transfer::Failed)
+            return;
+        const Answered answered = answeredFor(i, destination);
+        if (transfer == Transfer::Pending)
+            m_import.download(record.path + destination.fileName, answered);
+        else
+            m_import.answerWith(answered);
+    }
+
+    // The record's folder and name, checked: false when it is not placed (the teacher is told,
+    // or the row takes no such kind).
+    bool resolve(const struChosenResource &record, Destination &d)
+    {
+        d.kind = m_row->kindOfRecord && !m_local ? record.mediaType : m_mediaKind;
+        d.target = MediaTargetTable::resolve(m_key, d.kind, m_page);
+        if (!d.target.found)
+            return false;   // a kind the row does not take
+        d.fileName = m_local ? QFileInfo(record.path).fileName() : record.fileName;
+        if (!MediaFileCopy::isBareFileName(d.fileName)) {
+            failed(QStringLiteral("refused name \"%1\"").arg(d.fileName),
+                   QCoreApplication::translate("MediaImport", "文件名不能用作文件：%1").arg(d.fileName));
+            return false;
+        }
+        if (m_local && d.kind == 1) {
             // A picture beyond what the programs show is not copied into the course: the teacher
             // is told its size.
             const PictureFile picture(record.path);
             if (picture.tooLarge()) {
-                failed(answer, QStringLiteral("picture %1 beyond the bound of pictures").arg(record.path),
-                       picture.teacherText());
-                continue;
+                failed(QStringLiteral("picture %1 beyond the bound of pictures").arg(record.path), picture.teacherText());
+                return false;
             }
         }
-        if (!target.throughLink.isEmpty()) {
-            failed(answer, QStringLiteral("the folder for %1 is reached through the link %2").arg(key, target.throughLink),
+        if (!d.target.throughLink.isEmpty()) {
+            failed(QStringLiteral("the folder for %1 is reached through the link %2").arg(m_key, d.target.throughLink),
                    QCoreApplication::translate("MediaImport", "A folder of this page is a link that leads out of the "
                                                               "course: %1 was not put in.")
-                       .arg(fileName));
-            continue;
+                       .arg(d.fileName));
+            return false;
         }
-        if (target.folder.isEmpty()) {
-            failed(answer, QStringLiteral("no folder for %1 (%2) on this page").arg(key).arg(kind),
-                   QCoreApplication::translate("MediaImport", "这个页面放不下这个文件：%1").arg(fileName));
-            continue;
+        if (d.target.folder.isEmpty()) {
+            failed(QStringLiteral("no folder for %1 (%2) on this page").arg(m_key).arg(d.kind),
+                   QCoreApplication::translate("MediaImport", "这个页面放不下这个文件：%1").arg(d.fileName));
+            return false;
         }
-        if (target.answer == MediaTargetTable::AnswerBackground) {
+        if (d.target.answer == MediaTargetTable::AnswerBackground) {
             // The background's file name is written into the course files.
-            const QString problem = CourseNames::problem(fileName);
+            const QString problem = CourseNames::problem(d.fileName);
             if (!problem.isEmpty()) {
                 DialogRunner::showNotice(problem);
-                continue;
+                return false;
             }
         }
-        const bool inCourse = course.isOpen() && target.folder.startsWith(page.project + QLatin1Char('/'));
-        const QString inCourseFolder = inCourse ? target.folder.mid(page.project.size() + 1) : QString();
-        if (inCourse)
-            MediaFileCopy::makeFolders(course, inCourseFolder);
-        else if (!QFileInfo(target.folder).isDir())
-            CMethodJieXi::createDirPath(target.folder);
+        return true;
+    }
 
-        QString name = fileName;
-        bool keptExisting = false;
-        if (QFileInfo::exists(target.folder + name) || taken.contains(name)) {
-            if (target.renamesOnClash)
-                name = MediaFileCopy::freeName(target.folder, name, i, now, taken);
+    // The folder made, and the name the file takes in it: a taken name gets a time-stamp name
+    // where the row renames, else the file there is the answer.
+    void makeFolderAndName(int i, Destination &d)
+    {
+        d.inCourse = m_course.isOpen() && d.target.folder.startsWith(m_page.project + QLatin1Char('/'));
+        d.inCourseFolder = d.inCourse ? d.target.folder.mid(m_page.project.size() + 1) : QString();
+        if (d.inCourse)
+            MediaFileCopy::makeFolders(m_course, d.inCourseFolder);
+        else if (!QFileInfo(d.target.folder).isDir())
+            CMethodJieXi::createDirPath(d.target.folder);
+
+        d.name = d.fileName;
+        if (QFileInfo::exists(d.target.folder + d.name) || m_taken.contains(d.name)) {
+            if (d.target.renamesOnClash)
+                d.name = MediaFileCopy::freeName(d.target.folder, d.name, i, m_now, m_taken);
             else
-                keptExisting = true;   // the file already there is the answer
+                d.keptExisting = true;
         }
-        taken.insert(name);
-        const QString path = target.folder + name;
-        qCDebug(lcMedia) << "media:" << key << kind << i << path;
+        m_taken.insert(d.name);
+        d.path = d.target.folder + d.name;
+    }
 
-        // The transfer.
-        bool pending = false;
+    bool copyFrom(const QString &source, const Destination &d, QString *error, MediaFileCopy::Failure *why)
+    {
+        return d.inCourse ? MediaFileCopy::copyInto(source, m_course, d.inCourseFolder + d.name, {}, error, why)
+                          : MediaFileCopy::copy(source, d.path, {}, error, why);
+    }
+
+    // The file put in place now, left to a download, or failed (the teacher told).
+    Transfer transferOf(const struChosenResource &record, const Destination &d)
+    {
         QString error;
         MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
-        auto copyFrom = [&](const QString &source) {
-            return inCourse ? MediaFileCopy::copyInto(source, course, inCourseFolder + name, {}, &error, &why)
-                            : MediaFileCopy::copy(source, path, {}, &error, &why);
-        };
-        if (keptExisting) {
-        } else if (local) {
-            const bool video = key == QLatin1String("shipin");
-            const bool ok = video ? answer->copyVideoFile(record.path, path, name, &why) : copyFrom(record.path);
-            if (!ok) {
-                if (video) {
-                    failed(answer, QStringLiteral("video copy of %1 failed").arg(record.path),
-                           MediaFileCopy::teacherText(why, fileName, QCoreApplication::translate("MediaImport", "视频上传失败")));
-                } else {
-                    failed(answer, error,
-                           MediaFileCopy::teacherText(why, fileName,
-                                                      QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(fileName)));
-                }
-                continue;
-            }
-        } else if (target.transfer == MediaTargetTable::PictureTransfer) {
-            // A library file's folder on the server is also its mirror's below the working folder.
-            const bool mirrorPlain = record.path.isEmpty() || CourseFolderName::isPlainSubPath(record.path);
-            const QString copy = QDir::currentPath() + record.path + fileName;
-            // The header tells whether the mirror holds the picture; the page decodes it when shown.
-            if (mirrorPlain && PictureFile::isPicture(copy) && copyFrom(copy)) {
-            } else if (why == MediaFileCopy::Failure::DiskFull) {
-                // No room for it: a download would find none either.
-                failed(answer, error, MediaFileCopy::teacherText(why, fileName, QString()));
-                continue;
+        if (d.keptExisting)
+            return Transfer::Done;
+        if (m_local) {
+            const bool video = m_key == QLatin1String("shipin");
+            const bool ok = video ? m_answer->copyVideoFile(record.path, d.path, d.name, &why)
+                                  : copyFrom(record.path, d, &error, &why);
+            if (ok)
+                return Transfer::Done;
+            if (video) {
+                failed(QStringLiteral("video copy of %1 failed").arg(record.path),
+                       MediaFileCopy::teacherText(why, d.fileName, QCoreApplication::translate("MediaImport", "视频上传失败")));
             } else {
-                qCDebug(lcMedia) << "downloadFile:" << copy;
-                CMethodJieXi::writeSystemLog(QStringLiteral("downloadFile:%1").arg(copy));
-                pending = true;
+                failed(error, MediaFileCopy::teacherText(
+                                  why, d.fileName, QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(d.fileName)));
             }
-        } else {
-            pending = true;
+            return Transfer::Failed;
         }
+        if (d.target.transfer != MediaTargetTable::PictureTransfer)
+            return Transfer::Pending;
+        // A library file's folder on the server is also its mirror's below the working folder.
+        const bool mirrorPlain = record.path.isEmpty() || CourseFolderName::isPlainSubPath(record.path);
+        const QString copy = QDir::currentPath() + record.path + d.fileName;
+        // The header tells whether the mirror holds the picture; the page decodes it when shown.
+        if (mirrorPlain && PictureFile::isPicture(copy) && copyFrom(copy, d, &error, &why))
+            return Transfer::Done;
+        if (why == MediaFileCopy::Failure::DiskFull) {
+            // No room for it: a download would find none either.
+            failed(error, MediaFileCopy::teacherText(why, d.fileName, QString()));
+            return Transfer::Failed;
+        }
+        qCDebug(lcMedia) << "downloadFile:" << copy;
+        CMethodJieXi::writeSystemLog(QStringLiteral("downloadFile:%1").arg(copy));
+        return Transfer::Pending;
+    }
 
-        // The answer: a name goes into the page only once its file is there.
+    // The answer: a name goes into the page only once its file is there.
+    Answered answeredFor(int i, const Destination &d) const
+    {
         Answered answered;
-        answered.answer = target.answer;
-        answered.key = key;
-        answered.path = path;
-        answered.name = name;
+        answered.answer = d.target.answer;
+        answered.key = m_key;
+        answered.path = d.path;
+        answered.name = d.name;
         answered.index = i;
-        answered.emptyPath = local && key == QLatin1String("ydPinYinZiCi") && (kind == 2 || kind == 3);
-        answered.answerer = answererObject;
-        answered.page = page;
+        answered.emptyPath = m_local && m_key == QLatin1String("ydPinYinZiCi") && (d.kind == 2 || d.kind == 3);
+        answered.answerer = m_answererObject;
+        answered.page = m_page;
         answered.uploadTag = g_currentUploadTag;
-        if (shownEditor) {
-            answered.editor = shownEditor;
-            answered.dataFile = shownEditor->loadedDataFile();
-            answered.pageKey = shownEditor->loadedPageKey();
+        if (m_shownEditor) {
+            answered.editor = m_shownEditor;
+            answered.dataFile = m_shownEditor->loadedDataFile();
+            answered.pageKey = m_shownEditor->loadedPageKey();
             answered.fileAtRequest = PageDataFile::read(answered.dataFile).bytes;
         }
-        if (pending)
-            download(record.path + fileName, answered);
-        else
-            answerWith(answered);
+        return answered;
     }
 
-    if (row->answer(mediaKind) == MediaTargetTable::AnswerBackground) {
-        host->strCurrentPath = strCurProjectPath;
-        host->saveFunctionContent(true);
-    }
+    void failed(const QString &reason, const QString &teacherText) { m_import.failed(m_answer, reason, teacherText); }
+
+    MediaImport &m_import;
+    CDianZiShuMainDialog *m_host;
+    const QList<struChosenResource> m_records;   // a copy: the dialog may be run again meanwhile
+    const QString m_key;
+    const int m_mediaKind;
+    const bool m_local;
+    const MediaTargetTable::Row *m_row = nullptr;
+    QPointer<QObject> m_answererObject;
+    MediaAnswer *m_answer = nullptr;
+    MediaTargetTable::Place m_page;
+    CPageEditorBase *m_shownEditor = nullptr;
+    QDateTime m_now;
+    InsideFolder m_course;
+    QSet<QString> m_taken;   // names given in this request (a download may not have arrived yet)
+};
+
+void MediaImport::place(const QList<struChosenResource> &chosen, const QString &key, int mediaKind, bool local)
+{
+    Placer(*this, chosen, key, mediaKind, local).run();
 }
 
 void MediaImport::answerWith(const Answered &a)

@@ -85,6 +85,7 @@ public:
 private:
     QDialog *libraryDialog();
     QStringList chooseLocalFiles(const QString &key, int mediaKind, bool several);
+    class Placer;
     void place(const QList<struChosenResource> &records, const QString &key, int mediaKind, bool local);
     void failed(MediaAnswer *answer, const QString &reason, const QString &teacherText);
     // What a placed file answers, kept until a download has brought the file.

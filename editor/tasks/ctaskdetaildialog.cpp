@@ -357,16 +357,59 @@ void CTaskDetailDialog::uploadDetailFinished(bool status, QString msg)
 
 void CTaskDetailDialog::storeRemark()
 {
-    bool stored = false;
+    if (!unconfirmedRemarkMissing())
+        return;
+    TaskDetailThread::Stored stored = TaskDetailThread::Stored::Unknown;
     {
         RequestDeadline storing(RequestDeadline::openingMs());
         stored = TaskDetailThread::store(m_detailInfo.module_id, m_detailInfo.remarks,
                                          m_detailInfo.pic_name.split(QLatin1Char(','), Qt::SkipEmptyParts));
     }
-    if (!stored) {
+    switch (stored) {
+    case TaskDetailThread::Stored::Refused:
         TaskDialogHooks::notice(this, tr("备注发布失败，请稍后重试。"));
         return;
+    case TaskDetailThread::Stored::Unknown:
+        // The insert may have run once the platform went on: a second 发布 looks first.
+        CMethodJieXi::writeSystemLog(QStringLiteral("task detail remark unanswered:%1").arg(m_detailInfo.module_id));
+        m_unconfirmed = m_detailInfo;
+        tellRemarkUnknown();
+        return;
+    case TaskDetailThread::Stored::Yes:
+        break;
     }
+    m_unconfirmed.reset();
+    showPostedRemark();
+}
+
+bool CTaskDetailDialog::unconfirmedRemarkMissing()
+{
+    if (!m_unconfirmed || !TaskDetailThread::sameRemark(*m_unconfirmed, m_detailInfo))
+        return true;
+    std::optional<QList<struTaskDetail>> thread;
+    {
+        RequestDeadline reading(RequestDeadline::openingMs());
+        thread = TaskDetailThread::load(m_detailInfo.module_id);
+    }
+    if (!thread) {
+        tellRemarkUnknown();
+        return false;
+    }
+    if (!TaskDetailThread::holdsRemark(*thread, m_detailInfo))
+        return true;
+    CMethodJieXi::writeSystemLog(QStringLiteral("task detail remark found posted:%1").arg(m_detailInfo.module_id));
+    m_unconfirmed.reset();
+    showPostedRemark();
+    return false;
+}
+
+void CTaskDetailDialog::tellRemarkUnknown()
+{
+    TaskDialogHooks::notice(this, tr("平台没有应答，不知道备注是否已经发布。再次发布时会先查看备注，已经发布的不会再发一次。"));
+}
+
+void CTaskDetailDialog::showPostedRemark()
+{
     ui->textEdit->clear();
     clearUploadTuPian();
     // Read back, so the new row carries the id its delete needs.

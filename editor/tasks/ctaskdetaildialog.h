@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class QFtpTool;
 class QLabel;
 
@@ -61,6 +63,12 @@ protected:
 private:
     void loadThread();
     void storeRemark();
+    // A remark posted before whose store found no answer is looked for in the thread first:
+    // true when it has to be posted (it is not there), false when the platform did not answer
+    // or it is there already (then shown as posted).
+    bool unconfirmedRemarkMissing();
+    void showPostedRemark();
+    void tellRemarkUnknown();
     void deleteDetail(QLabel *label);
     void removePendingPicture(QLabel *label);
     void setDetailCount(int count);
@@ -70,6 +78,8 @@ private:
     QList<QFtpTool *> m_ftpToolList;
     QFont m_font;
     struTaskDetail m_detailInfo;
+    // The remark whose store went unanswered: it may be on the platform all the same.
+    std::optional<struTaskDetail> m_unconfirmed;
     int m_iDetailCount = 0;
     QList<struTaskDetail> m_detailList;   // the entries as loaded: what a delete is checked against
 };

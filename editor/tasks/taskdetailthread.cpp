@@ -27,7 +27,7 @@ std::optional<QList<struTaskDetail>> TaskDetailThread::load(int columnId)
     return entries;
 }
 
-bool TaskDetailThread::store(int columnId, const QString &text, const QStringList &pictureNames)
+TaskDetailThread::Stored TaskDetailThread::store(int columnId, const QString &text, const QStringList &pictureNames)
 {
     struSqlParam remark;
     remark.iParam1 = columnId;
@@ -38,7 +38,25 @@ bool TaskDetailThread::store(int columnId, const QString &text, const QStringLis
     remark.strParam1 = text;
     remark.strParam2 = pictureNames.join(QLatin1Char(','));
     remark.strParam3 = TaskReplies::now();
-    return TaskReplies::writeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTTASKDETAIL, remark));
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_INSERTTASKDETAIL, remark);
+    if (TaskReplies::writeSucceeded(reply))
+        return Stored::Yes;
+    return TaskReplies::writeRefused(reply) ? Stored::Refused : Stored::Unknown;
+}
+
+bool TaskDetailThread::sameRemark(const struTaskDetail &a, const struTaskDetail &b)
+{
+    return a.module_id == b.module_id && a.user_id == b.user_id && plainRemark(a.remarks) == plainRemark(b.remarks)
+           && a.pic_name == b.pic_name;
+}
+
+bool TaskDetailThread::holdsRemark(const QList<struTaskDetail> &thread, const struTaskDetail &remark)
+{
+    for (const struTaskDetail &entry : thread) {
+        if (rowKind(entry) == RemarkRow && sameRemark(entry, remark))
+            return true;
+    }
+    return false;
 }
 
 bool TaskDetailThread::canDelete(const struTaskDetail &entry)

@@ -26,9 +26,15 @@ public:
     // The column's entries, oldest first (request 6048); none when the platform gave no
     // answer (an empty list is its answer that there are none).
     static std::optional<QList<struTaskDetail>> load(int columnId);
-    // Stores a remark of the signed-in user (6047) with its picture names joined by ",";
-    // false when the write did not go through.
-    static bool store(int columnId, const QString &text, const QStringList &pictureNames);
+    // How a remark's store went: written; refused (the platform answered with an error); or
+    // unknown: no answer came, and the insert may have run all the same.
+    enum class Stored { Yes, Refused, Unknown };
+    // Stores a remark of the signed-in user (6047) with its picture names joined by ",".
+    static Stored store(int columnId, const QString &text, const QStringList &pictureNames);
+    // Whether two remarks are one post: the same column, author, text and pictures.
+    static bool sameRemark(const struTaskDetail &a, const struTaskDetail &b);
+    // Whether a loaded thread holds the remark (its author's, with its text and pictures).
+    static bool holdsRemark(const QList<struTaskDetail> &thread, const struTaskDetail &remark);
     // Whether the signed-in user may delete the loaded entry: his own published remarks only.
     static bool canDelete(const struTaskDetail &entry);
     // Deletes the entry (6049); false when the write did not go through.

@@ -1,5 +1,6 @@
 #include "taskdialoghooks.h"
 
+#include "dialogrunner.h"
 #include "frmmessageboxdialog.h"
 
 #include <QFileDialog>
@@ -32,7 +33,8 @@ void TaskDialogHooks::notice(QWidget *parent, const QString &text)
     box.setMessage(text, 1);
     if (parent && parent->isVisible())
         box.move(parent->window()->geometry().center() - box.rect().center());
-    box.exec();
+    // Run as every box is, so the time it is read is no platform request's time.
+    DialogRunner::exec(&box);
 }
 
 QStringList TaskDialogHooks::getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,

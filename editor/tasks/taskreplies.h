@@ -11,6 +11,9 @@ public:
     // A change request went through: there is a reply (the gateway answers "" on a network or
     // HTTP failure) and it reports no error in its "Code".
     static bool writeSucceeded(const QString &reply);
+    // A change request the platform answered with an error in its "Code": it did not run. A
+    // request with no readable answer is neither (it may have run).
+    static bool writeRefused(const QString &reply);
     // The time written into task rows, "yyyy-MM-dd HH:mm:ss".
     static QString now();
 };

@@ -8,14 +8,6 @@
         <translation>%1 文件(*.%1)</translation>
     </message>
     <message>
-        <source>JPG File(*.jpg)</source>
-        <translation>JPG 图片(*.jpg)</translation>
-    </message>
-    <message>
-        <source>PNG File(*.png)</source>
-        <translation>PNG 图片(*.png)</translation>
-    </message>
-    <message>
         <source>VEMOMainWindow</source>
         <translation>岚溪堂</translation>
     </message>

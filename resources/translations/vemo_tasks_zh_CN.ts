@@ -56,6 +56,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>平台没有应答，不知道备注是否已经发布。再次发布时会先查看备注，已经发布的不会再发一次。</source>
+        <translation>平台没有应答，不知道备注是否已经发布。再次发布时会先查看备注，已经发布的不会再发一次。</translation>
+    </message>
+    <message>
         <source>删除失败，请稍后重试。</source>
         <translation type="unfinished"></translation>
     </message>

@@ -312,7 +312,7 @@ void TestInstalvo::madeHidden()
     QVERIFY(!w->isVisible());
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(w->windowTitle(), QStringLiteral("Title"));
-    // The controls of the Part, by name and kind.
+    // The controls the installer's pages and scripts find by name, each of its kind.
     QVERIFY(control<QWidget>("MainContainer"));
     QVERIFY(control<QLabel>("WindowTitleLabel"));
     QVERIFY(control<QLabel>("WindowIconLabel"));
@@ -666,7 +666,8 @@ void TestInstalvo::hideWindows()
     QCOMPARE(fromThread, 0);
 }
 
-// A module folder without the shadow picture: the box of the Part, the window all the same.
+// A module folder without the shadow picture: an error box that says so, owned by no window,
+// and the window all the same.
 void TestInstalvo::shadowPictureMissing()
 {
     closeAll();

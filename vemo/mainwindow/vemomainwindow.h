@@ -131,9 +131,10 @@ public slots:
 protected:
     // Runs a script in the page's main frame (nothing when there is no browser yet).
     virtual void executePageScript(const QString &script);
-    // The modal file dialogs of the transfers; "" when cancelled.
+    // The modal file dialogs of the transfers; "" when cancelled. The open box is the editor's
+    // picture box (PictureBox): it is asked with the folder and the filter that box proposes.
     virtual QString chooseSaveFileName(const QString &filter, const QString &fileName);
-    virtual QString chooseOpenFileName(const QStringList &filters);
+    virtual QString chooseOpenFileName(const QString &folder, const QString &filter);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "fileuploader.h"
 #include "ftpclient.h"
+#include "picturebox.h"
 #include "servicesettings.h"
 
 #include <QDebug>
@@ -52,9 +53,9 @@ QString VEMOMainWindow::chooseSaveFileName(const QString &filter, const QString 
     return QFileDialog::getSaveFileName(this, QString(), fileName, filter);
 }
 
-QString VEMOMainWindow::chooseOpenFileName(const QStringList &filters)
+QString VEMOMainWindow::chooseOpenFileName(const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(this, QString(), folder, filter);
 }
 
 void VEMOMainWindow::downloadFile(QString url)
@@ -140,7 +141,11 @@ void VEMOMainWindow::uploadProfilePhoto(const QString &folderUrl)
         return;
     QString localFile;
     if (!runModal(QStringLiteral("file dialog"), [&]() {
-            localFile = chooseOpenFileName({tr("JPG File(*.jpg)"), tr("PNG File(*.png)")});
+            // The picture box every part of the editor opens: the pictures folder, pictures first.
+            localFile = PictureBox::getOpenFileName(
+                this, QString(), [this](QWidget *, const QString &, const QString &folder, const QString &filter) {
+                    return chooseOpenFileName(folder, filter);
+                });
         }))
         return;
     if (localFile.isEmpty())

@@ -135,6 +135,27 @@ void CYinDaoYeDialog::addProjectCard(const struProjectCourse &course)
     projectCourse = current;
 }
 
+bool CYinDaoYeDialog::loadProjects()
+{
+    QList<struProjectCourse> courses;
+    const int code = selectProjectCourseList(courses);
+    if (code != SqlSucceed) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("back office: course projects not read %1").arg(code));
+        return false;
+    }
+    for (QFrame *card : ui->scrollAreaWidgetContents->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!card->objectName().startsWith(QLatin1String("widget_card_")))
+            continue;
+        card->setObjectName(QString());   // no longer found as a project's card
+        card->hide();
+        card->deleteLater();
+    }
+    m_listProjectCourse.clear();
+    for (const struProjectCourse &course : qAsConst(courses))
+        addProjectCard(course);
+    return true;
+}
+
 void CYinDaoYeDialog::replaceProjectInfoSlot()
 {
     const struProjectCourse course = projectCourse;

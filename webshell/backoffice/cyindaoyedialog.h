@@ -17,8 +17,9 @@ class QWidget;
 
 // The back office's project list: a search header (grade, subject and term rows, a choice box,
 // a course-name field, a search button) above a scrolling area for one card per course project.
-// The shell fills neither; the class carries the cards' reactions (open, settings, delete with a
-// soft delete in the database, choose a project's local folder).
+// The cards are the database's course projects (loadProjects, at each opening of the back
+// office); the header is not filled. The class carries the cards' reactions (open, settings,
+// delete with a soft delete in the database, choose a project's local folder).
 //
 // A card is a frame named "widget_card_<project id>" whose parts carry role prefixes followed by
 // the project id ("label_shanchu_5001"); the id is always the number after the last "_".
@@ -30,8 +31,11 @@ public:
     ~CYinDaoYeDialog() override;
 
     QList<struProjectCourse> projects() const { return m_listProjectCourse; }
-    // Adds a project's record and its card (the list shows it; nothing in the shell calls this).
+    // Adds a project's record and its card.
     void addProjectCard(const struProjectCourse &course);
+    // The course projects of the database (course_t, the deleted left out), one card each, in
+    // place of the cards shown before; false (the cards as they were) when they could not be read.
+    bool loadProjects();
     QWidget *cardOf(int projectId) const;
     CDownloadProjectDialog *folderChooser() const { return m_pDownloadProjectDialog; }
 

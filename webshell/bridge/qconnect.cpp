@@ -175,6 +175,12 @@ void QConnect::teachHouTai()
     emit teachHouTaiSignal();
 }
 
+void QConnect::backToMainPage()
+{
+    if (callAllowed())
+        emit backToMainPageSignal();
+}
+
 void QConnect::showWindowMin()
 {
     if (callAllowed())

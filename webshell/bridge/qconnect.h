@@ -98,6 +98,7 @@ signals:
     void widnwosTitleDbClickedSignal();
     void autoLoginSignal();
     void teachHouTaiSignal();
+    void backToMainPageSignal();
 
 public slots:
     void sendMsgDirect(QWebEnginePage *page, int iType, QString text);
@@ -106,6 +107,8 @@ public slots:
     void versionInfo();
     void internetInfo();
     void teachHouTai();
+    // The back office's way back to the main page.
+    void backToMainPage();
     void showWindowMin();
     void showWindowMax();
     void closeWindow();

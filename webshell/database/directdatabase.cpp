@@ -191,6 +191,36 @@ int updateCourseProjectPath(QString projectPath, int projectId)
     });
 }
 
+int selectProjectCourseList(QList<struProjectCourse> &list)
+{
+    QList<struProjectCourse> rows;
+    const int code = run(
+        QStringLiteral("select project_id, `name`, summary, complete_time, plan_time, `status`, pic, create_time, "
+                       "update_time, created_user_id, leader_user_id, leader_time, project_path from course_t "
+                       "where `status` <> 4 order by project_id"),
+        Binder(),
+        [&](QSqlQuery &q) {
+            struProjectCourse course;
+            course.project_id = number(q, 0);
+            course.name = text(q, 1);
+            course.summary = text(q, 2);
+            course.complete_time = text(q, 3);
+            course.plan_time = number(q, 4);
+            course.status = number(q, 5);
+            course.pic = text(q, 6);
+            course.create_time = text(q, 7);
+            course.update_time = text(q, 8);
+            course.created_user_id = number(q, 9);
+            course.leader_user_id = number(q, 10);
+            course.leader_time = text(q, 11);
+            course.project_path = text(q, 12);
+            rows.append(course);
+        });
+    if (code == SqlSucceed)
+        list += rows;
+    return code;
+}
+
 int selectShengCiZaoJu(QString word, QList<struShengCi> &list)
 {
     QList<struShengCi> rows;

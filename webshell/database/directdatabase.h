@@ -68,6 +68,9 @@ bool execSql(QSqlQuery *query);
 // no error. 0, 1000, 1001 or 1100.
 int updateCourseInfo(struProjectCourse course);
 int updateCourseProjectPath(QString projectPath, int projectId);
+// The back office's course projects (course_t), those not deleted (status 4), by project id;
+// appended to list. 0, 1000, 1001 or 1100.
+int selectProjectCourseList(QList<struProjectCourse> &list);
 
 // Look-ups: rows are appended to the caller's list (selectMuBanByTuPian writes every row over
 // its one record, so the last row stays). 1107 leaves the output untouched.

@@ -3,6 +3,7 @@
 
 #include "bridgegate.h"
 #include "cdzswebpagedialog.h"
+#include "cyindaoyedialog.h"
 #include "cloadgifdialog.h"
 #include "cmainflashdialog.h"
 #include "cmainwebpagedialog.h"
@@ -592,10 +593,27 @@ void CMainWidgetDialog::teachHouTaiSlot()
     }
     BridgeGate::allowLocalPage(backOfficePage());
     m_pBackOffice->registerBridges();
+    // The page's way back and the window's buttons in its top bar, as on the main page.
+    for (QConnect *bridge : {m_pBackOffice->topBridge(), m_pBackOffice->leftBridge()}) {
+        connect(bridge, &QConnect::backToMainPageSignal, this, &CMainWidgetDialog::backToMainPageSlot);
+        connect(bridge, &QConnect::showWindowMinSignal, this, &CMainWidgetDialog::showWindowMinSlot);
+        connect(bridge, &QConnect::showWindowMaxSignal, this, &CMainWidgetDialog::showWindowMaxSlot);
+        connect(bridge, &QConnect::closeWindowSignal, this, &CMainWidgetDialog::closeWindowSlot);
+    }
     m_pTimerHost->stop();
     const QString page = QUrl::fromLocalFile(backOfficePage()).toString();
     m_pBackOffice->loadPages(page, page);
+    // The demo courses, or the platform's: the cards of the course projects.
+    m_pBackOffice->projectList()->loadProjects();
     m_pStackedLayout->setCurrentWidget(m_pBackOffice);
+}
+
+void CMainWidgetDialog::backToMainPageSlot()
+{
+    if (!m_pBackOffice || currentPage() != m_pBackOffice)
+        return;
+    m_pStackedLayout->setCurrentWidget(m_pMainWebPage);
+    m_pTimerHost->start(1000);
 }
 
 void CMainWidgetDialog::uDiskConnectToJsSlot()

@@ -105,6 +105,8 @@ public slots:
     void widnwosTitleDbClickedSlot();
     void autoLoginSlot();
     void teachHouTaiSlot();
+    // Leaves the back office for the main page, and watches the connection again.
+    void backToMainPageSlot();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

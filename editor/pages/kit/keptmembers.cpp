@@ -354,51 +354,108 @@ void KeptMembers::walkInto(const DataValue &written, const DataValue &page, cons
     }
 }
 
-KeptMembers::Following KeptMembers::follow(const DataValue &written, const DataValue &page, const QString &place) const
+// Which written item of a list is which item of the page, told in steps over one state: the
+// pairs found so far, the page items whose writer cannot be told, and the written items that
+// are no newcomers.
+class KeptMembers::Follower
 {
-    const int n = written.length();
-    const int m = page.length();
-    Following result;
-    result.of.fill(-1, n);
-    // For each page item: the written item that is it (-1 none yet), or kDoubt when which
-    // written item it is cannot be told.
-    constexpr int kDoubt = -2;
-    QVector<int> writer(m, -1);
-    // Written items that are an item of the page, or may be one of equal items that cannot be
-    // told apart: no newcomers.
-    QVector<bool> known(n, false);
-    const auto keeps = [&](int j) { return m_above.contains(place + itemPlace(j)); };
-    const auto pair = [&](int i, int j) {
-        result.of[i] = j;
-        writer[j] = i;
-        known[i] = true;
+public:
+    Follower(const KeptMembers &kept, const DataValue &written, const DataValue &page, const QString &place)
+        : m_kept(kept)
+        , m_written(written)
+        , m_page(page)
+        , m_place(place)
+        , m_n(written.length())
+        , m_m(page.length())
+        , m_writer(m_m, -1)
+        , m_known(m_n, false)
+    {
+        m_result.of.fill(-1, m_n);
+    }
+
+    Following run()
+    {
+        findUnchanged();
+        for (const auto &anchor : qAsConst(m_anchors))
+            pair(anchor.first, anchor.second);
+        doubtRunsOfEqualItems();
+        pairMovedItems();
+        for (int k = 0; k <= m_anchors.size(); ++k)
+            pairChangedItems(between(k - 1, k));
+        setAsideWhatIsLeft();
+        return m_result;
+    }
+
+private:
+    // A page item whose written item cannot be told.
+    static constexpr int kDoubt = -2;
+
+    // The items strictly between two unchanged pairs (anchors by number; -1 and the number of
+    // anchors stand for the list's ends).
+    struct Gap
+    {
+        int wLow, pLow, wHigh, pHigh;
     };
-    const auto sameKeptItems = [&](const QVector<int> &items) {
+
+    Gap between(int lowAnchor, int highAnchor) const
+    {
+        const bool low = lowAnchor >= 0;
+        const bool high = highAnchor < m_anchors.size();
+        return {low ? m_anchors[lowAnchor].first : -1, low ? m_anchors[lowAnchor].second : -1,
+                high ? m_anchors[highAnchor].first : m_n, high ? m_anchors[highAnchor].second : m_m};
+    }
+    bool keeps(int j) const { return m_kept.m_above.contains(m_place + itemPlace(j)); }
+    void pair(int i, int j)
+    {
+        m_result.of[i] = j;
+        m_writer[j] = i;
+        m_known[i] = true;
+    }
+    bool sameKeptItems(const QVector<int> &items) const
+    {
         for (const int j : items) {
-            if (!sameKept(place + itemPlace(j), place + itemPlace(items.first())))
+            if (!m_kept.sameKept(m_place + itemPlace(j), m_place + itemPlace(items.first())))
                 return false;
         }
         return true;
-    };
+    }
+    // Neither side's items can be told apart: the page's have no writer, the written are known.
+    void doubt(const QVector<int> &pages, const QVector<int> &writtens, bool unpair)
+    {
+        for (const int j : pages) {
+            if (unpair && m_writer[j] >= 0)
+                m_result.of[m_writer[j]] = -1;
+            m_writer[j] = kDoubt;
+        }
+        for (const int i : writtens)
+            m_known[i] = true;
+    }
 
     // Unchanged items in their order: the common start and end, then the longest common
     // sequence of what lies between (within a bound of work).
-    QVector<QPair<int, int>> anchors;
-    int head = 0;
-    while (head < n && head < m && sameValue(written.at(head), page.at(head)))
-        ++head;
-    int tail = 0;
-    while (tail < n - head && tail < m - head && sameValue(written.at(n - 1 - tail), page.at(m - 1 - tail)))
-        ++tail;
-    for (int k = 0; k < head; ++k)
-        anchors << qMakePair(k, k);
-    const int wn = n - head - tail;
-    const int pn = m - head - tail;
-    if (wn > 0 && pn > 0 && qint64(wn) * pn <= kPairWork) {
+    void findUnchanged()
+    {
+        int head = 0;
+        while (head < m_n && head < m_m && sameValue(m_written.at(head), m_page.at(head)))
+            ++head;
+        int tail = 0;
+        while (tail < m_n - head && tail < m_m - head
+               && sameValue(m_written.at(m_n - 1 - tail), m_page.at(m_m - 1 - tail)))
+            ++tail;
+        for (int k = 0; k < head; ++k)
+            m_anchors << qMakePair(k, k);
+        commonSequence(head, m_n - head - tail, m_m - head - tail);
+        for (int k = tail; k > 0; --k)
+            m_anchors << qMakePair(m_n - k, m_m - k);
+    }
+    void commonSequence(int head, int wn, int pn)
+    {
+        if (wn <= 0 || pn <= 0 || qint64(wn) * pn > kPairWork)
+            return;
         QVector<char> equal(wn * pn);
         for (int i = 0; i < wn; ++i) {
             for (int j = 0; j < pn; ++j)
-                equal[i * pn + j] = sameValue(written.at(head + i), page.at(head + j));
+                equal[i * pn + j] = sameValue(m_written.at(head + i), m_page.at(head + j));
         }
         QVector<int> common((wn + 1) * (pn + 1), 0);
         const auto at = [&](int i, int j) -> int & { return common[i * (pn + 1) + j]; };
@@ -408,7 +465,7 @@ KeptMembers::Following KeptMembers::follow(const DataValue &written, const DataV
         }
         for (int i = 0, j = 0; i < wn && j < pn;) {
             if (equal[i * pn + j]) {
-                anchors << qMakePair(head + i, head + j);
+                m_anchors << qMakePair(head + i, head + j);
                 ++i;
                 ++j;
             } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -418,148 +475,152 @@ KeptMembers::Following KeptMembers::follow(const DataValue &written, const DataV
             }
         }
     }
-    for (int k = tail; k > 0; --k)
-        anchors << qMakePair(n - k, m - k);
-    for (const auto &anchor : qAsConst(anchors))
-        pair(anchor.first, anchor.second);
 
     // Equal items between the same neighbours are told apart only by their order: when their
     // number changed there, which of them stayed cannot be told, unless they keep the same.
-    for (int k = 0; k < anchors.size();) {
-        const DataValue value = page.at(anchors[k].second);
-        int last = k;
-        while (last + 1 < anchors.size() && sameValue(page.at(anchors[last + 1].second), value))
-            ++last;
-        const int wLow = k > 0 ? anchors[k - 1].first : -1;
-        const int pLow = k > 0 ? anchors[k - 1].second : -1;
-        const int wHigh = last + 1 < anchors.size() ? anchors[last + 1].first : n;
-        const int pHigh = last + 1 < anchors.size() ? anchors[last + 1].second : m;
-        QVector<int> pages;
-        QVector<int> writtens;
-        for (int j = pLow + 1; j < pHigh; ++j) {
-            if (sameValue(page.at(j), value))
-                pages << j;
-        }
-        for (int i = wLow + 1; i < wHigh; ++i) {
-            if (sameValue(written.at(i), value))
-                writtens << i;
-        }
-        const bool same = sameKeptItems(pages);
-        const bool anyKept = std::any_of(pages.cbegin(), pages.cend(), keeps);
-        if (pages.size() != writtens.size() && (!same || (writtens.size() > pages.size() && anyKept))) {
-            for (const int j : qAsConst(pages)) {
-                if (writer[j] >= 0)
-                    result.of[writer[j]] = -1;
-                writer[j] = kDoubt;
+    void doubtRunsOfEqualItems()
+    {
+        for (int k = 0; k < m_anchors.size();) {
+            const DataValue value = m_page.at(m_anchors[k].second);
+            int last = k;
+            while (last + 1 < m_anchors.size() && sameValue(m_page.at(m_anchors[last + 1].second), value))
+                ++last;
+            const Gap gap = between(k - 1, last + 1);
+            QVector<int> pages;
+            QVector<int> writtens;
+            for (int j = gap.pLow + 1; j < gap.pHigh; ++j) {
+                if (sameValue(m_page.at(j), value))
+                    pages << j;
             }
-            for (const int i : qAsConst(writtens))
-                known[i] = true;
+            for (int i = gap.wLow + 1; i < gap.wHigh; ++i) {
+                if (sameValue(m_written.at(i), value))
+                    writtens << i;
+            }
+            const bool same = sameKeptItems(pages);
+            const bool anyKept = std::any_of(pages.cbegin(), pages.cend(), [this](int j) { return keeps(j); });
+            if (pages.size() != writtens.size() && (!same || (writtens.size() > pages.size() && anyKept)))
+                doubt(pages, writtens, true);
+            k = last + 1;
         }
-        k = last + 1;
     }
 
     // Items that moved: an item left over on both sides with the same value.
-    QVector<int> leftWritten;
-    QVector<int> leftPage;
-    for (int i = 0; i < n; ++i) {
-        if (!known[i])
-            leftWritten << i;
-    }
-    for (int j = 0; j < m; ++j) {
-        if (writer[j] == -1)
-            leftPage << j;
-    }
-    if (qint64(leftWritten.size()) * leftPage.size() <= kPairWork) {
+    void pairMovedItems()
+    {
+        QVector<int> leftWritten;
+        QVector<int> leftPage;
+        for (int i = 0; i < m_n; ++i) {
+            if (!m_known[i])
+                leftWritten << i;
+        }
+        for (int j = 0; j < m_m; ++j) {
+            if (m_writer[j] == -1)
+                leftPage << j;
+        }
+        if (qint64(leftWritten.size()) * leftPage.size() > kPairWork)
+            return;
         for (const int i : qAsConst(leftWritten)) {
-            if (known[i])
+            if (m_known[i])
                 continue;
             QVector<int> pages;
             QVector<int> writtens;
             for (const int j : qAsConst(leftPage)) {
-                if (writer[j] == -1 && sameValue(page.at(j), written.at(i)))
+                if (m_writer[j] == -1 && sameValue(m_page.at(j), m_written.at(i)))
                     pages << j;
             }
             if (pages.isEmpty())
                 continue;
             for (const int other : qAsConst(leftWritten)) {
-                if (!known[other] && sameValue(written.at(other), written.at(i)))
+                if (!m_known[other] && sameValue(m_written.at(other), m_written.at(i)))
                     writtens << other;
             }
-            const bool same = sameKeptItems(pages);
             if (pages.size() == 1 && writtens.size() == 1) {
                 pair(i, pages.first());
-            } else if (same && writtens.size() <= pages.size()) {
+            } else if (sameKeptItems(pages) && writtens.size() <= pages.size()) {
                 for (int k = 0; k < writtens.size(); ++k)
                     pair(writtens[k], pages[k]);
             } else {
-                for (const int j : qAsConst(pages))
-                    writer[j] = kDoubt;
-                for (const int other : qAsConst(writtens))
-                    known[other] = true;
+                doubt(pages, writtens, false);
             }
         }
     }
 
     // Changed items between two unchanged neighbours: as many as before are the ones that were
     // there, edited; otherwise an item is the one it alone shares a member's value with.
-    for (int k = 0; k <= anchors.size(); ++k) {
-        const int wLow = k > 0 ? anchors[k - 1].first : -1;
-        const int pLow = k > 0 ? anchors[k - 1].second : -1;
-        const int wHigh = k < anchors.size() ? anchors[k].first : n;
-        const int pHigh = k < anchors.size() ? anchors[k].second : m;
+    void pairChangedItems(const Gap &gap)
+    {
         QVector<int> writtens;
         QVector<int> pages;
-        for (int i = wLow + 1; i < wHigh; ++i) {
-            if (!known[i])
+        for (int i = gap.wLow + 1; i < gap.wHigh; ++i) {
+            if (!m_known[i])
                 writtens << i;
         }
-        for (int j = pLow + 1; j < pHigh; ++j) {
-            if (writer[j] == -1)
+        for (int j = gap.pLow + 1; j < gap.pHigh; ++j) {
+            if (m_writer[j] == -1)
                 pages << j;
         }
         if (writtens.isEmpty() || pages.isEmpty())
-            continue;
+            return;
         if (writtens.size() == pages.size()) {
             for (int x = 0; x < writtens.size(); ++x)
                 pair(writtens[x], pages[x]);
-            continue;
+            return;
         }
         if (qint64(writtens.size()) * pages.size() > kPairWork)
-            continue;
-        // The one item of the other side that shares the most, when no other shares as much.
-        const auto best = [](int of, const QVector<int> &among, const std::function<int(int, int)> &score) {
-            int found = -1;
-            int top = 0;
-            bool tie = false;
-            for (const int other : among) {
-                const int s = score(of, other);
-                if (s > top) {
-                    top = s;
-                    found = other;
-                    tie = false;
-                } else if (s == top && s > 0) {
-                    tie = true;
-                }
-            }
-            return tie ? -1 : found;
-        };
-        const auto score = [&](int i, int j) { return sharedMembers(written.at(i), page.at(j)); };
-        const auto scoreBack = [&](int j, int i) { return sharedMembers(written.at(i), page.at(j)); };
+            return;
+        const auto score = [this](int i, int j) { return sharedMembers(m_written.at(i), m_page.at(j)); };
+        const auto scoreBack = [this](int j, int i) { return sharedMembers(m_written.at(i), m_page.at(j)); };
         for (const int i : qAsConst(writtens)) {
-            const int j = best(i, pages, score);
-            if (j >= 0 && writer[j] == -1 && best(j, writtens, scoreBack) == i)
+            const int j = onlyBest(i, pages, score);
+            if (j >= 0 && m_writer[j] == -1 && onlyBest(j, writtens, scoreBack) == i)
                 pair(i, j);
         }
+    }
+    // The one item of the other side that shares the most, when no other shares as much.
+    static int onlyBest(int of, const QVector<int> &among, const std::function<int(int, int)> &score)
+    {
+        int found = -1;
+        int top = 0;
+        bool tie = false;
+        for (const int other : among) {
+            const int s = score(of, other);
+            if (s > top) {
+                top = s;
+                found = other;
+                tie = false;
+            } else if (s == top && s > 0) {
+                tie = true;
+            }
+        }
+        return tie ? -1 : found;
     }
 
     // What is left: an item gone while nothing new came went with its members; otherwise it
     // may be one of the new items, and its members go into none.
-    const bool newcomers = std::find(known.cbegin(), known.cend(), false) != known.cend();
-    for (int j = 0; j < m; ++j) {
-        if (keeps(j) && (writer[j] == kDoubt || (writer[j] == -1 && newcomers)))
-            result.aside << j;
+    void setAsideWhatIsLeft()
+    {
+        const bool newcomers = std::find(m_known.cbegin(), m_known.cend(), false) != m_known.cend();
+        for (int j = 0; j < m_m; ++j) {
+            if (keeps(j) && (m_writer[j] == kDoubt || (m_writer[j] == -1 && newcomers)))
+                m_result.aside << j;
+        }
     }
-    return result;
+
+    const KeptMembers &m_kept;
+    const DataValue &m_written;
+    const DataValue &m_page;
+    const QString &m_place;
+    const int m_n;
+    const int m_m;
+    Following m_result;
+    QVector<int> m_writer;   // for each page item: the written item that is it, -1 none yet, or kDoubt
+    QVector<bool> m_known;   // written items that are a page item or one of equal items: no newcomers
+    QVector<QPair<int, int>> m_anchors;   // unchanged items, (written, page) in order
+};
+
+KeptMembers::Following KeptMembers::follow(const DataValue &written, const DataValue &page, const QString &place) const
+{
+    return Follower(*this, written, page, place).run();
 }
 
 bool KeptMembers::sameKept(const QString &a, const QString &b) const

@@ -72,6 +72,7 @@ private:
     void drop(const DataValue &file, const DataValue &page, const QString &name, int depth);
     void walkInto(const DataValue &written, const DataValue &page, const QString &place, const QString &text,
                   QList<Insertion> &insertions, QStringList &aside, int depth) const;
+    class Follower;
     Following follow(const DataValue &written, const DataValue &page, const QString &place) const;
     // Whether the page's objects at two places keep the same members beneath them.
     bool sameKept(const QString &a, const QString &b) const;

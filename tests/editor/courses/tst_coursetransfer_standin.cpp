@@ -161,6 +161,53 @@ void saveShot(const QPixmap &pixmap, const QString &name)
         pixmap.save(dir + "/" + name + ".png");
 }
 
+// The states a publishing box shows, in order, each once: its message, " full" with a full
+// bar, " done" with the finished mark. Read when the box is shown and at each change while it
+// is shown.
+class BoxStates : public QObject
+{
+public:
+    BoxStates(QStringList *states, QObject *parent)
+        : QObject(parent)
+        , m_states(states)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<CUploadProcessDialog *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            if (!m_boxes.contains(box)) {
+                m_boxes.append(box);
+                connect(box, &CUploadProcessDialog::shownStateChanged, this, [this, box] {
+                    if (box->isVisible())
+                        record(box);
+                });
+            }
+            record(box);
+        }
+        return false;
+    }
+
+private:
+    void record(CUploadProcessDialog *box)
+    {
+        const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
+        QString state = box->findChild<QLabel *>("label_msg")->text();
+        if (bar->value() == bar->maximum())
+            state += " full";
+        if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
+            state += " done";
+        if (m_states->isEmpty() || m_states->last() != state)
+            m_states->append(state);
+    }
+
+    QStringList *m_states;
+    QList<QPointer<CUploadProcessDialog>> m_boxes;
+};
+
 } // namespace
 
 class TestCourseTransferStandin : public QObject
@@ -218,7 +265,7 @@ private:
     void publishFromCard(int id);
 
     QPointer<QTimer> m_noticeReader;
-    QPointer<QTimer> m_boxWatcher;
+    QPointer<QObject> m_boxWatcher;
 
     QTemporaryDir m_root;
     QList<int> m_courses;
@@ -323,22 +370,9 @@ void TestCourseTransferStandin::readNotice(Notice *notice)
 
 void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
 {
-    m_boxWatcher = new QTimer(qApp);
-    m_boxWatcher->setInterval(10);
-    connect(m_boxWatcher, &QTimer::timeout, this, [this, states]() {
-        CUploadProcessDialog *box = m_home->uploadProcessDialog();
-        if (!box || !box->isVisible())
-            return;
-        const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
-        QString state = box->findChild<QLabel *>("label_msg")->text();
-        if (bar->value() == bar->maximum())
-            state += " full";
-        if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
-            state += " done";
-        if (states->isEmpty() || states->last() != state)
-            states->append(state);
-    });
-    m_boxWatcher->start();
+    // Every state the box shows, from its showing on, each as it is set: a state that lasts
+    // a moment is read as well as one that lasts.
+    m_boxWatcher = new BoxStates(states, qApp);
 }
 
 void TestCourseTransferStandin::publishFromCard(int id)
@@ -574,14 +608,13 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
     QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
     delete m_boxWatcher;
 
-    // The upload, the platform at work, and only after its answer (when it was yes) done.
-    const QString seen = states.join(" | ");
-    QVERIFY2(states.size() >= 2, qPrintable(seen));
-    QCOMPARE(states.first(), QStringLiteral("发布中"));
-    QVERIFY2(!states.at(1).contains(" full") && !states.at(1).contains(" done")
-                 && !states.at(1).startsWith(QStringLiteral("已完成")),
-             qPrintable(seen));
-    QCOMPARE(states.mid(2), succeeds ? QStringList{QStringLiteral("已完成，请稍候... full done")} : QStringList());
+    // The upload, the platform at work, and only after its answer (when it was yes) done:
+    // every state the box showed, in order.
+    QStringList expected{QStringLiteral("发布中"),
+                         QStringLiteral("Uploaded. The platform is putting the course in place, please wait…")};
+    if (succeeds)
+        expected << QStringLiteral("已完成，请稍候... full done");
+    QCOMPARE(states, expected);
 
     QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), 2);
     QCOMPARE(requestsTo("/api/Platform/deleteH5File", seq).size(), 2);

@@ -867,10 +867,13 @@ void TstQFtpTool::uploadIntoExistingTreeKeepsOneSession()
 }
 
 // The uploading program killed at random points of its upload (a fixed seed): the package
-// others fetch from the server is the old one or the new one, whole, after every kill.
+// others fetch from the server is the old one or the new one, whole, after every kill. The
+// server holds the upload at the chosen point until the program is killed, so every kill
+// comes while the upload is under way, however fast the machine.
 void TstQFtpTool::killedUploadLeavesTheOldPackage()
 {
     TestFtpServer server;
+    server.enableHolds();
     QVERIFY(server.start(QStringLiteral("dir")));
     const QString remote = server.root() + QStringLiteral("/work/user_course/5001/5001.zip");
     QTemporaryDir tmp;
@@ -890,40 +893,40 @@ void TstQFtpTool::killedUploadLeavesTheOldPackage()
     int killed = 0;
     for (int round = 0; round < 8; ++round) {
         writeFile(remote, old);
-        // The share of the package sent when the kill comes; past 1 it is not killed.
+        // The share of the package the server holds when the kill comes; past 1 it is not killed.
         const double at = random.bounded(1.2);
+        const bool kill = at < 1;
+        QVERIFY(server.holdUploadsAt(kill ? qMax<qint64>(1, qint64(at * fresh.size())) : 0));
+        const int holdsBefore = server.count(QStringLiteral("HOLD"));
         QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
+        // Its progress lines go to a file: a pipe nobody reads would stop it when full.
+        child.setStandardErrorFile(QProcess::nullDevice());
+        const QString said = tmp.filePath(QStringLiteral("said %1").arg(round));
+        child.setStandardOutputFile(said);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--upload"), QString::number(server.port()), server.user(), server.password(), folder});
         QVERIFY(child.waitForStarted());
-        bool ended = false;
-        while (!ended) {
-            if (!child.canReadLine() && !child.waitForReadyRead(60000)) {
-                ended = child.state() == QProcess::NotRunning;
-                QVERIFY2(ended, "the uploading program went silent");
-                break;
-            }
-            while (child.canReadLine()) {
-                const QByteArray line = child.readLine().trimmed();
-                const QList<QByteArray> parts = line.split(' ');
-                if (parts.value(0) == "progress" && parts.value(2).toLongLong() > 0
-                        && parts.value(1).toDouble() / parts.value(2).toDouble() >= at) {
-                    child.kill();
-                    ++killed;
-                    ended = true;
-                    break;
-                }
-                if (parts.value(0) == "done")
-                    ended = true;
-            }
+        if (kill) {
+            QTRY_VERIFY_WITH_TIMEOUT(server.count(QStringLiteral("HOLD")) > holdsBefore || child.state() == QProcess::NotRunning,
+                                     60000);
+            QVERIFY2(child.state() != QProcess::NotRunning, "the upload ended before the server held it");
+            child.kill();
+            QVERIFY(child.waitForFinished(30000));
+            ++killed;
+            // The server takes the rest of what was sent and finds the connection gone.
+            QVERIFY(server.holdUploadsAt(0));
+        } else {
+            QVERIFY(child.waitForFinished(120000));
+            QFile out(said);
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QVERIFY2(out.readAll().contains("done 0"), "the upload did not end well");
         }
-        child.waitForFinished(30000);
         QFile held(remote);
         QVERIFY(held.open(QIODevice::ReadOnly));
         const QByteArray now = held.readAll();
         QVERIFY2(now == old || now == fresh, qPrintable(QStringLiteral("round %1: %2 bytes, neither package")
                                                             .arg(round).arg(now.size())));
+        QCOMPARE(now == fresh, !kill);
     }
     QVERIFY(killed > 0);
 

@@ -13,6 +13,7 @@
 
 #include "cdatainterface.h"
 #include "columnstatuslookup.h"
+#include "dialogrunner.h"
 #include "requestdeadline.h"
 #include "servicesettings.h"
 
@@ -127,6 +128,7 @@ private slots:
     void failuresGiveEmptyText();
     void stalledServerEndsWithinTimeLimit();
     void deadlineBoundsEveryRequest();
+    void readingABoxStopsTheDeadline();
     void requestLimitUnderADeadline_data();
     void requestLimitUnderADeadline();
     void silentPlatformLeavesStatusesUnread();
@@ -428,6 +430,27 @@ void TestCDataInterfaceReplies::deadlineBoundsEveryRequest()
     QVERIFY(!CDataInterface::executePlatformSql(6044, struSqlParam()).isEmpty());
     QVERIFY(!inTime.missed());
     QVERIFY(inTime.remainingMs() > 0);
+}
+
+// The time a teacher spends reading a box (here a menu) the work shows is not the platform's
+// time: the deadline stands while the box is open. The deadline of work done inside a box runs
+// all the same.
+void TestCDataInterfaceReplies::readingABoxStopsTheDeadline()
+{
+    const int workMs = 3000;
+    RequestDeadline work(workMs);
+    int insideLeft = -1;
+    DialogRunner::setMenuRunner([&](QMenu *, const QPoint &) {
+        RequestDeadline inside(300);
+        QTest::qWait(workMs + 500);
+        insideLeft = inside.remainingMs();
+    });
+    DialogRunner::execMenu(nullptr, QPoint());
+    DialogRunner::setMenuRunner({});
+    QCOMPARE(insideLeft, 0);
+    QVERIFY2(work.remainingMs() > 0, QByteArray::number(work.remainingMs()));
+    QVERIFY(RequestDeadline::requestLimitMs(60000) > 0);
+    QVERIFY(!work.missed());
 }
 
 // What every road to the platform (this gateway, the file API) asks before it sends: its own

@@ -164,6 +164,18 @@ public:
                 passOn(link.get());
         }
     }
+    // The platform goes down instead: what was sent while it was stopped never reaches it.
+    void dropHeld()
+    {
+        m_stopped = false;
+        for (const auto &link : m_links) {
+            if (!link->held)
+                continue;
+            link->pending.clear();
+            if (link->client)
+                link->client->abort();
+        }
+    }
     // Requests sent while it was stopped, and how many of them the platform has answered since.
     int held() const { return m_held; }
     int heldAnswered() const { return m_heldAnswered; }
@@ -244,6 +256,8 @@ private slots:
     void onlyTheAuthorDeletesARemark();
     void remarkWithTwoPicturesIsStoredAndUploaded();
     void failedPictureUploadIsShownAsFailed();
+    void unansweredRemarkIsPostedOnce_data();
+    void unansweredRemarkIsPostedOnce();
 
 private:
     QTemporaryDir m_workDir;
@@ -831,6 +845,77 @@ void TestTasksStandin::failedPictureUploadIsShownAsFailed()
     // The teacher's text and picture stay for another try.
     QCOMPARE(dialog.form()->textEdit->toPlainText(), QStringLiteral("这条备注的图片传不上去。"));
     QCOMPARE(dialog.pendingPicturePaths().size(), 1);
+}
+
+// 发布 while the platform is stopped: no answer comes in time, so the teacher is told it is not
+// known whether the remark was posted. Whether the insert ran once the platform went on or
+// never reached it, 发布 again leaves the remark in the thread once.
+void TestTasksStandin::unansweredRemarkIsPostedOnce_data()
+{
+    QTest::addColumn<bool>("insertRuns");
+    QTest::newRow("the platform goes on and runs the insert") << true;
+    QTest::newRow("the insert never reaches the platform") << false;
+}
+
+void TestTasksStandin::unansweredRemarkIsPostedOnce()
+{
+    QFETCH(bool, insertRuns);
+    const int columnId = 1309500000 + int(QCoreApplication::applicationPid() % 1000) * 10 + (insertRuns ? 1 : 2);
+    change(QStringLiteral("delete from js_task_detail_t where module_id = %1").arg(columnId), "2");
+    iCurLanMuId = columnId;
+    StoppableRelay relay(QUrl(ServiceSettings::instance().apiBase()));
+    qputenv("VEMO_PLATFORM_API_BASE", relay.base().toUtf8());
+    qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "2000");
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([&] {
+        relay.resume();
+        qunsetenv("VEMO_PLATFORM_API_BASE");
+        qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
+        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+        ServiceSettings::instance().reload();
+    });
+    auto remarks = [columnId] {
+        return queryRows(QStringLiteral("SELECT ID from js_task_detail_t where module_id = %1").arg(columnId)).size();
+    };
+    CTaskDetailDialog dialog;
+    dialog.InitDialog();
+    dialog.show();
+    QCOMPARE(dialog.detailCount(), 0);
+    const QString text = QStringLiteral("第二段的朗读请放慢一些。");
+    dialog.form()->textEdit->setPlainText(text);
+
+    relay.stop();
+    QTest::mousePress(dialog.form()->label_fabu, Qt::LeftButton);
+    const QString unknown =
+        QStringLiteral("平台没有应答，不知道备注是否已经发布。再次发布时会先查看备注，已经发布的不会再发一次。");
+    QCOMPARE(m_notices, QStringList{unknown});
+    QCOMPARE(relay.held(), 1);
+    // The text stays for the teacher's next 发布.
+    QCOMPARE(dialog.form()->textEdit->toPlainText(), text);
+
+    if (insertRuns) {
+        relay.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(relay.heldAnswered(), relay.held(), 20000);
+        QCOMPARE(remarks(), 1);
+    } else {
+        relay.dropHeld();
+        QCOMPARE(remarks(), 0);
+    }
+    m_notices.clear();
+    QTest::mousePress(dialog.form()->label_fabu, Qt::LeftButton);
+    QCOMPARE(m_notices, QStringList());
+    QCOMPARE(remarks(), 1);
+    QCOMPARE(dialog.detailCount(), 1);
+    QCOMPARE(threadRows(dialog).size(), 1);
+    QCOMPARE(childLabel(threadRows(dialog).at(0), "label_content_")->text().trimmed(), text);
+    QVERIFY(dialog.form()->textEdit->toPlainText().isEmpty());
+
+    // Posted, the same words again are a remark of their own.
+    dialog.form()->textEdit->setPlainText(text);
+    QTest::mousePress(dialog.form()->label_fabu, Qt::LeftButton);
+    QCOMPARE(m_notices, QStringList());
+    QCOMPARE(remarks(), 2);
 }
 
 QTEST_MAIN(TestTasksStandin)

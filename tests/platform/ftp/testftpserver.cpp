@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 TestFtpServer::~TestFtpServer()
 {
     stop();
@@ -32,6 +34,8 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &
         args << QStringLiteral("--hostile");
     if (m_slowMs > 0)
         args << QStringLiteral("--slow-ms") << QString::number(m_slowMs);
+    if (m_holds)
+        args << QStringLiteral("--hold") << m_dir.path() + QStringLiteral("/hold");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(5000))
@@ -63,6 +67,17 @@ void TestFtpServer::stop()
             m_process.waitForFinished(3000);
         }
     }
+}
+
+bool TestFtpServer::holdUploadsAt(qint64 bytes)
+{
+    // Written whole under another name and renamed: the server never reads half a number.
+    const QString hold = m_dir.path() + QStringLiteral("/hold");
+    QFile file(hold + QStringLiteral(".new"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(bytes)) < 0)
+        return false;
+    file.close();
+    return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(hold).constData()) == 0;
 }
 
 QStringList TestFtpServer::commands() const

@@ -27,6 +27,11 @@ public:
     // Before start: "slow*" files come in 16 KB pieces ms apart, "stall*" files stop after
     // 64 KB (see data/ftpserver.py).
     void setSlowPace(int ms) { m_slowMs = ms; }
+    // Before start: uploads may be held (see holdUploadsAt).
+    void enableHolds() { m_holds = true; }
+    // An upload stops taking data once it holds bytes of it (0: uploads are not held), logs
+    // "HOLD <name> <bytes>", and goes on once this is called again with another number.
+    bool holdUploadsAt(qint64 bytes);
 
     quint16 port() const { return m_port; }
     QString root() const;                 // the served folder
@@ -43,4 +48,5 @@ private:
     QTemporaryDir m_dir;
     quint16 m_port = 0;
     int m_slowMs = 0;
+    bool m_holds = false;
 };

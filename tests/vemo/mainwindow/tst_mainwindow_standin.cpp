@@ -1,5 +1,6 @@
 // The main window's single file transfers against the local platform stand-in.
 #include "application.h"
+#include "folderchoice.h"
 #include "servicesettings.h"
 #include "vemomainwindow.h"
 #include "volumes.h"
@@ -65,7 +66,8 @@ public:
     QString openFile;
     QString offeredFilter;
     QString offeredName;
-    QStringList offeredFilters;
+    QString offeredFolder;
+    QString offeredOpenFilter;
 
     QStringList scriptsOf(const QString &function) const
     {
@@ -81,10 +83,11 @@ protected:
         offeredName = fileName;
         return saveTarget;
     }
-    QString chooseOpenFileName(const QStringList &filters) override
+    QString chooseOpenFileName(const QString &folder, const QString &filter) override
     {
         ++fileDialogs;
-        offeredFilters = filters;
+        offeredFolder = folder;
+        offeredOpenFilter = filter;
         return openFile;
     }
 };
@@ -206,12 +209,16 @@ void TestMainWindowStandin::uploadProfilePhoto()
     const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + randomBytes(40000);
     const QString local = m_dir.filePath(QStringLiteral("photo.PNG"));
     QVERIFY(writeFile(local, picture));
+    FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("choices/course_folder.ini")));
+    auto restore = qScopeGuard([] { FolderChoice::setStoreFile(QString()); });
     StandinMainWindow window;
     window.openFile = local;
     window.scripts.clear();
     const QString folder = ServiceSettings::instance().filesBase() + QStringLiteral("/photos");
     window.onCefViewCallFunction(QStringLiteral("cppUploadProfilePhoto"), {folder});
-    QCOMPARE(window.offeredFilters, (QStringList{"JPG File(*.jpg)", "PNG File(*.png)"}));
+    // The editor's picture box: pictures first, never the program's own folder.
+    QCOMPARE(window.offeredOpenFilter, FolderChoice::pictureFilter());
+    QVERIFY(!window.offeredFolder.isEmpty() && window.offeredFolder != QDir::currentPath());
 
     QTRY_COMPARE_WITH_TIMEOUT(window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).size(), 1, 20000);
     const QString address = pageArgument(window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).first());

@@ -14,12 +14,15 @@
 #include "zipdownloadcontroller.h"
 #include "zipdownloadrecord.h"
 
+#include "folderchoice.h"
 #include "msgbox.h"
+#include "picturesfolder.h"
 #include "servicesettings.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QJSEngine>
 #include <QJsonArray>
@@ -189,14 +192,17 @@ protected:
         offeredFilters.append(filter);
         return QString();
     }
-    QString chooseOpenFileName(const QStringList &filters) override
+    QString chooseOpenFileName(const QString &folder, const QString &filter) override
     {
         ++fileDialogs;
-        offeredFilters += filters;
+        offeredFilters += filter;
+        if (realBoxes)
+            return VEMOMainWindow::chooseOpenFileName(folder, filter);
         return openFileAnswer;
     }
 
 public:
+    bool realBoxes = false;   // Qt's own file box opens
     QString openFileAnswer;
     QStringList offeredFilters;
 };
@@ -214,6 +220,8 @@ private slots:
     void unknownNamesAreIgnored();
     void fileDialogFiltersAreTranslated_data();
     void fileDialogFiltersAreTranslated();
+    void profilePhotoBoxIsThePictureBox_data();
+    void profilePhotoBoxIsThePictureBox();
     void pageReceivesTextsUnchanged_data();
     void pageReceivesTextsUnchanged();
     void playFlashPrefersDownloadedCopy_data();
@@ -253,6 +261,8 @@ private:
 void TestPageCalls::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // A picked picture's folder is kept here, not in the user's own choices.
+    FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("choices/course_folder.ini")));
     m_diskRoot = m_dir.filePath(QStringLiteral("course disk"));
     m_diskProgram = QDir(m_diskRoot).filePath(QStringLiteral("sorla.exe"));
     QVERIFY(writeFile(QDir(m_diskRoot).filePath(g_courseDiskDescriptorFileName), "c1203a-1-2"));
@@ -387,7 +397,7 @@ void TestPageCalls::fileDialogFiltersAreTranslated_data()
     QTest::newRow("file download") << "cppDownloadFile" << "ftp://127.0.0.1/work/第三课.doc"
                                    << QStringList{QStringLiteral("doc 文件(*.doc)")};
     QTest::newRow("profile picture") << "cppUploadProfilePhoto" << "http://127.0.0.1:1/files/photos"
-                                     << QStringList{QStringLiteral("JPG 图片(*.jpg)"), QStringLiteral("PNG 图片(*.png)")};
+                                     << QStringList{QStringLiteral("图片文件(*.jpg *.png *.gif)")};
 }
 
 // The file dialogs' type filters are texts the teacher reads: Chinese with the program's catalogue.
@@ -413,6 +423,64 @@ void TestPageCalls::fileDialogFiltersAreTranslated()
     window.onCefViewCallFunction(call, {address});
     QTRY_COMPARE_WITH_TIMEOUT(window.fileDialogs, 1, kPatience);
     QCOMPARE(window.offeredFilters, filters);
+}
+
+// 上传头像 opens the picture box every part of the editor opens: the folder pictures were last
+// picked from, else the user's Pictures folder (never the program's own), with the pictures
+// filter first, so PNG photos are listed as JPG ones are. Qt's box runs for real; the test reads
+// where it opened and closes it.
+void TestPageCalls::profilePhotoBoxIsThePictureBox_data()
+{
+    QTest::addColumn<bool>("pickedBefore");
+    QTest::newRow("first time") << false;
+    QTest::newRow("after a picture picked elsewhere") << true;
+}
+
+void TestPageCalls::profilePhotoBoxIsThePictureBox()
+{
+    QFETCH(bool, pickedBefore);
+    PicturesFolder pictures;
+    QVERIFY(QDir().mkpath(pictures.path()));
+    FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("choices %1/course_folder.ini").arg(QTest::currentDataTag())));
+    const QString album = m_dir.filePath(QStringLiteral("相册"));
+    QVERIFY(QDir().mkpath(album));
+    if (pickedBefore)
+        FolderChoice::rememberFileFolder(FolderChoice::Pictures, album + QStringLiteral("/合影.png"));
+    qputenv("VEMO_PLATFORM_FILES_BASE", "http://127.0.0.1:1/files");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([this] {
+        FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("choices/course_folder.ini")));
+        qunsetenv("VEMO_PLATFORM_FILES_BASE");
+        ServiceSettings::instance().reload();
+    });
+
+    QString folder;
+    QStringList filters;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (filters.isEmpty()) {
+            folder = box->directory().absolutePath();
+            filters = QStringList{box->selectedNameFilter()} + box->nameFilters();
+        }
+        box->reject();
+    });
+    poll.start();
+    RecordingMainWindow window;
+    window.realBoxes = true;
+    window.onCefViewCallFunction(QStringLiteral("cppUploadProfilePhoto"), {QStringLiteral("http://127.0.0.1:1/files/photos")});
+    QTRY_COMPARE_WITH_TIMEOUT(window.fileDialogs, 1, kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!filters.isEmpty(), kPatience);
+    QCOMPARE(folder, pickedBefore ? QFileInfo(album).absoluteFilePath() : pictures.path());
+    QVERIFY(folder != QDir::currentPath());
+    QCOMPARE(filters.value(0), FolderChoice::pictureFilter());
+    QCOMPARE(filters.value(1), FolderChoice::pictureFilter());
+    // Cancelled: nothing is sent.
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatience);
+    QVERIFY(window.scriptsOf(QStringLiteral("jsSetUploadedProfilePhotoUrl")).isEmpty());
 }
 
 void TestPageCalls::pageReceivesTextsUnchanged_data()

@@ -47,6 +47,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void pageAndBridges();
+    void cardsAreTheDatabasesProjects();
     void projectIdOf_data();
     void projectIdOf();
     void deletableFolder_data();
@@ -142,6 +143,40 @@ void TestBackOffice::pageAndBridges()
     page.registerBridges();   // a second opening: new bridges, the earlier ones stay, idle
     QVERIFY(page.topBridge() != top.data() && page.leftBridge() != left.data());
     QVERIFY(top && left);
+}
+
+// The back office shows a card for every course project of the database (the stand-in's demo
+// projects among them), the deleted ones left out; loaded again, each project has one card.
+void TestBackOffice::cardsAreTheDatabasesProjects()
+{
+    const int deleted = kProjectId + 1;
+    QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id = %1").arg(deleted));
+    QVERIFY(QSqlQuery(m_direct).exec(
+        QStringLiteral("INSERT INTO course_t (project_id, name, status) VALUES (%1, '删掉的', 4)").arg(deleted)));
+    auto removeDeleted = qScopeGuard(
+        [&] { QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id = %1").arg(deleted)); });
+    CYinDaoYeDialog list;
+    for (int load = 0; load < 2; ++load) {
+        QVERIFY(list.loadProjects());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<int> ids;
+        for (const struProjectCourse &course : list.projects())
+            ids << course.project_id;
+        QVERIFY2(ids.contains(5001) && ids.contains(5002) && ids.contains(kProjectId), qPrintable(QString::number(ids.size())));
+        QVERIFY(!ids.contains(deleted));
+        QCOMPARE(QSet<int>(ids.begin(), ids.end()).size(), ids.size());
+        int cards = 0;
+        for (QFrame *frame : list.findChildren<QFrame *>()) {
+            if (frame->objectName().startsWith(QLatin1String("widget_card_")))
+                ++cards;
+        }
+        QCOMPARE(cards, ids.size());
+    }
+    QWidget *demo = list.cardOf(5001);
+    QVERIFY(demo);
+    QCOMPARE(demo->findChild<QLabel *>(QStringLiteral("label_biaoti_5001"))->text(), QStringLiteral("一年级语文上册第一单元"));
+    QCOMPARE(demo->findChild<QLabel *>(QStringLiteral("label_zhuangtai_5001"))->text(), QStringLiteral("已完成"));
+    QVERIFY(!list.cardOf(deleted));
 }
 
 void TestBackOffice::projectIdOf_data()

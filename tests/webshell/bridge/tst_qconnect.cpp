@@ -90,12 +90,14 @@ void TestQConnect::interfaceOrder()
         else if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Public)
             slotNames << QString::fromLatin1(m.name());
     }
-    QCOMPARE(signalNames.size(), 29);
+    QCOMPARE(signalNames.size(), 30);
     QCOMPARE(signalNames.first(), QStringLiteral("contentChanged"));
     QCOMPARE(signalNames.at(12), QStringLiteral("downloadFileResult"));
     QCOMPARE(signalNames.at(26), QStringLiteral("widnwosTitleDbClickedSignal"));
-    QCOMPARE(signalNames.last(), QStringLiteral("teachHouTaiSignal"));
-    QCOMPARE(slotNames.size(), 25);
+    QCOMPARE(signalNames.at(28), QStringLiteral("teachHouTaiSignal"));
+    // The back office's way back, after what pages were written against.
+    QCOMPARE(signalNames.last(), QStringLiteral("backToMainPageSignal"));
+    QCOMPARE(slotNames.size(), 26);
     QCOMPARE(slotNames.first(), QStringLiteral("sendMsgDirect"));
     QCOMPARE(slotNames.last(), QStringLiteral("existUserLogin"));
     QCOMPARE(mo.propertyCount() - mo.propertyOffset(), 10);

@@ -470,7 +470,7 @@ void TestMainWidgetDialog::courseDisksReachThePage()
 }
 
 // Opening the back office twice: one page, both views loading the local page, new bridges,
-// the probe stopped.
+// the probe stopped; and the way back from it.
 void TestMainWidgetDialog::backOfficeOpensOnce()
 {
     QScopedPointer<CMainWidgetDialog> window(new CMainWidgetDialog);
@@ -488,6 +488,16 @@ void TestMainWidgetDialog::backOfficeOpensOnce()
     QVERIFY(office->topBridge() != top.data());
     QVERIFY(top);
     QVERIFY(office->projectList()->isVisibleTo(office));
+
+    // The page's 返回首页 (on either bridge of the last opening) brings the main page back, and
+    // the connection is watched again.
+    emit office->leftBridge()->backToMainPageSignal();
+    QVERIFY(window->currentPage() != static_cast<QWidget *>(office));
+    QVERIFY(window->probeTimer()->isActive());
+    window->teachHouTaiSlot();
+    QCOMPARE(window->currentPage(), static_cast<QWidget *>(office));
+    emit office->topBridge()->backToMainPageSignal();
+    QVERIFY(window->currentPage() != static_cast<QWidget *>(office));
 }
 
 void TestMainWidgetDialog::closingRemovesThePartlyDownloadedCourse()

@@ -16,7 +16,11 @@ upload's staged file, "fake" answers every RNTO with 250 and renames nothing, "w
 doing it, "winhang" is "win" and falls silent once it set a file aside as ".old". With
 --slow-ms, each connection has a thread of its own, files named "slow*" come in pieces of
 16 KB that many ms apart, and files named "stall*" give their first 64 KB and then nothing
-for a minute before they fail. Prints "PORT <n>" once it listens.
+for a minute before they fail. With --hold FILE, each connection has a thread of its own and
+an upload stops taking data once it holds as many bytes as FILE names (a number; 0 or no file:
+no hold), logs "HOLD <name> <bytes>", and takes the rest only once FILE names another number,
+so a test can end the uploading program while its upload is under way. Prints "PORT <n>" once
+it listens.
 """
 import argparse
 import os
@@ -180,6 +184,46 @@ class ResetFile:
         self._f.close()
 
 
+class HoldFile:
+    """Stops taking an upload at the byte count the hold file names until that count changes."""
+
+    def __init__(self, f, hold_path, log):
+        self._f = f
+        self._hold_path = hold_path
+        self._log = log
+        self._taken = 0
+        self.name = f.name
+        self.closed = False
+
+    def _hold_at(self):
+        try:
+            with open(self._hold_path, encoding="ascii") as f:
+                return int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return 0
+
+    def write(self, data):
+        at = self._hold_at()
+        if 0 < at <= self._taken + len(data) and self._taken <= at:
+            first = data[:at - self._taken]
+            self._f.write(first)
+            self._f.flush()
+            self._taken += len(first)
+            data = data[len(first):]
+            self._log("HOLD %s %d" % (os.path.basename(self.name), self._taken))
+            # Bounded: a test that never lets go leaves no thread behind for long.
+            deadline = time.monotonic() + 120
+            while self._hold_at() == at and time.monotonic() < deadline:
+                time.sleep(0.01)
+        self._f.write(data)
+        self._taken += len(data)
+        return len(data)
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
 def upload_name(filename):
     """The name an upload stands for: without a ".<hex>.part" tail."""
     return re.sub(r"\.[0-9a-f]+\.part$", "", os.path.basename(filename))
@@ -188,6 +232,7 @@ def upload_name(filename):
 class TestFS(AbstractedFS):
     hostile = False
     slow_pause = 0
+    hold_path = None
 
     def open(self, filename, mode):
         f = super().open(filename, mode)
@@ -204,6 +249,8 @@ class TestFS(AbstractedFS):
             return StallFile(f)
         if "w" in mode and upload_name(filename).startswith("reset"):
             return ResetFile(f, self.cmd_channel)
+        if "w" in mode and self.hold_path:
+            return HoldFile(f, self.hold_path, self.cmd_channel.log_line)
         return f
 
     def format_list(self, basedir, listing, ignore_err=True):
@@ -335,6 +382,7 @@ def main():
     p.add_argument("--log")
     p.add_argument("--hostile", action="store_true")
     p.add_argument("--slow-ms", type=int, default=0)
+    p.add_argument("--hold")
     a = p.parse_args()
 
     auth = DummyAuthorizer()
@@ -347,8 +395,9 @@ def main():
     GbkHandler.auth_failed_timeout = 0.2
     TestFS.hostile = a.hostile
     TestFS.slow_pause = a.slow_ms / 1000.0
+    TestFS.hold_path = a.hold
 
-    server_class = ThreadedFTPServer if a.slow_ms else FTPServer
+    server_class = ThreadedFTPServer if a.slow_ms or a.hold else FTPServer
     server = server_class(("127.0.0.1", 0), RENAME_HANDLERS[a.rename_reply])
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)

@@ -1,5 +1,5 @@
 // The text appreciation paragraphs between a text box's export and the page form, and the
-// szData file: the Part's edge cases as tables, with the exports Qt's text document writes.
+// szData file: the edge cases of both forms as tables, with the exports Qt's text document writes.
 
 #include "pageliteralwriter.h"
 #include "pinxiconversion.h"
