@@ -28,106 +28,11 @@
 
 #include <cstdio>
 
+#include "pastes.h"
+
+using namespace Pastes;
+
 namespace {
-
-QString webTable(int size)
-{
-    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>");
-    for (int row = 0; html.size() < size; ++row) {
-        html += QStringLiteral("<tr>");
-        for (int cell = 0; cell < 6; ++cell)
-            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
-                                   "第%1行 cell %2</span></td>")
-                        .arg(row)
-                        .arg(cell);
-        html += QStringLiteral("</tr>\n");
-    }
-    return html + QStringLiteral("</tbody></table>");
-}
-
-QString cells(int count)
-{
-    QString html = QStringLiteral("<table>");
-    for (int cell = 0; cell < count; ++cell)
-        html += (cell % 10 == 0 ? QStringLiteral("<tr><td>%1</td>") : QStringLiteral("<td>%1</td>")).arg(cell % 10);
-    return html + QStringLiteral("</table>");
-}
-
-QString pictures(int count, const QString &file)
-{
-    QString html = QStringLiteral("<p>FIRST</p>");
-    for (int i = 0; i < count; ++i)
-        html += QStringLiteral("<img src=\"%1\">字").arg(file);
-    return html + QStringLiteral("<p>LAST</p>");
-}
-
-QString nested(int depth)
-{
-    QString html;
-    for (int i = 0; i < depth; ++i)
-        html += QStringLiteral("<table><tr><td>x");
-    for (int i = 0; i < depth; ++i)
-        html += QStringLiteral("</td></tr></table>");
-    return html;
-}
-
-QString styles(int size)
-{
-    QString html = QStringLiteral("<style>");
-    for (int i = 0; html.size() < size; ++i)
-        html += QStringLiteral(".c%1 { color: #123456; margin: 0 0 1px 2px; }\n").arg(i);
-    return html + QStringLiteral("</style><p>after the styles</p>");
-}
-
-QString webPage(int size)
-{
-    QString html = QStringLiteral("<html><body><!--StartFragment-->");
-    for (int block = 0; html.size() < size; ++block) {
-        if (block % 10 == 9) {
-            html += QStringLiteral("<table style=\"border:1px solid\">");
-            for (int row = 0; row < 5; ++row) {
-                html += QStringLiteral("<tr>");
-                for (int cell = 0; cell < 4; ++cell)
-                    html += QStringLiteral("<td style=\"padding:2px\"><span style=\"font-size:12pt\">春天 来了</span></td>");
-                html += QStringLiteral("</tr>\n");
-            }
-            html += QStringLiteral("</table>\n");
-        } else {
-            html += QStringLiteral("<p style=\"line-height:150%\"><span style=\"color:#333\">春天来了，小草绿了，花儿开了。"
-                                   "The quick brown fox jumps over the lazy dog.</span><b>加粗</b><br>第二行</p>\n");
-        }
-    }
-    return html + QStringLiteral("<!--EndFragment--></body></html>");
-}
-
-QString deep(const QString &open, const QString &close, int depth)
-{
-    QString html;
-    for (int i = 0; i < depth; ++i)
-        html += open + QStringLiteral("x ");
-    for (int i = 0; i < depth; ++i)
-        html += close;
-    return html;
-}
-
-QString rows(int count)
-{
-    QString html = QStringLiteral("<table border=\"1\">");
-    for (int row = 0; row < count; ++row)
-        html += QStringLiteral("<tr><td>%1</td><td><b>名字</b></td><td>数量</td><td style=\"color:red\">备注</td>"
-                               "<td>%1</td></tr>")
-                    .arg(row);
-    return html + QStringLiteral("</table>");
-}
-
-QString spans(int count)
-{
-    QString html;
-    for (int i = 0; i < count; ++i)
-        html += QStringLiteral("<p><b>粗体</b> <span style=\"color:#ff0000\">红色</span> "
-                               "<span style=\"font-size:20pt\">大字</span> <i>斜体</i></p>");
-    return html;
-}
 
 int tableDepth(QTextFrame *frame)
 {
@@ -169,7 +74,7 @@ int main(int argc, char **argv)
     else if (name == QLatin1String("pictures20k"))
         html = pictures(20'000, outside);
     else if (name == QLatin1String("nested2000"))
-        html = nested(2000);
+        html = nestedTables(2000);
     else if (name == QLatin1String("style1mb"))
         html = styles(1024 * 1024 + 10);
     else if (name == QLatin1String("page300k"))

@@ -3,6 +3,10 @@
 // mark into the page.
 
 #include <QtTest>
+
+#include "pastes.h"
+
+using namespace Pastes;
 #include "editorglobals.h"
 #include <QApplication>
 #include <QClipboard>
@@ -129,87 +133,6 @@ int firstTableRows(QTextDocument *document)
     return 0;
 }
 
-// What a teacher copies: a table of a web page of about size characters, rows of cells with
-// styles, the first and the last cells marked.
-QString webTable(int size)
-{
-    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>"
-                                  "<tr><td>FIRST</td></tr>");
-    for (int row = 0; html.size() < size; ++row) {
-        html += QStringLiteral("<tr>");
-        for (int cell = 0; cell < 6; ++cell)
-            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
-                                   "第%1行 cell %2</span></td>")
-                        .arg(row)
-                        .arg(cell);
-        html += QStringLiteral("</tr>\n");
-    }
-    return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
-}
-
-// A table of count short cells, ten to a row.
-QString cells(int count)
-{
-    QString html = QStringLiteral("<p>FIRST</p><table>");
-    for (int cell = 0; cell < count; ++cell)
-        html += (cell % 10 == 0 ? QStringLiteral("<tr><td>%1</td>") : QStringLiteral("<td>%1</td>")).arg(cell % 10);
-    return html + QStringLiteral("</table><p>LAST</p>");
-}
-
-QString pictures(int count, const QString &name)
-{
-    QString html = QStringLiteral("<p>FIRST</p>");
-    for (int i = 0; i < count; ++i)
-        html += QStringLiteral("<img src=\"%1\">字").arg(name);
-    return html + QStringLiteral("<p>LAST</p>");
-}
-
-QString nestedTables(int depth)
-{
-    QString html = QStringLiteral("FIRST");
-    for (int i = 0; i < depth; ++i)
-        html += QStringLiteral("<table><tr><td>x");
-    html += QStringLiteral("LAST");
-    for (int i = 0; i < depth; ++i)
-        html += QStringLiteral("</td></tr></table>");
-    return html;
-}
-
-QString styles(int size)
-{
-    QString html = QStringLiteral("<style>");
-    for (int i = 0; html.size() < size; ++i)
-        html += QStringLiteral(".c%1 { color: #123456; margin: 0 0 1px 2px; }\n").arg(i);
-    return html + QStringLiteral("</style><p>FIRST LAST</p>");
-}
-
-// An ordinary web page of about size characters: paragraphs with spans, bold and line breaks,
-// and a small table every ten blocks.
-QString webPage(int size)
-{
-    QString html = QStringLiteral("<html><body><!--StartFragment--><p>FIRST</p>");
-    for (int block = 0; html.size() < size; ++block) {
-        if (block % 10 == 9) {
-            html += QStringLiteral("<table style=\"border:1px solid\">");
-            for (int row = 0; row < 5; ++row)
-                html += QStringLiteral("<tr><td style=\"padding:2px\"><span style=\"font-size:12pt\">春天</span></td>"
-                                       "<td>来了</td></tr>\n");
-            html += QStringLiteral("</table>\n");
-        } else {
-            html += QStringLiteral("<p style=\"line-height:150%\"><span style=\"color:#333\">春天来了，小草绿了。"
-                                   "The quick brown fox.</span><b>加粗</b><br>第二行</p>\n");
-        }
-    }
-    return html + QStringLiteral("<p>LAST</p><!--EndFragment--></body></html>");
-}
-
-QString rows(int count)
-{
-    QString html = QStringLiteral("<p>FIRST</p><table border=\"1\">");
-    for (int row = 0; row < count; ++row)
-        html += QStringLiteral("<tr><td>%1</td><td><b>名字</b></td><td style=\"color:red\">备注</td></tr>").arg(row);
-    return html + QStringLiteral("</table><p>LAST</p>");
-}
 } // namespace
 
 class TstPageTextEdit : public QObject

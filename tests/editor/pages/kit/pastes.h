@@ -1,0 +1,111 @@
+#pragma once
+
+// What teachers paste into page text fields, made for the tests and the paste benchmark: pastes
+// of web pages and word processors, ordinary and hostile. Where it matters the first and the
+// last text are marked FIRST and LAST.
+#include <QString>
+
+namespace Pastes {
+
+// What a teacher copies: a table of a web page of about size characters, rows of cells with
+// styles, the first and the last cells marked.
+inline QString webTable(int size)
+{
+    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>"
+                                  "<tr><td>FIRST</td></tr>");
+    for (int row = 0; html.size() < size; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int cell = 0; cell < 6; ++cell)
+            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
+                                   "第%1行 cell %2</span></td>")
+                        .arg(row)
+                        .arg(cell);
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
+}
+
+// A table of count short cells, ten to a row.
+inline QString cells(int count)
+{
+    QString html = QStringLiteral("<p>FIRST</p><table>");
+    for (int cell = 0; cell < count; ++cell)
+        html += (cell % 10 == 0 ? QStringLiteral("<tr><td>%1</td>") : QStringLiteral("<td>%1</td>")).arg(cell % 10);
+    return html + QStringLiteral("</table><p>LAST</p>");
+}
+
+inline QString pictures(int count, const QString &name)
+{
+    QString html = QStringLiteral("<p>FIRST</p>");
+    for (int i = 0; i < count; ++i)
+        html += QStringLiteral("<img src=\"%1\">字").arg(name);
+    return html + QStringLiteral("<p>LAST</p>");
+}
+
+inline QString nestedTables(int depth)
+{
+    QString html = QStringLiteral("FIRST");
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("<table><tr><td>x");
+    html += QStringLiteral("LAST");
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("</td></tr></table>");
+    return html;
+}
+
+inline QString styles(int size)
+{
+    QString html = QStringLiteral("<style>");
+    for (int i = 0; html.size() < size; ++i)
+        html += QStringLiteral(".c%1 { color: #123456; margin: 0 0 1px 2px; }\n").arg(i);
+    return html + QStringLiteral("</style><p>FIRST LAST</p>");
+}
+
+// An ordinary web page of about size characters: paragraphs with spans, bold and line breaks,
+// and a small table every ten blocks.
+inline QString webPage(int size)
+{
+    QString html = QStringLiteral("<html><body><!--StartFragment--><p>FIRST</p>");
+    for (int block = 0; html.size() < size; ++block) {
+        if (block % 10 == 9) {
+            html += QStringLiteral("<table style=\"border:1px solid\">");
+            for (int row = 0; row < 5; ++row)
+                html += QStringLiteral("<tr><td style=\"padding:2px\"><span style=\"font-size:12pt\">春天</span></td>"
+                                       "<td>来了</td></tr>\n");
+            html += QStringLiteral("</table>\n");
+        } else {
+            html += QStringLiteral("<p style=\"line-height:150%\"><span style=\"color:#333\">春天来了，小草绿了。"
+                                   "The quick brown fox.</span><b>加粗</b><br>第二行</p>\n");
+        }
+    }
+    return html + QStringLiteral("<p>LAST</p><!--EndFragment--></body></html>");
+}
+
+inline QString rows(int count)
+{
+    QString html = QStringLiteral("<p>FIRST</p><table border=\"1\">");
+    for (int row = 0; row < count; ++row)
+        html += QStringLiteral("<tr><td>%1</td><td><b>名字</b></td><td style=\"color:red\">备注</td></tr>").arg(row);
+    return html + QStringLiteral("</table><p>LAST</p>");
+}
+
+inline QString deep(const QString &open, const QString &close, int depth)
+{
+    QString html;
+    for (int i = 0; i < depth; ++i)
+        html += open + QStringLiteral("x ");
+    for (int i = 0; i < depth; ++i)
+        html += close;
+    return html;
+}
+
+inline QString spans(int count)
+{
+    QString html;
+    for (int i = 0; i < count; ++i)
+        html += QStringLiteral("<p><b>粗体</b> <span style=\"color:#ff0000\">红色</span> "
+                               "<span style=\"font-size:20pt\">大字</span> <i>斜体</i></p>");
+    return html;
+}
+
+} // namespace Pastes
