@@ -24,7 +24,9 @@
 
 namespace {
 
-const qint64 kMaxJournalBytes = 1024 * 1024;
+// Room for the record of an update of some 45,000 files; a record is never written larger than
+// it is read back.
+const qint64 kMaxJournalBytes = 16 * 1024 * 1024;
 
 bool fail(QString *error, const QString &reason)
 {
@@ -274,6 +276,9 @@ bool RenameSet::writeJournal(State state, const QList<File> &files, QString *err
         {QStringLiteral("state"), state == State::Place ? QStringLiteral("place") : QStringLiteral("undo")},
         {QStringLiteral("files"), list}};
     const QByteArray bytes = QJsonDocument(journal).toJson(QJsonDocument::Compact);
+    if (bytes.size() > kMaxJournalBytes)
+        return fail(error, QStringLiteral("too many files to place at once: their record would hold %1 bytes")
+                               .arg(bytes.size()));
     // The first journal of a set is written at its name: until it is synced nothing of the set is
     // renamed, so one cut short names nothing done and is set aside unread (a rename on the way
     // would cost the disk a second commit on every save). The file and its folder are synced
