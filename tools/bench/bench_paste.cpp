@@ -32,28 +32,6 @@
 
 using namespace Pastes;
 
-namespace {
-
-int tableDepth(QTextFrame *frame)
-{
-    int deepest = 0;
-    for (QTextFrame *child : frame->childFrames())
-        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
-    return deepest;
-}
-
-int pictureCount(const QTextDocument *document)
-{
-    int count = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
-    }
-    return count;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -229,6 +229,33 @@ private:
     int m_heldAnswered = 0;
 };
 
+// The program talks to the platform through a stoppable relay, with a short opening deadline and a
+// long request time-out, until this goes: then the relay goes on and the settings are as before.
+class RelayedPlatform
+{
+public:
+    RelayedPlatform()
+        : relay(QUrl(ServiceSettings::instance().apiBase()))
+    {
+        qputenv("VEMO_PLATFORM_API_BASE", relay.base().toUtf8());
+        qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "2000");
+        qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+        ServiceSettings::instance().reload();
+    }
+    ~RelayedPlatform()
+    {
+        relay.resume();
+        qunsetenv("VEMO_PLATFORM_API_BASE");
+        qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
+        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+        ServiceSettings::instance().reload();
+    }
+    RelayedPlatform(const RelayedPlatform &) = delete;
+    RelayedPlatform &operator=(const RelayedPlatform &) = delete;
+
+    StoppableRelay relay;
+};
+
 } // namespace
 
 class TestTasksStandin : public QObject
@@ -618,20 +645,12 @@ void TestTasksStandin::noAnswerWritesNothing()
     const bool stopping = silence.startsWith("stopped");
     if (!stopping)
         setFault("/api/Platform/QueryList", "http500", silence);
-    StoppableRelay relay(QUrl(ServiceSettings::instance().apiBase()));
-    qputenv("VEMO_PLATFORM_API_BASE", relay.base().toUtf8());
-    qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "2000");
-    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
-    ServiceSettings::instance().reload();
-    auto restore = qScopeGuard([&] {
-        relay.resume();
-        qunsetenv("VEMO_PLATFORM_API_BASE");
-        qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
-        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
-        ServiceSettings::instance().reload();
+    auto restoreFault = qScopeGuard([&] {
         if (!stopping)
             setFault("/api/Platform/QueryList", "none", silence);
     });
+    RelayedPlatform platform;
+    StoppableRelay &relay = platform.relay;
     const int seq = lastSeq();
 
     // A request of its own would wait a minute: each piece of work waits the deadline at most.
@@ -863,18 +882,8 @@ void TestTasksStandin::unansweredRemarkIsPostedOnce()
     const int columnId = 1309500000 + int(QCoreApplication::applicationPid() % 1000) * 10 + (insertRuns ? 1 : 2);
     change(QStringLiteral("delete from js_task_detail_t where module_id = %1").arg(columnId), "2");
     iCurLanMuId = columnId;
-    StoppableRelay relay(QUrl(ServiceSettings::instance().apiBase()));
-    qputenv("VEMO_PLATFORM_API_BASE", relay.base().toUtf8());
-    qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "2000");
-    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
-    ServiceSettings::instance().reload();
-    auto restore = qScopeGuard([&] {
-        relay.resume();
-        qunsetenv("VEMO_PLATFORM_API_BASE");
-        qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
-        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
-        ServiceSettings::instance().reload();
-    });
+    RelayedPlatform platform;
+    StoppableRelay &relay = platform.relay;
     auto remarks = [columnId] {
         return queryRows(QStringLiteral("SELECT ID from js_task_detail_t where module_id = %1").arg(columnId)).size();
     };

@@ -45,6 +45,22 @@ QTreeWidgetItem *lessonItem(QTreeWidget *tree, int id)
     return nullptr;
 }
 
+// Shows the window with project open in its editor; the course tree, or null where the editor
+// did not open it.
+CTreeWidget *openInEditor(QuietMainWindow &window, const QString &project)
+{
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    EditorWindowFixture::chooseCourse(project);
+    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
+    if (!window.ydjgWidget()->isEditorShown())
+        return nullptr;
+    auto *tree = window.ydjgWidget()->dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+    return tree && lessonItem(tree, 1002) ? tree : nullptr;
+}
+
 } // namespace
 
 using Edit = std::function<void(CTreeWidget *)>;
@@ -116,15 +132,8 @@ void TestMainWindowClose::closingSavesTheOpenCourse()
     const QString treeFile = NavigationFiles::treeFilePath(project);
 
     QuietMainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    EditorWindowFixture::chooseCourse(project);
-    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
-    QVERIFY(window.ydjgWidget()->isEditorShown());
-    auto *tree = window.ydjgWidget()->dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+    auto *tree = openInEditor(window, project);
     QVERIFY(tree);
-    QVERIFY(lessonItem(tree, 1002));
 
     edit(tree);
     if (backHome)
@@ -162,14 +171,9 @@ void TestMainWindowClose::failedSaveAsksBeforeLeaving()
     const QString treeFile = NavigationFiles::treeFilePath(project);
 
     QuietMainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    EditorWindowFixture::chooseCourse(project);
-    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
-    QVERIFY(window.ydjgWidget()->isEditorShown());
+    auto *tree = openInEditor(window, project);
+    QVERIFY(tree);
     CDzsEditorPage *editor = window.ydjgWidget()->dianZiShuMainDialog();
-    auto *tree = editor->findChild<CTreeWidget *>("treeWidget");
     tree->pCurrentItem = lessonItem(tree, 1002);
     tree->renameItemTextSlot(QStringLiteral("春天来了"));
     const QByteArray before = HostFixture::readFile(treeFile);
@@ -229,12 +233,8 @@ void TestMainWindowClose::logoutClosesAsTheCrossDoes()
     QVERIFY(EditorWindowFixture::write(project));
     const QString treeFile = NavigationFiles::treeFilePath(project);
     QuietMainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    EditorWindowFixture::chooseCourse(project);
-    emit window.ydjgWidget()->courseLayoutDialog()->showDzsMainSignal();
-    auto *tree = window.ydjgWidget()->dianZiShuMainDialog()->findChild<CTreeWidget *>("treeWidget");
+    auto *tree = openInEditor(window, project);
+    QVERIFY(tree);
     tree->pCurrentItem = lessonItem(tree, 1002);
     tree->renameItemTextSlot(QStringLiteral("春天来了"));
     const QByteArray before = HostFixture::readFile(treeFile);

@@ -4,6 +4,10 @@
 // of web pages and word processors, ordinary and hostile. Where it matters the first and the
 // last text are marked FIRST and LAST.
 #include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace Pastes {
 
@@ -106,6 +110,25 @@ inline QString spans(int count)
         html += QStringLiteral("<p><b>粗体</b> <span style=\"color:#ff0000\">红色</span> "
                                "<span style=\"font-size:20pt\">大字</span> <i>斜体</i></p>");
     return html;
+}
+
+// What a paste left in a field: the deepest nesting of tables in a frame, and the pictures.
+inline int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+inline int pictureCount(const QTextDocument *document)
+{
+    int count = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace Pastes

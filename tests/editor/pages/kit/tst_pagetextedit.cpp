@@ -89,17 +89,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-int pictureCount(const QTextDocument *document)
-{
-    int count = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
-    }
-    return count;
-}
-
-
 // Clipboard data that counts how often its content is read.
 class CountingMimeData : public QMimeData
 {
@@ -114,14 +103,6 @@ protected:
     }
 };
 
-// The deepest nesting of tables in a frame.
-int tableDepth(QTextFrame *frame)
-{
-    int deepest = 0;
-    for (QTextFrame *child : frame->childFrames())
-        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
-    return deepest;
-}
 
 // The rows of the first table of a document (0: none).
 int firstTableRows(QTextDocument *document)
