@@ -686,17 +686,10 @@ bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) 
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
-    const bool ok = ::mkdirat(parent, leaf.constData(), mode) == 0;
+    const bool ok = GroupRights::makeFolder(parent, leaf, mode);
     const int cause = errno;
     if (ok)
         letGo(name);
-    if (ok) {
-        const int fd = ::openat(parent, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            GroupRights::takeFrom(parent, fd);
-            ::close(fd);
-        }
-    }
     closeParent(parent);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot create"), name);

@@ -20,6 +20,8 @@ namespace {
 const gid_t kSharedGroup = 4242;
 const uid_t kTeacherA = 4101;
 const uid_t kTeacherB = 4102;
+// The primary group of teachers of one school, where an account has one.
+const gid_t kTeachersGroup = 4300;
 
 struct stat statOf(const QString &path)
 {
@@ -108,13 +110,20 @@ void TestGroupRights::madeEntriesTakeTheFoldersRights()
 void TestGroupRights::teacherSavesAfterAnother_data()
 {
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<bool>("sharedGroup");   // the teachers share the folder's group
+    QTest::addColumn<bool>("sharedGroup");       // the teachers share the folder's group
+    QTest::addColumn<bool>("onePrimaryGroup");   // the teachers have the same primary group
+    QTest::addColumn<bool>("aOutside");          // the folder is A's, of a group she is not in
     QTest::addColumn<int>("umask");
-    QTest::newRow("set-group-ID folder") << 02775 << true << 077;
-    QTest::newRow("group-writable folder") << 0775 << true << 077;
-    // A lab's common folder: everyone may write, nobody shares a group.
-    QTest::newRow("folder everyone may write, umask 022") << 0777 << false << 022;
-    QTest::newRow("folder everyone may write, umask 077") << 0777 << false << 077;
+    QTest::newRow("set-group-ID folder") << 02775 << true << false << false << 077;
+    QTest::newRow("group-writable folder") << 0775 << true << false << false << 077;
+    // A lab's common folder: everyone may write, its group is nobody's.
+    QTest::newRow("folder everyone may write, umask 022") << 0777 << false << false << false << 022;
+    QTest::newRow("folder everyone may write, umask 077") << 0777 << false << false << false << 077;
+    // What A makes there keeps her group, which B is judged by.
+    QTest::newRow("folder everyone may write, teachers of one group, umask 022") << 0777 << false << true << false << 022;
+    QTest::newRow("folder everyone may write, teachers of one group, umask 077") << 0777 << false << true << false << 077;
+    // The folders A makes get the group only through the set-group-ID bit, each from the one above.
+    QTest::newRow("set-group-ID folder of a group A is not in") << 02775 << true << false << true << 022;
 }
 
 // Teacher A saves first and is killed holding the lock; teacher B, who may write the folder as
@@ -123,6 +132,8 @@ void TestGroupRights::teacherSavesAfterAnother()
 {
     QFETCH(int, folderMode);
     QFETCH(bool, sharedGroup);
+    QFETCH(bool, onePrimaryGroup);
+    QFETCH(bool, aOutside);
     QFETCH(int, umask);
     if (!LockFileCases::canSwitchUser())
         QSKIP("only root can switch to another user");
@@ -130,13 +141,14 @@ void TestGroupRights::teacherSavesAfterAnother()
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString course = dir.filePath(QStringLiteral("course"));
     QVERIFY(QDir().mkdir(course));
-    QVERIFY(::chown(QFile::encodeName(course).constData(), 0, sharedGroup ? kSharedGroup : 0) == 0);
+    QVERIFY(::chown(QFile::encodeName(course).constData(), aOutside ? kTeacherA : 0, sharedGroup ? kSharedGroup : 0) == 0);
     QVERIFY(::chmod(QFile::encodeName(course).constData(), mode_t(folderMode)) == 0);
     const std::vector<gid_t> groups = sharedGroup ? std::vector<gid_t>{kSharedGroup} : std::vector<gid_t>{};
     const QString file = course + QStringLiteral("/vemoyw/js/json.js");
     const QString backup = course + QStringLiteral("/vemoyw/js/backup/1.js");
     const QString lockPath = course + QStringLiteral("/vemoyw/set.lock");
-    const int a = LockFileCases::runAsUser(kTeacherA, kTeacherA, groups, mode_t(umask), [&] {
+    const int a = LockFileCases::runAsUser(kTeacherA, onePrimaryGroup ? kTeachersGroup : kTeacherA,
+                                           aOutside ? std::vector<gid_t>{} : groups, mode_t(umask), [&] {
         if (!AtomicFile::writeBytes(file, "A") || !AtomicFile::writeBytes(file, "A2", nullptr, backup))
             return 1;
         FileLock lock(lockPath);
@@ -146,7 +158,7 @@ void TestGroupRights::teacherSavesAfterAnother()
     });
     QCOMPARE(a, 0);
     QCOMPARE(statOf(lockPath).st_uid, kTeacherA);
-    const int b = LockFileCases::runAsUser(kTeacherB, kTeacherB, groups, mode_t(umask), [&] {
+    const int b = LockFileCases::runAsUser(kTeacherB, onePrimaryGroup ? kTeachersGroup : kTeacherB, groups, mode_t(umask), [&] {
         FileLock lock(lockPath);
         if (!lock.tryLock(0))
             return 1;
