@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "filelock.h"
 #include "folderswap.h"
+#include "grouprights.h"
 #include "projectcourserecord.h"
 #include "zipprogressdialog.h"
 
@@ -62,7 +63,7 @@ bool keepMissingFiles(const QString &from, const QString &to, QString *error)
         const QString target = QDir(to).filePath(source.relativeFilePath(path));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !keepFile(path, target)) {
+        if (!GroupRights::makePath(QFileInfo(target).absolutePath()) || !keepFile(path, target)) {
             if (error)
                 *error = QStringLiteral("cannot keep %1").arg(path);
             return false;

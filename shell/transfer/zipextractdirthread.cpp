@@ -12,6 +12,7 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +22,12 @@ namespace {
 const quint16 kUtf8NameFlag = 0x0800;   // general purpose bit 11
 const int kCopyBlock = 4096;
 
-// The owner's part of the package's modes; the group and others get what the folder an entry
-// lands in grants them (GroupRights), as with everything else the program makes there.
-QFile::Permissions ownerOnly(QFile::Permissions perms)
+// The owner's part of the package's modes, as mode bits; the group and others get what the
+// folder an entry lands in grants them (GroupRights), as with everything else the program makes.
+int ownerOnly(QFile::Permissions perms)
 {
-    return perms & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return (perms & QFile::ReadOwner ? S_IRUSR : 0) | (perms & QFile::WriteOwner ? S_IWUSR : 0)
+           | (perms & QFile::ExeOwner ? S_IXUSR : 0);
 }
 
 // Whether anything is at path, a dangling link included.
@@ -89,7 +91,8 @@ void ZipExtractDirThread::run()
     m_writtenSet.clear();
     m_setAside.clear();
     m_createdFolders.clear();
-    m_folderPermissions.clear();
+    m_listedFolders.clear();
+    m_folders.clear();
     QuaZip zip(m_zipFilePath);
     m_result = unzipAll(zip, m_destDirPath);
 }
@@ -170,10 +173,14 @@ int ZipExtractDirThread::unzipAll(QuaZip &zip, const QString &destDirPath)
     return 0;
 }
 
-// Makes the folder and the parents it lacks, noting each one made.
+// Makes the folder and the parents it lacks, noting each one made; each takes the rights of
+// the one it is made in as it is made. Known once made or found.
 bool ZipExtractDirThread::makeFolders(const QString &folderPath)
 {
-    QString path = QDir::cleanPath(folderPath);
+    const QString clean = QDir::cleanPath(folderPath);
+    if (m_folders.contains(clean))
+        return true;
+    QString path = clean;
     QStringList missing;
     while (!pathExists(path)) {
         missing.prepend(path);
@@ -183,12 +190,20 @@ bool ZipExtractDirThread::makeFolders(const QString &folderPath)
         path = parent;
     }
     for (const QString &folder : qAsConst(missing)) {
-        if (!QDir().mkdir(folder))
+        const QFileInfo info(folder);
+        const int parent = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool made = parent >= 0 && GroupRights::makeFolder(parent, QFile::encodeName(info.fileName()));
+        if (parent >= 0)
+            ::close(parent);
+        if (!made)
             return false;
         m_createdFolders.append(folder);
-        GroupRights::takeFromFolder(folder);
     }
-    return QFileInfo(folderPath).isDir();
+    struct stat st;
+    if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    m_folders.insert(clean, st);
+    return true;
 }
 
 // Moves what is at the target out of the way under a temporary name beside it, so that the
@@ -226,10 +241,13 @@ void ZipExtractDirThread::commit()
 {
     for (const auto &aside : qAsConst(m_setAside))
         removePath(aside.second);
-    // Last, once every file is in; the owner's part from the package, the rest from the folder.
-    for (int i = m_folderPermissions.size() - 1; i >= 0; --i) {
-        QFile::setPermissions(m_folderPermissions.at(i).first, m_folderPermissions.at(i).second);
-        GroupRights::takeFromFolder(m_folderPermissions.at(i).first);
+    // Last, once every file is in: the user enters and changes every folder the package names
+    // (rights came as each was made; a change of mode here would only drop a set-group-ID bit).
+    for (int i = m_listedFolders.size() - 1; i >= 0; --i) {
+        const QByteArray folder = QFile::encodeName(m_listedFolders.at(i));
+        struct stat st;
+        if (::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRWXU) != S_IRWXU)
+            ::chmod(folder.constData(), (st.st_mode & 07777) | S_IRWXU);
     }
 }
 
@@ -239,7 +257,7 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     if (!in.open(QIODevice::ReadOnly) || in.getZipError() != UNZ_OK)
         return false;
     const bool isFolder = targetPath.endsWith(QLatin1Char('/'));
-    const QString folder = isFolder ? targetPath : QFileInfo(targetPath).absolutePath();
+    const QString folder = QDir::cleanPath(isFolder ? targetPath : QFileInfo(targetPath).absolutePath());
     if (!makeFolders(folder))
         return false;
     QuaZipFileInfo64 info;
@@ -249,21 +267,31 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     // Whatever modes the package carries (a read-only copy, a packer's odd bits), the user
     // keeps reading the course and entering and changing its folders: otherwise it could not
     // be played, and no later package of the same name could replace it.
-    QFile::Permissions perms = ownerOnly(info.getPermissions());
+    int owner = ownerOnly(info.getPermissions());
     if (isFolder) {
-        if (perms)
-            m_folderPermissions.append(
-                {QDir::cleanPath(targetPath), perms | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner});
+        if (owner)
+            m_listedFolders.append(QDir::cleanPath(targetPath));
         return true;
     }
-    if (perms)
-        perms |= QFile::ReadOwner;
+    if (owner)
+        owner |= S_IRUSR;
+    else
+        owner = -1;   // none given: as made
 
     if (!setAside(targetPath))
         return false;
-    QFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const int fd = ::open(QFile::encodeName(targetPath).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
+    // Its rights as it is made: its folder is known, and the file is open.
+    GroupRights::takeFrom(m_folders.value(folder), fd, owner);
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        removePath(targetPath);
+        return false;
+    }
     char buffer[kCopyBlock];
     bool ok = true;
     while (!in.atEnd()) {
@@ -275,7 +303,7 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     }
     if (!ok || in.getZipError() != UNZ_OK) {
         out.close();
-        out.remove();
+        removePath(targetPath);
         return false;
     }
     out.close();
@@ -287,8 +315,5 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     }
     m_writtenFiles.append(targetPath);
     m_writtenSet.insert(targetPath);
-    if (perms)
-        QFile::setPermissions(targetPath, perms);
-    GroupRights::takeFromFolder(targetPath);
     return true;
 }

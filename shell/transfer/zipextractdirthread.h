@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+#include <sys/stat.h>
 
 class QuaZip;
 
@@ -58,5 +61,6 @@ private:
     QSet<QString> m_writtenSet;
     QList<QPair<QString, QString>> m_setAside;     // (file, its old content's temporary name)
     QStringList m_createdFolders;                  // parents before children
-    QList<QPair<QString, QFile::Permissions>> m_folderPermissions;
+    QStringList m_listedFolders;                   // folder entries of the package
+    QHash<QString, struct stat> m_folders;         // folders known to be there, as stat found them
 };

@@ -254,6 +254,33 @@ private slots:
         QCOMPARE(Kit::snapshot(course), expected);
     }
 
+    // Under a umask that keeps everything to the teacher, a course unpacked into a group's folder
+    // is the group's to change, the folders made for the old course's files it keeps included.
+    void keptFilesFoldersTakeTheFoldersRights()
+    {
+        QTemporaryDir tmp;
+        const QString parent = tmp.filePath("courses");
+        const QString course = parent + "/课程";
+        QVERIFY(Kit::writeFile(course + "/vemoyw/images/封面.png", "cover"));
+        QVERIFY(::chmod(QFile::encodeName(parent).constData(), 0775) == 0);
+        const QString package = tmp.filePath("pkg.zip");
+        QVERIFY(Kit::writeZip(package, {{"课程/vemoyw/index.html", "<p>new</p>"}}));
+        const mode_t umask = ::umask(077);
+        ProjectUnpacker unpacker;
+        QSignalSpy finished(&unpacker, &ProjectUnpacker::finished);
+        unpacker.start(package, parent, QStringLiteral("课程"), QStringLiteral("课程"), true);
+        const bool ended = finished.wait(30000);
+        ::umask(umask);
+        QVERIFY(ended);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(Kit::readFile(course + "/vemoyw/images/封面.png"), QByteArray("cover"));
+        for (const QString &folder : {course, course + "/vemoyw", course + "/vemoyw/images"}) {
+            struct stat st;
+            QVERIFY(::stat(QFile::encodeName(folder).constData(), &st) == 0);
+            QCOMPARE(int(st.st_mode & 0777), 0775);
+        }
+    }
+
 private:
     QTemporaryDir m_work;
 };

@@ -2,6 +2,8 @@
 #include "zipextractdirthread.h"
 #include "zipprogressdialog.h"
 
+#include "filelock.h"
+#include "folderswap.h"
 #include "lockfilecases.h"
 
 #include <QDir>
@@ -726,66 +728,85 @@ void TestZipThreads::permissionsKeepTheCourseUsable()
 void TestZipThreads::unpackedCourseOpensForAColleague_data()
 {
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<bool>("sharedGroup");   // the teachers share the folder's group
+    QTest::addColumn<bool>("sharedGroup");       // the folder's group is B's (and A's, unless aOutside)
+    QTest::addColumn<bool>("aOutside");          // the folder is A's, of a group she is not in
+    QTest::addColumn<bool>("onePrimaryGroup");   // A and B have the same primary group
     QTest::addColumn<bool>("colleagueWrites");
-    QTest::newRow("group folder with set-group-ID") << 02775 << true << true;
-    QTest::newRow("group-writable folder") << 0775 << true << true;
-    QTest::newRow("lab's common folder") << 0777 << false << true;
+    QTest::newRow("group folder with set-group-ID") << 02775 << true << false << false << true;
+    QTest::newRow("group-writable folder") << 0775 << true << false << false << true;
+    QTest::newRow("lab's common folder") << 0777 << false << false << false << true;
+    QTest::newRow("lab's common folder, teachers of one group") << 0777 << false << false << true << true;
     // Others may not replace each other's files there: nor in what is unpacked into it.
-    QTest::newRow("common folder, sticky") << 01777 << false << false;
+    QTest::newRow("common folder, sticky") << 01777 << false << false << false << false;
+    // Only the set-group-ID bit hands the group on below the course's top folder.
+    QTest::newRow("set-group-ID folder of a group A is not in") << 02775 << true << true << false << true;
 }
 
-// Teacher A (umask 077) unpacks a course into a folder she shares; teacher B opens it: every
-// folder lists and every file reads, and where the folder lets B write, B saves into the course.
-// What is made grants the group and others what the folder grants them, never what the package
-// asks for beyond that.
+// Teacher A (umask 077) unpacks a course into a folder she shares, as the program does (a work
+// folder beside the course, then the swap); teacher B opens it: every folder lists and every
+// file reads, and where the folder lets B write, B saves into the course. What is made grants the
+// group and others what the folder grants them, never what the package asks for beyond that.
 void TestZipThreads::unpackedCourseOpensForAColleague()
 {
     QFETCH(int, folderMode);
     QFETCH(bool, sharedGroup);
+    QFETCH(bool, aOutside);
+    QFETCH(bool, onePrimaryGroup);
     QFETCH(bool, colleagueWrites);
     if (!LockFileCases::canSwitchUser())
         QSKIP("only root can switch to another user");
     const gid_t kSharedGroup = 4242;
+    const gid_t kTeachersGroup = 4300;
     const uid_t kTeacherA = 4101;
     const uid_t kTeacherB = 4102;
     QTemporaryDir tmp;
     QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), 0755) == 0);
     const QString shared = tmp.filePath("shared");
     QVERIFY(QDir().mkdir(shared));
-    QVERIFY(::chown(QFile::encodeName(shared).constData(), 0, sharedGroup ? kSharedGroup : 0) == 0);
+    QVERIFY(::chown(QFile::encodeName(shared).constData(), aOutside ? kTeacherA : 0, sharedGroup ? kSharedGroup : 0) == 0);
     QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
     const QString zipPath = tmp.filePath("5001.zip");
     QVERIFY(writeZip(zipPath, {{"5001/", {}, 040777},
                                {"5001/vemoyw/js/json.js", "var data = {};", 0100666},
                                {"5001/vemoyw/index.html", "<html/>", 0100600}}));
+    const gid_t groupA = onePrimaryGroup ? kTeachersGroup : kTeacherA;
+    const gid_t groupB = onePrimaryGroup ? kTeachersGroup : kTeacherB;
     const std::vector<gid_t> groups = sharedGroup ? std::vector<gid_t>{kSharedGroup} : std::vector<gid_t>{};
-    const int unpacked = LockFileCases::runAsUser(kTeacherA, kTeacherA, groups, 077, [&] {
-        ZipExtractDirThread thread(zipPath, shared);
+    const int unpacked = LockFileCases::runAsUser(kTeacherA, groupA, aOutside ? std::vector<gid_t>{} : groups, 077, [&] {
+        std::unique_ptr<FileLock> lock;
+        const QString work = FolderSwap::makeWorkFolder(shared, QStringLiteral(".vemo-unpack-"), &lock);
+        if (work.isEmpty())
+            return 8;
+        ZipExtractDirThread thread(zipPath, work + "/package");
         thread.start();
-        return thread.wait(30000) ? thread.m_result : 9;
+        if (!thread.wait(30000) || thread.m_result != 0)
+            return 9;
+        const bool swapped = FolderSwap::replaceFolder(work + "/package/5001", shared + "/5001");
+        FolderSwap::removeWorkFolder(work);
+        return swapped ? 0 : 10;
     });
     QCOMPARE(unpacked, 0);
 
     const QString course = shared + "/5001";
     const QStringList folders{course, course + "/vemoyw", course + "/vemoyw/js"};
     const QStringList files{course + "/vemoyw/js/json.js", course + "/vemoyw/index.html"};
-    // A group A is not in stays hers, with what her umask gives it.
-    const mode_t granted = (sharedGroup ? 02077 : 07) & ~((folderMode & S_ISVTX) ? S_IWOTH : 0);
+    // A group A cannot give stays hers, with what her umask gives it, but never less than others get.
+    const mode_t others = folderMode & ((folderMode & S_ISVTX) ? 05 : 07);
+    const mode_t granted = sharedGroup ? (folderMode & 02077) : (others | others << 3);
     for (const QString &folder : folders) {
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(folder).constData(), &st) == 0);
-        QCOMPARE(st.st_gid, sharedGroup ? kSharedGroup : kTeacherA);
-        QCOMPARE(int(st.st_mode & 07777), int(0700 | (folderMode & granted)));
+        QCOMPARE(st.st_gid, sharedGroup ? kSharedGroup : groupA);
+        QCOMPARE(int(st.st_mode & 07777), int(0700 | granted));
     }
     for (const QString &file : files) {
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(file).constData(), &st) == 0);
-        QCOMPARE(st.st_gid, sharedGroup ? kSharedGroup : kTeacherA);
-        QCOMPARE(int(st.st_mode & 077), int(folderMode & granted & 066));
+        QCOMPARE(st.st_gid, sharedGroup ? kSharedGroup : groupA);
+        QCOMPARE(int(st.st_mode & 077), int(granted & 066));
     }
 
-    const int opened = LockFileCases::runAsUser(kTeacherB, kTeacherB, groups, 077, [&] {
+    const int opened = LockFileCases::runAsUser(kTeacherB, groupB, groups, 077, [&] {
         for (const QString &folder : folders) {
             if (!QDir(folder).isReadable() || QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
                 return 1;
