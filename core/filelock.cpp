@@ -23,6 +23,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -360,14 +361,7 @@ int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lock
     const QByteArray text = holderText();
     if (!writePrivate(temp, text))
         return -1;
-    bool ok = false;
-    if (how == InsideFolder::Rename::IfFree) {
-        ok = m_folder.link(temp, name);
-        if (!ok && errno != EEXIST)   // no hard links here (FAT): a rename that keeps what is there
-            ok = m_folder.rename(temp, name, InsideFolder::Rename::IfFree);
-    } else {
-        ok = m_folder.rename(temp, name, how);
-    }
+    const bool ok = giveName(temp, name, how);
     const int cause = errno;
     m_folder.remove(temp);
     if (!ok) {
@@ -375,6 +369,18 @@ int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lock
         return -1;
     }
     return openMade(name, text, lockIt);
+}
+
+bool FileLock::giveName(const QString &temp, const QString &name, InsideFolder::Rename how)
+{
+    if (how == InsideFolder::Rename::IfFree && m_hardLinks) {
+        if (m_folder.link(temp, name))
+            return true;
+        if (errno == EEXIST)
+            return false;
+        m_hardLinks = false;   // none here (FAT)
+    }
+    return m_folder.rename(temp, name, how);
 }
 
 bool FileLock::writePrivate(const QString &temp, const QByteArray &text)
@@ -424,6 +430,24 @@ bool FileLock::removeIfSame(const QString &name, int fd)
            && m_folder.remove(name);
 }
 
+void FileLock::chooseWay()
+{
+    struct statvfs fs;
+    if (!nativeLocks())
+        m_way = &FileLock::byText;
+    else if (::fstatvfs(m_folder.fd(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        m_way = &FileLock::byFlockReadOnly;
+    else
+        m_way = &FileLock::byFlock;
+    m_hardLinks = true;
+}
+
+FileLock::Attempt FileLock::switchWay(Way way, const struct stat &found)
+{
+    m_way = way;
+    return (this->*way)(found);
+}
+
 FileLock::Attempt FileLock::attempt()
 {
     struct stat found;
@@ -431,39 +455,69 @@ FileLock::Attempt FileLock::attempt()
         const int cause = errno;
         if (cause != ENOENT)
             return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
-        const int fd = makeWhole(m_name, InsideFolder::Rename::IfFree, nativeLocks());
-        if (fd >= 0) {
-            m_fd = fd;
-            return Attempt::Taken;
-        }
-        const int made = errno;
-        if (made == EEXIST)
-            return Attempt::Again;
-        return cannotMake(made, QStringLiteral("cannot make the lock file %1").arg(m_path));
+        return makeFirst();
     }
     if (!S_ISREG(found.st_mode))
         return setAside(m_name, found);
-    if (!nativeLocks())
-        return attemptWithoutNativeLocks(found);
+    return (this->*m_way)(found);
+}
 
-    // Another user's file (EACCES) or a read-only file system (EROFS: a course disc, a share
-    // mounted read-only) is locked through a descriptor for reading.
-    bool writable = true;
-    bool readOnlySystem = false;
-    int fd = m_folder.open(m_name, O_RDWR | O_NONBLOCK);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        writable = false;
-        readOnlySystem = errno == EROFS;
-        fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
+FileLock::Attempt FileLock::makeFirst()
+{
+    const int fd = makeWhole(m_name, InsideFolder::Rename::IfFree, m_way != &FileLock::byText);
+    if (fd >= 0) {
+        m_fd = fd;
+        return Attempt::Taken;
     }
-    if (fd < 0) {
-        const int cause = errno;
-        if (cause == EACCES)
-            return notOurs(found, false);
-        if (cause == ENOENT || cause == ELOOP || cause == EISDIR || cause == ENXIO)
-            return Attempt::Again;   // changed since the look
-        return fail(CannotMakeError, QStringLiteral("cannot open the lock file %1: %2").arg(m_path, systemError(cause)));
-    }
+    const int made = errno;
+    if (made == EEXIST)
+        return Attempt::Again;
+    return cannotMake(made, QStringLiteral("cannot make the lock file %1").arg(m_path));
+}
+
+FileLock::Attempt FileLock::byFlock(const struct stat &found)
+{
+    const int fd = m_folder.open(m_name, O_RDWR | O_NONBLOCK);
+    if (fd < 0 && errno == EROFS)   // mounted read-only meanwhile
+        return switchWay(&FileLock::byFlockReadOnly, found);
+    if (fd < 0 && errno == EACCES)
+        return othersFile(found);
+    if (fd < 0)
+        return notOpened(errno);
+    return lockFound(fd, found, [this](int held) { return holdLocked(held, true); },
+                     [this](int cause) { return cannotMake(cause, QStringLiteral("cannot lock %1").arg(m_path)); });
+}
+
+FileLock::Attempt FileLock::byFlockReadOnly(const struct stat &found)
+{
+    return lockForReading(
+        found,
+        [this](int held) {
+            m_fd = held;   // nothing can be made here: the lock on the file found holds
+            return Attempt::Taken;
+        },
+        [this](int) {
+            return cannotMake(EROFS, QStringLiteral("cannot lock %1 on a file system mounted read-only").arg(m_path));
+        });
+}
+
+FileLock::Attempt FileLock::othersFile(const struct stat &found)
+{
+    return lockForReading(found, [this](int held) { return holdLocked(held, false); },
+                          // NFS: an exclusive lock needs a descriptor open for writing
+                          [this, &found](int) { return notOurs(found, true); });
+}
+
+FileLock::Attempt FileLock::lockForReading(const struct stat &found, const Locked &locked, const Refused &refused)
+{
+    const int fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return errno == EACCES ? notOurs(found, false) : notOpened(errno);
+    return lockFound(fd, found, locked, refused);
+}
+
+FileLock::Attempt FileLock::lockFound(int fd, const struct stat &found, const Locked &locked, const Refused &refused)
+{
     struct stat opened;
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameEntry(opened, found)) {
         ::close(fd);
@@ -472,17 +526,11 @@ FileLock::Attempt FileLock::attempt()
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int cause = errno;
         ::close(fd);
-        if (cause == EWOULDBLOCK || cause == EINTR) {
-            m_holder = readHolderIn(m_folder, m_name);
-            return Attempt::Busy;
-        }
+        if (cause == EWOULDBLOCK || cause == EINTR)
+            return busy();
         if (noNativeLocks(cause))
-            return attemptWithoutNativeLocks(found);
-        if (readOnlySystem)
-            return cannotMake(EROFS, QStringLiteral("cannot lock %1 on a file system mounted read-only").arg(m_path));
-        if (!writable)   // NFS: an exclusive lock needs a descriptor open for writing
-            return notOurs(found, true);
-        return cannotMake(cause, QStringLiteral("cannot lock %1").arg(m_path));
+            return switchWay(&FileLock::byText, found);
+        return refused(cause);
     }
     // The holder before us may have removed or replaced the file as it let go: then ours is no lock.
     struct stat named;
@@ -490,6 +538,11 @@ FileLock::Attempt FileLock::attempt()
         ::close(fd);
         return Attempt::Again;
     }
+    return locked(fd);
+}
+
+FileLock::Attempt FileLock::holdLocked(int fd, bool writable)
+{
     // Held now, so nobody else uses it: a file with this process's text takes its place.
     const int fresh = makeWhole(m_name, InsideFolder::Rename::Replace, true);
     if (fresh >= 0 || errno == EEXIST) {   // ours, or another process took ours over
@@ -506,7 +559,20 @@ FileLock::Attempt FileLock::attempt()
     return Attempt::Taken;
 }
 
-FileLock::Attempt FileLock::attemptWithoutNativeLocks(const struct stat &found)
+FileLock::Attempt FileLock::busy()
+{
+    m_holder = readHolderIn(m_folder, m_name);
+    return Attempt::Busy;
+}
+
+FileLock::Attempt FileLock::notOpened(int cause)
+{
+    if (cause == ENOENT || cause == ELOOP || cause == EISDIR || cause == ENXIO)
+        return Attempt::Again;   // changed since the look
+    return fail(CannotMakeError, QStringLiteral("cannot open the lock file %1: %2").arg(m_path, systemError(cause)));
+}
+
+FileLock::Attempt FileLock::byText(const struct stat &found)
 {
     // The file judged is kept open until it is replaced: a file put at the name since, even one
     // given its inode number again, is never taken for it.
@@ -703,6 +769,7 @@ bool FileLock::tryLock(int waitMs)
         m_errorString = QStringLiteral("cannot make the lock file %1: %2").arg(m_path, m_folder.openError());
         return false;
     }
+    chooseWay();
     QElapsedTimer waited;
     waited.start();
     int again = 0;

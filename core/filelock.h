@@ -112,8 +112,37 @@ public:
 private:
     enum class Attempt { Taken, Busy, Failed, Again };
     Attempt attempt();
-    Attempt attemptWithoutNativeLocks(const struct stat &found);
+    // Nothing at the name: our file takes it.
+    Attempt makeFirst();
+
+    // The ways of taking the lock file found at the name, one chosen per lock by what its file
+    // system supports and changed once where the file system answers otherwise: its own locks
+    // (flock on what the name opens); the same through a descriptor for reading where it is
+    // mounted read-only; the holder's text and age where it has no locks.
+    using Way = Attempt (FileLock::*)(const struct stat &found);
+    void chooseWay();
+    Attempt switchWay(Way way, const struct stat &found);
+    Attempt byFlock(const struct stat &found);
+    Attempt byFlockReadOnly(const struct stat &found);
+    Attempt byText(const struct stat &found);
+    // Another user's file that this user may only read: locked for reading where the system lets
+    // it, else judged by the system's table of locks (notOurs).
+    Attempt othersFile(const struct stat &found);
     Attempt notOurs(const struct stat &found, bool opened);
+
+    // What becomes of the file found once it is locked (its descriptor), or once its lock is
+    // refused otherwise than by a file system without locks (the errno).
+    using Locked = std::function<Attempt(int fd)>;
+    using Refused = std::function<Attempt(int cause)>;
+    // fd, opened by the name, is locked at once where it is still the file found; it is closed
+    // unless locked. A busy lock names its holder; a file system without locks takes byText.
+    Attempt lockFound(int fd, const struct stat &found, const Locked &locked, const Refused &refused);
+    Attempt lockForReading(const struct stat &found, const Locked &locked, const Refused &refused);
+    // Locked: a file of ours takes its place (or it stays ours where none can be made).
+    Attempt holdLocked(int fd, bool writable);
+    Attempt busy();
+    Attempt notOpened(int cause);
+
     // Anything but a regular file at name (the lock's, the mark's) goes aside.
     Attempt setAside(const QString &name, const struct stat &found);
     Attempt breakStale(const struct stat &found);
@@ -126,6 +155,9 @@ private:
     // system can), or -1 with errno: EEXIST where the name holds another's file by then, or
     // another process locked ours first (it takes ours over).
     int makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt);
+    // A private file takes a free name as a second name where the file system has hard links,
+    // else by a rename that keeps whatever is there (FAT); chosen once per lock.
+    bool giveName(const QString &temp, const QString &name, InsideFolder::Rename how);
     bool writePrivate(const QString &temp, const QByteArray &text);
     int openMade(const QString &name, const QByteArray &text, bool lockIt);
     bool removeIfSame(const QString &name, int fd);
@@ -139,6 +171,8 @@ private:
     InsideFolder m_folder;
     int m_fd = -1;
     int m_staleAgeMs = kSaveStaleAgeMs;
+    Way m_way = &FileLock::byFlock;
+    bool m_hardLinks = true;
     Error m_error = NoError;
     QString m_errorString;
     Holder m_holder;
