@@ -179,7 +179,7 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
         why = QCoreApplication::translate("PageDataFile", "The backup made before each save could not be made in %1, "
                                                           "so the page was not replaced.")
                   .arg(nameInCourse(backupFolder(dataFile)))
-              + QLatin1Char(' ') + why;
+              + QLatin1Char('\n') + why;
     return QCoreApplication::translate("PageDataFile", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);
 }
 
