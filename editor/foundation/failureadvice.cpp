@@ -28,32 +28,17 @@ struct Words
 
 const Words kWords[] = {
     {Kind::ReadOnlyMedium,
-     QT_TRANSLATE_NOOP("FailureAdvice",
-                       "The course lies where nothing can be written (a disc, a write-protected USB stick, or a shared "
-                       "folder opened read-only). Copy the course folder into a folder you can write, and open it from "
-                       "there.")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置不能写入（光盘、写保护的U盘，或以只读方式打开的共享文件夹）。请把课程文件夹复制到你可以写入的文件夹，再从那里打开。")},
     {Kind::NoRights,
-     QT_TRANSLATE_NOOP("FailureAdvice",
-                       "You may not change this part of the course folder (it is marked read-only, or it belongs to "
-                       "another user). Ask whoever owns the folder to let you write there, or copy the course folder "
-                       "into a folder of your own and open it from there.")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "你不能修改课程文件夹的这一部分（它被设为只读，或属于其他用户）。请让文件夹的所有者允许你写入，或者把课程文件夹复制到你自己的文件夹，再从那里打开。")},
     {Kind::DiskFull,
-     QT_TRANSLATE_NOOP("FailureAdvice",
-                       "The disk the course lies on is full. Make room on it, or copy the course folder onto another "
-                       "disk, then try again.")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的磁盘已满。请在磁盘上腾出空间，或者把课程文件夹复制到另一个磁盘，然后重试。")},
     {Kind::Link,
-     QT_TRANSLATE_NOOP("FailureAdvice",
-                       "A folder of the course is a link to another place, or a file stands where a folder belongs. "
-                       "Nothing is read or written through it, so that no other course is changed. Remove the link, put "
-                       "the real folder in its place, then try again.")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程中的一个文件夹是指向别处的链接，或者应是文件夹的地方是一个文件。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹，然后重试。")},
     {Kind::Gone,
-     QT_TRANSLATE_NOOP("FailureAdvice",
-                       "A file or folder of the course is no longer there (it was deleted or moved). Open the course "
-                       "again; if it is not whole, download it again.")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程的一个文件或文件夹已经不在了（被删除或移走）。请重新打开课程；如果课程不完整，请重新下载。")},
     {Kind::Other,
-     QT_TRANSLATE_NOOP("FailureAdvice",
-                       "The system refused to read or write the course's files. Check the disk or USB stick, or copy "
-                       "the course folder to another place, then try again.")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。")},
 };
 
 } // namespace

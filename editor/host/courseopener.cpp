@@ -89,9 +89,8 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project)
     case CourseFileSet::NotRepaired:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
-                                     "CourseOpener", "A save of the course files of %1 was cut off, and they could not "
-                                                     "be made whole again: the course cannot be opened, published or "
-                                                     "packed until they are.\n%2")
+                                     "CourseOpener", "上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，"
+                                                     "这门课程不能打开、发布或打包。\n%2")
                                      .arg(course, FailureAdvice::words(cause)));
         break;
     case CourseFileSet::SetAside:

@@ -485,9 +485,9 @@ The record was put aside and nothing in the course was changed.</source>
 %2</translation>
     </message>
     <message>
-        <source>A save of the course files of %1 was cut off, and they could not be made whole again: the course cannot be opened, published or packed until they are.
+        <source>上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
 %2</source>
-        <translation>课程%1上次保存课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
+        <translation>上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
 %2</translation>
     </message>
 </context>

@@ -134,7 +134,7 @@
         <translation>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</translation>
     </message>
     <message>
-        <source>The backup made before each save could not be made in %1, so the page was not replaced.</source>
+        <source>保存前的备份没能在 %1 中做成，所以页面没有被替换。</source>
         <translation>保存前的备份没能在 %1 中做成，所以页面没有被替换。</translation>
     </message>
     <message>

@@ -176,8 +176,7 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
     // The page's file and folder may be fine: what could not be made is its backup.
     QString why = FailureAdvice::words(cause);
     if (failure == Failure::Backup)
-        why = QCoreApplication::translate("PageDataFile", "The backup made before each save could not be made in %1, "
-                                                          "so the page was not replaced.")
+        why = QCoreApplication::translate("PageDataFile", "保存前的备份没能在 %1 中做成，所以页面没有被替换。")
                   .arg(nameInCourse(backupFolder(dataFile)))
               + QLatin1Char('\n') + why;
     return QCoreApplication::translate("PageDataFile", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);

@@ -229,8 +229,7 @@ private slots:
         } else {
             QCOMPARE(m_boxes.messages.size(), 1);
             QCOMPARE(m_boxes.messages.first(),
-                     QString("A save of the course files of %1 was cut off, and they could not be made whole again: "
-                             "the course cannot be opened, published or packed until they are.\n")
+                     QString("上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。\n")
                              .arg(QFileInfo(readOnly.path()).fileName())
                          + FailureAdvice::words(EROFS));
             // Nor is it packed or published.
