@@ -3,17 +3,24 @@
 #include "filereplace.h"
 #include "grouprights.h"
 #include "insidefolder.h"
+#include "ownworkfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QStringList>
 #include <QTextCodec>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +80,35 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
     return true;
 }
 
+std::function<void()> &beforeRename()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+// A temporary nobody writes any more: no writer holds it, or, where the file system has no such
+// locks, it was last written long ago (a write takes milliseconds).
+bool abandoned(const InsideFolder &dir, const QString &entry)
+{
+    const qint64 kUnheldAgeSecs = 600;
+    const int fd = dir.open(entry, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    struct stat named;
+    bool gone = false;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+            gone = true;
+        else if (errno != EWOULDBLOCK)
+            gone = QDateTime::currentSecsSinceEpoch() - qint64(opened.st_mtime) > kUnheldAgeSecs;
+        // Still the file looked at (a writer may have renamed it over its name meanwhile).
+        gone = gone && dir.stat(entry, &named) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    }
+    ::close(fd);
+    return gone;
+}
+
 // The backup goes through the same atomic path, so a failed copy never spoils an older backup.
 bool backup(const QString &path, const QString &backupPath, QString *error)
 {
@@ -124,8 +160,10 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     struct stat old;
     mode_t mode = 0666;
     if (folder.stat(name, &old)) {
-        if (S_ISDIR(old.st_mode))
+        if (S_ISDIR(old.st_mode)) {
+            errno = EISDIR;
             return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(folder.filePath(name))));
+        }
         if (S_ISREG(old.st_mode))
             mode = old.st_mode & 07777;
     }
@@ -133,17 +171,38 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     const QString parent = slash > 0 ? name.left(slash) : QString();
     if (!parent.isEmpty() && !folder.isFolder(parent) && !folder.makeFolder(parent, 0777, error) && errno != EEXIST)
         return false;
-    // A new file of its own, written whole and synced, then renamed over the name.
+    sweepTemporaries(folder, name);
+    // A new file of its own, written whole and synced, then renamed over the name; held
+    // (flock) while it has its name, so that another writer's sweep leaves it alone.
+    const QString prefix = parent.isEmpty() ? QString() : parent + QLatin1Char('/');
     for (int tries = 0; tries < 100; ++tries) {
-        const QString temp = name + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16,
-                                                                QLatin1Char('0'));
-        if (!folder.writeFile(temp, bytes, mode, error)) {
+        const QString temp = prefix + OwnWorkFiles::temporaryName(name.mid(slash + 1), QRandomGenerator::global()->generate());
+        int fd = -1;
+        if (!folder.writeFile(temp, bytes, mode, error, &fd)) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        if (!folder.rename(temp, name, InsideFolder::Rename::Replace, error)) {
+        ::flock(fd, LOCK_EX | LOCK_NB);   // where there are no such locks, a sweep goes by age
+        const int held = ::dup(fd);
+        const auto letGo = qScopeGuard([held] {
+            if (held >= 0)
+                ::close(held);
+        });
+        if (!folder.syncAndClose(fd, temp, error)) {
+            const int cause = errno;
             folder.remove(temp);
+            errno = cause;
+            return false;
+        }
+        if (beforeRename())
+            beforeRename()();
+        if (!folder.rename(temp, name, InsideFolder::Rename::Replace, error)) {
+            if (errno == ENOENT && (parent.isEmpty() || folder.isFolder(parent)))
+                continue;   // swept by another writer before it was held: written again
+            const int cause = errno;
+            folder.remove(temp);
+            errno = cause;
             return false;
         }
         QString reason;
@@ -152,6 +211,26 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         return true;
     }
     return fail(error, QStringLiteral("cannot save %1").arg(QDir::toNativeSeparators(folder.filePath(name))));
+}
+
+void sweepTemporaries(const InsideFolder &folder, const QString &name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString leaf = name.mid(slash + 1);
+    const InsideFolder below = slash > 0 ? InsideFolder(folder, name.left(slash)) : InsideFolder();
+    const InsideFolder &dir = slash > 0 ? below : folder;
+    QStringList names;
+    if (!dir.isOpen() || !dir.list(&names, nullptr, true))
+        return;
+    for (const QString &entry : qAsConst(names)) {
+        if (OwnWorkFiles::isTemporaryOf(entry, leaf) && abandoned(dir, entry))
+            dir.remove(entry);
+    }
+}
+
+void setBeforeRenameForTests(std::function<void()> step)
+{
+    beforeRename() = std::move(step);
 }
 
 bool writeStagedBytes(const QString &path, const QByteArray &bytes, QString *error)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class InsideFolder;
 
 // Whole-file writes that either replace the old content completely or leave it as it was. The
@@ -22,9 +24,17 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // The same for a file reached beneath a folder without a link in any part of its name
 // (InsideFolder): a link inside a course never leads the write into another course. The new
 // file keeps the old one's mode and takes its folder's group rights; the file's own folder is
-// made when missing.
+// made when missing. It is written beside the name as a temporary of its own
+// (OwnWorkFiles::temporaryName), held while it has that name; what a killed write left there is
+// swept first (sweepTemporaries). On failure errno holds the cause.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
                       QString *error = nullptr);
+// Removes the temporaries of name (beneath folder) that no write holds any more: what a write
+// killed before its rename left.
+void sweepTemporaries(const InsideFolder &folder, const QString &name);
+// For tests: called by writeBytesInside() with its temporary written and held, right before the
+// rename (a test stops or kills the process there).
+void setBeforeRenameForTests(std::function<void()> step);
 
 // The new file of a set (RenameSet) before its journal: synced, but not its folder, which the
 // set syncs once after its renames (a staged file lost meanwhile is found by its hash).

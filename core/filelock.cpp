@@ -347,12 +347,15 @@ FileLock::Attempt FileLock::fail(Error error, const QString &text)
 {
     m_error = error;
     m_errorString = text;
+    m_errorCause = 0;
     return Attempt::Failed;
 }
 
 FileLock::Attempt FileLock::cannotMake(int cause, const QString &text)
 {
-    return fail(cause == EROFS ? ReadOnlyError : CannotMakeError, text + QStringLiteral(": ") + systemError(cause));
+    fail(cause == EROFS ? ReadOnlyError : CannotMakeError, text + QStringLiteral(": ") + systemError(cause));
+    m_errorCause = cause;
+    return Attempt::Failed;
 }
 
 int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt)
@@ -760,11 +763,13 @@ bool FileLock::tryLock(int waitMs)
         return true;
     m_error = NoError;
     m_errorString.clear();
+    m_errorCause = 0;
     m_holder = Holder();
     const QFileInfo info(m_path);
     m_folder = InsideFolder(info.absolutePath());
     m_name = info.fileName();
     if (!m_folder.isOpen() || !InsideFolder::isInsideName(m_name)) {
+        m_errorCause = m_folder.isOpen() ? EINVAL : errno;
         m_error = CannotMakeError;
         m_errorString = QStringLiteral("cannot make the lock file %1: %2").arg(m_path, m_folder.openError());
         return false;

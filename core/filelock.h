@@ -76,6 +76,8 @@ public:
     Error error() const { return m_error; }
     // Why the lock was not taken, for the log.
     QString errorString() const { return m_errorString; }
+    // The system's cause (errno) where no lock file could be made or locked; 0 otherwise.
+    int errorCause() const { return m_errorCause; }
 
     // The longest name of a program, computer or user a holder is shown with.
     static constexpr int kMaxFieldLength = 64;
@@ -175,5 +177,6 @@ private:
     bool m_hardLinks = true;
     Error m_error = NoError;
     QString m_errorString;
+    int m_errorCause = 0;
     Holder m_holder;
 };

@@ -667,6 +667,26 @@ bool RenameSet::close(const QList<File> &files, QString *error, bool placed) con
     return true;
 }
 
+RenameSet::Lying RenameSet::asItLies(QString *error) const
+{
+    State state = State::Place;
+    QList<File> files;
+    if (!m_dir.isOpen() || !readJournal(&state, &files, error))
+        return Lying::Mixed;
+    bool old = true;
+    bool placed = true;
+    for (const File &file : qAsConst(files)) {
+        old = old && (file.hadOld ? holds(file.name, file.oldSize, file.oldSha256) : kindOf(file.name) == Kind::Absent);
+        placed = placed && holds(file.name, file.size, file.sha256);
+    }
+    if (old)
+        return Lying::Old;
+    if (placed)
+        return Lying::New;
+    fail(error, QStringLiteral("%1 names files of which some are put in place and some not").arg(journalPath()));
+    return Lying::Mixed;
+}
+
 RenameSet::Outcome RenameSet::setAside(const QString &reason, QString *error)
 {
     // Never trusted and never removed: it and the files it names stay for a look.

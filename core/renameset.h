@@ -118,6 +118,12 @@ public:
     bool begin(QList<File> *files, QString *error = nullptr);
     // Finishes or takes back what a cut-off set left; placed gets the files of a finished one.
     Outcome recover(QString *error = nullptr, QList<File> *placed = nullptr);
+    // Where nothing can be changed (a folder mounted read-only): which whole set the names of a
+    // cut-off set hold as they lie, the old files (none put in place yet, or all taken back) or
+    // the new ones (all in place); Mixed for files of both, or of neither, or a journal that
+    // cannot be read (the reason in *error).
+    enum class Lying { Old, New, Mixed };
+    Lying asItLies(QString *error = nullptr) const;
     // The suffix recover() added to the name of a journal it could not trust (owners set their
     // own files aside with it).
     QString setAsideSuffix() const { return m_setAside.mid(m_journalName.size()); }

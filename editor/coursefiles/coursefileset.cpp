@@ -4,6 +4,7 @@
 #include "filelock.h"
 #include "insidefolder.h"
 #include "navigationfiles.h"
+#include "ownworkfiles.h"
 #include "renameset.h"
 #include "sha256.h"
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -28,8 +30,8 @@ namespace {
 const int kLockWaitMs = 5000;
 
 const QString kCourseFolder = QStringLiteral("vemoyw");
-const QString kJournalName = QStringLiteral("coursefiles.commit");
-const QString kLockName = QStringLiteral("coursefiles.lock");
+const QString kJournalName = OwnWorkFiles::courseFilesJournal();
+const QString kLockName = OwnWorkFiles::courseFilesLock();
 
 std::function<void(int)> &stepHook()
 {
@@ -58,12 +60,12 @@ QStringList listedNames()
 
 QString newName(const QString &name)
 {
-    return name + QStringLiteral(".new");
+    return OwnWorkFiles::stagedName(name);
 }
 
 QString oldName(const QString &name)
 {
-    return name + QStringLiteral(".old");
+    return OwnWorkFiles::asideName(name);
 }
 
 QString listedPath(const QString &projectPath, const QString &name)
@@ -91,17 +93,27 @@ bool isCourseEntry(const RenameSet::File &file)
     return listedNames().contains(file.name) && file.staged == newName(file.name) && file.aside == oldName(file.name);
 }
 
-void setError(QString *error, const QString &text)
+// Where a write or a repair says why it stopped: the text for the log, and the system's cause
+// (errno) that the teacher is told in her words.
+struct Why
 {
-    if (error)
-        *error = text;
-}
+    QString *error = nullptr;
+    int *cause = nullptr;
+    bool operator()(const QString &text, int why) const
+    {
+        if (error)
+            *error = text;
+        if (cause)
+            *cause = why;
+        return false;
+    }
+};
 
-bool takeLock(FileLock &lock, QString *error, FileLock::Holder *blockedBy)
+bool takeLock(FileLock &lock, const Why &why, FileLock::Holder *blockedBy)
 {
     if (lock.tryLock(kLockWaitMs))
         return true;
-    setError(error, lock.errorString());
+    why(lock.errorString(), lock.errorCause());
     if (blockedBy && (lock.error() == FileLock::BusyError || lock.error() == FileLock::OtherUserError))
         *blockedBy = lock.holder();
     return false;
@@ -119,12 +131,16 @@ InsideFolder courseFolder(const QString &projectPath)
 bool makeFolders(const QString &projectPath, const QStringList &names, QString *error)
 {
     if (!QDir().mkpath(projectPath)) {
-        setError(error, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(projectPath)));
+        const int cause = errno;
+        if (error)
+            *error = QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(projectPath));
+        errno = cause;
         return false;
     }
     const InsideFolder project(projectPath);
     if (!project.isOpen()) {
-        setError(error, project.openError());
+        if (error)
+            *error = project.openError();
         return false;
     }
     QStringList folders{kCourseFolder};
@@ -229,10 +245,15 @@ bool leftoversThere(const RenameSet &set)
 }
 
 // With the lock held.
-CourseFileSet::Repair repairHeld(RenameSet &set, QString *error)
+CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
 {
     const InsideFolder &course = set.inside();
-    switch (set.recover(error)) {
+    QString reason;
+    const RenameSet::Outcome outcome = set.recover(&reason);
+    const int cause = errno;
+    if (why.error)
+        *why.error = reason;
+    switch (outcome) {
     case RenameSet::Outcome::Nothing: {
         // An old file's second name that no journal names (no save of this program leaves one)
         // is kept for a look, out of the way.
@@ -256,20 +277,42 @@ CourseFileSet::Repair repairHeld(RenameSet &set, QString *error)
     case RenameSet::Outcome::Failed:
         break;
     }
+    why(reason, cause);
     return CourseFileSet::NotRepaired;
 }
 
-// No lock can be made where the course lies read-only (a course disc, a write-protected stick, a
-// share mounted read-only), and nothing can be repaired there: the files are read as they lie,
-// whole unless a journal says a save was cut off while it put them in place.
-CourseFileSet::Repair readOnlyCourse(const RenameSet &set, QString *error)
+bool onReadOnlySystem(const InsideFolder &folder)
+{
+    struct statvfs st;
+    return folder.isOpen() && ::fstatvfs(folder.fd(), &st) == 0 && (st.f_flag & ST_RDONLY);
+}
+
+// Nothing can be repaired where the course lies read-only (a course disc, a write-protected
+// stick, a share mounted read-only): the files are read as they lie where they are one whole set,
+// the old one or the new one; a save cut off halfway while it put them in place left files of
+// two saves, which are not read.
+CourseFileSet::Repair readOnlyCourse(const RenameSet &set, const Why &why)
 {
     if (!set.pending())
         return CourseFileSet::NothingToRepair;
-    setError(error, QStringLiteral("%1: a save was cut off while it put the course files in place, and the course "
-                                   "folder is read-only")
-                        .arg(set.journalPath()));
+    QString reason;
+    if (set.asItLies(&reason) != RenameSet::Lying::Mixed)
+        return CourseFileSet::NothingToRepair;
+    why(QStringLiteral("%1 (a save was cut off while it put the course files in place, and the course folder is "
+                       "read-only)")
+            .arg(reason),
+        EROFS);
     return CourseFileSet::NotRepaired;
+}
+
+// Why the course folder could not be reached beneath the project: a link at its name, or what
+// the system said.
+int unreachedCourse(const QString &projectPath)
+{
+    struct stat st;
+    if (!InsideFolder(projectPath).stat(kCourseFolder, &st))
+        return errno;
+    return S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EACCES : ENOTDIR;
 }
 
 } // namespace
@@ -299,20 +342,95 @@ void CourseFileSet::setStepHook(std::function<void(int)> hook)
     stepHook() = std::move(hook);
 }
 
-bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
-                          FileLock::Holder *blockedBy, bool *changedSince, bool overwrite)
+namespace {
+
+// The names of the files a save writes, below the course folder; false for any other path.
+bool courseNames(const QString &projectPath, const QList<CourseFileSet::File> &files, QStringList *names,
+                 const Why &why)
 {
+    for (const CourseFileSet::File &file : files) {
+        const QString name = listedName(projectPath, file.path);
+        if (name.isEmpty() || names->contains(name))
+            return why(QStringLiteral("not a course file of %1: %2").arg(projectPath, file.path), EINVAL);
+        *names << name;
+    }
+    return true;
+}
+
+// The course folder of a save, made for a new course (an existing one has its folders: nothing
+// is looked at); never reached through a link.
+bool openCourse(const QString &projectPath, const QStringList &names, RenameSet *set, const Why &why)
+{
+    *set = renameSet(projectPath);
+    if (!set->inside().isOpen()) {
+        QString reason;
+        if (!makeFolders(projectPath, names, &reason))
+            return why(reason, errno);
+        *set = renameSet(projectPath);
+    }
+    if (!set->inside().isOpen())
+        return why(set->inside().openError(), unreachedCourse(projectPath));
+    return true;
+}
+
+// The course files another writer changed since this process read them (a file that is gone
+// holds nothing of anyone's to keep).
+QStringList changedSinceRead(const QString &projectPath, const QHash<QString, OnDisk> &old)
+{
+    QStringList changed;
+    for (const QString &name : listedNames()) {
+        const auto read = readHashes().constFind(QDir::cleanPath(listedPath(projectPath, name)));
+        if (read != readHashes().constEnd() && old.value(name).file && *read != old.value(name).sha256)
+            changed << name;
+    }
+    return changed;
+}
+
+// Every file replaced is backed up first; they count (and the oldest copies go) only once the new
+// set is in place: a save that fails takes back what it made and prunes nothing.
+bool backUpAll(const InsideFolder &course, const QStringList &names, std::vector<BackupFolder::Pending> *backups,
+               const Why &why)
+{
+    // The local time as a fixed offset: the backups' names and their pruning then need no look
+    // at the time zone per file.
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());
+    for (const QString &name : names) {
+        QString reason;
+        BackupFolder::Pending made;
+        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason))
+            return why(QStringLiteral("backup failed: %1").arg(reason), errno);
+        backups->push_back(std::move(made));
+    }
+    return true;
+}
+
+// A new file of its own at the staged name: never written into whatever lay there (a link, or a
+// file that another name shares), which goes first; a folder missing on the way is made. It
+// reaches the disk with the journal (RenameSet::begin()).
+bool stage(RenameSet &set, const QString &projectPath, const QString &name, const QByteArray &bytes,
+           const Why &why)
+{
+    QString reason;
+    bool written = set.writeStaged(newName(name), bytes, &reason);
+    if (!written && errno == EEXIST)
+        written = set.inside().remove(newName(name), &reason) && set.writeStaged(newName(name), bytes, &reason);
+    else if (!written && errno == ENOENT)
+        written = makeFolders(projectPath, {name}, &reason) && set.writeStaged(newName(name), bytes, &reason);
+    return written || why(reason, errno);
+}
+
+} // namespace
+
+bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
+                          FileLock::Holder *blockedBy, bool *changedSince, bool overwrite, int *cause)
+{
+    const Why why{error, cause};
     if (changedSince)
         *changedSince = false;
     QStringList names;
-    for (const File &file : files) {
-        const QString name = listedName(projectPath, file.path);
-        if (name.isEmpty() || names.contains(name)) {
-            setError(error, QStringLiteral("not a course file of %1: %2").arg(projectPath, file.path));
-            return false;
-        }
-        names << name;
-    }
+    if (!courseNames(projectPath, files, &names, why))
+        return false;
     if (files.isEmpty())
         return true;
     // The new files' digests (for the journal) are worked out beside the checks and backups
@@ -325,26 +443,18 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     });
     const auto waitForDigests = qScopeGuard([&newDigests] { newDigests.waitForFinished(); });
 
-    // A new course gets its folders first (an existing one has them: nothing is looked at).
-    RenameSet set = renameSet(projectPath);
-    if (!set.inside().isOpen()) {
-        if (!makeFolders(projectPath, names, error))
-            return false;
-        set = renameSet(projectPath);
-    }
     // A course folder that is not reached beneath the project (a link) gets not even a lock.
-    const InsideFolder &course = set.inside();
-    if (!course.isOpen()) {
-        setError(error, course.openError());
+    RenameSet set(InsideFolder(), kJournalName);
+    if (!openCourse(projectPath, names, &set, why))
         return false;
-    }
+    const InsideFolder &course = set.inside();
     FileLock lock(lockPath(projectPath));
-    if (!takeLock(lock, error, blockedBy))
+    if (!takeLock(lock, why, blockedBy))
         return false;
     // Each folder of the course files is reached once for the whole save.
     const InsideFolder::Hold held(course);
     // What an earlier save left is made whole first, so that this one starts from one set.
-    if (repairHeld(set, error) == NotRepaired)
+    if (repairHeld(set, why) == NotRepaired)
         return false;
 
     // Each course file on disk is read once: to see whether another writer changed it since this
@@ -352,69 +462,38 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     QHash<QString, OnDisk> old;
     for (const QString &name : listedNames())
         old.insert(name, onDisk(course, name));
-    // Another editor's save since this one read the files is not written over unasked (a file
-    // that is gone holds nothing of anyone's to keep).
-    QStringList changed;
-    for (const QString &name : listedNames()) {
-        const auto read = readHashes().constFind(QDir::cleanPath(listedPath(projectPath, name)));
-        if (!overwrite && read != readHashes().constEnd() && old.value(name).file && *read != old.value(name).sha256)
-            changed << name;
-    }
+    const QStringList changed = overwrite ? QStringList() : changedSinceRead(projectPath, old);
     if (!changed.isEmpty()) {
-        setError(error, QStringLiteral("%1 of %2 changed by another program since it was read")
-                            .arg(changed.join(QStringLiteral(", ")), projectPath));
         if (changedSince)
             *changedSince = true;
-        return false;
+        return why(QStringLiteral("%1 of %2 changed by another program since it was read")
+                       .arg(changed.join(QStringLiteral(", ")), projectPath),
+                   0);
     }
-
-    // Every file replaced is backed up first; a backup that fails fails the save, and the old
-    // set stays.
-    // The local time as a fixed offset: the backups' names and their pruning then need no look
-    // at the time zone per file.
-    const QDateTime local = QDateTime::currentDateTime();
-    const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());
-    // They count (and the oldest copies go) only once the new set is in place: a save that
-    // fails takes back what it made and prunes nothing.
+    // A backup that fails fails the save, and the old set stays.
     std::vector<BackupFolder::Pending> backups;
-    for (const QString &name : qAsConst(names)) {
-        QString reason;
-        BackupFolder::Pending made;
-        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason)) {
-            setError(error, QStringLiteral("backup failed: %1").arg(reason));
-            return false;
-        }
-        backups.push_back(std::move(made));
-    }
+    if (!backUpAll(course, names, &backups, why))
+        return false;
 
     Steps step;
     set.setStepHook([&step](const QString &) { step(); });
     QList<RenameSet::File> entries;
     for (int i = 0; i < files.size(); ++i) {
-        const File &file = files.at(i);
         const QString &name = names.at(i);
         step();
-        // A new file of its own: never written into whatever lay at the name (a link, or a file
-        // that another name shares), which goes first. A folder missing on the way is made.
         // Nothing is put in the place of a folder: RenameSet::begin() refuses it before anything
         // is renamed.
-        QString reason;
-        // It reaches the disk with the journal (RenameSet::begin()).
-        bool written = set.writeStaged(newName(name), file.bytes, &reason);
-        if (!written && errno == EEXIST)
-            written = course.remove(newName(name), &reason) && set.writeStaged(newName(name), file.bytes, &reason);
-        else if (!written && errno == ENOENT)
-            written = makeFolders(projectPath, {name}, &reason) && set.writeStaged(newName(name), file.bytes, &reason);
-        if (!written) {
-            setError(error, reason);
+        if (!stage(set, projectPath, name, files.at(i).bytes, why)) {
+            const int stopped = errno;
             removeNewFiles(course);
+            errno = stopped;
             return false;
         }
         RenameSet::File entry;
         entry.name = name;
         entry.staged = newName(name);
         entry.aside = oldName(name);
-        entry.size = file.bytes.size();
+        entry.size = files.at(i).bytes.size();
         entry.sha256 = newDigests.result().at(i);
         if (old.value(name).file) {
             entry.oldSize = old.value(name).size;
@@ -425,7 +504,9 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     // From the journal on the new set is on disk whole: a save cut off now is finished by the
     // repair (or taken back, where a file is no longer what the journal says).
     step();
-    if (!set.place(entries, error)) {
+    QString reason;
+    if (!set.place(entries, &reason)) {
+        why(reason, errno);
         removeNewFiles(course);
         return false;
     }
@@ -437,27 +518,27 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     return true;
 }
 
-CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy)
+CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy,
+                                            int *cause)
 {
+    const Why why{error, cause};
     const QString tree = listedPath(projectPath, listedNames().first());
     RenameSet set = renameSet(projectPath);
     const InsideFolder::Hold held(set.inside());
+    auto noted = qScopeGuard([&tree] { noteRead(tree); });
     // A course that was saved whole has nothing of this: opening it makes and takes nothing.
-    if (!set.inside().isOpen() || !leftoversThere(set)) {
-        noteRead(tree);
+    if (!set.inside().isOpen() || !leftoversThere(set))
         return NothingToRepair;
-    }
     FileLock lock(lockPath(projectPath));
-    if (!takeLock(lock, error, blockedBy)) {
-        if (lock.error() != FileLock::ReadOnlyError)
-            return Blocked;
-        const Repair readOnly = readOnlyCourse(set, error);
-        noteRead(tree);
-        return readOnly;
+    if (!takeLock(lock, why, blockedBy) && lock.error() != FileLock::ReadOnlyError) {
+        noted.dismiss();   // another save may be changing them now
+        return Blocked;
     }
-    const Repair repaired = repairHeld(set, error);
-    noteRead(tree);
-    return repaired;
+    if (!lock.isLocked())
+        return readOnlyCourse(set, why);
+    // A lock file there is locked on a read-only mount too; nothing there can be repaired.
+    const Repair repaired = repairHeld(set, why);
+    return repaired == NotRepaired && onReadOnlySystem(set.inside()) ? readOnlyCourse(set, why) : repaired;
 }
 
 void CourseFileSet::noteRead(const QString &path)

@@ -23,8 +23,7 @@
 // from others) is set aside with the files at these names and changes nothing. A lock
 // ("vemoyw/coursefiles.lock", FileLock: held by a running save only) keeps two editors from
 // saving or repairing one course at once. A course on a read-only file system is read as it
-// lies, a killed save's lock file and new files included; only a journal there cannot be
-// followed.
+// lies, a killed save's lock file and new files included, where its names hold one whole set.
 //
 // A save never writes over course files another editor saved since this process read them
 // (NavigationFiles::load notes each read) or last wrote them, unless told to: two editors of one
@@ -46,9 +45,12 @@ public:
     // When another running save held the lock too long, or the lock is another user's file
     // that cannot be taken (Holder::othersLock), *blockedBy names it; when the files
     // were changed by another writer since this process read them, *changedSince is set and
-    // nothing is written, unless overwrite says to write over them.
+    // nothing is written, unless overwrite says to write over them. *cause gets the system's
+    // cause of a failure (errno: a read-only medium, no rights, a full disk, a link on the way),
+    // 0 where there is none.
     static bool write(const QString &projectPath, const QList<File> &files, QString *error = nullptr,
-                      FileLock::Holder *blockedBy = nullptr, bool *changedSince = nullptr, bool overwrite = false);
+                      FileLock::Holder *blockedBy = nullptr, bool *changedSince = nullptr, bool overwrite = false,
+                      int *cause = nullptr);
 
     enum Repair
     {
@@ -62,7 +64,11 @@ public:
                       // files) was moved aside with the files at the set's names: no course
                       // file was changed
     };
-    static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr);
+    // On a read-only file system nothing is repaired: a course whose names hold one whole set (the
+    // old one or the new one) is read as it lies (NothingToRepair), one with files of two saves is
+    // NotRepaired (cause EROFS). *cause as for write().
+    static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr,
+                         int *cause = nullptr);
 
     // Notes a course file as the editor reads it: a later save checks it is still that file. The
     // tree file opens a course: reading it notes all three (so does repair(), run at every open).

@@ -86,6 +86,7 @@ bool NavigationFiles::backUpBeforeWrite(const InsideFolder &course, const QStrin
     const QString folder = backupFolderName(name);
     struct stat backups;
     if (course.stat(folder, &backups) && S_ISDIR(backups.st_mode) && !ownerMayWrite(backups)) {
+        errno = EACCES;
         if (error)
             *error = QStringLiteral("no backup of %1: the backup folder is read-only")
                          .arg(QDir::toNativeSeparators(course.filePath(name)));
@@ -129,11 +130,13 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only course file, no backup made: %1").arg(filePath));
         return false;
     }
-    // One copy at every open: only the newest are kept, as for pages.
+    // A copy at an open where the file changed since its newest copy: openings push no saved
+    // version out. Only the newest are kept, as for pages.
     QString error;
     if (!BackupFolder::copyInto(root, name, folder, now, &error).isEmpty())
         return true;
-    log(QStringLiteral("course file not backed up: %1").arg(error));
+    if (!error.isEmpty())
+        log(QStringLiteral("course file not backed up: %1").arg(error));
     return false;
 }
 

@@ -27,7 +27,8 @@ public:
     // a link. A missing file gives none, and so does a file that lacks its owner's write
     // permission, or whose folder or backup folder does (nothing is made in a course that
     // cannot be written, whoever runs the editor), and a path that is no navigation file of a
-    // project or is reached through a link (both logged). True when a copy was made.
+    // project or is reached through a link (both logged), and so does a file its newest backup
+    // holds already. True when a copy was made.
     static bool backUp(const QString &filePath, const QDateTime &now = QDateTime::currentDateTime());
     // The backup made before a navigation file (name, beneath the course folder "vemoyw") is
     // replaced, in the same folder: a second name of the file, *made, which the caller keeps

@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -161,9 +160,8 @@ bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QS
 
 // Copies that are second names of the file (st): they hold nothing but the file itself, and a
 // write into it in place would change them too.
-void dropSecondNames(const InsideFolder &root, const QString &folder, const struct stat &file)
+void dropSecondNames(const InsideFolder &backups, const struct stat &file)
 {
-    const InsideFolder backups(root, folder);
     QStringList names;
     if (!backups.isOpen() || !backups.list(&names, nullptr, true))
         return;
@@ -182,6 +180,19 @@ bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qin
     QByteArray one;
     QByteArray two;
     return root.read(a, size + 1, &one) && root.read(b, size + 1, &two) && one == two;
+}
+
+// Whether the newest copy in the folder holds what the file (st) holds.
+bool newestHolds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &folder,
+                 const QDateTime &now)
+{
+    const QList<Copy> all = listCopies(InsideFolder(root, folder), now);
+    if (all.isEmpty())
+        return false;
+    const QString newest = inFolder(folder, all.last().name);
+    struct stat copy;
+    return root.stat(newest, &copy) && S_ISREG(copy.st_mode) && copy.st_size == st.st_size
+           && sameBytes(root, file, newest, st.st_size);
 }
 
 } // namespace
@@ -268,8 +279,10 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     bool madeFolder = false;
     if (!folderReady(root, folder, &madeFolder, error))
         return Pending();
-    if (how == How::Link && st.st_nlink > 1)
-        dropSecondNames(root, folder, st);
+    if (st.st_nlink > 1)
+        dropSecondNames(InsideFolder(root, folder), st);
+    if (!madeFolder && newestHolds(root, file, st, folder, now))
+        return Pending();   // kept already
     const QString stamp = now.toString(QLatin1String(kStampFormat));
     auto name = [&](int n) {
         return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
@@ -315,10 +328,12 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
                 break;
         }
     }
+    const int cause = reason.isEmpty() ? EIO : errno;
     if (reason.isEmpty())
         reason = QStringLiteral("cannot read it");
     if (madeFolder)
         root.removeTree(folder);
+    errno = cause;
     return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, reason));
 }
 
@@ -331,32 +346,6 @@ QString BackupFolder::copyInto(const InsideFolder &root, const QString &file, co
     return path;
 }
 
-namespace {
-// A file beside its backup folder, both given by path: the folder's parent is the root.
-struct ByPath
-{
-    InsideFolder root;
-    QString folder;
-    explicit ByPath(const QString &folderPath)
-        : root(QFileInfo(folderPath).absolutePath())
-        , folder(QFileInfo(folderPath).fileName())
-    {
-    }
-};
-} // namespace
-
-QString BackupFolder::copyInto(const QString &file, const QString &folder, const QDateTime &now, QString *error)
-{
-    const ByPath place(folder);
-    if (QFileInfo(file).absolutePath() != QFileInfo(folder).absolutePath()) {
-        if (error)
-            *error = QStringLiteral("no backup folder %1 beside %2").arg(QDir::toNativeSeparators(folder), file);
-        return QString();
-    }
-    const QString made = copyInto(place.root, QFileInfo(file).fileName(), place.folder, now, error);
-    return made.isEmpty() ? made : inFolder(folder, QFileInfo(made).fileName());
-}
-
 QStringList BackupFolder::copies(const InsideFolder &root, const QString &folder, const QDateTime &now)
 {
     QStringList names;
@@ -365,20 +354,4 @@ QStringList BackupFolder::copies(const InsideFolder &root, const QString &folder
             names << copy.name;
     }
     return names;
-}
-
-QStringList BackupFolder::copies(const QString &folder, const QDateTime &now)
-{
-    const ByPath place(folder);
-    QStringList paths;
-    for (const QString &name : copies(place.root, place.folder, now))
-        paths << inFolder(folder, name);
-    return paths;
-}
-
-void BackupFolder::keepNewest(const QString &folder, int kept, const QDateTime &now, const QString &spare)
-{
-    const ByPath place(folder);
-    if (place.root.isOpen())
-        pruneCopies(InsideFolder(place.root, place.folder), kept, now, QFileInfo(spare).fileName());
 }

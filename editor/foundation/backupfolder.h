@@ -64,18 +64,16 @@ public:
                 // replaced by a rename, never written in place
     };
     // Makes the copy of file in folder (made when missing), both names beneath root. Not made
-    // (isMade() false) when there is no file, or when the copy failed (a copy cut short is
-    // removed, and so is a folder made for it), the reason then in *error. Before a second name
-    // is made, copies that are second names of the file already (left by a version that kept
-    // them after a failed save) go: they hold nothing but the file itself.
+    // (isMade() false) when there is no file, when the newest copy holds the file's bytes already
+    // (an opening, or a save after one, adds no copy of what is kept: copies are versions), or
+    // when the copy failed (a copy cut short is removed, and so is a folder made for it), the
+    // reason then in *error and the cause in errno. Copies that are second names of the file (a
+    // save cut off before it could take its copy back) go first: they hold nothing but the file
+    // itself, and a write into it in place would change them too.
     static Pending makeCopy(const InsideFolder &root, const QString &file, const QString &folder, How how,
                             const QDateTime &now, QString *error = nullptr);
     // A copy that counts at once (an opening's): made and kept. Its name in the folder, or "".
     static QString copyInto(const InsideFolder &root, const QString &file, const QString &folder,
-                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
-    // The same by paths: the file lies beside its folder, whose parent is the root, opened as
-    // given (the caller chose it). The copy's path, or "".
-    static QString copyInto(const QString &file, const QString &folder,
                             const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
 
     // The copies in folder (beneath root), oldest first, as names in the folder. Copies named
@@ -85,10 +83,4 @@ public:
     // their names. Other files of the folder are no copies and are never removed.
     static QStringList copies(const InsideFolder &root, const QString &folder,
                               const QDateTime &now = QDateTime::currentDateTime());
-    // The same by path (its parent opened as given), as paths.
-    static QStringList copies(const QString &folder, const QDateTime &now = QDateTime::currentDateTime());
-    // Removes all but the newest kept copies (as copies() orders them at now); spare, when
-    // given, stays and counts as one of them.
-    static void keepNewest(const QString &folder, int kept = kKept, const QDateTime &now = QDateTime::currentDateTime(),
-                           const QString &spare = QString());
 };

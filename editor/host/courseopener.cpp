@@ -5,6 +5,7 @@
 #include "coursesaver.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagekeytable.h"
@@ -21,7 +22,9 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     const QString project = strCurProjectPath;
     qDebug() << "openCurrentOpenFileInfoSlot strFilePath:" << project;
     CMethodJieXi::writeSystemLog(QStringLiteral("strFilePath:") + project);
-    repairCourseFiles(project);
+    // Files of two saves are never read: the teacher has been told why the course stays closed.
+    if (repairAndTell(project) == CourseFileSet::NotRepaired)
+        return false;
 
     const QString treeFile = project + QStringLiteral("/vemoyw/") + QStringLiteral("js/json.js");
     if (!QFileInfo(treeFile).isFile()) {
@@ -43,9 +46,23 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
 
 bool CourseOpener::repairCourseFiles(const QString &project)
 {
+    switch (repairAndTell(project)) {
+    case CourseFileSet::NotRepaired:
+    case CourseFileSet::Blocked:
+        return false;
+    default:
+        return true;
+    }
+}
+
+CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project)
+{
     QString error;
     FileLock::Holder blockedBy;
-    switch (CourseFileSet::repair(project, &error, &blockedBy)) {
+    int cause = 0;
+    const CourseFileSet::Repair repaired = CourseFileSet::repair(project, &error, &blockedBy, &cause);
+    const QString course = projectName(QDir::cleanPath(project));
+    switch (repaired) {
     case CourseFileSet::NothingToRepair:
         break;
     case CourseFileSet::Finished:
@@ -60,21 +77,22 @@ bool CourseOpener::repairCourseFiles(const QString &project)
         // at all leaves the course as unrepaired as any other failure.
         if (blockedBy.held || blockedBy.othersLock) {
             DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
-            return false;
+            break;
         }
         // Nothing proves a save was cut off here (only its journal would): the teacher reads what
         // stood in the way.
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "The course files of %1 could not be checked before the course "
-                                                     "opens:\n%2")
-                                     .arg(QDir::toNativeSeparators(project), error));
-        return false;
+                                                     "opens.\n%2")
+                                     .arg(course, FailureAdvice::words(cause)));
+        break;
     case CourseFileSet::NotRepaired:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
-                                     "CourseOpener", "上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1")
-                                     .arg(QDir::toNativeSeparators(project)));
-        return false;
+                                     "CourseOpener", "上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，"
+                                                     "这门课程不能打开、发布或打包。\n%2")
+                                     .arg(course, FailureAdvice::words(cause)));
+        break;
     case CourseFileSet::SetAside:
         // The files stay as they are, and are read so; the teacher knows why nothing was repaired.
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: a journal that cannot be trusted was set aside: %1").arg(error));
@@ -82,10 +100,10 @@ bool CourseOpener::repairCourseFiles(const QString &project)
                                      "CourseOpener", "The course %1 held a record of an interrupted save that does not "
                                                      "match its files, so it was not followed.\nThe record was put aside "
                                                      "and nothing in the course was changed.")
-                                     .arg(QDir::toNativeSeparators(project)));
+                                     .arg(course));
         break;
     }
-    return true;
+    return repaired;
 }
 
 QString CourseOpener::projectName(const QString &projectPath)

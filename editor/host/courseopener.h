@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coursefileset.h"
 #include "courserecords.h"
 
 #include <QList>
@@ -14,9 +15,10 @@ class CourseOpener
 public:
     CourseOpener() = delete;
 
-    // Finishes or undoes a save of the course files that was cut off (repairCourseFiles),
-    // checks the course tree file, lets initCourse load the course, then checks the frame
-    // file. Each missing file is told with its own notice and gives false.
+    // Finishes or undoes a save of the course files that was cut off (repairCourseFiles); a
+    // course whose files stay of two saves (not repaired: on a read-only medium, say) is not
+    // opened. Then checks the course tree file, lets initCourse load the course, then checks the
+    // frame file. Each missing file is told with its own notice and gives false.
     static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
 
     // Makes the course files of a project one set again after a save that was cut off; the
@@ -25,6 +27,8 @@ public:
     // repair failed, or another save holds them): whatever would read them stops. Installed as
     // the course list's and the home's repair (CourseFilesRepair) too.
     static bool repairCourseFiles(const QString &project);
+    // The same, with the repair's answer.
+    static CourseFileSet::Repair repairAndTell(const QString &project);
 
     // The part of a project folder after its last "/" (empty when it ends with "/").
     static QString projectName(const QString &projectPath);

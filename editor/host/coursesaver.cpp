@@ -5,6 +5,8 @@
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
+#include "courseopener.h"
 #include "frmmessageboxdialog.h"
 #include "coursefileset.h"
 #include "coursetreefile.h"
@@ -50,24 +52,6 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
     return false;
 }
 
-QString CourseSaver::pageNotSavedText(const QString &dataFile, bool backupFailed)
-{
-    const QString shown = PageDataFile::nameInCourse(dataFile);
-    // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
-    if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
-        return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1")
-            .arg(shown);
-    if (!QFileInfo(dataFile).isFile())
-        return QCoreApplication::translate("CourseSaver", "页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1")
-            .arg(shown);
-    // The page's file and folder may be fine: what could not be written is its backup.
-    const QString why = backupFailed
-        ? QCoreApplication::translate("CourseSaver", "保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：\n%1")
-              .arg(PageDataFile::nameInCourse(PageDataFile::backupFolder(dataFile)))
-        : QCoreApplication::translate("CourseSaver", "文件或它所在的文件夹不能写入（只读或磁盘已满）。");
-    return QCoreApplication::translate("CourseSaver", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);
-}
-
 bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
 {
     return savePage(page, true);
@@ -104,7 +88,9 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
         written = editor->save(pageKey, dataFile);
         if (!written) {
             CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));
-            DialogRunner::showNotice(pageNotSavedText(dataFile, editor->lastSaveBackupFailed()));
+            DialogRunner::showNotice(PageDataFile::notSavedText(
+                dataFile, editor->lastSaveBackupFailed() ? PageDataFile::Failure::Backup : PageDataFile::Failure::Write,
+                editor->lastSaveCause()));
         }
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("save finish"));
@@ -152,7 +138,7 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     };
     // Only the files that differ are written: an unchanged course does not touch (or fail on) them.
     QList<CourseFileSet::File> changed;
-    bool ok = true;
+    int cause = 0;
     for (const auto &file : files) {
         const QByteArray bytes = file.second.toUtf8();
         QFile current(file.first);
@@ -162,43 +148,46 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         // editor; the others are not written without it either, or the set would be split.
         if (PageDataFile::isReadOnly(file.first)) {
             CMethodJieXi::writeSystemLog(QStringLiteral("course file is read-only: %1").arg(file.first));
-            ok = false;
+            cause = EACCES;
         }
         changed.append({file.first, bytes});
     }
-    QString reason;
-    if (ok) {
-        QString error;
-        FileLock::Holder blockedBy;
-        bool changedSince = false;
-        ok = CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince);
-        if (!ok && changedSince) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
-            if (!askWriteOver(project)) {
-                CMethodJieXi::writeSystemLog(QStringLiteral("course files of the other program kept: %1").arg(project));
-                if (m_hooks.reloadCourse)
-                    m_hooks.reloadCourse();
-                return false;
-            }
-            ok = CourseFileSet::write(project, changed, &error, &blockedBy, nullptr, true);
+    const SetWrite written = cause == 0 ? writeSet(project, changed, &cause) : SetWrite::Failed;
+    if (written == SetWrite::Failed)
+        DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
+    return written == SetWrite::Written;
+}
+
+CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<CourseFileSet::File> &changed,
+                                            int *cause)
+{
+    QString error;
+    FileLock::Holder blockedBy;
+    bool changedSince = false;
+    bool ok = CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince, false, cause);
+    if (!ok && changedSince) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
+        if (!askWriteOver(project)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files of the other program kept: %1").arg(project));
+            if (m_hooks.reloadCourse)
+                m_hooks.reloadCourse();
+            return SetWrite::Told;
         }
-        if (!ok) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
-            reason = error;
-        }
-        if (!ok && (blockedBy.held || blockedBy.othersLock)) {
-            DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
-            return false;
-        }
+        ok = CourseFileSet::write(project, changed, &error, &blockedBy, nullptr, true, cause);
     }
-    if (!ok) {
-        // With what stood in the way, where the save said it.
-        QString text = QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功，请检查项目文件夹：%1").arg(project);
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + QCoreApplication::translate("CourseSaver", "Reason: %1").arg(reason);
-        DialogRunner::showNotice(text);
-    }
-    return ok;
+    if (ok)
+        return SetWrite::Written;
+    CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
+    if (!blockedBy.held && !blockedBy.othersLock)
+        return SetWrite::Failed;
+    DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
+    return SetWrite::Told;
+}
+
+QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)
+{
+    return QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功：%1\n%2")
+        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::words(cause));
 }
 
 QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)

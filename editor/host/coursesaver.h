@@ -2,6 +2,7 @@
 
 #include "courseoutline.h"
 #include "courserecords.h"
+#include "coursefileset.h"
 #include "filelock.h"
 
 #include <QString>
@@ -62,10 +63,9 @@ public:
 
     // The page data file of a page of the selected lesson and column.
     static QString pageDataFile(const struKeWenNeiRongInfo &page);
-    // What the teacher is told when a page's data file could not be written: what is left of
-    // the page on disk, the file by its path within the course, and what could not be written
-    // (the file or its folder, or, when backupFailed, the backup folder by its path).
-    static QString pageNotSavedText(const QString &dataFile, bool backupFailed = false);
+    // What the teacher is told when the course files could not all be written: the course by
+    // its folder's name, what stood in the way (cause: errno) and what to do.
+    static QString courseFilesNotSavedText(const QString &project, int cause);
     // What the teacher is told when another running program holds the course files' lock, or
     // the lock is another user's file that cannot be taken: whose it is and what to do (saving:
     // save again; otherwise: open the course again).
@@ -78,6 +78,10 @@ private:
     bool courseFolderThere(const QString &project, bool tell) const;
     bool savePage(const struKeWenNeiRongInfo &page, bool tell);
     bool writeCourseFiles(bool checkFolder);
+    // Written, failed (*cause: why), or told otherwise (the teacher kept another editor's save,
+    // or another save holds the files).
+    enum class SetWrite { Written, Failed, Told };
+    SetWrite writeSet(const QString &project, const QList<CourseFileSet::File> &changed, int *cause);
     // The teacher's answer when another program saved the course files since they were read:
     // true to write over them.
     static bool askWriteOver(const QString &project);

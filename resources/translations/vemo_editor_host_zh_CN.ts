@@ -473,38 +473,26 @@
         <translation>打开文件错误frameJsPath,请确认。</translation>
     </message>
     <message>
-        <source>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</source>
-        <translation>上次保存课程文件时被中断，课程文件没能恢复完整，请检查项目文件夹：%1</translation>
-    </message>
-    <message>
-        <source>The course files of %1 could not be checked before the course opens:
-%2</source>
-        <translation>打开课程前没能检查课程%1的课程文件：
-%2</translation>
-    </message>
-    <message>
         <source>The course %1 held a record of an interrupted save that does not match its files, so it was not followed.
 The record was put aside and nothing in the course was changed.</source>
         <translation>课程 %1 中有一份中断保存的记录，与课程的文件对不上，因此没有照它执行。
 这份记录已被放到一旁，课程中的文件都没有改动。</translation>
     </message>
-</context>
-<context>
-    <name>CourseSaver</name>
     <message>
-        <source>页面没有保存成功，原来的文件保留不变：%1
+        <source>The course files of %1 could not be checked before the course opens.
 %2</source>
-        <translation>页面没有保存成功，原来的文件保留不变：%1
+        <translation>打开课程前没能检查课程%1的课程文件。
 %2</translation>
     </message>
     <message>
-        <source>课程文件没有全部保存成功，请检查项目文件夹：%1</source>
-        <translation>课程文件没有全部保存成功，请检查项目文件夹：%1</translation>
+        <source>上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
+%2</source>
+        <translation>上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
+%2</translation>
     </message>
-    <message>
-        <source>Reason: %1</source>
-        <translation>原因：%1</translation>
-    </message>
+</context>
+<context>
+    <name>CourseSaver</name>
     <message>
         <source>Another program saved the course files of %1 after you opened the course. Write yours over them (the lessons and pages it added or changed are lost), or keep theirs and read the course again (your changes to lessons and pages since then are lost)?</source>
         <translation>在你打开课程%1之后，另一个程序保存了它的课程文件。要用你的覆盖它们（它添加或修改的课文和页面会丢失），还是保留它们并重新读取课程（你此后对课文和页面的修改会丢失）？</translation>
@@ -546,22 +534,10 @@ The record was put aside and nothing in the course was changed.</source>
         <translation>课程文件夹已经不在了，没有保存：%1</translation>
     </message>
     <message>
-        <source>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</source>
-        <translation>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</translation>
-    </message>
-    <message>
-        <source>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</source>
-        <translation>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</translation>
-    </message>
-    <message>
-        <source>文件或它所在的文件夹不能写入（只读或磁盘已满）。</source>
-        <translation>文件或它所在的文件夹不能写入（只读或磁盘已满）。</translation>
-    </message>
-    <message>
-        <source>保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：
-%1</source>
-        <translation>保存前的备份没有做成，备份文件夹不能写入（只读或磁盘已满）：
-%1</translation>
+        <source>课程文件没有全部保存成功：%1
+%2</source>
+        <translation>课程文件没有全部保存成功：%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -90,10 +90,6 @@
         <source>保存失败：%1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>导入文件出错</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CShengZiChooseBuShouDialog</name>

@@ -4,10 +4,6 @@
 <context>
     <name>CPageEditorBase</name>
     <message>
-        <source>导入文件出错</source>
-        <translation>导入文件出错</translation>
-    </message>
-    <message>
         <source>页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。
 %1
 %2</source>
@@ -124,6 +120,28 @@
     <message>
         <source>数据文件的内容不是可读的数据。</source>
         <translation>数据文件的内容不是可读的数据。</translation>
+    </message>
+    <message>
+        <source>导入文件出错</source>
+        <translation>导入文件出错</translation>
+    </message>
+    <message>
+        <source>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</source>
+        <translation>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</translation>
+    </message>
+    <message>
+        <source>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</source>
+        <translation>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</translation>
+    </message>
+    <message>
+        <source>保存前的备份没能在 %1 中做成，所以页面没有被替换。</source>
+        <translation>保存前的备份没能在 %1 中做成，所以页面没有被替换。</translation>
+    </message>
+    <message>
+        <source>页面没有保存成功，原来的文件保留不变：%1
+%2</source>
+        <translation>页面没有保存成功，原来的文件保留不变：%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "zipcompressdirthread.h"
 
+#include "ownworkfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -401,6 +403,10 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
             skip(n.rel, Unreadable);
             continue;
         }
+        // The program's own work of a moment on this computer (a lock, a journal, a temporary)
+        // is no part of the course.
+        if (!S_ISDIR(n.st.st_mode) && OwnWorkFiles::isOwn(nameText(name)))
+            continue;
         if (S_ISLNK(n.st.st_mode)) {
             // Followed only to what lies inside the folder packed.
             const QByteArray target = realPath(n.abs);

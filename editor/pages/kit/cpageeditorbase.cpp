@@ -150,6 +150,7 @@ void CPageEditorBase::takeLoadedPage()
     m_lastSaveOk = true;
     m_lastSaveError.clear();
     m_lastSaveFailure = PageDataFile::Failure::None;
+    m_lastSaveCause = 0;
     if (!m_dataDamaged && m_readFile.parsed) {
         const QString why = unshownReason(m_readFile, m_loadedRender.value(dataFile));
         if (!why.isEmpty()) {
@@ -224,6 +225,7 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
     const bool lastOk = std::exchange(m_lastSaveOk, true);
     const QString lastError = m_lastSaveError;
     const PageDataFile::Failure lastFailure = m_lastSaveFailure;
+    const int lastCause = m_lastSaveCause;
     m_captured.clear();
     m_capturing = true;
     savePage(pageKey, dataFile);
@@ -234,6 +236,7 @@ QMap<QString, QByteArray> CPageEditorBase::render(const QString &pageKey, const 
         m_lastSaveOk = lastOk;
         m_lastSaveError = lastError;
         m_lastSaveFailure = lastFailure;
+        m_lastSaveCause = lastCause;
     } else {
         m_lastSaveOk = m_lastSaveOk && lastOk;
     }
@@ -253,12 +256,14 @@ QMap<QString, QByteArray> CPageEditorBase::builtPage()
     const bool lastOk = std::exchange(m_lastSaveOk, true);
     const QString lastError = m_lastSaveError;
     const PageDataFile::Failure lastFailure = m_lastSaveFailure;
+    const int lastCause = m_lastSaveCause;
     QMap<QString, QByteArray> pieces = render(m_loadedPageKey, m_loadedDataFile);
     if (!m_lastSaveOk)
         pieces.clear();
     m_lastSaveOk = lastOk;
     m_lastSaveError = lastError;
     m_lastSaveFailure = lastFailure;
+    m_lastSaveCause = lastCause;
     return pieces;
 }
 
@@ -271,6 +276,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     m_lastSaveOk = true;
     m_lastSaveError.clear();
     m_lastSaveFailure = PageDataFile::Failure::None;
+    m_lastSaveCause = 0;
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
@@ -292,8 +298,9 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
         // The write backs the file up first; without its backup the file is not replaced.
         QString error;
         PageDataFile::Failure failure = PageDataFile::Failure::None;
-        const bool ok = PageDataFile::writeBytes(path, it.value(), &error, &failure);
-        recordWrite(ok, error, failure);
+        int cause = 0;
+        const bool ok = PageDataFile::writeBytes(path, it.value(), &error, &failure, &cause);
+        recordWrite(ok, error, failure, cause);
         if (ok) {
             m_loadedRender.insert(path, it.value());
             if (path == dataFile) {
@@ -394,8 +401,8 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
     const PageDataFile::Content content = PageDataFile::read(dataFile);
     if (!content.opened) {
         qWarning() << "failed to open file to import founds, function return." << dataFile;
-        CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1").arg(dataFile));
-        DialogRunner::showNotice(tr("导入文件出错"));
+        CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1 %2").arg(dataFile, content.error));
+        DialogRunner::showNotice(PageDataFile::notOpenedText(content));
         return DataValue();
     }
     if (!content.parsed) {
@@ -446,18 +453,20 @@ bool CPageEditorBase::writePageBytes(const QString &dataFile, const QByteArray &
     }
     QString error;
     PageDataFile::Failure failure = PageDataFile::Failure::None;
-    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error, &failure);
-    recordWrite(ok, error, failure);
+    int cause = 0;
+    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error, &failure, &cause);
+    recordWrite(ok, error, failure, cause);
     return ok;
 }
 
-void CPageEditorBase::recordWrite(bool ok, const QString &error, PageDataFile::Failure failure)
+void CPageEditorBase::recordWrite(bool ok, const QString &error, PageDataFile::Failure failure, int cause)
 {
     if (ok)
         return;
     m_lastSaveOk = false;
     m_lastSaveError = error;
     m_lastSaveFailure = failure;
+    m_lastSaveCause = cause;
     CMethodJieXi::writeSystemLog(QStringLiteral("page data not written: %1").arg(error));
 }
 

@@ -113,6 +113,8 @@ public:
     QString lastSaveError() const { return m_lastSaveError; }
     // The last save failed because the backup of the page's file could not be made.
     bool lastSaveBackupFailed() const { return m_lastSaveFailure == PageDataFile::Failure::Backup; }
+    // The system's cause of the last failed write (errno), 0 when none is known.
+    int lastSaveCause() const { return m_lastSaveCause; }
     // The page on screen as the next save would write it, by file, without writing anything;
     // empty before the first load or when the editor's literal is refused.
     QMap<QString, QByteArray> builtPage();
@@ -248,7 +250,8 @@ protected:
 private:
     // The page as built from the file (render), and the notice when it shows none of it.
     void takeLoadedPage();
-    void recordWrite(bool ok, const QString &error, PageDataFile::Failure failure = PageDataFile::Failure::Write);
+    void recordWrite(bool ok, const QString &error, PageDataFile::Failure failure = PageDataFile::Failure::Write,
+                     int cause = 0);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
     // What savePage() writes, by file, without writing it; with placeFirst false, of the items
@@ -271,6 +274,7 @@ private:
     bool m_lastSaveOk = true;
     QString m_lastSaveError;
     PageDataFile::Failure m_lastSaveFailure = PageDataFile::Failure::None;
+    int m_lastSaveCause = 0;
     QStringList m_missedRoutines;
     bool m_dataDamaged = false;
     bool m_dataUnshown = false;

@@ -4,6 +4,7 @@
 #include "backupfolder.h"
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "insidefolder.h"
 #include "scriptdatareader.h"
 
@@ -77,6 +78,12 @@ QString systemText(const Place &place, int cause)
                                         QString::fromLocal8Bit(strerror(cause)));
 }
 
+// A name that could not be reached (cause): a link on the way is told as such.
+int causeOf(const Place &place, int cause)
+{
+    return linkOnTheWay(place.root, place.file).isEmpty() ? cause : ELOOP;
+}
+
 // The data file is reached through a link (its page folder, its folder or the file itself):
 // refused.
 bool throughLink(const Place &place, QString *error)
@@ -98,13 +105,18 @@ PageDataFile::Content PageDataFile::read(const QString &path)
     // ever, and a link leads into another course.
     if (!place.root.isOpen()) {
         content.error = place.root.openError();
+        content.cause = ENOENT;
         return content;
     }
+    // What a killed save of the page left beside it goes at its next opening.
+    AtomicFile::sweepTemporaries(place.root, place.file);
     if (!place.root.stat(place.file, &st)) {
-        content.error = systemText(place, errno);
+        content.cause = causeOf(place, errno);
+        content.error = systemText(place, content.cause);
         return content;
     }
     if (!S_ISREG(st.st_mode)) {
+        content.cause = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
         content.error = QStringLiteral("%1 is no file").arg(QDir::toNativeSeparators(place.root.filePath(place.file)));
         return content;
     }
@@ -116,6 +128,7 @@ PageDataFile::Content PageDataFile::read(const QString &path)
         return content;
     }
     if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error)) {
+        content.cause = errno;
         content.opened = false;
         return content;
     }
@@ -139,6 +152,34 @@ QString PageDataFile::damageText(const Content &content)
         return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据（第 %1 行第 %2 列）。")
             .arg(at.captured(1), at.captured(2));
     return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据。");
+}
+
+QString PageDataFile::notOpenedText(const Content &content)
+{
+    const QString text = QCoreApplication::translate("PageDataFile", "导入文件出错");
+    // A page whose file is not there yet is the one case the plain words fit.
+    if (content.cause == 0 || content.cause == ENOENT)
+        return text;
+    return text + QLatin1Char('\n') + FailureAdvice::words(content.cause);
+}
+
+QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int cause)
+{
+    const QString shown = nameInCourse(dataFile);
+    // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
+    if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
+        return QCoreApplication::translate("PageDataFile", "页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1")
+            .arg(shown);
+    if (!QFileInfo(dataFile).isFile())
+        return QCoreApplication::translate("PageDataFile", "页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1")
+            .arg(shown);
+    // The page's file and folder may be fine: what could not be made is its backup.
+    QString why = FailureAdvice::words(cause);
+    if (failure == Failure::Backup)
+        why = QCoreApplication::translate("PageDataFile", "保存前的备份没能在 %1 中做成，所以页面没有被替换。")
+                  .arg(nameInCourse(backupFolder(dataFile)))
+              + QLatin1Char('\n') + why;
+    return QCoreApplication::translate("PageDataFile", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);
 }
 
 QString PageDataFile::nameInCourse(const QString &path)
@@ -198,6 +239,7 @@ BackupFolder::Pending backUpFirst(const Place &place, const QString &dataFile, c
     }
     // A locked backup folder of a writable page is a backup that failed.
     if (place.root.stat(place.backups, &st) && S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        errno = EACCES;
         if (error)
             *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
                          .arg(QDir::toNativeSeparators(dataFile),
@@ -208,37 +250,41 @@ BackupFolder::Pending backUpFirst(const Place &place, const QString &dataFile, c
 }
 } // namespace
 
-bool PageDataFile::write(const QString &path, const QString &text, QString *error, Failure *failure)
+bool PageDataFile::write(const QString &path, const QString &text, QString *error, Failure *failure, int *cause)
 {
-    return writeBytes(path, text.toUtf8(), error, failure);
+    return writeBytes(path, text.toUtf8(), error, failure, cause);
 }
 
-bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error, Failure *failure)
+bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error, Failure *failure,
+                              int *cause)
 {
-    const auto stopped = [failure](Failure at) {
+    const auto stopped = [failure, cause](Failure at, int why) {
         if (failure)
             *failure = at;
+        if (cause)
+            *cause = why;
         return false;
     };
-    stopped(Failure::None);
+    stopped(Failure::None, 0);
     if (markedReadOnly(path, error))
-        return stopped(Failure::ReadOnly);
+        return stopped(Failure::ReadOnly, EACCES);
     const Place place(path);
     if (pageFolderGone(place, path, error))
-        return stopped(Failure::PageFolderGone);
+        return stopped(Failure::PageFolderGone, ENOENT);
     if (throughLink(place, error))
-        return stopped(Failure::Write);
+        return stopped(Failure::Write, ELOOP);
     // Without its backup the file is not replaced; the backup counts once it was (a save that
     // fails prunes no older one and takes its own back).
     QString reason;
     BackupFolder::Pending made = backUpFirst(place, path, QDateTime::currentDateTime(), &reason);
     if (!reason.isEmpty()) {
+        const int why = errno;
         if (error)
             *error = reason;
-        return stopped(Failure::Backup);
+        return stopped(Failure::Backup, why);
     }
     if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error))
-        return stopped(Failure::Write);
+        return stopped(Failure::Write, causeOf(place, errno));
     made.keep();
     return true;
 }

@@ -23,11 +23,15 @@ public:
         QByteArray bytes;        // the file as it is (empty when too large)
         DataValue value;         // the literal; undefined unless parsed
         QString error;
+        int cause = 0;           // the system's cause (errno) where it could not be opened
     };
 
     static Content read(const QString &path);
     // What is wrong with a file that is there but is not read as data, for the teacher.
     static QString damageText(const Content &content);
+    // What the teacher is told of a data file that could not be opened: "导入文件出错", and,
+    // where something else than its absence stood in the way, what it was and what to do.
+    static QString notOpenedText(const Content &content);
     // A course file as the teacher is told of it: by its path within the course (from
     // "vemoyw/" on), not the machine's path.
     static QString nameInCourse(const QString &path);
@@ -36,12 +40,17 @@ public:
     // backup could not be made (its folder is read-only or the disk full), or the write itself.
     enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write };
     // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
-    // failure, of the backup too, keeps the old file and puts the reason into *error and where
-    // it stopped into *failure. A read-only file is not replaced (isReadOnly), and a page folder
-    // that is gone is not made again (only the data file's own folder may be).
-    static bool write(const QString &path, const QString &text, QString *error = nullptr, Failure *failure = nullptr);
+    // failure, of the backup too, keeps the old file and puts the reason into *error (for the
+    // log), where it stopped into *failure and the system's cause (errno) into *cause. A
+    // read-only file is not replaced (isReadOnly), and a page folder that is gone is not made
+    // again (only the data file's own folder may be).
+    static bool write(const QString &path, const QString &text, QString *error = nullptr, Failure *failure = nullptr,
+                      int *cause = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                           Failure *failure = nullptr);
+                           Failure *failure = nullptr, int *cause = nullptr);
+    // What the teacher is told when a write of the data file failed: what is left of the page on
+    // disk, the file by its path within the course, what stood in the way and what to do.
+    static QString notSavedText(const QString &dataFile, Failure failure, int cause);
     // The file, or the folder it would be written into, lacks its owner's write permission: it
     // is refused whoever runs the editor (the administrator's writes would go through).
     static bool isReadOnly(const QString &path);

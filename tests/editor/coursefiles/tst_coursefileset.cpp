@@ -13,6 +13,7 @@
 #include "coursetreefile.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
+#include "insidefolder.h"
 #include "linksrefused.h"
 #include "lockfilecases.h"
 #include "framefile.h"
@@ -79,13 +80,23 @@ CourseSet readSet(const QString &project)
             readFile(NavigationFiles::minFrameFilePath(project))};
 }
 
+// The backups of a course file as paths, oldest first, found as the program finds them.
+QStringList copiesOf(const QString &file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    QStringList paths;
+    for (const QString &name : BackupFolder::copies(InsideFolder(folder), QStringLiteral("backup")))
+        paths << folder + QStringLiteral("/backup/") + name;
+    return paths;
+}
+
 // The backups of the three course files, oldest first in each folder.
 QStringList backupsOf(const QString &project)
 {
     QStringList all;
     for (const QString &file : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
                                 NavigationFiles::minFrameFilePath(project)})
-        all << BackupFolder::copies(NavigationFiles::backupFolder(file));
+        all << copiesOf(file);
     return all;
 }
 
@@ -276,7 +287,7 @@ void TestCourseFileSet::savesWhereLinksAreRefused()
     killAtEachStep(project, a, 'B', [&] { return writeSet(project, a) && refused.giveName(tree); }, &kills);
     QVERIFY(kills >= 10);
     // The backups of the tree file are copies, each a file of its own.
-    const QStringList backups = BackupFolder::copies(NavigationFiles::backupFolder(tree));
+    const QStringList backups = copiesOf(tree);
     QVERIFY(!backups.isEmpty());
     for (const QString &backup : backups) {
         QCOMPARE(readFile(backup), a.tree);
@@ -589,7 +600,7 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     QStringList elsewhereFiles;
     if (failure == "link") {
         for (int i = 0; i < BackupFolder::kKept + 5; ++i) {
-            const QString name = QStringLiteral("202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0'));
+            const QString name = QStringLiteral("202001010000%1").arg(i, 2, 10, QLatin1Char('0')) + "000.js";
             QFile own(elsewhere.filePath(name));
             QVERIFY(own.open(QIODevice::WriteOnly) && own.write("a teacher's own") > 0);
             elsewhereFiles << name;
@@ -637,7 +648,7 @@ void TestCourseFileSet::replacedFilesAreBackedUpFirst()
     QVERIFY(!written);
     QVERIFY2(error.contains("backup"), qPrintable(error));
     QVERIFY(readSet(project) == a);
-    QCOMPARE(BackupFolder::copies(frameBackups), QStringList());
+    QCOMPARE(copiesOf(NavigationFiles::frameFilePath(project)), QStringList());
     QCOMPARE(othersThan(project), QStringList());
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name), elsewhereFiles);
     QCOMPARE(CourseFileSet::repair(project), CourseFileSet::NothingToRepair);
@@ -790,8 +801,9 @@ void TestCourseFileSet::whatAPackageCarriesAtTheSetsNamesBlocksNoSave()
 
 // A course on a read-only mount (a course disc, a write-protected stick, a share mounted
 // read-only) carrying what a save killed at any of its steps left (its lock file, its new files)
-// opens as it lies, without a lock it cannot make and without a change; only a journal of a save
-// cut off while it put the files in place cannot be followed there (unless all were in place). On its writable mount the
+// opens as it lies, without a lock it cannot make and without a change, where its names hold one
+// whole set; a save cut off halfway while it put the files in place left files of two saves,
+// which are not repaired there (nothing can be) and so never read. On its writable mount the
 // same course is then repaired as ever. Without the lock file (none can be made there) too.
 void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens_data()
 {
@@ -808,6 +820,7 @@ void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens()
     const CourseSet from = courseSet('A');
     const CourseSet next = courseSet('B');
     int readAsItLies = 0;
+    int mixes = 0;
     for (int step = 0; step < 100; ++step) {
         QVERIFY(QDir(project).removeRecursively() && writeSet(project, from));
         QProcess saver;
@@ -816,6 +829,7 @@ void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens()
         if (said == "saved") {
             QVERIFY(saver.waitForFinished(60000));
             QVERIFY(readAsItLies > 0);
+            QVERIFY(mixes > 0);   // a kill while placing left files of two saves
             return;
         }
         saver.kill();
@@ -832,11 +846,16 @@ void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens()
         if (!readOnly.mount(TestMount::ReadOnlyBind, project))
             QSKIP(qPrintable(readOnly.why()));
         QString error;
-        const CourseFileSet::Repair repaired = CourseFileSet::repair(readOnly.path(), &error);
-        if (journal) {   // unless every new file had taken its name already
-            QVERIFY2(repaired == CourseFileSet::NotRepaired
-                         || (repaired == CourseFileSet::Finished && readSet(readOnly.path()) == next),
-                     qPrintable(where + ": " + QString::number(repaired)));
+        int cause = 0;
+        const CourseFileSet::Repair repaired = CourseFileSet::repair(readOnly.path(), &error, nullptr, &cause);
+        if (journal) {
+            // One whole set is read as it lies; files of two saves are never read as a course.
+            const CourseSet lying = readSet(readOnly.path());
+            const bool whole = lying == from || lying == next;
+            QVERIFY2(whole ? repaired == CourseFileSet::NothingToRepair || repaired == CourseFileSet::Finished
+                           : repaired == CourseFileSet::NotRepaired && cause == EROFS,
+                     qPrintable(where + ": " + QString::number(repaired) + " " + error));
+            mixes += whole ? 0 : 1;
         } else {
             QVERIFY2(repaired == CourseFileSet::NothingToRepair, qPrintable(where + ": " + error));
             QVERIFY2(readSet(readOnly.path()) == atKill, qPrintable(where));

@@ -6,7 +6,9 @@
 #include <QtTest>
 #include <QJSEngine>
 
+#include "backupfolder.h"
 #include "coursefixture.h"
+#include "insidefolder.h"
 #include "filesizelimit.h"
 #include "treesnapshot.h"
 #include "courseidsource.h"
@@ -122,6 +124,7 @@ private slots:
     void aLinkInACourseReachesNoOtherCourse_data();
     void aLinkInACourseReachesNoOtherCourse();
     void backupsAtEveryOpenKeepTheNewestTwenty();
+    void openingsKeepTheSavedVersions();
     void readOnlyCourseGetsNoBackup_data();
     void readOnlyCourseGetsNoBackup();
     void saveFunctionsWriteFromTheOpenCourse();
@@ -689,14 +692,36 @@ void TestNavigationFiles::backups()
     QVERIFY(writeAll(file, "first"));
     QVERIFY(NavigationFiles::backUp(file, at));
     QCOMPARE(readAll(folder + "/20260307142509000.js"), QStringLiteral("first"));
-    // The same minute and second an hour later, and twice in one millisecond: each open
-    // keeps a backup of its own.
+    // The same minute and second an hour later, and twice in one millisecond: each open of a
+    // changed file keeps a backup of its own.
     QVERIFY(writeAll(file, "second"));
     QVERIFY(NavigationFiles::backUp(file, at.addSecs(3600)));
+    QVERIFY(writeAll(file, "third"));
     QVERIFY(NavigationFiles::backUp(file, at.addSecs(3600)));
     QCOMPARE(QDir(folder).entryList(QDir::Files),
              (QStringList{"20260307142509000.js", "20260307152509000-1.js", "20260307152509000.js"}));
-    QCOMPARE(readAll(folder + "/20260307152509000-1.js"), QStringLiteral("second"));
+    QCOMPARE(readAll(folder + "/20260307152509000.js"), QStringLiteral("second"));
+    QCOMPARE(readAll(folder + "/20260307152509000-1.js"), QStringLiteral("third"));
+    // An open of a file its newest backup holds makes none.
+    QVERIFY(!NavigationFiles::backUp(file, at.addSecs(7200)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+// Five versions saved, then 21 openings with no change: every saved version stays, each once.
+void TestNavigationFiles::openingsKeepTheSavedVersions()
+{
+    QTemporaryDir dir;
+    const QString file = NavigationFiles::treeFilePath(dir.path());
+    for (int version = 1; version <= 5; ++version)
+        QVERIFY(NavigationFiles::writeFile(file, "mlData = {version:" + QString::number(version) + "}"));
+    for (int open = 0; open < 21; ++open)
+        NavigationFiles::backUp(file);
+    QStringList held;
+    const QString folder = QFileInfo(file).absolutePath();
+    for (const QString &name : BackupFolder::copies(InsideFolder(folder), "backup"))
+        held << readAll(folder + "/backup/" + name);
+    QCOMPARE(held, (QStringList{"mlData = {version:1}", "mlData = {version:2}", "mlData = {version:3}",
+                                "mlData = {version:4}", "mlData = {version:5}"}));
 }
 
 // One backup at every open, and only the newest twenty stay: also where an earlier version
@@ -840,7 +865,7 @@ void TestNavigationFiles::aLinkInACourseReachesNoOtherCourse()
     for (const QString &file : {NavigationFiles::treeFilePath(other), NavigationFiles::frameFilePath(other)}) {
         QVERIFY(writeAll(file, "theirs"));
         for (int i = 0; i < 25; ++i)
-            QVERIFY(writeAll(NavigationFiles::backupFolder(file) + QStringLiteral("/202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0')), "b"));
+            QVERIFY(writeAll(NavigationFiles::backupFolder(file) + QStringLiteral("/202001010000%1").arg(i, 2, 10, QLatin1Char('0')) + "000.js", "b"));
     }
     QVERIFY(QDir().mkpath(QFileInfo(course + "/" + linked).path()));
     QVERIFY(QFile::link(other + "/" + linked, course + "/" + linked));

@@ -34,6 +34,26 @@ QStringList names(const QStringList &paths)
     return out;
 }
 
+// A file and its backup folder in a folder of their own, reached as the program reaches them.
+struct Place
+{
+    QTemporaryDir dir;
+    InsideFolder root{dir.path()};
+    QString file = dir.filePath("json.js");
+    QString folder = dir.filePath("backup");
+
+    // The copy of the file an opening makes (its path, or "").
+    QString copy(const QDateTime &at) { return BackupFolder::copyInto(root, "json.js", "backup", at); }
+    // The copies as paths, oldest first.
+    QStringList copies(const QDateTime &now = QDateTime::currentDateTime())
+    {
+        QStringList paths;
+        for (const QString &name : BackupFolder::copies(root, "backup", now))
+            paths << folder + "/" + name;
+        return paths;
+    }
+};
+
 } // namespace
 
 class TestBackupFolder : public QObject
@@ -43,20 +63,18 @@ class TestBackupFolder : public QObject
 private slots:
     void copiesNeverReplaceOneAnother()
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("json.js");
-        const QString folder = dir.filePath("backup");
+        Place place;
         const QDateTime at(QDate(2026, 3, 7), QTime(14, 25, 9, 5));
-        QCOMPARE(BackupFolder::copyInto(file, folder, at), QString());   // nothing to copy
-        QVERIFY(writeFile(file, "first"));
-        const QString a = BackupFolder::copyInto(file, folder, at);
-        QVERIFY(writeFile(file, "second"));
-        const QString b = BackupFolder::copyInto(file, folder, at);
+        QCOMPARE(place.copy(at), QString());   // nothing to copy
+        QVERIFY(writeFile(place.file, "first"));
+        const QString a = place.copy(at);
+        QVERIFY(writeFile(place.file, "second"));
+        const QString b = place.copy(at);
         QCOMPARE(QFileInfo(a).fileName(), QStringLiteral("20260307142509005.js"));
         QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("20260307142509005-1.js"));
         QCOMPARE(readFile(a), QByteArray("first"));
         QCOMPARE(readFile(b), QByteArray("second"));
-        QCOMPARE(BackupFolder::copies(folder), (QStringList{a, b}));
+        QCOMPARE(place.copies(), (QStringList{a, b}));
     }
 
     void theNewestTwentyStay_data()
@@ -72,9 +90,8 @@ private slots:
     {
         QFETCH(int, shortNamed);
         QFETCH(int, made);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("json.js");
-        const QString folder = dir.filePath("backup");
+        Place place;
+        const QString &folder = place.folder;
         QVERIFY(writeFile(folder + "/notes.txt", "mine"));
         QVERIFY(writeFile(folder + "/1234.js", "not a copy"));
 
@@ -90,15 +107,15 @@ private slots:
             all << path;
         }
         for (int i = 0; i < made; ++i) {
-            QVERIFY(writeFile(file, QByteArray::number(shortNamed + i)));
+            QVERIFY(writeFile(place.file, QByteArray::number(shortNamed + i)));
             // Five copies share each millisecond: "-<n>" names sort after the plain one.
-            const QString copy = BackupFolder::copyInto(file, folder, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, i / 5)));
+            const QString copy = place.copy(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, i / 5)));
             QVERIFY(!copy.isEmpty());
             all << copy;
         }
         const int kept = qMin(BackupFolder::kKept, all.size());
-        QCOMPARE(names(BackupFolder::copies(folder)), names(all.mid(all.size() - kept)));
-        QCOMPARE(readFile(BackupFolder::copies(folder).last()), QByteArray::number(shortNamed + made - 1));
+        QCOMPARE(names(place.copies()), names(all.mid(all.size() - kept)));
+        QCOMPARE(readFile(place.copies().last()), QByteArray::number(shortNamed + made - 1));
         QCOMPARE(readFile(folder + "/notes.txt"), QByteArray("mine"));
         QCOMPARE(readFile(folder + "/1234.js"), QByteArray("not a copy"));
     }
@@ -119,14 +136,13 @@ private slots:
     {
         QFETCH(int, ahead);
         QFETCH(int, made);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("json.js");
-        const QString folder = dir.filePath("backup");
+        Place place;
+        const QString &file = place.file;
         QStringList all;
         const QDateTime then(QDate(2031, 6, 1), QTime(9, 0));
         for (int i = 0; i < ahead; ++i) {
             QVERIFY(writeFile(file, "ahead " + QByteArray::number(i)));
-            const QString copy = BackupFolder::copyInto(file, folder, then.addSecs(60 * i));
+            const QString copy = place.copy(then.addSecs(60 * i));
             QVERIFY(!copy.isEmpty());
             // Written while the clock stood there.
             QFile f(copy);
@@ -137,35 +153,35 @@ private slots:
         const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
         for (int i = 0; i < made; ++i) {
             QVERIFY(writeFile(file, "now " + QByteArray::number(i)));
-            const QString copy = BackupFolder::copyInto(file, folder, now.addSecs(i));
+            const QString copy = place.copy(now.addSecs(i));
             QVERIFY2(QFileInfo::exists(copy), qPrintable(copy));
-            QCOMPARE(BackupFolder::copies(folder, now.addSecs(i)).last(), copy);
+            QCOMPARE(place.copies(now.addSecs(i)).last(), copy);
             all << copy;
         }
         const int kept = qMin(BackupFolder::kKept, all.size());
-        QCOMPARE(names(BackupFolder::copies(folder, now.addSecs(made))), names(all.mid(all.size() - kept)));
+        QCOMPARE(names(place.copies(now.addSecs(made))), names(all.mid(all.size() - kept)));
 
         // Less than a day ahead is the same clock, put back by an hour.
         QVERIFY(writeFile(file, "an hour ahead"));
-        const QString hourAhead = BackupFolder::copyInto(file, folder, now.addSecs(made + 3600));
-        QCOMPARE(BackupFolder::copies(folder, now.addSecs(made)).last(), hourAhead);
+        const QString hourAhead = place.copy(now.addSecs(made + 3600));
+        QCOMPARE(place.copies(now.addSecs(made)).last(), hourAhead);
     }
 
     // The copy just made stays, whatever the others' names say.
     void theCopyJustMadeStays()
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("json.js");
-        const QString folder = dir.filePath("backup");
-        QVERIFY(writeFile(file, "x"));
+        Place place;
         const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
         QStringList others;
-        for (int i = 0; i < BackupFolder::kKept; ++i)
-            others << BackupFolder::copyInto(file, folder, now.addSecs(i));
+        for (int i = 0; i < BackupFolder::kKept; ++i) {
+            QVERIFY(writeFile(place.file, "x" + QByteArray::number(i)));
+            others << place.copy(now.addSecs(i));
+        }
         // Its name sorts before every other copy's.
-        const QString made = BackupFolder::copyInto(file, folder, now.addSecs(-3600));
+        QVERIFY(writeFile(place.file, "y"));
+        const QString made = place.copy(now.addSecs(-3600));
         QVERIFY(QFileInfo::exists(made));
-        QCOMPARE(BackupFolder::copies(folder, now).size(), BackupFolder::kKept);
+        QCOMPARE(place.copies(now).size(), BackupFolder::kKept);
         QVERIFY(!QFileInfo::exists(others.first()));
     }
 
@@ -190,7 +206,7 @@ private slots:
         QTemporaryDir elsewhere;
         QStringList own;
         for (int i = 0; i < BackupFolder::kKept + 5; ++i) {
-            own << QStringLiteral("202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0'));
+            own << QStringLiteral("202001010000%1").arg(i, 2, 10, QLatin1Char('0')) + "000.js";
             QVERIFY(writeFile(elsewhere.filePath(own.last()), "a teacher's own"));
         }
         const QString file = dir.filePath("json.js");
@@ -208,7 +224,7 @@ private slots:
         QVERIFY2(made.isMade(), qPrintable(error));
         made.keep();
         QVERIFY(QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink());
-        QCOMPARE(names(BackupFolder::copies(folder, now)), QStringList{"20260601090000000.js"});
+        QCOMPARE(BackupFolder::copies(root, "backup", now), QStringList{"20260601090000000.js"});
         const QStringList aside = QDir(dir.path()).entryList({"backup.unexpected-*"}, QDir::AllEntries | QDir::System);
         QCOMPARE(aside.size(), 1);
         if (there == "file")
@@ -237,20 +253,25 @@ private slots:
         QFETCH(bool, replaced);
         QFETCH(int, older);
         QTemporaryDir dir;
+        const InsideFolder root(dir.path());
         const QString file = dir.filePath("js/json.js");
         const QString folder = dir.filePath("js/backup");
-        const QDateTime at(QDate(2026, 6, 1), QTime(9, 0));
+        auto copies = [&] {
+            QStringList paths;
+            for (const QString &name : BackupFolder::copies(root, "js/backup", at))
+                paths << folder + "/" + name;
+            return paths;
+        };
         for (int i = 0; i < older; ++i) {
             QVERIFY(writeFile(file, "old " + QByteArray::number(i)));
-            QVERIFY(!BackupFolder::copyInto(file, folder, at.addSecs(i)).isEmpty());
+            QVERIFY(!BackupFolder::copyInto(root, "js/json.js", "js/backup", at.addSecs(i)).isEmpty());
         }
         QVERIFY(writeFile(file, "current"));
-        const QStringList before = BackupFolder::copies(folder, at);
+        const QStringList before = copies();
         QList<QByteArray> wasIn;
         for (const QString &copy : before)
             wasIn << readFile(copy);
         {
-            const InsideFolder root(dir.path());
             QString error;
             BackupFolder::Pending made = BackupFolder::makeCopy(
                 root, "js/json.js", "js/backup", link ? BackupFolder::How::Link : BackupFolder::How::Copy,
@@ -263,7 +284,7 @@ private slots:
                 made.keep();
             }
         }
-        const QStringList after = BackupFolder::copies(folder, at);
+        const QStringList after = copies();
         if (!replaced) {
             QCOMPARE(after, before);
             for (int i = 0; i < after.size(); ++i)
@@ -279,29 +300,88 @@ private slots:
         QCOMPARE(current.st_nlink, nlink_t(1));   // no copy is a second name of it
     }
 
-    // Copies that are second names of the file (an earlier version kept them after failed
-    // saves) go before the next one is made: a write into the file in place would change them.
+    void secondNamesOfTheFileGo_data()
+    {
+        QTest::addColumn<bool>("opening");   // an opening's copy, or a save's second name
+        QTest::newRow("a save") << false;
+        QTest::newRow("an opening") << true;
+    }
+    // Copies that are second names of the file (left by a save cut off before it could take its
+    // copy back, or by an earlier version after failed saves) go before the next copy is made,
+    // an opening's too: a write into the file in place would change them.
     void secondNamesOfTheFileGo()
     {
+        QFETCH(bool, opening);
         QTemporaryDir dir;
+        const InsideFolder root(dir.path());
         const QString file = dir.filePath("js/json.js");
         const QString folder = dir.filePath("js/backup");
-        const QDateTime at(QDate(2026, 6, 1), QTime(9, 0));
         QVERIFY(writeFile(file, "older"));
-        QVERIFY(!BackupFolder::copyInto(file, folder, at).isEmpty());
+        QVERIFY(!BackupFolder::copyInto(root, "js/json.js", "js/backup", at).isEmpty());
         QVERIFY(writeFile(file, "current"));
         for (int i = 1; i <= 3; ++i)
             QVERIFY(::link(QFile::encodeName(file).constData(),
-                           QFile::encodeName(folder + QStringLiteral("/2026060109000%1000.js").arg(i)).constData()) == 0);
-        {
-            const InsideFolder root(dir.path());
+                           QFile::encodeName(folder + QStringLiteral("/202606010900%1").arg(i, 2, 10, QLatin1Char('0')) + "000.js").constData()) == 0);
+        if (opening) {
+            QVERIFY(!BackupFolder::copyInto(root, "js/json.js", "js/backup", at.addSecs(3600)).isEmpty());
+        } else {
             BackupFolder::Pending made = BackupFolder::makeCopy(root, "js/json.js", "js/backup",
                                                                 BackupFolder::How::Link, at.addSecs(3600));
             QVERIFY(made.isMade());
         }
-        QCOMPARE(names(BackupFolder::copies(folder, at)), QStringList{"20260601090000000.js"});
-        QCOMPARE(readFile(BackupFolder::copies(folder, at).first()), QByteArray("older"));
+        QStringList expected{"20260601090000000.js"};
+        if (opening)
+            expected << "20260601100000000.js";   // a copy of its own
+        QCOMPARE(BackupFolder::copies(root, "js/backup", at), expected);
+        QCOMPARE(readFile(folder + "/" + expected.first()), QByteArray("older"));
+        struct stat current;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &current) == 0);
+        QCOMPARE(current.st_nlink, nlink_t(1));
     }
+
+    void noCopyOfWhatTheNewestHolds_data()
+    {
+        QTest::addColumn<QByteArrayList>("versions");   // the file's bytes at each copy, in turn
+        QTest::addColumn<QByteArrayList>("kept");       // the copies then, oldest first
+        QTest::addColumn<bool>("link");
+        for (const bool link : {false, true}) {
+            const QString how = link ? "second names: " : "copies: ";
+            QTest::newRow(qPrintable(how + "unchanged")) << QByteArrayList{"1", "1", "1"} << QByteArrayList{"1"} << link;
+            QTest::newRow(qPrintable(how + "changed each time"))
+                << QByteArrayList{"1", "2", "3"} << QByteArrayList{"1", "2", "3"} << link;
+            QTest::newRow(qPrintable(how + "back to an older version"))
+                << QByteArrayList{"1", "2", "1", "1"} << QByteArrayList{"1", "2", "1"} << link;
+            QTest::newRow(qPrintable(how + "same size, other bytes"))
+                << QByteArrayList{"aa", "ab", "ab"} << QByteArrayList{"aa", "ab"} << link;
+        }
+    }
+    // Copies are versions: a copy of what the newest copy holds already is not made (an opening
+    // after a save, or a second opening), so no opening pushes a saved version out.
+    void noCopyOfWhatTheNewestHolds()
+    {
+        QFETCH(QByteArrayList, versions);
+        QFETCH(QByteArrayList, kept);
+        QFETCH(bool, link);
+        Place place;
+        for (int i = 0; i < versions.size(); ++i) {
+            QVERIFY(writeFile(place.file, versions.at(i)));
+            QString error;
+            BackupFolder::Pending made = BackupFolder::makeCopy(
+                place.root, "json.js", "backup", link ? BackupFolder::How::Link : BackupFolder::How::Copy,
+                at.addSecs(i), &error);
+            QCOMPARE(error, QString());
+            made.keep();
+            // A second name goes with the next write: the file is replaced, as a save does.
+            QVERIFY(QFile::remove(place.file));
+        }
+        QByteArrayList held;
+        for (const QString &copy : place.copies(at))
+            held << readFile(copy);
+        QCOMPARE(held, kept);
+    }
+
+private:
+    const QDateTime at{QDate(2026, 6, 1), QTime(9, 0)};
 };
 
 QTEST_GUILESS_MAIN(TestBackupFolder)

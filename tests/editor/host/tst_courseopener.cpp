@@ -16,6 +16,7 @@
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
+#include "failureadvice.h"
 #include "hostfixture.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
@@ -94,6 +95,22 @@ bool setImmutable(const QString &folder, bool on)
     return ok;
 }
 
+// A save of the course files (names below "vemoyw", each staged as "<name>.new") cut off right
+// after its journal was written.
+bool cutOffAfterItsJournal(const QString &project, const QStringList &names)
+{
+    RenameSet cutOff(project + "/vemoyw", QFileInfo(CourseFileSet::commitListPath(project)).fileName());
+    QList<RenameSet::File> files;
+    for (const QString &name : names) {
+        RenameSet::File file;
+        file.name = name;
+        file.staged = name + ".new";
+        file.aside = name + ".old";
+        files << file;
+    }
+    return cutOff.begin(&files);
+}
+
 } // namespace
 
 class TstCourseOpener : public QObject
@@ -161,19 +178,82 @@ private slots:
         QVERIFY(QFileInfo::exists(project + "/vemoyw/js/json.js.new"));
     }
 
+    // A save of the course files cut off while it put them in place, on a read-only mount where
+    // nothing can be repaired: the course opens as it lies where its files are one whole set (the
+    // old one: nothing was put in place yet), and otherwise (files of two saves) it is not opened
+    // and the teacher reads why and what to do; nothing is read of it.
+    void readOnlyCourseCutOffWhilePlacing_data()
+    {
+        QTest::addColumn<int>("placed");   // course files put in place before the cut
+        QTest::addColumn<bool>("lockLeft");
+        QTest::newRow("none placed") << 0 << false;
+        QTest::newRow("none placed, its lock file left") << 0 << true;
+        QTest::newRow("one of two placed") << 1 << false;
+        QTest::newRow("one of two placed, its lock file left") << 1 << true;
+    }
+    void readOnlyCourseCutOffWhilePlacing()
+    {
+        QFETCH(int, placed);
+        QFETCH(bool, lockLeft);
+        const QString project = m_dir.path() + "/cut on a disc " + QTest::currentDataTag();
+        const QString tree = NavigationFiles::treeFilePath(project);
+        const QString frame = NavigationFiles::frameFilePath(project);
+        QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
+        QVERIFY(writeFile(frame, "frameHref={old:1}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(frame), "frameHref={new:1}"));
+        if (lockLeft)
+            QVERIFY(writeFile(CourseFileSet::lockPath(project), "999999\nvemo\nclassroom-pc-17\nteacher\n"));
+        QVERIFY(cutOffAfterItsJournal(project, {"js/json.js", "frame/js/json.js"}));
+        // As a placing does it: the old file's second name, then the new file over its name.
+        if (placed > 0) {
+            QVERIFY(::link(QFile::encodeName(tree).constData(), QFile::encodeName(CourseFileSet::oldFilePath(tree)).constData()) == 0);
+            QVERIFY(::rename(QFile::encodeName(CourseFileSet::newFilePath(tree)).constData(),
+                             QFile::encodeName(tree).constData()) == 0);
+        }
+        TestMount readOnly;
+        if (!readOnly.mount(TestMount::ReadOnlyBind, project))
+            QSKIP(qPrintable(readOnly.why()));
+        strCurProjectPath = readOnly.path();
+        QByteArray treeRead;
+        bool initCalled = false;
+        const bool opened = CourseOpener::openCurrentOpenFileInfo([&] {
+            initCalled = true;
+            treeRead = readFile(NavigationFiles::treeFilePath(readOnly.path()));
+        });
+        QCOMPARE(opened, placed == 0);
+        QCOMPARE(initCalled, placed == 0);
+        if (placed == 0) {
+            QCOMPARE(treeRead, QByteArray("mlData = {option:\"old\"}"));
+            QCOMPARE(m_boxes.messages, QStringList());
+        } else {
+            QCOMPARE(m_boxes.messages.size(), 1);
+            QCOMPARE(m_boxes.messages.first(),
+                     QString("上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。\n")
+                             .arg(QFileInfo(readOnly.path()).fileName())
+                         + FailureAdvice::words(EROFS));
+            // Nor is it packed or published.
+            m_boxes.messages.clear();
+            QVERIFY(!CourseOpener::repairCourseFiles(readOnly.path()));
+        }
+    }
+
     // A killed save left a new file, and the course files' lock cannot be made while nobody holds
     // it: on a full disk, or where their folder is immutable (which stops root as well). Nothing
-    // proves a save was cut off: the teacher reads what stood in the way, and the course opens
-    // as it lies.
+    // proves a save was cut off: the teacher reads, in her words, what stood in the way and what
+    // to do (the system's words and the machine's paths go to the log), and the course opens as
+    // it lies.
     void lockThatCannotBeMadeIsToldTruly_data()
     {
         QTest::addColumn<int>("cause");
-        QTest::newRow("a full disk") << ENOSPC;
-        QTest::newRow("an immutable folder of the course files") << EPERM;
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a full disk") << ENOSPC << int(FailureAdvice::Kind::DiskFull);
+        QTest::newRow("an immutable folder of the course files") << EPERM << int(FailureAdvice::Kind::NoRights);
     }
     void lockThatCannotBeMadeIsToldTruly()
     {
         QFETCH(int, cause);
+        QFETCH(int, kind);
         TestMount disk;
         if (cause == ENOSPC && !disk.mount(TestMount::Tmpfs, {}, 1024))
             QSKIP(qPrintable(disk.why()));
@@ -194,10 +274,9 @@ private slots:
         QVERIFY(initCalled);
         QCOMPARE(m_boxes.messages.size(), 1);
         const QString shown = m_boxes.messages.first();
-        QVERIFY2(shown.startsWith(QString("The course files of %1 could not be checked").arg(project)), qPrintable(shown));
-        QVERIFY2(shown.contains(CourseFileSet::lockPath(project)), qPrintable(shown));
-        QVERIFY2(shown.contains(QString::fromLocal8Bit(strerror(cause))), qPrintable(shown));
-        QVERIFY2(!shown.contains("中断"), qPrintable(shown));
+        QCOMPARE(shown, QString("The course files of unlockable could not be checked before the course opens.\n")
+                            + FailureAdvice::words(FailureAdvice::Kind(kind)));
+        QVERIFY2(!shown.contains(QString::fromLocal8Bit(strerror(cause))), qPrintable(shown));
         QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
         QCOMPARE(readFile(tree), QByteArray("mlData = {}"));
     }
@@ -223,16 +302,7 @@ private slots:
         QVERIFY(writeFile(minFrame, "frameHref={}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(minFrame), "frameHref={href:[]}"));
-        RenameSet cutOff(project + "/vemoyw", QFileInfo(CourseFileSet::commitListPath(project)).fileName());
-        QList<RenameSet::File> files;
-        for (const QString name : {"js/json.js", "minFrame/js/json.js"}) {
-            RenameSet::File file;
-            file.name = name;
-            file.staged = name + ".new";
-            file.aside = name + ".old";
-            files << file;
-        }
-        QVERIFY(cutOff.begin(&files));
+        QVERIFY(cutOffAfterItsJournal(project, {"js/json.js", "minFrame/js/json.js"}));
         if (blocked) {
             QVERIFY(QFile::remove(minFrame));
             QVERIFY(QDir().mkpath(minFrame + "/x"));
@@ -372,7 +442,7 @@ private slots:
         QCOMPARE(m_boxes.messages,
                  QStringList{QStringLiteral("The course %1 held a record of an interrupted save that does not match its "
                                             "files, so it was not followed.\nThe record was put aside and nothing in the "
-                                            "course was changed.").arg(project)});
+                                            "course was changed.").arg("stick course")});
         // The journal waits aside for a look; the next opening finds nothing to repair.
         QVERIFY(!QFileInfo::exists(journalPath) && !QFileInfo(journalPath).isSymLink());
         QCOMPARE(QDir(course).entryList({"coursefiles.commit.unreadable-*"}, QDir::AllEntries | QDir::System).size(), 1);
@@ -419,12 +489,7 @@ private slots:
         const QString tree = NavigationFiles::treeFilePath(project);
         const QByteArray newTree = readFile(tree).replace("古诗二首", "古诗三首");
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), newTree));
-        RenameSet cutOff(project + "/vemoyw", QFileInfo(CourseFileSet::commitListPath(project)).fileName());
-        QList<RenameSet::File> files{{}};
-        files[0].name = QStringLiteral("js/json.js");
-        files[0].staged = files[0].name + ".new";
-        files[0].aside = files[0].name + ".old";
-        QVERIFY(cutOff.begin(&files));
+        QVERIFY(cutOffAfterItsJournal(project, {"js/json.js"}));
 
         CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
         CDzsWebPageDialog home;

@@ -9,7 +9,10 @@
 #include "editorglobals.h"
 #include "hostfixture.h"
 #include "lockfilecases.h"
+#include "failureadvice.h"
 #include "navigationfiles.h"
+#include "pagedatafile.h"
+#include "testmount.h"
 
 using namespace HostFixture;
 
@@ -129,42 +132,73 @@ private slots:
         QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
     }
 
-    // A page that cannot be written is told with what could not be written: the page's file,
-    // or its locked backup folder by its path within the course; the old file stays either way.
+    // A page that cannot be written is told, in the teacher's words, what stood in the way and
+    // what she can do (the page's file or its locked backup folder by its path within the course;
+    // the system's words and the machine's paths go to the log); the old file stays either way.
     // (A file where the backup folder would be is set aside: BackupFolder.)
-    void unwritablePageNamesWhatCannotBeWritten_data()
+    void unwritablePageIsToldWhyAndWhatToDo_data()
     {
-        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("backupNamed");
-        QTest::newRow("read-only data file") << "data file" << false;
-        QTest::newRow("locked backup folder") << "backup folder" << true;
+        QTest::newRow("read-only data file") << "data file" << int(FailureAdvice::Kind::NoRights) << false;
+        QTest::newRow("locked backup folder") << "backup folder" << int(FailureAdvice::Kind::NoRights) << true;
+        QTest::newRow("page folder is a link to another course") << "link" << int(FailureAdvice::Kind::Link) << false;
+        QTest::newRow("course on a read-only mount") << "read-only mount" << int(FailureAdvice::Kind::ReadOnlyMedium) << true;
+        QTest::newRow("full disk") << "full disk" << int(FailureAdvice::Kind::DiskFull) << false;
     }
-    void unwritablePageNamesWhatCannotBeWritten()
+    void unwritablePageIsToldWhyAndWhatToDo()
     {
-        QFETCH(QString, locked);
+        QFETCH(QString, cause);
+        QFETCH(int, kind);
         QFETCH(bool, backupNamed);
-        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line_" + QString(locked).replace(' ', '_'), "/line/");
+        TestMount mount;
+        if (cause == "full disk" && !mount.mount(TestMount::Tmpfs, {}, 1024))
+            QSKIP(qPrintable(mount.why()));
+        if (cause == "full disk")
+            strCurProjectPath = mount.filePath("course");
+        const struKeWenNeiRongInfo a = page(1, "lianyilian", "line", "/line/");
+        const QString written = dataFile(a);
+        QTemporaryDir other;
+        if (cause == "link") {
+            // The page folder leads into another course, whose page is left as it is.
+            QVERIFY(writeFile(other.filePath("line/js/json.js"), "lineData = {title:\"other\"}"));
+            const QString pageFolder = QDir::cleanPath(QFileInfo(written).path() + "/..");
+            QVERIFY(QDir().mkpath(QFileInfo(pageFolder).path()));
+            QVERIFY(QFile::link(other.filePath("line"), pageFolder));
+        } else {
+            QVERIFY(writeFile(written, "lineData = {title:\"old\"}"));
+        }
+        if (cause == "read-only mount") {
+            if (!mount.mount(TestMount::ReadOnlyBind, strCurProjectPath))
+                QSKIP(qPrintable(mount.why()));
+            strCurProjectPath = mount.path();
+        }
         const QString file = dataFile(a);
         const QString backups = PageDataFile::backupFolder(file);
-        QVERIFY(writeFile(file, "lineData = {title:\"old\"}"));
         m_editor->load("lianyilian", file);
-        m_editor->title = "new";
-        const QString lockedPath = locked == "data file" ? file : backups;
-        if (locked == "backup folder")
+        m_boxes.messages.clear();   // a page reached through a link is told at its opening too
+        m_editor->title = QString(cause == "full disk" ? 600 * 1024 : 1, QChar('n'));
+        QString lockedPath;
+        if (cause == "data file" || cause == "backup folder") {
+            lockedPath = cause == "data file" ? file : backups;
             QVERIFY(QDir().mkpath(backups));
-        QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        if (cause == "full disk")
+            QVERIFY(mount.fill(16 * 1024));
         auto unlock = qScopeGuard([&] {
-            QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (!lockedPath.isEmpty())
+                QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
         QVERIFY(!m_saver->savePageContent(a));
-        QCOMPARE(readFile(file), QByteArray("lineData = {title:\"old\"}"));
+        QCOMPARE(readFile(file), cause == "link" ? QByteArray("lineData = {title:\"other\"}") : QByteArray("lineData = {title:\"old\"}"));
         QCOMPARE(m_boxes.messages.size(), 1);
         const QString told = m_boxes.messages.first();
-        QVERIFY2(told.startsWith("页面没有保存成功，原来的文件保留不变：" + PageDataFile::nameInCourse(file)), qPrintable(told));
+        QVERIFY2(told.startsWith("页面没有保存成功，原来的文件保留不变：" + PageDataFile::nameInCourse(file) + "\n"), qPrintable(told));
+        QVERIFY2(told.endsWith(FailureAdvice::words(FailureAdvice::Kind(kind))), qPrintable(told));
         QCOMPARE(told.contains(PageDataFile::nameInCourse(backups)), backupNamed);
-        QCOMPARE(told.contains("备份文件夹不能写入"), backupNamed);
-        QCOMPARE(told.contains("文件或它所在的文件夹不能写入"), !backupNamed);
-        QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
+        QVERIFY2(!told.contains(strCurProjectPath) && !told.contains(m_dir.path()), qPrintable(told));
     }
 
     void pagesWithoutContentWriteNothing_data()
@@ -262,6 +296,65 @@ private slots:
         QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
         QVERIFY(m_saver->saveJsonFile());
         QCOMPARE(readFile(NavigationFiles::frameFilePath(m_currentPath)), QByteArray("frameHref={bg:\"bg.png\",href:[]}"));
+    }
+
+    // Course files that cannot be saved are told, in the teacher's words, what stood in the way
+    // and what she can do; the course by its folder's name, no machine path, no system words.
+    void courseFilesNotSavedAreToldWhyAndWhatToDo_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("read-only course file") << "read-only file" << int(FailureAdvice::Kind::NoRights);
+        QTest::newRow("read-only backup folder") << "backup folder" << int(FailureAdvice::Kind::NoRights);
+        QTest::newRow("course on a read-only mount") << "read-only mount" << int(FailureAdvice::Kind::ReadOnlyMedium);
+        QTest::newRow("course files' folder is a link") << "link" << int(FailureAdvice::Kind::Link);
+        QTest::newRow("full disk") << "full disk" << int(FailureAdvice::Kind::DiskFull);
+    }
+    void courseFilesNotSavedAreToldWhyAndWhatToDo()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, kind);
+        TestMount mount;
+        if (cause == "full disk") {
+            if (!mount.mount(TestMount::Tmpfs, {}, 1024))
+                QSKIP(qPrintable(mount.why()));
+            m_currentPath = mount.filePath("course");
+        }
+        QTemporaryDir other;
+        const QString tree = NavigationFiles::treeFilePath(m_currentPath);
+        if (cause == "link") {
+            QVERIFY(writeFile(other.filePath("json.js"), "theirs"));
+            QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+            QVERIFY(QFile::link(other.path(), m_currentPath + "/vemoyw/js"));
+        } else {
+            QVERIFY(writeFile(tree, "old"));
+        }
+        const QString backups = NavigationFiles::backupFolder(tree);
+        if (cause == "read-only file")
+            QVERIFY(QFile::setPermissions(tree, QFile::ReadOwner));
+        if (cause == "backup folder") {
+            QVERIFY(QDir().mkpath(backups));
+            QVERIFY(QFile::setPermissions(backups, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(tree, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::setPermissions(backups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (cause == "read-only mount") {
+            if (!mount.mount(TestMount::ReadOnlyBind, m_currentPath))
+                QSKIP(qPrintable(mount.why()));
+            m_currentPath = mount.path();
+        }
+        if (cause == "full disk")
+            QVERIFY(mount.fill());
+        QVERIFY(!m_saver->saveJsonFile());
+        QCOMPARE(m_boxes.messages,
+                 QStringList{"课程文件没有全部保存成功：" + QFileInfo(m_currentPath).fileName() + "\n"
+                             + FailureAdvice::words(FailureAdvice::Kind(kind))});
+        if (cause == "link")
+            QCOMPARE(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                     QStringList{"json.js"});
+        QCOMPARE(readFile(tree), QByteArray(cause == "link" ? "theirs" : "old"));
     }
 
     // The three course files are one set: one that is read-only keeps the other two as they

@@ -1189,8 +1189,11 @@ private slots:
             QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         const QString told = f.dialogs.messages.first();
         QVERIFY2(told.startsWith(message), qPrintable(told));
-        // Told in Chinese: no line of English (besides the paths it names).
-        const QString prose = QString(told).remove(QRegularExpression("vemoyw/\\S*")).remove(f.project);
+        // Told in Chinese: no line of English (besides the paths and the course's name it names).
+        const QString prose = QString(told)
+                                  .remove(QRegularExpression("vemoyw/\\S*"))
+                                  .remove(f.project)
+                                  .remove(QFileInfo(f.project).fileName());
         QVERIFY2(!prose.contains(QRegularExpression("[A-Za-z]{3,}")), qPrintable(told));
         QVERIFY(!told.contains("read-only") && !told.contains("cannot"));
         if (edited) {

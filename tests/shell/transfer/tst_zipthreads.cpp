@@ -161,6 +161,8 @@ private slots:
     void packingOrderAndLayout();
     void packingEmptyFolder();
     void packingLeavesOwnPackageOut();
+    void packingLeavesTheProgramsWorkFilesOut_data();
+    void packingLeavesTheProgramsWorkFilesOut();
     void packingFailures_data();
     void packingFailures();
     void everyFileThatIsThereIsPacked_data();
@@ -250,6 +252,46 @@ void TestZipThreads::packingLeavesOwnPackageOut()
     QCOMPARE(thread.m_total, 2);
     QCOMPARE(thread.m_finished, 1);
     QCOMPARE(names(listEntries(top + "/P.zip")), (QStringList{"P/", "P/a.txt"}));
+}
+
+void TestZipThreads::packingLeavesTheProgramsWorkFilesOut_data()
+{
+    QTest::addColumn<QString>("name");   // below the course folder
+    QTest::addColumn<bool>("packed");
+    // What a kill, a repair or a running save leaves: one computer's work of a moment.
+    for (const char *own : {"vemoyw/coursefiles.lock", "vemoyw/coursefiles.lock.new-4242-1f2e3d",
+                            "vemoyw/coursefiles.lock.stale-4242-9a", "vemoyw/coursefiles.lock.breaking",
+                            "vemoyw/coursefiles.lock.breaking.new-77-ab", "vemoyw/coursefiles.commit",
+                            "vemoyw/coursefiles.commit.writing", "vemoyw/coursefiles.commit.unreadable-20260101-120000",
+                            "vemoyw/js/json.js.new", "vemoyw/frame/js/json.js.old",
+                            "vemoyw/js/json.js.new.left-20260101-120000", "vemoyw/js/json.js.old.unreadable-20260101-120000",
+                            "vemoyw/html/1/2/line/js/json.js.0a3f9c", "vemoyw/html/1/2/line/images/.cat.png.k3j9x2.part",
+                            "vemoyw/html/1/2/video/.clip.mp4.part"})
+        QTest::newRow(own) << QString::fromLatin1(own) << false;
+    // A teacher's files that only look alike.
+    for (const char *mine : {"vemoyw/notes.lock", "vemoyw/js/json.js.bak", "vemoyw/js/json.js.abcdefg",
+                             "vemoyw/js/json.js.0A3F9C", "vemoyw/html/1/2/line/images/cat.part", "vemoyw/.hidden",
+                             "vemoyw/js/backup/20260101120000000.js", "vemoyw/coursefiles.lockdown"})
+        QTest::newRow(mine) << QString::fromLatin1(mine) << true;
+}
+
+// A package holds the course, never the program's own locks, journals and temporaries.
+void TestZipThreads::packingLeavesTheProgramsWorkFilesOut()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, packed);
+    QTemporaryDir tmp;
+    const QString top = tmp.filePath("c");
+    QVERIFY(writeFile(top + "/vemoyw/js/json.js", "mlData = {}"));
+    QVERIFY(writeFile(top + "/" + name, "x"));
+    ZipCompressDirThread thread(top, tmp.filePath("c.zip"));
+    thread.start();
+    QVERIFY(thread.wait(30000));
+    QCOMPARE(thread.m_result, 0);
+    const QStringList entries = names(listEntries(tmp.filePath("c.zip")));
+    QVERIFY(entries.contains("c/vemoyw/js/json.js"));
+    QCOMPARE(entries.contains("c/" + name), packed);
+    QCOMPARE(thread.m_total, packed ? 2 : 1);
 }
 
 void TestZipThreads::packingFailures_data()

@@ -288,10 +288,17 @@ bool CLessonShiZiDialog::setKeWenShiZiValue(QString strJsonDir)
     content.author = LessonTextFile::editToPage(ui->textEdit_zuozhe->toHtml(), &m_iAnchor).value(0);
     content.paragraphs = LessonTextFile::editToPage(ui->textEdit_zhengwen->toHtml(), &m_iAnchor);
     const PageLiteralWriter writer = LessonTextFile::writer(content, PageTemplates::getMuBanType(QStringLiteral("kewenshizi")));
+    if (!writer.ok()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("lesson text not written: %1 %2").arg(strJsonDir, writer.error()));
+        DialogRunner::showNotice(tr("保存失败：%1").arg(PageDataFile::nameInCourse(strJsonDir)));
+        return false;
+    }
     QString error;
-    if (!writer.ok() || !PageDataFile::write(strJsonDir, writer.text(), &error)) {
+    PageDataFile::Failure failure = PageDataFile::Failure::None;
+    int cause = 0;
+    if (!PageDataFile::write(strJsonDir, writer.text(), &error, &failure, &cause)) {
         CMethodJieXi::writeSystemLog(QStringLiteral("lesson text not written: %1 %2").arg(strJsonDir, error));
-        DialogRunner::showNotice(tr("保存失败：%1").arg(strJsonDir));
+        DialogRunner::showNotice(PageDataFile::notSavedText(strJsonDir, failure, cause));
         return false;
     }
     return true;
@@ -305,8 +312,8 @@ void CLessonShiZiDialog::importKeWenShiZiValue(QString strJsonDir)
     const PageDataFile::Content file = PageDataFile::read(strJsonDir);
     if (!file.opened) {
         qWarning() << strJsonDir << "failed to open file to import founds, function return.";
-        DialogRunner::showNotice(tr("导入文件出错"));
-        CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1").arg(strJsonDir));
+        DialogRunner::showNotice(PageDataFile::notOpenedText(file));
+        CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1 %2").arg(strJsonDir, file.error));
     }
     bool known = false;
     const LessonTextFile::Content content = LessonTextFile::read(file.parsed ? file.value : DataValue(),

@@ -11,6 +11,7 @@
 #include "cplaceholderpageeditor.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "pagedatafile.h"
 #include "pageliteralwriter.h"
 #include "scriptdatareader.h"
@@ -471,7 +472,7 @@ private slots:
         const QString page = "vemoyw/html/1/2/line/js/json.js";
         writeFile(other + "/" + page, "lineData = {title:\"other\"}");
         for (int i = 0; i < PageDataFile::kKeptBackups + 3; ++i)
-            writeFile(other + "/vemoyw/html/1/2/line/js/backUp/" + QStringLiteral("202001010000%1000.js").arg(i, 2, 10, QLatin1Char('0')), "b");
+            writeFile(other + "/vemoyw/html/1/2/line/js/backUp/" + QStringLiteral("202001010000%1").arg(i, 2, 10, QLatin1Char('0')) + "000.js", "b");
         QVERIFY(QDir().mkpath(QFileInfo(course + "/" + linked).path()));
         QVERIFY(QFile::link(other + "/" + linked, course + "/" + linked));
         const QMap<QString, QString> before = treeSnapshot(other);
@@ -838,12 +839,34 @@ private slots:
         QCOMPARE(PageDataFile::backups(path).size(), 1);
     }
 
-    void missingFileIsToldAndReadsEmpty()
+    void unopenedFileIsToldAndReadsEmpty_data()
     {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << false << "导入文件出错";
+        // What stood in the way and what to do, in the teacher's words.
+        QTest::newRow("reached through a link") << true
+                                                << "导入文件出错\n" + FailureAdvice::words(FailureAdvice::Kind::Link);
+    }
+    void unopenedFileIsToldAndReadsEmpty()
+    {
+        QFETCH(bool, linked);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const QString course = dir.filePath("course");
+        const QString page = course + "/vemoyw/html/1/2/line/js/json.js";
+        if (linked) {
+            writeFile(dir.filePath("other/line/js/json.js"), "lineData = {title:\"other\"}");
+            QVERIFY(QDir().mkpath(course + "/vemoyw/html/1/2"));
+            QVERIFY(QFile::link(dir.filePath("other/line"), course + "/vemoyw/html/1/2/line"));
+        }
+        const QString was = strCurProjectPath;
+        strCurProjectPath = course;
+        const auto back = qScopeGuard([&] { strCurProjectPath = was; });
         TitleEditor editor;
-        editor.load("lianyilian", m_dir.path() + "/missing/js/json.js");
+        editor.load("lianyilian", page);
         QCOMPARE(editor.title, QString());
-        QCOMPARE(m_notices, QStringList{"导入文件出错"});
+        QCOMPARE(m_notices, QStringList{told});
     }
 
     void placeholderKeepsTheFileAsItIs()

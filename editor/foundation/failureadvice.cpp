@@ -1,0 +1,67 @@
+#include "failureadvice.h"
+
+#include <cerrno>
+
+namespace {
+
+using Kind = FailureAdvice::Kind;
+
+struct Cause
+{
+    int number;
+    Kind kind;
+};
+
+// A file system mounted read-only, a file or folder the user may not change, no room, a name
+// that is a link or runs through a file where a folder belongs, a name that is gone.
+const Cause kCauses[] = {
+    {EROFS, Kind::ReadOnlyMedium}, {EACCES, Kind::NoRights}, {EPERM, Kind::NoRights},
+    {ENOSPC, Kind::DiskFull},      {EDQUOT, Kind::DiskFull}, {EFBIG, Kind::DiskFull},
+    {ELOOP, Kind::Link},           {ENOTDIR, Kind::Link},    {ENOENT, Kind::Gone},
+};
+
+struct Words
+{
+    Kind kind;
+    const char *text;
+};
+
+const Words kWords[] = {
+    {Kind::ReadOnlyMedium,
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置不能写入（光盘、写保护的U盘，或以只读方式打开的共享文件夹）。请把课程文件夹复制到你可以写入的文件夹，再从那里打开。")},
+    {Kind::NoRights,
+     QT_TRANSLATE_NOOP("FailureAdvice", "你不能修改课程文件夹的这一部分（它被设为只读，或属于其他用户）。请让文件夹的所有者允许你写入，或者把课程文件夹复制到你自己的文件夹，再从那里打开。")},
+    {Kind::DiskFull,
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的磁盘已满。请在磁盘上腾出空间，或者把课程文件夹复制到另一个磁盘，然后重试。")},
+    {Kind::Link,
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程中的一个文件夹是指向别处的链接，或者应是文件夹的地方是一个文件。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹，然后重试。")},
+    {Kind::Gone,
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程的一个文件或文件夹已经不在了（被删除或移走）。请重新打开课程；如果课程不完整，请重新下载。")},
+    {Kind::Other,
+     QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。")},
+};
+
+} // namespace
+
+FailureAdvice::Kind FailureAdvice::kindOf(int cause)
+{
+    for (const Cause &known : kCauses) {
+        if (known.number == cause)
+            return known.kind;
+    }
+    return Kind::Other;
+}
+
+QString FailureAdvice::words(int cause)
+{
+    return words(kindOf(cause));
+}
+
+QString FailureAdvice::words(Kind kind)
+{
+    for (const Words &told : kWords) {
+        if (told.kind == kind)
+            return tr(told.text);
+    }
+    return words(Kind::Other);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// What a teacher is told when a file of her course could not be read or written: what stood in
+// the way and what she can do, by the kind of the system's cause (errno, each mapped here alone:
+// a read-only medium, no rights, a full disk, a link on the way, a file gone). The system's own
+// words and the machine's paths go to the log, never into a box.
+class FailureAdvice
+{
+    Q_DECLARE_TR_FUNCTIONS(FailureAdvice)
+
+public:
+    FailureAdvice() = delete;
+
+    enum class Kind { ReadOnlyMedium, NoRights, DiskFull, Link, Gone, Other };
+    static Kind kindOf(int cause);
+    // Two sentences: what stood in the way, and what to do.
+    static QString words(int cause);
+    static QString words(Kind kind);
+};
