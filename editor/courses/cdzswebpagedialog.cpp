@@ -336,6 +336,9 @@ void CDzsWebPageDialog::faBuCourseInfo()
         return;
     m_publishCourse = course;
     m_publishSource = source;
+    // The box of the last transfer, still up for its last second, says nothing of this one.
+    if (m_uploadProcessDialog)
+        m_uploadProcessDialog->hide();
     // What killed or failed runs left there goes before the new package is made.
     CoursePackagePaths::removePublishPackages(source);
 
@@ -355,13 +358,7 @@ void CDzsWebPageDialog::compressedFinishedSlot()
         return;
     }
     qDebug() << "compressed2:";
-    if (!m_uploadProcessDialog) {
-        m_uploadProcessDialog = new CUploadProcessDialog();
-        m_uploadProcessDialog->setModal(true);
-    }
-    m_uploadProcessDialog->setProcessType(QStringLiteral("fabu"));
-    m_uploadProcessDialog->setProgressValue(0);
-    m_uploadProcessDialog->show();
+    showProgressBox(QStringLiteral("fabu"));
     qDebug() << "compressed3:";
 
     m_publishFtpToolList.clear();
@@ -608,14 +605,7 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
         return;
     }
     m_bDownloadRunning = true;
-
-    if (!m_uploadProcessDialog) {
-        m_uploadProcessDialog = new CUploadProcessDialog();
-        m_uploadProcessDialog->setModal(true);
-    }
-    m_uploadProcessDialog->setProcessType(QStringLiteral("download"));
-    m_uploadProcessDialog->setProgressValue(0);
-    m_uploadProcessDialog->show();
+    showProgressBox(QStringLiteral("download"));
 
     m_downloadCourse = course;
     m_bDownloadTemplate = i >= 0;
@@ -779,6 +769,19 @@ void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
     if (m_uploadProcessDialog)
         m_uploadProcessDialog->hide();
     showTips(text);
+}
+
+void CDzsWebPageDialog::showProgressBox(const QString &type)
+{
+    if (!m_uploadProcessDialog) {
+        m_uploadProcessDialog = new CUploadProcessDialog();
+        m_uploadProcessDialog->setModal(true);
+    }
+    // A box still up from the last transfer is set anew out of sight: no mix of the two shows.
+    m_uploadProcessDialog->hide();
+    m_uploadProcessDialog->setProcessType(type);
+    m_uploadProcessDialog->setProgressValue(0);
+    m_uploadProcessDialog->show();
 }
 
 void CDzsWebPageDialog::hideUploadProcessLater()

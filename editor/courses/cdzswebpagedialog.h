@@ -114,6 +114,8 @@ private:
     // Tells a publication that did not end in place in a box the teacher answers.
     void tellPublicationFailed(const QString &text);
     void downloadFailed(const QString &why, const QString &text);
+    // The progress box, fresh, for a transfer of the type ("fabu", "download").
+    void showProgressBox(const QString &type);
     void hideUploadProcessLater();
 
     QString m_strDownloadTag;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -167,11 +168,18 @@ void saveShot(const QPixmap &pixmap, const QString &name)
 class BoxStates : public QObject
 {
 public:
-    BoxStates(QStringList *states, QObject *parent)
+    // withValues: each state also says where the bar stands.
+    BoxStates(QStringList *states, QObject *parent, bool withValues = false)
         : QObject(parent)
         , m_states(states)
+        , m_withValues(withValues)
     {
         qApp->installEventFilter(this);
+        // A box up already (an earlier transfer's) shows what this one sets, too.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<CUploadProcessDialog *>(w))
+                follow(box);
+        }
     }
 
 protected:
@@ -179,23 +187,30 @@ protected:
     {
         auto *box = qobject_cast<CUploadProcessDialog *>(watched);
         if (box && event->type() == QEvent::Show) {
-            if (!m_boxes.contains(box)) {
-                m_boxes.append(box);
-                connect(box, &CUploadProcessDialog::shownStateChanged, this, [this, box] {
-                    if (box->isVisible())
-                        record(box);
-                });
-            }
+            follow(box);
             record(box);
         }
         return false;
     }
 
 private:
+    void follow(CUploadProcessDialog *box)
+    {
+        if (m_boxes.contains(box))
+            return;
+        m_boxes.append(box);
+        connect(box, &CUploadProcessDialog::shownStateChanged, this, [this, box] {
+            if (box->isVisible())
+                record(box);
+        });
+    }
+
     void record(CUploadProcessDialog *box)
     {
         const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
         QString state = box->findChild<QLabel *>("label_msg")->text();
+        if (m_withValues)
+            state += " " + QString::number(bar->value());
         if (bar->value() == bar->maximum())
             state += " full";
         if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
@@ -205,6 +220,7 @@ private:
     }
 
     QStringList *m_states;
+    bool m_withValues;
     QList<QPointer<CUploadProcessDialog>> m_boxes;
 };
 
@@ -229,6 +245,7 @@ private slots:
     void uploadCutShortKeepsThePublishedCopy_data();
     void uploadCutShortKeepsThePublishedCopy();
     void publishingAfterAKilledSaveSendsOneWholeSet();
+    void publishingBoxFollowsEachPublication();
     void openFetchesThePackageIntoTheChosenFolder();
     void folderThereOpensOnASecondRun_data();
     void folderThereOpensOnASecondRun();
@@ -260,7 +277,7 @@ private:
     void readNotice(Notice *notice);
     // The states the publishing box shows, each time it changes: its message, "full" for a full
     // bar, "done" for the finished mark.
-    void watchPublishingBox(QStringList *states);
+    void watchPublishingBox(QStringList *states, bool withValues = false);
     // Publishes the course from its card's 上传, answering the confirmation.
     void publishFromCard(int id);
 
@@ -368,11 +385,11 @@ void TestCourseTransferStandin::readNotice(Notice *notice)
                                     });
 }
 
-void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
+void TestCourseTransferStandin::watchPublishingBox(QStringList *states, bool withValues)
 {
     // Every state the box shows, from its showing on, each as it is set: a state that lasts
     // a moment is read as well as one that lasts.
-    m_boxWatcher = new BoxStates(states, qApp);
+    m_boxWatcher = new BoxStates(states, qApp, withValues);
 }
 
 void TestCourseTransferStandin::publishFromCard(int id)
@@ -795,6 +812,57 @@ void TestCourseTransferStandin::publishingAfterAKilledSaveSendsOneWholeSet()
     // The kills came before and after the point where a save's new set is whole.
     QVERIFY(keptOld);
     QVERIFY(tookNew);
+}
+
+// Two publications of one course in a row, the file server taking each upload slowly: the
+// box's bar moves while the package goes up, and the second publication starts from its own
+// beginning, never from the first one's end.
+void TestCourseTransferStandin::publishingBoxFollowsEachPublication()
+{
+    const int id = 78325;
+    const QString name = QStringLiteral("进度课程");
+    const QString project = makeCourse(m_root.filePath("progress"), name, 3);
+    QVERIFY(!project.isEmpty());
+    // Enough bytes that no socket holds them all: the upload lasts as long as the server reads.
+    QByteArray video(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator bytes(id);
+    bytes.fillRange(reinterpret_cast<quint32 *>(video.data()), video.size() / 4);
+    QVERIFY(Kit::writeFile(project + "/vemoyw/html/video.mp4", video));
+    addCourse(id, name, m_root.filePath("progress") + "/");
+    search(name);
+    const QString folder = QStringLiteral("/ftp/work/user_course/%1/*").arg(id);
+    setFault(folder, "slow_upload", "STOR", 0, 40);
+    auto restore = qScopeGuard([folder] { setFault(folder, "none", "STOR"); });
+
+    for (int round = 1; round <= 2; ++round) {
+        QStringList states;
+        watchPublishingBox(&states, true);
+        if (m_home->tipsDialog())
+            m_home->tipsDialog()->hide();
+        publishFromCard(id);
+        // Packing: what the box said of the last publication is gone.
+        if (CUploadProcessDialog *box = m_home->uploadProcessDialog())
+            QVERIFY2(!box->isVisible(), qPrintable(box->findChild<QLabel *>("label_msg")->text()));
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        delete m_boxWatcher;
+        const QString where = QStringLiteral("publication %1: ").arg(round) + states.join(" | ");
+        QVERIFY2(!states.isEmpty() && states.first() == QStringLiteral("发布中 0"), qPrintable(where));
+        QSet<int> moving;
+        int uploaded = -1;
+        for (int i = 0; i < states.size(); ++i) {
+            const int value = states.at(i).section(' ', 1, 1).toInt();
+            if (states.at(i).startsWith(QStringLiteral("发布中")) && value > 0 && value < 90)
+                moving.insert(value);
+            if (uploaded < 0 && states.at(i).startsWith(QStringLiteral("Uploaded.")))
+                uploaded = i;
+        }
+        // The bar follows the server's reading, not only its first and last piece.
+        QVERIFY2(moving.size() >= 3, qPrintable(where));
+        QVERIFY2(uploaded > 0, qPrintable(where));
+        QVERIFY2(states.last().startsWith(QStringLiteral("已完成")), qPrintable(where));
+        for (int i = 0; i < uploaded; ++i)
+            QVERIFY2(!states.at(i).startsWith(QStringLiteral("已完成")), qPrintable(where));
+    }
 }
 
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
