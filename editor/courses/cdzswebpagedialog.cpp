@@ -172,6 +172,20 @@ void CDzsWebPageDialog::showDzsWebPageHomeSlot()
     m_courseLayoutDialog->clearCourseLayout();
     qDebug() << "setCourseLayout:4";
     m_courseLayoutDialog->setCourseLayout();
+    showCourseListPage();
+}
+
+void CDzsWebPageDialog::showCourseListPage()
+{
+    // The editor's own windows (its preview) go with it: none stays over the list and takes
+    // its clicks. A modal box is its opener's to end.
+    if (m_dianZiShuMainDialog) {
+        const QList<QWidget *> owned = m_dianZiShuMainDialog->findChildren<QWidget *>();
+        for (QWidget *w : owned) {
+            if (w->isWindow() && w->isVisible() && !w->isModal())
+                w->close();
+        }
+    }
     m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
 }
 
@@ -292,7 +306,7 @@ void CDzsWebPageDialog::refreshHomeAfterPublish()
 {
     ui->widget->show();
     ui->label->show();
-    m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
+    showCourseListPage();
     m_courseLayoutDialog->m_iCurPage = 1;
     m_courseLayoutDialog->clearCourseLayout();
     qDebug() << "setCourseLayout:5";

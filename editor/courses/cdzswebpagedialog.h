@@ -108,6 +108,8 @@ private slots:
 
 private:
     void showTips(const QString &text, int ms = 3000);
+    // Makes the course list the page shown; the editor page's own windows close.
+    void showCourseListPage();
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
     void publishFailed(const QString &why);

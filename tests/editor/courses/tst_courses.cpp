@@ -145,6 +145,7 @@ private slots:
     void pressOnTheHomeItselfDoesNothing();
     void newCourseOpensInTheEditorPage();
     void failedOpeningStaysHome();
+    void editorPageLeadsBackHome_data();
     void editorPageLeadsBackHome();
     void escapeHidesNoPartOfTheWindow_data();
     void escapeHidesNoPartOfTheWindow();
@@ -560,18 +561,39 @@ void TestCourses::failedOpeningStaysHome()
     QVERIFY(!home.isEditorShown());
 }
 
+// Every way back to the course list leaves the editor's own windows behind it: a preview
+// the editor opened does not stay over the list and take its clicks.
+void TestCourses::editorPageLeadsBackHome_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("返回") << "back";
+    QTest::newRow("返回主页") << "main";
+    QTest::newRow("published from the editor") << "published";
+}
+
 void TestCourses::editorPageLeadsBackHome()
 {
+    QFETCH(QString, way);
     CDzsWebPageDialog home;
     home.show();
     bOpenOrAdd = true;
     emit home.courseLayoutDialog()->clickGaiShuWidgetSignal();
     QVERIFY(home.isEditorShown());
+    // The editor's preview: a window of its own, owned by the editor page, not modal.
+    auto *preview = new QDialog(g_fake, Qt::Window);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
     QSignalSpy shown(&home, &CDzsWebPageDialog::showZiYuanZhongXinSignal);
-    emit g_fake->mainWidgetPageHomeSignal();
+    if (way == "back")
+        emit g_fake->dzsWebPageHomeSignal();
+    else if (way == "main")
+        emit g_fake->mainWidgetPageHomeSignal();
+    else
+        home.refreshHomeAfterPublish();
     QVERIFY(!home.isEditorShown());
     QVERIFY(home.form()->widget->isVisibleTo(&home));
-    QCOMPARE(shown.count(), 1);
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(shown.count(), way == "main" ? 1 : 0);
     QSignalSpy forwarded(&home, &CDzsWebPageDialog::lingQuKeChengSignal);
     emit g_fake->lingquKeChengSignal();
     QCOMPARE(forwarded.count(), 1);
