@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <optional>
+
 namespace {
 
 // A change the platform ran: a reply whose Code, when it has one, is 0.
@@ -621,15 +623,21 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
         local = ProjectCourseRecord::projectFolder(projectCourse);
     createDianZiShuMainDialog();
     qDebug() << "strLocalPath1:" << local;
-    if (!local.isEmpty() && QFileInfo(local).isDir() && !offerPlatformVersion(local)) {
-        // The course is on this computer already: it opens as one from the list does, its
-        // files repaired, under the opening's deadline, and the editor is shown.
-        strCurProjectPath = local;
-        bOpenOrAdd = true;
-        // Its row was written when it was made (the editor's download of a new course).
-        g_isNewCourse = 0;
-        showDzsMainSlot();
-        return;
+    std::optional<RequestDeadline> opening;
+    if (!local.isEmpty() && QFileInfo(local).isDir()) {
+        // The look at the platform's version and the opening share the opening's one deadline.
+        opening.emplace(RequestDeadline::openingMs());
+        if (!offerPlatformVersion(local)) {
+            // The course is on this computer already: it opens as one from the list does, its
+            // files repaired, and the editor is shown.
+            strCurProjectPath = local;
+            bOpenOrAdd = true;
+            // Its row was written when it was made (the editor's download of a new course).
+            g_isNewCourse = 0;
+            showDzsMainSlot();
+            return;
+        }
+        opening.reset();
     }
     const struProjectCourse course = projectCourse;
     if (m_bDownloadRunning) {
@@ -815,7 +823,6 @@ bool CDzsWebPageDialog::offerPlatformVersion(const QString &folder)
 {
     // The editor's download of a course that is here: as an opening from the list, the
     // platform's newer version may be fetched, the copy kept aside.
-    RequestDeadline deadline(RequestDeadline::openingMs());
     QString keptAside;
     if (!CourseVersionCheck::offerNewer(projectCourse, folder, &keptAside))
         return false;

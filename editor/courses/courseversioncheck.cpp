@@ -27,7 +27,8 @@ QString copyMadeFrom(const std::optional<QString> &madeFrom)
     return CourseVersionCheck::tr("本机这份是按 %1 发布的版本取得或发布的").arg(*madeFrom);
 }
 
-// A two-way question whose default (Enter, Escape, the close mark) is the cancel button.
+// A two-way question whose default (Enter, Escape, the close mark) is the cancel button. The
+// button texts stay short: the pills hold six characters.
 bool ask(const QString &text, const QString &yes, const QString &no)
 {
     g_messageBoxCode = -1;   // no action of its own: the answer is read below
@@ -95,7 +96,7 @@ bool CourseVersionCheck::offerNewer(struProjectCourse &course, const QString &fo
         tr("平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。\n\n要取回平台上的版本吗？本机这份不会删除，"
            "会改名为“%3”留在同一个文件夹里。")
             .arg(platform, copyMadeFrom(madeFrom), aside);
-    if (!ask(text, tr("取回平台上的版本"), tr("打开本机这份")))
+    if (!ask(text, tr("取回平台版本"), tr("打开本机这份")))
         return false;
     const QString kept = keepAside(folder, aside);
     if (kept.isEmpty()) {
@@ -124,7 +125,7 @@ bool CourseVersionCheck::mayReplace(const struProjectCourse &course, const QStri
             : tr("平台上这门课程的版本是 %1 发布的；%2，无法确定它是否包含那次发布。\n\n发布会用本机这份替换平台上的"
                  "版本，平台上版本中本机没有的修改会从平台上消失。")
                   .arg(platform, copyMadeFrom(madeFrom));
-    const bool replace = ask(text, tr("仍然发布，替换平台上的版本"), tr("不发布，保留平台上的版本"));
+    const bool replace = ask(text, tr("仍然发布"), tr("保留平台版本"));
     const QString chosen = replace ? QStringLiteral("replaced") : QStringLiteral("kept");
     CMethodJieXi::writeSystemLog(
         QStringLiteral("publishing %1 over the publication of %2: %3").arg(folder, platform, chosen));
