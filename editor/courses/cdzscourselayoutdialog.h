@@ -85,6 +85,9 @@ signals:
     void clickGaiShuWidgetSignal();
     void uploadFaBuCourseDirSignal();
     void clickAddKeChengSignal();
+    // The teacher chose to fetch the platform's newer version of the current course; her copy
+    // has been moved to keptAside and the course's folder is free.
+    void fetchPlatformVersionSignal(const QString &keptAside);
     // An export or import has ended (ok false on any failure).
     void zipTransferFinished(bool ok);
 

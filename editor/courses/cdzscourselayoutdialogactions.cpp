@@ -8,9 +8,11 @@
 #include "cmethodjiexi.h"
 #include "controlrole.h"
 #include "courselocalfolder.h"
+#include "coursecopyrecord.h"
 #include "coursepackagepaths.h"
 #include "coursesglobals.h"
 #include "coursetoast.h"
+#include "courseversioncheck.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "platformfileapi.h"
@@ -120,6 +122,7 @@ void CDzsCourseLayoutDialog::deleteProjectCourseSlot()
     const QString folder = localProjectFolder(course);
     bool removed = false;
     if (!path.isEmpty() && !folder.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(folder)) {
+        CourseCopyRecord::forget(folder, course.project_id);
         const QFileInfo info(folder);
         if (info.isSymLink())
             removed = QFile::remove(folder);
@@ -190,6 +193,13 @@ void CDzsCourseLayoutDialog::openCourse(int projectId)
         }
     }
     if (canOpen) {
+        QString keptAside;
+        if (CourseVersionCheck::offerNewer(projectCourse, strCurProjectPath, &keptAside)) {
+            // Her copy lies aside now: the platform's version comes into its folder.
+            lookUps.reset();
+            emit fetchPlatformVersionSignal(keptAside);
+            return;
+        }
         clearCourseLayout();
         emit clickGaiShuWidgetSignal();
         return;

@@ -3,6 +3,7 @@
 
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
+#include "coursecopyrecord.h"
 #include "coursefilesrepair.h"
 #include "courselocalfolder.h"
 #include "coursepackagepaths.h"
@@ -213,8 +214,10 @@ void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
         endZipTransfer(false, failure);
         return;
     }
-    // The course now lies in its project folder; that is the folder to record.
+    // The course now lies in its project folder; that is the folder to record. What it was
+    // made from is not known any more.
     strCurProjectPath = m_strUnzipDir;
+    CourseCopyRecord::forget(m_strUnzipDir, m_zipCourse.project_id);
     struSqlParam param;
     param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
     // The imported course, whichever card was picked while it was unpacked.

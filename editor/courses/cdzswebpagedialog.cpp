@@ -6,9 +6,11 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cmethodjiexi.h"
+#include "coursecopyrecord.h"
 #include "coursefilesrepair.h"
 #include "coursepackagepaths.h"
 #include "coursetoast.h"
+#include "courseversioncheck.h"
 #include "cplaceholdereditorpage.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
@@ -32,6 +34,8 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QtDebug>
+
+#include <optional>
 
 namespace {
 
@@ -120,6 +124,12 @@ void CDzsWebPageDialog::createCourseLayoutDialog()
             &CDzsWebPageDialog::faBuCourseInfo);
     connect(m_courseLayoutDialog, &CDzsCourseLayoutDialog::clickAddKeChengSignal, this,
             &CDzsWebPageDialog::InitKeChengFileSlot);
+    connect(m_courseLayoutDialog, &CDzsCourseLayoutDialog::fetchPlatformVersionSignal, this,
+            [this](const QString &keptAside) {
+                m_strKeptAside = keptAside;
+                m_strKeptAsideFor = strCurProjectPath;
+                InitKeChengFileSlot();
+            });
 }
 
 void CDzsWebPageDialog::createDianZiShuMainDialog()
@@ -172,6 +182,20 @@ void CDzsWebPageDialog::showDzsWebPageHomeSlot()
     m_courseLayoutDialog->clearCourseLayout();
     qDebug() << "setCourseLayout:4";
     m_courseLayoutDialog->setCourseLayout();
+    showCourseListPage();
+}
+
+void CDzsWebPageDialog::showCourseListPage()
+{
+    // The editor's own windows (its preview) go with it: none stays over the list and takes
+    // its clicks. A modal box is its opener's to end.
+    if (m_dianZiShuMainDialog) {
+        const QList<QWidget *> owned = m_dianZiShuMainDialog->findChildren<QWidget *>();
+        for (QWidget *w : owned) {
+            if (w->isWindow() && w->isVisible() && !w->isModal())
+                w->close();
+        }
+    }
     m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
 }
 
@@ -292,7 +316,7 @@ void CDzsWebPageDialog::refreshHomeAfterPublish()
 {
     ui->widget->show();
     ui->label->show();
-    m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
+    showCourseListPage();
     m_courseLayoutDialog->m_iCurPage = 1;
     m_courseLayoutDialog->clearCourseLayout();
     qDebug() << "setCourseLayout:5";
@@ -330,12 +354,18 @@ void CDzsWebPageDialog::faBuCourseInfo()
         DialogRunner::showNotice(tr("发布的文件夹不存在."));
         return;
     }
+    // A colleague's newer publication is not replaced without the teacher's word.
+    if (!CourseVersionCheck::mayReplace(course, source))
+        return;
     // Published from its card the course is not opened: a cut-off save is repaired here, as
     // an opening repairs it, or nothing is sent.
     if (!CourseFilesRepair::beforeReading(source))
         return;
     m_publishCourse = course;
     m_publishSource = source;
+    // The box of the last transfer, still up for its last second, says nothing of this one.
+    if (m_uploadProcessDialog)
+        m_uploadProcessDialog->hide();
     // What killed or failed runs left there goes before the new package is made.
     CoursePackagePaths::removePublishPackages(source);
 
@@ -355,13 +385,7 @@ void CDzsWebPageDialog::compressedFinishedSlot()
         return;
     }
     qDebug() << "compressed2:";
-    if (!m_uploadProcessDialog) {
-        m_uploadProcessDialog = new CUploadProcessDialog();
-        m_uploadProcessDialog->setModal(true);
-    }
-    m_uploadProcessDialog->setProcessType(QStringLiteral("fabu"));
-    m_uploadProcessDialog->setProgressValue(0);
-    m_uploadProcessDialog->show();
+    showProgressBox(QStringLiteral("fabu"));
     qDebug() << "compressed3:";
 
     m_publishFtpToolList.clear();
@@ -488,7 +512,7 @@ void CDzsWebPageDialog::deleteServerCourseFolder()
     qDebug() << "strCode:21" << reply.code;
 }
 
-bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, bool published)
+bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, bool published, QString *publishedAs)
 {
     struSqlParam param;
     param.iParam1 = published ? 1 : 0;
@@ -496,6 +520,8 @@ bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, boo
     if (published) {
         param.iParam2 = 0;
         param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (publishedAs)
+            *publishedAs = param.strParam1;
     } else {
         param.iParam2 = course.course_status;
         param.strParam1 = course.complete_time;
@@ -549,7 +575,10 @@ void CDzsWebPageDialog::requestServerUnzip()
     }
     const bool unpacked = unpackOnServer();
 
-    if (unpacked && markCoursePublished(course, true)) {
+    QString publishedAs;
+    if (unpacked && markCoursePublished(course, true, &publishedAs)) {
+        // The platform's version is this copy's now.
+        CourseCopyRecord::remember(m_publishSource, id, publishedAs);
         QLabel *label = m_courseLayoutDialog->curSuccessLabel;
         // The mark of this course's card, while that card is still shown.
         if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
@@ -583,39 +612,41 @@ void CDzsWebPageDialog::requestServerUnzip()
 void CDzsWebPageDialog::InitKeChengFileSlot()
 {
     // The course on screen is left first: its edits are saved, or the teacher stays with them.
-    if (!leaveOpenCourse())
+    if (!leaveOpenCourse()) {
+        putBackKeptAside();
         return;
+    }
     QString local;
     const int i = iMuBanIndex;
     qDebug() << "iMuBanIndex: " << i;
-    const struProjectCourse course = projectCourse;
     if (i < 0)
-        local = ProjectCourseRecord::projectFolder(course);
+        local = ProjectCourseRecord::projectFolder(projectCourse);
     createDianZiShuMainDialog();
     qDebug() << "strLocalPath1:" << local;
+    std::optional<RequestDeadline> opening;
     if (!local.isEmpty() && QFileInfo(local).isDir()) {
-        // The course is on this computer already: it opens as one from the list does, its
-        // files repaired, under the opening's deadline, and the editor is shown.
-        strCurProjectPath = local;
-        bOpenOrAdd = true;
-        // Its row was written when it was made (the editor's download of a new course).
-        g_isNewCourse = 0;
-        showDzsMainSlot();
-        return;
+        // The look at the platform's version and the opening share the opening's one deadline.
+        opening.emplace(RequestDeadline::openingMs());
+        if (!offerPlatformVersion(local)) {
+            // The course is on this computer already: it opens as one from the list does, its
+            // files repaired, and the editor is shown.
+            strCurProjectPath = local;
+            bOpenOrAdd = true;
+            // Its row was written when it was made (the editor's download of a new course).
+            g_isNewCourse = 0;
+            showDzsMainSlot();
+            return;
+        }
+        opening.reset();
     }
+    const struProjectCourse course = projectCourse;
     if (m_bDownloadRunning) {
         qDebug() << "InitKeChengFileSlot: a download is under way";
+        putBackKeptAside();
         return;
     }
     m_bDownloadRunning = true;
-
-    if (!m_uploadProcessDialog) {
-        m_uploadProcessDialog = new CUploadProcessDialog();
-        m_uploadProcessDialog->setModal(true);
-    }
-    m_uploadProcessDialog->setProcessType(QStringLiteral("download"));
-    m_uploadProcessDialog->setProgressValue(0);
-    m_uploadProcessDialog->show();
+    showProgressBox(QStringLiteral("download"));
 
     m_downloadCourse = course;
     m_bDownloadTemplate = i >= 0;
@@ -725,6 +756,10 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
     CMethodJieXi::removeFile(m_strDownloadZipPath);
     m_bDownloadRunning = false;
     if (g_zipSucceeded) {
+        // The copy is the publication it was fetched as; a copy kept aside for it stays there.
+        CourseCopyRecord::remember(m_strDownloadProjectDir, m_downloadCourse.project_id,
+                                   m_bDownloadTemplate ? QString() : m_downloadCourse.complete_time);
+        m_strKeptAside.clear();
         // The course the package was fetched for is the one opened and recorded, even when
         // another card was picked while it was on its way.
         projectCourse = m_downloadCourse;
@@ -761,8 +796,10 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
             if (QWidget *frame = m_dianZiShuMainDialog->caoZuoFrame())
                 frame->hide();
         }
-    } else if (!failure.isEmpty()) {
-        showTips(failure);
+    } else {
+        putBackKeptAside();
+        if (!failure.isEmpty())
+            showTips(failure);
     }
     // The template's package has been used or has failed: later downloads are the courses' own.
     iMuBanIndex = -1;
@@ -774,11 +811,48 @@ void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
     m_bDownloadRunning = false;
     iMuBanIndex = -1;
     CMethodJieXi::removeFile(m_strDownloadZipPath);
+    putBackKeptAside();
     qDebug().noquote() << "download:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)
         m_uploadProcessDialog->hide();
     showTips(text);
+}
+
+bool CDzsWebPageDialog::offerPlatformVersion(const QString &folder)
+{
+    // The editor's download of a course that is here: as an opening from the list, the
+    // platform's newer version may be fetched, the copy kept aside.
+    QString keptAside;
+    if (!CourseVersionCheck::offerNewer(projectCourse, folder, &keptAside))
+        return false;
+    m_strKeptAside = keptAside;
+    m_strKeptAsideFor = folder;
+    strCurProjectPath = folder;
+    return true;
+}
+
+void CDzsWebPageDialog::putBackKeptAside()
+{
+    if (m_strKeptAside.isEmpty())
+        return;
+    // Her copy takes its place again; where that cannot be, it stays under its name.
+    if (!CourseVersionCheck::putBack(m_strKeptAside, m_strKeptAsideFor))
+        showTips(tr("平台上的版本没有取回，本机这份保留为“%1”。").arg(QFileInfo(m_strKeptAside).fileName()), 5000);
+    m_strKeptAside.clear();
+}
+
+void CDzsWebPageDialog::showProgressBox(const QString &type)
+{
+    if (!m_uploadProcessDialog) {
+        m_uploadProcessDialog = new CUploadProcessDialog();
+        m_uploadProcessDialog->setModal(true);
+    }
+    // A box still up from the last transfer is set anew out of sight: no mix of the two shows.
+    m_uploadProcessDialog->hide();
+    m_uploadProcessDialog->setProcessType(type);
+    m_uploadProcessDialog->setProgressValue(0);
+    m_uploadProcessDialog->show();
 }
 
 void CDzsWebPageDialog::hideUploadProcessLater()

@@ -51,7 +51,8 @@ public:
     void deleteServerCourseFolder();
     // Request 6056 for the course: published (state 1, course state 0, now), or unpublished
     // with its course state and completion time as they were. True when the platform ran it.
-    static bool markCoursePublished(const struProjectCourse &course, bool published);
+    // The completion time a publication sent goes into *publishedAs.
+    static bool markCoursePublished(const struProjectCourse &course, bool published, QString *publishedAs = nullptr);
     // Replaces the published folder from the uploaded package, asking a second time when the
     // first unpack fails. True once the platform answered that it unpacked it.
     bool unpackOnServer();
@@ -108,12 +109,21 @@ private slots:
 
 private:
     void showTips(const QString &text, int ms = 3000);
+    // Makes the course list the page shown; the editor page's own windows close.
+    void showCourseListPage();
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
     void publishFailed(const QString &why);
     // Tells a publication that did not end in place in a box the teacher answers.
     void tellPublicationFailed(const QString &text);
     void downloadFailed(const QString &why, const QString &text);
+    // The course in folder is here already: true when the teacher chose to fetch the
+    // platform's newer version instead (her copy kept aside, the folder free).
+    bool offerPlatformVersion(const QString &folder);
+    // A fetch that did not come gives the copy kept aside for it its folder back.
+    void putBackKeptAside();
+    // The progress box, fresh, for a transfer of the type ("fabu", "download").
+    void showProgressBox(const QString &type);
     void hideUploadProcessLater();
 
     QString m_strDownloadTag;
@@ -145,5 +155,8 @@ private:
     QString m_strDownloadTopName;
     QFtpTool *m_downloadTool = nullptr;
     bool m_bDownloadRunning = false;
+    // The teacher's copy moved aside for the fetch under way ("" when none), and its folder.
+    QString m_strKeptAside;
+    QString m_strKeptAsideFor;
     QPointer<ProjectUnpacker> m_unpacker;
 };

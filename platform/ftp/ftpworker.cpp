@@ -10,10 +10,14 @@
 #include <QTcpSocket>
 
 #include <sys/select.h>
+#include <sys/socket.h>
 
 namespace {
 
 const int kConnectTimeoutMs = 15000;
+// The send buffer of an upload's connections (the kernel keeps twice this): never more
+// than a moment of the line to the server.
+const int kUploadSendBuffer = 128 * 1024;
 
 bool hasLineBreakOrNul(const QByteArray &path)
 {
@@ -275,6 +279,8 @@ void FtpWorker::prepare(const QByteArray &path)
     CurlLibrary::easySetopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     CurlLibrary::easySetopt(m_curl, CURLOPT_XFERINFOFUNCTION, &FtpWorker::onProgress);
     CurlLibrary::easySetopt(m_curl, CURLOPT_XFERINFODATA, this);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_SOCKOPTFUNCTION, &FtpWorker::onSocketMade);
+    CurlLibrary::easySetopt(m_curl, CURLOPT_SOCKOPTDATA, this);
     // The debug callback sees each command line sent, so each reply is known by its command.
     CurlLibrary::easySetopt(m_curl, CURLOPT_DEBUGFUNCTION, &FtpWorker::onDebug);
     CurlLibrary::easySetopt(m_curl, CURLOPT_DEBUGDATA, this);
@@ -674,6 +680,18 @@ size_t FtpWorker::onGetData(char *data, size_t size, size_t count, void *self)
     if (w->m_buffer->markNotify())
         emit w->dataArrived();
     return n;
+}
+
+int FtpWorker::onSocketMade(void *self, curl_socket_t socket, curlsocktype)
+{
+    // What an upload hands over counts as sent: a send buffer the kernel lets grow to
+    // megabytes would take a whole package at once, and its progress would stand still
+    // until the end. A narrow one keeps the count within a few round trips of the server.
+    if (static_cast<FtpWorker *>(self)->m_uploading) {
+        const int bytes = kUploadSendBuffer;
+        ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    }
+    return CURL_SOCKOPT_OK;
 }
 
 int FtpWorker::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulNow)

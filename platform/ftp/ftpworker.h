@@ -100,6 +100,7 @@ private:
     static size_t onGetData(char *data, size_t size, size_t count, void *self);
     static size_t onPutData(char *data, size_t size, size_t count, void *self);
     static int onProgress(void *self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+    static int onSocketMade(void *self, curl_socket_t socket, curlsocktype purpose);
     static int onDebug(CURL *handle, curl_infotype type, char *data, size_t size, void *self);
     void headerLine(QByteArray line);
     void replyComplete();

@@ -2,12 +2,14 @@
 // VEMO_SERVICES_INI (pack, FTP upload, the server's unpack and the course row):
 //   bench_publish PROJECT_FOLDER PROJECT_ID
 // Prints one line: "publish ms=<total> packed_ms=<package made> upload_done_ms=<packed and uploaded> fixed_wait_ms=2000
-// result=<toast> peak_rss_kb=<kB>".
+// result=<toast> peak_rss_kb=<kB>". A publication that ends in a box (a failure, a question) ends the run
+// at once: "publish failed: <the box's text>" on stderr, the box's text as the result, status 1.
 //   bench_publish --pack FOLDER ZIP
 // packs the folder as publishing, export and import do, and prints "pack ms=<ms> result=<code> files=<n>".
 #include "cdzswebpagedialog.h"
 #include "coursetoast.h"
 #include "cuploadprocessdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "servicesettings.h"
 #include "zipcompressdirthread.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -70,12 +74,28 @@ int main(int argc, char **argv)
     qint64 uploaded = -1;
     QObject::connect(&home, &CDzsWebPageDialog::uploadDirFinished, &app, [&]() { uploaded = clock.elapsed(); });
     QString result;
+    QString failure;
+    // Nobody answers a box here: one that comes up ends the run with its text.
+    const auto fail = [&](QWidget *box, const QString &text) {
+        if (failure.isEmpty())
+            failure = text.isEmpty() ? QStringLiteral("a box without text") : text;
+        box->close();
+        app.quit();
+    };
+    DialogRunner::setRunner([&](QDialog *box) {
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("label_message"));
+        fail(box, label ? label->text() : box->windowTitle());
+        return 0;
+    });
     qint64 packed = -1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&]() {
         // The progress popup comes up once the package is made.
         if (packed < 0 && home.uploadProcessDialog() && home.uploadProcessDialog()->isVisible())
             packed = clock.elapsed();
+        // The packing's own error box.
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            fail(box, box->text());
         const QString text = CourseToast::text(home.tipsDialog());
         if (!home.isPublishPending() && !text.isEmpty()) {
             result = text;
@@ -83,10 +103,15 @@ int main(int argc, char **argv)
         }
     });
     clock.start();
-    home.faBuCourseInfo();
+    // Inside the loop: a box at the very start ends it as well.
+    QTimer::singleShot(0, &app, [&]() { home.faBuCourseInfo(); });
     poll.start(5);
     app.exec();
     const qint64 total = clock.elapsed();
+    if (!failure.isEmpty()) {
+        result = failure;
+        std::fprintf(stderr, "publish failed: %s\n", qPrintable(failure));
+    }
     std::printf("publish ms=%lld packed_ms=%lld upload_done_ms=%lld fixed_wait_ms=2000 result=%s peak_rss_kb=%lld\n",
                 total, packed, uploaded, qPrintable(result), peakRssKb());
     return result == QStringLiteral("上架成功") ? 0 : 1;

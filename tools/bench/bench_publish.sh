@@ -52,7 +52,8 @@ now() { date +%s%N; }
 for i in $(seq "$runs"); do
   ours=$((90000 + i)); ref=$((91000 + i))
   # Its system log goes into the work folder.
-  line=$(cd "$work" && "$bench" "$work/src/$name" "$ours" 2>> "$work/bench.err")
+  line=$(cd "$work" && "$bench" "$work/src/$name" "$ours" 2>> "$work/bench.err") \
+    || { echo "run $i: $(grep '^publish failed:' "$work/bench.err" | tail -n 1)"; exit 1; }
   ms=$(sed 's/.*publish ms=\([0-9]*\).*/\1/' <<< "$line")
   echo "$ms" >> "$work/t_ours"; echo $((ms - 2000)) >> "$work/t_ours_nowait"
   sed 's/.*upload_done_ms=\([0-9]*\).*/\1/' <<< "$line" >> "$work/u_ours"

@@ -54,7 +54,7 @@ BIG_PACKAGE_SIZE = 3 * 1024 * 1024
 MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
 
 FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed',
-          'cut_upload', 'no_size')
+          'cut_upload', 'no_size', 'slow_upload')
 
 
 def match_text(match, text):
@@ -651,6 +651,24 @@ def ftp_fault(handler, command, ftp_path):
     return fault
 
 
+class SlowUpload:
+    """Takes an upload at a crawl: each piece that arrives waits delay_ms before it is written."""
+
+    def __init__(self, f, delay_ms):
+        self._f = f
+        self._delay = delay_ms / 1000.0
+        self.name = f.name
+        self.closed = False
+
+    def write(self, data):
+        time.sleep(self._delay)
+        return self._f.write(data)
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+
 class GbkFS(AbstractedFS):
     """Listings carry names in GBK; names on disk stay UTF-8."""
 
@@ -660,6 +678,12 @@ class GbkFS(AbstractedFS):
             fault = ftp_fault(self.cmd_channel, 'STOR', self.fs2ftp(filename))
             if fault and fault['fault'] == 'cut_upload':
                 return CutUpload(f)
+            if fault and fault['fault'] == 'slow_upload':
+                # A narrow receive window, as over a slow line: what is sent waits at the sender.
+                data = getattr(self.cmd_channel, 'data_channel', None)
+                if data is not None:
+                    data.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
+                return SlowUpload(f, fault.get('delay_ms') or 20)
         return f
 
     def format_list(self, basedir, listing, ignore_err=True):

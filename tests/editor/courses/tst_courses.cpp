@@ -24,7 +24,9 @@
 #include "cdzswebpagedialog.h"
 #include "cfabucoursedialog.h"
 #include "cnocontentdialog.h"
+#include "coursecopyrecord.h"
 #include "coursesglobals.h"
+#include "courseversioncheck.h"
 #include "coursefiledialogs.h"
 #include "coursefolderchoice.h"
 #include "coursetestkit.h"
@@ -145,6 +147,7 @@ private slots:
     void pressOnTheHomeItselfDoesNothing();
     void newCourseOpensInTheEditorPage();
     void failedOpeningStaysHome();
+    void editorPageLeadsBackHome_data();
     void editorPageLeadsBackHome();
     void escapeHidesNoPartOfTheWindow_data();
     void escapeHidesNoPartOfTheWindow();
@@ -155,6 +158,7 @@ private slots:
     void twoNewCoursesGetDistinctIds();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
+    void copyRecordBelongsToItsFolder();
     void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
@@ -560,18 +564,39 @@ void TestCourses::failedOpeningStaysHome()
     QVERIFY(!home.isEditorShown());
 }
 
+// Every way back to the course list leaves the editor's own windows behind it: a preview
+// the editor opened does not stay over the list and take its clicks.
+void TestCourses::editorPageLeadsBackHome_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("返回") << "back";
+    QTest::newRow("返回主页") << "main";
+    QTest::newRow("published from the editor") << "published";
+}
+
 void TestCourses::editorPageLeadsBackHome()
 {
+    QFETCH(QString, way);
     CDzsWebPageDialog home;
     home.show();
     bOpenOrAdd = true;
     emit home.courseLayoutDialog()->clickGaiShuWidgetSignal();
     QVERIFY(home.isEditorShown());
+    // The editor's preview: a window of its own, owned by the editor page, not modal.
+    auto *preview = new QDialog(g_fake, Qt::Window);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
     QSignalSpy shown(&home, &CDzsWebPageDialog::showZiYuanZhongXinSignal);
-    emit g_fake->mainWidgetPageHomeSignal();
+    if (way == "back")
+        emit g_fake->dzsWebPageHomeSignal();
+    else if (way == "main")
+        emit g_fake->mainWidgetPageHomeSignal();
+    else
+        home.refreshHomeAfterPublish();
     QVERIFY(!home.isEditorShown());
     QVERIFY(home.form()->widget->isVisibleTo(&home));
-    QCOMPARE(shown.count(), 1);
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(shown.count(), way == "main" ? 1 : 0);
     QSignalSpy forwarded(&home, &CDzsWebPageDialog::lingQuKeChengSignal);
     emit g_fake->lingquKeChengSignal();
     QCOMPARE(forwarded.count(), 1);
@@ -739,6 +764,38 @@ void TestCourses::twoNewCoursesGetDistinctIds()
 // The project download box (课程设计) proposes the documents folder, browses from it, and the
 // folder confirmed is proposed next time, by the new-course dialog too; the import box (mode 2)
 // remembers nothing.
+// The record of what a copy was made from belongs to its folder, however the path to it is
+// spelt, and lives beside the folder choices without disturbing them.
+void TestCourses::copyRecordBelongsToItsFolder()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("课件/语文"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("课件")), root.filePath("link")));
+    CourseFolderChoice::remember(root.filePath(QStringLiteral("课件")));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+
+    CourseCopyRecord::remember(folder, 7, QStringLiteral("2024-05-02 10:00:00"));
+    for (const QString &spelt : {folder, folder + "/", root.filePath(QStringLiteral("课件/./语文")),
+                                 root.filePath(QStringLiteral("link/语文"))})
+        QCOMPARE(CourseCopyRecord::madeFrom(spelt, 7), std::optional<QString>("2024-05-02 10:00:00"));
+    // Another course, or another folder of the course, is not this copy.
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 8), std::nullopt);
+    QCOMPARE(CourseCopyRecord::madeFrom(root.filePath(QStringLiteral("课件")), 7), std::nullopt);
+    QCOMPARE(CourseFolderChoice::proposed(), root.filePath(QStringLiteral("课件")));
+
+    CourseCopyRecord::forget(folder, 7);
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+
+    // A name at the longest a folder takes still leaves room for the words of a copy kept aside.
+    const QString longest(85, QChar(0x8bfe));
+    const QString aside = CourseVersionCheck::asideName(longest, QDateTime(QDate(2024, 5, 2), QTime(10, 0)));
+    QVERIFY2(aside.toUtf8().size() <= 255, qPrintable(aside));
+    QVERIFY(aside.endsWith(QStringLiteral("（本机旧副本 2024-05-02 10-00-00）")));
+    QVERIFY(QDir().mkpath(root.filePath(aside)));
+}
+
 void TestCourses::projectDownloadFolderProposed()
 {
     QTemporaryDir home;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -26,9 +27,11 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
 #include "cfabucoursedialog.h"
+#include "coursecopyrecord.h"
 #include "coursefileset.h"
 #include "coursefilesrepair.h"
 #include "courseopener.h"
+#include "coursepackagepaths.h"
 #include "coursesglobals.h"
 #include "coursetestkit.h"
 #include "coursetoast.h"
@@ -167,11 +170,18 @@ void saveShot(const QPixmap &pixmap, const QString &name)
 class BoxStates : public QObject
 {
 public:
-    BoxStates(QStringList *states, QObject *parent)
+    // withValues: each state also says where the bar stands.
+    BoxStates(QStringList *states, QObject *parent, bool withValues = false)
         : QObject(parent)
         , m_states(states)
+        , m_withValues(withValues)
     {
         qApp->installEventFilter(this);
+        // A box up already (an earlier transfer's) shows what this one sets, too.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<CUploadProcessDialog *>(w))
+                follow(box);
+        }
     }
 
 protected:
@@ -179,23 +189,30 @@ protected:
     {
         auto *box = qobject_cast<CUploadProcessDialog *>(watched);
         if (box && event->type() == QEvent::Show) {
-            if (!m_boxes.contains(box)) {
-                m_boxes.append(box);
-                connect(box, &CUploadProcessDialog::shownStateChanged, this, [this, box] {
-                    if (box->isVisible())
-                        record(box);
-                });
-            }
+            follow(box);
             record(box);
         }
         return false;
     }
 
 private:
+    void follow(CUploadProcessDialog *box)
+    {
+        if (m_boxes.contains(box))
+            return;
+        m_boxes.append(box);
+        connect(box, &CUploadProcessDialog::shownStateChanged, this, [this, box] {
+            if (box->isVisible())
+                record(box);
+        });
+    }
+
     void record(CUploadProcessDialog *box)
     {
         const auto *bar = box->findChild<QProgressBar *>("progressBar_copy");
         QString state = box->findChild<QLabel *>("label_msg")->text();
+        if (m_withValues)
+            state += " " + QString::number(bar->value());
         if (bar->value() == bar->maximum())
             state += " full";
         if (box->findChild<QLabel *>("label")->styleSheet().contains("load_finished"))
@@ -205,6 +222,7 @@ private:
     }
 
     QStringList *m_states;
+    bool m_withValues;
     QList<QPointer<CUploadProcessDialog>> m_boxes;
 };
 
@@ -229,6 +247,7 @@ private slots:
     void uploadCutShortKeepsThePublishedCopy_data();
     void uploadCutShortKeepsThePublishedCopy();
     void publishingAfterAKilledSaveSendsOneWholeSet();
+    void publishingBoxFollowsEachPublication();
     void openFetchesThePackageIntoTheChosenFolder();
     void folderThereOpensOnASecondRun_data();
     void folderThereOpensOnASecondRun();
@@ -240,6 +259,10 @@ private slots:
     void exportThenImportGivesTheSameFiles();
     void importRecordsTheCourseItImported();
     void deleteRemovesTheCourseAndOnlyItsFolder();
+    void olderCopyIsNamedAtOpening_data();
+    void olderCopyIsNamedAtOpening();
+    void olderCopyAsksBeforeReplacing_data();
+    void olderCopyAsksBeforeReplacing();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -260,9 +283,19 @@ private:
     void readNotice(Notice *notice);
     // The states the publishing box shows, each time it changes: its message, "full" for a full
     // bar, "done" for the finished mark.
-    void watchPublishingBox(QStringList *states);
+    void watchPublishingBox(QStringList *states, bool withValues = false);
     // Publishes the course from its card's 上传, answering the confirmation.
     void publishFromCard(int id);
+    // A course published on the platform, the teacher's copy of it in parent "mine" (fetched
+    // through 课程设计 when fetched, else made here by hand), and when colleague, a colleague's
+    // copy fetched into "theirs", given a sentence of its own and published over it.
+    struct Copies
+    {
+        QString mine;
+        QString theirs;
+        QString platform;   // the publication the platform holds at the end
+    };
+    Copies copiesOf(int id, const QString &name, bool fetched, bool colleague);
 
     QPointer<QTimer> m_noticeReader;
     QPointer<QObject> m_boxWatcher;
@@ -368,11 +401,11 @@ void TestCourseTransferStandin::readNotice(Notice *notice)
                                     });
 }
 
-void TestCourseTransferStandin::watchPublishingBox(QStringList *states)
+void TestCourseTransferStandin::watchPublishingBox(QStringList *states, bool withValues)
 {
     // Every state the box shows, from its showing on, each as it is set: a state that lasts
     // a moment is read as well as one that lasts.
-    m_boxWatcher = new BoxStates(states, qApp);
+    m_boxWatcher = new BoxStates(states, qApp, withValues);
 }
 
 void TestCourseTransferStandin::publishFromCard(int id)
@@ -797,6 +830,57 @@ void TestCourseTransferStandin::publishingAfterAKilledSaveSendsOneWholeSet()
     QVERIFY(tookNew);
 }
 
+// Two publications of one course in a row, the file server taking each upload slowly: the
+// box's bar moves while the package goes up, and the second publication starts from its own
+// beginning, never from the first one's end.
+void TestCourseTransferStandin::publishingBoxFollowsEachPublication()
+{
+    const int id = 78325;
+    const QString name = QStringLiteral("进度课程");
+    const QString project = makeCourse(m_root.filePath("progress"), name, 3);
+    QVERIFY(!project.isEmpty());
+    // Enough bytes that no socket holds them all: the upload lasts as long as the server reads.
+    QByteArray video(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator bytes(id);
+    bytes.fillRange(reinterpret_cast<quint32 *>(video.data()), video.size() / 4);
+    QVERIFY(Kit::writeFile(project + "/vemoyw/html/video.mp4", video));
+    addCourse(id, name, m_root.filePath("progress") + "/");
+    search(name);
+    const QString folder = QStringLiteral("/ftp/work/user_course/%1/*").arg(id);
+    setFault(folder, "slow_upload", "STOR", 0, 40);
+    auto restore = qScopeGuard([folder] { setFault(folder, "none", "STOR"); });
+
+    for (int round = 1; round <= 2; ++round) {
+        QStringList states;
+        watchPublishingBox(&states, true);
+        if (m_home->tipsDialog())
+            m_home->tipsDialog()->hide();
+        publishFromCard(id);
+        // Packing: what the box said of the last publication is gone.
+        if (CUploadProcessDialog *box = m_home->uploadProcessDialog())
+            QVERIFY2(!box->isVisible(), qPrintable(box->findChild<QLabel *>("label_msg")->text()));
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        delete m_boxWatcher;
+        const QString where = QStringLiteral("publication %1: ").arg(round) + states.join(" | ");
+        QVERIFY2(!states.isEmpty() && states.first() == QStringLiteral("发布中 0"), qPrintable(where));
+        QSet<int> moving;
+        int uploaded = -1;
+        for (int i = 0; i < states.size(); ++i) {
+            const int value = states.at(i).section(' ', 1, 1).toInt();
+            if (states.at(i).startsWith(QStringLiteral("发布中")) && value > 0 && value < 90)
+                moving.insert(value);
+            if (uploaded < 0 && states.at(i).startsWith(QStringLiteral("Uploaded.")))
+                uploaded = i;
+        }
+        // The bar follows the server's reading, not only its first and last piece.
+        QVERIFY2(moving.size() >= 3, qPrintable(where));
+        QVERIFY2(uploaded > 0, qPrintable(where));
+        QVERIFY2(states.last().startsWith(QStringLiteral("已完成")), qPrintable(where));
+        for (int i = 0; i < uploaded; ++i)
+            QVERIFY2(!states.at(i).startsWith(QStringLiteral("已完成")), qPrintable(where));
+    }
+}
+
 void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
 {
     // A course that is on the server only.
@@ -1207,6 +1291,207 @@ void TestCourseTransferStandin::deleteRemovesTheCourseAndOnlyItsFolder()
              1);
     QVERIFY(list->m_courseList.isEmpty());
     QVERIFY(list->form()->widget_no_content->isVisible());
+}
+
+TestCourseTransferStandin::Copies TestCourseTransferStandin::copiesOf(int id, const QString &name, bool fetched,
+                                                                     bool colleague)
+{
+    Copies copies;
+    const QString dir = m_root.filePath(QStringLiteral("copies%1").arg(id));
+    const QString source = makeCourse(dir + "/source", name, 3);
+    if (source.isEmpty())
+        return copies;
+    const auto files = Kit::snapshot(source);
+    Kit::Entries entries;
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+        entries.append({name + "/" + it.key(), it.value()});
+    if (!Kit::writeZip(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id), entries))
+        return copies;
+    const QString first = QStringLiteral("2024-05-02 10:00:00");
+    addCourse(id, name, fetched ? dir + "/nowhere/" : dir + "/mine/");
+    runSql(QStringLiteral("UPDATE js_course_t SET status = 1, complete_time = '%1' WHERE project_id = %2")
+               .arg(first)
+               .arg(id),
+           "3");
+    search(name);
+    copies.mine = dir + "/mine/" + name;
+    copies.platform = first;
+    if (fetched) {
+        QDir().mkpath(dir + "/mine");
+        chooseFolder(dir + "/mine");
+        press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
+        if (!QTest::qWaitFor([this] { return m_home->isEditorShown(); }, 60000))
+            return Copies();
+        m_home->showDzsWebPageHomeSlot();
+    } else if (makeCourse(dir + "/mine", name, 3).isEmpty()) {
+        return Copies();
+    }
+    if (!colleague)
+        return copies;
+
+    // The colleague's computer: the course fetched, a sentence added, published.
+    copies.theirs = dir + "/theirs/" + name;
+    projectCourse = listed(id);
+    projectCourse.project_path = dir + "/theirs/";
+    strCurProjectPath = copies.theirs;
+    QDir().mkpath(dir + "/theirs");
+    m_home->InitKeChengFileSlot();
+    if (!QTest::qWaitFor([this] { return m_home->isEditorShown() && !m_home->isDownloadRunning(); }, 60000))
+        return Copies();
+    m_home->showDzsWebPageHomeSlot();
+    Kit::writeFile(copies.theirs + "/vemoyw/html/colleague.txt", "同事加的一句话");
+    projectCourse = listed(id);
+    strCurProjectPath = copies.theirs;
+    if (m_home->tipsDialog())
+        m_home->tipsDialog()->hide();
+    m_home->faBuCourseInfo();
+    if (!QTest::qWaitFor([this] { return toast() == QStringLiteral("上架成功"); }, 60000))
+        return Copies();
+    copies.platform = queryRows(QStringLiteral("SELECT complete_time FROM js_course_t WHERE project_id = %1").arg(id))
+                          .at(0).toObject().value("complete_time").toString();
+    return copies;
+}
+
+// A colleague fetched the course, added a sentence and published it; the teacher's copy is the
+// one she fetched before. 课程设计 opens her folder only after saying so: she may fetch the
+// platform's version (her copy then lies beside it under a name that says what it is, byte for
+// byte) or open her own (the default), and nothing is fetched.
+void TestCourseTransferStandin::olderCopyIsNamedAtOpening_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("fetch");
+    QTest::addColumn<bool>("comes");   // the platform's package comes
+    QTest::newRow("fetches the platform's version") << 78330 << true << true;
+    QTest::newRow("Enter opens her own") << 78331 << false << true;
+    QTest::newRow("a fetch that fails puts hers back") << 78336 << true << false;
+}
+
+void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
+{
+    QFETCH(int, id);
+    QFETCH(bool, fetch);
+    QFETCH(bool, comes);
+    const QString name = QStringLiteral("同事发布课程%1").arg(id);
+    const Copies copies = copiesOf(id, name, true, true);
+    QVERIFY(!copies.theirs.isEmpty());
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.theirs, id), std::optional<QString>(copies.platform));
+    QVERIFY(copies.platform != QStringLiteral("2024-05-02 10:00:00"));
+    const auto mine = Kit::snapshot(copies.mine);
+    const QString published = ftpRoot() + QStringLiteral("/work/user_course/%1/").arg(id) + name;
+    QCOMPARE(Kit::readFile(published + "/vemoyw/html/colleague.txt"), QByteArray("同事加的一句话"));
+    if (!comes)
+        QVERIFY(QFile::remove(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id)));
+    search(name);
+
+    QString told;
+    const auto isBox = [](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; };
+    QPointer<QTimer> answering = Kit::whenModal(isBox, [&](QWidget *w) {
+        told = w->findChild<QLabel *>("label_message")->text();
+        saveShot(w->grab(), "newer-version-on-the-platform");
+        if (fetch)
+            w->findChild<QPushButton *>("pushButton_ok")->click();
+        else
+            QTest::keyClick(w, Qt::Key_Return);
+    });
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
+    delete answering;
+    QVERIFY2(told.contains(copies.platform) && told.contains(QStringLiteral("2024-05-02 10:00:00")), qPrintable(told));
+    if (comes) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
+        QCOMPARE(strCurProjectPath, copies.mine);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("下载失败，请重试"), 60000);
+        QVERIFY(!m_home->isEditorShown());
+    }
+
+    const QString parent = CoursePackagePaths::withoutLastPart(copies.mine);
+    const QStringList there = QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (!fetch || !comes) {
+        // Her copy is where it was, as it was.
+        QCOMPARE(there, QStringList{name});
+        QCOMPARE(Kit::snapshot(copies.mine), mine);
+        QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>("2024-05-02 10:00:00"));
+        return;
+    }
+    // The platform's version, the colleague's sentence with it, in her folder; hers beside it.
+    QCOMPARE(Kit::snapshot(copies.mine), Kit::snapshot(published));
+    QCOMPARE(there.size(), 2);
+    const QString aside = there.at(0) == name ? there.at(1) : there.at(0);
+    QVERIFY2(aside.startsWith(name + QStringLiteral("（本机旧副本 ")), qPrintable(aside));
+    QVERIFY2(told.contains(aside), qPrintable(told));
+    QCOMPARE(Kit::snapshot(parent + "/" + aside), mine);
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>(copies.platform));
+}
+
+// Publishing a copy over the platform's version: the teacher is asked first when the platform
+// holds a publication her copy was not made from (a colleague's), or one it may not hold (a
+// copy made before versions were recorded); Enter keeps the platform's version, untouched.
+// A copy made from the platform's version publishes without a question.
+void TestCourseTransferStandin::olderCopyAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("fetched");     // her copy was fetched (its publication is known)
+    QTest::addColumn<bool>("colleague");   // a colleague published after
+    QTest::addColumn<QString>("answer");   // "" when no question is to come
+    QTest::addColumn<QString>("said");     // in the question
+    QTest::newRow("older copy, Enter") << 78332 << true << true << "enter" << QStringLiteral("比本机这份新");
+    QTest::newRow("older copy, replace") << 78333 << true << true << "replace" << QStringLiteral("比本机这份新");
+    QTest::newRow("copy of unknown origin, Enter") << 78334 << false << false << "enter"
+                                                   << QStringLiteral("无法确定它是否包含那次发布");
+    QTest::newRow("copy of the platform's version") << 78335 << true << false << "" << QString();
+}
+
+void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
+{
+    QFETCH(int, id);
+    QFETCH(bool, fetched);
+    QFETCH(bool, colleague);
+    QFETCH(QString, answer);
+    QFETCH(QString, said);
+    const QString name = QStringLiteral("覆盖发布课程%1").arg(id);
+    const Copies copies = copiesOf(id, name, fetched, colleague);
+    QVERIFY(!copies.mine.isEmpty());
+    search(name);
+    const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
+    const auto serverBefore = Kit::snapshot(serverCourse);
+    const int seq = lastSeq();
+
+    QString asked;
+    const auto isBox = [](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; };
+    QPointer<QTimer> answering = Kit::whenModal(isBox, [&](QWidget *w) {
+        asked = w->findChild<QLabel *>("label_message")->text();
+        saveShot(w->grab(), "publishing-over-a-newer-version");
+        if (answer == "replace")
+            w->findChild<QPushButton *>("pushButton_ok")->click();
+        else
+            QTest::keyClick(w, Qt::Key_Return);
+    });
+    if (m_home->tipsDialog())
+        m_home->tipsDialog()->hide();
+    publishFromCard(id);
+    // The question comes, when it comes, before the packing.
+    delete answering;
+    const bool replaces = answer != "enter";
+    if (replaces)
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    QCOMPARE(asked.isEmpty(), answer.isEmpty());
+    if (!answer.isEmpty())
+        QVERIFY2(asked.contains(said) && asked.contains(copies.platform), qPrintable(asked));
+    const QString now = queryRows(QStringLiteral("SELECT complete_time FROM js_course_t WHERE project_id = %1").arg(id))
+                            .at(0).toObject().value("complete_time").toString();
+    if (!replaces) {
+        // Nothing was packed, sent or asked of the platform; its version stays whole.
+        QVERIFY(!m_home->isPublishPending());
+        QCOMPARE(Kit::snapshot(serverCourse), serverBefore);
+        QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+        QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
+        QCOMPARE(now, copies.platform);
+        return;
+    }
+    QCOMPARE(Kit::snapshot(serverCourse + "/" + name), Kit::snapshot(copies.mine));
+    QVERIFY(now != copies.platform);
+    // Her copy is the platform's version now: the next publication asks nothing.
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>(now));
 }
 
 int main(int argc, char *argv[])
