@@ -158,16 +158,16 @@
         <translation>下面是上次读出的课程项目。</translation>
     </message>
     <message>
-        <source>Only the first %1 course projects are shown.</source>
-        <translation>只显示前 %1 个课程项目。</translation>
-    </message>
-    <message>
         <source>There are no course projects yet.</source>
         <translation>还没有课程项目。</translation>
     </message>
     <message>
         <source>The project &quot;%1&quot; could not be deleted: the database did not answer. Nothing was deleted; try again later.</source>
         <translation>项目“%1”没能删除：数据库没有应答。什么也没有删除，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Only the %1 newest course projects are shown.</source>
+        <translation>只显示最新的 %1 个课程项目。</translation>
     </message>
 </context>
 </TS>

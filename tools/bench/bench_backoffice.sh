@@ -49,9 +49,12 @@ if [[ -z ${DISPLAY:-} ]]; then
 fi
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 for round in $(seq "$rounds"); do
-  for build in "$old" "$new"; do
+  for which in old new; do
+    [[ $which == old ]] && build=$old || build=$new
     bench=$(find "$build" -name bench_backoffice -type f -perm -u+x | head -1)
     work=$(mktemp -d "$state/run.XXXXXX")
-    (cd "$work" && "$bench" 3 2>/dev/null) | sed "s|^|round=$round build=$(basename "$build") |"
+    started=$(date +%s%3N)
+    (cd "$work" && "$bench" 3 2>/dev/null) | sed "s|^|round=$round build=$which |"
+    echo "round=$round build=$which run_ms=$(( $(date +%s%3N) - started ))"
   done
 done

@@ -16,13 +16,14 @@ class BackOfficeDatabase : public QObject
 {
     Q_OBJECT
 public:
-    // Course projects read at most.
-    static constexpr int mostProjects = 5000;
+    // Course projects read at most (the newest): the list shows no more than a teacher scrolls
+    // through, and never makes the window lay out thousands of cards.
+    static constexpr int mostProjects = 200;
 
     struct Projects
     {
         int code = -1;                       // SqlResultCode
-        QList<struProjectCourse> projects;   // by project id, at most mostProjects
+        QList<struProjectCourse> projects;   // the newest first, at most mostProjects
         bool more = false;                   // the database holds more than those
     };
 

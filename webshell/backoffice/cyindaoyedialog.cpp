@@ -191,7 +191,7 @@ void CYinDaoYeDialog::showAnswer(const BackOfficeDatabase::Projects &answer)
     removeCards();
     m_listProjectCourse = answer.projects;
     if (answer.more)
-        showNotice(tr("Only the first %1 course projects are shown.").arg(BackOfficeDatabase::mostProjects));
+        showNotice(tr("Only the %1 newest course projects are shown.").arg(BackOfficeDatabase::mostProjects));
     else if (answer.projects.isEmpty())
         showNotice(tr("There are no course projects yet."));
     else

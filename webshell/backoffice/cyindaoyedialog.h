@@ -28,8 +28,8 @@ class QWidget;
 // database, choose a project's local folder). The database is asked off the GUI thread
 // (BackOfficeDatabase): the window answers whatever the database does.
 //
-// Cards are made a few at a time, as the end of the area comes into view: a long list costs the
-// window no more than what the teacher scrolls through. A line above the cards says when they
+// The list is bounded: the newest BackOfficeDatabase::mostProjects projects, their cards made a
+// few at a time as the end of the area comes into view. A line above the cards says when they
 // are being read, could not be read, are not all shown, or a project could not be deleted.
 //
 // A card is a frame named "widget_card_<project id>" whose parts carry role prefixes followed by
@@ -42,7 +42,7 @@ public:
     ~CYinDaoYeDialog() override;
 
     // Cards made at a time.
-    static constexpr int cardsAtOnce = 30;
+    static constexpr int cardsAtOnce = 20;
 
     QList<struProjectCourse> projects() const { return m_listProjectCourse; }
     // Adds a project's record, and its card once the records before it have theirs.

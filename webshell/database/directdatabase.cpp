@@ -248,7 +248,7 @@ int selectProjectCourseList(QList<struProjectCourse> &list, int atMost)
     const int code = run(
         QStringLiteral("select project_id, `name`, summary, complete_time, plan_time, `status`, pic, create_time, "
                        "update_time, created_user_id, leader_user_id, leader_time, project_path from course_t "
-                       "where `status` <> 4 order by project_id limit ?"),
+                       "where `status` <> 4 order by project_id desc limit ?"),
         [&](QSqlQuery &q) { q.addBindValue(qMax(0, atMost)); },
         [&](QSqlQuery &q) {
             struProjectCourse course;

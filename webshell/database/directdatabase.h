@@ -71,8 +71,8 @@ bool execSql(QSqlQuery *query);
 // no error. 0, 1000, 1001 or 1100.
 int updateCourseInfo(struProjectCourse course);
 int updateCourseProjectPath(QString projectPath, int projectId);
-// The back office's course projects (course_t), those not deleted (status 4), by project id,
-// at most atMost of them; appended to list. 0, 1000, 1001 or 1100.
+// The back office's course projects (course_t), those not deleted (status 4), the newest (the
+// highest project id) first, at most atMost of them; appended to list. 0, 1000, 1001 or 1100.
 int selectProjectCourseList(QList<struProjectCourse> &list, int atMost);
 
 // Look-ups: rows are appended to the caller's list (selectMuBanByTuPian writes every row over

@@ -52,7 +52,7 @@ private slots:
     void init();
     void pageAndBridges();
     void cardsAreTheDatabasesProjects();
-    void manyProjectsComeAFewCardsAtATime();
+    void manyProjectsShowTheNewestAFewCardsAtATime();
     void silentDatabaseGetsAWord();
     void projectIdOf_data();
     void projectIdOf();
@@ -216,18 +216,19 @@ int cardsMade(const QWidget &list)
 
 } // namespace
 
-// Two thousand projects: the first cards come at once and the rest as the teacher scrolls to
-// them, every one of them reachable; the list read again holds as many widgets as before.
-void TestBackOffice::manyProjectsComeAFewCardsAtATime()
+// Two thousand projects: the list holds the newest of them, says that it does, and makes their
+// cards a few at a time as the teacher scrolls to them; read again, it holds as many widgets.
+void TestBackOffice::manyProjectsShowTheNewestAFewCardsAtATime()
 {
     const int first = 990001;
     const int count = 2000;
+    const int newest = first + count - 1;
+    const int oldestShown = newest - BackOfficeDatabase::mostProjects + 1;
     QStringList rows;
-    for (int id = first; id < first + count; ++id)
+    for (int id = first; id <= newest; ++id)
         rows << QStringLiteral("(%1, '项目%1', '概述', 1, 6)").arg(id);
     auto removeRows = qScopeGuard([&] {
-        QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id >= %1 AND project_id < %2")
-                                     .arg(first).arg(first + count));
+        QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id BETWEEN %1 AND %2").arg(first).arg(newest));
     });
     QVERIFY(QSqlQuery(m_direct).exec(
         QStringLiteral("INSERT INTO course_t (project_id, name, summary, status, plan_time) VALUES ") + rows.join(QLatin1Char(','))));
@@ -238,16 +239,19 @@ void TestBackOffice::manyProjectsComeAFewCardsAtATime()
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     list.loadProjects();
     QTRY_VERIFY_WITH_TIMEOUT(cardsMade(list) > 0, 60000);
-    QVERIFY(list.projects().size() >= count);
-    // The view's worth and a little more: not one card per project.
-    QTRY_VERIFY(list.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(list.projects().size(), BackOfficeDatabase::mostProjects);
+    QCOMPARE(list.projects().first().project_id, newest);
+    QCOMPARE(list.notice(), QStringLiteral("Only the %1 newest course projects are shown.").arg(BackOfficeDatabase::mostProjects));
+    // The view's worth and a little more, not a card per project.
+    QScrollBar *bar = list.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
     QVERIFY2(cardsMade(list) < 4 * CYinDaoYeDialog::cardsAtOnce, qPrintable(QString::number(cardsMade(list))));
 
-    QScrollBar *bar = list.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->verticalScrollBar();
-    QTRY_VERIFY_WITH_TIMEOUT((bar->setValue(bar->maximum()), list.cardOf(first + count - 1) != nullptr), 120000);
-    QWidget *last = list.cardOf(first + count - 1);
-    QCOMPARE(last->findChild<QLabel *>(QStringLiteral("label_biaoti_%1").arg(first + count - 1))->text(),
-             QStringLiteral("项目%1").arg(first + count - 1));
+    QTRY_VERIFY_WITH_TIMEOUT((bar->setValue(bar->maximum()), list.cardOf(oldestShown) != nullptr), 120000);
+    QCOMPARE(list.cardOf(oldestShown)->findChild<QLabel *>(QStringLiteral("label_biaoti_%1").arg(oldestShown))->text(),
+             QStringLiteral("项目%1").arg(oldestShown));
+    QCOMPARE(cardsMade(list), BackOfficeDatabase::mostProjects);
+    QVERIFY(!list.cardOf(oldestShown - 1));
 
     // Read again (hidden, as when the main page is in front: the first cards only), the cards
     // of the reading before go: as many widgets each time.
