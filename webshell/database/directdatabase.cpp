@@ -90,9 +90,11 @@ void registerConnection(QSqlDatabase *db)
     db->setUserName(account.user);
     db->setPassword(account.password);
     // A server that stops answering an open connection must not hold the shell: every read and
-    // write has its deadline too.
+    // write has its deadline too. The statements are small; five silent seconds on the school's
+    // network mean the server is not answering, and the program's end waits no longer for work
+    // under way.
     db->setConnectOptions(
-        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10"));
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=5;MYSQL_OPT_WRITE_TIMEOUT=5"));
 }
 
 // Host and user must come from the settings: there is no account of the program's own.
