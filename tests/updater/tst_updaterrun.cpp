@@ -2,6 +2,7 @@
 // settings file, the package list in the answer's order, a redirect followed, a running main
 // program ended) and the two endings, with a harmless script standing in for the main program.
 #include "cmethodjiexi.h"
+#include "configini.h"
 #include "downloaddialog.h"
 #include "hostileserver.h"
 #include "mainwindow.h"
@@ -251,6 +252,8 @@ void TestUpdaterRun::startProgram()
     QVERIFY(QFileInfo(path(QStringLiteral("vemo"))).isExecutable());
     QCOMPARE(read(QStringLiteral("vemo")) == installedScript, !updated);
     QCOMPARE(QFile::exists(path(QStringLiteral("vemoNew"))), false);
+    // Only a whole update in place is recorded as the installed version.
+    QCOMPARE(ConfigIni::readNumber(QStringLiteral("p2")), updated ? 23 : 0);
     // The started program says who it is in its folder.
     QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("vemo-started.txt")), started, 30000);
 }
