@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Benchmark of the web shell's back office, two builds in turns: ROUNDS rounds (3 by default),
 # each running bench_backoffice of OLD_BUILD and then of NEW_BUILD (each a process of its own,
-# 3 openings of 教学后台) against a private stand-in whose course_t holds PROJECTS course
+# 3 openings of 教学后台 by default) against a private stand-in whose course_t holds PROJECTS course
 # projects (2,000 by default, beside the two demo projects). With "silent" as the fifth argument
 # the stand-in's database is stopped (SIGSTOP) first: it keeps its connections and answers none.
-# The display is $DISPLAY when set, else a private Xvfb.
+# BENCH_ARGS in the environment are bench_backoffice's arguments ("3" by default; "10" for ten
+# openings, "1 8000 scroll" to scroll to the end of the list). The display is $DISPLAY when set,
+# else a private Xvfb.
 # Usage: bench_backoffice.sh OLD_BUILD NEW_BUILD [ROUNDS] [PROJECTS] [silent]
 #        (bench_backoffice built in both, Release)
 set -euo pipefail
@@ -54,7 +56,7 @@ for round in $(seq "$rounds"); do
     bench=$(find "$build" -name bench_backoffice -type f -perm -u+x | head -1)
     work=$(mktemp -d "$state/run.XXXXXX")
     started=$(date +%s%3N)
-    (cd "$work" && "$bench" 3 2>/dev/null) | sed "s|^|round=$round build=$which |"
+    (cd "$work" && "$bench" ${BENCH_ARGS:-3} 2>/dev/null) | sed "s|^|round=$round build=$which |"
     echo "round=$round build=$which run_ms=$(( $(date +%s%3N) - started ))"
   done
 done
