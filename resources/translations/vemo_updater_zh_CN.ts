@@ -39,5 +39,13 @@
         <source>另一个升级程序正在运行,请等它结束后再次升级</source>
         <translation>另一个升级程序正在运行,请等它结束后再次升级</translation>
     </message>
+    <message>
+        <source>正在向服务器查询升级文件,请稍候</source>
+        <translation>正在向服务器查询升级文件,请稍候</translation>
+    </message>
+    <message>
+        <source>服务器没有及时回答升级查询,请稍后再次升级</source>
+        <translation>服务器没有及时回答升级查询,请稍后再次升级</translation>
+    </message>
 </context>
 </TS>

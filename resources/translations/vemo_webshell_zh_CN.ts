@@ -45,6 +45,16 @@
         <source>Url is invalid!</source>
         <translation>地址无效！</translation>
     </message>
+    <message>
+        <source>暂时无法连接教学平台，请检查网络。
+网络恢复后将自动打开平台页面。</source>
+        <translation>暂时无法连接教学平台，请检查网络。
+网络恢复后将自动打开平台页面。</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>退出软件</translation>
+    </message>
 </context>
 <context>
     <name>CMainWidgetDialog</name>
@@ -134,6 +144,30 @@
     <message>
         <source>是否删除项目？同时删除本地和服务器的文件,删除后不可恢复</source>
         <translation>是否删除项目？同时删除本地和服务器的文件,删除后不可恢复</translation>
+    </message>
+    <message>
+        <source>Reading the course projects…</source>
+        <translation>正在读取课程项目……</translation>
+    </message>
+    <message>
+        <source>The course projects could not be read from the database. Check the network and open the back office again later.</source>
+        <translation>没能从数据库读出课程项目。请检查网络，稍后重新打开教学后台。</translation>
+    </message>
+    <message>
+        <source>The cards below are the ones read before.</source>
+        <translation>下面是上次读出的课程项目。</translation>
+    </message>
+    <message>
+        <source>There are no course projects yet.</source>
+        <translation>还没有课程项目。</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; could not be deleted: the database did not answer. Nothing was deleted; try again later.</source>
+        <translation>项目“%1”没能删除：数据库没有应答。什么也没有删除，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Only the %1 newest course projects are shown.</source>
+        <translation>只显示最新的 %1 个课程项目。</translation>
     </message>
 </context>
 </TS>

@@ -71,6 +71,12 @@ class WebShellStandin(unittest.TestCase):
         self.assertEqual(first['CourseNum'], '1101a')
         self.assertEqual(get(urllib.parse.urlsplit(first['WebDir']).path + '/' + first['Movie'])[0], 200)
 
+    def test_both_shells_name_a_demo_course_alike(self):
+        shell = {c['CourseNo']: c['title'] for c in get_json('/webshell/courses.json')[1]}
+        packages = {p['CourseNo']: p['title'] for p in get_json('/home/packages.json')[1]['packages']}
+        self.assertEqual(sorted(shell), ['c1101a', 'c2101a'])
+        self.assertEqual(packages, shell)
+
     def test_course_tree_on_the_ftp_server(self):
         account = SETTINGS['webshell_ftp']
         ftp = ftplib.FTP()

@@ -2,6 +2,7 @@
 // settings file, the package list in the answer's order, a redirect followed, a running main
 // program ended) and the two endings, with a harmless script standing in for the main program.
 #include "cmethodjiexi.h"
+#include "configini.h"
 #include "downloaddialog.h"
 #include "hostileserver.h"
 #include "mainwindow.h"
@@ -92,6 +93,8 @@ private slots:
     void secondUpdaterOfTheFolderChangesNothing();
     void unreadableJournalIsSetAside_data();
     void unreadableJournalIsSetAside();
+    void secondStartAfterAnUpdatePlacesNothing_data();
+    void secondStartAfterAnUpdatePlacesNothing();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -249,6 +252,8 @@ void TestUpdaterRun::startProgram()
     QVERIFY(QFileInfo(path(QStringLiteral("vemo"))).isExecutable());
     QCOMPARE(read(QStringLiteral("vemo")) == installedScript, !updated);
     QCOMPARE(QFile::exists(path(QStringLiteral("vemoNew"))), false);
+    // Only a whole update in place is recorded as the installed version.
+    QCOMPARE(ConfigIni::readNumber(QStringLiteral("p2")), updated ? 23 : 0);
     // The started program says who it is in its folder.
     QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("vemo-started.txt")), started, 30000);
 }
@@ -604,6 +609,63 @@ void TestUpdaterRun::unreadableJournalIsSetAside()
     QCOMPARE(aside.size(), 2);
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
     QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+}
+
+void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing_data()
+{
+    QTest::addColumn<QString>("ending");   // the label that ends the first run; "" for none
+    QTest::newRow("启动软件") << "label_login";
+    QTest::newRow("退出") << "label_tuichu";
+    QTest::newRow("ended after the placing, before its ending") << "";
+}
+
+// Once an update is whole and in place, the version it brought is the installed one: the next
+// start asks from it and places nothing. The record changes p2's line alone. A run that ends
+// between the placing and its ending records nothing: the next start places the same files
+// again and then records.
+void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing()
+{
+    QFETCH(QString, ending);
+    writeInstalledProgram();
+    // A comment in GBK, as the installer may write it, and the last sign-in.
+    const QByteArray config("[parm]\r\np2=22\r\np4=wangfang\r\n; \xD1\xA7\xD0\xA3\r\nsize=0\r\n");
+    QFile file(path(QStringLiteral("config.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(config);
+    file.close();
+    RecordingProgramLauncher launcher;
+    // One start of the updater up to its ending: the files it asked for, and the version it asked from.
+    auto start = [this](const QString &label, int *filesAsked, QString *askedFrom) {
+        const int seq = StandIn::lastSeq();
+        {
+            MainWindow window;
+            runUntilDownloaded(window);
+            if (!label.isEmpty())
+                QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(label), Qt::LeftButton);
+        }
+        *filesAsked = StandIn::requestsSince(seq, QStringLiteral("/files/update/")).size();
+        const QList<QJsonObject> package = StandIn::requestsSince(seq, QStringLiteral("/api/PlatformApi/Package"));
+        *askedFrom = package.isEmpty() ? QString() : package.first().value(QStringLiteral("query")).toString();
+    };
+    int files = 0;
+    QString from;
+    start(ending, &files, &from);
+    QCOMPARE(files, 2);
+    QCOMPARE(from, QStringLiteral("version_num=22"));
+    if (ending.isEmpty()) {
+        QCOMPARE(read(QStringLiteral("config.ini")), config);
+        start(QStringLiteral("label_tuichu"), &files, &from);
+        QCOMPARE(files, 2);
+        QCOMPARE(from, QStringLiteral("version_num=22"));
+    }
+    QCOMPARE(read(QStringLiteral("config.ini")), QByteArray(config).replace("p2=22", "p2=23"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+
+    start(QStringLiteral("label_login"), &files, &from);
+    QCOMPARE(from, QStringLiteral("version_num=23"));
+    QCOMPARE(files, 0);
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(!QFile::exists(path(ProgramSwap::newProgramFileName())));
 }
 
 QTEST_MAIN(TestUpdaterRun)

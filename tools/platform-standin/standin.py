@@ -728,10 +728,13 @@ class GbkFTPHandler(FTPHandler):
 
 # --- demo files
 
+# A demo course has one title, in vemo's package list and in vemo_web's course list alike.
+DEMO_TITLES = dict(webshell_standin.COURSES)
+
 DEMO_PACKAGES = [
     # (file name, course no, edition, title, size of the big entry or 0)
-    ('c1101a.zip', 'c1101a', '1', '一年级语文上册（演示）', 0),
-    ('c2101a.zip', 'c2101a', '2', '二年级语文上册（大包）', BIG_PACKAGE_SIZE),
+    ('c1101a.zip', 'c1101a', '1', DEMO_TITLES['c1101a'], 0),
+    ('c2101a.zip', 'c2101a', '2', DEMO_TITLES['c2101a'], BIG_PACKAGE_SIZE),
 ]
 
 # Sky colour of each demo course's movie, so that the two can be told apart.

@@ -10,7 +10,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WWW_DIR = os.path.join(HERE, 'www-webshell')
 
 # The courses of the older shell's course server: a folder each below /work/Course, the same
-# layout the shell keeps below its own folder. (course no, title, files: relative path -> bytes)
+# layout the shell keeps below its own folder; vemo's demo packages of the same course numbers
+# carry the same titles. (course no, title)
 COURSES = [
     ('c1101a', '一年级语文上册（演示）'),
     ('c2101a', '二年级语文上册（演示）'),

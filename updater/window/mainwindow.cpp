@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "cmethodjiexi.h"
+#include "configini.h"
 #include "downloaddialog.h"
 #include "filelock.h"
 #include "processfunctions.h"
@@ -122,40 +123,57 @@ int MainWindow::connectMySql()
 bool MainWindow::checkNewVersion()
 {
     const int installed = UpdateCheck::installedVersion();
-
-    QList<struSoftwareVersion> list;
-    m_checkAnswered = UpdateCheck::fetchPackageList(installed, &list);
+    // The latest version is asked before the files: a version published in between has its
+    // files placed again at the next start, rather than recorded without them.
     int latest = 0;
-    // A server that let the package list run out of time is not waited for twice.
-    if (!m_checkAnswered || !VersionCheck::fetchLatestVersion(&latest))
+    bool timedOut = false;
+    if (!VersionCheck::fetchLatestVersion(&latest, nullptr, &timedOut))
         latest = 0;
+    QList<struSoftwareVersion> list;
+    // A server that let an answer run out of time is not waited for twice.
+    m_checkAnswered = !timedOut && UpdateCheck::fetchPackageList(installed, &list);
     updatePackageList = list;
+    m_installedVersion = installed;
+    m_latestVersion = latest;
     return installed < latest;
 }
 
-void MainWindow::swapInNewProgram()
+void MainWindow::recordInstalledVersion()
+{
+    // Only an update of this run that is whole and whose new program, if any, took its place.
+    const UpdateDownloader *downloader = m_downloadDialog->downloader();
+    if (m_latestVersion <= m_installedVersion || downloader->downloadSize() == 0 || !downloader->allComplete())
+        return;
+    QString error;
+    if (ConfigIni::writeNumberInPlace(QStringLiteral("p2"), m_latestVersion, &error))
+        CMethodJieXi::writeSystemLog(QStringLiteral("installed version recorded: %1").arg(m_latestVersion));
+    else
+        CMethodJieXi::writeSystemLog(QStringLiteral("installed version not recorded: %1").arg(error));
+}
+
+bool MainWindow::swapInNewProgram()
 {
     // Only the program of a whole update, this run's or the one an earlier run left half placed
     // and this start finished: a new main program beside the old companion files is no version.
-    UpdatePlacing::Entry placed = m_downloadDialog->downloader()->placedFile(ProgramSwap::newProgramFileName());
-    if (placed.name.isEmpty())
-        placed = m_recoveredProgram;
+    const UpdatePlacing::Entry ours = m_downloadDialog->downloader()->placedFile(ProgramSwap::newProgramFileName());
+    const UpdatePlacing::Entry placed = ours.name.isEmpty() ? m_recoveredProgram : ours;
     const ProgramSwap::Result swap = ProgramSwap::swapInNewProgram(m_folder, placed);
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateFilePath:%1").arg(swap.newPath));
     if (!swap.newExists)
-        return;
+        return ours.name.isEmpty();
     if (!swap.newComplete) {
         CMethodJieXi::writeSystemLog(QStringLiteral("not put in place whole by an update, kept aside: %1").arg(swap.newPath));
-        return;
+        return ours.name.isEmpty();
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePathRES:%1").arg(swap.oldPath));
     if (!swap.oldExisted) {
         CMethodJieXi::writeSystemLog(QStringLiteral("no program to replace: %1").arg(swap.oldPath));
-        return;
+        return false;
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("rename strUpdateOldFilePathRES:%1").arg(int(swap.replaced)));
     if (!swap.replaced)
         CMethodJieXi::writeSystemLog(QStringLiteral("rename failed: %1").arg(swap.error));
+    return swap.replaced || ours.name.isEmpty();
 }
 
 void MainWindow::loadSucceedSlot()
@@ -163,7 +181,8 @@ void MainWindow::loadSucceedSlot()
     ProcessFunctions::ProcessId pid = 0;
     const bool running = ProcessFunctions::findProcessByNameIn(m_folder, "vemo.exe", &pid);
     CMethodJieXi::writeSystemLog(QStringLiteral("findProcess tamberlin %1").arg(int(running)));
-    swapInNewProgram();
+    if (swapInNewProgram())
+        recordInstalledVersion();
     const QString program = ProgramSwap::programPath(m_folder);
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1").arg(program));
     ProgramLauncher::instance()->startDetached(program, QStringList(), m_folder);
@@ -172,6 +191,7 @@ void MainWindow::loadSucceedSlot()
 
 void MainWindow::tuiChuProcessUpdate()
 {
-    swapInNewProgram();
+    if (swapInNewProgram())
+        recordInstalledVersion();
     emit runEnded(0);
 }

@@ -13,8 +13,10 @@ class FileLock;
 // dialog, shown at once with what the updater waits for, the folder's updater lock (a second
 // updater of the folder changes nothing and says so), the end of a running main program of the
 // folder, the finishing or taking back of an update a killed run left half placed, the database
-// connection, the update check (each answer within its deadline) and the downloads. The dialog's two labels lead to the two endings, after which
-// runEnded asks for the end of the process (the updater ends itself, never another updater).
+// connection, the update check (each answer within its deadline) and the downloads. The
+// dialog's two labels lead to the two endings (each puts a whole update's new program in place
+// and records its version in "config.ini"), after which runEnded asks for the end of the
+// process (the updater ends itself, never another updater).
 //
 // Everything is named relative to the current folder, which the callers leave at the program
 // folder: "config.ini", the downloaded files, the main program and the system log.
@@ -29,8 +31,8 @@ public:
     // only as set there); 0 when open, 1003 when not (also when no host is set: nothing is
     // tried then). Nothing is read or written through it, and the run goes on either way.
     int connectMySql();
-    // Fills updatePackageList; true when the platform's latest version is greater than the
-    // installed one. checkAnswered() tells whether the package list came.
+    // Fills updatePackageList; true when the platform's latest version (asked first) is greater
+    // than the installed one. checkAnswered() tells whether the package list came.
     bool checkNewVersion();
     bool checkAnswered() const { return m_checkAnswered; }
     // Whether this run holds the folder's updater lock.
@@ -51,11 +53,18 @@ public slots:
 
 private:
     void recoverPlacing();
-    void swapInNewProgram();
+    // Puts the new main program of the update in place; false when this run's update brought
+    // one that did not take the main program's name.
+    bool swapInNewProgram();
+    // Writes the latest version as the installed one ("parm/p2") once this run's update is whole
+    // and in place, so that the next start asks from it; an update cut off before is asked again.
+    void recordInstalledVersion();
 
     QString m_folder;
     std::unique_ptr<FileLock> m_lock;
     UpdatePlacing::Entry m_recoveredProgram;   // a new main program an earlier run's placing left
     DownloadDialog *m_downloadDialog = nullptr;
     bool m_checkAnswered = false;
+    int m_installedVersion = 0;
+    int m_latestVersion = 0;
 };

@@ -16,6 +16,8 @@
 CDzsWebPageDialog::CDzsWebPageDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CDzsWebPageDialog)
 {
     ui->setupUi(this);
+    // A drop-down mark beside "课件管理" with nothing to drop down.
+    ui->label_5->hide();
     m_pTopView = makeView(ui->widget_html_top, &m_pTopLayout);
     m_pLeftView = makeView(ui->widget_html_left, &m_pLeftLayout);
     m_pYinDaoYe = new CYinDaoYeDialog(nullptr);

@@ -18,6 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,12 +49,33 @@ QString canonicalOrClean(const QString &path)
 
 } // namespace
 
-CYinDaoYeDialog::CYinDaoYeDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CYinDaoYeDialog)
+CYinDaoYeDialog::CYinDaoYeDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::CYinDaoYeDialog)
+    , m_database(new BackOfficeDatabase(this))
 {
     ui->setupUi(this);
     m_font13 = QFont(kFontFamily, 13);
     m_font12 = QFont(kFontFamily, 12);
     m_font = QFont(kFontFamily);
+    // Nothing fills the grade, subject and term filters or the choice box: a filter with nothing
+    // to choose is not shown.
+    for (QWidget *empty : {static_cast<QWidget *>(ui->label_6), ui->widget_7, static_cast<QWidget *>(ui->label_7),
+                           ui->widget_8, static_cast<QWidget *>(ui->label_8), ui->widget_9,
+                           static_cast<QWidget *>(ui->comboBox)})
+        empty->hide();
+    m_pCardLayout = new QVBoxLayout(ui->scrollAreaWidgetContents);
+    m_pCardLayout->setAlignment(Qt::AlignTop);
+    m_notice = new QLabel(ui->scrollAreaWidgetContents);
+    m_notice->setObjectName(QStringLiteral("label_cards_notice"));
+    m_notice->setFont(m_font12);
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    m_pCardLayout->addWidget(m_notice);
+    connect(m_database, &BackOfficeDatabase::projectsRead, this, &CYinDaoYeDialog::showAnswer);
+    const QScrollBar *bar = ui->scrollArea->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &CYinDaoYeDialog::askForMoreCards);
+    connect(bar, &QScrollBar::rangeChanged, this, &CYinDaoYeDialog::askForMoreCards);
 }
 
 CYinDaoYeDialog::~CYinDaoYeDialog()
@@ -72,22 +96,35 @@ int CYinDaoYeDialog::projectIdOf(const QString &objectName)
 
 QWidget *CYinDaoYeDialog::cardOf(int projectId) const
 {
-    const QList<QFrame *> frames = ui->scrollAreaWidgetContents->findChildren<QFrame *>();
-    for (QFrame *frame : frames) {
-        if (frame->objectName().startsWith(QLatin1String("widget_card_")) && projectIdOf(frame->objectName()) == projectId)
-            return frame;
+    for (const QPointer<QFrame> &card : m_cards.value(projectId)) {
+        if (card)
+            return card;
     }
     return nullptr;
+}
+
+QString CYinDaoYeDialog::notice() const
+{
+    return m_notice->isHidden() ? QString() : m_notice->text();
+}
+
+void CYinDaoYeDialog::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void CYinDaoYeDialog::addProjectCard(const struProjectCourse &course)
 {
     m_listProjectCourse.append(course);
-    if (!m_pCardLayout) {
-        auto *layout = new QVBoxLayout(ui->scrollAreaWidgetContents);
-        layout->setAlignment(Qt::AlignTop);
-        m_pCardLayout = layout;
+    if (m_built == m_listProjectCourse.size() - 1) {
+        makeCard(course);
+        ++m_built;
     }
+}
+
+QFrame *CYinDaoYeDialog::makeCard(const struProjectCourse &course)
+{
     const QString id = QString::number(course.project_id);
     auto *card = new QFrame(ui->scrollAreaWidgetContents);
     card->setObjectName(QStringLiteral("widget_card_") + id);
@@ -127,33 +164,119 @@ void CYinDaoYeDialog::addProjectCard(const struProjectCourse &course)
     for (QWidget *clickable : {static_cast<QWidget *>(name), picture, static_cast<QWidget *>(settings),
                                static_cast<QWidget *>(remove), summaryArea})
         clickable->installEventFilter(this);
+    fillCard(card, course);
     m_pCardLayout->addWidget(card);
-
-    const struProjectCourse current = projectCourse;
-    projectCourse = course;
-    replaceProjectInfoSlot();
-    projectCourse = current;
+    m_cards[course.project_id].append(card);
+    return card;
 }
 
-bool CYinDaoYeDialog::loadProjects()
+void CYinDaoYeDialog::loadProjects()
 {
-    QList<struProjectCourse> courses;
-    const int code = selectProjectCourseList(courses);
-    if (code != SqlSucceed) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("back office: course projects not read %1").arg(code));
-        return false;
+    if (!m_database->readingProjects())
+        showNotice(tr("Reading the course projects…"));
+    m_database->readProjects();
+}
+
+void CYinDaoYeDialog::showAnswer(const BackOfficeDatabase::Projects &answer)
+{
+    if (answer.code != SqlSucceed) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("back office: course projects not read %1").arg(answer.code));
+        QString text = tr("The course projects could not be read from the database. Check the network and open "
+                          "the back office again later.");
+        if (!m_listProjectCourse.isEmpty())
+            text += QLatin1Char(' ') + tr("The cards below are the ones read before.");
+        showNotice(text);
+        return;
     }
-    for (QFrame *card : ui->scrollAreaWidgetContents->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!card->objectName().startsWith(QLatin1String("widget_card_")))
-            continue;
-        card->setObjectName(QString());   // no longer found as a project's card
-        card->hide();
-        card->deleteLater();
+    removeCards();
+    m_listProjectCourse = answer.projects;
+    if (answer.more)
+        showNotice(tr("Only the %1 newest course projects are shown.").arg(BackOfficeDatabase::mostProjects));
+    else if (answer.projects.isEmpty())
+        showNotice(tr("There are no course projects yet."));
+    else
+        showNotice(QString());
+    makeMoreCards();
+}
+
+void CYinDaoYeDialog::removeCards()
+{
+    for (const QList<QPointer<QFrame>> &cards : qAsConst(m_cards)) {
+        for (QFrame *card : cards) {
+            if (!card)
+                continue;
+            m_pCardLayout->removeWidget(card);
+            card->hide();
+            card->setObjectName(QString());   // no longer found as a project's card
+            // Later: a reaction of one of its parts may be under way.
+            card->deleteLater();
+        }
     }
+    m_cards.clear();
     m_listProjectCourse.clear();
-    for (const struProjectCourse &course : qAsConst(courses))
-        addProjectCard(course);
-    return true;
+    m_built = 0;
+}
+
+void CYinDaoYeDialog::removeCard(int projectId)
+{
+    QList<QPointer<QFrame>> &cards = m_cards[projectId];
+    QFrame *card = nullptr;
+    while (!cards.isEmpty() && !card)
+        card = cards.takeFirst();
+    if (cards.isEmpty())
+        m_cards.remove(projectId);
+    if (!card)
+        return;
+    m_pCardLayout->removeWidget(card);
+    for (QWidget *child : card->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->deleteLater();
+    card->setObjectName(QString());
+    card->deleteLater();
+    // Its record goes too, so that no card of it is made again.
+    for (int i = 0; i < m_built; ++i) {
+        if (m_listProjectCourse.at(i).project_id == projectId) {
+            m_listProjectCourse.removeAt(i);
+            --m_built;
+            break;
+        }
+    }
+}
+
+bool CYinDaoYeDialog::wantsMoreCards() const
+{
+    if (m_built >= m_listProjectCourse.size())
+        return false;
+    // The first cards come at once; a list not shown makes more once it is shown.
+    if (m_built == 0 || !isVisible())
+        return m_built == 0;
+    const QScrollBar *bar = ui->scrollArea->verticalScrollBar();
+    return bar->maximum() - bar->value() < ui->scrollArea->viewport()->height();
+}
+
+void CYinDaoYeDialog::makeMoreCards()
+{
+    m_moreAsked = false;
+    if (!wantsMoreCards())
+        return;
+    const int end = qMin(m_built + cardsAtOnce, m_listProjectCourse.size());
+    for (; m_built < end; ++m_built)
+        makeCard(m_listProjectCourse.at(m_built));
+    // The area takes the new cards in before the next look at its end.
+    askForMoreCards();
+}
+
+void CYinDaoYeDialog::askForMoreCards()
+{
+    if (m_moreAsked || m_built >= m_listProjectCourse.size())
+        return;
+    m_moreAsked = true;
+    QTimer::singleShot(0, this, &CYinDaoYeDialog::makeMoreCards);
+}
+
+void CYinDaoYeDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    askForMoreCards();
 }
 
 void CYinDaoYeDialog::replaceProjectInfoSlot()
@@ -163,9 +286,14 @@ void CYinDaoYeDialog::replaceProjectInfoSlot()
         if (item.project_id == course.project_id)
             item = course;
     }
-    QWidget *card = cardOf(course.project_id);
-    if (!card)
-        return;
+    for (QFrame *card : m_cards.value(course.project_id)) {
+        if (card)
+            fillCard(card, course);
+    }
+}
+
+void CYinDaoYeDialog::fillCard(QWidget *card, const struProjectCourse &course)
+{
     const QString id = QString::number(course.project_id);
     auto label = [card, &id](const char *prefix) { return card->findChild<QLabel *>(QLatin1String(prefix) + id); };
     if (QLabel *pic = label("label_pic_")) {
@@ -221,25 +349,32 @@ QString CYinDaoYeDialog::deletableProjectFolder(const struProjectCourse &course)
 void CYinDaoYeDialog::deleteProjectCourseSlot()
 {
     projectCourse.status = 4;
-    const int code = updateCourseInfo(projectCourse);
+    const struProjectCourse course = projectCourse;
+    if (m_deleting.contains(course.project_id))
+        return;
+    m_deleting.insert(course.project_id);
+    m_database->run([course] { return updateCourseInfo(course); }, this,
+                    [this, course](int code) { finishDeletion(course, code); });
+}
+
+void CYinDaoYeDialog::finishDeletion(const struProjectCourse &course, int code)
+{
+    m_deleting.remove(course.project_id);
     if (code != SqlSucceed) {
         // The project stays on the platform: its files stay too.
         CMethodJieXi::writeSystemLog(QStringLiteral("deleteProjectCourse: updateCourseInfo %1").arg(code));
+        showNotice(tr("The project \"%1\" could not be deleted: the database did not answer. Nothing was "
+                      "deleted; try again later.").arg(course.name));
         return;
     }
-    strCurProjectPath = projectCourse.project_path + QLatin1Char('/') + projectCourse.name;
-    const QString folder = deletableProjectFolder(projectCourse);
+    strCurProjectPath = course.project_path + QLatin1Char('/') + course.name;
+    const QString folder = deletableProjectFolder(course);
     // The chosen projects folder stays, even when this was its only project.
     if (!folder.isEmpty())
-        CMethodJieXi::deleteDir(folder, projectCourse.project_path);
+        CMethodJieXi::deleteDir(folder, course.project_path);
     else
         qDebug() << "deleteProjectCourse: no local folder of the project to remove";
-    if (QWidget *card = cardOf(projectCourse.project_id)) {
-        for (QWidget *child : card->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            child->deleteLater();
-        card->setObjectName(QString());   // no longer found as the project's card
-        card->deleteLater();
-    }
+    removeCard(course.project_id);
     emit deleteProjectDirSignal();
 }
 
@@ -253,8 +388,13 @@ void CYinDaoYeDialog::chooseProjectFolder()
         return;
     const QString folder = strCurProjectPath;
     projectCourse.project_path = folder;
-    if (uLoginInfo.strUserID.toInt() == projectCourse.leader_user_id && projectCourse.leader_user_id != 0)
-        updateCourseProjectPath(folder, projectCourse.project_id);
+    if (uLoginInfo.strUserID.toInt() == projectCourse.leader_user_id && projectCourse.leader_user_id != 0) {
+        const int id = projectCourse.project_id;
+        m_database->run([folder, id] { return updateCourseProjectPath(folder, id); }, this, [id](int code) {
+            if (code != SqlSucceed)
+                CMethodJieXi::writeSystemLog(QStringLiteral("chooseProjectFolder: updateCourseProjectPath %1 %2").arg(id).arg(code));
+        });
+    }
     strCurProjectPath = folder + QLatin1Char('/') + projectCourse.name;
     for (int i = g_listLocalProject.size() - 1; i >= 0; --i) {
         if (g_listLocalProject.at(i).project_id == projectCourse.project_id)

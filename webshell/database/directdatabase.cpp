@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QThreadStorage>
 #include <QVariant>
 
 #include <functional>
@@ -27,26 +29,72 @@ void releaseConnection()
     QSqlDatabase::removeDatabase(QString::fromLatin1(kConnectionName));
 }
 
-void registerConnection()
+// A connection serves only the thread that opened it: a thread other than the GUI thread has
+// one of its own, which goes when the thread ends.
+struct ThreadConnection
+{
+    QSqlDatabase db;
+    ~ThreadConnection()
+    {
+        const QString name = db.connectionName();
+        db.close();
+        db = QSqlDatabase();
+        if (!name.isEmpty())
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+
+QThreadStorage<ThreadConnection *> &threadConnections()
+{
+    static QThreadStorage<ThreadConnection *> connections;
+    return connections;
+}
+
+bool onGuiThread()
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The connection of the calling thread.
+QSqlDatabase &connection()
+{
+    if (onGuiThread())
+        return g_database;
+    if (!threadConnections().hasLocalData())
+        threadConnections().setLocalData(new ThreadConnection);
+    return threadConnections().localData()->db;
+}
+
+QString connectionName()
+{
+    if (onGuiThread())
+        return QString::fromLatin1(kConnectionName);
+    return QStringLiteral("%1-%2").arg(QLatin1String(kConnectionName)).arg(quintptr(QThread::currentThreadId()));
+}
+
+void registerConnection(QSqlDatabase *db)
 {
     static bool cleanupAdded = false;
-    if (!cleanupAdded && QCoreApplication::instance()) {
+    if (!cleanupAdded && QCoreApplication::instance() && onGuiThread()) {
         qAddPostRoutine(releaseConnection);
         cleanupAdded = true;
     }
-    g_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QString::fromLatin1(kConnectionName));
-    g_database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QString::fromLatin1(kConnectionName));
+    const QString name = connectionName();
+    *db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    *db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     const ServiceAccount account = ServiceSettings::instance().webShellDb();
-    g_database.setHostName(account.host);
-    g_database.setPort(account.port);
-    g_database.setDatabaseName(account.database.isEmpty() ? QStringLiteral("resource_auto") : account.database);
-    g_database.setUserName(account.user);
-    g_database.setPassword(account.password);
+    db->setHostName(account.host);
+    db->setPort(account.port);
+    db->setDatabaseName(account.database.isEmpty() ? QStringLiteral("resource_auto") : account.database);
+    db->setUserName(account.user);
+    db->setPassword(account.password);
     // A server that stops answering an open connection must not hold the shell: every read and
-    // write has its deadline too.
-    g_database.setConnectOptions(
-        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10"));
+    // write has its deadline too. The statements are small; five silent seconds on the school's
+    // network mean the server is not answering, and the program's end waits no longer for work
+    // under way.
+    db->setConnectOptions(
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=5;MYSQL_OPT_WRITE_TIMEOUT=5"));
 }
 
 // Host and user must come from the settings: there is no account of the program's own.
@@ -68,7 +116,7 @@ QString likeContaining(const QString &text)
 
 void setNames()
 {
-    QSqlQuery query(g_database);
+    QSqlQuery query(connection());
     query.exec(QString::fromLatin1(kSetNames));
 }
 
@@ -79,10 +127,10 @@ using RowReader = std::function<void(QSqlQuery &)>;
 // the queries that report an empty result, 0 for the others.
 int run(const QString &statement, const Binder &bind, const RowReader &readRow = RowReader(), int noRowsCode = 0)
 {
-    if (!openMySqlConnection(&g_database))
+    if (!openMySqlConnection(&connection()))
         return SqlOpenFailed;
     setNames();
-    QSqlQuery query(g_database);
+    QSqlQuery query(connection());
     if (!prepareSql(&query, statement))
         return SqlPrepareFailed;
     if (bind)
@@ -118,13 +166,12 @@ int number(QSqlQuery &query, int column)
 
 bool openMySqlConnection(QSqlDatabase *db)
 {
-    Q_UNUSED(db)   // always the process-wide connection
-    if (g_database.isOpen()) {
-        QSqlQuery probe(g_database);
+    if (db->isOpen()) {
+        QSqlQuery probe(*db);
         if (probe.exec(QStringLiteral("select 1")) && !probe.lastError().isValid())
             return true;
-        g_database.close();
-        const bool reopened = g_database.open();
+        db->close();
+        const bool reopened = db->open();
         qDebug() << "g_database重新连接";
         return reopened;
     }
@@ -134,11 +181,17 @@ bool openMySqlConnection(QSqlDatabase *db)
         qWarning() << line;
         return false;
     }
-    registerConnection();
-    if (!g_database.open())
+    registerConnection(db);
+    if (!db->open())
         return false;
     setNames();
     return true;
+}
+
+void closeThreadConnection()
+{
+    if (!onGuiThread())
+        threadConnections().setLocalData(nullptr);
 }
 
 bool prepareSql(QSqlQuery *query, QString statement)
@@ -147,7 +200,7 @@ bool prepareSql(QSqlQuery *query, QString statement)
     if (query->prepare(statement))
         return true;
     CMethodJieXi::writeSystemLog(QStringLiteral("操作数据库的命令有误!%1-%2")
-                                     .arg(query->lastError().text(), g_database.lastError().text()));
+                                     .arg(query->lastError().text(), connection().lastError().text()));
     return false;
 }
 
@@ -191,14 +244,14 @@ int updateCourseProjectPath(QString projectPath, int projectId)
     });
 }
 
-int selectProjectCourseList(QList<struProjectCourse> &list)
+int selectProjectCourseList(QList<struProjectCourse> &list, int atMost)
 {
     QList<struProjectCourse> rows;
     const int code = run(
         QStringLiteral("select project_id, `name`, summary, complete_time, plan_time, `status`, pic, create_time, "
                        "update_time, created_user_id, leader_user_id, leader_time, project_path from course_t "
-                       "where `status` <> 4 order by project_id"),
-        Binder(),
+                       "where `status` <> 4 order by project_id desc limit ?"),
+        [&](QSqlQuery &q) { q.addBindValue(qMax(0, atMost)); },
         [&](QSqlQuery &q) {
             struProjectCourse course;
             course.project_id = number(q, 0);
@@ -426,10 +479,10 @@ int insertTaskDetail(struTaskDetail detail)
 
 int insertTaskStage(struTaskStageRecord stage, int *newId)
 {
-    if (!openMySqlConnection(&g_database))
+    if (!openMySqlConnection(&connection()))
         return SqlOpenFailed;
     setNames();
-    QSqlQuery query(g_database);
+    QSqlQuery query(connection());
     if (!prepareSql(&query, QStringLiteral("insert into task_stage_t( stage_name, create_time  ) values( ?,? )")))
         return SqlPrepareFailed;
     query.addBindValue(textValue(stage.stage_name));

@@ -4,7 +4,8 @@
 // one process-wide connection. Every operation makes sure the connection is usable (a quick
 // "select 1", reopening it once when that fails), sets the connection's character set, runs one
 // prepared statement with values bound by position, hands rows to the caller and returns a
-// SqlResultCode. Nothing is cached. GUI thread only.
+// SqlResultCode. Nothing is cached. The connection is the GUI thread's (g_database); any other
+// thread that calls the layer gets a connection of its own, closed when that thread ends.
 //
 // The account comes from the settings only ([mysql]: host, port, user, password, database; without
 // host and user nothing connects and every operation answers 1100); the
@@ -59,6 +60,8 @@ struct struTaskStageRecord
 
 // Makes g_database usable; true when it is open afterwards.
 bool openMySqlConnection(QSqlDatabase *db);
+// Closes the calling thread's own connection (not the GUI thread's): its next call connects anew.
+void closeThreadConnection();
 // Prepares the statement; false (after logging the errors) when that fails.
 bool prepareSql(QSqlQuery *query, QString statement);
 // Executes the prepared query; false (after logging) when that fails.
@@ -68,9 +71,9 @@ bool execSql(QSqlQuery *query);
 // no error. 0, 1000, 1001 or 1100.
 int updateCourseInfo(struProjectCourse course);
 int updateCourseProjectPath(QString projectPath, int projectId);
-// The back office's course projects (course_t), those not deleted (status 4), by project id;
-// appended to list. 0, 1000, 1001 or 1100.
-int selectProjectCourseList(QList<struProjectCourse> &list);
+// The back office's course projects (course_t), those not deleted (status 4), the newest (the
+// highest project id) first, at most atMost of them; appended to list. 0, 1000, 1001 or 1100.
+int selectProjectCourseList(QList<struProjectCourse> &list, int atMost);
 
 // Look-ups: rows are appended to the caller's list (selectMuBanByTuPian writes every row over
 // its one record, so the last row stays). 1107 leaves the output untouched.

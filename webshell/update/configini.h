@@ -24,4 +24,11 @@ public:
     // whose end adds "size=0" beside the keys. Other keys stay. False when the file cannot be
     // written.
     static bool write(const QString &key, const QString &value);
+
+    // Writes a number under one key of "parm" by changing that key's own line and nothing else:
+    // comments, other groups and keys, line ends and texts in any encoding stay byte for byte.
+    // A key found more than once in the group is changed everywhere; a missing key goes first
+    // into the group, a missing group at the file's end. The new file takes the old one's place
+    // in one rename, owner-only, synced; on failure the old file stays and error says why.
+    static bool writeNumberInPlace(const QString &key, int value, QString *error = nullptr);
 };

@@ -41,8 +41,11 @@ QNetworkReply *VersionCheck::get(const QUrl &url, QNetworkAccessManager *manager
     return reply;
 }
 
-bool VersionCheck::fetch(const QUrl &url, QByteArray *body, QNetworkAccessManager *manager, int timeoutMs)
+bool VersionCheck::fetch(const QUrl &url, QByteArray *body, QNetworkAccessManager *manager, int timeoutMs,
+                         bool *timedOut)
 {
+    if (timedOut)
+        *timedOut = false;
     if (!url.isValid() || url.host().isEmpty())
         return false;
     QNetworkAccessManager own;
@@ -54,6 +57,10 @@ bool VersionCheck::fetch(const QUrl &url, QByteArray *body, QNetworkAccessManage
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const bool ok = reply->error() == QNetworkReply::NoError;
+    // Both deadlines abort the reply.
+    if (timedOut)
+        *timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                    || reply->error() == QNetworkReply::TimeoutError;
     if (ok && body)
         *body = reply->readAll();
     reply->deleteLater();
@@ -68,10 +75,10 @@ int VersionCheck::versionOfAnswer(const QByteArray &body)
     return ScriptDataReader::str(reader.value(), QStringLiteral("Info")).trimmed().toInt();
 }
 
-bool VersionCheck::fetchLatestVersion(int *version, QNetworkAccessManager *manager)
+bool VersionCheck::fetchLatestVersion(int *version, QNetworkAccessManager *manager, bool *timedOut)
 {
     QByteArray body;
-    if (!fetch(newEditionUrl(), &body, manager))
+    if (!fetch(newEditionUrl(), &body, manager, answerDeadline, timedOut))
         return false;
     if (version)
         *version = versionOfAnswer(body);

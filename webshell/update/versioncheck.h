@@ -35,16 +35,17 @@ public:
 
     // get(), waiting in a local event loop that lets timers and network events run but no user
     // input. True when an answer came without network error; *body then holds it. A request
-    // whose whole answer has not come within timeoutMs fails.
+    // whose whole answer has not come within timeoutMs fails, and *timedOut says so.
     static bool fetch(const QUrl &url, QByteArray *body, QNetworkAccessManager *manager = nullptr,
-                      int timeoutMs = answerDeadline);
+                      int timeoutMs = answerDeadline, bool *timedOut = nullptr);
 
     // The number of "Info" in an answer (read as data, never run), read as text and then as a
     // decimal number: 0 when it is missing or no number.
     static int versionOfAnswer(const QByteArray &body);
 
-    // The latest version from the platform: false (and *version untouched) on a network error.
-    static bool fetchLatestVersion(int *version, QNetworkAccessManager *manager = nullptr);
+    // The latest version from the platform: false (and *version untouched) on a network error;
+    // *timedOut tells whether the answer ran out of time.
+    static bool fetchLatestVersion(int *version, QNetworkAccessManager *manager = nullptr, bool *timedOut = nullptr);
 
     // The page's version object from the last answer (its first record), the local version and
     // the skipped one: "iUpdate" 1 when the server's number is greater than localVersion;

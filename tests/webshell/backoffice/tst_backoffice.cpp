@@ -5,6 +5,8 @@
 #include "cyindaoyedialog.h"
 #include "dialogrunner.h"
 #include "directdatabase.h"
+#include "hostileserver.h"
+#include "backofficedatabase.h"
 #include "editorglobals.h"
 #include "qconnect.h"
 #include "servicesettings.h"
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +52,8 @@ private slots:
     void init();
     void pageAndBridges();
     void cardsAreTheDatabasesProjects();
+    void manyProjectsShowTheNewestAFewCardsAtATime();
+    void silentDatabaseGetsAWord();
     void projectIdOf_data();
     void projectIdOf();
     void deletableFolder_data();
@@ -60,6 +66,8 @@ private slots:
 
 private:
     QVariant scalar(const QString &sql);
+    // Loads the list and waits for the database's answer.
+    void load(CYinDaoYeDialog &list, int expectedCode = 0);
     struProjectCourse project(const QString &path, const QString &name) const;
     QSqlDatabase m_direct;
     QTemporaryDir m_dir;
@@ -71,6 +79,14 @@ QVariant TestBackOffice::scalar(const QString &sql)
     if (!query.exec(sql) || !query.next())
         return QVariant();
     return query.value(0);
+}
+
+void TestBackOffice::load(CYinDaoYeDialog &list, int expectedCode)
+{
+    QSignalSpy answered(list.database(), &BackOfficeDatabase::projectsRead);
+    list.loadProjects();
+    QVERIFY(answered.wait(60000));
+    QCOMPARE(answered.first().first().value<BackOfficeDatabase::Projects>().code, expectedCode);
 }
 
 struProjectCourse TestBackOffice::project(const QString &path, const QString &name) const
@@ -128,6 +144,12 @@ void TestBackOffice::pageAndBridges()
     for (const char *name : {"label", "label_5", "label_2", "label_3", "label_4"})
         captions << page.findChild<QLabel *>(QLatin1String(name))->text();
     QCOMPARE(captions, (QStringList{"课件管理", "下拉", "课件发布", "课件分享", "视频管理"}));
+    // What has nothing behind it is not shown: the drop-down mark and the filters without choices.
+    QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_5"))->isHidden());
+    for (const char *name : {"label_6", "widget_7", "label_7", "widget_8", "label_8", "widget_9", "comboBox"})
+        QVERIFY2(page.projectList()->findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
+    for (const char *name : {"label", "label_2", "label_3", "label_4"})
+        QVERIFY2(!page.findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
     // The project list is the one page of the scroll area.
     QWidget *contents = page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
     auto *stack = qobject_cast<QStackedLayout *>(contents->layout());
@@ -156,8 +178,8 @@ void TestBackOffice::cardsAreTheDatabasesProjects()
     auto removeDeleted = qScopeGuard(
         [&] { QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id = %1").arg(deleted)); });
     CYinDaoYeDialog list;
-    for (int load = 0; load < 2; ++load) {
-        QVERIFY(list.loadProjects());
+    for (int round = 0; round < 2; ++round) {
+        load(list);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QList<int> ids;
         for (const struProjectCourse &course : list.projects())
@@ -175,8 +197,104 @@ void TestBackOffice::cardsAreTheDatabasesProjects()
     QWidget *demo = list.cardOf(5001);
     QVERIFY(demo);
     QCOMPARE(demo->findChild<QLabel *>(QStringLiteral("label_biaoti_5001"))->text(), QStringLiteral("一年级语文上册第一单元"));
-    QCOMPARE(demo->findChild<QLabel *>(QStringLiteral("label_zhuangtai_5001"))->text(), QStringLiteral("已完成"));
+    QCOMPARE(demo->findChild<QLabel *>(QStringLiteral("label_zhuangtai_5001"))->text(), QStringLiteral("进行中"));
     QVERIFY(!list.cardOf(deleted));
+    QCOMPARE(list.notice(), QString());
+}
+
+namespace {
+
+int cardsMade(const QWidget &list)
+{
+    int cards = 0;
+    for (QFrame *frame : list.findChildren<QFrame *>()) {
+        if (frame->objectName().startsWith(QLatin1String("widget_card_")))
+            ++cards;
+    }
+    return cards;
+}
+
+} // namespace
+
+// Two thousand projects: the list holds the newest of them, says that it does, and makes their
+// cards a few at a time as the teacher scrolls to them; read again, it holds as many widgets.
+void TestBackOffice::manyProjectsShowTheNewestAFewCardsAtATime()
+{
+    const int first = 990001;
+    const int count = 2000;
+    const int newest = first + count - 1;
+    const int oldestShown = newest - BackOfficeDatabase::mostProjects + 1;
+    QStringList rows;
+    for (int id = first; id <= newest; ++id)
+        rows << QStringLiteral("(%1, '项目%1', '概述', 1, 6)").arg(id);
+    auto removeRows = qScopeGuard([&] {
+        QSqlQuery(m_direct).exec(QStringLiteral("DELETE FROM course_t WHERE project_id BETWEEN %1 AND %2").arg(first).arg(newest));
+    });
+    QVERIFY(QSqlQuery(m_direct).exec(
+        QStringLiteral("INSERT INTO course_t (project_id, name, summary, status, plan_time) VALUES ") + rows.join(QLatin1Char(','))));
+
+    CYinDaoYeDialog list;
+    list.resize(1000, 700);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.loadProjects();
+    QTRY_VERIFY_WITH_TIMEOUT(cardsMade(list) > 0, 60000);
+    QCOMPARE(list.projects().size(), BackOfficeDatabase::mostProjects);
+    QCOMPARE(list.projects().first().project_id, newest);
+    QCOMPARE(list.notice(), QStringLiteral("Only the %1 newest course projects are shown.").arg(BackOfficeDatabase::mostProjects));
+    // The view's worth and a little more, not a card per project.
+    QScrollBar *bar = list.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QVERIFY2(cardsMade(list) < 4 * CYinDaoYeDialog::cardsAtOnce, qPrintable(QString::number(cardsMade(list))));
+
+    QTRY_VERIFY_WITH_TIMEOUT((bar->setValue(bar->maximum()), list.cardOf(oldestShown) != nullptr), 120000);
+    QCOMPARE(list.cardOf(oldestShown)->findChild<QLabel *>(QStringLiteral("label_biaoti_%1").arg(oldestShown))->text(),
+             QStringLiteral("项目%1").arg(oldestShown));
+    QCOMPARE(cardsMade(list), BackOfficeDatabase::mostProjects);
+    QVERIFY(!list.cardOf(oldestShown - 1));
+
+    // Read again (hidden, as when the main page is in front: the first cards only), the cards
+    // of the reading before go: as many widgets each time.
+    list.hide();
+    QList<int> widgets;
+    for (int round = 0; round < 2; ++round) {
+        load(list);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cardsMade(list), CYinDaoYeDialog::cardsAtOnce);
+        widgets << list.findChildren<QWidget *>().size();
+    }
+    QCOMPARE(widgets.last(), widgets.first());
+}
+
+// A database that takes the connection and never answers: the list says it is reading, the
+// window goes on, and once the connection's deadline has passed the list says the projects
+// could not be read, keeping the cards it had.
+void TestBackOffice::silentDatabaseGetsAWord()
+{
+    CYinDaoYeDialog list;
+    load(list);
+    const int cards = cardsMade(list);
+    QVERIFY(cards > 0);
+
+    HostileServer server(HostileServer::Silent);
+    QVERIFY(server.listen());
+    qputenv("VEMO_MYSQL_HOST", "127.0.0.1");
+    qputenv("VEMO_MYSQL_PORT", QByteArray::number(QUrl(server.base()).port()));
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([] {
+        qunsetenv("VEMO_MYSQL_HOST");
+        qunsetenv("VEMO_MYSQL_PORT");
+        ServiceSettings::instance().reload();
+    });
+    QSignalSpy answered(list.database(), &BackOfficeDatabase::projectsRead);
+    list.loadProjects();
+    QCOMPARE(list.notice(), QStringLiteral("Reading the course projects…"));
+    QTRY_VERIFY_WITH_TIMEOUT(answered.size() == 1, 120000);
+    QVERIFY(answered.first().first().value<BackOfficeDatabase::Projects>().code != 0);
+    QVERIFY(server.connections() >= 1);
+    QVERIFY2(list.notice().startsWith(QStringLiteral("The course projects could not be read")), qPrintable(list.notice()));
+    QVERIFY(list.notice().contains(QStringLiteral("read before")));
+    QCOMPARE(cardsMade(list), cards);
 }
 
 void TestBackOffice::projectIdOf_data()
@@ -289,6 +407,8 @@ void TestBackOffice::deleteReaction()
     DialogRunner::setRunner({});
 
     QCOMPARE(asked, QStringList{QStringLiteral("是否删除项目？同时删除本地和服务器的文件,删除后不可恢复")});
+    if (confirm)
+        QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, 60000);
     QCOMPARE(deleted.count(), confirm ? 1 : 0);
     QCOMPARE(scalar(QStringLiteral("SELECT status FROM course_t WHERE project_id = %1").arg(kProjectId)).toInt(), confirm ? 4 : 1);
     QCOMPARE(!QFileInfo::exists(target), folderRemoved);
@@ -319,10 +439,12 @@ void TestBackOffice::deleteKeepsFilesWhenTheDatabaseRefuses()
     QSignalSpy deleted(&list, &CYinDaoYeDialog::deleteProjectDirSignal);
     projectCourse = project(base, QStringLiteral("语文"));
     list.deleteProjectCourseSlot();
+    QTRY_VERIFY_WITH_TIMEOUT(list.notice().contains(QLatin1String("could not be deleted")), 60000);
     qunsetenv("VEMO_MYSQL_PORT");
     ServiceSettings::instance().reload();
     g_database.close();
 
+    QVERIFY2(list.notice().startsWith(QStringLiteral("The project \"语文\" could not be deleted")), qPrintable(list.notice()));
     QVERIFY(QFileInfo::exists(base + QStringLiteral("/语文/vemoyw/index.html")));
     QCOMPARE(deleted.count(), 0);
     QVERIFY(list.cardOf(kProjectId));
@@ -355,7 +477,8 @@ void TestBackOffice::chooseTheProjectFolder()
     QCOMPARE(strCurProjectPath, chosen + QStringLiteral("/语文项目"));
     QCOMPARE(g_listLocalProject.size(), 1);
     QCOMPARE(g_listLocalProject.first().project_path, chosen + QStringLiteral("/语文项目"));
-    QCOMPARE(scalar(QStringLiteral("SELECT project_path FROM course_t WHERE project_id = %1").arg(kProjectId)).toString(), chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(scalar(QStringLiteral("SELECT project_path FROM course_t WHERE project_id = %1").arg(kProjectId)).toString(),
+                              chosen, 60000);
 
     // With its folder on disk, the summary opens the project at once.
     QDir().mkpath(chosen + QStringLiteral("/语文项目"));

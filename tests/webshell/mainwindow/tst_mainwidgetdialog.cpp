@@ -81,6 +81,7 @@ private slots:
     void autoLoginAnswer();
     void courseDisksReachThePage();
     void backOfficeOpensOnce();
+    void backOfficeAnswersWithTheDatabaseSilent();
     void closingRemovesThePartlyDownloadedCourse();
     void resultTextsAlwaysChange();
     void remoteDebugging_data();
@@ -498,6 +499,40 @@ void TestMainWidgetDialog::backOfficeOpensOnce()
     QCOMPARE(window->currentPage(), static_cast<QWidget *>(office));
     emit office->topBridge()->backToMainPageSignal();
     QVERIFY(window->currentPage() != static_cast<QWidget *>(office));
+}
+
+// A database that takes the connection and never answers: 教学后台 shows at once while the
+// projects are asked for, the window goes on answering, and when the connection's deadline has
+// passed the list says the projects could not be read.
+void TestMainWidgetDialog::backOfficeAnswersWithTheDatabaseSilent()
+{
+    HostileServer server(HostileServer::Silent);
+    QVERIFY(server.listen());
+    qputenv("VEMO_MYSQL_HOST", "127.0.0.1");
+    qputenv("VEMO_MYSQL_PORT", QByteArray::number(QUrl(server.base()).port()));
+    qputenv("VEMO_MYSQL_USER", "teacher");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([] {
+        for (const char *name : {"VEMO_MYSQL_HOST", "VEMO_MYSQL_PORT", "VEMO_MYSQL_USER"})
+            qunsetenv(name);
+        ServiceSettings::instance().reload();
+    });
+    QScopedPointer<CMainWidgetDialog> window(new CMainWidgetDialog);
+    window->teachHouTaiSlot();
+    CDzsWebPageDialog *office = window->backOffice();
+    QCOMPARE(window->currentPage(), static_cast<QWidget *>(office));
+    // The database has the connection and the client still waits for it: the click's handler
+    // has returned long before the connection's deadline.
+    QTRY_VERIFY_WITH_TIMEOUT(server.connections() >= 1, 30000);
+    QCOMPARE(server.closedByClient(), 0);
+    auto *notice = office->projectList()->findChild<QLabel *>(QStringLiteral("label_cards_notice"));
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QStringLiteral("Reading the course projects…"));
+    // A second opening while the first reading waits asks nothing more.
+    emit office->leftBridge()->backToMainPageSignal();
+    window->teachHouTaiSlot();
+    QTRY_VERIFY_WITH_TIMEOUT(notice->text().startsWith(QStringLiteral("The course projects could not be read")), 120000);
+    QCOMPARE(server.connections(), 1);
 }
 
 void TestMainWidgetDialog::closingRemovesThePartlyDownloadedCourse()

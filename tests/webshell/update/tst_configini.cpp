@@ -20,6 +20,8 @@ private slots:
     void ownerOnly();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
+    void numberInPlaceChangesOnlyItsLine_data();
+    void numberInPlaceChangesOnlyItsLine();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -130,6 +132,46 @@ void TestConfigIni::valuesRoundTrip()
     QFETCH(QString, value);
     QVERIFY(ConfigIni::write(QStringLiteral("p4"), value));
     QCOMPARE(ConfigIni::read(QStringLiteral("p4")), value);
+}
+
+void TestConfigIni::numberInPlaceChangesOnlyItsLine_data()
+{
+    QTest::addColumn<QByteArray>("before");   // "-" for no file
+    QTest::addColumn<QByteArray>("after");
+    // A school's name in GBK, as an installer of that system writes it.
+    const QByteArray gbk = QByteArray("; \xD1\xA7\xD0\xA3=\xB6\xFE\xD6\xD0\r\n");
+    QTest::newRow("other keys stay") << QByteArray("[parm]\np2=22\np3=1\np4=\xE7\x8E\x8B\nsize=0\n")
+                                     << QByteArray("[parm]\np2=23\np3=1\np4=\xE7\x8E\x8B\nsize=0\n");
+    QTest::newRow("CRLF, GBK comment, the key of another group")
+        << gbk + "[parm]\r\np2 = 22\r\np4=wang\r\n[other]\r\np2=5\r\n"
+        << gbk + "[parm]\r\np2=23\r\np4=wang\r\n[other]\r\np2=5\r\n";
+    QTest::newRow("no key") << QByteArray("[parm]\r\np3=1\r\n") << QByteArray("[parm]\r\np2=23\r\np3=1\r\n");
+    QTest::newRow("no group, no last line end") << QByteArray("[other]\nx=1") << QByteArray("[other]\nx=1\n[parm]\np2=23\n");
+    QTest::newRow("no file") << QByteArray("-") << QByteArray("[parm]\np2=23\n");
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[parm]\np2=22\n") << QByteArray("\xEF\xBB\xBF[parm]\np2=23\n");
+    QTest::newRow("the group twice") << QByteArray("[parm]\np2=21\nsize=0\n[parm]\np2=22\n")
+                                     << QByteArray("[parm]\np2=23\nsize=0\n[parm]\np2=23\n");
+    QTest::newRow("blanks around the group") << QByteArray(" [ parm ] \np2=22") << QByteArray(" [ parm ] \np2=23");
+}
+
+// The installed version is written by changing its line alone: everything else of the file
+// stays as its writers wrote it, and the settings read the new number.
+void TestConfigIni::numberInPlaceChangesOnlyItsLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    if (before != "-") {
+        QFile file(ConfigIni::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    QString error;
+    QVERIFY2(ConfigIni::writeNumberInPlace(QStringLiteral("p2"), 23, &error), qPrintable(error));
+    QFile file(ConfigIni::filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), after);
+    QCOMPARE(ConfigIni::readNumber(QStringLiteral("p2")), 23);
+    QCOMPARE(QFile::permissions(ConfigIni::filePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TestConfigIni)

@@ -240,7 +240,7 @@ INSERT INTO kaodian_info (id, kewen_id, name) VALUES (1, 101, '认识生字'), (
 
 INSERT INTO course_t (project_id, name, summary, complete_time, plan_time, status, pic, create_time, update_time,
     created_user_id, leader_user_id, leader_time, project_path) VALUES
-  (5001, '一年级语文上册第一单元', '识字课件。', '2024-03-05 10:20:30', 16, 3, 'cover5001.png', '2024-03-01 09:00:00',
+  (5001, '一年级语文上册第一单元', '识字课件。', '2024-06-28 17:00:00', 16, 1, 'cover5001.png', '2024-03-01 09:00:00',
       '2024-03-05 10:20:30', 1001, 1001, '2024-03-01 09:00:00', '/home/teacher/courses/'),
   (5002, '二年级语文上册《小蝌蚪找妈妈》', '课文朗读与生字学习。', '', 8, 1, 'cover5002.png', '2024-03-02 09:00:00',
       '2024-03-09 08:00:00', 1001, 1001, '2024-03-02 09:00:00', '');
