@@ -25,7 +25,8 @@ using namespace Pastes;
 
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
-#include "htmltext.h"
+#include "pastebound.h"
+#include "pastemarkup.h"
 #include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -138,6 +139,7 @@ private slots:
     void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
+    void programPicturesComeOnlyFromTheProgram();
 
 private:
     QTemporaryDir m_dir;
@@ -394,22 +396,22 @@ void TstPageTextEdit::pasteIsBounded_data()
     QTest::newRow("10,000 pictures by absolute path") << pictures(10'000, foreign) << true << "" << 0 << 0 << 0;
     QTest::newRow("pictures of the page by file address")
         << pictures(10, QUrl::fromLocalFile(m_page + "/pic.png").toString()) << true << "" << 0 << 0 << 0;
-    QTest::newRow("tables nested 2,000 deep") << nestedTables(2000) << true << "" << 0 << HtmlText::maxTableDepth
+    QTest::newRow("tables nested 2,000 deep") << nestedTables(2000) << true << "" << 0 << PasteMarkup::maxTableDepth
                                               << 1;
-    QTest::newRow("a megabyte of styles first") << styles(PageTextEdit::maxPastedHtml + 100) << false << nothing << 0
+    QTest::newRow("a megabyte of styles first") << styles(PasteBound::maxBytes + 100) << false << nothing << 0
                                                 << 0 << 0;
     QTest::newRow("styles alone") << styles(1000).replace(QLatin1String("<p>FIRST LAST</p>"), QString()) << false
                                   << nothing << 0 << 0 << 0;
     QTest::newRow("a picture from the web alone") << "<img src=\"https://example.invalid/p.png\">" << false << nothing
                                                   << 0 << 0 << 0;
-    const QString paragraphs = QStringLiteral("<p>a</p>").repeated(PageTextEdit::maxPastedLines + 10);
+    const QString paragraphs = QStringLiteral("<p>a</p>").repeated(PasteBound::maxLines + 10);
     QTest::newRow("paragraphs beyond the lines a paste brings")
         << "<p>FIRST</p>" + paragraphs + "<p>LAST</p>" << false << beginning << 0 << 0 << 0;
     QTest::newRow("line breaks beyond the lines a paste brings")
-        << "FIRST" + QStringLiteral("a<br>").repeated(PageTextEdit::maxPastedLines + 10) + "LAST" << false << beginning
+        << "FIRST" + QStringLiteral("a<br>").repeated(PasteBound::maxLines + 10) + "LAST" << false << beginning
         << 0 << 0 << 0;
     QTest::newRow("table beyond the pieces of tables")
-        << cells(HtmlText::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
+        << cells(PasteMarkup::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
     QTest::newRow("ordinary web page of 300 KB") << webPage(300'000) << true << "" << 0 << 1 << 5;
     QTest::newRow("table of 400 rows") << rows(400) << true << "" << 0 << 1 << 400;
     QTest::newRow("pictures of the page") << pictures(3, QStringLiteral("pic.png")) << true << "" << 3 << 0 << 0;
@@ -431,28 +433,30 @@ void TstPageTextEdit::pasteIsBounded()
     auto *mime = new QMimeData;
     mime->setHtml(html);
     QApplication::clipboard()->setMimeData(mime);
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
     field.paste();
+    QVERIFY(pasted.count() == 1 || pasted.wait());
     const QString text = field.toPlainText();
     if (whole || !notice.isEmpty() && notice != PasteNotice::nothingTaken())
         QVERIFY2(text.startsWith(QLatin1String("FIRST")), qPrintable(text.left(80)));
     QCOMPARE(text.contains(QLatin1String("LAST")), whole);
     if (notice == PasteNotice::nothingTaken())
         QCOMPARE(text, QString());
-    QCOMPARE(field.notice(), notice);
+    QTRY_COMPARE(field.notice(), notice);
     QCOMPARE(pictureCount(field.document()), pictures);
     QCOMPARE(tableDepth(field.document()->rootFrame()), tables);
     if (rows < 0) {
         // A row and its ten cells are eleven pieces.
         const int kept = firstTableRows(field.document());
-        QVERIFY2(qAbs(kept - HtmlText::maxTablePieces / 11) <= 1, qPrintable(QString::number(kept)));
+        QVERIFY2(qAbs(kept - PasteMarkup::maxTablePieces / 11) <= 1, qPrintable(QString::number(kept)));
     } else {
         QCOMPARE(firstTableRows(field.document()), rows);
     }
     QVERIFY(!field.toHtml().contains(m_outside));
     // Beyond the bound the text of the beginning alone, no more than a megabyte of markup gives,
     // in no more lines than a paste brings.
-    QVERIFY(text.size() <= PageTextEdit::maxPastedHtml);
-    QVERIFY(field.document()->blockCount() + text.count(QChar::LineSeparator) <= PageTextEdit::maxPastedLines + 2);
+    QVERIFY(text.size() <= PasteBound::maxBytes);
+    QVERIFY(field.document()->blockCount() + text.count(QChar::LineSeparator) <= PasteBound::maxLines + 2);
     // Typing on takes the notice away.
     field.insertPlainText(QStringLiteral(" "));
     QCOMPARE(field.notice(), QString());
@@ -497,11 +501,13 @@ void TstPageTextEdit::plainTextBeyondTheLines()
         Field field;
         field.setAcceptRichText(rich);
         QMimeData data;
-        data.setText(QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PageTextEdit::maxPastedLines) + "LAST");
+        data.setText(QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PasteBound::maxLines) + "LAST");
+        QSignalSpy pasted(&field, &PageTextEdit::pasted);
         field.insertFromMimeData(&data);
+        QVERIFY(pasted.count() == 1 || pasted.wait());
         QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST\na\n")));
-        QCOMPARE(field.document()->blockCount(), PageTextEdit::maxPastedLines);
-        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+        QCOMPARE(field.document()->blockCount(), PasteBound::maxLines);
+        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }
 }
 
@@ -512,14 +518,16 @@ void TstPageTextEdit::dragOverReadsNothing()
         Field field;
         field.setAcceptRichText(rich);
         CountingMimeData data;
-        data.setHtml(webTable(3 * PageTextEdit::maxPastedHtml));
+        data.setHtml(webTable(3 * PasteBound::maxBytes));
         for (int move = 0; move < 100; ++move)
             QVERIFY(field.canInsertFromMimeData(&data));
         QCOMPARE(data.reads, 0);
+        QSignalSpy pasted(&field, &PageTextEdit::pasted);
         field.insertFromMimeData(&data);
         QCOMPARE(data.reads, 1);
+        QVERIFY(pasted.count() == 1 || pasted.wait());
         QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
-        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }
 }
 
@@ -553,6 +561,35 @@ void TstPageTextEdit::pasteFromElsewhereIntoALine()
     line.paste();
     QCOMPARE(line.text(), QStringLiteral("前甲乙后"));
     QCOMPARE(line.cursorPosition(), 3);
+}
+
+// A copy of a field of the program brings the program's own pictures with the number of a mark;
+// the same markup from another program brings neither.
+void TstPageTextEdit::programPicturesComeOnlyFromTheProgram()
+{
+    const QString mark = QStringLiteral(":/mubanpic/resource/image/mubanpic/tankuang_n.png");
+    const QString space = QStringLiteral(":/main/resource/image/main/baocun.png");
+    PageTextEdit source;
+    source.setPageFolder(m_page);
+    source.setHtml(QStringLiteral("<p><img src='%1' />疑是地上霜<img src='%2' id='2' />。<img src='pic.png'></p>").arg(space, mark));
+    source.selectAll();
+    source.copy();
+    const QString copied = QApplication::clipboard()->mimeData()->html();
+    for (const bool own : {true, false}) {
+        if (!own) {
+            auto *mime = new QMimeData;
+            mime->setHtml(copied);
+            QApplication::clipboard()->setMimeData(mime);
+        }
+        Field field;
+        field.setPageFolder(m_page);
+        field.paste();
+        const QString html = field.toHtml();
+        QCOMPARE(html.contains(space), own);
+        QCOMPARE(html.contains(QStringLiteral("<a name=\"2\"></a><img src=\"%1\"").arg(mark)), own);
+        QVERIFY(html.contains(QLatin1String("pic.png")));
+        QVERIFY(field.toPlainText().contains(QStringLiteral("疑是地上霜")));
+    }
 }
 
 void TstPageTextEdit::nameSwappedWithAPipe()

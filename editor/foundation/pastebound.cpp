@@ -1,0 +1,116 @@
+#include "pastebound.h"
+
+#include "foreignselection.h"
+
+#include <QMimeData>
+
+namespace {
+
+// A copy of a rich text field (a field of this program among them) in the field's own markup.
+const QString kFieldFormat = QStringLiteral("application/x-qrichtext");
+const QString kHtml = QStringLiteral("text/html");
+const QString kText = QStringLiteral("text/plain");
+
+} // namespace
+
+PasteBound::Content PasteBound::read(const QMimeData *source, bool rich)
+{
+    Content content;
+    if (!source)
+        return content;
+    // Another program's copy or drag is read up to the bound alone.
+    const bool foreign = ForeignSelection::isForeign(source);
+    const auto take = [&](const QString &format) {
+        if (foreign) {
+            const ForeignSelection::Read read = ForeignSelection::read(source, format, maxBytes);
+            content.large = content.large || read.cut;
+            return ForeignSelection::text(read);
+        }
+        if (format == kFieldFormat)
+            return QString::fromUtf8(source->data(format));
+        return format == kHtml ? source->html() : source->text();
+    };
+    QString html;
+    QString text;
+    if (rich && source->hasFormat(kFieldFormat))
+        html = take(kFieldFormat);
+    else if (rich && source->hasHtml())
+        html = take(kHtml);
+    if (html.isEmpty()) {
+        if (source->hasText())
+            text = take(kText);
+        if (text.isEmpty() && !rich && source->hasHtml())
+            html = take(kHtml);
+    }
+    QString &read = html.isEmpty() ? text : html;
+    // What did not come in time is told as what could not be pasted.
+    content.empty = read.isEmpty() && !content.large;
+    const QStringView kept = within(read, maxBytes);
+    if (kept.size() < read.size()) {
+        read.truncate(kept.size());
+        content.large = true;
+    }
+    content.html = html;
+    content.text = text;
+    return content;
+}
+
+bool PasteBound::offers(const QMimeData *source, bool rich)
+{
+    return source && (source->hasText() || source->hasHtml() || (rich && source->hasFormat(kFieldFormat)));
+}
+
+bool PasteBound::bound(QString &text)
+{
+    text.remove(QChar(QChar::ObjectReplacementCharacter));
+    int lines = 1;
+    int run = 0;
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        run = breaksRun(c) ? 0 : run + 1;
+        if (c == QLatin1Char('\n') && ++lines > maxLines) {
+            text.truncate(at);
+            return true;
+        }
+        if (run > maxRun) {
+            text.truncate(at - (c.isLowSurrogate() ? 1 : 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringView PasteBound::within(QStringView text, int bytes)
+{
+    int used = 0;
+    for (int at = 0; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        used += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        if (used > bytes)
+            return text.left(at);
+        if (pair)
+            ++at;
+    }
+    return text;
+}
+
+bool PasteBound::breaksRun(QChar c)
+{
+    // No-break spaces join what stands beside them; a surrogate (the half of a character beyond
+    // the basic plane) is counted as going on.
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case u'\f':
+    case 0x2028:
+    case 0x2029:
+    case 0x3000:
+        return true;
+    default:
+        // Between ideographs a line breaks.
+        return c.script() == QChar::Script_Han && c.isLetter();
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextDocumentFragment>
+
+#include <functional>
+
+// What a paste puts into a page text field, made where it costs nothing to the window (off the
+// GUI thread when it is large): the pasted content as the field takes it, cut into pieces that
+// go in one after another, each ending where a paragraph ends that the next piece does not go
+// on (never inside a table or a list). A piece is put in with QTextCursor::insertFragment; the
+// pieces one after another give what the whole would give.
+//
+// Pasted HTML is read once into a small markup (PasteMarkup, within PasteBound's lines and
+// runs), then by the document; a picture is put in the place of its mark afterwards, with the
+// formatting the document gave the mark, so that a paragraph of many pictures costs no more than
+// one of as many characters. An anchor named just before a picture (the number of a pop-up
+// mark) stays on the picture.
+class PastedDocument
+{
+public:
+    PastedDocument() = delete;
+
+    // The characters a piece holds at least, where the paragraphs allow it.
+    static constexpr int pieceLength = 8192;
+
+    struct Result
+    {
+        QList<QTextDocumentFragment> pieces;
+        bool cut = false;          // beyond a bound: the beginning alone
+        bool nothing = false;      // it held something, but nothing the field takes
+        int droppedPictures = 0;   // pictures left out
+        QString firstDropped;      // the name of the first of them
+    };
+    // The pieces of HTML for a rich field, keeping the pictures keepPicture allows (given the
+    // name as written; called on the thread this runs on).
+    static Result ofHtml(const QString &html, const std::function<bool(const QString &)> &keepPicture);
+    // The pieces of plain text, cut at the bounds of lines and runs.
+    static Result ofText(QString text);
+};
