@@ -13,6 +13,7 @@
 #include "ctiankongtwodialog.h"
 #include "ctiankongtwotankuangdialog.h"
 #include "exercisefixture.h"
+#include "fieldcutandpaste.h"
 #include "filesizelimit.h"
 #include "mediafilecopy.h"
 #include "fillinpagefile.h"
@@ -495,6 +496,27 @@ private slots:
         again.load("wNull1", m_file);
         QVERIFY(again.save("wNull1", m_file));
         QCOMPARE(readBytes(m_file), once);
+    }
+
+    // Moving text: the page's text, with its pop-up marks and an answer, cut whole and pasted back
+    // gives the same page file.
+    void cutAndPasteKeepsThePage()
+    {
+        struWenZhangInfo a;
+        a.content = QStringLiteral("秋天") + markHtml(1) + QStringLiteral("来了<span class=' r_line'><i class='l_c'>果实</i></span>");
+        a.iconTxt = {popup(1, "秋", {"秋天", "", "的景色"}, "a.png")};
+        struWenZhangInfo b;
+        b.content = QStringLiteral("冬天") + QString(markHtml(2)).replace("data-index='0'", "data-index='1'")
+                    + QStringLiteral("和") + QString(markHtml(3)).replace("data-index='0'", "data-index='1'");
+        b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
+        QVERIFY(writeBytes(m_file, FillInPageFile::write({a, b}).text().toUtf8()));
+        QVERIFY(writePicture(m_pictures + "a.png"));
+        m_editor->load("wNull1", m_file);
+        const QByteArray written = readBytes(m_file);
+        QCOMPARE(FieldCutAndPaste::ownPictures(m_editor->textEdit()), 4);
+        QVERIFY(FieldCutAndPaste::cutAndPaste(m_editor->textEdit()));
+        QVERIFY(m_editor->save("wNull1", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(written));
     }
 
     // Quotes, backslashes, line breaks and "</script>" in the text and in every pop-up field.
