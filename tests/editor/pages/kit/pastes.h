@@ -112,6 +112,48 @@ inline QString spans(int count)
     return html;
 }
 
+// A browser's copy of a table of rows rows: every cell styled as the page showed it.
+inline QString browserTable(int rows)
+{
+    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse: collapse; width: 100%; "
+                                  "color: rgb(51, 51, 51); font-family: Arial, sans-serif; font-size: 14px;\"><tbody>"
+                                  "<tr><td>FIRST</td></tr>");
+    for (int row = 0; row < rows; ++row) {
+        html += QStringLiteral("<tr style=\"background-color: rgb(249, 249, 249);\">");
+        for (int cell = 0; cell < 5; ++cell)
+            html += QStringLiteral("<td style=\"border: 1px solid rgb(221, 221, 221); padding: 8px; "
+                                   "vertical-align: top;\"><span style=\"font-weight: 400;\">第%1行 单元 %2</span></td>")
+                        .arg(row)
+                        .arg(cell);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
+}
+
+// A word list of rows rows as a word processor copies it: a table of a word, its reading and
+// its meaning, each in a paragraph of its own class and styles.
+inline QString wordList(int rows)
+{
+    QString html = QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head><meta "
+                                  "charset=\"utf-8\"><style><!-- p.MsoNormal{margin:0cm;font-size:10.5pt;} --></style>"
+                                  "</head><body lang=ZH-CN><!--StartFragment--><p class=MsoNormal>FIRST</p>"
+                                  "<table class=MsoTableGrid border=1 cellspacing=0 cellpadding=0 "
+                                  "style='border-collapse:collapse;border:none'>");
+    const QString cell = QStringLiteral("<td width=189 valign=top style='width:142.1pt;border:solid windowtext 1.0pt;"
+                                        "padding:0cm 5.4pt 0cm 5.4pt'><p class=MsoNormal><span lang=EN-US "
+                                        "style='font-family:\"Times New Roman\",serif'>%1</span></p></td>");
+    for (int row = 0; row < rows; ++row)
+        html += QStringLiteral("<tr style='mso-yfti-irow:%1'>").arg(row) + cell.arg(QStringLiteral("春天%1").arg(row))
+                + cell.arg(QStringLiteral("chūn tiān")) + cell.arg(QStringLiteral("一年的第一个季节")) + QStringLiteral("</tr>");
+    return html + QStringLiteral("</table><p class=MsoNormal>LAST</p><!--EndFragment--></body></html>");
+}
+
+// Plain text of about size characters on one line: words and spaces.
+inline QString plainLine(int size)
+{
+    return QStringLiteral("FIRST ") + QStringLiteral("春天来了 spring ").repeated(size / 14) + QStringLiteral("LAST");
+}
+
 // What a paste left in a field: the deepest nesting of tables in a frame, and the pictures.
 inline int tableDepth(QTextFrame *frame)
 {
