@@ -65,14 +65,16 @@ bool PasteBound::bound(QString &text)
     text.remove(QChar(QChar::ObjectReplacementCharacter));
     int lines = 1;
     int run = 0;
+    int paragraph = 0;
     for (int at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
         run = breaksRun(c) ? 0 : run + 1;
+        paragraph = c == QLatin1Char('\n') ? 0 : paragraph + 1;
         if (c == QLatin1Char('\n') && ++lines > maxLines) {
             text.truncate(at);
             return true;
         }
-        if (run > maxRun) {
+        if (run > maxRun || paragraph > maxParagraph) {
             text.truncate(at - (c.isLowSurrogate() ? 1 : 0));
             return true;
         }

@@ -9,9 +9,10 @@ class QMimeData;
 // kinds of field (rich and plain): what is read of it is bounded before anything is parsed.
 // The field's own format of a copy (a rich field's), the HTML or the plain text is read up to
 // maxBytes of UTF-8 and no further; the text it gives is taken up to maxLines lines (the field
-// lays out each line it holds at once) and up to a run of more than maxRun characters with no
-// place to break a line (a field lays out such a run in a time that grows with its square).
-// What goes beyond a bound gives its beginning alone, and the field says so.
+// lays out each line it holds at once), up to a paragraph longer than maxParagraph characters
+// (a field lays out a paragraph whole, at once) and up to a run of more than maxRun characters
+// with no place to break a line (a field lays out such a run in a time that grows with its
+// square). What goes beyond a bound gives its beginning alone, and the field says so.
 class PasteBound
 {
 public:
@@ -19,6 +20,7 @@ public:
 
     static constexpr int maxBytes = 1 << 20;
     static constexpr int maxLines = 20000;
+    static constexpr int maxParagraph = 1 << 16;
     static constexpr int maxRun = 4096;
 
     struct Content
@@ -35,8 +37,8 @@ public:
     // move of a drag).
     static bool offers(const QMimeData *source, bool rich);
 
-    // The text of a paste within the bounds of lines and runs (no object mark (U+FFFC) a picture
-    // leaves in plain text either); true when it was cut.
+    // The text of a paste within the bounds of lines, paragraphs and runs (no object mark
+    // (U+FFFC) a picture leaves in plain text either); true when it was cut.
     static bool bound(QString &text);
     // The beginning of text that is at most bytes long in UTF-8 (never half a character).
     static QStringView within(QStringView text, int bytes);

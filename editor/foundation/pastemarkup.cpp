@@ -157,11 +157,11 @@ bool isTablePart(const QString &name)
 class MarkupWriter
 {
 public:
-    MarkupWriter(QStringView html, const std::function<bool(const QString &)> &keepPicture, int maxLines, int maxRun)
+    MarkupWriter(QStringView html, const std::function<bool(const QString &)> &keepPicture,
+                 const PasteMarkup::Limits &limits)
         : m_html(html)
         , m_keepPicture(keepPicture)
-        , m_maxLines(maxLines)
-        , m_maxRun(maxRun)
+        , m_limits(limits)
     {
         m_out.reserve(int(html.size()) + 256);
     }
@@ -223,14 +223,22 @@ private:
             shown();
     }
 
-    // Whether the run of characters with no place to break a line may take c; past the longest
-    // run asked for, the markup ends before it.
+    // Whether the run of characters with no place to break a line, and the paragraph, may take
+    // c; past the longest run or paragraph asked for, the markup ends before it.
     bool runGoesOn(QChar c)
     {
         m_run = PasteBound::breaksRun(c) ? 0 : m_run + 1;
-        if (m_maxRun >= 0 && m_run > m_maxRun)
+        ++m_paragraph;
+        if ((m_limits.run >= 0 && m_run > m_limits.run) || (m_limits.paragraph >= 0 && m_paragraph > m_limits.paragraph))
             m_markup.cut = true;
         return !m_markup.cut;
+    }
+
+    // What follows goes into a paragraph of its own.
+    void paragraphEnds()
+    {
+        m_lineUsed = false;
+        m_paragraph = 0;
     }
 
     static bool isMarkStart(QChar c) { return c.unicode() >= kMarksFrom && c.unicode() <= kMarksTo; }
@@ -428,7 +436,7 @@ private:
         writeAttributes(attributes);
         m_out += QLatin1Char('>');
         if (role != Role::Inline)
-            m_lineUsed = false;
+            paragraphEnds();
     }
 
     // Whether a line (a paragraph, a cell or a line break) may start: past the lines asked for,
@@ -437,7 +445,7 @@ private:
     {
         m_lineUsed = false;
         m_run = 0;
-        if (m_maxLines >= 0 && ++m_lines > m_maxLines)
+        if (m_limits.lines >= 0 && ++m_lines > m_limits.lines)
             m_markup.cut = true;
         return !m_markup.cut;
     }
@@ -541,15 +549,15 @@ private:
             --m_keptTables;
         m_out += QLatin1String("</") + open.written + QLatin1Char('>');
         if (open.role != Role::Inline)
-            m_lineUsed = false;
+            paragraphEnds();
     }
 
     QStringView m_html;
     const std::function<bool(const QString &)> &m_keepPicture;
-    int m_maxLines;
-    int m_maxRun;
+    PasteMarkup::Limits m_limits;
     int m_lines = 0;
     int m_run = 0;                  // characters since the last place a line may break
+    int m_paragraph = 0;            // characters of the paragraph so far
     int m_at = 0;
     QString m_out;
     PasteMarkup::Result m_markup;
@@ -566,8 +574,8 @@ private:
 
 } // namespace
 
-PasteMarkup::Result PasteMarkup::of(QStringView html, const std::function<bool(const QString &)> &keepPicture, int maxLines,
-                                    int maxRun)
+PasteMarkup::Result PasteMarkup::of(QStringView html, const std::function<bool(const QString &)> &keepPicture,
+                                    const Limits &limits)
 {
     // What a document reads of markup that marks its fragment; a copy of a rich text field keeps
     // the mark of its markup, with which a document reads its white space as the field had it.
@@ -578,12 +586,17 @@ PasteMarkup::Result PasteMarkup::of(QStringView html, const std::function<bool(c
         const int end = html.indexOf(QLatin1String("<!--EndFragment-->"), start);
         html = end > start ? html.mid(start, end - start) : html.mid(start);
     }
-    Result markup = MarkupWriter(html, keepPicture, maxLines, maxRun).write();
+    Result markup = MarkupWriter(html, keepPicture, limits).write();
     if (ofAField && !markup.empty)
         markup.html.prepend(fieldMark);
     return markup;
 }
 
+
+PasteMarkup::Result PasteMarkup::of(QStringView html, const std::function<bool(const QString &)> &keepPicture)
+{
+    return of(html, keepPicture, Limits());
+}
 
 QString PasteMarkup::Result::withPictures() const
 {

@@ -32,7 +32,7 @@ public:
     // The pixels all pictures a field shows may take, at the size they are shown.
     static constexpr qint64 maxDocumentPixels = 2 * 4096 * 4096;
     // A paste of more characters than this is made off the GUI thread.
-    static constexpr int backgroundLength = 32 * 1024;
+    static constexpr int backgroundLength = 8 * 1024;
 
     // The folder of the page on screen (the column folder and the page's first part); "" when no
     // page is open.

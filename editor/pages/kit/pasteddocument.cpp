@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -90,30 +91,34 @@ void putPictures(QTextDocument &document, const PasteMarkup::Result &markup, con
     }
 }
 
-// Where the document may be cut: before each paragraph of the top level that stands in no list
-// and follows a paragraph (a table or a list goes whole into one piece, with the paragraph after
-// it: a piece that ended with a table would hold no paragraph after it).
-QList<QTextDocumentFragment> piecesOf(QTextDocument &document)
+// The document in pieces: its paragraphs, cut before each paragraph of the top level that stands
+// in no list (a list goes whole into one piece), and each table of the top level apart.
+QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
 {
-    QList<QTextDocumentFragment> pieces;
-    const int end = document.characterCount() - 1;
+    QList<PastedDocument::Piece> pieces;
     int start = 0;
     const auto cut = [&](int at) {
-        QTextCursor piece(&document);
-        piece.setPosition(start);
-        piece.setPosition(at, QTextCursor::KeepAnchor);
-        pieces << QTextDocumentFragment(piece);
+        if (at > start) {
+            QTextCursor piece(&document);
+            piece.setPosition(start);
+            piece.setPosition(at, QTextCursor::KeepAnchor);
+            pieces << PastedDocument::Piece{QTextDocumentFragment(piece), nullptr};
+        }
         start = at;
     };
-    bool afterParagraph = false;
     for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const auto *table = qobject_cast<const QTextTable *>(it.currentFrame())) {
+            // The text up to the table's first mark, the table, then the paragraph after it.
+            cut(table->firstPosition() - 1);
+            pieces << PastedDocument::Piece{QTextDocumentFragment(), std::make_shared<const PastedTable>(table)};
+            start = table->lastPosition() + 1;
+            continue;
+        }
         const QTextBlock block = it.currentBlock();
-        if (afterParagraph && block.isValid() && !block.textList() && block.position() - start >= PastedDocument::pieceLength)
+        if (block.isValid() && !block.textList() && block.position() - start >= PastedDocument::pieceLength)
             cut(block.position());
-        afterParagraph = block.isValid();
     }
-    if (end > start)
-        cut(end);
+    cut(document.characterCount() - 1);
     return pieces;
 }
 
@@ -122,7 +127,8 @@ QList<QTextDocumentFragment> piecesOf(QTextDocument &document)
 PastedDocument::Result PastedDocument::ofHtml(const QString &html, const std::function<bool(const QString &)> &keepPicture)
 {
     Result result;
-    const PasteMarkup::Result markup = PasteMarkup::of(html, keepPicture, PasteBound::maxLines, PasteBound::maxRun);
+    const PasteMarkup::Result markup =
+        PasteMarkup::of(html, keepPicture, {PasteBound::maxLines, PasteBound::maxParagraph, PasteBound::maxRun});
     result.cut = markup.cut;
     result.nothing = markup.empty;
     result.droppedPictures = markup.droppedPictures;
@@ -143,6 +149,16 @@ PastedDocument::Result PastedDocument::ofHtml(const QString &html, const std::fu
     return result;
 }
 
+void PastedDocument::put(QTextCursor &cursor, const Piece &piece)
+{
+    if (piece.table) {
+        cursor.removeSelectedText();
+        piece.table->put(cursor);
+    } else {
+        cursor.insertFragment(piece.text);
+    }
+}
+
 PastedDocument::Result PastedDocument::ofText(QString text)
 {
     Result result;
@@ -152,7 +168,7 @@ PastedDocument::Result PastedDocument::ofText(QString text)
     for (int start = 0; start < text.size();) {
         int end = text.indexOf(QLatin1Char('\n'), start + pieceLength);
         end = end < 0 ? int(text.size()) : end + 1;
-        result.pieces << QTextDocumentFragment::fromPlainText(text.mid(start, end - start));
+        result.pieces << Piece{QTextDocumentFragment::fromPlainText(text.mid(start, end - start)), nullptr};
         start = end;
     }
     return result;

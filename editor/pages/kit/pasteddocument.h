@@ -1,16 +1,21 @@
 #pragma once
 
+#include "pastedtable.h"
+
 #include <QList>
 #include <QString>
 #include <QTextDocumentFragment>
 
 #include <functional>
+#include <memory>
+
+class QTextCursor;
 
 // What a paste puts into a page text field, made where it costs nothing to the window (off the
 // GUI thread when it is large): the pasted content as the field takes it, cut into pieces that
-// go in one after another, each ending where a paragraph ends that the next piece does not go
-// on (never inside a table or a list). A piece is put in with QTextCursor::insertFragment; the
-// pieces one after another give what the whole would give.
+// go in one after another: paragraphs, cut where a paragraph starts that stands in no list, and
+// each table of the top level a piece of its own (PastedTable). The pieces one after another
+// give what the whole would give.
 //
 // Pasted HTML is read once into a small markup (PasteMarkup, within PasteBound's lines and
 // runs), then by the document; a picture is put in the place of its mark afterwards, with the
@@ -25,9 +30,17 @@ public:
     // The characters a piece holds at least, where the paragraphs allow it.
     static constexpr int pieceLength = 8192;
 
+    struct Piece
+    {
+        QTextDocumentFragment text;                // when no table
+        std::shared_ptr<const PastedTable> table;
+    };
+    // Puts piece in at cursor, the cursor after it.
+    static void put(QTextCursor &cursor, const Piece &piece);
+
     struct Result
     {
-        QList<QTextDocumentFragment> pieces;
+        QList<Piece> pieces;
         bool cut = false;          // beyond a bound: the beginning alone
         bool nothing = false;      // it held something, but nothing the field takes
         int droppedPictures = 0;   // pictures left out

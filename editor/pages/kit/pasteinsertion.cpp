@@ -72,6 +72,7 @@ void PasteInsertion::start(QTextEdit *field, std::function<PastedDocument::Resul
     if (going().isEmpty())
         qApp->installEventFilter(InputFinishesPastes::instance());
     going().append(paste);
+    paste->m_pointer = field->viewport()->cursor();
     field->viewport()->setCursor(Qt::BusyCursor);
     connect(&paste->m_making, &QFutureWatcher<PastedDocument::Result>::finished, paste,
             [paste] { paste->made(paste->m_making.result()); });
@@ -147,7 +148,7 @@ void PasteInsertion::putPiece()
         m_cursor.beginEditBlock();
     else if (m_background)
         m_cursor.joinPreviousEditBlock();
-    m_cursor.insertFragment(m_result.pieces.at(m_next++));
+    PastedDocument::put(m_cursor, m_result.pieces.at(m_next++));
     if (m_background)
         m_cursor.endEditBlock();
     m_putting = false;
@@ -184,7 +185,7 @@ void PasteInsertion::end()
                                          .arg(m_result.pieces.size()));
     if (m_field) {
         if (m_background)
-            m_field->viewport()->unsetCursor();
+            m_field->viewport()->setCursor(m_pointer);
         if (!m_stopped && m_next > 0) {
             m_field->setTextCursor(m_cursor);
             m_field->ensureCursorVisible();

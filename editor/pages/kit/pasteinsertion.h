@@ -2,6 +2,7 @@
 
 #include "pasteddocument.h"
 
+#include <QCursor>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
@@ -52,6 +53,7 @@ private:
     QTextCursor m_cursor;
     int m_place = 0;   // where the next piece goes, as it was after the last edit
     Done m_done;
+    QCursor m_pointer;   // the field's, while the paste shows a busy one
     QFutureWatcher<PastedDocument::Result> m_making;
     PastedDocument::Result m_result;
     bool m_background = false;

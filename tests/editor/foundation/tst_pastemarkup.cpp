@@ -252,21 +252,28 @@ void TstPasteMarkup::markupEndsAtTheLinesAsked_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("maxParagraph");
     QTest::addColumn<int>("maxRun");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("cut");
-    QTest::newRow("paragraphs within") << "<p>1</p><p>2</p>" << 2 << -1 << "1\n2" << false;
-    QTest::newRow("paragraphs beyond") << "<p>1</p><p>2</p><p>3</p>" << 2 << -1 << "1\n2" << true;
-    QTest::newRow("line breaks beyond") << "1<br>2<br>3<br>4" << 2 << -1 << "1\n2" << true;
-    QTest::newRow("cells beyond") << "<table><tr><td>1</td><td>2</td><td>3</td></tr></table>" << 2 << -1 << "1\n2"
-                                  << true;
-    QTest::newRow("no bound") << "<p>1</p><p>2</p><p>3</p>" << -1 << -1 << "1\n2\n3" << false;
-    QTest::newRow("words within the run") << "<p>abcd efgh</p><p>ijkl</p>" << -1 << 4 << "abcd efgh\nijkl" << false;
-    QTest::newRow("a word beyond the run") << "<p>ab cdefgh</p>" << -1 << 4 << "ab cdef" << true;
-    QTest::newRow("a run goes on across tags") << "<b>abc</b><i>de</i>" << -1 << 4 << "abcd" << true;
-    QTest::newRow("a run goes on across references") << "ab&amp;&lt;cd" << -1 << 4 << "ab&<" << true;
-    QTest::newRow("ideographs break") << "<p>春天来了小草绿了</p>" << -1 << 1 << "春天来了小草绿了" << false;
-    QTest::newRow("a line starts a run") << "abcd<br>efgh" << -1 << 4 << "abcd\nefgh" << false;
+    QTest::newRow("paragraphs within") << "<p>1</p><p>2</p>" << 2 << -1 << -1 << "1\n2" << false;
+    QTest::newRow("paragraphs beyond") << "<p>1</p><p>2</p><p>3</p>" << 2 << -1 << -1 << "1\n2" << true;
+    QTest::newRow("line breaks beyond") << "1<br>2<br>3<br>4" << 2 << -1 << -1 << "1\n2" << true;
+    QTest::newRow("cells beyond") << "<table><tr><td>1</td><td>2</td><td>3</td></tr></table>" << 2 << -1 << -1
+                                  << "1\n2" << true;
+    QTest::newRow("no bound") << "<p>1</p><p>2</p><p>3</p>" << -1 << -1 << -1 << "1\n2\n3" << false;
+    QTest::newRow("words within the run") << "<p>abcd efgh</p><p>ijkl</p>" << -1 << -1 << 4 << "abcd efgh\nijkl" << false;
+    QTest::newRow("a word beyond the run") << "<p>ab cdefgh</p>" << -1 << -1 << 4 << "ab cdef" << true;
+    QTest::newRow("a run goes on across tags") << "<b>abc</b><i>de</i>" << -1 << -1 << 4 << "abcd" << true;
+    QTest::newRow("a run goes on across references") << "ab&amp;&lt;cd" << -1 << -1 << 4 << "ab&<" << true;
+    QTest::newRow("ideographs break") << "<p>春天来了小草绿了</p>" << -1 << -1 << 1 << "春天来了小草绿了" << false;
+    QTest::newRow("a line starts a run") << "abcd<br>efgh" << -1 << -1 << 4 << "abcd\nefgh" << false;
+    QTest::newRow("paragraphs within their length") << "<p>ab cd</p><div>ef gh</div>" << -1 << 5 << -1
+                                                    << "ab cd\nef gh" << false;
+    QTest::newRow("a paragraph beyond its length") << "<p>ab cd</p><p>ef gh i</p>" << -1 << 5 << -1 << "ab cd\nef gh"
+                                                   << true;
+    QTest::newRow("a line break goes on in its paragraph") << "<p>ab<br>cd<br>ef</p>" << -1 << 5 << -1 << "ab\ncd\ne"
+                                                           << true;
 }
 
 void TstPasteMarkup::markupEndsAtTheLinesAsked()
@@ -275,8 +282,9 @@ void TstPasteMarkup::markupEndsAtTheLinesAsked()
     QFETCH(int, maxLines);
     QFETCH(QString, text);
     QFETCH(bool, cut);
+    QFETCH(int, maxParagraph);
     QFETCH(int, maxRun);
-    const PasteMarkup::Result markup = PasteMarkup::of(html, keepOwn, maxLines, maxRun);
+    const PasteMarkup::Result markup = PasteMarkup::of(html, keepOwn, {maxLines, maxParagraph, maxRun});
     QCOMPARE(markup.cut, cut);
     QCOMPARE(withoutEdges(QTextDocumentFragment::fromHtml(markup.html).toPlainText()), text);
 }

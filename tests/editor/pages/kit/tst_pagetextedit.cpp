@@ -13,6 +13,7 @@ using namespace Pastes;
 #include <QFile>
 #include <QLineEdit>
 #include <QImage>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -135,7 +136,10 @@ private slots:
     void pasteIsBounded_data();
     void pasteIsBounded();
     void pastedFormatting();
-    void plainTextBeyondTheLines();
+    void plainTextIsBounded_data();
+    void plainTextIsBounded();
+    void dropIsBoundedAndTold();
+    void largePasteGoesInOverTurns();
     void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
@@ -494,21 +498,113 @@ void TstPageTextEdit::pastedFormatting()
     QCOMPARE(field.notice(), QString());
 }
 
-// A plain text of more lines than a paste brings: its beginning, with the notice.
-void TstPageTextEdit::plainTextBeyondTheLines()
+// Plain text is bounded as HTML is, in both kinds of field: more lines than a paste brings, 4 M
+// characters on one line, a word longer than a field lays out; each gives its beginning with the
+// notice.
+void TstPageTextEdit::plainTextIsBounded_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blocks");   // in the field after the paste
+    QTest::addColumn<int>("length");   // of the field's text at most
+
+    QTest::newRow("lines beyond the lines a paste brings")
+        << QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PasteBound::maxLines) + "LAST"
+        << PasteBound::maxLines << 2 * PasteBound::maxLines + 6;
+    QTest::newRow("4 M characters on one line") << "FIRST " + QStringLiteral("spring is here ").repeated(280'000) << 1
+                                                << PasteBound::maxParagraph;
+    QTest::newRow("4 M characters of Chinese on one line") << "FIRST " + QStringLiteral("春天来了小草绿了").repeated(500'000)
+                                                           << 1 << PasteBound::maxParagraph;
+    QTest::newRow("a word a field lays out in the square of its length")
+        << "FIRST\n" + QString(100'000, QLatin1Char('a')) << 2 << 6 + PasteBound::maxRun;
+}
+
+void TstPageTextEdit::plainTextIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blocks);
+    QFETCH(int, length);
     for (const bool rich : {true, false}) {
         Field field;
         field.setAcceptRichText(rich);
         QMimeData data;
-        data.setText(QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PasteBound::maxLines) + "LAST");
+        data.setText(text);
         QSignalSpy pasted(&field, &PageTextEdit::pasted);
         field.insertFromMimeData(&data);
         QVERIFY(pasted.count() == 1 || pasted.wait());
-        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST\na\n")));
-        QCOMPARE(field.document()->blockCount(), PasteBound::maxLines);
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+        QCOMPARE(field.document()->blockCount(), blocks);
+        QVERIFY2(field.toPlainText().size() <= length, qPrintable(QString::number(field.toPlainText().size())));
         QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }
+}
+
+// A drop is bounded as a paste is and says so on the field, though the drop's edit ends after the
+// text went in.
+void TstPageTextEdit::dropIsBoundedAndTold()
+{
+    for (const bool rich : {true, false}) {
+        Field field;
+        field.setAcceptRichText(rich);
+        field.resize(400, 300);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QMimeData data;
+        data.setHtml(webTable(3 * PasteBound::maxBytes));
+        QSignalSpy pasted(&field, &PageTextEdit::pasted);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field.viewport(), &enter);
+        QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field.viewport(), &move);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field.viewport(), &drop);
+        QVERIFY(pasted.count() == 1 || pasted.wait());
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+    }
+}
+
+// A large paste goes in over turns of the event loop, the field showing it is busy; it is one step
+// to undo; a key pressed while it goes in comes after it; a field given another page meanwhile
+// gets nothing of it.
+void TstPageTextEdit::largePasteGoesInOverTurns()
+{
+    const QString html = webPage(300'000);
+    Field field;
+    field.setPageFolder(m_page);
+    field.resize(600, 400);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    field.setPlainText(QStringLiteral("前后"));
+    field.moveCursor(QTextCursor::Start);
+    field.moveCursor(QTextCursor::NextCharacter);
+    QMimeData data;
+    data.setHtml(html);
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
+    field.insertFromMimeData(&data);
+    QVERIFY(field.isPasting());
+    QCOMPARE(field.viewport()->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(pasted.wait());
+    QVERIFY(!field.isPasting());
+    QCOMPARE(field.viewport()->cursor().shape(), Qt::IBeamCursor);
+    const QString whole = field.toPlainText();
+    QVERIFY(whole.startsWith(QStringLiteral("前FIRST")) && whole.endsWith(QStringLiteral("LAST后")));
+    field.undo();
+    QCOMPARE(field.toPlainText(), QStringLiteral("前后"));
+
+    // A key while it goes in: the paste is whole first, the key after it.
+    field.insertFromMimeData(&data);
+    QVERIFY(field.isPasting());
+    QTest::keyClick(&field, Qt::Key_X);
+    QVERIFY(!field.isPasting());
+    QCOMPARE(field.toPlainText(), QString(whole).replace(QStringLiteral("LAST后"), QStringLiteral("LASTx后")));
+
+    // The field given another page while the paste is made: nothing of it comes.
+    field.setPlainText(QStringLiteral("前后"));
+    field.moveCursor(QTextCursor::End);
+    field.insertFromMimeData(&data);
+    field.setPlainText(QStringLiteral("另一页"));
+    QVERIFY(pasted.wait());
+    QCOMPARE(field.toPlainText(), QStringLiteral("另一页"));
 }
 
 // Asked at every move of a drag over the field: it reads nothing; a drop reads the markup once.

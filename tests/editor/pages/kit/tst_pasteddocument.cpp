@@ -35,10 +35,13 @@ QString listOf(int n)
 
 QString tableOf(int rows)
 {
-    QString html = QStringLiteral("<table border=\"1\" cellpadding=\"2\">");
+    QString html = QStringLiteral("<table border=\"1\" cellpadding=\"2\" width=\"80%\" bgcolor=\"#eeeeee\">"
+                                  "<tr><th rowspan=\"2\">表头</th><td colspan=\"2\" bgcolor=\"#ffcc00\">合并</td></tr>"
+                                  "<tr><td valign=\"bottom\" style=\"padding:6px\"><p>一段</p><p align=\"right\">二段</p>"
+                                  "</td><td><table border=\"1\"><tr><td>里</td><td><b>面</b></td></tr></table></td></tr>");
     for (int row = 0; row < rows; ++row)
         html += QStringLiteral("<tr><td>%1</td><td colspan=\"2\"><i>单元格</i> cell</td></tr>").arg(row);
-    return html + QStringLiteral("</table>");
+    return html + QStringLiteral("<tr><td></td><td></td><td>尾</td></tr></table>");
 }
 
 // The document made of before with html put in at position at, through the whole markup or
@@ -52,8 +55,8 @@ QString put(const QString &before, int at, const QString &html, bool inPieces)
     const PasteMarkup::Result markup = PasteMarkup::of(html, [](const QString &) { return true; });
     if (inPieces) {
         const PastedDocument::Result pasted = PastedDocument::ofHtml(html, [](const QString &) { return true; });
-        for (const QTextDocumentFragment &piece : pasted.pieces)
-            cursor.insertFragment(piece);
+        for (const PastedDocument::Piece &piece : pasted.pieces)
+            PastedDocument::put(cursor, piece);
     } else {
         cursor.insertFragment(QTextDocumentFragment::fromHtml(markup.withPictures()));
     }
@@ -82,8 +85,9 @@ void TstPastedDocument::piecesGiveTheWhole_data()
     QTest::newRow("paragraphs") << paragraphs(2000) << 3;
     QTest::newRow("lists amid paragraphs") << paragraphs(300) + listOf(900) + paragraphs(300) + listOf(5) << 2;
     QTest::newRow("tables amid paragraphs") << paragraphs(300) + tableOf(400) + paragraphs(300) + tableOf(2) + "尾"
-                                            << 2;
-    QTest::newRow("a table first and last") << tableOf(500) + paragraphs(600) + tableOf(500) << 2;
+                                            << 5;
+    QTest::newRow("a table first and last") << tableOf(500) + paragraphs(600) + tableOf(500) << 3;
+    QTest::newRow("tables one after another") << tableOf(3) + tableOf(2) + "<p>后</p>" + tableOf(1) << 3;
     QTest::newRow("line breaks and a heading") << "<h2>标题</h2>" + QStringLiteral("一行<br>").repeated(3000) << 1;
     QTest::newRow("pictures with sizes, styles and floats")
         << "<p>甲<img src=\"a.png\" width=\"20\" height=\"10\">乙<span style=\"color:#00ff00\"><img src=\"b.png\" "
@@ -114,8 +118,8 @@ void TstPastedDocument::anchorStaysOnItsPicture()
                              .arg(mark);
     QTextDocument document;
     QTextCursor cursor(&document);
-    for (const QTextDocumentFragment &piece : PastedDocument::ofHtml(html, [](const QString &) { return true; }).pieces)
-        cursor.insertFragment(piece);
+    for (const PastedDocument::Piece &piece : PastedDocument::ofHtml(html, [](const QString &) { return true; }).pieces)
+        PastedDocument::put(cursor, piece);
     QStringList anchored;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -135,9 +139,9 @@ void TstPastedDocument::plainTextInPieces()
     const PastedDocument::Result pasted = PastedDocument::ofText(text);
     QVERIFY(pasted.pieces.size() > 2);
     QString joined;
-    for (const QTextDocumentFragment &piece : pasted.pieces) {
-        joined += piece.toPlainText();
-        QVERIFY(piece.toPlainText().endsWith(QLatin1Char('\n')) || &piece == &pasted.pieces.last());
+    for (const PastedDocument::Piece &piece : pasted.pieces) {
+        joined += piece.text.toPlainText();
+        QVERIFY(piece.text.toPlainText().endsWith(QLatin1Char('\n')) || &piece == &pasted.pieces.last());
     }
     QCOMPARE(joined, QString(text).remove(QChar(QChar::ObjectReplacementCharacter)));
     QVERIFY(!pasted.cut);
