@@ -1,12 +1,16 @@
 #include "foreignselection.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QList>
 #include <QMimeData>
 
 #ifdef VEMO_HAVE_XCB
+#include <QAbstractNativeEventFilter>
+#include <QAtomicInteger>
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -19,16 +23,33 @@ namespace {
 
 #ifdef VEMO_HAVE_XCB
 
-// The X selection source stands for: the clipboard, the selected text, else the drag.
-QByteArray selectionOf(const QMimeData *source)
+// The time of the last drop given to the program (XdndDrop), read by Qt's own connection.
+QAtomicInteger<quint32> dropTime(XCB_CURRENT_TIME);
+
+class DropTimes : public QAbstractNativeEventFilter
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (source == clipboard->mimeData(QClipboard::Clipboard))
-        return "CLIPBOARD";
-    if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
-        return "PRIMARY";
-    return "XdndSelection";
-}
+public:
+    explicit DropTimes(xcb_atom_t drop)
+        : m_drop(drop)
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, long *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+            if (client->type == m_drop && client->format == 32)
+                dropTime.storeRelaxed(client->data.data32[2]);
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t m_drop;
+};
 
 // The X names a format goes by, the most telling first.
 QList<QByteArray> targetsOf(const QString &mimeType)
@@ -61,6 +82,8 @@ struct Connection
         return reply ? reply->atom : XCB_ATOM_NONE;
     }
 
+    int maxMs = 0;
+
     // The next event of type for the window, or none once maxMs have passed since the start.
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> next(quint8 type)
     {
@@ -70,7 +93,7 @@ struct Connection
                     return {event, &std::free};
                 std::free(event);
             }
-            const qint64 left = ForeignSelection::maxMs - clock.elapsed();
+            const qint64 left = maxMs - clock.elapsed();
             if (left <= 0 || xcb_connection_has_error(c))
                 return {nullptr, &std::free};
             pollfd wait{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -98,12 +121,14 @@ struct Connection
     }
 };
 
-ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QByteArray> &targets, int maxBytes)
+ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QByteArray> &targets, int maxBytes,
+                                     int maxMs)
 {
     ForeignSelection::Read read;
     read.failed = true;
     Connection x;
     x.clock.start();
+    x.maxMs = maxMs;
     int number = 0;
     x.c = xcb_connect(nullptr, &number);
     if (xcb_connection_has_error(x.c))
@@ -118,10 +143,12 @@ ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QB
     xcb_create_window(x.c, XCB_COPY_FROM_PARENT, x.window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, screens.data->root_visual, XCB_CW_EVENT_MASK, &events);
     const xcb_atom_t selectionAtom = x.atom(selection);
+    // A drag's data is asked for by the time of its drop.
+    const xcb_timestamp_t time = selection == ForeignSelection::dragSelection ? dropTime.loadRelaxed() : XCB_CURRENT_TIME;
     const xcb_atom_t property = x.atom("VEMO_PASTE");
     const xcb_atom_t incremental = x.atom("INCR");
     for (const QByteArray &target : targets) {
-        xcb_convert_selection(x.c, x.window, selectionAtom, x.atom(target), property, XCB_CURRENT_TIME);
+        xcb_convert_selection(x.c, x.window, selectionAtom, x.atom(target), property, time);
         xcb_flush(x.c);
         const auto notified = x.next(XCB_SELECTION_NOTIFY);
         if (!notified) {
@@ -180,14 +207,44 @@ bool ForeignSelection::isForeign(const QMimeData *source)
 #endif
 }
 
-ForeignSelection::Read ForeignSelection::read(const QMimeData *source, const QString &mimeType, int maxBytes)
+void ForeignSelection::watchDrops()
 {
 #ifdef VEMO_HAVE_XCB
-    return readSelection(selectionOf(source), targetsOf(mimeType), maxBytes);
+    static bool watching = false;
+    if (watching || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    watching = true;
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c)) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> drop(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "XdndDrop"), nullptr), &std::free);
+        if (drop)
+            QCoreApplication::instance()->installNativeEventFilter(new DropTimes(drop->atom));
+    }
+    xcb_disconnect(c);
+#endif
+}
+
+QByteArray ForeignSelection::selectionOf(const QMimeData *source)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (source == clipboard->mimeData(QClipboard::Clipboard))
+        return "CLIPBOARD";
+    if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+        return "PRIMARY";
+    return dragSelection;
+}
+
+ForeignSelection::Read ForeignSelection::read(const QByteArray &selection, const QString &mimeType, int maxBytes,
+                                              int maxMs)
+{
+#ifdef VEMO_HAVE_XCB
+    return readSelection(selection, targetsOf(mimeType), maxBytes, maxMs);
 #else
-    Q_UNUSED(source)
+    Q_UNUSED(selection)
     Q_UNUSED(mimeType)
     Q_UNUSED(maxBytes)
+    Q_UNUSED(maxMs)
     Read read;
     read.failed = true;
     return read;

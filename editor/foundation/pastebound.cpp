@@ -13,38 +13,53 @@ const QString kText = QStringLiteral("text/plain");
 
 } // namespace
 
-PasteBound::Content PasteBound::read(const QMimeData *source, bool rich)
+PasteBound::Source PasteBound::sourceOf(const QMimeData *source, bool rich)
+{
+    Source from;
+    if (!source)
+        return from;
+    // The formats alone: another program's are not read here.
+    const QString markup = rich && source->hasFormat(kFieldFormat) ? kFieldFormat : source->hasHtml() ? kHtml : QString();
+    if (rich && !markup.isEmpty())
+        from.formats << markup;
+    if (source->hasText())
+        from.formats << kText;
+    if (!rich && !markup.isEmpty())
+        from.formats << markup;
+    if (ForeignSelection::isForeign(source))
+        from.selection = ForeignSelection::selectionOf(source);
+    else
+        from.data = source;
+    return from;
+}
+
+PasteBound::Content PasteBound::read(const Source &source, int maxMs)
 {
     Content content;
-    if (!source)
-        return content;
-    // Another program's copy or drag is read up to the bound alone.
-    const bool foreign = ForeignSelection::isForeign(source);
-    const auto take = [&](const QString &format) {
-        if (foreign) {
-            const ForeignSelection::Read read = ForeignSelection::read(source, format, maxBytes);
-            content.large = content.large || read.cut;
-            return ForeignSelection::text(read);
-        }
-        if (format == kFieldFormat)
-            return QString::fromUtf8(source->data(format));
-        return format == kHtml ? source->html() : source->text();
-    };
     QString html;
     QString text;
-    if (rich && source->hasFormat(kFieldFormat))
-        html = take(kFieldFormat);
-    else if (rich && source->hasHtml())
-        html = take(kHtml);
-    if (html.isEmpty()) {
-        if (source->hasText())
-            text = take(kText);
-        if (text.isEmpty() && !rich && source->hasHtml())
-            html = take(kHtml);
+    bool refused = false;
+    for (const QString &format : source.formats) {
+        QString value;
+        if (!source.selection.isEmpty()) {
+            // Another program's copy or drag is read up to the bound alone; one that offered a
+            // format and gave nothing of it is told as such.
+            const ForeignSelection::Read read = ForeignSelection::read(source.selection, format, maxBytes, maxMs);
+            content.large = content.large || read.cut;
+            refused = refused || read.failed;
+            value = ForeignSelection::text(read);
+        } else if (source.data) {
+            value = format == kFieldFormat ? QString::fromUtf8(source.data->data(format))
+                    : format == kHtml      ? source.data->html()
+                                           : source.data->text();
+        }
+        (format == kText ? text : html) = value;
+        if (!value.isEmpty())
+            break;
     }
     QString &read = html.isEmpty() ? text : html;
-    // What did not come in time is told as what could not be pasted.
-    content.empty = read.isEmpty() && !content.large;
+    // What did not come in time, or not at all, is told as what could not be pasted.
+    content.empty = read.isEmpty() && !content.large && !refused;
     const QStringView kept = within(read, maxBytes);
     if (kept.size() < read.size()) {
         read.truncate(kept.size());
@@ -53,6 +68,11 @@ PasteBound::Content PasteBound::read(const QMimeData *source, bool rich)
     content.html = html;
     content.text = text;
     return content;
+}
+
+PasteBound::Content PasteBound::read(const QMimeData *source, bool rich)
+{
+    return read(sourceOf(source, rich));
 }
 
 bool PasteBound::offers(const QMimeData *source, bool rich)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foreignselection.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QMimeData;
@@ -30,8 +34,21 @@ public:
         bool large = false;   // what came was beyond maxBytes: its beginning alone
         bool empty = true;    // it held nothing at all
     };
-    // What source brings a field (rich: one that takes formatting). A plain field takes the text,
-    // and the HTML only where no text comes with it.
+    // Where a paste is read from, found on the GUI thread from the formats alone: the program's
+    // own data, or the X selection of another program's copy or drag (ForeignSelection); and
+    // the formats to read, in their order: a rich field reads its own markup or the HTML, then the
+    // text; a plain field the text, then the HTML.
+    struct Source
+    {
+        const QMimeData *data = nullptr;
+        QByteArray selection;
+        QStringList formats;
+    };
+    static Source sourceOf(const QMimeData *source, bool rich);
+    // What source brings a field: the first format that holds anything, bounded. The program's
+    // own data is read on the GUI thread; another program's on any thread, waiting for it at
+    // most maxMs.
+    static Content read(const Source &source, int maxMs = ForeignSelection::maxMs);
     static Content read(const QMimeData *source, bool rich);
     // Whether source offers anything a field takes, read from its formats alone (asked at every
     // move of a drag).

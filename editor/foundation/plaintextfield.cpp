@@ -1,5 +1,6 @@
 #include "plaintextfield.h"
 
+#include "foreignselection.h"
 #include "htmltext.h"
 #include "pastebound.h"
 #include "pastenotice.h"
@@ -9,6 +10,7 @@
 PlainTextField::PlainTextField(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    ForeignSelection::watchDrops();
 }
 
 PlainTextField::Paste PlainTextField::pasted(const QMimeData *source, int room)

@@ -1,7 +1,7 @@
 #include "pagetextedit.h"
 
 #include "editorglobals.h"
-#include "htmltext.h"
+#include "foreignselection.h"
 #include "insidefolder.h"
 #include "mediatargettable.h"
 #include "pagedocument.h"
@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QMimeData>
 #include <QUrl>
 
@@ -22,6 +21,7 @@ PageTextEdit::PageTextEdit(QWidget *parent)
     : QTextEdit(parent)
 {
     setDocument(new PageDocument([this] { return pageFolder(); }, this));
+    ForeignSelection::watchDrops();
 }
 
 QString PageTextEdit::openPageFolder()
@@ -107,36 +107,27 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
     if (!source || isReadOnly())
         return;
     PasteInsertion::finishAll();
-    const PasteBound::Content content = PasteBound::read(source, acceptRichText());
-    if (content.empty)
+    const bool rich = acceptRichText();
+    const PasteBound::Source from = PasteBound::sourceOf(source, rich);
+    if (from.formats.isEmpty())
         return;
+    const auto pictures = PastedPictures::forPaste(pageFolder(), strCurProjectPath, PastedPictures::isOwn(source));
     std::function<PastedDocument::Result()> make;
-    // Markup beyond the bound gives the text of its beginning alone.
-    if (!acceptRichText() || content.html.isEmpty() || content.large) {
-        make = [content] {
-            const QString text = content.html.isEmpty() ? content.text : HtmlText::plainText(content.html);
-            PastedDocument::Result paste = PastedDocument::ofText(text);
-            paste.nothing = paste.nothing || text.isEmpty();
-            return paste;
-        };
+    bool inBackground = true;
+    // A drag's data is there while the drop lasts: read now, within the bound of time.
+    if (from.data || from.selection == ForeignSelection::dragSelection) {
+        const PasteBound::Content content = PasteBound::read(from);
+        if (content.empty)
+            return;
+        inBackground = content.html.size() + content.text.size() > backgroundLength;
+        make = [content, rich, pictures] { return PastedDocument::of(content, rich, pictures); };
     } else {
-        const QString folder = pageFolder();
-        const QString course = strCurProjectPath;
-        const bool own = PastedPictures::isOwn(source);
-        make = [html = content.html, folder, course, own] {
-            // Each name looked at once, however often the markup names it.
-            QHash<QString, bool> known;
-            return PastedDocument::ofHtml(html, [&](const QString &name) {
-                auto it = known.find(name);
-                if (it == known.end())
-                    it = known.insert(name, PastedPictures::kept(name, folder, course, own));
-                return *it;
-            });
+        // Another program's copy or drag is read off the GUI thread, as long as it takes to come.
+        make = [from, rich, pictures] {
+            return PastedDocument::of(PasteBound::read(from, foreignWaitMs), rich, pictures);
         };
     }
-    const bool large = content.large;
-    const int length = int(content.html.size() + content.text.size());
-    PasteInsertion::start(this, make, length > backgroundLength, [this, large](const PastedDocument::Result &paste) {
+    PasteInsertion::start(this, make, inBackground, [this](const PastedDocument::Result &paste) {
         if (paste.droppedPictures > 0)
             CMethodJieXi::writeSystemLog(QStringLiteral("pasted picture not taken: %1 (%2 such pictures left out of "
                                                         "the paste)")
@@ -144,7 +135,7 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
                                              .arg(paste.droppedPictures));
         if (paste.nothing)
             tell(PasteNotice::nothingTaken());
-        else if (large || paste.cut)
+        else if (paste.cut)
             tell(PasteNotice::beginningOnly());
         emit pasted();
     });

@@ -31,8 +31,10 @@ public:
     static constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
     // The pixels all pictures a field shows may take, at the size they are shown.
     static constexpr qint64 maxDocumentPixels = 2 * 4096 * 4096;
-    // A paste of more characters than this is made off the GUI thread.
+    // A paste of more characters than this is made off the GUI thread; another program's is read
+    // there too, waiting for it at most foreignWaitMs.
     static constexpr int backgroundLength = 8 * 1024;
+    static constexpr int foreignWaitMs = 5000;
 
     // The folder of the page on screen (the column folder and the page's first part); "" when no
     // page is open.

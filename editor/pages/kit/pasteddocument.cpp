@@ -1,5 +1,6 @@
 #include "pasteddocument.h"
 
+#include "htmltext.h"
 #include "pastebound.h"
 #include "pastemarkup.h"
 
@@ -124,6 +125,23 @@ QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
 
 } // namespace
 
+PastedDocument::Result PastedDocument::of(const PasteBound::Content &content, bool rich,
+                                          const std::function<bool(const QString &)> &keepPicture)
+{
+    Result result;
+    if (content.empty)
+        return result;
+    if (!rich || content.html.isEmpty() || content.large) {
+        const QString text = content.html.isEmpty() ? content.text : HtmlText::plainText(content.html);
+        result = ofText(text);
+        result.nothing = result.nothing || text.isEmpty();
+    } else {
+        result = ofHtml(content.html, keepPicture);
+    }
+    result.cut = result.cut || content.large;
+    return result;
+}
+
 PastedDocument::Result PastedDocument::ofHtml(const QString &html, const std::function<bool(const QString &)> &keepPicture)
 {
     Result result;
@@ -168,7 +186,12 @@ PastedDocument::Result PastedDocument::ofText(QString text)
     for (int start = 0; start < text.size();) {
         int end = text.indexOf(QLatin1Char('\n'), start + pieceLength);
         end = end < 0 ? int(text.size()) : end + 1;
-        result.pieces << Piece{QTextDocumentFragment::fromPlainText(text.mid(start, end - start)), nullptr};
+        const QTextDocumentFragment piece = QTextDocumentFragment::fromPlainText(text.mid(start, end - start));
+        // Read once where it was made: what its document makes when first read (its frame) is
+        // made on this thread, not on the thread that puts it in.
+        QTextDocument read;
+        QTextCursor(&read).insertFragment(piece);
+        result.pieces << Piece{piece, nullptr};
         start = end;
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pastebound.h"
 #include "pastedtable.h"
 
 #include <QList>
@@ -46,8 +47,11 @@ public:
         int droppedPictures = 0;   // pictures left out
         QString firstDropped;      // the name of the first of them
     };
-    // The pieces of HTML for a rich field, keeping the pictures keepPicture allows (given the
-    // name as written; called on the thread this runs on).
+    // What content read within the bound gives a field (rich: one that takes formatting): the
+    // markup of its HTML, or the text alone (of HTML beyond the bound too), keeping the pictures
+    // keepPicture allows (given the name as written; called on the thread this runs on).
+    static Result of(const PasteBound::Content &content, bool rich, const std::function<bool(const QString &)> &keepPicture);
+    // The pieces of HTML for a rich field.
     static Result ofHtml(const QString &html, const std::function<bool(const QString &)> &keepPicture);
     // The pieces of plain text, cut at the bounds of lines and runs.
     static Result ofText(QString text);

@@ -2,8 +2,11 @@
 
 #include "pagetextedit.h"
 
+#include <QHash>
 #include <QMimeData>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -38,4 +41,15 @@ bool PastedPictures::kept(const QString &name, const QString &folder, const QStr
         return name.startsWith(QLatin1String(":/")) || !PageTextEdit::pagePicture(name, folder, course).isEmpty();
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
            && !PageTextEdit::pagePicture(name, folder, course).isEmpty();
+}
+
+std::function<bool(const QString &)> PastedPictures::forPaste(const QString &folder, const QString &course, bool own)
+{
+    auto known = std::make_shared<QHash<QString, bool>>();
+    return [known, folder, course, own](const QString &name) {
+        auto it = known->find(name);
+        if (it == known->end())
+            it = known->insert(name, kept(name, folder, course, own));
+        return *it;
+    };
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMimeData;
 
 // Which pictures a paste brings into a page text field. A copy made by a text field of this
@@ -24,4 +26,7 @@ public:
     // Whether a paste (own: of a copy of this program) into a field of the page in folder, of
     // the course in course, keeps the picture named name as written.
     static bool kept(const QString &name, const QString &folder, const QString &course, bool own);
+    // kept() for one paste, each name looked at once however often the markup names it; for one
+    // thread.
+    static std::function<bool(const QString &)> forPaste(const QString &folder, const QString &course, bool own);
 };
