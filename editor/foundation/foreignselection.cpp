@@ -119,6 +119,53 @@ struct Connection
         *more = reply->bytes_after > 0 || length > limit;
         return value;
     }
+
+    // A connection of its own to the server, and a window of its own the answers go to.
+    bool open()
+    {
+        int number = 0;
+        c = xcb_connect(nullptr, &number);
+        if (xcb_connection_has_error(c))
+            return false;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (; screens.rem > 0 && number > 0; --number)
+            xcb_screen_next(&screens);
+        if (screens.rem == 0)
+            return false;
+        window = xcb_generate_id(c);
+        const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, screens.data->root_visual, XCB_CW_EVENT_MASK, &events);
+        return true;
+    }
+
+    // What comes in parts (the property deleted, each part comes as a new value, an empty one
+    // ends it), up to maxBytes; the rest is never asked for: the window it would go to is gone.
+    void takeInParts(ForeignSelection::Read &read, xcb_atom_t property, int maxBytes)
+    {
+        read.bytes.clear();
+        xcb_flush(c);
+        for (;;) {
+            const auto changed = next(XCB_PROPERTY_NOTIFY);
+            if (!changed) {
+                read.cut = true;
+                return;
+            }
+            const auto *event = reinterpret_cast<xcb_property_notify_event_t *>(changed.get());
+            if (event->atom != property || event->state != XCB_PROPERTY_NEW_VALUE)
+                continue;
+            bool more = false;
+            const QByteArray part = take(property, maxBytes - read.bytes.size(), &more);
+            xcb_flush(c);
+            if (part.isEmpty() && !more)
+                return;
+            read.bytes += part;
+            if (more || read.bytes.size() >= maxBytes) {
+                read.cut = true;
+                return;
+            }
+        }
+    }
 };
 
 ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QByteArray> &targets, int maxBytes,
@@ -129,19 +176,8 @@ ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QB
     Connection x;
     x.clock.start();
     x.maxMs = maxMs;
-    int number = 0;
-    x.c = xcb_connect(nullptr, &number);
-    if (xcb_connection_has_error(x.c))
+    if (!x.open())
         return read;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x.c));
-    for (; screens.rem > 0 && number > 0; --number)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
-        return read;
-    x.window = xcb_generate_id(x.c);
-    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(x.c, XCB_COPY_FROM_PARENT, x.window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, screens.data->root_visual, XCB_CW_EVENT_MASK, &events);
     const xcb_atom_t selectionAtom = x.atom(selection);
     // A drag's data is asked for by the time of its drop.
     const xcb_timestamp_t time = selection == ForeignSelection::dragSelection ? dropTime.loadRelaxed() : XCB_CURRENT_TIME;
@@ -162,33 +198,11 @@ ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QB
         bool more = false;
         xcb_atom_t type = XCB_ATOM_NONE;
         read.bytes = x.take(property, maxBytes, &more, &type);
-        if (type != incremental) {
+        if (type == incremental)
+            x.takeInParts(read, property, maxBytes);
+        else
             read.cut = more;
-            return read;
-        }
-        // In parts: the property deleted, each part comes as a new value; an empty one ends it.
-        read.bytes.clear();
-        xcb_flush(x.c);
-        for (;;) {
-            const auto changed = x.next(XCB_PROPERTY_NOTIFY);
-            if (!changed) {
-                read.cut = true;
-                return read;
-            }
-            const auto *event = reinterpret_cast<xcb_property_notify_event_t *>(changed.get());
-            if (event->atom != property || event->state != XCB_PROPERTY_NEW_VALUE)
-                continue;
-            const QByteArray part = x.take(property, maxBytes - read.bytes.size(), &more);
-            xcb_flush(x.c);
-            if (part.isEmpty() && !more)
-                return read;
-            read.bytes += part;
-            if (more || read.bytes.size() >= maxBytes) {
-                // The rest is never asked for: the window it would go to is gone.
-                read.cut = true;
-                return read;
-            }
-        }
+        return read;
     }
     return read;
 }

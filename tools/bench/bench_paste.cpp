@@ -12,7 +12,8 @@
 // environment another number); lines: breaks200k (200,000 lines of one paragraph), breaks500k
 // (2 MB of <br>), paragraphs120k, paragraphs250k; what teachers paste: browser300 (a browser's
 // copy of a table of 300 rows), wordlist1000 (a word processor's table of 1,000 words), and plain
-// text on one line: plain4m (4 M characters), cjk4m.
+// text on one line: plain4m (4 M characters), cjk4m; from another program (own/clipboard):
+// table50mb.
 // Usage: bench_paste CASE [own|clipboard]   (own: holds CASE on the clipboard until ended;
 // clipboard: pastes what another process holds)
 #include "pagetextedit.h"
@@ -66,11 +67,11 @@ int main(int argc, char **argv)
     else if (name == QLatin1String("spans"))
         html = spans(200);
     else if (name == QLatin1String("table1mb"))
-        html = webTable(1000 * 1024);
+        html = webTable(980 * 1024);   // a megabyte of UTF-8, within the bound
     else if (name == QLatin1String("cells90k"))
         html = cells(90'000);
     else if (name == QLatin1String("page1mb"))
-        html = webPage(1000 * 1024);
+        html = webPage(800 * 1024);   // a megabyte of UTF-8, within the bound
     else if (name == QLatin1String("divs100k"))
         html = deep(QStringLiteral("<div>"), QStringLiteral("</div>"), 100'000);
     else if (name == QLatin1String("lists50k"))
@@ -85,6 +86,8 @@ int main(int argc, char **argv)
         html = QStringLiteral("<p>a</p>").repeated(120'000);
     else if (name == QLatin1String("paragraphs250k"))
         html = QStringLiteral("<p>a</p>").repeated(250'000);
+    else if (name == QLatin1String("table50mb"))
+        html = webTable(50 * 1024 * 1024);
     else if (name == QLatin1String("browser300"))
         html = browserTable(300);
     else if (name == QLatin1String("wordlist1000"))

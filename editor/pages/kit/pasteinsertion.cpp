@@ -178,11 +178,15 @@ void PasteInsertion::end()
         qApp->removeEventFilter(InputFinishesPastes::instance());
     if (!m_background)
         m_cursor.endEditBlock();
-    if (m_stopped)
+    if (m_stopped) {
         CMethodJieXi::writeSystemLog(QStringLiteral("paste stopped with %1 of %2 pieces in: the field's text changed "
                                                     "where it went")
                                          .arg(m_next)
                                          .arg(m_result.pieces.size()));
+        // Nothing to tell of a paste that went nowhere.
+        m_result.cut = false;
+        m_result.nothing = false;
+    }
     if (m_field) {
         if (m_background)
             m_field->viewport()->setCursor(m_pointer);

@@ -1,36 +1,13 @@
 // The text of pasted HTML, read in one pass: the same text a rich text document gives for what
 // is copied from a web page or a document, bounded by the length asked.
 #include "htmltext.h"
+#include "pastedtext.h"
 
 #include <QRandomGenerator>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
-namespace {
-
-// A document marks the start and the end of a table with a line of its own, also at the very
-// start or end of the text, and keeps a space before a line's end where the markup had white
-// space there; a field's text is the same without them.
-QString withoutEdges(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-    }
-    while (!lines.isEmpty() && lines.first().isEmpty())
-        lines.removeFirst();
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString documentText(const QString &html)
-{
-    return QTextDocumentFragment::fromHtml(html).toPlainText().remove(QChar::ObjectReplacementCharacter);
-}
-
-} // namespace
+using namespace PastedText;
 
 class TstHtmlText : public QObject
 {

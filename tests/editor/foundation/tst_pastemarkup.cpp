@@ -3,34 +3,15 @@
 // of their own, put back in their order.
 #include "htmltext.h"
 #include "pastemarkup.h"
+#include "pastedtext.h"
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
+using namespace PastedText;
+
 namespace {
-
-// A document marks the start and the end of a table with a line of its own, also at the very
-// start or end of the text, and keeps a space before a line's end where the markup had white
-// space there; a field's text is the same without them.
-QString withoutEdges(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-    }
-    while (!lines.isEmpty() && lines.first().isEmpty())
-        lines.removeFirst();
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString documentText(const QString &html)
-{
-    return QTextDocumentFragment::fromHtml(html).toPlainText().remove(QChar::ObjectReplacementCharacter);
-}
 
 bool keepOwn(const QString &name)
 {

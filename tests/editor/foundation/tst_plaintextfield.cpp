@@ -2,6 +2,7 @@
 // clipboard that holds nothing else is read up to its bound and no further, no more is taken
 // than the field has room for, and a paste cut so says it on the field.
 #include "pastebound.h"
+#include "pastedtext.h"
 #include "pastenotice.h"
 #include "plaintextfield.h"
 
@@ -144,13 +145,7 @@ void TstPlainTextField::dropIsBoundedAndTold()
     QVERIFY(QTest::qWaitForWindowExposed(&field));
     QMimeData data;
     data.setText("FIRST " + QStringLiteral("ab ").repeated(PasteBound::maxBytes));
-    // A drag enters, moves and drops, as a window system delivers it.
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field.viewport(), &enter);
-    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field.viewport(), &move);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field.viewport(), &drop);
+    PastedText::drop(field.viewport(), &data);
     QVERIFY2(field.toPlainText().startsWith(QLatin1String("FIRST ab")), qPrintable(field.toPlainText().left(40)));
     QVERIFY(field.toPlainText().size() <= PasteBound::maxBytes);
     QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());

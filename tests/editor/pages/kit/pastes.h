@@ -11,21 +11,26 @@
 
 namespace Pastes {
 
+// A row of a styled table: cells cells, each in a span.
+inline QString styledRow(int row, int cells, const QString &cellStyle, const QString &rowStyle = QString())
+{
+    QString html = rowStyle.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr style=\"%1\">").arg(rowStyle);
+    for (int cell = 0; cell < cells; ++cell)
+        html += QStringLiteral("<td style=\"%1\"><span style=\"color:#333\">第%2行 cell %3</span></td>")
+                    .arg(cellStyle)
+                    .arg(row)
+                    .arg(cell);
+    return html + QStringLiteral("</tr>\n");
+}
+
 // What a teacher copies: a table of a web page of about size characters, rows of cells with
 // styles, the first and the last cells marked.
 inline QString webTable(int size)
 {
     QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>"
                                   "<tr><td>FIRST</td></tr>");
-    for (int row = 0; html.size() < size; ++row) {
-        html += QStringLiteral("<tr>");
-        for (int cell = 0; cell < 6; ++cell)
-            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
-                                   "第%1行 cell %2</span></td>")
-                        .arg(row)
-                        .arg(cell);
-        html += QStringLiteral("</tr>\n");
-    }
+    for (int row = 0; html.size() < size; ++row)
+        html += styledRow(row, 6, QStringLiteral("border:1px solid #ccc;padding:4px"));
     return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
 }
 
@@ -118,15 +123,9 @@ inline QString browserTable(int rows)
     QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse: collapse; width: 100%; "
                                   "color: rgb(51, 51, 51); font-family: Arial, sans-serif; font-size: 14px;\"><tbody>"
                                   "<tr><td>FIRST</td></tr>");
-    for (int row = 0; row < rows; ++row) {
-        html += QStringLiteral("<tr style=\"background-color: rgb(249, 249, 249);\">");
-        for (int cell = 0; cell < 5; ++cell)
-            html += QStringLiteral("<td style=\"border: 1px solid rgb(221, 221, 221); padding: 8px; "
-                                   "vertical-align: top;\"><span style=\"font-weight: 400;\">第%1行 单元 %2</span></td>")
-                        .arg(row)
-                        .arg(cell);
-        html += QStringLiteral("</tr>");
-    }
+    for (int row = 0; row < rows; ++row)
+        html += styledRow(row, 5, QStringLiteral("border: 1px solid rgb(221, 221, 221); padding: 8px; vertical-align: top;"),
+                          QStringLiteral("background-color: rgb(249, 249, 249);"));
     return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
 }
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "pastes.h"
+#include "../../foundation/pastedtext.h"
 
 using namespace Pastes;
 #include "editorglobals.h"
@@ -551,12 +552,7 @@ void TstPageTextEdit::dropIsBoundedAndTold()
         QMimeData data;
         data.setHtml(webTable(3 * PasteBound::maxBytes));
         QSignalSpy pasted(&field, &PageTextEdit::pasted);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field.viewport(), &enter);
-        QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field.viewport(), &move);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field.viewport(), &drop);
+        PastedText::drop(field.viewport(), &data);
         QVERIFY(pasted.count() == 1 || pasted.wait());
         QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
         QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
