@@ -13,10 +13,14 @@
 // (2 MB of <br>), paragraphs120k, paragraphs250k; what teachers paste: browser300 (a browser's
 // copy of a table of 300 rows), wordlist1000 (a word processor's table of 1,000 words), and plain
 // text on one line: plain4m (4 M characters), cjk4m; from another program (own/clipboard):
-// table50mb.
-// Usage: bench_paste CASE [own|clipboard]   (own: holds CASE on the clipboard until ended;
-// clipboard: pastes what another process holds)
+// table50mb, table8mb.
+// Usage: bench_paste CASE [own|clipboard|drag|drop]   (own: holds CASE on the clipboard until
+// ended; clipboard: pastes what another process holds; drag: offers CASE to a drag from a window
+// at the screen's top left until ended; drop: waits for a drop on the field, at x 600, and
+// measures from the drop: drive the pointer from (150,150) to (800,150) by hand, e.g. by XTest)
 #include "pagetextedit.h"
+
+#include "dragsource.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,10 +36,36 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 #include "pastes.h"
 
 using namespace Pastes;
+
+namespace {
+
+// Calls arrived when a drop arrives at what it watches.
+class DropWatch : public QObject
+{
+public:
+    explicit DropWatch(std::function<void()> arrived)
+        : m_arrived(std::move(arrived))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Drop)
+            m_arrived();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_arrived;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -88,6 +118,8 @@ int main(int argc, char **argv)
         html = QStringLiteral("<p>a</p>").repeated(250'000);
     else if (name == QLatin1String("table50mb"))
         html = webTable(50 * 1024 * 1024);
+    else if (name == QLatin1String("table8mb"))
+        html = webTable(8 * 1024 * 1024);
     else if (name == QLatin1String("browser300"))
         html = browserTable(300);
     else if (name == QLatin1String("wordlist1000"))
@@ -105,16 +137,31 @@ int main(int argc, char **argv)
     else if (name == QLatin1String("cjk4m"))
         text = plainLine(4'000'000);
 
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == QLatin1String("drag")) {
+        DragSource source;
+        source.offer = new QMimeData;
+        source.offer->setHtml(html);
+        source.setGeometry(0, 0, 300, 300);
+        source.show();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
+    const bool drop = mode == QLatin1String("drop");
+
     PageTextEdit field;
     field.setPageFolder(dir.filePath(QStringLiteral("page")));
-    field.resize(800, 600);
+    if (drop)
+        field.setGeometry(600, 0, 600, 600);
+    else
+        field.resize(800, 600);
     field.show();
     QCoreApplication::processEvents();
 
     // "own": this process holds the clipboard until it is ended; "clipboard": the paste reads what
     // another process holds (through the real X clipboard on xcb).
-    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    if (mode != QLatin1String("clipboard")) {
+    if (mode != QLatin1String("clipboard") && !drop) {
         auto *mime = new QMimeData;
         if (text.isEmpty())
             mime->setHtml(html);
@@ -157,7 +204,21 @@ int main(int argc, char **argv)
         if (pastedAt >= 0 && now - pastedAt > 2000)
             app.quit();
     });
+    // A drop: measured from the drop's arrival; a field that says nothing is in once the drop is
+    // handled.
+    DropWatch dropped([&] {
+        startedAt = clock.elapsed();
+        if (pastedSignal < 0)
+            QTimer::singleShot(0, pasted);
+    });
+    if (drop) {
+        field.viewport()->installEventFilter(&dropped);
+        std::printf("ready\n");
+        std::fflush(stdout);
+    }
     QTimer::singleShot(50, [&] {
+        if (drop)
+            return;
         startedAt = clock.elapsed();
         QElapsedTimer pasting;
         pasting.start();

@@ -9,14 +9,12 @@
 #include "x11testmain.h"
 
 #include <QClipboard>
-#include <QDrag>
-#include <QLabel>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "dragsource.h"
 #include "pastes.h"
 
 namespace {
@@ -31,32 +29,6 @@ QMimeData *offered(const QString &kind, int megabytes = 50)
     mime->setText(QStringLiteral("FIRST ") + QStringLiteral("spring is here\n").repeated(megabytes * 1024 * 1024 / 15));
     return mime;
 }
-
-// The other program's window: a press on it starts a drag of what it offers.
-class DragSource : public QLabel
-{
-public:
-    DragSource()
-        : QLabel(QStringLiteral("drag me"))
-    {
-    }
-    // Made before the drag: 50 MB take a while to make.
-    QMimeData *offer = nullptr;
-
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (!(event->buttons() & Qt::LeftButton) || m_dragging)
-            return;
-        m_dragging = true;
-        auto *drag = new QDrag(this);
-        drag->setMimeData(offer);
-        drag->exec(Qt::CopyAction);
-    }
-
-private:
-    bool m_dragging = false;
-};
 
 // The other program, a child of the test: holds its copy on the clipboard, or offers its drag,
 // until it is ended.
