@@ -26,13 +26,17 @@ PasteNotice::PasteNotice(QAbstractScrollArea *field)
 
 void PasteNotice::tell(const QString &text)
 {
-    setText(text);
-    place();
-    show();
-    raise();
-    QTimer::singleShot(kNoticeMs, this, [this, text] {
-        if (this->text() == text)
-            hide();
+    // Shown once the edit is whole: a drop ends its edit after the text went in, and the field
+    // takes the notice away at an edit.
+    QTimer::singleShot(0, this, [this, text] {
+        setText(text);
+        place();
+        show();
+        raise();
+        QTimer::singleShot(kNoticeMs, this, [this, text] {
+            if (this->text() == text)
+                hide();
+        });
     });
 }
 

@@ -1,6 +1,8 @@
 #include "plaintextfield.h"
 
+#include "foreignselection.h"
 #include "htmltext.h"
+#include "pastebound.h"
 #include "pastenotice.h"
 
 #include <QMimeData>
@@ -8,23 +10,23 @@
 PlainTextField::PlainTextField(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    ForeignSelection::watchDrops();
 }
 
 PlainTextField::Paste PlainTextField::pasted(const QMimeData *source, int room)
 {
     Paste paste;
-    if (!source)
-        return paste;
-    if (source->hasText() && !source->text().isEmpty()) {
-        paste.text = source->text();
-    } else if (source->hasHtml()) {
+    const PasteBound::Content content = PasteBound::read(source, false);
+    paste.large = content.large;
+    if (!content.html.isEmpty()) {
         // Only the text is taken from the markup: nothing it names is loaded, and a picture in
-        // it leaves no placeholder character behind. Read as far as it is needed, never whole.
-        const QString html = source->html();
-        paste.large = html.size() > maxPastedHtml;
-        paste.text = HtmlText::plainText(QStringView(html).left(maxPastedHtml), room, &paste.cut);
-        return paste;
+        // it leaves no placeholder character behind; read no further than the room.
+        paste.text = HtmlText::plainText(content.html, room, &paste.cut);
+    } else {
+        paste.text = content.text;
     }
+    paste.large = PasteBound::bound(paste.text) || paste.large;
+    paste.nothing = paste.text.isEmpty() && !content.empty;
     if (room >= 0 && paste.text.size() > room) {
         // Never half of a surrogate pair.
         int keep = room;
@@ -39,7 +41,7 @@ PlainTextField::Paste PlainTextField::pasted(const QMimeData *source, int room)
 bool PlainTextField::canInsertFromMimeData(const QMimeData *source) const
 {
     // Asked at every move of a drag: the formats alone, nothing read.
-    return source && (source->hasText() || source->hasHtml());
+    return PasteBound::offers(source, false);
 }
 
 void PlainTextField::insertFromMimeData(const QMimeData *source)
@@ -60,8 +62,10 @@ void PlainTextField::insertFromMimeData(const QMimeData *source)
     }
     if (paste.cut && m_maxLength >= 0)
         tell(tr("The pasted text was cut: this field holds at most %1 characters.").arg(m_maxLength));
+    else if (paste.nothing)
+        tell(PasteNotice::nothingTaken());
     else if (paste.large)
-        tell(paste.text.isEmpty() ? PasteNotice::nothingTaken() : PasteNotice::beginningOnly());
+        tell(PasteNotice::beginningOnly());
 }
 
 QString PlainTextField::notice() const

@@ -5,18 +5,15 @@
 class PasteNotice;
 
 // A plain text field that also takes a paste whose clipboard holds only HTML (a copy from a
-// web page in some browsers): the HTML's text goes in, never its markup. What is pasted is
-// bounded before it is read: the HTML's first maxPastedHtml characters are read and no more, and
-// no more text is taken than the field has room for (maxLength); a paste cut so is told in a
-// short notice on the field, as is one whose bound left no text.
+// web page in some browsers): the HTML's text goes in, never its markup. What is pasted or
+// dropped is bounded before it is read (PasteBound), and no more text is taken than the field
+// has room for (maxLength); a paste cut so is told in a short notice on the field, as is one
+// whose bound left no text.
 class PlainTextField : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    // The HTML a paste reads at most (1 MB); what follows is left.
-    static constexpr int maxPastedHtml = 1 << 20;
-
     explicit PlainTextField(QWidget *parent = nullptr);
 
     // The characters the field takes at most from a paste, with those it has (-1: no limit).
@@ -27,7 +24,8 @@ public:
     {
         QString text;         // "" when the paste carries none
         bool cut = false;     // the field's room cut it
-        bool large = false;   // its HTML was beyond maxPastedHtml
+        bool large = false;   // beyond the bound of pastes: its beginning alone
+        bool nothing = false; // it held something, but no text
     };
     // What a paste of source gives a field with room characters left (-1: any).
     static Paste pasted(const QMimeData *source, int room = -1);

@@ -1,23 +1,32 @@
-// Benchmark of pastes into a rich page text field: CASE is put on the clipboard as HTML and
-// pasted into a PageTextEdit shown in a window (the page folder a temporary one). Prints how long
-// paste() held the GUI thread, the longest time the GUI thread did not come back to its event
-// loop from the paste until 2 s after it (a 2 ms timer's largest gap, less its interval; the
-// field's layout included), the text the field took, its tables and pictures.
+// Benchmark of pastes into a rich page text field: CASE is put on the clipboard as HTML (or plain
+// text) and pasted into a PageTextEdit shown in a window (the page folder a temporary one).
+// Prints how long paste() held the GUI thread, the longest time the GUI thread did not come back
+// to its event loop from the paste until 2 s after it is in (a 2 ms timer's largest gap, less its
+// interval; the field's layout included), how long until the paste was in, the text the field
+// took, its tables and pictures, and the notice it showed.
 // Cases: table2mb (a 2 MB table of a web page), cells200k, pictures20k (of a file outside the
 // page), nested2000 (tables nested 2,000 deep), style1mb (a megabyte of <style> first), page300k
 // (an ordinary 300 KB web page), rows400 (a table of 400 rows), spans (bold, colour, size); and
 // within the bound: table1mb, cells90k, page1mb, divs100k and lists50k (nested so deep),
 // spans100k (30,000 nested spans), ownpictures20k (20,000 of a picture of the page; COUNT in the
 // environment another number); lines: breaks200k (200,000 lines of one paragraph), breaks500k
-// (2 MB of <br>), paragraphs120k, paragraphs250k.
-// Usage: bench_paste CASE [own|clipboard]   (own: holds CASE on the clipboard until ended;
-// clipboard: pastes what another process holds)
+// (2 MB of <br>), paragraphs120k, paragraphs250k; what teachers paste: browser300 (a browser's
+// copy of a table of 300 rows), wordlist1000 (a word processor's table of 1,000 words), and plain
+// text on one line: plain4m (4 M characters), cjk4m; from another program (own/clipboard):
+// table50mb, table8mb.
+// Usage: bench_paste CASE [own|clipboard|drag|drop]   (own: holds CASE on the clipboard until
+// ended; clipboard: pastes what another process holds; drag: offers CASE to a drag from a window
+// at the screen's top left until ended; drop: waits for a drop on the field, at x 600, and
+// measures from the drop: drive the pointer from (150,150) to (800,150) by hand, e.g. by XTest)
 #include "pagetextedit.h"
+
+#include "dragsource.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -27,10 +36,36 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 #include "pastes.h"
 
 using namespace Pastes;
+
+namespace {
+
+// Calls arrived when a drop arrives at what it watches.
+class DropWatch : public QObject
+{
+public:
+    explicit DropWatch(std::function<void()> arrived)
+        : m_arrived(std::move(arrived))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Drop)
+            m_arrived();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_arrived;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -62,11 +97,11 @@ int main(int argc, char **argv)
     else if (name == QLatin1String("spans"))
         html = spans(200);
     else if (name == QLatin1String("table1mb"))
-        html = webTable(1000 * 1024);
+        html = webTable(980 * 1024);   // a megabyte of UTF-8, within the bound
     else if (name == QLatin1String("cells90k"))
         html = cells(90'000);
     else if (name == QLatin1String("page1mb"))
-        html = webPage(1000 * 1024);
+        html = webPage(800 * 1024);   // a megabyte of UTF-8, within the bound
     else if (name == QLatin1String("divs100k"))
         html = deep(QStringLiteral("<div>"), QStringLiteral("</div>"), 100'000);
     else if (name == QLatin1String("lists50k"))
@@ -81,24 +116,57 @@ int main(int argc, char **argv)
         html = QStringLiteral("<p>a</p>").repeated(120'000);
     else if (name == QLatin1String("paragraphs250k"))
         html = QStringLiteral("<p>a</p>").repeated(250'000);
+    else if (name == QLatin1String("table50mb"))
+        html = webTable(50 * 1024 * 1024);
+    else if (name == QLatin1String("table8mb"))
+        html = webTable(8 * 1024 * 1024);
+    else if (name == QLatin1String("browser300"))
+        html = browserTable(300);
+    else if (name == QLatin1String("wordlist1000"))
+        html = wordList(1000);
+    else if (name == QLatin1String("plain4m") || name == QLatin1String("cjk4m"))
+        html.clear();
     else if (name == QLatin1String("ownpictures20k"))
         html = pictures(qEnvironmentVariableIsSet("COUNT") ? qEnvironmentVariableIntValue("COUNT") : 20'000,
                         QStringLiteral("own.png"));
     else
         return 2;
+    QString text;
+    if (name == QLatin1String("plain4m"))
+        text = QStringLiteral("FIRST ") + QStringLiteral("spring is here ").repeated(4'000'000 / 15);
+    else if (name == QLatin1String("cjk4m"))
+        text = plainLine(4'000'000);
+
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == QLatin1String("drag")) {
+        DragSource source;
+        source.offer = new QMimeData;
+        source.offer->setHtml(html);
+        source.setGeometry(0, 0, 300, 300);
+        source.show();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
+    const bool drop = mode == QLatin1String("drop");
 
     PageTextEdit field;
     field.setPageFolder(dir.filePath(QStringLiteral("page")));
-    field.resize(800, 600);
+    if (drop)
+        field.setGeometry(600, 0, 600, 600);
+    else
+        field.resize(800, 600);
     field.show();
     QCoreApplication::processEvents();
 
     // "own": this process holds the clipboard until it is ended; "clipboard": the paste reads what
     // another process holds (through the real X clipboard on xcb).
-    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    if (mode != QLatin1String("clipboard")) {
+    if (mode != QLatin1String("clipboard") && !drop) {
         auto *mime = new QMimeData;
-        mime->setHtml(html);
+        if (text.isEmpty())
+            mime->setHtml(html);
+        else
+            mime->setText(text);
         QApplication::clipboard()->setMimeData(mime);
     }
     if (mode == QLatin1String("own")) {
@@ -111,7 +179,22 @@ int main(int argc, char **argv)
     qint64 last = 0;
     qint64 longest = 0;
     qint64 pasteMs = -1;
+    qint64 startedAt = -1;
     qint64 pastedAt = -1;
+    QString notice;
+    const auto pasted = [&] {
+        pastedAt = clock.elapsed();
+        QTimer::singleShot(100, [&] { notice = field.notice(); });
+    };
+    // A field that says when a paste is in (by name, so that builds whose fields paste at once,
+    // and say nothing, are measured alike).
+    QTimer in;
+    in.setSingleShot(true);
+    QObject::connect(&in, &QTimer::timeout, pasted);
+    const int pastedSignal = field.metaObject()->indexOfSignal("pasted()");
+    if (pastedSignal >= 0)
+        QObject::connect(&field, field.metaObject()->method(pastedSignal), &in,
+                         in.metaObject()->method(in.metaObject()->indexOfSlot("start()")));
     QTimer tick;
     tick.setInterval(2);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -121,18 +204,36 @@ int main(int argc, char **argv)
         if (pastedAt >= 0 && now - pastedAt > 2000)
             app.quit();
     });
+    // A drop: measured from the drop's arrival; a field that says nothing is in once the drop is
+    // handled.
+    DropWatch dropped([&] {
+        startedAt = clock.elapsed();
+        if (pastedSignal < 0)
+            QTimer::singleShot(0, pasted);
+    });
+    if (drop) {
+        field.viewport()->installEventFilter(&dropped);
+        std::printf("ready\n");
+        std::fflush(stdout);
+    }
     QTimer::singleShot(50, [&] {
+        if (drop)
+            return;
+        startedAt = clock.elapsed();
         QElapsedTimer pasting;
         pasting.start();
         field.paste();
         pasteMs = pasting.elapsed();
-        pastedAt = clock.elapsed();
+        if (pastedSignal < 0)
+            pasted();
     });
     clock.start();
     tick.start();
     app.exec();
-    std::printf("%s html=%d paste_ms=%lld longest_stall_ms=%lld total_ms=%lld text=%d tables_deep=%d pictures=%d\n",
-                qPrintable(name), int(html.size()), pasteMs, longest, pastedAt, int(field.toPlainText().size()),
-                tableDepth(field.document()->rootFrame()), pictureCount(field.document()));
+    std::printf("%s html=%d paste_ms=%lld longest_stall_ms=%lld total_ms=%lld text=%d tables_deep=%d pictures=%d "
+                "notice=\"%s\"\n",
+                qPrintable(name), int(html.size() + text.size()), pasteMs, longest, pastedAt - startedAt,
+                int(field.toPlainText().size()), tableDepth(field.document()->rootFrame()), pictureCount(field.document()),
+                qPrintable(notice));
     return 0;
 }

@@ -1,9 +1,13 @@
 // A plain field takes the text of what is pasted, bounded before it is read: the HTML of a
 // clipboard that holds nothing else is read up to its bound and no further, no more is taken
 // than the field has room for, and a paste cut so says it on the field.
+#include "pastebound.h"
+#include "pastedtext.h"
 #include "pastenotice.h"
 #include "plaintextfield.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QtTest>
 
@@ -51,6 +55,7 @@ class TstPlainTextField : public QObject
 private slots:
     void pasteIsBounded_data();
     void pasteIsBounded();
+    void dropIsBoundedAndTold();
     void dragOverReadsNothing();
 };
 
@@ -70,12 +75,21 @@ void TstPlainTextField::pasteIsBounded_data()
     QTest::newRow("text beyond the room") << "ab" << 5 << "cdef" << "" << "abcde" << true;
     QTest::newRow("full field") << "abcde" << 5 << "" << "<p>f</p>" << "abcde" << true;
     QTest::newRow("a page of a few hundred kilobytes") << "" << -1 << "" << pageOf(300'000) << "*" << false;
-    QTest::newRow("beyond the bound of html") << "" << -1 << "" << pageOf(3 * PlainTextField::maxPastedHtml) << "*"
+    QTest::newRow("beyond the bound of html") << "" << -1 << "" << pageOf(3 * PasteBound::maxBytes) << "*"
                                              << true;
     QString styles = QStringLiteral("<style>");
-    while (styles.size() <= PlainTextField::maxPastedHtml)
+    while (styles.size() <= PasteBound::maxBytes)
         styles += QStringLiteral(".c { color: #123456; margin: 0 0 1px 2px; }\n");
     QTest::newRow("beyond the bound, styles alone") << "" << -1 << "" << styles + "</style><p>LAST</p>" << "" << true;
+    QTest::newRow("styles alone") << "" << -1 << "" << "<style>p{}</style>" << "" << true;
+    // Plain text is bounded as HTML is: 4 M characters on one line, and a word of a field's
+    // width many times over.
+    QTest::newRow("plain text beyond the bound") << "" << -1 << "FIRST " + QStringLiteral("ab ").repeated(1'400'000)
+                                                 + "LAST" << "" << "*" << true;
+    QTest::newRow("a run longer than a field lays out")
+        << "" << -1 << "FIRST\n" + QString(PasteBound::maxRun + 1, QLatin1Char('a')) << "" << "FIRST\n"
+                                                                                           + QString(PasteBound::maxRun, QLatin1Char('a'))
+        << true;
 }
 
 void TstPlainTextField::pasteIsBounded()
@@ -100,14 +114,15 @@ void TstPlainTextField::pasteIsBounded()
     field.insertFromMimeData(&data);
     const QString got = field.toPlainText();
     if (after == QLatin1String("*")) {
-        QVERIFY(got.startsWith(QStringLiteral("FIRST\n春天来了")));
+        QVERIFY(got.startsWith(QStringLiteral("FIRST")));
         // Read up to the bound, and no further.
         QCOMPARE(got.endsWith(QLatin1String("LAST")), !notice);
-        QVERIFY(got.size() < PlainTextField::maxPastedHtml);
+        QVERIFY(got.size() <= PasteBound::maxBytes);
     } else {
         QCOMPARE(got, after);
     }
-    QCOMPARE(!field.notice().isEmpty(), notice);
+    // The notice shows once the edit is whole.
+    QTRY_COMPARE(!field.notice().isEmpty(), notice);
     // A paste that gave nothing says so, not that its beginning came.
     if (notice && got.isEmpty())
         QCOMPARE(field.notice(), PasteNotice::nothingTaken());
@@ -120,12 +135,28 @@ void TstPlainTextField::pasteIsBounded()
     QCOMPARE(field.notice(), QString());
 }
 
+// A drop is bounded as a paste is and says so on the field, though the drop's edit ends after
+// the text went in.
+void TstPlainTextField::dropIsBoundedAndTold()
+{
+    Field field;
+    field.resize(300, 120);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QMimeData data;
+    data.setText("FIRST " + QStringLiteral("ab ").repeated(PasteBound::maxBytes));
+    PastedText::drop(field.viewport(), &data);
+    QVERIFY2(field.toPlainText().startsWith(QLatin1String("FIRST ab")), qPrintable(field.toPlainText().left(40)));
+    QVERIFY(field.toPlainText().size() <= PasteBound::maxBytes);
+    QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+}
+
 // Asked at every move of a drag over the field: it reads no HTML.
 void TstPlainTextField::dragOverReadsNothing()
 {
     Field field;
     CountingMimeData data;
-    data.setHtml(pageOf(3 * PlainTextField::maxPastedHtml));
+    data.setHtml(pageOf(3 * PasteBound::maxBytes));
     for (int move = 0; move < 100; ++move)
         QVERIFY(field.canInsertFromMimeData(&data));
     QCOMPARE(data.htmlReads, 0);

@@ -6,6 +6,9 @@
 
 #include "cclearformatdialog.h"
 #include "editorglobals.h"
+#include "pastebound.h"
+#include "pastenotice.h"
+#include "plaintextfield.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,6 +118,32 @@ private slots:
         pasteFormatted(pasteField(m_dialog.data()));
         QCOMPARE(m_dialog->plainText(), QString("春眠不觉晓，\n处处闻啼鸟。"));
         QVERIFY(!pasteField(m_dialog.data())->document()->toHtml().contains("color:red"));
+    }
+
+    // The box is one more way text comes into a page: a paste is bounded there as in the page's
+    // fields, and says so.
+    void largePasteIsBounded_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::newRow("4 M characters of text on one line") << false;
+        QTest::newRow("4 M characters of HTML alone") << true;
+    }
+    void largePasteIsBounded()
+    {
+        QFETCH(bool, html);
+        const QString text = QStringLiteral("FIRST ") + QStringLiteral("春天来了小草绿了").repeated(500'000);
+        auto *data = new QMimeData;
+        if (html)
+            data->setHtml(QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+        else
+            data->setText(text);
+        QApplication::clipboard()->setMimeData(data);
+        pasteField(m_dialog.data())->paste();
+        QVERIFY(m_dialog->plainText().startsWith(QLatin1String("FIRST")));
+        QVERIFY2(m_dialog->plainText().size() <= PasteBound::maxParagraph, qPrintable(QString::number(m_dialog->plainText().size())));
+        auto *field = qobject_cast<PlainTextField *>(pasteField(m_dialog.data()));
+        QVERIFY(field);
+        QTRY_COMPARE(field->notice(), PasteNotice::beginningOnly());
     }
 
     // The window's tool: "插入" puts the pasted characters at the cursor of the page's box;

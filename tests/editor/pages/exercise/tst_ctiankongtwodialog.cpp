@@ -13,6 +13,7 @@
 #include "ctiankongtwodialog.h"
 #include "ctiankongtwotankuangdialog.h"
 #include "exercisefixture.h"
+#include "fieldcutandpaste.h"
 #include "filesizelimit.h"
 #include "mediafilecopy.h"
 #include "fillinpagefile.h"
@@ -68,6 +69,18 @@ class TestCTianKongTwoDialog : public QObject
         QVERIFY(writeBytes(path, "png"));
     }
     CTianKongTwoTanKuangDialog *popupEditor() const { return m_editor->tanKuangDialog(); }
+    // A page of two blocks: the first with a pop-up and an answer, the second with two pop-ups.
+    static QList<struWenZhangInfo> twoBlocksThreePopups()
+    {
+        struWenZhangInfo a;
+        a.content = QStringLiteral("秋天") + markHtml(1) + QStringLiteral("来了<span class=' r_line'><i class='l_c'>果实</i></span>");
+        a.iconTxt = {popup(1, "秋", {"秋天", "", "的景色"}, "a.png")};
+        struWenZhangInfo b;
+        b.content = QStringLiteral("冬天") + QString(markHtml(2)).replace("data-index='0'", "data-index='1'")
+                    + QStringLiteral("和") + QString(markHtml(3)).replace("data-index='0'", "data-index='1'");
+        b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
+        return {a, b};
+    }
     // Opens the pop-up of a number as the text does, then runs what the teacher does in it.
     void inPopup(int number, const std::function<void(CTianKongTwoTanKuangDialog *)> &steps)
     {
@@ -444,14 +457,10 @@ private slots:
     // second round writes the same bytes.
     void twoBlocksThreePopupsSurvive()
     {
-        struWenZhangInfo a;
-        a.content = QStringLiteral("秋天") + markHtml(1) + QStringLiteral("来了<span class=' r_line'><i class='l_c'>果实</i></span>");
-        a.iconTxt = {popup(1, "秋", {"秋天", "", "的景色"}, "a.png")};
-        struWenZhangInfo b;
-        b.content = QStringLiteral("冬天") + QString(markHtml(2)).replace("data-index='0'", "data-index='1'")
-                    + QStringLiteral("和") + QString(markHtml(3)).replace("data-index='0'", "data-index='1'");
-        b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
-        QVERIFY(writeBytes(m_file, FillInPageFile::write({a, b}).text().toUtf8()));
+        const QList<struWenZhangInfo> blocks = twoBlocksThreePopups();
+        const struWenZhangInfo &a = blocks.at(0);
+        const struWenZhangInfo &b = blocks.at(1);
+        QVERIFY(writeBytes(m_file, FillInPageFile::write(blocks).text().toUtf8()));
         QVERIFY(writePicture(m_pictures + "a.png"));
         m_editor->load("wNull1", m_file);
         QCOMPARE(m_editor->textEdit()->document()->blockCount(), 2);
@@ -495,6 +504,20 @@ private slots:
         again.load("wNull1", m_file);
         QVERIFY(again.save("wNull1", m_file));
         QCOMPARE(readBytes(m_file), once);
+    }
+
+    // Moving text: the page's text, with its pop-up marks and an answer, cut whole and pasted back
+    // gives the same page file.
+    void cutAndPasteKeepsThePage()
+    {
+        QVERIFY(writeBytes(m_file, FillInPageFile::write(twoBlocksThreePopups()).text().toUtf8()));
+        QVERIFY(writePicture(m_pictures + "a.png"));
+        m_editor->load("wNull1", m_file);
+        const QByteArray written = readBytes(m_file);
+        QCOMPARE(FieldCutAndPaste::ownPictures(m_editor->textEdit()), 4);
+        QVERIFY(FieldCutAndPaste::cutAndPaste(m_editor->textEdit()));
+        QVERIFY(m_editor->save("wNull1", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(written));
     }
 
     // Quotes, backslashes, line breaks and "</script>" in the text and in every pop-up field.

@@ -11,21 +11,26 @@
 
 namespace Pastes {
 
+// A row of a styled table: cells cells, each in a span.
+inline QString styledRow(int row, int cells, const QString &cellStyle, const QString &rowStyle = QString())
+{
+    QString html = rowStyle.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr style=\"%1\">").arg(rowStyle);
+    for (int cell = 0; cell < cells; ++cell)
+        html += QStringLiteral("<td style=\"%1\"><span style=\"color:#333\">第%2行 cell %3</span></td>")
+                    .arg(cellStyle)
+                    .arg(row)
+                    .arg(cell);
+    return html + QStringLiteral("</tr>\n");
+}
+
 // What a teacher copies: a table of a web page of about size characters, rows of cells with
 // styles, the first and the last cells marked.
 inline QString webTable(int size)
 {
     QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse:collapse\"><tbody>"
                                   "<tr><td>FIRST</td></tr>");
-    for (int row = 0; html.size() < size; ++row) {
-        html += QStringLiteral("<tr>");
-        for (int cell = 0; cell < 6; ++cell)
-            html += QStringLiteral("<td style=\"border:1px solid #ccc;padding:4px\"><span style=\"color:#333\">"
-                                   "第%1行 cell %2</span></td>")
-                        .arg(row)
-                        .arg(cell);
-        html += QStringLiteral("</tr>\n");
-    }
+    for (int row = 0; html.size() < size; ++row)
+        html += styledRow(row, 6, QStringLiteral("border:1px solid #ccc;padding:4px"));
     return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
 }
 
@@ -110,6 +115,42 @@ inline QString spans(int count)
         html += QStringLiteral("<p><b>粗体</b> <span style=\"color:#ff0000\">红色</span> "
                                "<span style=\"font-size:20pt\">大字</span> <i>斜体</i></p>");
     return html;
+}
+
+// A browser's copy of a table of rows rows: every cell styled as the page showed it.
+inline QString browserTable(int rows)
+{
+    QString html = QStringLiteral("<meta charset='utf-8'><table style=\"border-collapse: collapse; width: 100%; "
+                                  "color: rgb(51, 51, 51); font-family: Arial, sans-serif; font-size: 14px;\"><tbody>"
+                                  "<tr><td>FIRST</td></tr>");
+    for (int row = 0; row < rows; ++row)
+        html += styledRow(row, 5, QStringLiteral("border: 1px solid rgb(221, 221, 221); padding: 8px; vertical-align: top;"),
+                          QStringLiteral("background-color: rgb(249, 249, 249);"));
+    return html + QStringLiteral("<tr><td>LAST</td></tr></tbody></table>");
+}
+
+// A word list of rows rows as a word processor copies it: a table of a word, its reading and
+// its meaning, each in a paragraph of its own class and styles.
+inline QString wordList(int rows)
+{
+    QString html = QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head><meta "
+                                  "charset=\"utf-8\"><style><!-- p.MsoNormal{margin:0cm;font-size:10.5pt;} --></style>"
+                                  "</head><body lang=ZH-CN><!--StartFragment--><p class=MsoNormal>FIRST</p>"
+                                  "<table class=MsoTableGrid border=1 cellspacing=0 cellpadding=0 "
+                                  "style='border-collapse:collapse;border:none'>");
+    const QString cell = QStringLiteral("<td width=189 valign=top style='width:142.1pt;border:solid windowtext 1.0pt;"
+                                        "padding:0cm 5.4pt 0cm 5.4pt'><p class=MsoNormal><span lang=EN-US "
+                                        "style='font-family:\"Times New Roman\",serif'>%1</span></p></td>");
+    for (int row = 0; row < rows; ++row)
+        html += QStringLiteral("<tr style='mso-yfti-irow:%1'>").arg(row) + cell.arg(QStringLiteral("春天%1").arg(row))
+                + cell.arg(QStringLiteral("chūn tiān")) + cell.arg(QStringLiteral("一年的第一个季节")) + QStringLiteral("</tr>");
+    return html + QStringLiteral("</table><p class=MsoNormal>LAST</p><!--EndFragment--></body></html>");
+}
+
+// Plain text of about size characters on one line: words and spaces.
+inline QString plainLine(int size)
+{
+    return QStringLiteral("FIRST ") + QStringLiteral("春天来了 spring ").repeated(size / 14) + QStringLiteral("LAST");
 }
 
 // What a paste left in a field: the deepest nesting of tables in a frame, and the pictures.

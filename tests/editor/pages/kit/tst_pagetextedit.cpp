@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "pastes.h"
+#include "../../foundation/pastedtext.h"
 
 using namespace Pastes;
 #include "editorglobals.h"
@@ -13,6 +14,7 @@ using namespace Pastes;
 #include <QFile>
 #include <QLineEdit>
 #include <QImage>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,7 +27,8 @@ using namespace Pastes;
 
 #include "pagelayouttools.h"
 #include "pagetextedit.h"
-#include "htmltext.h"
+#include "pastebound.h"
+#include "pastemarkup.h"
 #include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -134,10 +137,14 @@ private slots:
     void pasteIsBounded_data();
     void pasteIsBounded();
     void pastedFormatting();
-    void plainTextBeyondTheLines();
+    void plainTextIsBounded_data();
+    void plainTextIsBounded();
+    void dropIsBoundedAndTold();
+    void largePasteGoesInOverTurns();
     void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
+    void programPicturesComeOnlyFromTheProgram();
 
 private:
     QTemporaryDir m_dir;
@@ -394,22 +401,22 @@ void TstPageTextEdit::pasteIsBounded_data()
     QTest::newRow("10,000 pictures by absolute path") << pictures(10'000, foreign) << true << "" << 0 << 0 << 0;
     QTest::newRow("pictures of the page by file address")
         << pictures(10, QUrl::fromLocalFile(m_page + "/pic.png").toString()) << true << "" << 0 << 0 << 0;
-    QTest::newRow("tables nested 2,000 deep") << nestedTables(2000) << true << "" << 0 << HtmlText::maxTableDepth
+    QTest::newRow("tables nested 2,000 deep") << nestedTables(2000) << true << "" << 0 << PasteMarkup::maxTableDepth
                                               << 1;
-    QTest::newRow("a megabyte of styles first") << styles(PageTextEdit::maxPastedHtml + 100) << false << nothing << 0
+    QTest::newRow("a megabyte of styles first") << styles(PasteBound::maxBytes + 100) << false << nothing << 0
                                                 << 0 << 0;
     QTest::newRow("styles alone") << styles(1000).replace(QLatin1String("<p>FIRST LAST</p>"), QString()) << false
                                   << nothing << 0 << 0 << 0;
     QTest::newRow("a picture from the web alone") << "<img src=\"https://example.invalid/p.png\">" << false << nothing
                                                   << 0 << 0 << 0;
-    const QString paragraphs = QStringLiteral("<p>a</p>").repeated(PageTextEdit::maxPastedLines + 10);
+    const QString paragraphs = QStringLiteral("<p>a</p>").repeated(PasteBound::maxLines + 10);
     QTest::newRow("paragraphs beyond the lines a paste brings")
         << "<p>FIRST</p>" + paragraphs + "<p>LAST</p>" << false << beginning << 0 << 0 << 0;
     QTest::newRow("line breaks beyond the lines a paste brings")
-        << "FIRST" + QStringLiteral("a<br>").repeated(PageTextEdit::maxPastedLines + 10) + "LAST" << false << beginning
+        << "FIRST" + QStringLiteral("a<br>").repeated(PasteBound::maxLines + 10) + "LAST" << false << beginning
         << 0 << 0 << 0;
     QTest::newRow("table beyond the pieces of tables")
-        << cells(HtmlText::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
+        << cells(PasteMarkup::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
     QTest::newRow("ordinary web page of 300 KB") << webPage(300'000) << true << "" << 0 << 1 << 5;
     QTest::newRow("table of 400 rows") << rows(400) << true << "" << 0 << 1 << 400;
     QTest::newRow("pictures of the page") << pictures(3, QStringLiteral("pic.png")) << true << "" << 3 << 0 << 0;
@@ -431,28 +438,30 @@ void TstPageTextEdit::pasteIsBounded()
     auto *mime = new QMimeData;
     mime->setHtml(html);
     QApplication::clipboard()->setMimeData(mime);
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
     field.paste();
+    QVERIFY(pasted.count() == 1 || pasted.wait());
     const QString text = field.toPlainText();
     if (whole || !notice.isEmpty() && notice != PasteNotice::nothingTaken())
         QVERIFY2(text.startsWith(QLatin1String("FIRST")), qPrintable(text.left(80)));
     QCOMPARE(text.contains(QLatin1String("LAST")), whole);
     if (notice == PasteNotice::nothingTaken())
         QCOMPARE(text, QString());
-    QCOMPARE(field.notice(), notice);
+    QTRY_COMPARE(field.notice(), notice);
     QCOMPARE(pictureCount(field.document()), pictures);
     QCOMPARE(tableDepth(field.document()->rootFrame()), tables);
     if (rows < 0) {
         // A row and its ten cells are eleven pieces.
         const int kept = firstTableRows(field.document());
-        QVERIFY2(qAbs(kept - HtmlText::maxTablePieces / 11) <= 1, qPrintable(QString::number(kept)));
+        QVERIFY2(qAbs(kept - PasteMarkup::maxTablePieces / 11) <= 1, qPrintable(QString::number(kept)));
     } else {
         QCOMPARE(firstTableRows(field.document()), rows);
     }
     QVERIFY(!field.toHtml().contains(m_outside));
     // Beyond the bound the text of the beginning alone, no more than a megabyte of markup gives,
     // in no more lines than a paste brings.
-    QVERIFY(text.size() <= PageTextEdit::maxPastedHtml);
-    QVERIFY(field.document()->blockCount() + text.count(QChar::LineSeparator) <= PageTextEdit::maxPastedLines + 2);
+    QVERIFY(text.size() <= PasteBound::maxBytes);
+    QVERIFY(field.document()->blockCount() + text.count(QChar::LineSeparator) <= PasteBound::maxLines + 2);
     // Typing on takes the notice away.
     field.insertPlainText(QStringLiteral(" "));
     QCOMPARE(field.notice(), QString());
@@ -490,19 +499,108 @@ void TstPageTextEdit::pastedFormatting()
     QCOMPARE(field.notice(), QString());
 }
 
-// A plain text of more lines than a paste brings: its beginning, with the notice.
-void TstPageTextEdit::plainTextBeyondTheLines()
+// Plain text is bounded as HTML is, in both kinds of field: more lines than a paste brings, 4 M
+// characters on one line, a word longer than a field lays out; each gives its beginning with the
+// notice.
+void TstPageTextEdit::plainTextIsBounded_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blocks");   // in the field after the paste
+    QTest::addColumn<int>("length");   // of the field's text at most
+
+    QTest::newRow("lines beyond the lines a paste brings")
+        << QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PasteBound::maxLines) + "LAST"
+        << PasteBound::maxLines << 2 * PasteBound::maxLines + 6;
+    QTest::newRow("4 M characters on one line") << "FIRST " + QStringLiteral("spring is here ").repeated(280'000) << 1
+                                                << PasteBound::maxParagraph;
+    QTest::newRow("4 M characters of Chinese on one line") << "FIRST " + QStringLiteral("春天来了小草绿了").repeated(500'000)
+                                                           << 1 << PasteBound::maxParagraph;
+    QTest::newRow("a word a field lays out in the square of its length")
+        << "FIRST\n" + QString(100'000, QLatin1Char('a')) << 2 << 6 + PasteBound::maxRun;
+}
+
+void TstPageTextEdit::plainTextIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blocks);
+    QFETCH(int, length);
     for (const bool rich : {true, false}) {
         Field field;
         field.setAcceptRichText(rich);
         QMimeData data;
-        data.setText(QStringLiteral("FIRST\n") + QStringLiteral("a\n").repeated(2 * PageTextEdit::maxPastedLines) + "LAST");
+        data.setText(text);
+        QSignalSpy pasted(&field, &PageTextEdit::pasted);
         field.insertFromMimeData(&data);
-        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST\na\n")));
-        QCOMPARE(field.document()->blockCount(), PageTextEdit::maxPastedLines);
-        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+        QVERIFY(pasted.count() == 1 || pasted.wait());
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+        QCOMPARE(field.document()->blockCount(), blocks);
+        QVERIFY2(field.toPlainText().size() <= length, qPrintable(QString::number(field.toPlainText().size())));
+        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }
+}
+
+// A drop is bounded as a paste is and says so on the field, though the drop's edit ends after the
+// text went in.
+void TstPageTextEdit::dropIsBoundedAndTold()
+{
+    for (const bool rich : {true, false}) {
+        Field field;
+        field.setAcceptRichText(rich);
+        field.resize(400, 300);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QMimeData data;
+        data.setHtml(webTable(3 * PasteBound::maxBytes));
+        QSignalSpy pasted(&field, &PageTextEdit::pasted);
+        PastedText::drop(field.viewport(), &data);
+        QVERIFY(pasted.count() == 1 || pasted.wait());
+        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+    }
+}
+
+// A large paste goes in over turns of the event loop, the field showing it is busy; it is one step
+// to undo; a key pressed while it goes in comes after it; a field given another page meanwhile
+// gets nothing of it.
+void TstPageTextEdit::largePasteGoesInOverTurns()
+{
+    const QString html = webPage(300'000);
+    Field field;
+    field.setPageFolder(m_page);
+    field.resize(600, 400);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    field.setPlainText(QStringLiteral("前后"));
+    field.moveCursor(QTextCursor::Start);
+    field.moveCursor(QTextCursor::NextCharacter);
+    QMimeData data;
+    data.setHtml(html);
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
+    field.insertFromMimeData(&data);
+    QVERIFY(field.isPasting());
+    QCOMPARE(field.viewport()->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(pasted.wait());
+    QVERIFY(!field.isPasting());
+    QCOMPARE(field.viewport()->cursor().shape(), Qt::IBeamCursor);
+    const QString whole = field.toPlainText();
+    QVERIFY(whole.startsWith(QStringLiteral("前FIRST")) && whole.endsWith(QStringLiteral("LAST后")));
+    field.undo();
+    QCOMPARE(field.toPlainText(), QStringLiteral("前后"));
+
+    // A key while it goes in: the paste is whole first, the key after it.
+    field.insertFromMimeData(&data);
+    QVERIFY(field.isPasting());
+    QTest::keyClick(&field, Qt::Key_X);
+    QVERIFY(!field.isPasting());
+    QCOMPARE(field.toPlainText(), QString(whole).replace(QStringLiteral("LAST后"), QStringLiteral("LASTx后")));
+
+    // The field given another page while the paste is made: nothing of it comes.
+    field.setPlainText(QStringLiteral("前后"));
+    field.moveCursor(QTextCursor::End);
+    field.insertFromMimeData(&data);
+    field.setPlainText(QStringLiteral("另一页"));
+    QVERIFY(pasted.wait());
+    QCOMPARE(field.toPlainText(), QStringLiteral("另一页"));
 }
 
 // Asked at every move of a drag over the field: it reads nothing; a drop reads the markup once.
@@ -512,14 +610,16 @@ void TstPageTextEdit::dragOverReadsNothing()
         Field field;
         field.setAcceptRichText(rich);
         CountingMimeData data;
-        data.setHtml(webTable(3 * PageTextEdit::maxPastedHtml));
+        data.setHtml(webTable(3 * PasteBound::maxBytes));
         for (int move = 0; move < 100; ++move)
             QVERIFY(field.canInsertFromMimeData(&data));
         QCOMPARE(data.reads, 0);
+        QSignalSpy pasted(&field, &PageTextEdit::pasted);
         field.insertFromMimeData(&data);
         QCOMPARE(data.reads, 1);
+        QVERIFY(pasted.count() == 1 || pasted.wait());
         QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
-        QCOMPARE(field.notice(), PasteNotice::beginningOnly());
+        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }
 }
 
@@ -553,6 +653,35 @@ void TstPageTextEdit::pasteFromElsewhereIntoALine()
     line.paste();
     QCOMPARE(line.text(), QStringLiteral("前甲乙后"));
     QCOMPARE(line.cursorPosition(), 3);
+}
+
+// A copy of a field of the program brings the program's own pictures with the number of a mark;
+// the same markup from another program brings neither.
+void TstPageTextEdit::programPicturesComeOnlyFromTheProgram()
+{
+    const QString mark = QStringLiteral(":/mubanpic/resource/image/mubanpic/tankuang_n.png");
+    const QString space = QStringLiteral(":/main/resource/image/main/baocun.png");
+    PageTextEdit source;
+    source.setPageFolder(m_page);
+    source.setHtml(QStringLiteral("<p><img src='%1' />疑是地上霜<img src='%2' id='2' />。<img src='pic.png'></p>").arg(space, mark));
+    source.selectAll();
+    source.copy();
+    const QString copied = QApplication::clipboard()->mimeData()->html();
+    for (const bool own : {true, false}) {
+        if (!own) {
+            auto *mime = new QMimeData;
+            mime->setHtml(copied);
+            QApplication::clipboard()->setMimeData(mime);
+        }
+        Field field;
+        field.setPageFolder(m_page);
+        field.paste();
+        const QString html = field.toHtml();
+        QCOMPARE(html.contains(space), own);
+        QCOMPARE(html.contains(QStringLiteral("<a name=\"2\"></a><img src=\"%1\"").arg(mark)), own);
+        QVERIFY(html.contains(QLatin1String("pic.png")));
+        QVERIFY(field.toPlainText().contains(QStringLiteral("疑是地上霜")));
+    }
 }
 
 void TstPageTextEdit::nameSwappedWithAPipe()

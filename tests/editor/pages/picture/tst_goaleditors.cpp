@@ -14,6 +14,7 @@
 #include "cteachtargetdialog.h"
 #include "cydteachtargetdialog.h"
 #include "czhishijileidialog.h"
+#include "fieldcutandpaste.h"
 #include "pageeditorcontract.h"
 #include "picturefile.h"
 #include "picturelabel.h"
@@ -236,6 +237,35 @@ private slots:
         QVERIFY(PictureFile::decodedPixels() - before <= (plain ? 40 * 30 : 0));
         QVERIFY(goals.save("mubiao", file));
         QVERIFY(readFile(file).endsWith("img:'../imgData/" + name.toUtf8() + "'}"));
+    }
+
+    // Moving text: each goal, with its indents (the program's pictures) and formatting, cut
+    // whole and pasted back gives the same page file; PC and mobile.
+    void cutAndPasteKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("mobile");
+        QTest::newRow("PC") << false;
+        QTest::newRow("mobile") << true;
+    }
+    void cutAndPasteKeepsThePage()
+    {
+        QFETCH(bool, mobile);
+        Course course;
+        const QByteArray goalsText = "qt:['&emsp;&emsp;重点<b>一</b>','二&emsp;','&emsp;其它']";
+        const QString file = mobile ? course.openPage("ydMubiao3001", "/ydMubiao/", "ydMubiao")
+                                    : course.openPage("mb13001", "/mb1/", "mubiao");
+        QVERIFY(writeFile(file, (mobile ? "frameHrefContent = {" : "mb_data = {") + goalsText + "}"));
+        QScopedPointer<CPageEditorBase> goals(mobile ? static_cast<CPageEditorBase *>(new CYdTeachTargetDialog)
+                                                     : new CTeachTargetDialog);
+        const QString key = mobile ? "ydMubiao" : "mubiao";
+        goals->load(key, file);
+        settle();
+        // The page as the editor writes it; then the same after the cut and paste.
+        const QByteArray written = goals->builtPage().value(file);
+        QVERIFY2(written.contains("&emsp;&emsp;"), written.constData());
+        const QStringList fields = FieldCutAndPaste::everyRichField(goals.data());
+        QVERIFY2(fields.size() == 3 && fields.filter(QRegularExpression(":[12]$")).size() == 3, qPrintable(fields.join(' ')));
+        QCOMPARE(QString::fromUtf8(goals->builtPage().value(file)), QString::fromUtf8(written));
     }
 
     // ---- teaching goals (mobile)

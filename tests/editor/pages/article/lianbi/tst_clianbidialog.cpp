@@ -4,6 +4,7 @@
 
 #include "../articlefixture.h"
 #include "clianbidialog.h"
+#include "fieldcutandpaste.h"
 #include "pageeditorcontract.h"
 
 #include <QTemporaryDir>
@@ -119,6 +120,19 @@ private slots:
         QVERIFY(html.contains("fuxuankuang.png"));
         // The underline input does not come back as its picture.
         QVERIFY(!html.contains("xiahuaxian.png"));
+    }
+
+    // Moving text: the task's paragraphs, with an indent, a check box and a blank, cut whole and
+    // pasted back give the same page file.
+    void cutAndPasteKeepsThePage()
+    {
+        const QByteArray file("lbData = {content:[\"&emsp;&emsp;读一读，<input type='checkbox' class='selectCheck' />"
+                              "\",\"填一填：<input type='text' class='xhx_w' > </input>\"]}");
+        QVERIFY(writeBytes(m_file, file));
+        m_editor->load("lianbi", m_file);
+        QCOMPARE(FieldCutAndPaste::everyRichField(m_editor), QStringList({"textEdit:3"}));
+        QVERIFY(m_editor->save("lianbi", m_file));
+        QCOMPARE(readBytes(m_file), file);
     }
 
     void hostileTextComesBack()

@@ -5,6 +5,7 @@
 #include "../articlefixture.h"
 #include "clessonpinxidialog.h"
 #include "cpinxijiexiinfodialog.h"
+#include "fieldcutandpaste.h"
 #include "pageeditorcontract.h"
 #include "pinxirecords.h"
 
@@ -125,6 +126,19 @@ private slots:
         QCOMPARE(box("textEdit_dabiaoti")->toPlainText(), QString("静夜思"));
         QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit_footer")->text(), QString("选自《唐诗三百首》"));
         QFile::remove(m_file);
+        QVERIFY(m_editor->save("pinxi", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
+    }
+
+    // Each text of the page, with its icon, red and line marks, cut whole and pasted back: the
+    // same page file.
+    void cutAndPasteKeepsThePage()
+    {
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"));
+        QVERIFY(writeBytes(m_file, fixture));
+        m_editor->load("pinxi", m_file);
+        const QStringList fields = FieldCutAndPaste::everyRichField(m_editor);
+        QVERIFY2(fields.contains("textEdit_zhengwen:3"), qPrintable(fields.join(' ')));
         QVERIFY(m_editor->save("pinxi", m_file));
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
     }

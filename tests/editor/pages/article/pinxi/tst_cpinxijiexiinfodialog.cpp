@@ -6,6 +6,7 @@
 #include "cdialogcopy.h"
 #include "clearformatsource.h"
 #include "cpinxijiexiinfodialog.h"
+#include "fieldcutandpaste.h"
 #include "pinxirecords.h"
 
 #include <QCheckBox>
@@ -156,6 +157,28 @@ private slots:
         m_popUp->InitDialog("other", 3, 0);
         save();
         QCOMPARE(g_pinXiIconTxtList.first().iconArr, QStringList({"第一段", "", "第三段&lt;b&gt;"}));
+    }
+
+    // Moving text: the lines of a pop-up, with the indents the placeholder tool put in (the
+    // program's pictures) and formatting, cut whole and pasted back are saved as they were.
+    void cutAndPasteKeepsTheLines()
+    {
+        QStringList written;
+        for (const bool moved : {false, true}) {
+            g_pinXiIconTxtList = {icon(3, "思考", "sikao", {"第一段", "第<b>二</b>段"})};
+            m_popUp->InitDialog("other", 3, 0);
+            QTextCursor start(box(0)->document());
+            start.insertHtml("<img src = ':/main/resource/image/main/baocun.png' />");
+            start.insertHtml("<img src = ':/main/resource/image/main/baocun.png' />");
+            QCOMPARE(FieldCutAndPaste::ownPictures(box(0)), 2);
+            if (moved)
+                QVERIFY(FieldCutAndPaste::cutAndPaste(box(0)));
+            save();
+            if (moved)
+                QCOMPARE(g_pinXiIconTxtList.first().iconArr, written);
+            written = g_pinXiIconTxtList.first().iconArr;
+        }
+        QVERIFY2(written.first().count("baocun.png") == 2, qPrintable(written.join('|')));
     }
 
     void kindLabelShowsTheMark()

@@ -5,6 +5,7 @@
 #include "../articlefixture.h"
 #include "cwenzhangdialog.h"
 #include "cwenzhangtankuangdialog.h"
+#include "fieldcutandpaste.h"
 #include "pageeditorcontract.h"
 #include "wenzhangpagefile.h"
 
@@ -126,6 +127,32 @@ private slots:
         QCOMPARE(m_editor->backgroundName(), QString("bg1.png"));
         QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit")->text(), QString("选自《唐诗三百首》"));
         QFile::remove(m_file);
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
+    }
+
+    // Moving text is the most ordinary edit: each text of the page (the pop-up marks 诗题 and 霜
+    // among them, a picture block, a shape), and the pop-up 霜's lines (one of them indented), cut
+    // whole and pasted back give the same page file.
+    void cutAndPasteKeepsThePage()
+    {
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
+        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        load(fixture);
+        QStringList popUpFields;
+        m_popUpScript = [&popUpFields](CWenZhangTanKuangDialog *d) {
+            auto *lines = d->findChild<QTextEdit *>("textEdit_neirong");
+            popUpFields << QString::number(FieldCutAndPaste::ownPictures(lines));
+            if (FieldCutAndPaste::cutAndPaste(lines))
+                d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        QTextEdit *body = box("textEdit_zhengwen");
+        cursorTo(body, body->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QCOMPARE(popUpFields, QStringList({"1"}));
+        m_popUpScript = nullptr;
+        const QStringList fields = FieldCutAndPaste::everyRichField(m_editor);
+        QVERIFY2(fields.contains("textEdit_dabiaoti:1") && fields.contains("textEdit_zhengwen:2"),
+                 qPrintable(fields.join(' ')));
         QVERIFY(m_editor->save("wenzhang", m_file));
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
     }

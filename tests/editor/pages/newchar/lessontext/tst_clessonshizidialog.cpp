@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "fieldcutandpaste.h"
+
 using namespace NewCharFixture;
 
 class TstCLessonShiZiDialog : public QObject
@@ -145,6 +147,22 @@ private slots:
         const QByteArray first = readFile(file());
         QVERIFY(m_dialog->setKeWenShiZiValue(file()));
         QCOMPARE(readFile(file()), first);
+    }
+
+    // Moving text: each field's marked characters, cut whole and pasted back, give the same page
+    // file.
+    void cutAndPasteKeepsThePage()
+    {
+        field("dabiaoti")->setPlainText("天地");
+        mark(field("dabiaoti"), 0, 1);
+        field("zhengwen")->setPlainText("人(rén)在,山中\n第二段");
+        mark(field("zhengwen"), 0, 6);
+        QVERIFY(m_dialog->setKeWenShiZiValue(file()));
+        const QByteArray written = readFile(file());
+        m_dialog->openFile(file());
+        QCOMPARE(FieldCutAndPaste::everyRichField(m_dialog), QStringList({"textEdit_dabiaoti:1", "textEdit_zhengwen:1"}));
+        QVERIFY(m_dialog->setKeWenShiZiValue(file()));
+        QCOMPARE(QString::fromUtf8(readFile(file())), QString::fromUtf8(written));
     }
 
     // The words of the page's markup typed as text come back as typed.

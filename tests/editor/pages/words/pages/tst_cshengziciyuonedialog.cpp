@@ -5,6 +5,7 @@
 #include "../wordeditortest.h"
 
 #include "cshengziciyuonedialog.h"
+#include "fieldcutandpaste.h"
 #include "pagedatafile.h"
 #include "picturelabel.h"
 
@@ -73,6 +74,20 @@ private slots:
         QVERIFY(editor.save("zici1", m_page.dataFile()));
         QCOMPARE(m_page.text(), text);
         QVERIFY(PageDataFile::backups(m_page.dataFile()).isEmpty());
+    }
+
+    // Moving text: each word (its link to the character page and its pinyin with it) cut whole
+    // and pasted back gives the same page file.
+    void cutAndPasteKeepsThePage()
+    {
+        const QString text = QString::fromUtf8(
+            R"(findData = {words: [{img:"",font:"<a href='../../../../font_src/index.html?font=春' class='zc-py sz_idx' >春</a><span class='zc-py'>天<i>tiān</i></span>",vol:""},{img:"",font:"花朵",vol:""},],modal: {title:"补充内容",txt:["一",],img:""},bg:""})");
+        QVERIFY(m_page.write(text));
+        CShengZiCiYuOneDialog editor;
+        editor.load("zici1", m_page.dataFile());
+        QCOMPARE(FieldCutAndPaste::everyRichField(&editor).size(), 2);
+        QVERIFY(editor.save("zici1", m_page.dataFile()));
+        QCOMPARE(m_page.text(), text);
     }
 
     // The side of a loaded page follows its folder; a page without a picture has none.

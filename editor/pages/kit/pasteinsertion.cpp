@@ -1,0 +1,211 @@
+#include "pasteinsertion.h"
+
+#include "cmethodjiexi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QList>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+
+// The pastes going in over turns of the event loop.
+QList<PasteInsertion *> &going()
+{
+    static QList<PasteInsertion *> pastes;
+    return pastes;
+}
+
+// While a paste goes in, input first lets it finish.
+class InputFinishesPastes : public QObject
+{
+public:
+    static InputFinishesPastes *instance()
+    {
+        static auto *filter = [] {
+            auto *made = new InputFinishesPastes;
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, [] { PasteInsertion::finishAll(); });
+            return made;
+        }();
+        return filter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close:
+            PasteInsertion::finishAll();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void PasteInsertion::start(QTextEdit *field, std::function<PastedDocument::Result()> make, bool inBackground, Done done)
+{
+    auto *paste = new PasteInsertion(field, std::move(done));
+    if (!inBackground) {
+        paste->m_result = make();
+        paste->m_made = true;
+        // One edit: the text is laid out once, at its end.
+        paste->m_cursor.beginEditBlock();
+        paste->finishNow();
+        return;
+    }
+    paste->m_background = true;
+    if (going().isEmpty())
+        qApp->installEventFilter(InputFinishesPastes::instance());
+    going().append(paste);
+    paste->m_pointer = field->viewport()->cursor();
+    field->viewport()->setCursor(Qt::BusyCursor);
+    connect(&paste->m_making, &QFutureWatcher<PastedDocument::Result>::finished, paste,
+            [paste] { paste->made(paste->m_making.result()); });
+    paste->m_making.setFuture(QtConcurrent::run(std::move(make)));
+}
+
+void PasteInsertion::finishAll()
+{
+    const QList<PasteInsertion *> pastes = going();
+    for (PasteInsertion *paste : pastes) {
+        if (going().contains(paste))
+            paste->finishNow();
+    }
+}
+
+bool PasteInsertion::isGoingInto(const QTextEdit *field)
+{
+    for (const PasteInsertion *paste : qAsConst(going())) {
+        if (paste->m_field == field)
+            return true;
+    }
+    return false;
+}
+
+PasteInsertion::PasteInsertion(QTextEdit *field, Done done)
+    : QObject(field)
+    , m_field(field)
+    , m_document(field->document())
+    , m_cursor(field->textCursor())
+    , m_place(m_cursor.position())
+    , m_done(std::move(done))
+{
+    connect(m_document, &QTextDocument::contentsChange, this, &PasteInsertion::contentsChanged);
+}
+
+PasteInsertion::~PasteInsertion()
+{
+    going().removeOne(this);
+    if (going().isEmpty())
+        qApp->removeEventFilter(InputFinishesPastes::instance());
+}
+
+void PasteInsertion::made(const PastedDocument::Result &result)
+{
+    if (m_ended)
+        return;
+    m_result = result;
+    m_made = true;
+    putSome();
+}
+
+void PasteInsertion::putSome()
+{
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_stopped && m_next < m_result.pieces.size() && turn.elapsed() < turnMs)
+        putPiece();
+    if (!m_stopped && m_next < m_result.pieces.size())
+        QTimer::singleShot(0, this, &PasteInsertion::putSome);
+    else
+        end();
+}
+
+void PasteInsertion::putPiece()
+{
+    if (!m_field || m_field->document() != m_document) {
+        m_stopped = true;
+        return;
+    }
+    m_putting = true;
+    // Over turns, each piece joins the edit of the one before: one step to undo.
+    if (m_background && m_next == 0)
+        m_cursor.beginEditBlock();
+    else if (m_background)
+        m_cursor.joinPreviousEditBlock();
+    PastedDocument::put(m_cursor, m_result.pieces.at(m_next++));
+    if (m_background)
+        m_cursor.endEditBlock();
+    m_putting = false;
+    m_place = m_cursor.position();
+}
+
+void PasteInsertion::finishNow()
+{
+    if (m_ended)
+        return;
+    if (!m_made) {
+        m_making.waitForFinished();
+        m_result = m_making.result();
+        m_made = true;
+    }
+    while (!m_stopped && m_next < m_result.pieces.size())
+        putPiece();
+    end();
+}
+
+void PasteInsertion::end()
+{
+    m_ended = true;
+    m_making.disconnect(this);
+    going().removeOne(this);
+    if (going().isEmpty())
+        qApp->removeEventFilter(InputFinishesPastes::instance());
+    if (!m_background)
+        m_cursor.endEditBlock();
+    if (m_stopped) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("paste stopped with %1 of %2 pieces in: the field's text changed "
+                                                    "where it went")
+                                         .arg(m_next)
+                                         .arg(m_result.pieces.size()));
+        // Nothing to tell of a paste that went nowhere.
+        m_result.cut = false;
+        m_result.nothing = false;
+    }
+    if (m_field) {
+        if (m_background)
+            m_field->viewport()->setCursor(m_pointer);
+        if (!m_stopped && m_next > 0) {
+            m_field->setTextCursor(m_cursor);
+            m_field->ensureCursorVisible();
+        }
+        if (m_done)
+            m_done(m_result);
+    }
+    deleteLater();
+}
+
+void PasteInsertion::contentsChanged(int from, int removed, int)
+{
+    if (m_putting || m_ended)
+        return;
+    // Another edit took away the place the paste goes to: what is left of it goes nowhere.
+    if (removed > 0 && from <= m_place && m_place <= from + removed)
+        m_stopped = true;
+    m_place = m_cursor.position();
+}
