@@ -71,6 +71,7 @@ PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, 
     if (picture.image.isNull()) {
         picture.error = file.error();
         picture.teacherText = file.isMissing() ? QString() : file.teacherText();
+        picture.tooLarge = file.refusedForSize();
     }
     return picture;
 }

@@ -40,6 +40,7 @@ public:
         bool coming = false; // being decoded: decoded(path) follows
         QString error;       // why it is not shown, for the log
         QString teacherText; // why it is not shown, for the teacher ("" when no file is there)
+        bool tooLarge = false; // not shown for its size (teacherText names it)
     };
 
     // The most work (PictureFile::decodeWork) decoded on the asking thread.

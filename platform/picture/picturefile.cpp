@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -23,6 +24,7 @@
 namespace {
 
 std::atomic<qint64> g_decodedPixels{0};
+std::atomic<int> g_decoding{0};
 
 constexpr qint64 kMegabyte = 1024 * 1024;
 // Below this a decoding takes from no budget: it never waits for the others.
@@ -80,14 +82,20 @@ private:
     int m_free = whole;
 };
 
-// The open file as the decoder reads it: a cancel makes the next read fail, which ends any
-// decoder at once (a JPEG decoder ends what it has with the little work left).
+// The open file as the decoder reads it, never past the next stop in one read: a decoder that
+// works long on few bytes (a JPEG's scans) comes back for more between them. A cancel makes the
+// next read fail, which ends any decoder at once; where a decoder would take a failed read as the
+// end of its data and still make a picture of what it has (JPEG), it is given what ends it with
+// an error instead.
 class CancellableFile : public QIODevice
 {
 public:
-    CancellableFile(QFile *file, const PictureFile::Cancel *cancel)
+    CancellableFile(QFile *file, const PictureFile::Cancel *cancel, const QVector<qint64> &stops,
+                    const QByteArray &ending)
         : m_file(file)
         , m_cancel(cancel)
+        , m_stops(stops)
+        , m_ending(ending)
     {
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -101,8 +109,15 @@ protected:
     {
         if (m_cancel && m_cancel->isCancelled()) {
             setErrorString(QStringLiteral("cancelled"));
-            return -1;
+            if (m_ending.isEmpty() || maxSize < m_ending.size())
+                return -1;
+            std::memcpy(data, m_ending.constData(), size_t(m_ending.size()));
+            return m_ending.size();
         }
+        const qint64 at = m_file->pos();
+        const auto stop = std::upper_bound(m_stops.cbegin(), m_stops.cend(), at);
+        if (stop != m_stops.cend())
+            maxSize = qMin(maxSize, *stop - at);
         return m_file->read(data, maxSize);
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -110,7 +125,14 @@ protected:
 private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
+    QVector<qint64> m_stops;
+    QByteArray m_ending;
 };
+
+bool isJpeg(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg";
+}
 
 // Raster formats whose readers read nothing but the bytes they are given. SVG is not among
 // them: its reader loads the pictures an <image> names, from any folder and any kind of file.
@@ -131,6 +153,7 @@ const QHash<QByteArray, Walk> &walks()
         {"jpeg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
         {"jpg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
         {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
+        {"xpm", [](QIODevice *device) { return PictureLayout::xpm(device); }},
     };
     return table;
 }
@@ -302,7 +325,8 @@ void PictureFile::probe()
     }
     if (!walk())
         return;
-    m_size = reader.size();
+    // Where the decoder makes a picture of another size than its reader says, that one counts.
+    m_size = m_canvas.isValid() ? m_canvas : reader.size();
     if (!m_size.isValid() || m_size.isEmpty()) {
         m_error = QStringLiteral("no picture size: %1").arg(reader.errorString());
         return;
@@ -316,7 +340,7 @@ void PictureFile::probe()
         m_workPixels = qint64(m_size.width()) * m_size.height();
     // Only the JPEG decoder makes a smaller picture itself (by eighths); others that take a
     // size to scale to decode the whole picture first.
-    m_scalable = (m_format == "jpeg" || m_format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize);
+    m_scalable = isJpeg(m_format) && reader.supportsOption(QImageIOHandler::ScaledSize);
 }
 
 bool PictureFile::walk()
@@ -334,6 +358,8 @@ bool PictureFile::walk()
     m_error = layout.error();
     m_workPixels = layout.workPixels();
     m_decoderBytes = layout.decoderBytes();
+    m_tableBytes = layout.tableBytes();
+    m_canvas = layout.canvas();
     return m_error.isEmpty();
 }
 
@@ -363,7 +389,7 @@ qint64 PictureFile::decodeBytes(const QSize &fit) const
     const int pixelBytes = bytesPerPixel(m_decodedFormat);
     const bool inPlace = scalerFormats().contains(m_decodedFormat);
     const int scaledBytes = inPlace ? pixelBytes : 4;
-    qint64 bytes = m_decoderBytes + decoded * pixelBytes;
+    qint64 bytes = m_decoderBytes + m_tableBytes + decoded * pixelBytes;
     if (shownPixels < decoded) {
         bytes += shownPixels * scaledBytes;
         // The JPEG decoder scales what it made itself, after converting it whole; the others
@@ -379,9 +405,14 @@ qint64 PictureFile::decodeBytes(const QSize &fit) const
 
 bool PictureFile::tooLarge(const QSize &fit) const
 {
+    return largePicture(fit) || (m_size.isValid() && decodeBytes(fit) > decodingMemory);
+}
+
+bool PictureFile::largePicture(const QSize &fit) const
+{
     return m_size.isValid()
            && (qint64(m_size.width()) * m_size.height() > maxPixels || pictureBytes(fit) > maxBytes
-               || decodeBytes(fit) > decodingMemory);
+               || decodeBytes(fit) - m_tableBytes > decodingMemory);
 }
 
 qint64 PictureFile::decodeCost(const QSize &fit) const
@@ -412,6 +443,7 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
     const qint64 bound = maxPixelsHere > 0 ? qMin(maxPixelsHere, maxPixels) : maxPixels;
     const auto refuse = [&](const QSize &size) {
         m_tooLarge = true;
+        m_refusedSize = size;
         m_error = QStringLiteral("%1 x %2 pixels holding %3 bytes to decode, more than %4 pixels or %5 bytes")
                       .arg(size.width())
                       .arg(size.height())
@@ -420,15 +452,20 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
                       .arg(decodingMemory);
         return QImage();
     };
-    if (cost > bound || tooLarge(fit))
+    if (cost > bound || largePicture(fit))
         return refuse(m_size);
+    if (tooLarge(fit)) {
+        m_error = QStringLiteral("its decoder's tables hold %1 bytes, more than %2 with the picture")
+                      .arg(m_tableBytes)
+                      .arg(decodingMemory);
+        return QImage();
+    }
     if (!walkScans(cancel))
         return QImage();
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
         return QImage();
     }
-    const QSize shown = shownSize(fit);
     const int megabytes = DecodingMemory::instance().take(bytes, cancel);
     if (megabytes < 0) {
         m_error = QStringLiteral("cancelled");
@@ -439,22 +476,14 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
         int megabytes;
         ~Give() { DecodingMemory::instance().give(megabytes); }
     } give{megabytes};
-    CancellableFile device(&m_file, cancel);
-    QImageReader reader(&device, m_format);
-    reader.setAutoTransform(true);
-    // The decoder scales the picture as stored, before it is turned.
-    if (m_scalable && shown != m_size)
-        reader.setScaledSize(rotated() ? shown.transposed() : shown);
-    QImage image = reader.read();
-    g_decodedPixels += qMax(cost, qint64(image.width()) * image.height());
-    if (image.isNull()) {
-        m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : reader.errorString();
+    QImage image = decode(fit, cancel);
+    if (image.isNull())
         return image;
-    }
     // What the decoder made, whatever its header said.
     if (qint64(image.width()) * image.height() > cost || image.sizeInBytes() > maxBytes)
         return refuse(image.size());
     // shown keeps the picture's shape already: scaled to it exactly, not rounded down again.
+    const QSize shown = shownSize(fit);
     if (image.width() > shown.width() || image.height() > shown.height()) {
         image = scaledDown(std::move(image), shown);
         if (image.isNull())
@@ -463,9 +492,35 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
     return image;
 }
 
+QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
+{
+    // A second start of the picture: libjpeg ends with an error at the next marker it reads,
+    // without making a picture of the scans it has.
+    static const QByteArray jpegEnding("\xff\xd8", 2);
+    CancellableFile device(&m_file, cancel, m_scanStarts, isJpeg(m_format) ? jpegEnding : QByteArray());
+    QImageReader reader(&device, m_format);
+    reader.setAutoTransform(true);
+    // The decoder scales the picture as stored, before it is turned.
+    const QSize shown = shownSize(fit);
+    if (m_scalable && shown != m_size)
+        reader.setScaledSize(rotated() ? shown.transposed() : shown);
+    ++g_decoding;
+    QImage image = reader.read();
+    --g_decoding;
+    if (!image.isNull())
+        g_decodedPixels += qMax(decodeCost(fit), qint64(image.width()) * image.height());
+    if (cancel && cancel->isCancelled()) {
+        m_error = QStringLiteral("cancelled");
+        return QImage();
+    }
+    if (image.isNull())
+        m_error = reader.errorString();
+    return image;
+}
+
 bool PictureFile::walkScans(const Cancel *cancel)
 {
-    if (m_format != "jpeg" && m_format != "jpg")
+    if (!isJpeg(m_format))
         return true;
     // Every scan is counted before the decoder is given one: it goes through each of them.
     if (!m_file.seek(0)) {
@@ -474,6 +529,7 @@ bool PictureFile::walkScans(const Cancel *cancel)
     }
     const PictureLayout layout =
         PictureLayout::jpeg(&m_file, true, [cancel] { return cancel && cancel->isCancelled(); });
+    m_scanStarts = layout.scanStarts();
     if (layout.error().isEmpty())
         return true;
     m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : layout.error();
@@ -482,11 +538,11 @@ bool PictureFile::walkScans(const Cancel *cancel)
 
 QString PictureFile::teacherText() const
 {
-    if (m_tooLarge || (m_error.isEmpty() && tooLarge()))
+    if (m_tooLarge || (m_error.isEmpty() && largePicture()))
         return tr("The picture is too large (%1 x %2 pixels) to be shown. Make it smaller and choose it again.")
-            .arg(m_size.width())
-            .arg(m_size.height());
-    if (!m_error.isEmpty())
+            .arg(m_refusedSize.isValid() ? m_refusedSize.width() : m_size.width())
+            .arg(m_refusedSize.isValid() ? m_refusedSize.height() : m_size.height());
+    if (!m_error.isEmpty() || tooLarge())
         return tr("This file cannot be shown as a picture.");
     return QString();
 }
@@ -532,4 +588,9 @@ QString PictureFile::nameIn(const QString &path, const QString &folder)
 qint64 PictureFile::decodedPixels()
 {
     return g_decodedPixels.load();
+}
+
+int PictureFile::decoding()
+{
+    return g_decoding.load();
 }

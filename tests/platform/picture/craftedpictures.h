@@ -56,6 +56,21 @@ inline QByteArray jpeg(int width, int height, bool progressive, int scans = 1,
     return out + QByteArray("\xff\xd9", 2);
 }
 
+// A grey progressive JPEG coded arithmetically: a DC scan, then AC scans, each followed by the
+// bytes given as its data. A few bytes that are no marker keep the decoder's arithmetic busy on
+// every block of every scan: about a kilobyte that takes seconds to decode.
+inline QByteArray arithmeticJpeg(int width, int height, int scans, const QByteArray &scanData)
+{
+    const QByteArray frame = char(8) + bigEndian16(height) + bigEndian16(width) + QByteArray("\x01\x01\x11\x00", 4);
+    QByteArray out("\xff\xd8", 2);
+    out += jpegSegment(0xDB, char(0) + QByteArray(64, '\x01'));
+    out += jpegSegment(0xCA, frame);
+    out += jpegSegment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6)) + scanData;
+    for (int scan = 1; scan < scans; ++scan)
+        out += jpegSegment(0xDA, QByteArray("\x01\x01\x00\x01\x3f\x00", 6)) + scanData;
+    return out + QByteArray("\xff\xd9", 2);
+}
+
 // LZW of code size 2 that makes count pixels of colour 0: a clear code before every two pixels
 // keeps the codes three bits wide.
 inline QByteArray gifPixels(qint64 count)
@@ -125,6 +140,13 @@ inline QByteArray xpm(int width, int height, int colours)
     for (int y = 0; y < height; ++y)
         out += '"' + key(0).repeated(width) + (y + 1 < height ? "\",\n" : "\"\n");
     return out + "};\n";
+}
+
+// An XPM whose values line claims colours colours, holding the table of two.
+inline QByteArray xpmClaiming(int colours)
+{
+    QByteArray out = xpm(16, 16, 2);
+    return out.replace(QByteArray("\"16 16 2 3\""), "\"16 16 " + QByteArray::number(colours) + " 3\"");
 }
 
 } // namespace CraftedPictures
