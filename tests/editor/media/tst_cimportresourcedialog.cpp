@@ -6,6 +6,7 @@
 #include "libraryfixture.h"
 
 #include "cmethodjiexi.h"
+#include "craftedpictures.h"
 #include "dialogrunner.h"
 #include "folderchoice.h"
 #include "picturefile.h"
@@ -350,6 +351,8 @@ private slots:
         QTest::newRow("huge picture") << "huge" << 1 << "图片太大" << qint64(0);
         QTest::newRow("a page of huge pictures") << "huge" << int(CImportResourceDialog::pageSize) << "图片太大"
                                                  << qint64(0);
+        // Its decoder makes the picture of the whole screen.
+        QTest::newRow("GIF of a 16000 x 16000 screen holding a 16 x 16 image") << "screen" << 2 << "图片太大" << qint64(0);
         QTest::newRow("large picture") << "large" << 1 << "" << qint64(4096) * 4096;
         // Decoded by its decoder at an eighth each way at most.
         QTest::newRow("photo") << "photo" << 3 << "" << qint64(3) * 400 * 300;
@@ -374,6 +377,8 @@ private slots:
                 QCOMPARE(PictureFile(path).error(), QStringLiteral("not a regular file"));
             } else if (kind == "huge") {
                 QVERIFY(writeFile(path, pngHeader(20000, 20000)));
+            } else if (kind == "screen") {
+                QVERIFY(writeFile(path, CraftedPictures::gif(QSize(16000, 16000), {QSize(16, 16)})));
             } else {
                 QVERIFY(QFile::copy(m_dir.filePath(kind == "large" ? "large.png" : "photo.jpg"), path));
             }
@@ -398,6 +403,26 @@ private slots:
         }
         QVERIFY2(PictureFile::decodedPixels() - before <= maxDecoded,
                  qPrintable(QString::number(PictureFile::decodedPixels() - before)));
+    }
+
+    // The dialog goes while its thumbnails are decoded: it waits for none, and their decoders end
+    // before they make a picture. Each picture: a kilobyte that takes seconds to decode.
+    void closingWhileThumbnailsCome()
+    {
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            names << QStringLiteral("slow%1.jpg").arg(i);
+            QVERIFY(writeFile(mirror(m_list) + names.last(),
+                              CraftedPictures::arithmeticJpeg(4000, 4000, 100, "\x7f\x7f\x7f\x7f")));
+        }
+        setRows(names);
+        const qint64 before = PictureFile::decodedPixels();
+        open("lianyilian", 1, 0);
+        QCOMPARE(tiles(dialog()).size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(PictureFile::decoding() > 0, 60000);
+        m_dialog.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(PictureFile::decoding(), 0, 60000);
+        QCOMPARE(PictureFile::decodedPixels(), before);
     }
 
     // A single picture whose mirror copy is not a picture: the teacher is told, the dialog stays
