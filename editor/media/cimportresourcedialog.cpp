@@ -7,6 +7,7 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "mediaboxfolder.h"
 #include "mediafilecopy.h"
 #include "medialibraryfolders.h"
 #include "mediaresources.h"
@@ -739,10 +740,7 @@ void CImportResourceDialog::confirm()
 void CImportResourceDialog::chooseLocalFiles()
 {
     m_choice = MediaChoice();
-    // Pictures start in the pictures folder chosen last (else the user's pictures folder), the
-    // other media where the last file of this session was.
-    const QString folder = m_iMediaType == 1 ? FolderChoice::proposed(FolderChoice::Pictures)
-                                             : CMethodJieXi::getLastOpenDir();
+    const QString folder = MediaBoxFolder::start(m_iMediaType);
     QString caption;
     QString filter;
     bool several = false;
@@ -776,12 +774,9 @@ void CImportResourceDialog::chooseLocalFiles()
     m_pBgWidget->setPressed(false);
     g_dialogDragEnabled = false;
     QList<struChosenResource> records;
-    if (m_iMediaType == 1 && !files.isEmpty())
-        FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());
-    for (const QString &file : files) {
-        CMethodJieXi::setLastOpenDir(file);
+    MediaBoxFolder::remember(m_iMediaType, files.isEmpty() ? QString() : files.last());
+    for (const QString &file : files)
         records << struChosenResource{file.mid(file.lastIndexOf(QLatin1Char('/')) + 1), file, 1};
-    }
     if (records.isEmpty())
         return;
     m_choice.source = MediaChoice::LocalDisk;

@@ -567,20 +567,22 @@ private slots:
     }
 
     // 本地资源 proposes the user's pictures folder (XDG) for pictures, then the folder pictures were
-    // last picked from, also after the dialog was made anew; never the program's folder. Video
-    // and audio start where the last file of the session was.
-    void localPicturesStartInThePicturesFolder()
+    // last picked from, also after the dialog was made anew; videos the same among videos (not
+    // where a picture was last picked); never the program's folder. Audio starts where the last
+    // file of the session was.
+    void localFilesStartWhereTheirKindIs()
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QString pictures = home.filePath(QStringLiteral("图片"));
         const QString album = home.filePath(QStringLiteral("相册"));
-        QVERIFY(QDir().mkpath(pictures));
-        QVERIFY(QDir().mkpath(album));
-        QVERIFY(QDir().mkpath(home.filePath("config")));
+        const QString videos = home.filePath(QStringLiteral("视频"));
+        const QString films = home.filePath(QStringLiteral("课堂录像"));
+        for (const QString &folder : {pictures, album, videos, films, home.filePath("config")})
+            QVERIFY(QDir().mkpath(folder));
         QFile dirs(home.filePath("config/user-dirs.dirs"));
         QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
+        dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\nXDG_VIDEOS_DIR=\"" + videos + "\"\n").toUtf8());
         dirs.close();
         const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
@@ -592,22 +594,26 @@ private slots:
             startedAt << folder;
             return files;
         });
-        open("zici1", 1, 0);
-        press(child(dialog(), "label_import_local"));   // cancelled
-        files = QStringList{album + "/a.png"};
-        press(child(dialog(), "label_import_local"));
+        const auto pick = [&](int kind, const QStringList &chosen) {
+            files = chosen;
+            open("zici1", kind, 0);
+            press(child(dialog(), "label_import_local"));
+        };
+        pick(1, {});
+        pick(1, {album + "/a.png"});
         m_dialog.reset(new CImportResourceDialog);
-        files.clear();
-        open("zici1", 1, 0);
-        press(child(dialog(), "label_import_local"));
+        pick(1, {});
+        pick(2, {});
+        pick(2, {films + "/课文.mp4"});
+        m_dialog.reset(new CImportResourceDialog);
+        pick(2, {});
         CMethodJieXi::setLastOpenDir(home.filePath("声音/b.mp3"));
-        open("zici1", 3, 0);
-        press(child(dialog(), "label_import_local"));
+        pick(3, {});
         if (oldConfig.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", oldConfig);
-        QCOMPARE(startedAt, (QStringList{pictures, pictures, album, home.filePath("声音")}));
+        QCOMPARE(startedAt, (QStringList{pictures, pictures, album, videos, videos, films, home.filePath("声音")}));
     }
 
     // Names from the server: a row becomes a tile only with a bare file name; a list whose
