@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -82,20 +84,26 @@ private:
     int m_free = whole;
 };
 
-// The open file as the decoder reads it, never past the next stop in one read: a decoder that
-// works long on few bytes (a JPEG's scans) comes back for more between them. A cancel makes the
-// next read fail, which ends any decoder at once; where a decoder would take a failed read as the
-// end of its data and still make a picture of what it has (JPEG), it is given what ends it with
-// an error instead.
+// How a decoder is given the file: never past the next stop in one read, so that a decoder that
+// works long on few bytes (a JPEG's scans) comes back for more between them; with some bytes
+// told otherwise (patches); and, once cancelled, the ending (empty: a failed read).
+struct Reading
+{
+    QVector<qint64> stops;
+    QVector<QPair<qint64, QByteArray>> patches;
+    QByteArray ending;
+};
+
+// The open file as the decoder reads it. A cancel makes the next read fail, which ends any
+// decoder at once; where a decoder would take a failed read as the end of its data and still
+// make a picture of what it has (JPEG), it is given what ends it with an error instead.
 class CancellableFile : public QIODevice
 {
 public:
-    CancellableFile(QFile *file, const PictureFile::Cancel *cancel, const QVector<qint64> &stops,
-                    const QByteArray &ending)
+    CancellableFile(QFile *file, const PictureFile::Cancel *cancel, const Reading &reading)
         : m_file(file)
         , m_cancel(cancel)
-        , m_stops(stops)
-        , m_ending(ending)
+        , m_reading(reading)
     {
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -109,25 +117,40 @@ protected:
     {
         if (m_cancel && m_cancel->isCancelled()) {
             setErrorString(QStringLiteral("cancelled"));
-            if (m_ending.isEmpty() || maxSize < m_ending.size())
+            const QByteArray &ending = m_reading.ending;
+            if (ending.isEmpty() || maxSize < ending.size())
                 return -1;
-            std::memcpy(data, m_ending.constData(), size_t(m_ending.size()));
-            return m_ending.size();
+            std::memcpy(data, ending.constData(), size_t(ending.size()));
+            return ending.size();
         }
         const qint64 at = m_file->pos();
-        const auto stop = std::upper_bound(m_stops.cbegin(), m_stops.cend(), at);
-        if (stop != m_stops.cend())
+        const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), at);
+        if (stop != m_reading.stops.cend())
             maxSize = qMin(maxSize, *stop - at);
-        return m_file->read(data, maxSize);
+        const qint64 read = m_file->read(data, maxSize);
+        for (const auto &patch : m_reading.patches) {
+            const qint64 from = qMax(at, patch.first);
+            const qint64 to = qMin(at + read, patch.first + patch.second.size());
+            for (qint64 i = from; i < to; ++i)
+                data[i - at] = patch.second.at(int(i - patch.first));
+        }
+        return read;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
-    QVector<qint64> m_stops;
-    QByteArray m_ending;
+    Reading m_reading;
 };
+
+QByteArray littleEndian16(int first, int second)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(quint16(first), bytes.data());
+    qToLittleEndian(quint16(second), bytes.data() + 2);
+    return bytes;
+}
 
 bool isJpeg(const QByteArray &format)
 {
@@ -360,6 +383,8 @@ bool PictureFile::walk()
     m_decoderBytes = layout.decoderBytes();
     m_tableBytes = layout.tableBytes();
     m_canvas = layout.canvas();
+    m_firstImage = layout.firstImage();
+    m_firstImageAt = layout.firstImageAt();
     return m_error.isEmpty();
 }
 
@@ -494,10 +519,23 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
 
 QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
 {
+    Reading reading;
+    reading.stops = m_scanStarts;
     // A second start of the picture: libjpeg ends with an error at the next marker it reads,
     // without making a picture of the scans it has.
-    static const QByteArray jpegEnding("\xff\xd8", 2);
-    CancellableFile device(&m_file, cancel, m_scanStarts, isJpeg(m_format) ? jpegEnding : QByteArray());
+    if (isJpeg(m_format))
+        reading.ending = QByteArray("\xff\xd8", 2);
+    // A GIF's decoder clears the whole screen before it draws the first image, in one go that
+    // nothing ends: where the image does not cover the screen, it is given a screen of the
+    // image and one more row and column (which show what the rest is cleared to), and the
+    // image is put on the screen here, at the size shown.
+    const QRect frame = m_firstImage;
+    const bool frameAlone = m_firstImageAt >= 0 && frame != QRect(QPoint(0, 0), m_size);
+    if (frameAlone) {
+        reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
+                           {m_firstImageAt, littleEndian16(0, 0)}};
+    }
+    CancellableFile device(&m_file, cancel, reading);
     QImageReader reader(&device, m_format);
     reader.setAutoTransform(true);
     // The decoder scales the picture as stored, before it is turned.
@@ -507,15 +545,42 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     ++g_decoding;
     QImage image = reader.read();
     --g_decoding;
-    if (!image.isNull())
-        g_decodedPixels += qMax(decodeCost(fit), qint64(image.width()) * image.height());
+    if (!image.isNull()) {
+        const qint64 made = qint64(image.width()) * image.height();
+        g_decodedPixels += frameAlone ? made : qMax(decodeCost(fit), made);
+    }
     if (cancel && cancel->isCancelled()) {
         m_error = QStringLiteral("cancelled");
         return QImage();
     }
     if (image.isNull())
         m_error = reader.errorString();
+    else if (frameAlone)
+        image = onScreen(image, shown);
     return image;
+}
+
+QImage PictureFile::onScreen(const QImage &decoded, const QSize &shown)
+{
+    const QRect frame = m_firstImage;
+    if (decoded.width() <= frame.width() || decoded.height() <= frame.height()) {
+        m_error = QStringLiteral("the first image came as %1 x %2").arg(decoded.width()).arg(decoded.height());
+        return QImage();
+    }
+    QImage screen(shown, QImage::Format_ARGB32_Premultiplied);
+    if (screen.isNull()) {
+        m_error = QStringLiteral("no memory for %1 x %2").arg(shown.width()).arg(shown.height());
+        return screen;
+    }
+    screen.fill(QColor::fromRgba(decoded.pixel(frame.width(), frame.height())));
+    const qreal x = qreal(shown.width()) / m_size.width();
+    const qreal y = qreal(shown.height()) / m_size.height();
+    QPainter painter(&screen);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(frame.left() * x, frame.top() * y, frame.width() * x, frame.height() * y), decoded,
+                      QRectF(0, 0, frame.width(), frame.height()));
+    return screen;
 }
 
 bool PictureFile::walkScans(const Cancel *cancel)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -134,6 +135,7 @@ private:
     qint64 pictureBytes(const QSize &fit) const;
     bool walkScans(const Cancel *cancel);
     QImage decode(const QSize &fit, const Cancel *cancel);
+    QImage onScreen(const QImage &decoded, const QSize &shown);
 
     QFile m_file;
     QString m_error;
@@ -147,6 +149,8 @@ private:
     qint64 m_decoderBytes = 0;
     qint64 m_tableBytes = 0;
     QSize m_canvas;
+    QRect m_firstImage;
+    qint64 m_firstImageAt = -1;
     QVector<qint64> m_scanStarts;
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_scalable = false;

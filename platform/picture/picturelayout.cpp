@@ -274,6 +274,7 @@ PictureLayout PictureLayout::gif(QIODevice *device)
 
 void PictureLayout::readGifImage(LayoutBytes &in, const QSize &screen)
 {
+    const qint64 at = in.position();
     const int left = in.word(false);
     const int top = in.word(false);
     const int width = in.word(false);
@@ -294,6 +295,8 @@ void PictureLayout::readGifImage(LayoutBytes &in, const QSize &screen)
         m_canvas = QSize(screen.width() > 0 ? screen.width() : left + width,
                          screen.height() > 0 ? screen.height() : top + height);
         m_workPixels += qint64(m_canvas.width()) * m_canvas.height();
+        m_firstImage = QRect(left, top, width, height);
+        m_firstImageAt = at;
     }
     m_workPixels += qint64(width) * height;
     if (flags & 0x80)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -55,6 +56,10 @@ public:
     // The picture the decoder makes, where its reader names another size (GIF: its logical
     // screen, or where the screen has no size, the extent of its first image); invalid otherwise.
     QSize canvas() const { return m_canvas; }
+    // GIF: where its first image lies on the screen, and where in the file its descriptor gives
+    // that place (the byte after its introducer); -1 when there is none.
+    QRect firstImage() const { return m_firstImage; }
+    qint64 firstImageAt() const { return m_firstImageAt; }
 
 private:
     struct Component
@@ -78,4 +83,6 @@ private:
     qint64 m_coefficientBytes = 0;
     QSize m_stored;
     QSize m_canvas;
+    QRect m_firstImage;
+    qint64 m_firstImageAt = -1;
 };

@@ -5,6 +5,7 @@
 // alone: the decoder reads it as a scan of zeros), GIFs of one colour whose images may be larger
 // than their screen, and XPMs of any number of colours.
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 #include <QtEndian>
@@ -117,6 +118,22 @@ inline QByteArray gif(const QSize &screen, const QVector<QSize> &images, qint64 
         out += littleEndian16(image.width()) + littleEndian16(image.height()) + char(0);
         out += char(2) + gifPixels(pixels >= 0 ? pixels : qint64(image.width()) * image.height());
     }
+    return out + char(0x3B);
+}
+
+// A GIF of a screen holding one image of teal at a place on it; the rest of the screen is
+// cleared to the background colour (white), or, with transparency, to nothing.
+inline QByteArray gifOnScreen(const QSize &screen, const QRect &image, bool transparent)
+{
+    QByteArray out("GIF89a");
+    out += littleEndian16(screen.width()) + littleEndian16(screen.height());
+    out += QByteArray("\x80\x01\x00", 3);                 // two colours; the background is white
+    out += QByteArray("\x00\x8b\x8b\xff\xff\xff", 6);
+    if (transparent)
+        out += QByteArray("\x21\xf9\x04\x01\x00\x00\x01\x00", 8);   // white is transparent
+    out += char(0x2C) + littleEndian16(image.left()) + littleEndian16(image.top());
+    out += littleEndian16(image.width()) + littleEndian16(image.height()) + char(0);
+    out += char(2) + gifPixels(qint64(image.width()) * image.height());
     return out + char(0x3B);
 }
 

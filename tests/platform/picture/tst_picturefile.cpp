@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSignalSpy>
@@ -273,6 +274,51 @@ private slots:
         const qint64 bytes = file.decodeBytes(QSize(400, 300));
         QVERIFY2(bytes >= coefficients + produced && bytes < coefficients + 2 * produced + 500 * 500 * 4,
                  qPrintable(QString::number(bytes)));
+    }
+
+    // A GIF's first image on a larger screen is decoded alone, and put on its screen as the
+    // decoder itself would have made it: the rest cleared to the background, or to nothing.
+    void gifImageOnALargerScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("image");
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("small image on a large screen") << QSize(2000, 1500) << QRect(600, 300, 200, 150) << false;
+        QTest::newRow("the same, transparent around it") << QSize(2000, 1500) << QRect(600, 300, 200, 150) << true;
+        QTest::newRow("image at the screen's corner") << QSize(1600, 1200) << QRect(0, 0, 800, 600) << false;
+        QTest::newRow("image running off the screen") << QSize(1600, 1200) << QRect(1200, 900, 800, 600) << true;
+    }
+
+    void gifImageOnALargerScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, image);
+        QFETCH(bool, transparent);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("screen.gif"));
+        QVERIFY(writeFile(path, CraftedPictures::gifOnScreen(screen, image, transparent)));
+        const qint64 before = PictureFile::decodedPixels();
+        PictureFile file(path);
+        QCOMPARE(file.size(), screen);
+        const QImage shown = file.read(QSize(400, 300));
+        QVERIFY2(!shown.isNull(), qPrintable(file.error()));
+        QCOMPARE(shown.size(), screen.scaled(QSize(400, 300), Qt::KeepAspectRatio));
+        // The decoder made the image and a row and a column beside it, not the screen.
+        QCOMPARE(PictureFile::decodedPixels() - before, qint64(image.width() + 1) * (image.height() + 1));
+        // As the decoder makes the whole screen.
+        const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+        const qreal scale = qreal(shown.width()) / screen.width();
+        const QPoint inside = QRect(image.topLeft() * scale, image.size() * scale).center();
+        const QPoint outside(2, shown.height() - 3);
+        for (const QPoint &at : {inside, outside}) {
+            const QColor ours = shown.pixelColor(at);
+            const QColor theirs = whole.pixelColor(QPoint(int(at.x() / scale), int(at.y() / scale)));
+            QVERIFY2(qAbs(ours.alpha() - theirs.alpha()) < 8
+                         && (theirs.alpha() == 0 || (ours.rgb() & 0xF0F0F0) == (theirs.rgb() & 0xF0F0F0)),
+                     qPrintable(QStringLiteral("at %1,%2: %3 instead of %4")
+                                    .arg(at.x()).arg(at.y()).arg(ours.name(QColor::HexArgb), theirs.name(QColor::HexArgb))));
+        }
+        QCOMPARE(shown.pixelColor(inside).rgb() & 0xF0F0F0, kFill.rgb() & 0xF0F0F0);
     }
 
     // The XPM reader keeps a table of every colour the file lists, whatever the picture's size.
