@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ std::atomic<int> g_decoding{0};
 constexpr qint64 kMegabyte = 1024 * 1024;
 // Below this a decoding takes from no budget: it never waits for the others.
 constexpr qint64 kSmallDecoding = 16 * kMegabyte;
+// From this a decoding's memory is given back to the system when it ends.
+constexpr int kTrimMegabytes = 64;
 
 // The memory the decodings running at once in the program take, in megabytes: one picture at
 // the bound with its scaling, rounded up, and no decoding asks for more. A large decoding waits until the others
@@ -64,6 +67,11 @@ public:
     {
         if (megabytes <= 0)
             return;
+        // What a decoder held in many small pieces (an XPM's colour table) stays with the
+        // allocator of its thread once freed: given back to the system before another decoding
+        // takes the room.
+        if (megabytes >= kTrimMegabytes)
+            ::malloc_trim(0);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_free += megabytes;
