@@ -538,7 +538,8 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     // image and one more row and column (which show what the rest is cleared to), and the
     // image is put on the screen here, at the size shown.
     const QRect frame = m_firstImage;
-    const bool frameAlone = m_firstImageAt >= 0 && frame != QRect(QPoint(0, 0), m_size);
+    const bool frameAlone = m_firstImageAt >= 0 && frame != QRect(QPoint(0, 0), m_size) && frame.width() < 0xFFFF
+                            && frame.height() < 0xFFFF;
     if (frameAlone) {
         reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
                            {m_firstImageAt, littleEndian16(0, 0)}};
