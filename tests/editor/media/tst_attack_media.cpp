@@ -33,6 +33,7 @@ struct Row
     QString name;
     QByteArray onServer;   // written at the name in the list's folder on the server ("": nothing)
     Ends ends;
+    QString sizeNamed;   // what the tip of a picture too large names
 };
 
 QString mirror(const QString &sub)
@@ -150,8 +151,8 @@ private slots:
             {"/tmp/evil.png", QByteArray(), Ends::NoTile},
             {"evil\r\nDELE 好图.png", QByteArray(), Ends::NoTile},
             {"..", QByteArray(), Ends::NoTile},
-            {"巨图.png", CraftedPng::claiming(30000, 30000), Ends::TooLarge},
-            {"大屏.gif", CraftedPictures::gif(QSize(16000, 16000), {QSize(16, 16)}), Ends::TooLarge},
+            {"巨图.png", CraftedPng::claiming(30000, 30000), Ends::TooLarge, "30000"},
+            {"大屏.gif", CraftedPictures::gif(QSize(16000, 16000), {QSize(16, 16)}), Ends::TooLarge, "16000"},
             {"乱码.png", notAPicture(4), Ends::NoPreview},
             {"慢图.jpg", CraftedPictures::arithmeticJpeg(4000, 4000, 100, "\x7f\x7f\x7f\x7f"), Ends::Nothing},
             {longName, QByteArray(), Ends::Nothing},
@@ -199,14 +200,22 @@ private slots:
                 const QString name = choice(tile)->property("mediaName").toString();
                 QLabel *picture = thumbnail(tile);
                 Ends ends = Ends::Nothing;
-                for (const Row &row : rows)
-                    ends = row.name == name ? row.ends : ends;
-                if (ends == Ends::Thumbnail)
+                QString sizeNamed;
+                for (const Row &row : rows) {
+                    if (row.name == name) {
+                        ends = row.ends;
+                        sizeNamed = row.sizeNamed;
+                    }
+                }
+                if (ends == Ends::Thumbnail) {
                     expect(waitFor([picture] { return !picture->pixmap(Qt::ReturnByValue).isNull(); }), name + ": thumbnail");
-                else if (ends == Ends::TooLarge)
+                } else if (ends == Ends::TooLarge) {
                     expect(waitFor([picture] { return picture->text() == "图片太大"; }), name + ": 图片太大");
-                else if (ends == Ends::NoPreview)
+                    // The size the decoder would make, not the size of the image it holds.
+                    expect(picture->toolTip().contains(sizeNamed), name + ": tip " + picture->toolTip());
+                } else if (ends == Ends::NoPreview) {
                     expect(waitFor([picture] { return picture->text() == "无法预览"; }), name + ": 无法预览");
+                }
             }
             // Closed while the slow picture may still be decoded: nothing waits for it.
             press(child(d, "label_popup_close"));
@@ -215,7 +224,8 @@ private slots:
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
         f.close();
         QTRY_COMPARE_WITH_TIMEOUT(PictureFile::decoding(), 0, 60000);
-        // The slow picture was never made (an eighth of it alone is 500 x 500).
+        // Neither the slow picture nor a large screen was made (an eighth of the slow one alone is
+        // 500 x 500).
         QVERIFY2(PictureFile::decodedPixels() - decodedBefore < 500 * 500,
                  qPrintable(QString::number(PictureFile::decodedPixels() - decodedBefore)));
 
