@@ -1,5 +1,7 @@
 #include "elidedlabel.h"
 
+#include "tooltiptext.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -13,7 +15,7 @@ ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
 void ElidedLabel::setFullText(const QString &text)
 {
     m_fullText = text;
-    setToolTip(text);
+    setToolTip(ToolTipText::plain(text));
     updateShownText();
     updateGeometry();
 }

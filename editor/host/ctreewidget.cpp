@@ -9,6 +9,7 @@
 #include "courserowrequests.h"
 #include "coursetreefile.h"
 #include "coursetreefolders.h"
+#include "tooltiptext.h"
 #include "crenameitemdialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -241,7 +242,7 @@ void CTreeWidget::importTreeJson()
         for (const CourseTreeFile::Lesson &lesson : unit.lessons) {
             auto *lessonItem = new QTreeWidgetItem(KeWenItem);
             lessonItem->setText(0, lesson.title);
-            lessonItem->setToolTip(0, lesson.title);
+            lessonItem->setToolTip(0, ToolTipText::plain(lesson.title));
             lessonItem->setData(0, Qt::UserRole, QString::number(lesson.id));
             if (!known.contains(lesson.id)) {
                 known.insert(lesson.id);
@@ -541,7 +542,7 @@ void CTreeWidget::addKeWenNameItemSlot(QString keWenItemText)
 
     auto *lesson = new QTreeWidgetItem(KeWenItem);
     lesson->setText(0, keWenItemText);
-    lesson->setToolTip(0, keWenItemText);
+    lesson->setToolTip(0, ToolTipText::plain(keWenItemText));
     const int id = CourseIdSource::nextId();
     lesson->setData(0, Qt::UserRole, QString::number(id));
     unit->addChild(lesson);
@@ -579,7 +580,7 @@ void CTreeWidget::renameItemTextSlot(QString renameItemText)
         return;
     }
     pCurrentItem->setText(0, renameItemText);
-    pCurrentItem->setToolTip(0, renameItemText);
+    pCurrentItem->setToolTip(0, ToolTipText::plain(renameItemText));
 }
 
 void CTreeWidget::askDeleteItem()
@@ -669,7 +670,7 @@ void CTreeWidget::copyDanYuanItem(QTreeWidgetItem *unit)
     auto *newUnit = new QTreeWidgetItem(DanYuanItem);
     const QString unitText = unit->text(0) + tr("-复制");
     newUnit->setText(0, unitText);
-    newUnit->setToolTip(0, unitText);
+    newUnit->setToolTip(0, ToolTipText::plain(unitText));
     newUnit->setData(0, Qt::UserRole, unitId);
     insertTopLevelItem(newUnitIndex(), newUnit);
 
@@ -680,7 +681,7 @@ void CTreeWidget::copyDanYuanItem(QTreeWidgetItem *unit)
         const int newId = CourseIdSource::nextId();
         auto *newLesson = new QTreeWidgetItem(KeWenItem);
         newLesson->setText(0, text);
-        newLesson->setToolTip(0, text);
+        newLesson->setToolTip(0, ToolTipText::plain(text));
         newLesson->setData(0, Qt::UserRole, QString::number(newId));
         newUnit->addChild(newLesson);
         newUnit->setExpanded(true);
@@ -701,7 +702,7 @@ void CTreeWidget::copyKeWenItem(QTreeWidgetItem *lesson)
     const QString text = lesson->text(0) + tr("-复制");
     auto *newLesson = new QTreeWidgetItem(KeWenItem);
     newLesson->setText(0, text);
-    newLesson->setToolTip(0, text);
+    newLesson->setToolTip(0, ToolTipText::plain(text));
     unit->addChild(newLesson);
     unit->setExpanded(true);
     if (pCurrentItem)

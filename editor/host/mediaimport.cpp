@@ -9,6 +9,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "mediaanswer.h"
+#include "mediaboxfolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 #include "insidefolder.h"
@@ -129,16 +130,15 @@ QStringList MediaImport::chooseLocalFiles(const QString &key, int mediaKind, boo
         const QString file = PictureBox::getOpenFileName(m_host, title);
         return file.isEmpty() ? QStringList() : QStringList{file};
     }
+    const QString start = MediaBoxFolder::start(mediaKind);
     if (several) {
-        files = QFileDialog::getOpenFileNames(m_host, title, CMethodJieXi::getLastOpenDir(), mediaFilter(mediaKind));
+        files = QFileDialog::getOpenFileNames(m_host, title, start, mediaFilter(mediaKind));
     } else {
-        const QString file = QFileDialog::getOpenFileName(m_host, title, CMethodJieXi::getLastOpenDir(),
-                                                          mediaFilter(mediaKind));
+        const QString file = QFileDialog::getOpenFileName(m_host, title, start, mediaFilter(mediaKind));
         if (!file.isEmpty())
             files << file;
     }
-    if (!files.isEmpty())
-        CMethodJieXi::setLastOpenDir(files.first());
+    MediaBoxFolder::remember(mediaKind, files.value(0));
     return files;
 }
 

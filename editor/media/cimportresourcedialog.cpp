@@ -7,11 +7,12 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "mediaboxfolder.h"
 #include "mediafilecopy.h"
 #include "medialibraryfolders.h"
 #include "mediaresources.h"
 #include "mirrordownload.h"
-#include "picturefile.h"
+#include "picturecache.h"
 #include "popuplook.h"
 #include "strusqlparam.h"
 
@@ -26,13 +27,11 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QRadioButton>
 #include <QSpacerItem>
-#include <QThreadPool>
-#include <QtConcurrent>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcLibrary, "vemo.editor.media.library", QtInfoMsg)
 
@@ -40,8 +39,9 @@ namespace {
 
 // The property of a tile's choice that holds the file name (its text holds line breaks).
 const char kMediaName[] = "mediaName";
-// The property of a tile's picture that says where its thumbnail is.
+// The properties of a tile's picture that say where its thumbnail is, and its file.
 const char kThumbnailState[] = "thumbnailState";
+const char kThumbnailFile[] = "thumbnailFile";
 enum ThumbnailState { ThumbnailNone, ThumbnailComing, ThumbnailShown };
 
 const char kSearchStyle[] = "#label_search{color: #FF7A57;background-color: rgb(255, 255, 255);border:1px solid "
@@ -120,8 +120,15 @@ CImportResourceDialog::CImportResourceDialog(QWidget *parent)
     m_pButtonGroup->setExclusive(true);
     m_pBgWidget = ui->widget_bg;
     ui->label_no_data->hide();
-    m_thumbnails = new QThreadPool(this);
-    m_thumbnails->setMaxThreadCount(2);
+    connect(PictureCache::instance(), &PictureCache::decoded, this, [this](const QString &path) {
+        for (QWidget *tile : tiles()) {
+            for (QLabel *picture : tile->findChildren<QLabel *>()) {
+                if (picture->property(kThumbnailState).toInt() == ThumbnailComing
+                    && picture->property(kThumbnailFile).toString() == path)
+                    showThumbnail(picture);
+            }
+        }
+    });
 
     makePageBar();
 
@@ -479,51 +486,43 @@ QString CImportResourceDialog::localPicture(const QString &subFolder, const QStr
 void CImportResourceDialog::loadThumbnail(QLabel *picture, const QString &path)
 {
     // The thumbnail is drawn from the file, not named in a style sheet, so no file name can end
-    // the style. It is decoded in the dialog's own threads at the tile's size, so the dialog
-    // answers while the pictures come; a picture beyond the bound gets a word instead.
+    // the style. It comes through the programs' picture cache, decoded off the GUI thread at
+    // the tile's size, so the dialog answers while the pictures come; a tile that goes drops its
+    // decoding; a picture beyond the bound gets a word instead.
     if (picture->property(kThumbnailState).toInt() != ThumbnailNone)
         return;
+    const QFileInfo info(path);
+    if (!info.exists() || (info.isFile() && info.size() == 0))
+        return;   // not in the mirror yet: the download's end asks again
     picture->setProperty(kThumbnailState, ThumbnailComing);
+    picture->setProperty(kThumbnailFile, path);
+    // Once the tiles stand: the page shows before any file is opened.
+    QTimer::singleShot(0, picture, [this, picture] { showThumbnail(picture); });
+}
+
+void CImportResourceDialog::showThumbnail(QLabel *picture)
+{
+    const QString path = picture->property(kThumbnailFile).toString();
     const QSize fit = picture->size();
-    auto *watcher = new QFutureWatcher<Thumbnail>(picture);
-    connect(watcher, &QFutureWatcherBase::finished, picture, [picture, watcher] {
-        watcher->deleteLater();
-        const Thumbnail thumbnail = watcher->result();
-        if (thumbnail.missing) {
-            // Not in the mirror yet: the download's end asks again.
-            picture->setProperty(kThumbnailState, ThumbnailNone);
-            return;
-        }
-        picture->setProperty(kThumbnailState, ThumbnailShown);
-        if (!thumbnail.image.isNull()) {
-            picture->setPixmap(QPixmap::fromImage(thumbnail.image));
-            return;
-        }
-        picture->setText(thumbnail.tooLarge ? tr("图片太大") : tr("无法预览"));
-        picture->setToolTip(picture->text());
-    });
-    watcher->setFuture(QtConcurrent::run(m_thumbnails, [path, fit] {
-        Thumbnail thumbnail;
-        const QFileInfo info(path);
-        if (!info.exists() || (info.isFile() && info.size() == 0)) {
-            thumbnail.missing = true;
-            return thumbnail;
-        }
-        PictureFile file(path);
-        thumbnail.tooLarge = file.isPicture() && file.tooLarge(fit);
-        if (!thumbnail.tooLarge)
-            thumbnail.image = file.read(fit);
+    // Reached beneath the mirror without a link: names come from the platform.
+    const PictureCache::Picture shown =
+        PictureCache::instance()->picture(path, fit, PictureCache::Within, PictureFile::NoOptions,
+                                          MediaLibraryFolders::mirrorRoot(), picture, PictureCache::OffThisThread);
+    if (shown.coming)
+        return;
+    picture->setProperty(kThumbnailState, ThumbnailShown);
+    if (!shown.image.isNull()) {
+        QImage image = shown.image;
         // A small picture fills the tile as before.
-        if (!thumbnail.image.isNull() && thumbnail.image.width() < fit.width() && thumbnail.image.height() < fit.height())
-            thumbnail.image = thumbnail.image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (thumbnail.image.isNull()) {
-            qCWarning(lcLibrary) << "media library picture not shown:" << path
-                                 << (thumbnail.tooLarge ? QStringLiteral("too large") : file.error());
-            CMethodJieXi::writeSystemLog(QStringLiteral("media library picture %1 not shown: %2")
-                                             .arg(path, thumbnail.tooLarge ? QStringLiteral("too large") : file.error()));
-        }
-        return thumbnail;
-    }));
+        if (image.width() < fit.width() && image.height() < fit.height())
+            image = image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture->setPixmap(QPixmap::fromImage(image));
+        return;
+    }
+    qCWarning(lcLibrary) << "media library picture not shown:" << path << shown.error;
+    CMethodJieXi::writeSystemLog(QStringLiteral("media library picture %1 not shown: %2").arg(path, shown.error));
+    picture->setText(shown.tooLarge ? tr("图片太大") : tr("无法预览"));
+    picture->setToolTip(shown.teacherText.isEmpty() ? picture->text() : shown.teacherText);
 }
 
 void CImportResourceDialog::refreshThumbnails()
@@ -675,8 +674,8 @@ void CImportResourceDialog::updatePageBar()
 
 void CImportResourceDialog::clearGrid()
 {
-    // Thumbnails of the tiles that go are not decoded any more.
-    m_thumbnails->clear();
+    // Thumbnails of the tiles that go are not decoded any more: each tile's picture waits for
+    // its own.
     QGridLayout *grid = ui->gridLayout_resource;
     while (QLayoutItem *item = grid->takeAt(0)) {
         if (QWidget *tile = item->widget()) {
@@ -741,10 +740,7 @@ void CImportResourceDialog::confirm()
 void CImportResourceDialog::chooseLocalFiles()
 {
     m_choice = MediaChoice();
-    // Pictures start in the pictures folder chosen last (else the user's pictures folder), the
-    // other media where the last file of this session was.
-    const QString folder = m_iMediaType == 1 ? FolderChoice::proposed(FolderChoice::Pictures)
-                                             : CMethodJieXi::getLastOpenDir();
+    const QString folder = MediaBoxFolder::start(m_iMediaType);
     QString caption;
     QString filter;
     bool several = false;
@@ -778,12 +774,9 @@ void CImportResourceDialog::chooseLocalFiles()
     m_pBgWidget->setPressed(false);
     g_dialogDragEnabled = false;
     QList<struChosenResource> records;
-    if (m_iMediaType == 1 && !files.isEmpty())
-        FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());
-    for (const QString &file : files) {
-        CMethodJieXi::setLastOpenDir(file);
+    MediaBoxFolder::remember(m_iMediaType, files.isEmpty() ? QString() : files.last());
+    for (const QString &file : files)
         records << struChosenResource{file.mid(file.lastIndexOf(QLatin1Char('/')) + 1), file, 1};
-    }
     if (records.isEmpty())
         return;
     m_choice.source = MediaChoice::LocalDisk;

@@ -25,7 +25,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
-class QThreadPool;
 struct struSqlParam;
 
 // "导入媒体资源": the dialog in which a teacher picks the file a page editor asked for, from the
@@ -81,14 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A tile's thumbnail as its thread decoded it.
-    struct Thumbnail
-    {
-        QImage image;
-        bool missing = false;    // not in the mirror (yet)
-        bool tooLarge = false;   // beyond the bound (otherwise: no picture that is read)
-    };
-
     // One list on screen: which request made it, what it shows and where its files are.
     struct List
     {
@@ -113,6 +104,8 @@ private:
     void fillGrid(const List &list);
     void makePageBar();
     void loadThumbnail(QLabel *picture, const QString &path);
+    // Shows the thumbnail of a tile once the picture cache has it (asks it once more otherwise).
+    void showThumbnail(QLabel *picture);
     // Thumbnails of the tiles shown whose picture has arrived since.
     void refreshThumbnails();
     QList<QWidget *> tiles() const;
@@ -184,5 +177,4 @@ private:
     QLabel *m_nextPage = nullptr;
     QLabel *m_pageLabel = nullptr;
     int m_tileCount = 0;           // names the tiles
-    QThreadPool *m_thumbnails = nullptr;   // decodes the thumbnails of the tiles shown
 };

@@ -71,6 +71,7 @@ PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, 
     if (picture.image.isNull()) {
         picture.error = file.error();
         picture.teacherText = file.isMissing() ? QString() : file.teacherText();
+        picture.tooLarge = file.refusedForSize();
     }
     return picture;
 }
@@ -107,7 +108,7 @@ void PictureCache::waiterGone(const QObject *waiter)
 }
 
 PictureCache::Picture PictureCache::picture(const QString &path, const QSize &box, Fit fit, int options,
-                                            const QString &folder, const QObject *waiter)
+                                            const QString &folder, const QObject *waiter, Where where)
 {
     const QString name = key(path, box, fit, options, folder);
     if (const Picture *kept = m_pictures.object(name))
@@ -122,7 +123,7 @@ PictureCache::Picture PictureCache::picture(const QString &path, const QSize &bo
     // The header on this thread: it says what decoding costs, and a refusal comes at once.
     PictureFile file(path, 0, options, folder);
     const QSize size = within(file, box, fit);
-    if (!file.isPicture() || file.tooLarge(size) || file.decodeWork() <= decodedAtOnce) {
+    if (!file.isPicture() || file.tooLarge(size) || (where == SmallAtOnce && file.decodeWork() <= decodedAtOnce)) {
         answer = decode(file, box, fit, nullptr);
         keep(name, answer);
         return answer;

@@ -32,6 +32,9 @@ public:
     // How the picture lies in the box it is asked for: within it, or covering it (stretched
     // over it afterwards).
     enum Fit { Within, Covering };
+    // Where a picture is decoded: a small one at once on the asking thread, or every one off
+    // it (an asker of many at a time: a refusal by the header still comes at once).
+    enum Where { SmallAtOnce, OffThisThread };
 
     struct Picture
     {
@@ -40,6 +43,7 @@ public:
         bool coming = false; // being decoded: decoded(path) follows
         QString error;       // why it is not shown, for the log
         QString teacherText; // why it is not shown, for the teacher ("" when no file is there)
+        bool tooLarge = false; // not shown for its size (teacherText names it)
     };
 
     // The most work (PictureFile::decodeWork) decoded on the asking thread.
@@ -55,7 +59,7 @@ public:
     // options, folder: PictureFile's for opening path. waiter: who waits for a picture that is
     // coming; none: the picture is decoded in any case.
     Picture picture(const QString &path, const QSize &box, Fit fit = Within, int options = PictureFile::NoLink,
-                    const QString &folder = QString(), const QObject *waiter = nullptr);
+                    const QString &folder = QString(), const QObject *waiter = nullptr, Where where = SmallAtOnce);
 
     // Decodings not finished yet.
     int coming() const { return m_coming.size(); }

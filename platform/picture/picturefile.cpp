@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 #include <QSet>
+#include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -17,16 +20,20 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<qint64> g_decodedPixels{0};
+std::atomic<int> g_decoding{0};
 
 constexpr qint64 kMegabyte = 1024 * 1024;
 // Below this a decoding takes from no budget: it never waits for the others.
 constexpr qint64 kSmallDecoding = 16 * kMegabyte;
+// From this a decoding's memory is given back to the system when it ends.
+constexpr int kTrimMegabytes = 64;
 
 // The memory the decodings running at once in the program take, in megabytes: one picture at
 // the bound with its scaling, rounded up, and no decoding asks for more. A large decoding waits until the others
@@ -60,6 +67,11 @@ public:
     {
         if (megabytes <= 0)
             return;
+        // What a decoder held in many small pieces (an XPM's colour table) stays with the
+        // allocator of its thread once freed: given back to the system before another decoding
+        // takes the room.
+        if (megabytes >= kTrimMegabytes)
+            ::malloc_trim(0);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_free += megabytes;
@@ -80,14 +92,26 @@ private:
     int m_free = whole;
 };
 
-// The open file as the decoder reads it: a cancel makes the next read fail, which ends any
-// decoder at once (a JPEG decoder ends what it has with the little work left).
+// How a decoder is given the file: never past the next stop in one read, so that a decoder that
+// works long on few bytes (a JPEG's scans) comes back for more between them; with some bytes
+// told otherwise (patches); and, once cancelled, the ending (empty: a failed read).
+struct Reading
+{
+    QVector<qint64> stops;
+    QVector<QPair<qint64, QByteArray>> patches;
+    QByteArray ending;
+};
+
+// The open file as the decoder reads it. A cancel makes the next read fail, which ends any
+// decoder at once; where a decoder would take a failed read as the end of its data and still
+// make a picture of what it has (JPEG), it is given what ends it with an error instead.
 class CancellableFile : public QIODevice
 {
 public:
-    CancellableFile(QFile *file, const PictureFile::Cancel *cancel)
+    CancellableFile(QFile *file, const PictureFile::Cancel *cancel, const Reading &reading)
         : m_file(file)
         , m_cancel(cancel)
+        , m_reading(reading)
     {
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -101,16 +125,45 @@ protected:
     {
         if (m_cancel && m_cancel->isCancelled()) {
             setErrorString(QStringLiteral("cancelled"));
-            return -1;
+            const QByteArray &ending = m_reading.ending;
+            if (ending.isEmpty() || maxSize < ending.size())
+                return -1;
+            std::memcpy(data, ending.constData(), size_t(ending.size()));
+            return ending.size();
         }
-        return m_file->read(data, maxSize);
+        const qint64 at = m_file->pos();
+        const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), at);
+        if (stop != m_reading.stops.cend())
+            maxSize = qMin(maxSize, *stop - at);
+        const qint64 read = m_file->read(data, maxSize);
+        for (const auto &patch : m_reading.patches) {
+            const qint64 from = qMax(at, patch.first);
+            const qint64 to = qMin(at + read, patch.first + patch.second.size());
+            for (qint64 i = from; i < to; ++i)
+                data[i - at] = patch.second.at(int(i - patch.first));
+        }
+        return read;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
+    Reading m_reading;
 };
+
+QByteArray littleEndian16(int first, int second)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(quint16(first), bytes.data());
+    qToLittleEndian(quint16(second), bytes.data() + 2);
+    return bytes;
+}
+
+bool isJpeg(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg";
+}
 
 // Raster formats whose readers read nothing but the bytes they are given. SVG is not among
 // them: its reader loads the pictures an <image> names, from any folder and any kind of file.
@@ -131,6 +184,7 @@ const QHash<QByteArray, Walk> &walks()
         {"jpeg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
         {"jpg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
         {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
+        {"xpm", [](QIODevice *device) { return PictureLayout::xpm(device); }},
     };
     return table;
 }
@@ -302,7 +356,8 @@ void PictureFile::probe()
     }
     if (!walk())
         return;
-    m_size = reader.size();
+    // Where the decoder makes a picture of another size than its reader says, that one counts.
+    m_size = m_canvas.isValid() ? m_canvas : reader.size();
     if (!m_size.isValid() || m_size.isEmpty()) {
         m_error = QStringLiteral("no picture size: %1").arg(reader.errorString());
         return;
@@ -316,7 +371,7 @@ void PictureFile::probe()
         m_workPixels = qint64(m_size.width()) * m_size.height();
     // Only the JPEG decoder makes a smaller picture itself (by eighths); others that take a
     // size to scale to decode the whole picture first.
-    m_scalable = (m_format == "jpeg" || m_format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize);
+    m_scalable = isJpeg(m_format) && reader.supportsOption(QImageIOHandler::ScaledSize);
 }
 
 bool PictureFile::walk()
@@ -334,6 +389,10 @@ bool PictureFile::walk()
     m_error = layout.error();
     m_workPixels = layout.workPixels();
     m_decoderBytes = layout.decoderBytes();
+    m_tableBytes = layout.tableBytes();
+    m_canvas = layout.canvas();
+    m_firstImage = layout.firstImage();
+    m_firstImageAt = layout.firstImageAt();
     return m_error.isEmpty();
 }
 
@@ -363,7 +422,7 @@ qint64 PictureFile::decodeBytes(const QSize &fit) const
     const int pixelBytes = bytesPerPixel(m_decodedFormat);
     const bool inPlace = scalerFormats().contains(m_decodedFormat);
     const int scaledBytes = inPlace ? pixelBytes : 4;
-    qint64 bytes = m_decoderBytes + decoded * pixelBytes;
+    qint64 bytes = m_decoderBytes + m_tableBytes + decoded * pixelBytes;
     if (shownPixels < decoded) {
         bytes += shownPixels * scaledBytes;
         // The JPEG decoder scales what it made itself, after converting it whole; the others
@@ -379,9 +438,14 @@ qint64 PictureFile::decodeBytes(const QSize &fit) const
 
 bool PictureFile::tooLarge(const QSize &fit) const
 {
+    return largePicture(fit) || (m_size.isValid() && decodeBytes(fit) > decodingMemory);
+}
+
+bool PictureFile::largePicture(const QSize &fit) const
+{
     return m_size.isValid()
            && (qint64(m_size.width()) * m_size.height() > maxPixels || pictureBytes(fit) > maxBytes
-               || decodeBytes(fit) > decodingMemory);
+               || decodeBytes(fit) - m_tableBytes > decodingMemory);
 }
 
 qint64 PictureFile::decodeCost(const QSize &fit) const
@@ -412,6 +476,7 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
     const qint64 bound = maxPixelsHere > 0 ? qMin(maxPixelsHere, maxPixels) : maxPixels;
     const auto refuse = [&](const QSize &size) {
         m_tooLarge = true;
+        m_refusedSize = size;
         m_error = QStringLiteral("%1 x %2 pixels holding %3 bytes to decode, more than %4 pixels or %5 bytes")
                       .arg(size.width())
                       .arg(size.height())
@@ -420,15 +485,20 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
                       .arg(decodingMemory);
         return QImage();
     };
-    if (cost > bound || tooLarge(fit))
+    if (cost > bound || largePicture(fit))
         return refuse(m_size);
+    if (tooLarge(fit)) {
+        m_error = QStringLiteral("its decoder's tables hold %1 bytes, more than %2 with the picture")
+                      .arg(m_tableBytes)
+                      .arg(decodingMemory);
+        return QImage();
+    }
     if (!walkScans(cancel))
         return QImage();
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
         return QImage();
     }
-    const QSize shown = shownSize(fit);
     const int megabytes = DecodingMemory::instance().take(bytes, cancel);
     if (megabytes < 0) {
         m_error = QStringLiteral("cancelled");
@@ -439,22 +509,14 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
         int megabytes;
         ~Give() { DecodingMemory::instance().give(megabytes); }
     } give{megabytes};
-    CancellableFile device(&m_file, cancel);
-    QImageReader reader(&device, m_format);
-    reader.setAutoTransform(true);
-    // The decoder scales the picture as stored, before it is turned.
-    if (m_scalable && shown != m_size)
-        reader.setScaledSize(rotated() ? shown.transposed() : shown);
-    QImage image = reader.read();
-    g_decodedPixels += qMax(cost, qint64(image.width()) * image.height());
-    if (image.isNull()) {
-        m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : reader.errorString();
+    QImage image = decode(fit, cancel);
+    if (image.isNull())
         return image;
-    }
     // What the decoder made, whatever its header said.
     if (qint64(image.width()) * image.height() > cost || image.sizeInBytes() > maxBytes)
         return refuse(image.size());
     // shown keeps the picture's shape already: scaled to it exactly, not rounded down again.
+    const QSize shown = shownSize(fit);
     if (image.width() > shown.width() || image.height() > shown.height()) {
         image = scaledDown(std::move(image), shown);
         if (image.isNull())
@@ -463,9 +525,76 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
     return image;
 }
 
+QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
+{
+    Reading reading;
+    reading.stops = m_scanStarts;
+    // A second start of the picture: libjpeg ends with an error at the next marker it reads,
+    // without making a picture of the scans it has.
+    if (isJpeg(m_format))
+        reading.ending = QByteArray("\xff\xd8", 2);
+    // A GIF's decoder clears the whole screen before it draws the first image, in one go that
+    // nothing ends: where the image does not cover the screen, it is given a screen of the
+    // image and one more row and column (which show what the rest is cleared to), and the
+    // image is put on the screen here, at the size shown.
+    const QRect frame = m_firstImage;
+    const bool frameAlone = m_firstImageAt >= 0 && frame != QRect(QPoint(0, 0), m_size) && frame.width() < 0xFFFF
+                            && frame.height() < 0xFFFF;
+    if (frameAlone) {
+        reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
+                           {m_firstImageAt, littleEndian16(0, 0)}};
+    }
+    CancellableFile device(&m_file, cancel, reading);
+    QImageReader reader(&device, m_format);
+    reader.setAutoTransform(true);
+    // The decoder scales the picture as stored, before it is turned.
+    const QSize shown = shownSize(fit);
+    if (m_scalable && shown != m_size)
+        reader.setScaledSize(rotated() ? shown.transposed() : shown);
+    ++g_decoding;
+    QImage image = reader.read();
+    --g_decoding;
+    if (!image.isNull()) {
+        const qint64 made = qint64(image.width()) * image.height();
+        g_decodedPixels += frameAlone ? made : qMax(decodeCost(fit), made);
+    }
+    if (cancel && cancel->isCancelled()) {
+        m_error = QStringLiteral("cancelled");
+        return QImage();
+    }
+    if (image.isNull())
+        m_error = reader.errorString();
+    else if (frameAlone)
+        image = onScreen(image, shown);
+    return image;
+}
+
+QImage PictureFile::onScreen(const QImage &decoded, const QSize &shown)
+{
+    const QRect frame = m_firstImage;
+    if (decoded.width() <= frame.width() || decoded.height() <= frame.height()) {
+        m_error = QStringLiteral("the first image came as %1 x %2").arg(decoded.width()).arg(decoded.height());
+        return QImage();
+    }
+    QImage screen(shown, QImage::Format_ARGB32_Premultiplied);
+    if (screen.isNull()) {
+        m_error = QStringLiteral("no memory for %1 x %2").arg(shown.width()).arg(shown.height());
+        return screen;
+    }
+    screen.fill(QColor::fromRgba(decoded.pixel(frame.width(), frame.height())));
+    const qreal x = qreal(shown.width()) / m_size.width();
+    const qreal y = qreal(shown.height()) / m_size.height();
+    QPainter painter(&screen);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(frame.left() * x, frame.top() * y, frame.width() * x, frame.height() * y), decoded,
+                      QRectF(0, 0, frame.width(), frame.height()));
+    return screen;
+}
+
 bool PictureFile::walkScans(const Cancel *cancel)
 {
-    if (m_format != "jpeg" && m_format != "jpg")
+    if (!isJpeg(m_format))
         return true;
     // Every scan is counted before the decoder is given one: it goes through each of them.
     if (!m_file.seek(0)) {
@@ -474,6 +603,7 @@ bool PictureFile::walkScans(const Cancel *cancel)
     }
     const PictureLayout layout =
         PictureLayout::jpeg(&m_file, true, [cancel] { return cancel && cancel->isCancelled(); });
+    m_scanStarts = layout.scanStarts();
     if (layout.error().isEmpty())
         return true;
     m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : layout.error();
@@ -482,11 +612,11 @@ bool PictureFile::walkScans(const Cancel *cancel)
 
 QString PictureFile::teacherText() const
 {
-    if (m_tooLarge || (m_error.isEmpty() && tooLarge()))
+    if (m_tooLarge || (m_error.isEmpty() && largePicture()))
         return tr("The picture is too large (%1 x %2 pixels) to be shown. Make it smaller and choose it again.")
-            .arg(m_size.width())
-            .arg(m_size.height());
-    if (!m_error.isEmpty())
+            .arg(m_refusedSize.isValid() ? m_refusedSize.width() : m_size.width())
+            .arg(m_refusedSize.isValid() ? m_refusedSize.height() : m_size.height());
+    if (!m_error.isEmpty() || tooLarge())
         return tr("This file cannot be shown as a picture.");
     return QString();
 }
@@ -532,4 +662,9 @@ QString PictureFile::nameIn(const QString &path, const QString &folder)
 qint64 PictureFile::decodedPixels()
 {
     return g_decodedPixels.load();
+}
+
+int PictureFile::decoding()
+{
+    return g_decoding.load();
 }

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 #include <QImageIOHandler>
 
@@ -21,10 +23,11 @@
 // picture is shown at, turned upright as its orientation mark says. A picture is decoded at the
 // size it is shown (fit), by the decoder itself where it can (JPEG), and refused when the picture
 // stored is beyond the one bound of the programs (maxPixels, maxBytes), or when what its decoding
-// holds is beyond the memory of decodings (the decoder's own buffers, read from the file's
-// structure, the picture it produces and the scaled copy); what a decoder produced is checked
-// against the bound again before it is given. A JPEG of more scans than any writer makes and a
-// GIF whose images are larger than its screen are not read (picturelayout.h). ICO and CUR are not
+// holds is beyond the memory of decodings (the decoder's own buffers and tables, read from the
+// file's structure, the picture it produces and the scaled copy); what a decoder produced is
+// checked against the bound again before it is given. A GIF counts as the picture of its whole
+// logical screen, which its decoder makes however small its images. A JPEG of more scans than any
+// writer makes and a GIF whose images are larger than its screen are not read (picturelayout.h). ICO and CUR are not
 // read: their directory names a size that is not the size of the pictures they hold (an icon
 // may hold a PNG of any size), and a page has no use for icons. The large decodings running at
 // once in the program take no more memory together than one at the bound; a decoding never asks
@@ -51,7 +54,8 @@ public:
     };
 
     // Set from any thread to end a read(): one still waiting for memory ends at once, one
-    // decoding ends at its next read of the file; read() then gives a null image.
+    // decoding ends at its next read of the file (a JPEG's decoder reads again before each of
+    // its scans); read() then gives a null image.
     class Cancel
     {
     public:
@@ -95,11 +99,16 @@ public:
     // Whether showing the picture within fit takes the decoder beyond the bound or the memory of
     // decodings.
     bool tooLarge(const QSize &fit = QSize()) const;
+    // The same without the decoder's tables (an XPM's colours): the picture itself is too large
+    // (the teacher is told its size); a file beyond only by its tables cannot be shown.
+    bool largePicture(const QSize &fit = QSize()) const;
     // The picture shown within fit; null (and error() says why) when it is no picture or costs
     // more than the bound (or maxPixels when given and smaller), or when cancel came first.
     QImage read(const QSize &fit = QSize(), qint64 maxPixelsHere = maxPixels, const Cancel *cancel = nullptr);
     // What the teacher is told when the picture is not shown or not taken ("" when it is).
     QString teacherText() const;
+    // Whether read() refused the picture for its size (teacherText() names it).
+    bool refusedForSize() const { return m_tooLarge; }
 
     // Opens, checks and decodes in one go.
     static QImage read(const QString &path, const QSize &fit, qint64 maxPixelsHere = maxPixels,
@@ -115,6 +124,8 @@ public:
 
     // The pixels decoded by every PictureFile of the program so far (what the decoders produced).
     static qint64 decodedPixels();
+    // The decoders at work in the program now.
+    static int decoding();
 
 private:
     void open(const QString &path, qint64 maxBytesOfFile, int options, const QString &folder);
@@ -123,16 +134,24 @@ private:
     bool rotated() const;
     qint64 pictureBytes(const QSize &fit) const;
     bool walkScans(const Cancel *cancel);
+    QImage decode(const QSize &fit, const Cancel *cancel);
+    QImage onScreen(const QImage &decoded, const QSize &shown);
 
     QFile m_file;
     QString m_error;
     bool m_tooLarge = false;
     bool m_missing = false;
     QSize m_size;
+    QSize m_refusedSize;   // the size a refusal names, where the decoder made another
     QByteArray m_format;
     QImage::Format m_decodedFormat = QImage::Format_Invalid;
     qint64 m_workPixels = 0;
     qint64 m_decoderBytes = 0;
+    qint64 m_tableBytes = 0;
+    QSize m_canvas;
+    QRect m_firstImage;
+    qint64 m_firstImageAt = -1;
+    QVector<qint64> m_scanStarts;
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_scalable = false;
 };

@@ -43,14 +43,14 @@ public:
         }
         return true;
     }
-    // Past the next byte 0xFF; false at the end.
-    bool pastNextFF()
+    // Past the next byte of that value; false at the end.
+    bool pastNext(uchar value)
     {
         for (;;) {
             if (m_at == m_end && !fill())
                 return false;
             const char *from = m_buffer.constData() + m_at;
-            const void *found = std::memchr(from, 0xFF, size_t(m_end - m_at));
+            const void *found = std::memchr(from, value, size_t(m_end - m_at));
             if (found) {
                 m_at += int(static_cast<const char *>(found) - from) + 1;
                 return true;
@@ -59,6 +59,8 @@ public:
         }
     }
     bool stopped() const { return m_stopped; }
+    // The bytes read so far.
+    qint64 position() const { return m_base + m_at; }
 
 private:
     bool fill()
@@ -67,6 +69,7 @@ private:
             m_stopped = true;
             return false;
         }
+        m_base += m_end;
         const qint64 read = m_device->read(m_buffer.data(), m_buffer.size());
         m_at = 0;
         m_end = int(qMax<qint64>(0, read));
@@ -76,6 +79,7 @@ private:
     QIODevice *m_device;
     std::function<bool()> m_stop;
     QByteArray m_buffer;
+    qint64 m_base = 0;   // where the buffer starts in the file
     int m_at = 0;
     int m_end = 0;
     bool m_stopped = false;
@@ -105,7 +109,7 @@ bool jpegMarkerHasLength(int code)
 int nextJpegMarker(LayoutBytes &in)
 {
     for (;;) {
-        if (!in.pastNextFF())
+        if (!in.pastNext(0xFF))
             return -1;
         int code = in.next();
         while (code == 0xFF)
@@ -129,6 +133,7 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
          code = nextJpegMarker(in)) {
         if (!jpegMarkerHasLength(code))
             continue;
+        const qint64 marker = in.position() - 2;
         const int length = in.word(true);
         if (length < 2)
             break;
@@ -136,6 +141,7 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
             layout.m_progressive = isProgressiveJpegFrame(code);
             layout.readJpegFrame(in, length);
         } else if (code == 0xDA) {
+            layout.m_scanStarts.append(marker);
             if (!layout.readJpegScan(in, length, wholeFile))
                 break;
         } else if (!in.skip(length - 2)) {
@@ -159,11 +165,15 @@ void PictureLayout::readJpegFrame(LayoutBytes &in, int length)
         m_error = QStringLiteral("no JPEG frame size");
         return;
     }
-    QVector<QPair<int, int>> sampling;
+    struct Sampling
+    {
+        int id, h, v;
+    };
+    QVector<Sampling> sampling;
     int hMax = 1;
     int vMax = 1;
     for (int i = 0; i < components; ++i) {
-        in.next();   // identifier
+        const int id = in.next();
         const int factors = in.next();
         in.next();   // quantisation table
         const int h = factors >> 4;
@@ -172,44 +182,61 @@ void PictureLayout::readJpegFrame(LayoutBytes &in, int length)
             m_error = QStringLiteral("JPEG sampling factors %1 x %2").arg(h).arg(v);
             return;
         }
-        sampling.append({h, v});
+        sampling.append({id, h, v});
         hMax = qMax(hMax, h);
         vMax = qMax(vMax, v);
     }
-    // The whole picture's coefficients as libjpeg keeps them: 64 of 2 bytes a block, each
-    // component's blocks rounded up to its sampling factors.
+    // The blocks of each component as libjpeg keeps them, rounded up to its sampling factors;
+    // the whole picture's coefficients are 64 of 2 bytes a block.
     const auto blocks = [](qint64 size, int factor, int most) {
         const qint64 samples = (size * factor + most - 1) / most;
         const qint64 count = (samples + 7) / 8;
         return (count + factor - 1) / factor * factor;
     };
-    for (const auto &factors : qAsConst(sampling))
-        m_coefficientBytes += blocks(width, factors.first, hMax) * blocks(height, factors.second, vMax) * 128;
-    m_components = components;
+    for (const Sampling &component : qAsConst(sampling)) {
+        const qint64 count = blocks(width, component.h, hMax) * blocks(height, component.v, vMax);
+        m_components.append({component.id, count});
+        m_coefficientBytes += count * 128;
+    }
     m_stored = QSize(width, height);
 }
 
 bool PictureLayout::readJpegScan(LayoutBytes &in, int length, bool wholeFile)
 {
     const int components = in.next();
-    if (!m_stored.isValid() || components <= 0 || !in.skip(length - 3))
+    if (!m_stored.isValid() || components <= 0 || length < 3 + 2 * components)
+        return false;
+    // The decoder walks every block of the components the scan names.
+    qint64 blocks = 0;
+    for (int i = 0; i < components; ++i) {
+        const int id = in.next();
+        in.next();   // tables
+        for (const Component &component : qAsConst(m_components)) {
+            if (component.id == id)
+                blocks += component.blocks;
+        }
+    }
+    if (!in.skip(length - 3 - 2 * components))
         return false;
     ++m_scans;
-    const qint64 pixels = qint64(m_stored.width()) * m_stored.height();
     if (m_scans == 1) {
         // Read by scans: the decoder keeps every coefficient until the last one.
-        const bool multiScan = m_progressive || components < m_components;
+        const bool multiScan = m_progressive || components < m_components.size();
         m_decoderBytes = multiScan ? m_coefficientBytes : 0;
-        m_workPixels = multiScan ? pixels * maxScans : pixels;
-        if (!wholeFile)
+        if (!wholeFile) {
+            // Not counted yet: as many scans as there may be, each of every block.
+            qint64 all = 0;
+            for (const Component &component : qAsConst(m_components))
+                all += component.blocks;
+            m_workPixels = multiScan ? all * 64 * maxScans : blocks * 64;
             return false;
+        }
     }
     if (m_scans > maxScans) {
         m_error = QStringLiteral("more than %1 scans").arg(maxScans);
         return false;
     }
-    if (m_decoderBytes > 0)
-        m_workPixels = pixels * m_scans;
+    m_workPixels += blocks * 64;
     return true;
 }
 
@@ -228,11 +255,12 @@ PictureLayout PictureLayout::gif(QIODevice *device)
         layout.m_error = QStringLiteral("no GIF screen");
         return layout;
     }
-    layout.m_stored = QSize(width, height);
+    const QSize screen(width, height);
+    layout.m_stored = screen;
     // The blocks the decoder reads, until one it does not know (it stops there too).
     for (int introducer = in.next(); layout.m_error.isEmpty(); introducer = in.next()) {
         if (introducer == 0x2C) {
-            layout.readGifImage(in);
+            layout.readGifImage(in, screen);
         } else if (introducer == 0x21) {
             in.next();   // label
             for (int size = in.next(); size > 0; size = in.next())
@@ -244,22 +272,31 @@ PictureLayout PictureLayout::gif(QIODevice *device)
     return layout;
 }
 
-void PictureLayout::readGifImage(LayoutBytes &in)
+void PictureLayout::readGifImage(LayoutBytes &in, const QSize &screen)
 {
-    in.skip(4);   // where it lies on the screen
+    const qint64 at = in.position();
+    const int left = in.word(false);
+    const int top = in.word(false);
     const int width = in.word(false);
     const int height = in.word(false);
     const int flags = in.next();
     if (flags < 0)
         return;
     // The decoder works through every pixel of the image, and only then clips it to the screen.
-    // A screen of no size takes the size of its images.
-    const bool beyond = (m_stored.width() > 0 && width > m_stored.width())
-                        || (m_stored.height() > 0 && height > m_stored.height());
+    const bool beyond = (screen.width() > 0 && width > screen.width()) || (screen.height() > 0 && height > screen.height());
     if (beyond) {
         m_error = QStringLiteral("an image of %1 x %2 on a screen of %3 x %4")
-                      .arg(width).arg(height).arg(m_stored.width()).arg(m_stored.height());
+                      .arg(width).arg(height).arg(screen.width()).arg(screen.height());
         return;
+    }
+    if (!m_canvas.isValid()) {
+        // The picture made is the whole screen, cleared first, whatever the reader's size says;
+        // a screen of no size takes the extent of the first image.
+        m_canvas = QSize(screen.width() > 0 ? screen.width() : left + width,
+                         screen.height() > 0 ? screen.height() : top + height);
+        m_workPixels += qint64(m_canvas.width()) * m_canvas.height();
+        m_firstImage = QRect(left, top, width, height);
+        m_firstImageAt = at;
     }
     m_workPixels += qint64(width) * height;
     if (flags & 0x80)
@@ -267,4 +304,29 @@ void PictureLayout::readGifImage(LayoutBytes &in)
     in.next();   // code size
     for (int size = in.next(); size > 0; size = in.next())
         in.skip(size);
+}
+
+PictureLayout PictureLayout::xpm(QIODevice *device)
+{
+    // The values line: the first string of the file, "width height colours characters ...".
+    PictureLayout layout;
+    LayoutBytes in(device, {});
+    if (!in.pastNext('"'))
+        return layout;
+    QByteArray values;
+    for (int c = in.next(); c >= 0 && c != '"' && values.size() < 256; c = in.next())
+        values += char(c);
+    const QList<QByteArray> numbers = values.simplified().split(' ');
+    bool ok[3] = {false, false, false};
+    const qint64 width = numbers.value(0).toLongLong(&ok[0]);
+    const qint64 height = numbers.value(1).toLongLong(&ok[1]);
+    const qint64 colours = numbers.value(2).toLongLong(&ok[2]);
+    // A line the reader cannot take is left to it to refuse.
+    if (!ok[0] || !ok[1] || !ok[2] || width <= 0 || height <= 0 || colours <= 0)
+        return layout;
+    // Held within what a qint64 counts; anything near it is refused anyway.
+    constexpr qint64 most = qint64(1) << 30;
+    layout.m_tableBytes = qMin(colours, most) * xpmColourBytes;
+    layout.m_workPixels = qMin(width, most) * qMin(height, most);
+    return layout;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QIODevice>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -11,8 +13,10 @@ class LayoutBytes;
 // What a picture file's own structure says its decoder will hold and work through, read from the
 // file's blocks before any decoder sees them; a header's size alone does not tell it. A
 // progressive JPEG (or one whose first scan leaves components out) keeps the coefficients of the
-// whole stored picture at any scale, and is read again by each of its scans; a GIF decodes every
-// pixel of each image it holds, however small the screen it is shown on.
+// whole stored picture at any scale, and walks the blocks of its components again in each of its
+// scans; a GIF decodes every pixel of each image it holds, however small the screen it is shown
+// on, into a picture of its whole logical screen, however small its images; an XPM keeps a table
+// of all of its colours.
 class PictureLayout
 {
 public:
@@ -21,35 +25,64 @@ public:
     // each scan walks every block of its components again, so a hundred scans of a picture at
     // the bound already take about a second to go through.
     static constexpr int maxScans = 100;
+    // What the XPM reader holds for each colour of its table (about 48 bytes measured, and the
+    // table's growth).
+    static constexpr int xpmColourBytes = 64;
 
     // Reads from the device's start. wholeFile: walk every block to the end (JPEG: count the
     // scans, stopping past maxScans); otherwise stop at the first scan. stop: asked now and then,
     // true ends the walk (error() is then "stopped").
     static PictureLayout jpeg(QIODevice *device, bool wholeFile, const std::function<bool()> &stop = {});
     static PictureLayout gif(QIODevice *device);
+    static PictureLayout xpm(QIODevice *device);
 
     // Why the decoder must not be given the file ("" when it may).
     QString error() const { return m_error; }
-    // The pixels the decoder works through (each scan, each image), 0 when not known.
+    // The pixels the decoder works through (each scan: 64 for each block of its components; each
+    // image and the screen it is drawn on), 0 when not known.
     qint64 workPixels() const { return m_workPixels; }
-    // What the decoder holds beside the picture it produces: a multi-scan JPEG's coefficients.
+    // What the decoder holds beside the picture it produces, growing with the picture: a
+    // multi-scan JPEG's coefficients.
     qint64 decoderBytes() const { return m_decoderBytes; }
+    // What the decoder holds for the file's tables, whatever the picture's size: an XPM's colours.
+    qint64 tableBytes() const { return m_tableBytes; }
     // JPEG: the scans counted (all of them when the whole file was walked).
     int scans() const { return m_scans; }
-    // The size as stored (JPEG: the frame; GIF: the logical screen).
+    // JPEG: where each scan's marker starts in the file (all of them when the whole file was
+    // walked); a decoder given the file up to there at a time reads again between scans.
+    QVector<qint64> scanStarts() const { return m_scanStarts; }
+    // The size as stored (JPEG: the frame; XPM: its header's).
     QSize stored() const { return m_stored; }
+    // The picture the decoder makes, where its reader names another size (GIF: its logical
+    // screen, or where the screen has no size, the extent of its first image); invalid otherwise.
+    QSize canvas() const { return m_canvas; }
+    // GIF: where its first image lies on the screen, and where in the file its descriptor gives
+    // that place (the byte after its introducer); -1 when there is none.
+    QRect firstImage() const { return m_firstImage; }
+    qint64 firstImageAt() const { return m_firstImageAt; }
 
 private:
+    struct Component
+    {
+        int id = 0;
+        qint64 blocks = 0;
+    };
+
     void readJpegFrame(LayoutBytes &in, int length);
     bool readJpegScan(LayoutBytes &in, int length, bool wholeFile);
-    void readGifImage(LayoutBytes &in);
+    void readGifImage(LayoutBytes &in, const QSize &screen);
 
     QString m_error;
     qint64 m_workPixels = 0;
     qint64 m_decoderBytes = 0;
+    qint64 m_tableBytes = 0;
     int m_scans = 0;
-    int m_components = 0;
+    QVector<qint64> m_scanStarts;
+    QVector<Component> m_components;
     bool m_progressive = false;
     qint64 m_coefficientBytes = 0;
     QSize m_stored;
+    QSize m_canvas;
+    QRect m_firstImage;
+    qint64 m_firstImageAt = -1;
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -16,10 +17,27 @@ QString &storeOverride()
     return path;
 }
 
-// "course/folder" is the key the new-course dialog has always kept its choice under.
+// Each kind's key, and the user's folder for it. "course/folder" is the key the new-course
+// dialog has always kept its choice under.
+struct KindPlace
+{
+    const char *key;
+    QStandardPaths::StandardLocation location;
+};
+
+KindPlace placeOf(FolderChoice::Kind kind)
+{
+    static const QHash<int, KindPlace> places{
+        {FolderChoice::Projects, {"course/folder", QStandardPaths::DocumentsLocation}},
+        {FolderChoice::Pictures, {"picture/folder", QStandardPaths::PicturesLocation}},
+        {FolderChoice::Videos, {"video/folder", QStandardPaths::MoviesLocation}},
+    };
+    return places.value(kind, places.value(FolderChoice::Projects));
+}
+
 QString keyOf(FolderChoice::Kind kind)
 {
-    return kind == FolderChoice::Pictures ? QStringLiteral("picture/folder") : QStringLiteral("course/folder");
+    return QLatin1String(placeOf(kind).key);
 }
 
 } // namespace
@@ -42,8 +60,7 @@ QString FolderChoice::proposed(Kind kind)
         QSettings(storeFile(), QSettings::IniFormat).value(keyOf(kind)).toString().trimmed();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
-    return QStandardPaths::writableLocation(kind == Pictures ? QStandardPaths::PicturesLocation
-                                                             : QStandardPaths::DocumentsLocation);
+    return QStandardPaths::writableLocation(placeOf(kind).location);
 }
 
 void FolderChoice::remember(Kind kind, const QString &folder)

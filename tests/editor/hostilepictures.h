@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../platform/picture/craftedpictures.h"
 #include "picturefile.h"
 
 #include <sys/stat.h>
@@ -45,6 +46,8 @@ public:
         huge.setColorTable({forbidden().rgb()});
         huge.fill(0);
         m_ok = m_ok && huge.save(page(QStringLiteral("huge.png")));
+        // 35 bytes whose decoder makes a picture of its 16000 x 16000 screen.
+        m_ok = m_ok && write(page(QStringLiteral("screen.gif")), CraftedPictures::gif(QSize(16000, 16000), {QSize(16, 16)}));
         const QString up = QDir(m_page).relativeFilePath(m_outside);
         m_ok = m_ok && write(page(QStringLiteral("disguised.png")), svgNaming(up + QStringLiteral("/secret.png")));
         m_ok = m_ok && write(page(QStringLiteral("absolute.png")), svgNaming(m_outside + QStringLiteral("/secret.png")));
@@ -67,7 +70,8 @@ public:
                 {QStringLiteral("svgpipe.png"), "svg naming a pipe outside"},
                 {QStringLiteral("pipe.png"), "pipe under a picture's name"},
                 {QStringLiteral("link.png"), "link to a picture outside"},
-                {QStringLiteral("huge.png"), "huge picture"}};
+                {QStringLiteral("huge.png"), "huge picture"},
+                {QStringLiteral("screen.gif"), "GIF of a huge screen holding a small image"}};
     }
 
     // The rows of an editor's test: a column "name", the plain picture and each hostile one.

@@ -8,6 +8,7 @@
 #include "directdatabase.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "picturelabel.h"
 #include "webshellglobals.h"
 
 #include <QDebug>
@@ -297,10 +298,12 @@ void CYinDaoYeDialog::fillCard(QWidget *card, const struProjectCourse &course)
     const QString id = QString::number(course.project_id);
     auto label = [card, &id](const char *prefix) { return card->findChild<QLabel *>(QLatin1String(prefix) + id); };
     if (QLabel *pic = label("label_pic_")) {
+        const QString folder = QDir::currentPath() + QStringLiteral("/work/project_pic");
         const QString picture = plainPictureName(course.pic)
-            ? QStringLiteral("url(\"%1/work/project_pic/%2/%3\")").arg(QDir::currentPath(), id, course.pic)
+            ? QStringLiteral("url(\"%1/%2/%3\")").arg(folder, id, course.pic)
             : QStringLiteral("none");
-        pic->setStyleSheet(QStringLiteral("border:1px solid #dcdcdc;border-image:%1;").arg(picture));
+        // Read by the programs' one picture reader, beneath the projects' pictures without a link.
+        PictureLabel::setStyleSheet(pic, QStringLiteral("border:1px solid #dcdcdc;border-image:%1;").arg(picture), folder);
     }
     if (QLabel *title = label("label_biaoti_"))
         title->setText(course.name);

@@ -6,6 +6,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "picturefile.h"
 #include "qaxwidget.h"
 #include "servicesettings.h"
 #include "webshellglobals.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -51,7 +53,10 @@ QList<QUrl> movieBases()
 CMainFlashDialog::CMainFlashDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CMainFlashDialog)
 {
     ui->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral("../../Tamberlin_res/resource/image/main/logo.png")));
+    // A file beside the program, read as any picture is: bounded, never a pipe.
+    const QImage logo = PictureFile::read(QStringLiteral("../../Tamberlin_res/resource/image/main/logo.png"), QSize(256, 256));
+    if (!logo.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(logo)));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     m_pMainLayout = new QVBoxLayout(this);
     m_pMainLayout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 // style sheets, the page strip, card contents, the container's states, the folder chooser
 // and the course dialog's checks.
 
+#include <QTextDocument>
 #include <QtTest>
 
 #include <cmath>
@@ -400,6 +401,8 @@ void TestCourses::longNamesLeaveTheButtonsInView_data()
     QTest::newRow("100 characters without a blank") << QString("Ab1-语文").repeated(17).left(100) << true;
     QTest::newRow("words with blanks") << QString("一年级 语文 上册 ").repeated(10).left(100) << true;
     QTest::newRow("short name") << QStringLiteral("一年级语文") << false;
+    // Tipped as the text it is, not as markup whose picture a tip would read.
+    QTest::newRow("name that looks like markup") << QStringLiteral("<img src=\"/dev/zero\">语文") << false;
 }
 
 // Each action of a course card shows its own picture, left of its text without covering it.
@@ -463,8 +466,17 @@ void TestCourses::longNamesLeaveTheButtonsInView()
                                                    .arg(at.height()).arg(view.width())));
     }
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    // What a tip label shows of a tip.
+    const auto tipped = [](const QString &tip) {
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        return shown.toPlainText();
+    };
     auto *label = list.findChild<QLabel *>("label_1_1_7");
-    QCOMPARE(label->toolTip(), name);
+    QCOMPARE(tipped(label->toolTip()), name);
     QCOMPARE(label->text() != name, cut);
     if (cut)
         QVERIFY(label->text().endsWith(QChar(0x2026)));
@@ -475,7 +487,7 @@ void TestCourses::longNamesLeaveTheButtonsInView()
     edited.name = name + QStringLiteral("（新）");
     projectCourse = edited;
     list.replaceProjectInfoSlot();
-    QCOMPARE(label->toolTip(), edited.name);
+    QCOMPARE(tipped(label->toolTip()), edited.name);
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
 }
 

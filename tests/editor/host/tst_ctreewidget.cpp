@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTextDocument>
 
 namespace {
 
@@ -67,6 +68,7 @@ private slots:
     void init();
 
     void loadsTheFixtureCourse();
+    void titlesAreTippedAsText();
     void readThenWriteGivesTheSameBytes_data();
     void readThenWriteGivesTheSameBytes();
     void handMadeCoursesKeepTheirFiles_data();
@@ -174,6 +176,30 @@ void TestCTreeWidget::loadsTheFixtureCourse()
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
         tree.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + QStringLiteral("/ctreewidget.png"));
     }
+}
+
+// A lesson title that looks like markup is tipped as the text it is: as markup its <img> would be
+// read from the disk on the GUI thread when the tip shows.
+void TestCTreeWidget::titlesAreTippedAsText()
+{
+    writeFixtureProject(m_project, false);
+    const QString title = QStringLiteral("<img src=\"%1/pipe\">古诗二首").arg(m_dir.path());
+    const QString tree = readAll(NavigationFiles::treeFilePath(m_project)).replace(QStringLiteral("'古诗二首/1001'"),
+                                                                               "'" + title + "/1001'");
+    QVERIFY(writeAll(NavigationFiles::treeFilePath(m_project), tree.toUtf8()));
+    CTreeWidget tree_;
+    tree_.setColumnStatusSource([](int) { return 1; });
+    tree_.loadCourseJson(true);
+    QTreeWidgetItem *lesson = tree_.topLevelItem(0)->child(0);
+    QCOMPARE(lesson->text(0), title);
+    // What a tip label shows of it.
+    const QString tip = lesson->toolTip(0);
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), title);
 }
 
 void TestCTreeWidget::readThenWriteGivesTheSameBytes_data()

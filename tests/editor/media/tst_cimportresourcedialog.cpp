@@ -6,6 +6,7 @@
 #include "libraryfixture.h"
 
 #include "cmethodjiexi.h"
+#include "craftedpictures.h"
 #include "dialogrunner.h"
 #include "folderchoice.h"
 #include "picturefile.h"
@@ -350,6 +351,8 @@ private slots:
         QTest::newRow("huge picture") << "huge" << 1 << "图片太大" << qint64(0);
         QTest::newRow("a page of huge pictures") << "huge" << int(CImportResourceDialog::pageSize) << "图片太大"
                                                  << qint64(0);
+        // Its decoder makes the picture of the whole screen.
+        QTest::newRow("GIF of a 16000 x 16000 screen holding a 16 x 16 image") << "screen" << 2 << "图片太大" << qint64(0);
         QTest::newRow("large picture") << "large" << 1 << "" << qint64(4096) * 4096;
         // Decoded by its decoder at an eighth each way at most.
         QTest::newRow("photo") << "photo" << 3 << "" << qint64(3) * 400 * 300;
@@ -374,6 +377,8 @@ private slots:
                 QCOMPARE(PictureFile(path).error(), QStringLiteral("not a regular file"));
             } else if (kind == "huge") {
                 QVERIFY(writeFile(path, pngHeader(20000, 20000)));
+            } else if (kind == "screen") {
+                QVERIFY(writeFile(path, CraftedPictures::gif(QSize(16000, 16000), {QSize(16, 16)})));
             } else {
                 QVERIFY(QFile::copy(m_dir.filePath(kind == "large" ? "large.png" : "photo.jpg"), path));
             }
@@ -398,6 +403,26 @@ private slots:
         }
         QVERIFY2(PictureFile::decodedPixels() - before <= maxDecoded,
                  qPrintable(QString::number(PictureFile::decodedPixels() - before)));
+    }
+
+    // The dialog goes while its thumbnails are decoded: it waits for none, and their decoders end
+    // before they make a picture. Each picture: a kilobyte that takes seconds to decode.
+    void closingWhileThumbnailsCome()
+    {
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            names << QStringLiteral("slow%1.jpg").arg(i);
+            QVERIFY(writeFile(mirror(m_list) + names.last(),
+                              CraftedPictures::arithmeticJpeg(4000, 4000, 100, "\x7f\x7f\x7f\x7f")));
+        }
+        setRows(names);
+        const qint64 before = PictureFile::decodedPixels();
+        open("lianyilian", 1, 0);
+        QCOMPARE(tiles(dialog()).size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(PictureFile::decoding() > 0, 60000);
+        m_dialog.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(PictureFile::decoding(), 0, 60000);
+        QCOMPARE(PictureFile::decodedPixels(), before);
     }
 
     // A single picture whose mirror copy is not a picture: the teacher is told, the dialog stays
@@ -542,20 +567,22 @@ private slots:
     }
 
     // 本地资源 proposes the user's pictures folder (XDG) for pictures, then the folder pictures were
-    // last picked from, also after the dialog was made anew; never the program's folder. Video
-    // and audio start where the last file of the session was.
-    void localPicturesStartInThePicturesFolder()
+    // last picked from, also after the dialog was made anew; videos the same among videos (not
+    // where a picture was last picked); never the program's folder. Audio starts where the last
+    // file of the session was.
+    void localFilesStartWhereTheirKindIs()
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QString pictures = home.filePath(QStringLiteral("图片"));
         const QString album = home.filePath(QStringLiteral("相册"));
-        QVERIFY(QDir().mkpath(pictures));
-        QVERIFY(QDir().mkpath(album));
-        QVERIFY(QDir().mkpath(home.filePath("config")));
+        const QString videos = home.filePath(QStringLiteral("视频"));
+        const QString films = home.filePath(QStringLiteral("课堂录像"));
+        for (const QString &folder : {pictures, album, videos, films, home.filePath("config")})
+            QVERIFY(QDir().mkpath(folder));
         QFile dirs(home.filePath("config/user-dirs.dirs"));
         QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
+        dirs.write(("XDG_PICTURES_DIR=\"" + pictures + "\"\nXDG_VIDEOS_DIR=\"" + videos + "\"\n").toUtf8());
         dirs.close();
         const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
@@ -567,22 +594,26 @@ private slots:
             startedAt << folder;
             return files;
         });
-        open("zici1", 1, 0);
-        press(child(dialog(), "label_import_local"));   // cancelled
-        files = QStringList{album + "/a.png"};
-        press(child(dialog(), "label_import_local"));
+        const auto pick = [&](int kind, const QStringList &chosen) {
+            files = chosen;
+            open("zici1", kind, 0);
+            press(child(dialog(), "label_import_local"));
+        };
+        pick(1, {});
+        pick(1, {album + "/a.png"});
         m_dialog.reset(new CImportResourceDialog);
-        files.clear();
-        open("zici1", 1, 0);
-        press(child(dialog(), "label_import_local"));
+        pick(1, {});
+        pick(2, {});
+        pick(2, {films + "/课文.mp4"});
+        m_dialog.reset(new CImportResourceDialog);
+        pick(2, {});
         CMethodJieXi::setLastOpenDir(home.filePath("声音/b.mp3"));
-        open("zici1", 3, 0);
-        press(child(dialog(), "label_import_local"));
+        pick(3, {});
         if (oldConfig.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", oldConfig);
-        QCOMPARE(startedAt, (QStringList{pictures, pictures, album, home.filePath("声音")}));
+        QCOMPARE(startedAt, (QStringList{pictures, pictures, album, videos, videos, films, home.filePath("声音")}));
     }
 
     // Names from the server: a row becomes a tile only with a bare file name; a list whose

@@ -5,6 +5,7 @@
 // alone: the decoder reads it as a scan of zeros), GIFs of one colour whose images may be larger
 // than their screen, and XPMs of any number of colours.
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 #include <QtEndian>
@@ -53,6 +54,21 @@ inline QByteArray jpeg(int width, int height, bool progressive, int scans = 1,
     out += jpegSegment(0xDA, first + (progressive ? QByteArray("\x00\x00\x00", 3) : QByteArray("\x00\x3f\x00", 3)));
     for (int scan = 1; scan < scans; ++scan)
         out += jpegSegment(0xDA, QByteArray("\x01", 1) + char(scan % components + 1) + QByteArray("\x00\x01\x3f\x00", 4));
+    return out + QByteArray("\xff\xd9", 2);
+}
+
+// A grey progressive JPEG coded arithmetically: a DC scan, then AC scans, each followed by the
+// bytes given as its data. A few bytes that are no marker keep the decoder's arithmetic busy on
+// every block of every scan: about a kilobyte that takes seconds to decode.
+inline QByteArray arithmeticJpeg(int width, int height, int scans, const QByteArray &scanData)
+{
+    const QByteArray frame = char(8) + bigEndian16(height) + bigEndian16(width) + QByteArray("\x01\x01\x11\x00", 4);
+    QByteArray out("\xff\xd8", 2);
+    out += jpegSegment(0xDB, char(0) + QByteArray(64, '\x01'));
+    out += jpegSegment(0xCA, frame);
+    out += jpegSegment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6)) + scanData;
+    for (int scan = 1; scan < scans; ++scan)
+        out += jpegSegment(0xDA, QByteArray("\x01\x01\x00\x01\x3f\x00", 6)) + scanData;
     return out + QByteArray("\xff\xd9", 2);
 }
 
@@ -105,6 +121,22 @@ inline QByteArray gif(const QSize &screen, const QVector<QSize> &images, qint64 
     return out + char(0x3B);
 }
 
+// A GIF of a screen holding one image of teal at a place on it; the rest of the screen is
+// cleared to the background colour (white), or, with transparency, to nothing.
+inline QByteArray gifOnScreen(const QSize &screen, const QRect &image, bool transparent)
+{
+    QByteArray out("GIF89a");
+    out += littleEndian16(screen.width()) + littleEndian16(screen.height());
+    out += QByteArray("\x80\x01\x00", 3);                 // two colours; the background is white
+    out += QByteArray("\x00\x8b\x8b\xff\xff\xff", 6);
+    if (transparent)
+        out += QByteArray("\x21\xf9\x04\x01\x00\x00\x01\x00", 8);   // white is transparent
+    out += char(0x2C) + littleEndian16(image.left()) + littleEndian16(image.top());
+    out += littleEndian16(image.width()) + littleEndian16(image.height()) + char(0);
+    out += char(2) + gifPixels(qint64(image.width()) * image.height());
+    return out + char(0x3B);
+}
+
 // An XPM of width x height whose table names colours colours (three characters each), every
 // pixel of the first.
 inline QByteArray xpm(int width, int height, int colours)
@@ -125,6 +157,13 @@ inline QByteArray xpm(int width, int height, int colours)
     for (int y = 0; y < height; ++y)
         out += '"' + key(0).repeated(width) + (y + 1 < height ? "\",\n" : "\"\n");
     return out + "};\n";
+}
+
+// An XPM whose values line claims colours colours, holding the table of two.
+inline QByteArray xpmClaiming(int colours)
+{
+    QByteArray out = xpm(16, 16, 2);
+    return out.replace(QByteArray("\"16 16 2 3\""), "\"16 16 " + QByteArray::number(colours) + " 3\"");
 }
 
 } // namespace CraftedPictures

@@ -7,9 +7,11 @@
 #include "orientedjpeg.h"
 #include "picturecache.h"
 #include "picturefile.h"
+#include "picturelayout.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSignalSpy>
@@ -193,6 +195,14 @@ private slots:
             << true;
         QTest::newRow("GIF") << "plain.gif" << gif(QSize(64, 48), {QSize(64, 48)}) << true << QString() << QSize(64, 48)
                              << true;
+        // Its decoder makes a picture of the whole screen, however small the image on it.
+        QTest::newRow("GIF of a 16000 x 16000 screen holding a 16 x 16 image")
+            << "screen.gif" << gif(QSize(16000, 16000), {QSize(16, 16)}) << true << QStringLiteral("16000 x 16000")
+            << QSize() << false;
+        QTest::newRow("GIF of a 3000 x 2000 screen holding a 16 x 16 image")
+            << "screen.gif" << gif(QSize(3000, 2000), {QSize(16, 16)}) << false << QString() << QSize(400, 266) << false;
+        QTest::newRow("XPM claiming ten million colours")
+            << "claims.xpm" << xpmClaiming(10'000'000) << true << cannot << QSize() << false;
         QTest::newRow("XPM of a small picture with many colours")
             << "colours.xpm" << xpm(16, 16, 100000) << false << QString() << QSize(16, 16) << true;
         QTest::newRow("XPM") << "plain.xpm" << xpm(16, 16, 2) << true << QString() << QSize(16, 16) << true;
@@ -264,6 +274,102 @@ private slots:
         const qint64 bytes = file.decodeBytes(QSize(400, 300));
         QVERIFY2(bytes >= coefficients + produced && bytes < coefficients + 2 * produced + 500 * 500 * 4,
                  qPrintable(QString::number(bytes)));
+    }
+
+    // A GIF's first image on a larger screen is decoded alone, and put on its screen as the
+    // decoder itself would have made it: the rest cleared to the background, or to nothing.
+    void gifImageOnALargerScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("image");
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("small image on a large screen") << QSize(2000, 1500) << QRect(600, 300, 200, 150) << false;
+        QTest::newRow("the same, transparent around it") << QSize(2000, 1500) << QRect(600, 300, 200, 150) << true;
+        QTest::newRow("image at the screen's corner") << QSize(1600, 1200) << QRect(0, 0, 800, 600) << false;
+        QTest::newRow("image running off the screen") << QSize(1600, 1200) << QRect(1200, 900, 800, 600) << true;
+    }
+
+    void gifImageOnALargerScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, image);
+        QFETCH(bool, transparent);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("screen.gif"));
+        QVERIFY(writeFile(path, CraftedPictures::gifOnScreen(screen, image, transparent)));
+        const qint64 before = PictureFile::decodedPixels();
+        PictureFile file(path);
+        QCOMPARE(file.size(), screen);
+        const QImage shown = file.read(QSize(400, 300));
+        QVERIFY2(!shown.isNull(), qPrintable(file.error()));
+        QCOMPARE(shown.size(), screen.scaled(QSize(400, 300), Qt::KeepAspectRatio));
+        // The decoder made the image and a row and a column beside it, not the screen.
+        QCOMPARE(PictureFile::decodedPixels() - before, qint64(image.width() + 1) * (image.height() + 1));
+        // As the decoder makes the whole screen.
+        const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+        const qreal scale = qreal(shown.width()) / screen.width();
+        const QPoint inside = QRect(image.topLeft() * scale, image.size() * scale).center();
+        const QPoint outside(2, shown.height() - 3);
+        for (const QPoint &at : {inside, outside}) {
+            const QColor ours = shown.pixelColor(at);
+            const QColor theirs = whole.pixelColor(QPoint(int(at.x() / scale), int(at.y() / scale)));
+            QVERIFY2(qAbs(ours.alpha() - theirs.alpha()) < 8
+                         && (theirs.alpha() == 0 || (ours.rgb() & 0xF0F0F0) == (theirs.rgb() & 0xF0F0F0)),
+                     qPrintable(QStringLiteral("at %1,%2: %3 instead of %4")
+                                    .arg(at.x()).arg(at.y()).arg(ours.name(QColor::HexArgb), theirs.name(QColor::HexArgb))));
+        }
+        QCOMPARE(shown.pixelColor(inside).rgb() & 0xF0F0F0, kFill.rgb() & 0xF0F0F0);
+    }
+
+    // The XPM reader keeps a table of every colour the file lists, whatever the picture's size.
+    void colourTableIsCounted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("colours.xpm"));
+        const int colours = 200'000;
+        QVERIFY(writeFile(path, CraftedPictures::xpm(16, 16, colours)));
+        const PictureFile file(path);
+        QVERIFY2(file.isPicture(), qPrintable(file.error()));
+        QVERIFY(!file.tooLarge());
+        // About 48 bytes a colour, as measured of the reader.
+        QVERIFY2(file.decodeBytes(QSize()) >= qint64(colours) * 48, qPrintable(QString::number(file.decodeBytes(QSize()))));
+    }
+
+    // A decoding nobody waits for ends while it runs, before it has made its picture: the cache
+    // that goes (as at the program's end) returns with its decoder stopped, and a waiter that
+    // goes (a page or board left) stops it. The picture: a kilobyte of arithmetic-coded scans
+    // that takes seconds to decode, reading nothing more after its first read.
+    void aDecodingEndsWithWhoWaits_data()
+    {
+        QTest::addColumn<bool>("cacheGoes");
+        QTest::newRow("the cache goes") << true;
+        QTest::newRow("the waiter goes") << false;
+    }
+
+    void aDecodingEndsWithWhoWaits()
+    {
+        QFETCH(bool, cacheGoes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("slow.jpg"));
+        QVERIFY(writeFile(path, CraftedPictures::arithmeticJpeg(4000, 4000, PictureLayout::maxScans, "\x7f\x7f\x7f\x7f")));
+        QVERIFY(QFileInfo(path).size() < 2000);
+        auto *cache = new PictureCache;
+        auto *waiter = new QObject;
+        const qint64 before = PictureFile::decodedPixels();
+        QVERIFY(cache->picture(path, QSize(400, 300), PictureCache::Within, PictureFile::NoOptions, QString(), waiter)
+                    .coming);
+        QTRY_COMPARE_WITH_TIMEOUT(PictureFile::decoding(), 1, 60000);
+        if (cacheGoes) {
+            delete cache;
+            QCOMPARE(PictureFile::decoding(), 0);
+            delete waiter;
+        } else {
+            delete waiter;
+            QTRY_COMPARE_WITH_TIMEOUT(PictureFile::decoding(), 0, 60000);
+            delete cache;
+        }
+        // Ended before its picture was made.
+        QCOMPARE(PictureFile::decodedPixels(), before);
     }
 
     // Pictures the scaler does not take as they are (grey, a palette, 16-bit grey) are scaled a

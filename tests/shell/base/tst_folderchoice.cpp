@@ -23,6 +23,7 @@ private:
     QByteArray m_oldConfig;
     QString m_documents;
     QString m_pictures;
+    QString m_videos;
 };
 
 void TestFolderChoice::init()
@@ -30,12 +31,16 @@ void TestFolderChoice::init()
     QVERIFY(m_home.isValid());
     m_documents = m_home.filePath(QStringLiteral("文档"));
     m_pictures = m_home.filePath(QStringLiteral("图片"));
+    m_videos = m_home.filePath(QStringLiteral("视频"));
     QVERIFY(QDir().mkpath(m_documents));
     QVERIFY(QDir().mkpath(m_pictures));
+    QVERIFY(QDir().mkpath(m_videos));
     QVERIFY(QDir().mkpath(m_home.filePath("config")));
     QFile dirs(m_home.filePath("config/user-dirs.dirs"));
     QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    dirs.write(("XDG_DOCUMENTS_DIR=\"" + m_documents + "\"\nXDG_PICTURES_DIR=\"" + m_pictures + "\"\n").toUtf8());
+    dirs.write(("XDG_DOCUMENTS_DIR=\"" + m_documents + "\"\nXDG_PICTURES_DIR=\"" + m_pictures + "\"\nXDG_VIDEOS_DIR=\""
+                + m_videos + "\"\n")
+                   .toUtf8());
     dirs.close();
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
@@ -57,8 +62,9 @@ void TestFolderChoice::proposed_data()
     QTest::addColumn<QString>("before");     // "", "folder", "file", "gone", "blank"
     QTest::addColumn<QString>("expected");   // "xdg" or "chosen"
 
-    for (int kind : {int(FolderChoice::Projects), int(FolderChoice::Pictures)}) {
-        const QByteArray name = kind == FolderChoice::Projects ? "projects" : "pictures";
+    const QList<QPair<int, QByteArray>> kinds{
+        {FolderChoice::Projects, "projects"}, {FolderChoice::Pictures, "pictures"}, {FolderChoice::Videos, "videos"}};
+    for (const auto &[kind, name] : kinds) {
         QTest::newRow(name + ": nothing chosen") << kind << "" << "xdg";
         QTest::newRow(name + ": a folder chosen") << kind << "folder" << "chosen";
         QTest::newRow(name + ": a file chosen") << kind << "file" << "chosen";
@@ -84,7 +90,7 @@ void TestFolderChoice::proposed()
     if (before == "gone")
         QVERIFY(QDir(chosen).removeRecursively());
 
-    const QString xdg = k == FolderChoice::Pictures ? m_pictures : m_documents;
+    const QString xdg = k == FolderChoice::Pictures ? m_pictures : k == FolderChoice::Videos ? m_videos : m_documents;
     QCOMPARE(FolderChoice::proposed(k), expected == "chosen" ? chosen : xdg);
     QVERIFY(FolderChoice::proposed(k) != QDir::currentPath());
     QDir(chosen).removeRecursively();
@@ -97,6 +103,7 @@ void TestFolderChoice::kindsAreKeptApart()
     FolderChoice::remember(FolderChoice::Pictures, chosen);
     QCOMPARE(FolderChoice::proposed(FolderChoice::Pictures), chosen);
     QCOMPARE(FolderChoice::proposed(FolderChoice::Projects), m_documents);
+    QCOMPARE(FolderChoice::proposed(FolderChoice::Videos), m_videos);
     // Only the owner may read where the user keeps things.
     QCOMPARE(QFile::permissions(FolderChoice::storeFile()) & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());

@@ -59,6 +59,8 @@ private slots:
     void deletableFolder_data();
     void deletableFolder();
     void cardTextsByExactId();
+    void cardPictureStaysInItsFolder_data();
+    void cardPictureStaysInItsFolder();
     void deleteReaction_data();
     void deleteReaction();
     void deleteKeepsFilesWhenTheDatabaseRefuses();
@@ -359,6 +361,48 @@ void TestBackOffice::cardTextsByExactId()
     QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_gaishu_5001"))->text(), QStringLiteral("课文概述：测试项目"));
     QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_zhuangtai_5001"))->text(), QStringLiteral("已完成"));
     QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_gongshi_5001"))->text(), QStringLiteral("预计工时：6"));
+}
+
+void TestBackOffice::cardPictureStaysInItsFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the project's picture") << "plain.png" << true;
+    QTest::newRow("a link to a picture outside") << "link.png" << false;
+}
+
+// A project's picture is read from the projects' pictures folder beneath which the database
+// names it, and nothing a link there leads to.
+void TestBackOffice::cardPictureStaysInItsFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shown);
+    const QString folder = m_dir.filePath(QStringLiteral("work/project_pic/51"));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(53, 68, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + QStringLiteral("/plain.png")));
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(m_dir.filePath(QStringLiteral("outside.png"))));
+    QFile::link(m_dir.filePath(QStringLiteral("outside.png")), folder + QStringLiteral("/link.png"));
+    CYinDaoYeDialog list;
+    struProjectCourse course = project(QString(), QStringLiteral("甲"));
+    course.project_id = 51;
+    course.pic = name;
+    list.addProjectCard(course);
+    QLabel *pic = list.cardOf(51)->findChild<QLabel *>(QStringLiteral("label_pic_51"));
+    const auto count = [pic](const QColor &colour) {
+        const QImage grab = pic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int found = 0;
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                found += grab.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    if (shown)
+        QTRY_VERIFY(count(Qt::red) > 50 * 50);
+    else
+        QCOMPARE(count(Qt::green), 0);
 }
 
 void TestBackOffice::deleteReaction_data()

@@ -23,6 +23,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private slots:
     void movieClosesTheWindow();
     void sizesAndButtons();
     void movieThatCannotBePlayed();
+    void windowIconReadAsAnyPicture_data();
+    void windowIconReadAsAnyPicture();
 
 private:
     QTemporaryDir m_dir;
@@ -251,3 +255,35 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_cmainflashdialog.moc"
+
+void TestCMainFlashDialog::windowIconReadAsAnyPicture_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a picture") << "picture";
+    QTest::newRow("a pipe at its name") << "pipe";
+}
+
+// The window's icon is a file named from the current folder: a pipe there (nobody ever writes
+// into it) is not waited on.
+void TestCMainFlashDialog::windowIconReadAsAnyPicture()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("Tamberlin_res/resource/image/main"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(top.filePath(QStringLiteral("program/bin"))));
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/logo.png")).constData(), 0600), 0);
+    } else {
+        QImage logo(32, 32, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(folder + QStringLiteral("/logo.png")));
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(top.filePath(QStringLiteral("program/bin"))));
+    {
+        CMainFlashDialog dialog;
+        QCOMPARE(dialog.windowIcon().isNull(), kind == QLatin1String("pipe"));
+    }
+    QVERIFY(QDir::setCurrent(before));
+}

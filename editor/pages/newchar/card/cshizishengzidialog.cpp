@@ -8,6 +8,7 @@
 #include "cshengzichoosebushoudialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "mediaboxfolder.h"
 #include "newchardictionary.h"
 #include "newcharmedia.h"
 #include "newchartext.h"
@@ -555,17 +556,19 @@ void CShiZiShengZiDialog::importFileByVoice(QString strContent)
 void CShiZiShengZiDialog::importFile(const QString &tag, const QString &kind, const QString &caption,
                                      const QString &filter, const QString &subFolder)
 {
-    // Pictures come through the editor's one picture box; video and audio where the last file was.
+    // Pictures come through the editor's one picture box; videos among videos, audio where the
+    // last file was.
     QString path;
+    const int mediaKind = kind == QLatin1String("picture") ? 1 : kind == QLatin1String("video") ? 2 : 3;
     if (kind == QLatin1String("picture"))
         path = PictureBox::getOpenFileName(this, caption, fileChooser());
     else if (fileChooser())
-        path = fileChooser()(this, caption, CMethodJieXi::getLastOpenDir(), filter);
+        path = fileChooser()(this, caption, MediaBoxFolder::start(mediaKind), filter);
     else
-        path = QFileDialog::getOpenFileName(this, caption, CMethodJieXi::getLastOpenDir(), filter);
+        path = QFileDialog::getOpenFileName(this, caption, MediaBoxFolder::start(mediaKind), filter);
     if (path.isEmpty())
         return;
-    CMethodJieXi::setLastOpenDir(path);
+    MediaBoxFolder::remember(mediaKind, path);
     m_importKind = kind;
     const QString folder = mediaFolder(subFolder);
     // Every kind's folder is made when missing; a copy that fails leaves the form as it was

@@ -1,5 +1,6 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
+#include "craftedpictures.h"
 #include "folderchoice.h"
 #include "picturecache.h"
 #include "picturefilename.h"
@@ -435,20 +436,36 @@ private slots:
     }
 
     // A picture whose file claims a size beyond the bounds is refused when picked, with a word
-    // to the teacher, before anything is decoded; the tool stays.
+    // to the teacher naming its size, before anything is decoded; the tool stays. A GIF counts
+    // as the picture of its whole screen, which its decoder makes.
+    void hugePictureIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("PNG claiming 30000 x 30000") << "huge.png" << CraftedPng::claiming(30000, 30000) << "30000";
+        QTest::newRow("GIF of a 16000 x 16000 screen holding a 16 x 16 image")
+            << "screen.gif" << CraftedPictures::gif(QSize(16000, 16000), {QSize(16, 16)}) << "16000 x 16000";
+    }
+
     void hugePictureIsRefused()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, size);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("huge.png"));
+        const QString path = dir.filePath(name);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(CraftedPng::claiming(30000, 30000));
+        file.write(bytes);
         file.close();
+        const qint64 before = PictureFile::decodedPixels();
         Fixture f;
         f.view.pictureAnswer = path;
         f.tool("toolButton_toolPixmap")->click();
         QCOMPARE(f.view.refusals.size(), 1);
-        QVERIFY2(f.view.refusals.first().contains(QStringLiteral("30000")), qPrintable(f.view.refusals.first()));
+        QVERIFY2(f.view.refusals.first().contains(size), qPrintable(f.view.refusals.first()));
+        QCOMPARE(PictureFile::decodedPixels(), before);
         QCOMPARE(f.view.currentTool(), 3);
         // The board goes on with the pen.
         f.drag(QPoint(70, 40), QPoint(200, 60));
