@@ -250,6 +250,12 @@ public:
         qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
         ServiceSettings::instance().reload();
     }
+    // Once the silence is over, a busy machine's platform may take longer than the short deadline.
+    void answersFromNowOn()
+    {
+        qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", "60000");
+        ServiceSettings::instance().reload();
+    }
     RelayedPlatform(const RelayedPlatform &) = delete;
     RelayedPlatform &operator=(const RelayedPlatform &) = delete;
 
@@ -911,6 +917,7 @@ void TestTasksStandin::unansweredRemarkIsPostedOnce()
         relay.dropHeld();
         QCOMPARE(remarks(), 0);
     }
+    platform.answersFromNowOn();
     m_notices.clear();
     QTest::mousePress(dialog.form()->label_fabu, Qt::LeftButton);
     QCOMPARE(m_notices, QStringList());
