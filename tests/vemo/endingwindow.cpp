@@ -27,6 +27,7 @@
 #include "vemomainwindow.h"
 
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -63,6 +64,21 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Typed as the teacher types: keys, or for Chinese what the input method hands on.
+void typeInto(QWidget *field, const QString &text)
+{
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(field, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
 }
 
 // Runs then(box) from within the loop of the box that shows next.
@@ -116,7 +132,7 @@ struct Editor : MainWindowFixture::Base
         for (QTextEdit *field : page ? page->findChildren<QTextEdit *>() : QList<QTextEdit *>()) {
             if (field->isVisible() && !field->isReadOnly()) {
                 field->setFocus();
-                QTest::keyClicks(field, text);
+                typeInto(field, text);
                 return true;
             }
         }
@@ -164,7 +180,7 @@ bool typeAQuestion(Editor &editor, const QString &text, const QByteArray &readyW
         MainWindowFixture::sendPress(box->findChild<QLabel *>(QStringLiteral("label_xiayibu")));
         for (QLineEdit *line : box->findChildren<QLineEdit *>(QStringLiteral("lineEdit"))) {
             if (line->isVisible())
-                QTest::keyClicks(line, text);
+                typeInto(line, text);
         }
         say(readyWord + file.toLocal8Bit());
     });
@@ -181,7 +197,7 @@ void typeANewName(Editor &editor, const QString &text, const QByteArray &readyWo
     whenBoxShows([text, file, readyWord](QWidget *box) {
         auto *line = box->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
         line->selectAll();
-        QTest::keyClicks(line, text);
+        typeInto(line, text);
         say(readyWord + file.toLocal8Bit());
     });
     QTimer::singleShot(0, tree, [tree] { tree->itemActionPressed(tree->m_pRenameAction); });

@@ -84,6 +84,7 @@ private:
     {
         const QString folder = m_tmp.filePath(tag);
         QDir().mkpath(folder + "/run");
+        QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return start(owner, QStringLiteral(ENDING_WINDOW),
                      {folder, text, onScreen, QString::number(deadlineMs)}, folder + "/run");
     }

@@ -6,14 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <functional>
 #include <optional>
-#include <utility>
 
 #include "cdatainterface.h"
 #include "columnstatuslookup.h"
@@ -21,16 +17,16 @@
 #include "endingwait.h"
 #include "requestdeadline.h"
 #include "servicesettings.h"
+#include "unendedanswer.h"
 
 namespace {
 
 // Answers every request with the canned status and body; "stall" keeps the connection
-// open without a word, "unended" sends the body whole but promises more and never ends the
-// answer. Records what it was asked.
+// open without a word. Records what it was asked.
 class CannedServer : public QObject
 {
 public:
-    enum Mode { Answer, Stall, Unended };
+    enum Mode { Answer, Stall };
 
     CannedServer()
     {
@@ -85,13 +81,11 @@ private:
         buffer.clear();
         if (mode == Stall)
             return;
-        const int promised = body.size() + (mode == Unended ? 100 : 0);
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error")
                          + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
-                         + QByteArray::number(promised) + "\r\nConnection: close\r\n\r\n" + body;
+                         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         socket->write(out);
-        if (mode != Unended)
-            socket->disconnectFromHost();
+        socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
@@ -114,37 +108,6 @@ QString rows(const QString &infoArray)
 {
     return QStringLiteral("{\"Code\":0,\"Info\":%1}").arg(infoArray);
 }
-
-// Calls then() once bytes of an answer have reached the request that waits for it.
-class AnswerArrives : public QObject
-{
-public:
-    explicit AnswerArrives(std::function<void()> then)
-        : m_then(std::move(then))
-    {
-        qApp->installEventFilter(this);
-        connect(&m_look, &QTimer::timeout, this, [this] {
-            if (m_reply && m_reply->bytesAvailable() > 0 && m_then) {
-                m_look.stop();
-                std::exchange(m_then, {})();
-            }
-        });
-        m_look.start(5);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *) override
-    {
-        if (!m_reply && watched->inherits("QNetworkReply"))
-            m_reply = static_cast<QNetworkReply *>(watched);
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-    QPointer<QNetworkReply> m_reply;
-    QTimer m_look;
-};
 
 } // namespace
 
@@ -433,10 +396,8 @@ void TestCDataInterfaceReplies::stalledServerEndsWithinTimeLimit()
 // whole of one and only never ended it.
 void TestCDataInterfaceReplies::aWaitTheEndingLeftHasNoAnswer()
 {
-    CannedServer server;
-    server.mode = CannedServer::Unended;
-    server.body = wrap(rows(QStringLiteral("[{\"id\":\"1\",\"name\":\"一年级\"}]")).toUtf8());
-    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    UnendedPlatform server(wrap(rows(QStringLiteral("[{\"id\":\"1\",\"name\":\"一年级\"}]")).toUtf8()));
+    qputenv("VEMO_PLATFORM_API_BASE", server.base());
     qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
     ServiceSettings::instance().reload();
 
