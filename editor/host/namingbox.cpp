@@ -22,12 +22,12 @@ void NamingBox::setNameField(QLineEdit *field)
 void NamingBox::openWith(const QString &text)
 {
     m_field->setText(text);
-    m_openedWith = text;
+    m_typed.open(this);
 }
 
 QString NamingBox::typedText() const
 {
-    return m_field && m_field->text() != m_openedWith ? m_field->text() : QString();
+    return m_typed.typed(this);
 }
 
 bool NamingBox::takeName(QString *name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 
@@ -40,6 +41,6 @@ private:
     void focusName();
 
     QLineEdit *m_field = nullptr;
-    QString m_openedWith;
+    TypedFields m_typed;
     NameCheck m_check;
 };

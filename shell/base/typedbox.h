@@ -6,7 +6,8 @@
 // A box that holds what a teacher typed and has not handed on yet (a name, a question). When the
 // program ends with such a box open, what it holds is handed on as the box's own OK hands it on,
 // wherever that OK takes it; what it does not take is named in the log, or the teacher is asked
-// where she can be (ModalBoxes decides). A QObject box declares it with Q_INTERFACES(TypedBox).
+// where she can be (ModalBoxes decides). A QObject box declares it with Q_INTERFACES(TypedBox);
+// TypedFields tells what was typed into its fields.
 class TypedBox
 {
 public:
@@ -14,7 +15,9 @@ public:
 
     // What was typed since the box opened and is not handed on yet; empty when nothing was.
     virtual QString typedText() const = 0;
-    // What the box's OK does; the box stays open where its OK does not take what it holds.
+    // What the box's OK does, handing what it holds on before it returns (an ending saves from
+    // inside the box's loop); the box stays open where its OK does not take what it holds. A box
+    // whose OK only reaches the platform does nothing here: an ending asks the platform nothing.
     virtual void confirmTyped() = 0;
 };
 
