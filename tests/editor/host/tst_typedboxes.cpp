@@ -10,17 +10,20 @@
 #include "chaocidialog.h"
 #include "clearformatsource.h"
 #include "clessonpinxidialog.h"
+#include "clessonshizidialog.h"
 #include "cmubanxuanzedialog.h"
 #include "commonfixture.h"
 #include "controlrole.h"
 #include "ctaskdetaildialog.h"
 #include "ctiankongtwodialog.h"
 #include "cwenzhangdialog.h"
+#include "czicirenzidialog.h"
 #include "editorglobals.h"
 #include "endsignals.h"
 #include "frmmessageboxdialog.h"
 #include "haocipagefile.h"
 #include "modalboxes.h"
+#include "pagetemplates.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -204,6 +208,35 @@ Opening haoCiPopUp(const QString &root)
     return opening;
 }
 
+Opening renZiEntry(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "rendu3202", "/rendu/") + "js/json.js";
+    auto editor = showPage<CZiCiRenZiDialog>("renzi", file,
+                                             "txData = {songs:[[],[]],fonts:[],words:[],fontLog:[],wordLog:[]};");
+    Opening opening;
+    opening.open = [page = editor.get()] { page->findChild<QPushButton *>("pushButton_add_zici")->click(); };
+    opening.kept = pageFile(editor, "renzi", file);
+    opening.owner = editor;
+    return opening;
+}
+
+// The new-character card opens its lesson text with the page's "kewenshizi.js", which the box
+// writes itself.
+Opening lessonText(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "shiZi3201", "/keWen/shiZi/szTab1/") + "js/kewenshizi.js";
+    PageTemplates::setMuBanType("kewenshizi", 1);
+    auto box = std::make_shared<CLessonShiZiDialog>();
+    Opening opening;
+    opening.open = [dialog = box.get(), file] {
+        dialog->openFile(file);
+        DialogRunner::exec(dialog);
+    };
+    opening.kept = [file] { return readText(file); };
+    opening.owner = box;
+    return opening;
+}
+
 // A box of the platform, made and run as its opener in the editor makes and runs it.
 template <typename Box>
 Opening platformBox(const std::function<void(Box *)> &prepare)
@@ -283,6 +316,10 @@ void TestTypedBoxes::anOpenBoxKeepsItsTyping_data()
                           << "textEdit_jieshi_0" << false;
     QTest::newRow("好词解析") << MakeOpening(haoCiPopUp) << "CHaoCiJieXiDialog"
                           << "textEdit_neirong" << false;
+    QTest::newRow("认字") << MakeOpening(renZiEntry) << "CAddZiCiRenZiDialog"
+                        << "lineEdit_zici" << false;
+    QTest::newRow("课文识字") << MakeOpening(lessonText) << "CLessonShiZiDialog"
+                          << "textEdit_zhengwen" << false;
     QTest::newRow("新建课程") << MakeOpening([](const QString &) {
         return platformBox<CAddKeChengDialog>([](CAddKeChengDialog *d) { d->InitKeChengDialog(0); });
     }) << "CAddKeChengDialog"
