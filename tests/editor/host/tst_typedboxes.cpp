@@ -11,6 +11,7 @@
 #include "clearformatsource.h"
 #include "clessonpinxidialog.h"
 #include "clessonshizidialog.h"
+#include "cshengzirenshidialog.h"
 #include "cmubanxuanzedialog.h"
 #include "commonfixture.h"
 #include "controlrole.h"
@@ -26,6 +27,7 @@
 #include "pagetemplates.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -220,6 +222,37 @@ Opening renZiEntry(const QString &root)
     return opening;
 }
 
+// The new-character card's entry box, opened from the card shown with its strip of characters.
+Opening shengZiEntry(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "shiZi3201", "/keWen/shiZi/szTab1/") + "js/json.js";
+    auto strip = std::make_shared<QWidget>();
+    auto *stripLayout = new QHBoxLayout(strip.get());
+    auto card = std::make_shared<CShengZiRenShiDialog>();
+    card->setStripLayout(strip.get(), stripLayout);
+    card->setMediaPath(false);
+    card->load("shengzi", file);
+    card->addEmptyRows();
+    card->show();
+    Opening opening;
+    opening.open = [page = card.get()] { page->findChild<QPushButton *>("pushButton_luru")->click(); };
+    // The card's characters, which the window puts on the strip and saves.
+    opening.kept = [page = std::weak_ptr<CShengZiRenShiDialog>(card)] {
+        QStringList characters;
+        if (const auto shown = page.lock()) {
+            for (const SubPageStripEditor::SubPage &sub : shown->subPages())
+                characters << sub.text;
+        }
+        return characters.join(QLatin1Char(' '));
+    };
+    // The strip goes after the card that holds it.
+    opening.owner = std::shared_ptr<QObject>(strip.get(), [strip, card](QObject *) mutable {
+        card.reset();
+        strip.reset();
+    });
+    return opening;
+}
+
 // The new-character card opens its lesson text with the page's "kewenshizi.js", which the box
 // writes itself.
 Opening lessonText(const QString &root)
@@ -318,6 +351,8 @@ void TestTypedBoxes::anOpenBoxKeepsItsTyping_data()
                           << "textEdit_neirong" << false;
     QTest::newRow("认字") << MakeOpening(renZiEntry) << "CAddZiCiRenZiDialog"
                         << "lineEdit_zici" << false;
+    QTest::newRow("生字录入") << MakeOpening(shengZiEntry) << "CShiZiShengZiDialog"
+                          << "lineEdit_word" << false;
     QTest::newRow("课文识字") << MakeOpening(lessonText) << "CLessonShiZiDialog"
                           << "textEdit_zhengwen" << false;
     QTest::newRow("新建课程") << MakeOpening([](const QString &) {
