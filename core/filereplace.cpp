@@ -1,5 +1,7 @@
 #include "filereplace.h"
 
+#include "progressmark.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,6 +35,7 @@ void setFileSyncHook(std::function<void(const QString &)> hook)
 
 void fileSynced(const QString &file)
 {
+    ProgressMark::mark();
     if (fileSyncHook())
         fileSyncHook()(file);
 }
@@ -44,6 +47,7 @@ void setFolderSyncHook(std::function<void(const QString &)> hook)
 
 void folderSynced(const QString &folder)
 {
+    ProgressMark::mark();
     if (folderSyncHook())
         folderSyncHook()(folder);
 }

@@ -35,7 +35,7 @@ Result swapIn(const QString &newPath, const QString &oldPath, WithoutOld without
 bool syncFolder(const QString &folder, QString *error = nullptr);
 
 // Called with the folder after each folder sync (this one's and InsideFolder's); tests look at
-// the order there. Empty: none.
+// the order there. Empty: none. Each sync also marks progress (progressmark.h).
 void setFolderSyncHook(std::function<void(const QString &folder)> hook);
 // Tells the hook of a folder synced elsewhere.
 void folderSynced(const QString &folder);

@@ -16,7 +16,7 @@ packages=(
   libqt5sql5-mysql qtwebengine5-dev libqt5webchannel5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins libqt5svg5-dev
   libquazip1-qt5-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
-  mariadb-server python3-pyftpdlib python3-pymysql xvfb xauth openbox libxtst-dev
+  mariadb-server python3-pyftpdlib python3-pymysql xvfb xauth openbox libxtst-dev libsm-dev libice-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   ffmpeg fonts-wqy-microhei fonts-roboto-unhinted pulseaudio pulseaudio-utils libpulse-dev qttranslations5-l10n
   qt5-gtk-platformtheme bindfs ntfs-3g

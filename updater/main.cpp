@@ -1,6 +1,7 @@
 #include "cmethodjiexi.h"
 #include "fontsubstitution.h"
 #include "mainwindow.h"
+#include "modalboxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     FontSubstitution::install();
+    // Every modal box stays above the window it blocks.
+    ModalBoxes::install();
     // The SQL driver plug-in may lie beside the program.
     const QString programFolder = QCoreApplication::applicationDirPath();
     QCoreApplication::addLibraryPath(programFolder);

@@ -26,6 +26,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -139,6 +140,8 @@ void CAddKeChengDialog::initNianJiKeMuXueQi()
 
 void CAddKeChengDialog::InitKeChengDialog(int iType)
 {
+    // However the form is filled, what it holds then is no typing.
+    const auto opened = qScopeGuard([this] { m_typed.open(this); });
     // The dictionaries are asked for at the first opening, not while the program starts.
     if (m_nianJiList.isEmpty())
         initNianJiKeMuXueQi();

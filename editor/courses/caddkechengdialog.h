@@ -2,6 +2,8 @@
 
 #include "courserecords.h"
 #include "gatewayrecords.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,10 +21,13 @@ class CAddKeChengDialog;
 // The dialog in which a teacher creates a course project or edits the current one: name,
 // save folder, grade, subject, term, description, cover picture and, for a new course, a
 // template course to start from. Its confirm places and uploads the cover, updates an
-// edited course's row, makes the record current and reports through addKechengSignal.
-class CAddKeChengDialog : public QDialog
+// edited course's row, makes the record current and reports through addKechengSignal. What is
+// typed in it when the program ends goes nowhere (its confirm reaches the platform): the log
+// names it, and at a logout the teacher is asked whether to stay.
+class CAddKeChengDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 public:
     explicit CAddKeChengDialog(QWidget *parent = nullptr);
     ~CAddKeChengDialog() override;
@@ -41,6 +46,9 @@ public:
     void confirmKeCheng();
     void clearKeChengMuBanLayout();
     void setUploadImage();
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override {}
 
     // Project ids a new course must not take (the courses already listed).
     void setTakenProjectIds(const QSet<int> &ids) { m_takenProjectIds = ids; }
@@ -86,4 +94,5 @@ private:
 
     QString m_strRecordCover;      // plain cover name of the course being edited, or ""
     QSet<int> m_takenProjectIds;
+    TypedFields m_typed;
 };

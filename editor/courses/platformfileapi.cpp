@@ -1,6 +1,7 @@
 #include "platformfileapi.h"
 
 #include "cdatainterface.h"
+#include "endingwait.h"
 #include "requestdeadline.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
@@ -73,8 +74,12 @@ PlatformFileApi::Reply PlatformFileApi::get(const QUrl &url)
     QObject::connect(&limit, &QTimer::timeout, network, &QNetworkReply::abort);
     limit.start(limitMs);
     if (!network->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!limit.isActive())
+        EndingWait::run(loop, QEventLoop::ExcludeUserInputEvents);
+    // A reply not finished has no answer, whatever left the wait (its time, the program's ending).
+    const bool unfinished = !network->isFinished();
+    if (unfinished)
+        network->abort();
+    if (!limit.isActive() || unfinished)
         RequestDeadline::noteUnanswered();
     limit.stop();
 

@@ -1,6 +1,7 @@
 #include "dialogrunner.h"
 
 #include "frmmessageboxdialog.h"
+#include "modalboxes.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -70,10 +71,19 @@ qint64 DialogRunner::readingMsSince(const BoxMark &mark)
     return boxTime().msAt(mark.depth) - mark.ms;
 }
 
+namespace {
+// A test's runner stands in for the teacher only; a box nobody can answer runs for real, and
+// ModalBoxes settles it. A logout that may ask asks here, before the box shows.
+bool teacherAnswers()
+{
+    return ModalBoxes::resolve() == ModalBoxes::Answer::Teacher;
+}
+} // namespace
+
 int DialogRunner::exec(QDialog *dialog)
 {
     const InBox reading;
-    if (!runner())
+    if (!teacherAnswers() || !runner())
         return dialog->exec();
     // As exec() does, the run's result is what the dialog answered in it (a runner presses its
     // buttons), not what an earlier run left.
@@ -93,7 +103,7 @@ void DialogRunner::showNotice(const QString &text)
 void DialogRunner::execMenu(QMenu *menu, const QPoint &globalPos)
 {
     const InBox reading;
-    if (menuRunner()) {
+    if (menuRunner() && teacherAnswers()) {
         menuRunner()(menu, globalPos);
         return;
     }

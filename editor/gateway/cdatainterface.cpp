@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "endingwait.h"
 #include "requestdeadline.h"
 #include "requesttable.h"
 #include "scriptdatareader.h"
@@ -271,10 +272,19 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
     });
     limit.start(limitMs);
     if (pending > 0)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        EndingWait::run(loop, QEventLoop::ExcludeUserInputEvents);
     const bool timedOut = !limit.isActive();
     limit.stop();
-    if (timedOut)
+    // A reply not finished has no answer, whatever left the wait (its time, the program's
+    // ending): what came of it so far is never read as one.
+    bool unfinished = false;
+    for (QNetworkReply *reply : qAsConst(replies)) {
+        if (reply && !reply->isFinished()) {
+            unfinished = true;
+            reply->abort();
+        }
+    }
+    if (timedOut || unfinished)
         RequestDeadline::noteUnanswered();
 
     for (int i = 0; i < requests.size(); ++i)

@@ -5,10 +5,11 @@
 #include <QEvent>
 
 CAddKeWenDialog::CAddKeWenDialog(QWidget *parent)
-    : QDialog(parent)
+    : NamingBox(parent)
     , ui(new Ui::CAddKeWenDialog)
 {
     ui->setupUi(this);
+    setNameField(ui->lineEdit);
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
     ui->label_popup_close->installEventFilter(this);
@@ -22,14 +23,22 @@ CAddKeWenDialog::~CAddKeWenDialog()
 
 void CAddKeWenDialog::resetAddKeWenDialog()
 {
-    ui->lineEdit->clear();
+    openWith(QString());
     ui->lineEdit->setPlaceholderText(tr("请输入课程名称"));
 }
 
 void CAddKeWenDialog::onPushButtonQueRenSlot()
 {
+    QString name;
+    if (!takeName(&name))
+        return;
     reject();
-    emit addKeWenNameItemSignal(ui->lineEdit->text().trimmed());
+    emit addKeWenNameItemSignal(name);
+}
+
+void CAddKeWenDialog::confirmTyped()
+{
+    onPushButtonQueRenSlot();
 }
 
 bool CAddKeWenDialog::eventFilter(QObject *watched, QEvent *event)

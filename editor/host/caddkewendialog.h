@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "namingbox.h"
 
 namespace Ui {
 class CAddKeWenDialog;
 }
 
-// Asks for the name of a new lesson; hands the trimmed text on by a signal and checks nothing.
-class CAddKeWenDialog : public QDialog
+// Asks for the name of a new lesson; hands the trimmed text on by a signal. It checks nothing
+// itself; the receiver's check (setNameCheck) keeps it open with a name the receiver refuses.
+class CAddKeWenDialog : public NamingBox
 {
     Q_OBJECT
 
@@ -17,6 +18,8 @@ public:
 
     // Empties the name field before each opening.
     void resetAddKeWenDialog();
+
+    void confirmTyped() override;
 
 signals:
     void addKeWenNameItemSignal(const QString &strKeWenName);

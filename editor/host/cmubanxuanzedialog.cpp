@@ -191,6 +191,7 @@ void CMuBanXuanZeDialog::setLineEditStatus()
     ui->label->setVisible(bNewLanMu);
     // The row goes with them, so that no empty band is left.
     ui->widget_2->setVisible(bNewLanMu);
+    m_typed.open(this);
 }
 
 void CMuBanXuanZeDialog::resetMuBanSelection()

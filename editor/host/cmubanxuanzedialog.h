@@ -2,6 +2,8 @@
 
 #include "courserecords.h"
 #include "gatewayrecords.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QFont>
@@ -22,10 +24,13 @@ class QLabel;
 // the course variant (iMuBanType) and a type tab. Confirming turns the selected templates
 // into pages: with bNewLanMu set into a new column of the selected lesson (registered on the
 // platform as the signed-in user's task), otherwise into pages added to the selected column.
-// The chooser writes no file: the editor window makes the page folders when told.
-class CMuBanXuanZeDialog : public QDialog
+// The chooser writes no file: the editor window makes the page folders when told. A column's
+// name typed when the program ends makes nothing (a column is registered on the platform): the
+// log names it, and at a logout the teacher is asked whether to stay.
+class CMuBanXuanZeDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CMuBanXuanZeDialog(QWidget *parent = nullptr);
@@ -41,6 +46,9 @@ public:
     QStringList selectedPictures() const;
     // The pages the last confirmation made.
     const QList<struKeWenNeiRongInfo> &madePages() const { return m_keWenNeiRongList; }
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override {}
 
 signals:
     void setLanMuLabelInfo(struKeWenLanMu keWenLanMu, bool bDefault);
@@ -79,4 +87,5 @@ private:
     FlowLayout *m_pFlowLayout = nullptr;
     CYuLanPictureDialog *m_pYuLanDialog = nullptr;
     QFont m_font;
+    TypedFields m_typed;
 };

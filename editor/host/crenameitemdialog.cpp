@@ -5,10 +5,11 @@
 #include <QEvent>
 
 CRenameItemDialog::CRenameItemDialog(QWidget *parent)
-    : QDialog(parent)
+    : NamingBox(parent)
     , ui(new Ui::CRenameItemDialog)
 {
     ui->setupUi(this);
+    setNameField(ui->lineEdit);
     PopupLook::apply(this, ui->widget_bg);
     ui->gridLayout->setContentsMargins(3, 0, 3, 3);
     ui->label_popup_close->installEventFilter(this);
@@ -23,19 +24,26 @@ CRenameItemDialog::~CRenameItemDialog()
 void CRenameItemDialog::setRenameItemText(const QString &text, int mode)
 {
     m_iRenameMode = mode;
-    ui->lineEdit->setText(text);
+    openWith(text);
 }
 
 void CRenameItemDialog::onPushButtonQueRenSlot()
 {
+    QString text;
+    if (!takeName(&text))
+        return;
     reject();
-    const QString text = ui->lineEdit->text().trimmed();
     switch (m_iRenameMode) {
     case TreeItem: emit renameItemTextSignal(text); break;
     case LanMuLabel: emit renameLanMuTextSignal(text); break;
     case NeiRongLabel: emit renameNeiRongTextSignal(text); break;
     default: break;
     }
+}
+
+void CRenameItemDialog::confirmTyped()
+{
+    onPushButtonQueRenSlot();
 }
 
 bool CRenameItemDialog::eventFilter(QObject *watched, QEvent *event)

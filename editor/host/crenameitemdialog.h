@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "namingbox.h"
 
 namespace Ui {
 class CRenameItemDialog;
 }
 
 // Asks for a new name of a tree item (mode 1), a column label (2) or a content label (3);
-// hands the trimmed text on by the mode's signal and checks nothing.
-class CRenameItemDialog : public QDialog
+// hands the trimmed text on by the mode's signal. It checks nothing itself; the receiver's check
+// (setNameCheck) keeps it open with a name the receiver refuses.
+class CRenameItemDialog : public NamingBox
 {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ public:
 
     // Every opener calls it before exec(): the current name and what is renamed.
     void setRenameItemText(const QString &text, int mode);
+
+    void confirmTyped() override;
 
 signals:
     void renameItemTextSignal(const QString &strRenameItemText);

@@ -69,10 +69,13 @@ CTreeWidget::CTreeWidget(QWidget *parent)
     connect(this, &QTreeWidget::itemPressed, this, &CTreeWidget::itemPressedSlot);
     connect(this, &QTreeWidget::currentItemChanged, this, &CTreeWidget::currentItemChangedSlot);
 
-    // Made once and kept; a name confirmed in them reaches the tree by their signals.
+    // Made once and kept; a name confirmed in them reaches the tree by their signals, and a name
+    // the tree would refuse keeps them open.
     m_pAddKeWenDialog = new CAddKeWenDialog();
+    m_pAddKeWenDialog->setNameCheck(&CourseNames::problem);
     connect(m_pAddKeWenDialog, &CAddKeWenDialog::addKeWenNameItemSignal, this, &CTreeWidget::addKeWenNameItemSlot);
     m_pRenameItemDialog = new CRenameItemDialog();
+    m_pRenameItemDialog->setNameCheck([this](const QString &name) { return renameProblem(name); });
     connect(m_pRenameItemDialog, &CRenameItemDialog::renameItemTextSignal, this, &CTreeWidget::renameItemTextSlot);
 }
 
@@ -566,15 +569,21 @@ void CTreeWidget::addKeWenNameItemSlot(QString keWenItemText)
     CourseRowRequests::insertLesson(id, keWenItemText, CourseRowRequests::now());
 }
 
+QString CTreeWidget::renameProblem(const QString &name) const
+{
+    const QString problem = CourseNames::problem(name);
+    // A unit of that name would be taken for the about-us item and left out of the course files.
+    if (problem.isEmpty() && pCurrentItem && pCurrentItem->type() == DanYuanItem && pCurrentItem != m_aboutUsItem
+        && name == aboutUsText())
+        return tr("单元不能命名为“关于我们”");
+    return problem;
+}
+
 void CTreeWidget::renameItemTextSlot(QString renameItemText)
 {
     if (!pCurrentItem)
         return;
-    QString problem = CourseNames::problem(renameItemText);
-    // A unit of that name would be taken for the about-us item and left out of the course files.
-    if (problem.isEmpty() && pCurrentItem->type() == DanYuanItem && pCurrentItem != m_aboutUsItem
-        && renameItemText == aboutUsText())
-        problem = tr("单元不能命名为“关于我们”");
+    const QString problem = renameProblem(renameItemText);
     if (!problem.isEmpty()) {
         DialogRunner::showNotice(problem);
         return;

@@ -135,6 +135,8 @@ private:
     static bool isAboutUsText(const QTreeWidgetItem *item);
     void addAboutUsItem();
     void askDeleteItem();
+    // Why the current item may not take a name ("" when it may).
+    QString renameProblem(const QString &name) const;
     void copyDanYuanItem(QTreeWidgetItem *unit);
     void copyKeWenItem(QTreeWidgetItem *lesson);
     // Index at which new units go: just before "关于我们".

@@ -5,6 +5,7 @@
 #include "ui_cdianzishumaindialog.h"
 #include "characterstrip.h"
 #include "cnocontentdialog.h"
+#include "coursenames.h"
 #include "coursesaver.h"
 #include "coursetemplatecopy.h"
 #include "crenameitemdialog.h"
@@ -128,6 +129,8 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     h->ui->label_new->hide();
 
     h->m_pRenameItemDialog = new CRenameItemDialog();
+    // The strips take a name the course files can hold; another keeps the box open.
+    h->m_pRenameItemDialog->setNameCheck(&CourseNames::problem);
     QObject::connect(h->m_pRenameItemDialog, SIGNAL(renameNeiRongTextSignal(QString)), h, SLOT(renameNeiRongTextSlot(QString)));
     QObject::connect(h->m_pRenameItemDialog, SIGNAL(renameLanMuTextSignal(QString)), h, SLOT(renameLanMuTextSlot(QString)));
 

@@ -216,11 +216,15 @@ void TextTools::addBlockTuPianToEdit(const QString &targetKey)
 
 void TextTools::pasteWithoutFormat()
 {
+    const bool madeBefore = m_clearFormatDialog;
     QDialog *dialog = toolDialog(m_clearFormatDialog, QStringLiteral("CClearformatDialog"));
     if (!dialog)
         return;
-    if (DialogRunner::exec(dialog) == QDialog::Accepted)
-        clearFormatTextEdit();
+    // The paste goes in as the box is accepted, before its loop returns: an ending saves the
+    // page from inside that loop.
+    if (!madeBefore)
+        QObject::connect(dialog, &QDialog::accepted, dialog, [this] { clearFormatTextEdit(); });
+    DialogRunner::exec(dialog);
 }
 
 void TextTools::clearFormatTextEdit()

@@ -28,6 +28,7 @@ CClearformatDialog::~CClearformatDialog()
 void CClearformatDialog::InitDialog()
 {
     ui->plainTextEdit->clear();
+    m_typed.open(this);
 }
 
 QString CClearformatDialog::plainText() const

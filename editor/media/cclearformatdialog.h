@@ -1,5 +1,8 @@
 #pragma once
 
+#include "typedbox.h"
+#include "typedfields.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -8,11 +11,13 @@ class CClearformatDialog;
 
 // "格式化文本": a box to paste text into without its formatting (its field is plain text, so
 // fonts, colours and pictures are dropped on pasting). "插入" ends it accepted, every other way
-// out rejected; the caller then inserts the field's text (plainText()) at its own cursor. Each
-// caller makes it once and calls InitDialog before every run.
-class CClearformatDialog : public QDialog
+// out rejected; the caller inserts the field's text (plainText()) at its own cursor as the box is
+// accepted. Each caller makes it once and calls InitDialog before every run. A paste in it when
+// the program ends goes in as by "插入".
+class CClearformatDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CClearformatDialog(QWidget *parent = nullptr);
@@ -23,9 +28,13 @@ public:
     // The text of the paste field ("plainTextEdit"), kept after the run until the next InitDialog.
     QString plainText() const;
 
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { accept(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Ui::CClearformatDialog *ui;
+    TypedFields m_typed;
 };

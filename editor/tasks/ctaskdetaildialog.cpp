@@ -91,6 +91,7 @@ void CTaskDetailDialog::InitDialog()
     ui->label_error->hide();
     ui->widget_0->show();
     ui->textEdit->clear();
+    m_typed.open(this);
     loadThread();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gatewayrecords.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QFont>
@@ -20,10 +22,12 @@ class CTaskDetailDialog;
 // project members publish remarks with up to ten pictures and delete their own. The pictures
 // of a remark are copied into the column's local picture folder and the folder goes to the
 // course file server before the remark is stored. The editor makes it once and runs it
-// modally after InitDialog.
-class CTaskDetailDialog : public QDialog
+// modally after InitDialog. A remark typed when the program ends is not published (that
+// reaches the platform): the log names it, and at a logout the teacher is asked whether to stay.
+class CTaskDetailDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CTaskDetailDialog(QWidget *parent = nullptr);
@@ -49,6 +53,9 @@ public:
     const QList<QFtpTool *> &ftpTools() const { return m_ftpToolList; }
     // Paths of the pending pictures in the order they are shown.
     QStringList pendingPicturePaths() const;
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override {}
 
 signals:
     void uploadDetailImageToFtp();
@@ -82,4 +89,5 @@ private:
     std::optional<struTaskDetail> m_unconfirmed;
     int m_iDetailCount = 0;
     QList<struTaskDetail> m_detailList;   // the entries as loaded: what a delete is checked against
+    TypedFields m_typed;
 };

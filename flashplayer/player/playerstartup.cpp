@@ -2,6 +2,7 @@
 
 #include "flashcontrol.h"
 #include "fontsubstitution.h"
+#include "modalboxes.h"
 #include "playercommandline.h"
 #include "vemoflashplayer.h"
 
@@ -25,6 +26,8 @@ int PlayerStartup::run(int argc, char **argv)
     FlashControl::initializeBeforeApplication();
     QApplication app(argc, argv);
     FontSubstitution::install();
+    // Every modal box stays above the window it blocks.
+    ModalBoxes::install();
     initPlayerResources();
 
     auto *qtTranslator = new QTranslator(&app);

@@ -21,4 +21,23 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ModalBoxes</name>
+    <message>
+        <source>What was typed in &quot;%1&quot; is not saved.
+Keep editing: stay here, what was typed is still there.
+Leave without saving: what was typed is lost.</source>
+        <translation>“%1”中输入的内容没有保存。
+继续编辑：留在这里，输入的内容还在。
+不保存离开：输入的内容会丢失。</translation>
+    </message>
+    <message>
+        <source>Keep editing</source>
+        <translation>继续编辑</translation>
+    </message>
+    <message>
+        <source>Leave without saving</source>
+        <translation>不保存离开</translation>
+    </message>
+</context>
 </TS>

@@ -2,7 +2,7 @@
 
 #include "filelock.h"
 #include "fontsubstitution.h"
-#include "modaltransience.h"
+#include "modalboxes.h"
 #include "networkstatelistener.h"
 #include "servicesettings.h"
 #include "shellglobals.h"
@@ -77,7 +77,7 @@ Application::Application(int &argc, char **argv)
     // Before any widget asks for the forms' font.
     FontSubstitution::install();
     // Every modal box stays above the window it blocks.
-    installEventFilter(new ModalTransience(this));
+    ModalBoxes::install();
     // Meanwhile the image format plugins are loaded on a thread: the first picture read
     // (the shadow of the main window) would otherwise load every one of them first.
     m_imageFormatLoader = std::thread([]() {
@@ -296,6 +296,13 @@ QString Application::dayLogDir()
 QString Application::settingsDir()
 {
     return UserDataLocation::privateSubFolder(userDataDir(), QStringLiteral("settings"));
+}
+
+void Application::logInfo(const QString &text)
+{
+    qInfo().noquote() << text;
+    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
+        writeLogLine(app->m_logDirPath, text, 1);
 }
 
 void Application::writeLogLine(const QString &logDirPath, const QString &text, int level)

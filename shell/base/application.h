@@ -37,6 +37,8 @@ public:
 
     // Appends "yyyy-MM-dd hh:mm:ss LEVEL - text" to today's file in logDirPath.
     static void writeLogLine(const QString &logDirPath, const QString &text, int level);
+    // An INFO line on the debug stream and, under the program's application object, in its day log.
+    static void logInfo(const QString &text);
 
     // How long a second start waits for the running instance's reply.
     static constexpr int replyTimeoutMs = 5000;

@@ -1,38 +1,47 @@
 #include "endsignals.h"
 
 #include "application.h"
+#include "endingwait.h"
+#include "modalboxes.h"
+#include "progressmark.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDialog>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <semaphore.h>
+#include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int signalCount = int(sizeof endingSignals / sizeof endingSignals[0]);
+// How often the ending looks whether the loops it runs in have unwound.
+constexpr int unwindPollMs = 20;
+// The byte a broken session manager's connection writes into the pipe; signals write their number.
+constexpr char sessionBroken = 0;
 
-// Shared with the signal handler and the deadline's thread: plain data only.
+// Shared with the handlers and the deadline's thread: plain data only.
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_received{0};
-std::atomic<int> g_firstSignal{0};
-int g_deadlineMs = EndSignals::defaultDeadlineMs;
+std::atomic<int> g_codeAtDeadline{0};
+std::atomic<int> g_deadlineMs{EndSignals::defaultDeadlineMs};
 sem_t g_wake;
 struct sigaction g_previous[signalCount];
 bool g_installed[signalCount] = {};
-bool g_unattended = false;
 
 void writeError(const char *text)
 {
@@ -40,7 +49,16 @@ void writeError(const char *text)
     (void)written;
 }
 
-// Async-signal-safe: a counter, a semaphore and a byte into the pipe.
+// Async-signal-safe: counters, a semaphore and a byte into the pipe.
+void startEnding(char byte, int codeAtDeadline)
+{
+    int none = 0;
+    if (g_codeAtDeadline.compare_exchange_strong(none, codeAtDeadline))
+        ::sem_post(&g_wake);
+    const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    (void)written;
+}
+
 extern "C" void onEndingSignal(int signo)
 {
     const int savedErrno = errno;
@@ -48,55 +66,73 @@ extern "C" void onEndingSignal(int signo)
         writeError("vemo: ended at once by a second signal\n");
         ::_exit(128 + signo);
     }
-    g_firstSignal = signo;
-    ::sem_post(&g_wake);
-    const char byte = char(signo);
-    const ssize_t written = ::write(g_pipe[1], &byte, 1);
-    (void)written;
+    startEnding(char(signo), 128 + signo);
     errno = savedErrno;
 }
 
-// Waits for the first signal, then for the deadline; a process still there then ends.
+// A write to a pipe nobody reads fails with EPIPE instead; a program started from here gets the
+// default back (a caught signal does not outlive exec, an ignored one would).
+extern "C" void onBrokenPipe(int)
+{
+}
+
+// libICE, where Qt's session management loaded it: its default handler of a broken connection
+// ends the process at once, saving nothing.
+using IceConnection = void *;
+using IceIOErrorHandler = void (*)(IceConnection);
+IceIOErrorHandler (*g_iceSetIOErrorHandler)(IceIOErrorHandler) = nullptr;
+int (*g_iceConnectionNumber)(IceConnection) = nullptr;
+IceIOErrorHandler g_previousIceHandler = nullptr;
+
+extern "C" void onSessionBroken(IceConnection connection)
+{
+    // ICE no longer uses the connection, but Qt still watches its descriptor, which at its end
+    // reads as ready for ever: a descriptor that is never ready takes its number.
+    const int fd = g_iceConnectionNumber ? g_iceConnectionNumber(connection) : -1;
+    const int quiet = fd >= 0 ? ::eventfd(0, EFD_CLOEXEC) : -1;
+    if (quiet >= 0) {
+        ::dup3(quiet, fd, O_CLOEXEC);
+        ::close(quiet);
+    }
+    startEnding(sessionBroken, 1);
+}
+
+void watchSessionManager()
+{
+    void *ice = ::dlopen("libICE.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!ice)
+        return;
+    g_iceSetIOErrorHandler = reinterpret_cast<decltype(g_iceSetIOErrorHandler)>(::dlsym(ice, "IceSetIOErrorHandler"));
+    g_iceConnectionNumber = reinterpret_cast<decltype(g_iceConnectionNumber)>(::dlsym(ice, "IceConnectionNumber"));
+    if (g_iceSetIOErrorHandler)
+        g_previousIceHandler = g_iceSetIOErrorHandler(onSessionBroken);
+}
+
+// Waits for the ending to start, then ends the process once it has taken no step for the whole
+// deadline (on the monotonic clock).
 void watchDeadline()
 {
     while (::sem_wait(&g_wake) != 0 && errno == EINTR) {
     }
-    timespec until{};
-    ::clock_gettime(CLOCK_REALTIME, &until);
-    until.tv_sec += g_deadlineMs / 1000;
-    until.tv_nsec += long(g_deadlineMs % 1000) * 1000000L;
-    if (until.tv_nsec >= 1000000000L) {
-        until.tv_sec += 1;
-        until.tv_nsec -= 1000000000L;
+    const qint64 since = ProgressMark::nowMs();
+    qint64 last = std::max(since, ProgressMark::lastMs());
+    for (;;) {
+        const qint64 until = last + g_deadlineMs;
+        const timespec at{time_t(until / 1000), long(until % 1000) * 1000000L};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        const qint64 now = std::max(since, ProgressMark::lastMs());
+        if (now == last)
+            break;
+        last = now;
     }
-    // Only the first signal posts: the wait ends at the deadline (or early, interrupted).
-    while (!(::sem_timedwait(&g_wake, &until) != 0 && errno == ETIMEDOUT)) {
-    }
-    writeError("vemo: not ended within the deadline after the signal; ended now\n");
-    ::_exit(128 + g_firstSignal);
+    writeError("vemo: not ended within the deadline, the ending took no step; ended now\n");
+    ::_exit(g_codeAtDeadline);
 }
 
 void logLine(const QString &line)
 {
-    qInfo().noquote() << "EndSignals:" << line;
-    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
-        Application::writeLogLine(app->m_logDirPath, QStringLiteral("EndSignals: ") + line, 1);
-}
-
-bool isBox(const QWidget *w)
-{
-    return w->isWindow() && (w->isModal() || w->windowType() == Qt::Popup);
-}
-
-// Closing a box is its "no"; a box that will not close is hidden, which ends its loop too.
-void closeBox(QWidget *box, bool hideOnly)
-{
-    if (hideOnly)
-        box->hide();
-    else if (auto *dialog = qobject_cast<QDialog *>(box))
-        dialog->reject();
-    else
-        box->close();
+    Application::logInfo(QStringLiteral("EndSignals: ") + line);
 }
 
 // The pipe, the semaphore and the deadline's thread, once per process.
@@ -112,28 +148,34 @@ bool startPlumbing()
     }();
     return ready;
 }
+
+// Installs handler for signo unless the signal is ignored (or, with ifDefault, handled) already.
+bool catchSignal(int signo, void (*handler)(int), bool ifDefault, struct sigaction *previous)
+{
+    struct sigaction current {};
+    ::sigaction(signo, nullptr, &current);
+    if (current.sa_handler == SIG_IGN || (ifDefault && current.sa_handler != SIG_DFL))
+        return false;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(signo, &action, previous) == 0;
+}
 } // namespace
 
 EndSignals::EndSignals(int deadlineMs, QObject *parent)
     : QObject(parent)
 {
     g_deadlineMs = deadlineMs;
+    ModalBoxes::install();
     if (!startPlumbing())
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::readSignal);
-
-    struct sigaction action {};
-    action.sa_handler = onEndingSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int i = 0; i < signalCount; ++i) {
-        struct sigaction current {};
-        ::sigaction(endingSignals[i], nullptr, &current);
-        if (current.sa_handler == SIG_IGN)
-            continue;
-        g_installed[i] = ::sigaction(endingSignals[i], &action, &g_previous[i]) == 0;
-    }
+    for (int i = 0; i < signalCount; ++i)
+        g_installed[i] = catchSignal(endingSignals[i], onEndingSignal, false, &g_previous[i]);
+    catchSignal(SIGPIPE, onBrokenPipe, true, nullptr);
 
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         // The logout's request closes the window here, once; Qt's own closing of every window
@@ -144,6 +186,7 @@ EndSignals::EndSignals(int deadlineMs, QObject *parent)
         QT_WARNING_POP
         connect(gui, &QGuiApplication::commitDataRequest, this, &EndSignals::onCommitDataRequest,
                 Qt::DirectConnection);
+        watchSessionManager();
     }
 }
 
@@ -154,8 +197,12 @@ EndSignals::~EndSignals()
             ::sigaction(endingSignals[i], &g_previous[i], nullptr);
         g_installed[i] = false;
     }
+    // A write to a closed pipe stays harmless to the end: the program still writes as it ends.
+    if (g_iceSetIOErrorHandler)
+        g_iceSetIOErrorHandler(g_previousIceHandler);
     // After a signal the deadline stays armed: it bounds the rest of the ending too.
-    setUnattended(false);
+    ModalBoxes::setAnswer(ModalBoxes::Answer::Teacher);
+    EndingWait::setEnding(false);
 }
 
 void EndSignals::setWindow(QWidget *window)
@@ -163,88 +210,73 @@ void EndSignals::setWindow(QWidget *window)
     m_window = window;
 }
 
-bool EndSignals::unattended()
-{
-    return g_unattended;
-}
-
-void EndSignals::setUnattended(bool on)
-{
-    if (on == g_unattended)
-        return;
-    g_unattended = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool EndSignals::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (isBox(w)) {
-            logLine(QStringLiteral("a box nobody can answer was closed: %1 \"%2\"")
-                        .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle()));
-            // From its own loop, once it runs.
-            QTimer::singleShot(0, w, [w] { closeBox(w, false); });
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void EndSignals::readSignal()
 {
-    char byte = 0;
-    while (::read(g_pipe[0], &byte, 1) == 1) {
-    }
-    const int signo = byte;
-    logLine(QStringLiteral("signal %1 (%2): the window closes as by its ×").arg(signo).arg(QString::fromLocal8Bit(::strsignal(signo))));
-    setUnattended(true);
+    char bytes[16];
+    const ssize_t got = ::read(g_pipe[0], bytes, sizeof bytes);
+    if (got <= 0 || m_ending)
+        return;
+    m_ending = true;
+    const int signo = bytes[0];
+    if (signo == sessionBroken)
+        logLine(QStringLiteral("the session manager's connection broke: the window closes as at a logout with "
+                               "nobody to ask"));
+    else
+        logLine(QStringLiteral("signal %1 (%2): the window closes as by its ×")
+                    .arg(signo)
+                    .arg(QString::fromLocal8Bit(::strsignal(signo))));
+    // Nobody answers a box or waits for the platform from now on: a wait running is left.
+    ProgressMark::mark();
+    ModalBoxes::setAnswer(ModalBoxes::Answer::Nobody);
+    EndingWait::setEnding(true);
     endStep();
 }
 
 void EndSignals::endStep()
 {
-    // The boxes on screen first, each from the top, as their loops unwind.
-    QWidget *box = QApplication::activePopupWidget();
-    if (!box)
-        box = QApplication::activeModalWidget();
-    if (box) {
-        closeBox(box, box == m_closedBox);
-        m_closedBox = box;
+    // The boxes on screen first, one at a time from the top, each as the one above unwinds.
+    if (QWidget *box = ModalBoxes::topBox()) {
+        ModalBoxes::settle(box);
         QTimer::singleShot(0, this, &EndSignals::endStep);
         return;
     }
-    if (!closeWindow(false))
+    // The window closes from the outermost loop, once every box and wait it ran in has unwound.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(unwindPollMs, this, &EndSignals::endStep);
+        return;
+    }
+    ProgressMark::mark();
+    if (!closeWindow())
         logLine(QStringLiteral("the window stayed open (something could not be saved); the program ends all the same"));
     QCoreApplication::quit();
 }
 
-bool EndSignals::closeWindow(bool attended)
+bool EndSignals::closeWindow()
 {
     if (!m_window || !m_window->isVisible())
         return true;
-    const bool before = g_unattended;
-    setUnattended(!attended);
-    const bool closed = m_window->close();
-    setUnattended(before);
-    return closed;
+    return m_window->close();
 }
 
 bool EndSignals::commitData(const std::function<bool()> &mayAsk)
 {
     logLine(QStringLiteral("the session ends: the window closes as by its ×"));
-    if (closeWindow(false))
+    ModalBoxes::setAnswer(ModalBoxes::Answer::AskFirst, mayAsk);
+    bool stays = false;
+    for (QWidget *box = ModalBoxes::topBox(), *last = nullptr; box && box != last && !stays;
+         last = box, box = ModalBoxes::topBox())
+        stays = !ModalBoxes::settle(box);
+    const bool closed = !stays && closeWindow();
+    const bool asked = ModalBoxes::answer() == ModalBoxes::Answer::Teacher;
+    ModalBoxes::setAnswer(ModalBoxes::Answer::Teacher);
+    if (closed)
         return true;
-    if (!mayAsk()) {
+    if (!asked) {
         logLine(QStringLiteral("the window stayed open (something could not be saved); nobody could be asked"));
         return true;
     }
-    const bool closed = closeWindow(true);
-    if (!closed)
-        logLine(QStringLiteral("the teacher stayed: the logout is cancelled"));
-    return closed;
+    logLine(QStringLiteral("the teacher stayed: the logout is cancelled"));
+    return false;
 }
 
 void EndSignals::onCommitDataRequest(QSessionManager &manager)

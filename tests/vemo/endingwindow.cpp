@@ -1,13 +1,19 @@
 // The program's window as vemo runs it, with the editor on a copy of the stand-in's demo course
-// 5001, ended from outside: the ending on signals is wired as vemo's main wires it. A teacher's
-// typing goes into the text page's first field; then "ready <page data file>" is printed and the
-// program waits to be ended.
+// 5001, ended from outside: the ending on signals and logouts is wired as vemo's main wires it.
+// The teacher types where the mode says; then "ready <file>" is printed (the file that holds the
+// typing once it is saved) and the program waits to be ended.
 //
-// Arguments: <folder for the course> <text to type> <what is on screen when the signal comes:
-// "page", "box" (a notice box waiting for its OK), "stuck" (the window busy and never back)>
-// [<deadline in ms>]
+// Arguments: <folder for the course> <text to type> <mode> [<deadline in ms>]. Modes:
+//   page      typed on the text page
+//   box       typed on the text page, a notice box waiting for its OK
+//   stuck     typed on the text page, the window busy and never back
+//   question  typed as a true/false question into the exercise page's 新建题目 box, left open
+//   rename    typed as the first lesson's new name into the tree's 重命名 box, left open
+//   wait      typed on the text page; a request waits for a platform that sent a whole answer but
+//             never ends it; after the wait "wait answered: yes|no, saved before: yes|no"
 
 #include "application.h"
+#include "cdatainterface.h"
 #include "cdianzishumaindialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
@@ -16,15 +22,21 @@
 #include "dialogrunner.h"
 #include "endsignals.h"
 #include "mainwindowfixture.h"
+#include "navigationfiles.h"
 #include "servicesettings.h"
 #include "vemomainwindow.h"
 
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -48,31 +60,147 @@ void say(const QByteArray &line)
     std::fflush(stdout);
 }
 
-// The editor on the course's first lesson, its text page open; the page's first field.
-QTextEdit *openTextPage(QuietMainWindow &window)
+QByteArray readFile(const QString &path)
 {
-    CDzsWebPageDialog *home = window.ydjgWidget();
-    home->show();
-    emit home->courseLayoutDialog()->showDzsMainSignal();
-    MainWindowFixture::Base editor;
-    editor.window = qobject_cast<CDianZiShuMainDialog *>(home->dianZiShuMainDialog());
-    if (!home->isEditorShown() || !editor.window)
-        return nullptr;
-    editor.window->lastSaveTime -= 10;
-    editor.tree()->itemPressedSlot(editor.tree()->topLevelItem(0)->child(0), 0);
-    if (!QTest::qWaitFor([&] { return editor.pageLabels().size() == 5; }, 20000))
-        return nullptr;
-    MainWindowFixture::sendPress(editor.columnLabels().first());
-    QLabel *text = editor.pageLabels().last();
-    if (!text->objectName().contains("_wenzhang_"))
-        return nullptr;
-    MainWindowFixture::sendPress(text);
-    QWidget *page = editor.window->currentPage();
-    for (QTextEdit *field : page ? page->findChildren<QTextEdit *>() : QList<QTextEdit *>()) {
-        if (field->isVisible() && !field->isReadOnly())
-            return field;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Typed as the teacher types: keys, or for Chinese what the input method hands on.
+void typeInto(QWidget *field, const QString &text)
+{
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(field, text);
+        return;
     }
-    return nullptr;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+}
+
+// Runs then(box) from within the loop of the box that shows next.
+void whenBoxShows(const std::function<void(QWidget *)> &then)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, then] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            then(box);
+        }
+    });
+    poll->start(20);
+}
+
+struct Editor : MainWindowFixture::Base
+{
+    // The editor on the course's first lesson and its first column.
+    bool open(QuietMainWindow &main)
+    {
+        CDzsWebPageDialog *home = main.ydjgWidget();
+        home->show();
+        emit home->courseLayoutDialog()->showDzsMainSignal();
+        window = qobject_cast<CDianZiShuMainDialog *>(home->dianZiShuMainDialog());
+        if (!home->isEditorShown() || !window)
+            return false;
+        window->lastSaveTime -= 10;
+        tree()->itemPressedSlot(firstLesson(), 0);
+        if (!QTest::qWaitFor([&] { return pageLabels().size() == 5; }, 20000))
+            return false;
+        MainWindowFixture::sendPress(columnLabels().first());
+        return true;
+    }
+    QTreeWidgetItem *firstLesson() const { return tree()->topLevelItem(0)->child(0); }
+    // The page of the column whose label names key, on screen.
+    QWidget *openPage(const QString &key) const
+    {
+        for (QLabel *label : pageLabels()) {
+            if (label->objectName().contains(key)) {
+                MainWindowFixture::sendPress(label);
+                return window->currentPage();
+            }
+        }
+        return nullptr;
+    }
+    // The text page's first field, typed into.
+    bool typeOnTextPage(const QString &text) const
+    {
+        QWidget *page = openPage(QStringLiteral("_wenzhang_"));
+        for (QTextEdit *field : page ? page->findChildren<QTextEdit *>() : QList<QTextEdit *>()) {
+            if (field->isVisible() && !field->isReadOnly()) {
+                field->setFocus();
+                typeInto(field, text);
+                return true;
+            }
+        }
+        return false;
+    }
+    QString pageFile() const { return CourseSaver::pageDataFile(curKeWenNeiRongInfo); }
+};
+
+// A platform that answers a request whole but never ends its answer; "ready" once asked.
+void askASilentPlatform(Editor &editor, const QByteArray &ready, const QString &typed)
+{
+    auto *platform = new QTcpServer(qApp);
+    platform->listen(QHostAddress::LocalHost);
+    QObject::connect(platform, &QTcpServer::newConnection, platform, [platform, ready] {
+        QTcpSocket *socket = platform->nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, ready] {
+            socket->readAll();
+            const QByteArray body = "\"{\\\"Code\\\":0,\\\"Info\\\":[{\\\"id\\\":\\\"1\\\",\\\"name\\\":\\\"one\\\"}]}\"";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(body.size() + 100) + "\r\n\r\n" + body);
+            socket->flush();
+            say(ready);
+        });
+    });
+    qputenv("VEMO_PLATFORM_API_BASE", "http://127.0.0.1:" + QByteArray::number(platform->serverPort()));
+    ServiceSettings::instance().reload();
+    const QString file = editor.pageFile();
+    QTimer::singleShot(0, [file, typed] {
+        const QString answer = CDataInterface::executePlatformSql(6017, struSqlParam());
+        const bool saved = readFile(file).contains(typed.toUtf8());
+        say(QByteArray("wait answered: ") + (answer.isEmpty() ? "no" : "yes") + ", saved before: " + (saved ? "yes" : "no"));
+    });
+}
+
+// The 新建题目 box on the exercise page, on its true/false step, the question typed.
+bool typeAQuestion(Editor &editor, const QString &text, const QByteArray &readyWord)
+{
+    QWidget *page = editor.openPage(QStringLiteral("_lianxi_"));
+    auto *add = page ? page->findChild<QPushButton *>(QStringLiteral("pushButton_add_timu")) : nullptr;
+    if (!add)
+        return false;
+    const QString file = editor.pageFile();
+    whenBoxShows([text, file, readyWord](QWidget *box) {
+        MainWindowFixture::sendPress(box->findChild<QLabel *>(QStringLiteral("label_comboBox_leiXing_2")));
+        MainWindowFixture::sendPress(box->findChild<QLabel *>(QStringLiteral("label_xiayibu")));
+        for (QLineEdit *line : box->findChildren<QLineEdit *>(QStringLiteral("lineEdit"))) {
+            if (line->isVisible())
+                typeInto(line, text);
+        }
+        say(readyWord + file.toLocal8Bit());
+    });
+    QTimer::singleShot(0, add, &QPushButton::click);
+    return true;
+}
+
+// The tree's 重命名 box on the first lesson, its name replaced by what was typed.
+void typeANewName(Editor &editor, const QString &text, const QByteArray &readyWord)
+{
+    CTreeWidget *tree = editor.tree();
+    tree->setCurrentItem(editor.firstLesson());
+    const QString file = NavigationFiles::treeFilePath(strCurProjectPath);
+    whenBoxShows([text, file, readyWord](QWidget *box) {
+        auto *line = box->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+        line->selectAll();
+        typeInto(line, text);
+        say(readyWord + file.toLocal8Bit());
+    });
+    QTimer::singleShot(0, tree, [tree] { tree->itemActionPressed(tree->m_pRenameAction); });
 }
 
 } // namespace
@@ -82,7 +210,7 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4)
-        return fail("arguments: <folder> <text> <page|box|stuck> [<deadline ms>]");
+        return fail("arguments: <folder> <text> <mode> [<deadline ms>]");
     EndSignals ending(args.size() > 4 ? args.at(4).toInt() : EndSignals::defaultDeadlineMs);
 
     ServiceSettings::instance().reload();
@@ -99,33 +227,38 @@ int main(int argc, char *argv[])
     ending.setWindow(&window);
     window.resize(1600, 900);
     window.show();
-    QTextEdit *field = openTextPage(window);
-    if (!field)
-        return fail("the text page did not open");
-    field->setFocus();
-    QTest::keyClicks(field, args.at(2));
-    const QByteArray ready = "ready " + CourseSaver::pageDataFile(curKeWenNeiRongInfo).toLocal8Bit();
+    Editor editor;
+    if (!editor.open(window))
+        return fail("the editor did not open the course");
+    const QString text = args.at(2);
+    const QString mode = args.at(3);
+    const QByteArray ready = "ready ";
 
-    const QString onScreen = args.at(3);
-    if (onScreen == QLatin1String("box")) {
-        // Ready once the box waits in its own loop.
-        auto *poll = new QTimer(&app);
-        QObject::connect(poll, &QTimer::timeout, [poll, ready] {
-            if (QApplication::activeModalWidget()) {
-                poll->stop();
-                say(ready);
-            }
-        });
-        poll->start(20);
+    if (mode == QLatin1String("question")) {
+        if (!typeAQuestion(editor, text, ready))
+            return fail("the exercise page did not open");
+        return app.exec();
+    }
+    if (mode == QLatin1String("rename")) {
+        typeANewName(editor, text, ready);
+        return app.exec();
+    }
+    if (!editor.typeOnTextPage(text))
+        return fail("the text page did not open");
+    const QByteArray readyPage = ready + editor.pageFile().toLocal8Bit();
+    if (mode == QLatin1String("box")) {
+        whenBoxShows([readyPage](QWidget *) { say(readyPage); });
         QTimer::singleShot(0, [] { DialogRunner::showNotice(QStringLiteral("保存成功")); });
-    } else if (onScreen == QLatin1String("stuck")) {
-        QTimer::singleShot(0, [ready] {
-            say(ready);
+    } else if (mode == QLatin1String("stuck")) {
+        QTimer::singleShot(0, [readyPage] {
+            say(readyPage);
             for (;;)
                 ::pause();
         });
+    } else if (mode == QLatin1String("wait")) {
+        askASilentPlatform(editor, readyPage, text);
     } else {
-        say(ready);
+        say(readyPage);
     }
     return app.exec();
 }

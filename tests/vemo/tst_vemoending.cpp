@@ -2,7 +2,13 @@
 // and a closed terminal (SIGHUP) end it as its window's × does. The program itself ends cleanly;
 // the program's window with a course open in the editor (endingwindow.cpp, wired as vemo's main)
 // keeps what the teacher typed on the open page, also with a box waiting for an answer nobody
-// gives. A window that never comes back still ends: at a second signal, or at the deadline.
+// gives, and what she typed into an open 新建题目 or 重命名 box; a signal during a request's wait
+// saves once the wait is left, which reads no answer. So do a desktop's logout through a real
+// session manager and a session manager whose connection breaks (the window on an X display). A
+// window that never comes back still ends: at a second signal, or at the deadline.
+
+#include "sessionmanagerfixture.h"
+#include "xvfbdisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +35,10 @@ class TestVemoEnding : public QObject
 
 private:
     QTemporaryDir m_tmp;
+    std::unique_ptr<XvfbDisplay> m_display;
+    std::unique_ptr<SessionManagerFixture> m_sessionManager;
+    // Where the programs started next get their session: offscreen, or this manager's on X.
+    SessionManagerFixture *m_session = nullptr;
 
     QProcess *start(QObject *owner, const QString &program, const QStringList &args, const QString &runtimeDir)
     {
@@ -35,7 +46,11 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), runtimeDir);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_session ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        if (m_session)
+            env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(m_session->address()));
+        else
+            env.remove(QStringLiteral("SESSION_MANAGER"));
         env.insert(QStringLiteral("VEMO_PLATFORM_PROBE_HOST"), QStringLiteral("localhost"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::MergedChannels);
@@ -69,8 +84,19 @@ private:
     {
         const QString folder = m_tmp.filePath(tag);
         QDir().mkpath(folder + "/run");
+        QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return start(owner, QStringLiteral(ENDING_WINDOW),
                      {folder, text, onScreen, QString::number(deadlineMs)}, folder + "/run");
+    }
+
+    // An X display and a session manager on it, made once.
+    SessionManagerFixture *sessionManager()
+    {
+        if (!m_display)
+            m_display = std::make_unique<XvfbDisplay>("1280x1024x24");
+        if (m_display->ok() && !m_sessionManager)
+            m_sessionManager = std::make_unique<SessionManagerFixture>();
+        return m_sessionManager && m_sessionManager->ok() ? m_sessionManager.get() : nullptr;
     }
 
 private slots:
@@ -139,6 +165,95 @@ private slots:
         QVERIFY2(readFile(file).contains(text.toUtf8()), readFile(file).left(2000).constData());
         QCOMPARE(window->exitStatus(), QProcess::NormalExit);
         QCOMPARE(window->exitCode(), 0);
+    }
+
+    // What the teacher typed into a box open when the signal comes is kept where its OK takes it.
+    void typingInAnOpenBoxIsKept_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("signo");
+        QTest::newRow("新建题目, kill") << "question" << SIGTERM;
+        QTest::newRow("新建题目, Ctrl+C") << "question" << SIGINT;
+        QTest::newRow("重命名, kill") << "rename" << SIGTERM;
+    }
+    void typingInAnOpenBoxIsKept()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, signo);
+        const QString text = QStringLiteral("打字%1").arg(signo);
+        QObject owner;
+        QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, mode);
+        QByteArray seen;
+        const QString file = waitForReady(window, seen);
+        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
+        QVERIFY(!readFile(file).contains(text.toUtf8()));
+
+        QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
+        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
+        QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
+        QVERIFY2(seen.contains("was handed on as by its OK"), seen.right(3000).constData());
+        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window->exitCode(), 0);
+    }
+
+    // A signal while a request waits for the platform: the wait is left and reads no answer
+    // (though the platform sent a whole one, it never ended it), then the page is saved.
+    void aSignalInARequestsWaitSavesAfterIt()
+    {
+        const QString text = QStringLiteral("typed during a wait");
+        QObject owner;
+        QProcess *window = startWindow(&owner, QStringLiteral("wait"), text, QStringLiteral("wait"));
+        QByteArray seen;
+        const QString file = waitForReady(window, seen);
+        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
+        QVERIFY(::kill(pid_t(window->processId()), SIGTERM) == 0);
+        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
+        QVERIFY2(seen.contains("wait answered: no, saved before: no"), seen.right(3000).constData());
+        QVERIFY(readFile(file).contains(text.toUtf8()));
+        QCOMPARE(window->exitCode(), 0);
+    }
+
+    // The session ends through a real session manager: a logout, with the teacher allowed to be
+    // asked or not, and a connection that breaks. What she typed, on the page or into an open
+    // box, is saved, and the program ends.
+    void theSessionEnds_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("新建题目, logout") << "question" << "logout";
+        QTest::newRow("重命名, logout") << "rename" << "logout";
+        QTest::newRow("新建题目, logout, nobody to ask") << "question" << "quiet logout";
+        QTest::newRow("page, connection broken") << "page" << "broken";
+        QTest::newRow("重命名, connection broken") << "rename" << "broken";
+    }
+    void theSessionEnds()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, how);
+        SessionManagerFixture *manager = sessionManager();
+        if (!manager)
+            QSKIP("no X display or session manager for the test (Xvfb, libSM)");
+        const QString text = QStringLiteral("会话结束前打的字");
+        const int before = manager->registered();
+        QObject owner;
+        m_session = manager;
+        QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, mode);
+        m_session = nullptr;
+        QByteArray seen;
+        const QString file = waitForReady(window, seen);
+        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
+        QCOMPARE(manager->registered(), before + 1);
+
+        if (how == QLatin1String("broken"))
+            manager->breakConnection();
+        else
+            manager->logout(how == QLatin1String("logout"));
+        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
+        QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
+        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window->exitCode(), 0);
+        if (how != QLatin1String("broken"))
+            QCOMPARE(manager->answer(), 1);
     }
 
     // nohup and a background job start a program with a signal ignored: it stays ignored.

@@ -4,6 +4,7 @@
 #include "cmethodjiexi.h"
 #include "flashcontrol.h"
 #include "fontsubstitution.h"
+#include "modalboxes.h"
 #include "namedmutex.h"
 #include "processfunctions.h"
 #include "tamberlin_res.h"
@@ -61,6 +62,8 @@ int run(int argc, char **argv)
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
     FontSubstitution::install();
+    // Every modal box stays above the window it blocks.
+    ModalBoxes::install();
     // The system log of this program says nothing when it cannot be written.
     CMethodJieXi::setSystemLogReportsFailure(false);
 

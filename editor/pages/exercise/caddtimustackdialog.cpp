@@ -12,7 +12,11 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QLineEdit>
 #include <QStackedLayout>
+#include <QTextEdit>
+
+#include <functional>
 
 CAddTiMuStackDialog::CAddTiMuStackDialog(QWidget *parent)
     : QDialog(parent)
@@ -55,6 +59,56 @@ CAddTiMuStackDialog::~CAddTiMuStackDialog()
 QWidget *CAddTiMuStackDialog::currentStep() const
 {
     return m_stack->currentWidget();
+}
+
+QWidget *CAddTiMuStackDialog::contentStep(int iLeiXing) const
+{
+    switch (iLeiXing) {
+    case kDanXuan:
+    case kDuoXuan:
+        return m_xuanZeTi;
+    case kPanDuan:
+        return m_panDuanTi;
+    case kTianKong:
+        return m_tianKongTi;
+    case kXuanZeTianKong:
+        return m_xuanZeTianKong;
+    default:
+        return nullptr;
+    }
+}
+
+QString CAddTiMuStackDialog::typedText() const
+{
+    const QWidget *step = currentStep() != m_tiMuInfo ? currentStep() : contentStep(m_iLeiXing);
+    QStringList texts;
+    for (const QLineEdit *line : step ? step->findChildren<QLineEdit *>() : QList<QLineEdit *>()) {
+        if (!line->text().isEmpty())
+            texts << line->text();
+    }
+    for (const QTextEdit *edit : step ? step->findChildren<QTextEdit *>() : QList<QTextEdit *>()) {
+        if (!edit->toPlainText().isEmpty())
+            texts << edit->toPlainText();
+    }
+    return texts.join(QStringLiteral(" / "));
+}
+
+void CAddTiMuStackDialog::confirmTyped()
+{
+    const struct
+    {
+        QWidget *step;
+        std::function<void()> finish;
+    } finishes[] = {
+        {m_xuanZeTi, [this] { m_xuanZeTi->addXuanZeTiWanCheng(); }},
+        {m_panDuanTi, [this] { m_panDuanTi->addPanDuanTiWanCheng(); }},
+        {m_tianKongTi, [this] { m_tianKongTi->addTianKongTiWanCheng(); }},
+        {m_xuanZeTianKong, [this] { m_xuanZeTianKong->addXuanZeTianKongWanCheng(); }},
+    };
+    for (const auto &f : finishes) {
+        if (f.step == currentStep())
+            f.finish();
+    }
 }
 
 void CAddTiMuStackDialog::initAddTiMu()

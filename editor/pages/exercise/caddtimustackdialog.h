@@ -1,5 +1,7 @@
 #pragma once
 
+#include "typedbox.h"
+
 #include <QDialog>
 
 class CAddPanDuanTiDialog;
@@ -15,10 +17,12 @@ class CAddTiMuStackDialog;
 
 // The new-question wizard: a frameless dialog with the classification step and the four content
 // steps in a stack. Every opening starts at the classification; "下一步" leads to the content step
-// of the chosen type, whose finish hands the question to the exercise editor.
-class CAddTiMuStackDialog : public QDialog
+// of the chosen type, whose finish hands the question to the exercise editor. A question typed
+// when the program ends goes to the editor as the finish takes it (TypedBox).
+class CAddTiMuStackDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CAddTiMuStackDialog(QWidget *parent = nullptr);
@@ -35,6 +39,11 @@ public:
     // The step on show.
     QWidget *currentStep() const;
 
+    // The texts of the content step on show, else of the one of the type in work.
+    QString typedText() const override;
+    // The finish of the content step on show; the classification step has none.
+    void confirmTyped() override;
+
 public slots:
     void addTiMuInfoXiaSlot(int iLeiXing);
     void showTiMuInfoDialog();
@@ -48,6 +57,7 @@ protected:
 
 private:
     void setTitles(const QString &type);
+    QWidget *contentStep(int iLeiXing) const;
 
     Ui::CAddTiMuStackDialog *ui;
     CAddXuanZeTiDialog *m_xuanZeTi = nullptr;

@@ -86,16 +86,15 @@ void CTianKongTwoTanKuangDialog::showTanKuangInfo(int dataIndex)
     m_picture.clear();
     // A visit without a number of its own never saves into the pop-up shown before.
     iDataIndex = dataIndex;
-    if (dataIndex < 0)
-        return;
     const QList<struTanKuangInfo> list = g_tanKuangInfoList;
-    const int at = TanKuangList::lastIndexOf(list, dataIndex);
-    if (at < 0)
-        return;
-    const struTanKuangInfo &info = list.at(at);
-    ui->textEdit_neirong->setPlainText(info.iconArr.join(QLatin1Char('\n')));
-    ui->lineEdit_biaoti->setText(info.name);
-    showPicture(MediaFileCopy::isBareFileName(info.img) ? info.img : QString());
+    const int at = dataIndex < 0 ? -1 : TanKuangList::lastIndexOf(list, dataIndex);
+    if (at >= 0) {
+        const struTanKuangInfo &info = list.at(at);
+        ui->textEdit_neirong->setPlainText(info.iconArr.join(QLatin1Char('\n')));
+        ui->lineEdit_biaoti->setText(info.name);
+        showPicture(MediaFileCopy::isBareFileName(info.img) ? info.img : QString());
+    }
+    m_typed.open(this);
 }
 
 void CTianKongTwoTanKuangDialog::chooseTuPian()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "typedbox.h"
+#include "typedfields.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -9,10 +12,12 @@ class CTianKongTwoTanKuangDialog;
 }
 
 // The pop-up of one mark of the fill-in text page: a title, lines of text and one picture.
-// Saving puts it into g_tanKuangInfoList (replacing the first entry of its number).
-class CTianKongTwoTanKuangDialog : public QDialog
+// Saving puts it into g_tanKuangInfoList (replacing the first entry of its number). What is typed
+// in it when the program ends is saved as by its OK.
+class CTianKongTwoTanKuangDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CTianKongTwoTanKuangDialog(QWidget *parent = nullptr);
@@ -31,6 +36,9 @@ public:
     using FileChooser = std::function<QString()>;
     static void setFileChooser(const FileChooser &chooser);
 
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { savePushButtonClick(); }
+
 public slots:
     void savePushButtonClick();
 
@@ -45,4 +53,5 @@ private:
     Ui::CTianKongTwoTanKuangDialog *ui;
     int iDataIndex = 0;
     QString m_picture;   // file name in the pop-up picture folder
+    TypedFields m_typed;
 };

@@ -1,6 +1,7 @@
-// Course packages without a server: where packages and server folders are, transfer
-// percentages, the platform file calls' addresses and replies, and unpacking beside the
-// project folder (refused, broken or foreign packages leave the folder as it was).
+// Course packages without the platform: where packages and server folders are, transfer
+// percentages, the platform file calls' addresses and replies (also one the program's ending
+// left unfinished, from a loopback server), and unpacking beside the project folder (refused,
+// broken or foreign packages leave the folder as it was).
 
 #include <QtTest>
 #include <QUrlQuery>
@@ -8,8 +9,11 @@
 #include "cmethodjiexi.h"
 #include "coursepackagepaths.h"
 #include "coursetestkit.h"
+#include "endingwait.h"
 #include "platformfileapi.h"
 #include "projectunpacker.h"
+#include "servicesettings.h"
+#include "unendedanswer.h"
 #include "zipprogressdialog.h"
 
 using Kit = CourseTestKit;
@@ -29,6 +33,7 @@ private slots:
     void queryValuesArePercentEncoded();
     void replyCodeIsReadAsText_data();
     void replyCodeIsReadAsText();
+    void aWaitTheEndingLeftHasNoAnswer();
 
     void replaceFolderSwapsWholeFolders();
     void replaceFolderKeepsFilesOnRequest();
@@ -165,6 +170,25 @@ void TestCoursePackages::replyCodeIsReadAsText()
     PlatformFileApi::readBody(reply);
     QCOMPARE(reply.code, code);
     QCOMPARE(reply.message, message);
+}
+
+// The program's ending leaves the call's wait: no answer, though the platform sent the whole of
+// one and only never ended it.
+void TestCoursePackages::aWaitTheEndingLeftHasNoAnswer()
+{
+    UnendedPlatform platform(R"({"Code":0,"Message":"解压成功"})");
+    qputenv("VEMO_PLATFORM_API_BASE", platform.base());
+    ServiceSettings::instance().reload();
+    bool ended = false;
+    AnswerArrives arrives([&ended] { ended = EndingWait::setEnding(true); });
+    const PlatformFileApi::Reply reply = PlatformFileApi::unZip(QStringLiteral("/c/5001.zip"), QStringLiteral("/c/5001/"));
+    EndingWait::setEnding(false);
+    qunsetenv("VEMO_PLATFORM_API_BASE");
+    ServiceSettings::instance().reload();
+    QVERIFY(ended);
+    QVERIFY(!reply.ok);
+    QCOMPARE(reply.code, QString());
+    QCOMPARE(platform.requests, 1);
 }
 
 void TestCoursePackages::replaceFolderSwapsWholeFolders()

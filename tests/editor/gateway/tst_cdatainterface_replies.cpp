@@ -14,8 +14,10 @@
 #include "cdatainterface.h"
 #include "columnstatuslookup.h"
 #include "dialogrunner.h"
+#include "endingwait.h"
 #include "requestdeadline.h"
 #include "servicesettings.h"
+#include "unendedanswer.h"
 
 namespace {
 
@@ -127,6 +129,7 @@ private slots:
     void failuresGiveEmptyText_data();
     void failuresGiveEmptyText();
     void stalledServerEndsWithinTimeLimit();
+    void aWaitTheEndingLeftHasNoAnswer();
     void deadlineBoundsEveryRequest();
     void readingABoxStopsTheDeadline();
     void requestLimitUnderADeadline_data();
@@ -387,6 +390,24 @@ void TestCDataInterfaceReplies::stalledServerEndsWithinTimeLimit()
     QCOMPARE(server.requests, 1);
     QVERIFY2(elapsed >= 350 && elapsed < 3000, QByteArray::number(elapsed));
     QVERIFY(ticks >= 3);
+}
+
+// The program's ending leaves a request's wait: it reads no answer, though the platform sent the
+// whole of one and only never ended it.
+void TestCDataInterfaceReplies::aWaitTheEndingLeftHasNoAnswer()
+{
+    UnendedPlatform server(wrap(rows(QStringLiteral("[{\"id\":\"1\",\"name\":\"一年级\"}]")).toUtf8()));
+    qputenv("VEMO_PLATFORM_API_BASE", server.base());
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+    ServiceSettings::instance().reload();
+
+    bool ended = false;
+    AnswerArrives arrives([&ended] { ended = EndingWait::setEnding(true); });
+    const QString text = CDataInterface::executePlatformSql(6017, struSqlParam());
+    EndingWait::setEnding(false);
+    QVERIFY(ended);
+    QCOMPARE(text, QString());
+    QCOMPARE(server.requests, 1);
 }
 
 // Under one deadline a silent server costs the deadline once: the request waiting when it

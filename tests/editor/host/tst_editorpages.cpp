@@ -5,7 +5,9 @@
 #include "../../classroom/support/craftedpng.h"
 #include "pagewindowfixture.h"
 
+#include "cclearformatdialog.h"
 #include "cplaceholderpageeditor.h"
+#include "endsignals.h"
 #include "filesizelimit.h"
 #include "mediafilecopy.h"
 #include "pagedatafile.h"
@@ -22,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -253,6 +256,43 @@ private slots:
             }
             f.close();
         }
+    }
+
+    // The window's paste box open with a paste when the program ends: the paste goes into the
+    // page before the box's loop returns, where the ending saves the page.
+    void aPasteOpenAtTheEndingGoesIntoThePage()
+    {
+        PageEditorTable::setTestDialogFactory(
+            "CClearformatDialog", [] { return new CClearformatDialog(); },
+            [](QDialog *d) { static_cast<CClearformatDialog *>(d)->InitDialog(); });
+        auto restore = qScopeGuard([] {
+            PageEditorTable::setTestDialogFactory("CClearformatDialog", [] { return new ToolDialog("CClearformatDialog"); },
+                                                  [](QDialog *d) { ++static_cast<ToolDialog *>(d)->prepared; });
+        });
+        probeAnswers()["CLianYiLianDialog"].tools = CPageEditorBase::PasteTool;
+        probeAnswers()["CLianYiLianDialog"].keys.insert(CPageEditorBase::PasteTool, "probe");
+        QVERIFY(f.open(QTest::currentTestFunction()));
+        f.openPage("lianyilian");
+        ProbeEditor *editor = f.editor("lianyilian");
+        QVERIFY(editor);
+        editor->edit->setPlainText(QStringLiteral("春天"));
+        f.window->setToolBarState(ToolBarState::Flags{true, true, true, true, true, true, true, true, true, true, true,
+                                                      true, true, true, true, true, true, true});
+        EndSignals ending;
+        QString inThePage;
+        f.dialogs.other = [&](QDialog *dialog) {
+            if (!qobject_cast<CClearformatDialog *>(dialog))
+                return;
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                dialog->findChild<QPlainTextEdit *>("plainTextEdit")->insertPlainText(QStringLiteral("贴进来的字"));
+                QVERIFY(ending.commitData([] { return false; }));
+                inThePage = editor->edit->toPlainText();
+            });
+            dialog->exec();
+        };
+        Window::press(f.child("label_clear_geshi"));
+        QVERIFY2(inThePage.contains(QStringLiteral("贴进来的字")), qPrintable(inThePage));
+        f.close();
     }
 
     // The import tool: only a confirmed, non-empty text reaches the editor, as it was chosen.

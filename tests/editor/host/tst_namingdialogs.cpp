@@ -1,12 +1,15 @@
 // The two naming dialogs: the trimmed name goes out by the signal of the dialog (or of the
-// rename mode), closing sends nothing, and nothing is checked. The host's boxes show their white
-// title on the dark bar.
+// rename mode), closing sends nothing, and the dialog checks nothing itself; a name its receiver
+// refuses is told and keeps the dialog open with the typing. The name field takes the keyboard as
+// the dialog opens. The host's boxes show their white title on the dark bar.
 
 #include <QtTest>
 
 #include "caddkewendialog.h"
 #include "cmubanxuanzedialog.h"
 #include "crenameitemdialog.h"
+#include "dialogrunner.h"
+#include "xvfbdisplay.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,16 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(std::function<QDialog *()>)
+
+namespace {
+// A box as its opener prepares it, and the signal that carries its name.
+struct Opening
+{
+    std::function<NamingBox *()> make;
+    const char *nameSignal;
+};
+} // namespace
+Q_DECLARE_METATYPE(Opening)
 
 class TestNamingDialogs : public QObject
 {
@@ -31,7 +44,75 @@ private slots:
     void renameAnswersByMode();
     void titleReadsOnItsBar_data();
     void titleReadsOnItsBar();
+    void theNameFieldTakesTheKeyboard_data() { addOpenings(); }
+    void theNameFieldTakesTheKeyboard();
+    void aRefusedNameKeepsTheBoxOpen_data() { addOpenings(); }
+    void aRefusedNameKeepsTheBoxOpen();
+
+private:
+    static void addOpenings();
 };
+
+void TestNamingDialogs::addOpenings()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::newRow("新建目录") << Opening{[] {
+        auto *box = new CAddKeWenDialog;
+        box->resetAddKeWenDialog();
+        return static_cast<NamingBox *>(box);
+    }, SIGNAL(addKeWenNameItemSignal(QString))};
+    QTest::newRow("重命名") << Opening{[] {
+        auto *box = new CRenameItemDialog;
+        box->setRenameItemText(QStringLiteral("找春天"), CRenameItemDialog::TreeItem);
+        return static_cast<NamingBox *>(box);
+    }, SIGNAL(renameItemTextSignal(QString))};
+}
+
+void TestNamingDialogs::theNameFieldTakesTheKeyboard()
+{
+    QFETCH(Opening, opening);
+    std::unique_ptr<NamingBox> box(opening.make());
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    auto *field = box->findChild<QLineEdit *>("lineEdit");
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), "ke");
+    QVERIFY(field->text().endsWith("ke"));
+}
+
+void TestNamingDialogs::aRefusedNameKeepsTheBoxOpen()
+{
+    QFETCH(Opening, opening);
+    std::unique_ptr<NamingBox> box(opening.make());
+    box->setNameCheck([](const QString &name) { return name.isEmpty() ? QStringLiteral("名称不能为空") : QString(); });
+    QStringList told;
+    DialogRunner::setRunner([&told](QDialog *notice) {
+        told << notice->findChild<QLabel *>("label_message")->text();
+        return 0;
+    });
+    QSignalSpy sent(box.get(), opening.nameSignal);
+    QSignalSpy finished(box.get(), &QDialog::finished);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    auto *field = box->findChild<QLineEdit *>("lineEdit");
+    auto *ok = box->findChild<QPushButton *>("pushButton_queren");
+
+    field->setText("   ");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(told, QStringList{QStringLiteral("名称不能为空")});
+    QVERIFY(box->isVisible());
+    QCOMPARE(field->text(), QStringLiteral("   "));
+    QCOMPARE(sent.size(), 0);
+    QCOMPARE(finished.size(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+
+    field->setText(" 春天来了 ");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    DialogRunner::setRunner({});
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).at(0).toString(), QStringLiteral("春天来了"));
+    QVERIFY(!box->isVisible());
+}
 
 void TestNamingDialogs::formsAsTheTeacherSeesThem()
 {
@@ -179,5 +260,18 @@ void TestNamingDialogs::titleReadsOnItsBar()
     }
 }
 
-QTEST_MAIN(TestNamingDialogs)
+int main(int argc, char *argv[])
+{
+    // A display of its own without a window manager, as run.sh's screen: a box has the keyboard
+    // there only where it takes it.
+    XvfbDisplay display("1280x800x24");
+    if (!display.ok()) {
+        qWarning("Xvfb could not be started");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    TestNamingDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_namingdialogs.moc"

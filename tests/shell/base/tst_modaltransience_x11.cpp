@@ -1,7 +1,9 @@
 // Modal boxes on a private X server, under the program's application object: each box's window
 // names the window it blocks in WM_TRANSIENT_FOR (what a window manager reads, also one started
-// after the box appeared), whatever the box's own window type: a frameless box without one (as
-// the editor's message boxes are made), a message box without a parent, a box over a box.
+// after the box appeared), whatever the box's own window type, with or without a parent: a
+// frameless box without a type (as the editor's message boxes are made), a frameless window box
+// made with its window as parent (as the task dialogs are), a message box without a parent, a box
+// over a box; and a box shown again names the window it blocks then.
 
 #include "application.h"
 #include "xvfbdisplay.h"
@@ -19,7 +21,16 @@
 #include <memory>
 
 namespace {
-using MakeBox = std::function<QDialog *()>;
+// A box for the window it is made in (its parent, where the box takes one).
+using MakeBox = std::function<QDialog *(QWidget *window)>;
+
+QDialog *framelessWindowBox(QWidget *parent)
+{
+    auto *box = new QDialog(parent);
+    box->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    box->resize(300, 160);
+    return box;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(MakeBox)
@@ -54,6 +65,29 @@ private:
         poll->start(20);
     }
 
+    static void addBoxRows()
+    {
+        QTest::addColumn<MakeBox>("make");
+        QTest::newRow("frameless box without a window type") << MakeBox([](QWidget *) {
+            auto *box = new QDialog;
+            box->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            box->setWindowFlag(Qt::Dialog, false);
+            box->resize(300, 160);
+            return box;
+        });
+        QTest::newRow("frameless window box") << MakeBox([](QWidget *) { return framelessWindowBox(nullptr); });
+        QTest::newRow("frameless window box with a parent") << MakeBox(framelessWindowBox);
+        QTest::newRow("dialog with a parent") << MakeBox([](QWidget *window) {
+            auto *box = new QDialog(window);
+            box->resize(300, 160);
+            return box;
+        });
+        QTest::newRow("message box without a parent") << MakeBox([](QWidget *) {
+            auto *box = new QMessageBox(QMessageBox::Information, "提示", "保存成功");
+            return static_cast<QDialog *>(box);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -80,30 +114,13 @@ private slots:
 
     void aBoxIsTransientForTheWindowItBlocks_data()
     {
-        QTest::addColumn<MakeBox>("make");
-        QTest::newRow("frameless box without a window type") << MakeBox([] {
-            auto *box = new QDialog;
-            box->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-            box->setWindowFlag(Qt::Dialog, false);
-            box->resize(300, 160);
-            return box;
-        });
-        QTest::newRow("frameless window box") << MakeBox([] {
-            auto *box = new QDialog;
-            box->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-            box->resize(300, 160);
-            return box;
-        });
-        QTest::newRow("message box without a parent") << MakeBox([] {
-            auto *box = new QMessageBox(QMessageBox::Information, "提示", "保存成功");
-            return static_cast<QDialog *>(box);
-        });
+        addBoxRows();
     }
     void aBoxIsTransientForTheWindowItBlocks()
     {
         QFETCH(MakeBox, make);
-        std::unique_ptr<QDialog> box(make());
-        std::unique_ptr<QDialog> inner(make());
+        std::unique_ptr<QDialog> box(make(m_window.get()));
+        std::unique_ptr<QDialog> inner(make(m_window.get()));
         Window outerFor = 0, innerFor = 0;
         whenBoxShows([&](QWidget *shown) {
             outerFor = transientFor(shown);
@@ -118,6 +135,37 @@ private slots:
         box->exec();
         QCOMPARE(outerFor, Window(m_window->winId()));
         QCOMPARE(innerFor, Window(box->winId()));
+    }
+
+    // A box made once and kept is shown over the window, later over another box.
+    void aBoxShownAgainNamesTheWindowItBlocksThen_data()
+    {
+        addBoxRows();
+    }
+    void aBoxShownAgainNamesTheWindowItBlocksThen()
+    {
+        QFETCH(MakeBox, make);
+        std::unique_ptr<QDialog> box(make(m_window.get()));
+        Window first = 0, again = 0;
+        whenBoxShows([&](QWidget *shown) {
+            first = transientFor(shown);
+            box->reject();
+        });
+        box->exec();
+        QDialog other;
+        other.setWindowTitle("another box");
+        other.resize(500, 300);
+        whenBoxShows([&](QWidget *) {
+            whenBoxShows([&](QWidget *shown) {
+                again = transientFor(shown);
+                box->reject();
+            });
+            box->exec();
+            other.reject();
+        });
+        other.exec();
+        QCOMPARE(first, Window(m_window->winId()));
+        QCOMPARE(again, Window(other.winId()));
     }
 };
 

@@ -9,14 +9,19 @@
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cdzswebpagedialog.h"
+#include "crenameitemdialog.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
 #include "endsignals.h"
 #include "frmmessageboxdialog.h"
+#include "modalboxes.h"
 #include "navigationfiles.h"
 #include "vemomainwindow.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,6 +66,53 @@ CTreeWidget *openInEditor(QuietMainWindow &window, const QString &project)
     return tree && lessonItem(tree, 1002) ? tree : nullptr;
 }
 
+// A window closed before ended the program's loop (quit()), and with it any loop run after, a
+// box's too: the application's own loop, started and left, lets loops run again.
+void runLoopsAgain()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+// Counts the boxes shown for real (nobody can answer them: a runner stands in for the teacher) and
+// hands each to onShow; one still on screen after ten seconds was waited on, and goes.
+class BoxesOnScreen : public QObject
+{
+public:
+    explicit BoxesOnScreen(std::function<void(QWidget *)> onShow = {})
+        : m_onShow(std::move(onShow))
+    {
+        qApp->installEventFilter(this);
+        connect(&m_watch, &QTimer::timeout, this, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                waitedOn = true;
+                box->close();
+            }
+        });
+        m_watch.start(10000);
+    }
+    int shown = 0;
+    bool waitedOn = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget->isModal()) {
+                ++shown;
+                if (m_onShow)
+                    m_onShow(widget);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_onShow;
+    QTimer m_watch;
+};
+
 } // namespace
 
 using Edit = std::function<void(CTreeWidget *)>;
@@ -79,6 +131,8 @@ private slots:
     void failedSaveAsksBeforeLeaving();
     void logoutClosesAsTheCrossDoes_data();
     void logoutClosesAsTheCrossDoes();
+    void logoutKeepsWhatABoxHolds_data();
+    void logoutKeepsWhatABoxHolds();
 
 private:
     QTemporaryDir m_dir;
@@ -209,8 +263,8 @@ void TestMainWindowClose::failedSaveAsksBeforeLeaving()
 
 // A logout: the session manager's request to save reaches EndSignals::commitData (the handler of
 // QGuiApplication::commitDataRequest calls it; a QSessionManager cannot be made by hand). The
-// window closes as by its ×; a box nobody can answer is not waited on; where the teacher may be
-// asked, she is, and staying cancels the logout.
+// window closes as by its ×. The first box that needs the teacher asks whether she may be asked:
+// then she answers every box, else each is settled at once, never waited on.
 void TestMainWindowClose::logoutClosesAsTheCrossDoes_data()
 {
     QTest::addColumn<bool>("writable");
@@ -229,6 +283,7 @@ void TestMainWindowClose::logoutClosesAsTheCrossDoes()
     QFETCH(bool, mayAsk);
     QFETCH(bool, leave);
     QFETCH(bool, logoutGoesOn);
+    runLoopsAgain();
     const QString project = m_dir.path() + "/logout " + QTest::currentDataTag() + "/测试课程";
     QVERIFY(EditorWindowFixture::write(project));
     const QString treeFile = NavigationFiles::treeFilePath(project);
@@ -241,25 +296,16 @@ void TestMainWindowClose::logoutClosesAsTheCrossDoes()
     if (!writable)
         QFile::setPermissions(treeFile, QFile::ReadOwner | QFile::ReadGroup);
 
-    // Unattended, a box runs for real and must be closed at once; asked, the teacher answers.
+    // The teacher's answers; a box nobody may answer runs for real and must go at once.
     QStringList asked;
-    int unattendedBoxes = 0;
-    bool waitedOn = false;
     DialogRunner::setRunner([&](QDialog *dialog) {
-        if (EndSignals::unattended()) {
-            ++unattendedBoxes;
-            QTimer::singleShot(10000, dialog, [&waitedOn, dialog] {
-                waitedOn = true;
-                dialog->reject();
-            });
-            return dialog->exec();
-        }
         if (auto *label = dialog->findChild<QLabel *>("label_message"))
             asked << label->text();
         if (leave)
             dialog->findChild<QPushButton *>("pushButton_ok")->click();
         return 0;
     });
+    const BoxesOnScreen onScreen;
     EndSignals ending;
     ending.setWindow(&window);
     bool mayAskCalled = false;
@@ -271,24 +317,102 @@ void TestMainWindowClose::logoutClosesAsTheCrossDoes()
     QFile::setPermissions(treeFile, QFile::ReadOwner | QFile::WriteOwner);
 
     QCOMPARE(goesOn, logoutGoesOn);
-    QVERIFY(!waitedOn);
-    QVERIFY(!EndSignals::unattended());
+    QVERIFY(!onScreen.waitedOn);
+    QVERIFY(ModalBoxes::answer() == ModalBoxes::Answer::Teacher);
     if (writable) {
         QVERIFY(!window.isVisible());
         QVERIFY(HostFixture::readFile(treeFile).contains("'春天来了/1002'"));
         QVERIFY(!mayAskCalled);
-        QCOMPARE(unattendedBoxes, 0);
+        QCOMPARE(onScreen.shown, 0);
         QVERIFY(asked.isEmpty());
         return;
     }
     QCOMPARE(HostFixture::readFile(treeFile), before);
-    QVERIFY(unattendedBoxes > 0);
     QVERIFY(mayAskCalled);
     QCOMPARE(window.isVisible(), !(mayAsk && leave));
-    if (mayAsk)
-        QVERIFY2(!asked.isEmpty() && asked.last().startsWith("有修改没有保存成功"), qPrintable(asked.join('\n')));
-    else
+    if (!mayAsk) {
+        QVERIFY(onScreen.shown >= 2);
         QVERIFY(asked.isEmpty());
+        return;
+    }
+    // She is asked from the first box on: what failed, then whether to stay.
+    QCOMPARE(onScreen.shown, 0);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked.at(0).startsWith("课程文件没有全部保存成功"), qPrintable(asked.join('\n')));
+    QVERIFY2(asked.at(1).startsWith("有修改没有保存成功"), qPrintable(asked.join('\n')));
+}
+
+// A logout while the tree's 重命名 box is open with a new name typed: a name the tree takes is
+// kept and saved; one it refuses is told, and then she is asked whether to stay in the box where
+// she may be, else the box goes and the log names the name.
+void TestMainWindowClose::logoutKeepsWhatABoxHolds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<QString>("answer");       // her answer to the question about the box
+    QTest::addColumn<bool>("logoutGoesOn");
+    QTest::addColumn<QString>("lesson");       // the lesson's name in the tree file then
+    QTest::newRow("taken, nobody to ask") << "春天来了" << false << "" << true << "春天来了";
+    QTest::newRow("taken, the teacher may be asked") << "春天来了" << true << "" << true << "春天来了";
+    QTest::newRow("refused, nobody to ask") << "春天/来了" << false << "" << true << "找春天";
+    QTest::newRow("refused, the teacher stays") << "春天/来了" << true << "Keep editing" << false << "找春天";
+    QTest::newRow("refused, the teacher leaves") << "春天/来了" << true << "Leave without saving" << true << "找春天";
+}
+
+void TestMainWindowClose::logoutKeepsWhatABoxHolds()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, mayAsk);
+    QFETCH(QString, answer);
+    QFETCH(bool, logoutGoesOn);
+    QFETCH(QString, lesson);
+    runLoopsAgain();
+    const QString project = m_dir.path() + "/box at logout " + QTest::currentDataTag() + "/测试课程";
+    QVERIFY(EditorWindowFixture::write(project));
+    QuietMainWindow window;
+    auto *tree = openInEditor(window, project);
+    QVERIFY(tree);
+    tree->setCurrentItem(lessonItem(tree, 1002));
+
+    // The rename box runs for real; the teacher answers the others.
+    QStringList told;
+    DialogRunner::setRunner([&](QDialog *dialog) {
+        if (qobject_cast<CRenameItemDialog *>(dialog))
+            return dialog->exec();
+        if (auto *label = dialog->findChild<QLabel *>("label_message"))
+            told << label->text();
+        return 0;
+    });
+    EndSignals ending;
+    ending.setWindow(&window);
+    const BoxesOnScreen onScreen([&](QWidget *box) {
+        if (box->objectName() != QLatin1String("ModalBoxesLeaveQuestion"))
+            return;
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            if (button->text() == answer)
+                QTimer::singleShot(0, button, &QAbstractButton::click);
+        }
+    });
+    bool goesOn = true;
+    QPointer<CRenameItemDialog> box;
+    QTimer::singleShot(0, [&] {
+        box = qobject_cast<CRenameItemDialog *>(QApplication::activeModalWidget());
+        box->findChild<QLineEdit *>("lineEdit")->setText(typed);
+        goesOn = ending.commitData([mayAsk] { return mayAsk; });
+        if (box && box->isVisible()) {
+            QCOMPARE(box->findChild<QLineEdit *>("lineEdit")->text(), typed);
+            box->reject();
+        }
+    });
+    tree->itemActionPressed(tree->m_pRenameAction);
+    m_boxes.install();
+
+    QCOMPARE(goesOn, logoutGoesOn);
+    QVERIFY(!onScreen.waitedOn);
+    QCOMPARE(window.isVisible(), !logoutGoesOn);
+    QVERIFY2(HostFixture::readFile(NavigationFiles::treeFilePath(project)).contains(("'" + lesson + "/1002'").toUtf8()),
+             HostFixture::readFile(NavigationFiles::treeFilePath(project)).constData());
+    QCOMPARE(told.isEmpty(), !(mayAsk && lesson != typed));
 }
 
 QTEST_MAIN(TestMainWindowClose)

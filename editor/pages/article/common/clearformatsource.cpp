@@ -22,9 +22,12 @@ void ClearFormatSource::set(const Maker &make, const Prepare &prepare)
     preparation() = prepare;
 }
 
-QDialog *ClearFormatSource::make()
+QDialog *ClearFormatSource::make(QObject *owner, const std::function<void()> &paste)
 {
-    return maker() ? maker()() : nullptr;
+    QDialog *dialog = maker() ? maker()() : nullptr;
+    if (dialog)
+        QObject::connect(dialog, &QDialog::accepted, owner, paste);
+    return dialog;
 }
 
 void ClearFormatSource::prepare(QDialog *dialog)

@@ -60,6 +60,7 @@ void CHaoCiJieXiDialog::InitDialog(QString strSuffix)
         ui->textEdit_neirong->setPlainText(analysis.iconArr.join(QLatin1Char('\n')));
         m_picture->show(analysis.img);
     }
+    m_typed.open(this);
 }
 
 void CHaoCiJieXiDialog::importFileSucceed(QString strFilePath, QString strFileName)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mediaanswer.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,9 +18,11 @@ class CHaoCiJieXiDialog;
 // The analysis pop-up of the good-words page ("好词解析"): a text and a picture for one word,
 // kept in g_haoCiJieXiList under the word's identity; it can also delete the word's analysis.
 // Its picture is asked for with "nice" and answered here. Saved, it ends accepted; closed, rejected.
-class CHaoCiJieXiDialog : public QDialog, public MediaAnswer
+// What is typed in it when the program ends is saved as by its OK.
+class CHaoCiJieXiDialog : public QDialog, public MediaAnswer, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CHaoCiJieXiDialog(QWidget *parent = nullptr);
@@ -33,6 +37,9 @@ public:
 
     void importFileSucceed(QString strFilePath, QString strFileName) override;
     using MediaAnswer::importFileSucceed;
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { savePushButtonClick(); }
 
 signals:
     void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
@@ -50,4 +57,5 @@ private:
     Ui::CHaoCiJieXiDialog *ui;
     QString m_strLastSuffix;
     std::unique_ptr<PopupPicture> m_picture;
+    TypedFields m_typed;
 };

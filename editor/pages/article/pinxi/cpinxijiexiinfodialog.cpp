@@ -171,6 +171,7 @@ void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo
     const bool hidden = !ui->textEdit_jieshi_1->toPlainText().trimmed().isEmpty() || !m_picture[1].isEmpty();
     ui->checkBox->setChecked(hidden);
     on_checkBox_clicked();
+    m_typed.open(this);
 }
 
 void CPinXiJieXiInfoDialog::on_checkBox_clicked()
@@ -229,15 +230,14 @@ void CPinXiJieXiInfoDialog::deleteTuPian(int n)
 void CPinXiJieXiInfoDialog::clearFormatPaste()
 {
     if (!m_clearFormatDialog)
-        m_clearFormatDialog = ClearFormatSource::make();
+        m_clearFormatDialog = ClearFormatSource::make(this, [this] { clearFormatTextEdit(); });
     if (!m_clearFormatDialog)
         return;
     ui->widget_bg->setPressed(false);
     m_bDragReady = false;
     g_dialogDragEnabled = false;
     ClearFormatSource::prepare(m_clearFormatDialog);
-    if (DialogRunner::exec(m_clearFormatDialog) == QDialog::Accepted)
-        clearFormatTextEdit();
+    DialogRunner::exec(m_clearFormatDialog);
 }
 
 void CPinXiJieXiInfoDialog::clearFormatTextEdit()

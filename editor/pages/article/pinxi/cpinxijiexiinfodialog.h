@@ -2,6 +2,8 @@
 
 #include "mediaanswer.h"
 #include "pinxirecords.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,10 +21,12 @@ class CPinXiJieXiInfoDialog;
 // underlined sentence or a red word): a first text and picture, and a second, hidden text and
 // picture. It edits a copy of the mark's record and, when saved, writes it back into the shared
 // list of its kind; it always closes rejected. Its pictures are asked for with "pinxiJiexi" and
-// answered here with the copy's path.
-class CPinXiJieXiInfoDialog : public QDialog, public MediaAnswer
+// answered here with the copy's path. What is typed in it when the program ends is saved as by
+// its OK.
+class CPinXiJieXiInfoDialog : public QDialog, public MediaAnswer, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CPinXiJieXiInfoDialog(QWidget *parent = nullptr);
@@ -40,6 +44,9 @@ public:
 
     void importFileSucceed(QString strNewPath) override;
     using MediaAnswer::importFileSucceed;
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { savePushButtonClick(); }
 
 signals:
     void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
@@ -79,4 +86,5 @@ private:
     bool m_bDragReady = false;
     ToolTextFocus *m_focus = nullptr;
     QString m_picture[2];   // file names in the picture folder
+    TypedFields m_typed;
 };

@@ -288,10 +288,12 @@ void CWenZhangDialog::addTanKuangWenZhang()
 {
     m_tanKuangDialog->InitDialog(-1);
     m_iCurTanKuangIndex = -1;
-    // Only a pop-up saved gets its mark.
-    if (DialogRunner::exec(m_tanKuangDialog) != QDialog::Accepted)
-        return;
-    wenZhangJieShiSlot();
+    // Only a pop-up saved gets its mark, as it is saved: an ending saves the page from inside the
+    // pop-up's loop.
+    const QMetaObject::Connection marking =
+        connect(m_tanKuangDialog, &QDialog::accepted, this, &CWenZhangDialog::wenZhangJieShiSlot);
+    DialogRunner::exec(m_tanKuangDialog);
+    disconnect(marking);
 }
 
 void CWenZhangDialog::wenZhangJieShiSlot()

@@ -64,11 +64,9 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
     ui->lineEdit_biaoti->clear();
     ui->textEdit_neirong->clear();
     m_picture->reset();
-    if (iIndex < 0)
-        return;
     // Of several entries of one number the last is shown.
     const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
-    const int at = TanKuangList::lastIndexOf(list, iIndex);
+    const int at = iIndex < 0 ? -1 : TanKuangList::lastIndexOf(list, iIndex);
     if (at >= 0) {
         const struTanKuangInfo &popup = list.at(at);
         ui->lineEdit_biaoti->setText(popup.name);
@@ -82,6 +80,7 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
         }
         m_picture->show(popup.img);
     }
+    m_typed.open(this);
 }
 
 void CWenZhangTanKuangDialog::savePushButtonClick()
@@ -112,14 +111,13 @@ void CWenZhangTanKuangDialog::deleteTuPian()
 void CWenZhangTanKuangDialog::clearFormatPaste()
 {
     if (!m_clearFormatDialog)
-        m_clearFormatDialog = ClearFormatSource::make();
+        m_clearFormatDialog = ClearFormatSource::make(this, [this] { clearFormatTextEdit(); });
     if (!m_clearFormatDialog)
         return;
     ui->widget_bg->setPressed(false);
     g_dialogDragEnabled = false;
     ClearFormatSource::prepare(m_clearFormatDialog);
-    if (DialogRunner::exec(m_clearFormatDialog) == QDialog::Accepted)
-        clearFormatTextEdit();
+    DialogRunner::exec(m_clearFormatDialog);
 }
 
 void CWenZhangTanKuangDialog::clearFormatTextEdit()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mediaanswer.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,10 +18,11 @@ class CWenZhangTanKuangDialog;
 // The pop-up editor of the article page ("文章弹框"): the title, content lines and picture of
 // one mark's pop-up, kept in g_wenZhangTanKuangList. A new pop-up (number -1) gets the next
 // number when saved. Saved, it ends accepted; closed, rejected. Its picture is asked for with
-// "wenzhangTanKuang".
-class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer
+// "wenzhangTanKuang". What is typed in it when the program ends is saved as by its OK.
+class CWenZhangTanKuangDialog : public QDialog, public MediaAnswer, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CWenZhangTanKuangDialog(QWidget *parent = nullptr);
@@ -35,6 +38,9 @@ public:
 
     void importFileSucceed(QString strFilePath) override;
     using MediaAnswer::importFileSucceed;
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { savePushButtonClick(); }
 
 signals:
     void uploadResourceFileSignal(QString strCurrentMuBan, int iMediaType, int iType);
@@ -53,4 +59,5 @@ private:
     int m_iTanKuangIndex = 0;
     QDialog *m_clearFormatDialog = nullptr;
     std::unique_ptr<PopupPicture> m_picture;
+    TypedFields m_typed;
 };

@@ -194,6 +194,18 @@ void CShiZiShengZiDialog::startEntry()
     resetForm();
     ui->lineEdit_word->clear();
     refreshCharacterList();
+    m_typed.open(this);
+}
+
+QString CShiZiShengZiDialog::typedText() const
+{
+    QStringList typed;
+    for (const struShengZiInfo &r : m_records)
+        typed << r.shengzi;
+    const QString form = m_typed.typed(this);
+    if (!form.isEmpty())
+        typed << form;
+    return typed.join(QStringLiteral(" / "));
 }
 
 QString CShiZiShengZiDialog::mediaFolder(const QString &subFolder)

@@ -3,6 +3,8 @@
 #include "courserecords.h"
 #include "gatewayrecords.h"
 #include "newcharrecords.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QFont>
@@ -24,10 +26,12 @@ class CShiZiShengZiDialog;
 // The new-character entry dialog: the teacher enters new characters one at a time (reading from
 // the dictionary, radical, structure, strokes, words, memory aids, look-alike rows, sentence,
 // media picked from the disk and copied into the page's "/keWen/shengZi/" folders). Opened from
-// the new-character card ("录入生字"); "完成" hands the characters to the card.
-class CShiZiShengZiDialog : public QDialog
+// the new-character card ("录入生字"); "完成" hands the characters to the card, also those entered
+// when the program ends.
+class CShiZiShengZiDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CShiZiShengZiDialog(QWidget *parent = nullptr);
@@ -49,6 +53,10 @@ public:
     using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
                                               const QString &filter)>;
     static void setFileChooser(const FileChooser &chooser);
+
+    // The characters entered in this session and what the form holds of the one on show.
+    QString typedText() const override;
+    void confirmTyped() override { finishEntry(); }
 
     // Rows of the three lists (row 0 of the form included).
     int zuCiRowCount() const;
@@ -118,4 +126,5 @@ private:
     QString m_importKind;
     QFont m_rowFont;
     int m_rowCounter = 0;
+    TypedFields m_typed;
 };

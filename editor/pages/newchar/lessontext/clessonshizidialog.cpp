@@ -51,18 +51,21 @@ CLessonShiZiDialog::CLessonShiZiDialog(QWidget *parent)
     connect(ui->textEdit_dabiaoti, &QTextEdit::cursorPositionChanged, this, &CLessonShiZiDialog::cursorDaChangedSlot);
     connect(ui->textEdit_fubiaoti, &QTextEdit::cursorPositionChanged, this, &CLessonShiZiDialog::cursorFuChangedSlot);
     connect(ui->textEdit_zuozhe, &QTextEdit::cursorPositionChanged, this, &CLessonShiZiDialog::cursorZuoChangedSlot);
-    connect(ui->pushButton_save, &QPushButton::clicked, this, [this] {
-        if (setKeWenShiZiValue(m_file)) {
-            emit keWenShiZiSaved(m_file);
-            reject();
-        }
-    });
+    connect(ui->pushButton_save, &QPushButton::clicked, this, &CLessonShiZiDialog::saveAndClose);
     setToolsEnabled(false);
 }
 
 CLessonShiZiDialog::~CLessonShiZiDialog()
 {
     delete ui;
+}
+
+void CLessonShiZiDialog::saveAndClose()
+{
+    if (setKeWenShiZiValue(m_file)) {
+        emit keWenShiZiSaved(m_file);
+        reject();
+    }
 }
 
 QTextEdit *CLessonShiZiDialog::field(const QString &kind) const
@@ -83,13 +86,14 @@ void CLessonShiZiDialog::openFile(const QString &strJsonDir)
     m_file = strJsonDir;
     if (QFileInfo::exists(strJsonDir)) {
         importKeWenShiZiValue(strJsonDir);
-        return;
+    } else {
+        // A lesson text not written yet.
+        for (QTextEdit *edit : {ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen}) {
+            edit->clear();
+            setFieldLayout(edit);
+        }
     }
-    // A lesson text not written yet.
-    for (QTextEdit *edit : {ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen}) {
-        edit->clear();
-        setFieldLayout(edit);
-    }
+    m_typed.open(this);
 }
 
 // ---- tools

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "typedbox.h"
+#include "typedfields.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,10 +16,12 @@ class CLessonShiZiDialog;
 // field. The teacher selects a character and presses "标注生字" (label_zici): the marker picture
 // goes right after it; "拼音" (label_pinyin) adds the dictionary's readings to the selection, or
 // takes bracketed readings out. Saving turns every marked character into an anchor numbered in
-// document order. Opened from the new-character card with the page's lesson text file.
-class CLessonShiZiDialog : public QDialog
+// document order. Opened from the new-character card with the page's lesson text file; what is
+// typed in it when the program ends is saved as by its save button.
+class CLessonShiZiDialog : public QDialog, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CLessonShiZiDialog(QWidget *parent = nullptr);
@@ -30,6 +35,9 @@ public:
     bool toolsEnabled() const { return m_toolsEnabled; }
     // Where the marker goes: the end of the selection the tools act on.
     void setInsertPosition(int position) { m_iInsertPosition = position; }
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { saveAndClose(); }
 
 signals:
     void mpShadeWindowShow();
@@ -56,6 +64,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The save button: the file written, the box closes; it stays open where the write failed.
+    void saveAndClose();
     void selectionIn(QTextEdit *edit, const QString &kind);
     void setToolsEnabled(bool enabled);
     void togglePinYin();
@@ -71,4 +81,5 @@ private:
     bool m_bIconInserted = false;
     int m_iAnchor = 0;
     bool m_toolsEnabled = false;
+    TypedFields m_typed;
 };

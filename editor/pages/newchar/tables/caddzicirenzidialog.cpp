@@ -91,6 +91,7 @@ void CAddZiCiRenZiDialog::clearZiCiInfo()
     ui->textEdit_jiexi->clear();
     setVoiceEmpty();
     setPictureEmpty();
+    m_typed.open(this);
 }
 
 void CAddZiCiRenZiDialog::bianJiTableZiCiRenZi(struShengZiZiCi ziciInfo)
@@ -114,6 +115,7 @@ void CAddZiCiRenZiDialog::bianJiTableZiCiRenZi(struShengZiZiCi ziciInfo)
     } else {
         setPictureEmpty();
     }
+    m_typed.open(this);
 }
 
 QString CAddZiCiRenZiDialog::pictureName() const

@@ -2,6 +2,8 @@
 
 #include "mediaanswer.h"
 #include "newcharrecords.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -12,10 +14,12 @@ class CAddZiCiRenZiDialog;
 
 // The recognition entry dialog: one entry of the recognition table as typed (characters, each
 // optionally followed by "(pinyin)"), its audio, analysis and picture. The pinyin look-up fills
-// in the dictionary's readings; confirming sends the entry to the table.
-class CAddZiCiRenZiDialog : public QDialog, public MediaAnswer
+// in the dictionary's readings; confirming sends the entry to the table, also an entry typed when
+// the program ends.
+class CAddZiCiRenZiDialog : public QDialog, public MediaAnswer, public TypedBox
 {
     Q_OBJECT
+    Q_INTERFACES(TypedBox)
 
 public:
     explicit CAddZiCiRenZiDialog(QWidget *parent = nullptr);
@@ -31,6 +35,9 @@ public:
     // The page's picture and audio folders (P + "/shengZi/imgData/", P + "/shengZi/rendu/songs/").
     static QString pictureFolder();
     static QString audioFolder();
+
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { onPushButtonQueRen(); }
 
 signals:
     void insertTabelZiCiRenZi(struShengZiZiCi shengZiZiCi);
@@ -64,4 +71,5 @@ private:
     QString m_strOperate;
     int m_iRow = 0;
     QString m_strRemovedPicture;
+    TypedFields m_typed;
 };

@@ -1,0 +1,427 @@
+// What a teacher typed into a box that is open when the program ends: each box is opened the
+// way the editor opens it, typed into, and the ending settles it as it settles every box, from
+// inside the box's own loop. A pop-up of a page hands its typing into the page, which the ending
+// then saves (its file holds the typing); a box whose OK only reaches the platform sends nothing
+// and the log names what was typed.
+
+#include "caddkechengdialog.h"
+#include "cclearformatdialog.h"
+#include "cdatainterface.h"
+#include "chaocidialog.h"
+#include "clearformatsource.h"
+#include "clessonpinxidialog.h"
+#include "clessonshizidialog.h"
+#include "cshengzirenshidialog.h"
+#include "cmubanxuanzedialog.h"
+#include "commonfixture.h"
+#include "controlrole.h"
+#include "ctaskdetaildialog.h"
+#include "ctiankongtwodialog.h"
+#include "cwenzhangdialog.h"
+#include "czicirenzidialog.h"
+#include "editorglobals.h"
+#include "endsignals.h"
+#include "frmmessageboxdialog.h"
+#include "haocipagefile.h"
+#include "modalboxes.h"
+#include "pagetemplates.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList &logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler g_previous = nullptr;
+
+void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    logged() << text;
+    if (g_previous)
+        g_previous(type, context, text);
+}
+
+void press(QObject *target)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->insert(text);
+    else if (auto *rich = qobject_cast<QTextEdit *>(field))
+        rich->insertPlainText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        plain->insertPlainText(text);
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The box as the editor opens it: what opens it (and runs it until it is gone), a step inside
+// it that opens a box over it (the paste box of a pop-up), and what the ending left where the
+// box's OK hands its typing on: the page file written as the ending writes it, or the log.
+struct Opening
+{
+    std::function<void()> open;
+    std::function<void(QWidget *box)> inside;
+    std::function<QString()> kept;
+    std::shared_ptr<QObject> owner;
+};
+
+using MakeOpening = std::function<Opening(const QString &root)>;
+
+// A page editor shown on a page of the course under root, as the editor window shows it.
+template <typename Editor>
+std::shared_ptr<Editor> showPage(const QString &key, const QString &file, const QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        CommonFixture::writeFile(file, bytes);
+    auto editor = std::make_shared<Editor>();
+    editor->resize(1004, 745);
+    editor->show();
+    editor->load(key, file);
+    return editor;
+}
+
+template <typename Editor>
+std::function<QString()> pageFile(const std::shared_ptr<Editor> &editor, const QString &key, const QString &file)
+{
+    const std::weak_ptr<Editor> page = editor;
+    return [page, key, file] {
+        const auto shown = page.lock();
+        return shown && shown->save(key, file) ? readText(file) : QStringLiteral("<not saved>");
+    };
+}
+
+std::function<QString()> theLog()
+{
+    return [] { return logged().join(QLatin1Char('\n')); };
+}
+
+// Typed at the end of a field of the page, the field taking the focus as at a click.
+void toEnd(QTextEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    QTextCursor cursor = edit->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    edit->setTextCursor(cursor);
+    edit->insertPlainText(text);
+}
+
+Opening wenZhangPopUp(const QString &root, bool paste)
+{
+    const QString file = CommonFixture::openPageFolder(root, "spoken3004", "/spoken/kewen/") + "js/json.js";
+    g_wenZhangTanKuangList.clear();
+    auto editor = showPage<CWenZhangDialog>(
+        "wenzhang", file,
+        "spokeData = {h1:{align:\"center\",content:\"\",iconTxt:[]},h2:{align:\"center\",content:\"\",iconTxt:[]},"
+        "h3:{align:\"center\",content:\"\",iconTxt:[]}, spokeTxt: [{img:\"\",content:\"\",iconTxt:[]},],bg:\"\","
+        "footer:\"\"}");
+    toEnd(editor->findChild<QTextEdit *>("textEdit_dabiaoti"), QStringLiteral("标题"));
+    Opening opening;
+    opening.open = [page = editor.get()] { page->insertPopUpMark(); };
+    if (paste) {
+        // The window's page table hands the family its paste box.
+        ClearFormatSource::set([] { return new CClearformatDialog(); },
+                               [](QDialog *d) { static_cast<CClearformatDialog *>(d)->InitDialog(); });
+        opening.inside = [](QWidget *popUp) {
+            for (QWidget *w : popUp->findChildren<QWidget *>()) {
+                if (ControlRole::action(w) == QLatin1String("clearFormat")) {
+                    press(w);
+                    return;
+                }
+            }
+        };
+    }
+    opening.kept = pageFile(editor, "wenzhang", file);
+    opening.owner = editor;
+    return opening;
+}
+
+Opening tianKongPopUp(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "wNull133", "/wNull1/") + "js/json.js";
+    g_tanKuangInfoList.clear();
+    auto editor = showPage<CTianKongTwoDialog>("wNull2", file, "spokeData = {}");
+    editor->textEdit()->setFocus();
+    Opening opening;
+    opening.open = [page = editor.get()] { page->insertPopUpMark(); };
+    opening.kept = pageFile(editor, "wNull2", file);
+    opening.owner = editor;
+    return opening;
+}
+
+Opening pinXiPopUp(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "pinXi3001", "/keWen/pinXi1/") + "js/json.js";
+    g_pinXiIconTxtList.clear();
+    g_pinXiLineList.clear();
+    g_pinXiRedList.clear();
+    auto editor = showPage<CLessonPinXiDialog>(
+        "pinxi", file,
+        "szData = {szTxt: [{content:\"\",iconTxt:[],},],underLineTxt: {title:'品句',lineArr:[]},"
+        "redTxt: {title:'品词',redArr:[]},footer:\"\"};");
+    toEnd(editor->findChild<QTextEdit *>("textEdit_zhengwen"), QStringLiteral("春花"));
+    Opening opening;
+    opening.open = [page = editor.get()] { press(page->findChild<QLabel *>("label_beisong")); };
+    opening.kept = pageFile(editor, "pinxi", file);
+    opening.owner = editor;
+    return opening;
+}
+
+Opening haoCiPopUp(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "nice3003", "/nice/") + "js/json.js";
+    g_haoCiJieXiList.clear();
+    auto editor = showPage<CHaoCiDialog>("nice", file, "ni_data = {word:['鸟(niǎo)语']}");
+    Opening opening;
+    opening.open = [page = editor.get()] {
+        press(page->findChild<QLabel *>("label_jiexi_" + page->identities().value(0)));
+    };
+    opening.kept = pageFile(editor, "nice", file);
+    opening.owner = editor;
+    return opening;
+}
+
+Opening renZiEntry(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "rendu3202", "/rendu/") + "js/json.js";
+    auto editor = showPage<CZiCiRenZiDialog>("renzi", file,
+                                             "txData = {songs:[[],[]],fonts:[],words:[],fontLog:[],wordLog:[]};");
+    Opening opening;
+    opening.open = [page = editor.get()] { page->findChild<QPushButton *>("pushButton_add_zici")->click(); };
+    opening.kept = pageFile(editor, "renzi", file);
+    opening.owner = editor;
+    return opening;
+}
+
+// The new-character card's entry box, opened from the card shown with its strip of characters.
+Opening shengZiEntry(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "shiZi3201", "/keWen/shiZi/szTab1/") + "js/json.js";
+    auto strip = std::make_shared<QWidget>();
+    auto *stripLayout = new QHBoxLayout(strip.get());
+    auto card = std::make_shared<CShengZiRenShiDialog>();
+    card->setStripLayout(strip.get(), stripLayout);
+    card->setMediaPath(false);
+    card->load("shengzi", file);
+    card->addEmptyRows();
+    card->show();
+    Opening opening;
+    opening.open = [page = card.get()] { page->findChild<QPushButton *>("pushButton_luru")->click(); };
+    // The card's characters, which the window puts on the strip and saves.
+    opening.kept = [page = std::weak_ptr<CShengZiRenShiDialog>(card)] {
+        QStringList characters;
+        if (const auto shown = page.lock()) {
+            for (const SubPageStripEditor::SubPage &sub : shown->subPages())
+                characters << sub.text;
+        }
+        return characters.join(QLatin1Char(' '));
+    };
+    // The strip goes after the card that holds it.
+    opening.owner = std::shared_ptr<QObject>(strip.get(), [strip, card](QObject *) mutable {
+        card.reset();
+        strip.reset();
+    });
+    return opening;
+}
+
+// The new-character card opens its lesson text with the page's "kewenshizi.js", which the box
+// writes itself.
+Opening lessonText(const QString &root)
+{
+    const QString file = CommonFixture::openPageFolder(root, "shiZi3201", "/keWen/shiZi/szTab1/") + "js/kewenshizi.js";
+    PageTemplates::setMuBanType("kewenshizi", 1);
+    auto box = std::make_shared<CLessonShiZiDialog>();
+    Opening opening;
+    opening.open = [dialog = box.get(), file] {
+        dialog->openFile(file);
+        DialogRunner::exec(dialog);
+    };
+    opening.kept = [file] { return readText(file); };
+    opening.owner = box;
+    return opening;
+}
+
+// A box of the platform, made and run as its opener in the editor makes and runs it.
+template <typename Box>
+Opening platformBox(const std::function<void(Box *)> &prepare)
+{
+    auto box = std::make_shared<Box>();
+    Opening opening;
+    opening.open = [dialog = box.get(), prepare] {
+        prepare(dialog);
+        DialogRunner::exec(dialog);
+    };
+    opening.kept = theLog();
+    opening.owner = box;
+    return opening;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeOpening)
+
+class TestTypedBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        g_previous = qInstallMessageHandler(keepLog);
+        ModalBoxes::install();
+        // A notice is told, never waited on; every other box runs for real.
+        DialogRunner::setRunner([this](QDialog *dialog) {
+            if (auto *notice = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
+                m_notices << notice->findChild<QLabel *>("label_message")->text();
+                return int(QDialog::Rejected);
+            }
+            return dialog->exec();
+        });
+        // The platform answers with no rows and counts what it is asked.
+        CDataInterface::setReplySource([this](int, const struSqlParam &) {
+            ++m_requests;
+            return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+        });
+    }
+    void cleanupTestCase()
+    {
+        CDataInterface::setReplySource({});
+        DialogRunner::setRunner({});
+        qInstallMessageHandler(g_previous);
+    }
+
+    void anOpenBoxKeepsItsTyping_data();
+    void anOpenBoxKeepsItsTyping();
+
+private:
+    QTemporaryDir m_dir;
+    int m_requests = 0;
+    QStringList m_notices;
+    EndSignals m_ending;
+};
+
+void TestTypedBoxes::anOpenBoxKeepsItsTyping_data()
+{
+    QTest::addColumn<MakeOpening>("make");
+    QTest::addColumn<QString>("box");     // the class of the box typed into
+    QTest::addColumn<QString>("field");   // its field
+    QTest::addColumn<bool>("platform");   // its OK reaches the platform: nothing is sent
+
+    QTest::newRow("文章弹框") << MakeOpening([](const QString &root) { return wenZhangPopUp(root, false); })
+                          << "CWenZhangTanKuangDialog"
+                          << "lineEdit_biaoti" << false;
+    QTest::newRow("文章弹框, 格式化文本") << MakeOpening([](const QString &root) { return wenZhangPopUp(root, true); })
+                                   << "CClearformatDialog"
+                                   << "plainTextEdit" << false;
+    QTest::newRow("填空弹框") << MakeOpening(tianKongPopUp) << "CTianKongTwoTanKuangDialog"
+                          << "textEdit_neirong" << false;
+    QTest::newRow("拼析解析") << MakeOpening(pinXiPopUp) << "CPinXiJieXiInfoDialog"
+                          << "textEdit_jieshi_0" << false;
+    QTest::newRow("好词解析") << MakeOpening(haoCiPopUp) << "CHaoCiJieXiDialog"
+                          << "textEdit_neirong" << false;
+    QTest::newRow("认字") << MakeOpening(renZiEntry) << "CAddZiCiRenZiDialog"
+                        << "lineEdit_zici" << false;
+    QTest::newRow("生字录入") << MakeOpening(shengZiEntry) << "CShiZiShengZiDialog"
+                          << "lineEdit_word" << false;
+    QTest::newRow("课文识字") << MakeOpening(lessonText) << "CLessonShiZiDialog"
+                          << "textEdit_zhengwen" << false;
+    QTest::newRow("新建课程") << MakeOpening([](const QString &) {
+        return platformBox<CAddKeChengDialog>([](CAddKeChengDialog *d) { d->InitKeChengDialog(0); });
+    }) << "CAddKeChengDialog"
+                          << "textEdit_gaishu" << true;
+    QTest::newRow("新建栏目") << MakeOpening([](const QString &) {
+        return platformBox<CMuBanXuanZeDialog>([](CMuBanXuanZeDialog *d) {
+            bNewLanMu = true;
+            d->setLineEditStatus();
+        });
+    }) << "CMuBanXuanZeDialog"
+                          << "lineEdit" << true;
+    QTest::newRow("任务详情") << MakeOpening([](const QString &) {
+        return platformBox<CTaskDetailDialog>([](CTaskDetailDialog *d) { d->InitDialog(); });
+    }) << "CTaskDetailDialog"
+                          << "textEdit" << true;
+}
+
+void TestTypedBoxes::anOpenBoxKeepsItsTyping()
+{
+    QFETCH(MakeOpening, make);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(bool, platform);
+    const QString typed = QStringLiteral("结束前打的字 %1").arg(QTest::currentDataTag());
+    const Opening opening = make(m_dir.path() + "/" + QTest::currentDataTag());
+    logged().clear();
+    m_notices.clear();
+
+    // Once the box is on top (over the box it is opened from): typed into, then the ending.
+    QString kept;
+    int requests = -1;
+    bool ended = false;
+    bool openedInside = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top || ended)
+            return;
+        if (box != QLatin1String(top->metaObject()->className())) {
+            if (opening.inside && !openedInside) {
+                openedInside = true;
+                QTimer::singleShot(0, top, [&opening, top] { opening.inside(top); });
+            }
+            return;
+        }
+        ended = true;
+        poll.stop();
+        QWidget *where = top->findChild<QWidget *>(field);
+        QVERIFY2(where, qPrintable(field));
+        typeInto(where, typed);
+        const int before = m_requests;
+        // A logout with nobody to ask: every box is settled as at a signal, and the page is saved
+        // from inside the loop of the box it was opened from.
+        QVERIFY(m_ending.commitData([] { return false; }));
+        requests = m_requests - before;
+        kept = opening.kept();
+    });
+    poll.start();
+    opening.open();
+
+    QVERIFY2(ended, qPrintable(m_notices.join(" | ")));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(kept.contains(typed), qPrintable(kept));
+    if (platform)
+        QCOMPARE(requests, 0);
+}
+
+QTEST_MAIN(TestTypedBoxes)
+#include "tst_typedboxes.moc"
