@@ -30,6 +30,7 @@
 #include "coursetestkit.h"
 #include "cdatainterface.h"
 #include "coursetoast.h"
+#include "cplaceholdereditorpage.h"
 #include "cuploadprocessdialog.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
@@ -154,6 +155,7 @@ private slots:
     void newCourseRefusesAFolderThatIsThere();
     void twoNewCoursesGetDistinctIds();
     void coverGoesIntoNoOtherCourse();
+    void placeholderCourseFoldersTakeTheirFoldersRights();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
     void projectDownloadFolderProposed();
@@ -761,6 +763,31 @@ void TestCourses::coverGoesIntoNoOtherCourse()
     dialog.confirmKeCheng();
     QCOMPARE(done.count(), 1);
     QCOMPARE(CourseTestKit::snapshot(folder.filePath(QStringLiteral("其他课程"))), before);
+}
+
+// A new course's folders, made in a folder the teachers share, get the rights that folder grants
+// its group and others, whatever the umask.
+void TestCourses::placeholderCourseFoldersTakeTheirFoldersRights()
+{
+    QTemporaryDir folder;
+    QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0775) == 0);
+    const struProjectCourse kept = projectCourse;
+    const QString keptPath = strCurProjectPath;
+    projectCourse = struProjectCourse();
+    projectCourse.name = QStringLiteral("新课程");
+    projectCourse.project_path = folder.path();
+    CPlaceholderEditorPage page;
+    const mode_t before = ::umask(077);
+    const bool made = page.createCourseFromTemplate();
+    ::umask(before);
+    projectCourse = kept;
+    strCurProjectPath = keptPath;
+    QVERIFY(made);
+    for (const QString &name : {QStringLiteral("新课程"), QStringLiteral("新课程/vemoyw")}) {
+        struct stat st;
+        QVERIFY2(::stat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0, qPrintable(name));
+        QCOMPARE(int(st.st_mode & 077), 075);
+    }
 }
 
 // The new-course dialog proposes the user's documents folder, not the program's own, and then
