@@ -99,43 +99,6 @@ QString systemError(int cause)
     return QString::fromLocal8Bit(std::strerror(cause));
 }
 
-// Everything in the folder fd, folders with their content, never through a link.
-bool emptyFolder(int fd)
-{
-    const int listed = ::dup(fd);
-    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return false;
-    }
-    bool ok = true;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            ok = ok && errno == ENOENT;
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0) {
-                ok = false;
-                continue;
-            }
-            ok = emptyFolder(child) && ok;
-            ::close(child);
-            ok = (::unlinkat(fd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
-        } else {
-            ok = (::unlinkat(fd, name, 0) == 0 || errno == ENOENT) && ok;
-        }
-    }
-    ::closedir(dir);
-    return ok;
-}
-
 } // namespace
 
 // The folders held for an operation, by their names beneath; the digests of a set run on
@@ -246,6 +209,38 @@ bool InsideFolder::isInsideName(const QString &name)
             return false;
     }
     return true;
+}
+
+QString InsideFolder::nameBeneath(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return QString();
+    const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    if (root == QLatin1String("/"))
+        return clean.mid(1);
+    return clean.startsWith(root + QLatin1Char('/')) ? clean.mid(root.size() + 1) : QString();
+}
+
+InsideFolder InsideFolder::reach(const QString &root, const QString &path, QString *name, bool make)
+{
+    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString folder;
+    if (!root.isEmpty()) {
+        folder = QDir::cleanPath(QDir::current().absoluteFilePath(root));
+        *name = nameBeneath(folder, clean);
+        if (name->isEmpty() && clean != folder)
+            folder.clear();
+    }
+    if (folder.isEmpty()) {
+        const int slash = clean.lastIndexOf(QLatin1Char('/'));
+        *name = clean.mid(slash + 1);
+        folder = slash > 0 ? clean.left(slash) : QStringLiteral("/");
+    }
+    InsideFolder reached(folder);
+    if (!reached.isOpen() && make && GroupRights::makePath(folder))
+        reached = InsideFolder(folder);
+    return reached;
 }
 
 bool InsideFolder::fail(QString *error, const QString &what, const QString &name) const
@@ -518,21 +513,8 @@ bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha2
         return fail(error, QStringLiteral("cannot create"), to);
     }
     Sha256::Hasher hash;
-    static thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got == 0)
-            break;
-        if (got < 0 || !WholeWrite::writeAll(out, buffer.constData(), got)) {
-            ok = false;
-            break;
-        }
-        hash.add(buffer.constData(), got);
-    }
-    ok = ok && ::fsync(out) == 0;
+    const bool ok = WholeWrite::copyAll(in, out, [&hash](const char *data, qint64 size) { hash.add(data, size); })
+                    && ::fsync(out) == 0;
     const int cause = errno;
     ::close(in);
     ::close(out);
@@ -635,35 +617,6 @@ bool InsideFolder::remove(const QString &name, QString *error) const
     return ok || fail(error, QStringLiteral("cannot remove"), name);
 }
 
-bool InsideFolder::removeTree(const QString &name, QString *error) const
-{
-    QByteArray leaf;
-    const int parent = openParent(name, &leaf);
-    if (parent < 0)
-        return fail(error, QStringLiteral("cannot reach"), name);
-    struct stat st;
-    bool ok = false;
-    if (::fstatat(parent, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        ok = false;
-    } else if (!S_ISDIR(st.st_mode)) {
-        ok = ::unlinkat(parent, leaf.constData(), 0) == 0;
-    } else {
-        const int fd = ::openat(parent, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool emptied = emptyFolder(fd);
-            ::close(fd);
-            ok = ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR) == 0;
-            if (!emptied && !ok)
-                errno = EBUSY;
-        }
-    }
-    const int cause = errno;
-    closeParent(parent);
-    letGo(name);
-    errno = cause;
-    return ok || fail(error, QStringLiteral("cannot remove"), name);
-}
-
 bool InsideFolder::setAside(const QString &name, QString *aside, QString *error) const
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -693,6 +646,51 @@ bool InsideFolder::makeFolder(const QString &name, mode_t mode, QString *error) 
     closeParent(parent);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot create"), name);
+}
+
+bool InsideFolder::makePath(const QString &folder, mode_t mode, QString *error) const
+{
+    // A folder's name may be written with a "/" at its end.
+    QString name = folder;
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    if (!isInsideName(name)) {
+        errno = EINVAL;
+        return fail(error, QStringLiteral("cannot create"), name);
+    }
+    QString at;
+    for (const QString &part : name.split(QLatin1Char('/'))) {
+        at = at.isEmpty() ? part : at + QLatin1Char('/') + part;
+        struct stat st;
+        if (stat(at, &st) && S_ISDIR(st.st_mode))
+            continue;
+        if (makeFolder(at, mode, error))
+            continue;
+        if (errno == EEXIST && stat(at, &st)) {
+            if (S_ISDIR(st.st_mode))
+                continue;   // made meanwhile
+            errno = S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR;
+            return fail(error, QStringLiteral("cannot create"), at);
+        }
+        return false;
+    }
+    return true;
+}
+
+QString InsideFolder::linkOnTheWay(const QString &name) const
+{
+    if (!isInsideName(name))
+        return QString();
+    QString at;
+    for (const QString &part : name.split(QLatin1Char('/'))) {
+        at = at.isEmpty() ? part : at + QLatin1Char('/') + part;
+        struct stat st;
+        if (!stat(at, &st))
+            return QString();
+        if (S_ISLNK(st.st_mode))
+            return at;
+    }
+    return QString();
 }
 
 bool InsideFolder::syncFolder(const QString &name, QString *error) const

@@ -47,6 +47,14 @@ public:
     // A relative name whose parts stay where they are put: no empty part, no "." or "..", no
     // leading "/", no "\" and no NUL. A link among its parts is refused later, at each call.
     static bool isInsideName(const QString &name);
+    // The name of path beneath folder ("images/a.png"), both taken as written (made absolute
+    // and cleaned, never resolved); "" when path lies elsewhere or is folder itself.
+    static QString nameBeneath(const QString &folder, const QString &path);
+    // The folder a path is reached beneath: root when the path lies in it or is root itself,
+    // else the folder the path lies in. *name gets the path's name there ("" for root itself).
+    // With make, that folder is made when it is missing, as it is named (GroupRights::makePath):
+    // it is the one the caller chose.
+    static InsideFolder reach(const QString &root, const QString &path, QString *name, bool make = false);
 
     // open(2) of the name beneath the folder; O_NOFOLLOW, O_NOCTTY and O_CLOEXEC are added.
     int open(const QString &name, int flags, mode_t mode = 0) const;
@@ -98,6 +106,29 @@ public:
     bool removeTree(const QString &name, QString *error = nullptr) const;
     // Made with the folder's group rights (GroupRights), as every entry this class makes.
     bool makeFolder(const QString &name, mode_t mode = 0777, QString *error = nullptr) const;
+    // Every folder of folder (a "/" at its end allowed) made where it is missing, each a real
+    // folder beneath this one; a link at one of them fails with ELOOP.
+    bool makePath(const QString &folder, mode_t mode = 0777, QString *error = nullptr) const;
+    // The first part of name (name itself included) that is a link, as a name beneath this
+    // folder; "" when none is or the name cannot be looked at.
+    QString linkOnTheWay(const QString &name) const;
+
+    // What copyTree() did.
+    struct TreeCopy
+    {
+        int copied = 0;          // files copied
+        int kept = 0;            // files already at their place, left as they were
+        QStringList linksLeft;   // links met in the source (names beneath it): neither followed nor copied
+    };
+    // Copies the folders and regular files beneath source to the folder to beneath this one ("":
+    // this folder itself), made as makePath() makes it. A file already at its place is kept;
+    // links in the source are left, as is anything that is neither a file nor a folder; nothing
+    // in the target is followed (a link where a folder is to go fails with ELOOP). take, when
+    // given, says which files are copied by their names beneath source. The copies keep their
+    // source's mode, take their folder's group rights and are on the disk when this returns.
+    // False when to cannot be reached or a file could not be copied (what was copied stays).
+    bool copyTree(const InsideFolder &source, const QString &to, TreeCopy *done = nullptr, QString *error = nullptr,
+                  const std::function<bool(const QString &name)> &take = {}) const;
     // Syncs a folder beneath (or, with no name, this one) so that its renames outlive a power cut.
     bool syncFolder(const QString &name = QString(), QString *error = nullptr) const;
     // The names of the entries of this folder, "." and ".." left out, in no particular order;

@@ -2,6 +2,7 @@
 
 #include "backupfolder.h"
 #include "filelock.h"
+#include "grouprights.h"
 #include "insidefolder.h"
 #include "navigationfiles.h"
 #include "ownworkfiles.h"
@@ -130,7 +131,7 @@ InsideFolder courseFolder(const QString &projectPath)
 // folder: a link on the way is never followed, and the write then fails.
 bool makeFolders(const QString &projectPath, const QStringList &names, QString *error)
 {
-    if (!QDir().mkpath(projectPath)) {
+    if (!GroupRights::makePath(projectPath)) {
         const int cause = errno;
         if (error)
             *error = QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(projectPath));

@@ -4,7 +4,7 @@
 #include "coursefoldername.h"
 #include "courserecordupdater.h"
 #include "editorglobals.h"
-#include "grouprights.h"
+#include "insidefolder.h"
 #include "pagekeytable.h"
 
 #include <QDebug>
@@ -49,23 +49,31 @@ QString PageTemplates::templatePageArea(int muBanType)
 
 int PageTemplates::copyTree(const QString &src, const QString &dst, bool skipHtml)
 {
-    int copied = 0;
-    CMethodJieXi::createDirPath(dst);
-    const QList<QFileInfo> files = CMethodJieXi::listFilesRecursive(src, dst, skipHtml);
-    for (const QFileInfo &file : files) {
-        QString target = file.absoluteFilePath();
-        const int at = target.indexOf(src);
-        if (at < 0)
-            continue;
-        target.replace(at, src.size(), dst);
-        // QFile::copy keeps a file that is already there.
-        if (QFile::copy(file.absoluteFilePath(), target)) {
-            GroupRights::takeFromFolder(target);
-            ++copied;
-        }
-    }
-    return copied;
+    // Below an "html" folder only the fonts are taken.
+    const auto fontsOnly = [](const QString &name) {
+        return !(name == QLatin1String("html") || name.startsWith(QLatin1String("html/")) || name.contains(QLatin1String("/html/")))
+               || name.contains(QLatin1String("font_src"));
+    };
+    // Into the open course beneath its folder, never through a link in it.
+    QString name;
+    const InsideFolder target = InsideFolder::reach(strCurProjectPath, dst, &name, true);
+    InsideFolder::TreeCopy done;
+    QString error;
+    if (!target.copyTree(InsideFolder(src), name, &done, &error, skipHtml ? std::function<bool(const QString &)>(fontsOnly) : nullptr))
+        CMethodJieXi::writeSystemLog(QStringLiteral("template not copied whole: %1").arg(error));
+    return done.copied;
 }
+
+namespace {
+// A folder of the open course, made beneath its folder.
+void makeInCourse(const QString &folder)
+{
+    QString name;
+    const InsideFolder root = InsideFolder::reach(strCurProjectPath, folder, &name, true);
+    if (!name.isEmpty())
+        root.makePath(name);
+}
+} // namespace
 
 bool PageTemplates::copyNeiRongMuBanDir(const QString &subDir, const QString &htmlDir)
 {
@@ -77,7 +85,7 @@ bool PageTemplates::copyNeiRongMuBanDir(const QString &subDir, const QString &ht
     const QString html = strCurProjectPath + QStringLiteral("/vemoyw/html");
     qCDebug(lcTemplates) << "m_strHtmlCurrentPath1:" << html;
     if (!QFileInfo::exists(html))
-        CMethodJieXi::createDirPath(html);
+        makeInCourse(html);
 
     const QString lesson = QString::number(iCurKeWenId);
     const QString column = QString::number(iCurLanMuId);
@@ -87,14 +95,14 @@ bool PageTemplates::copyNeiRongMuBanDir(const QString &subDir, const QString &ht
     } else {
         const QString parent = html + QLatin1Char('/') + lesson + QLatin1Char('/') + column + QLatin1Char('/') + htmlDir;
         if (!QFileInfo::exists(parent))
-            CMethodJieXi::createDirPath(parent);
+            makeInCourse(parent);
         page = parent + subDir;
     }
     qCDebug(lcTemplates) << "m_strHtmlCurrentPath2:" << page;
     if (QFileInfo::exists(page))
         return true;
 
-    CMethodJieXi::createDirPath(page);
+    makeInCourse(page);
     const QString source = templatePageArea(iMuBanType) + subDir;
     qCDebug(lcTemplates) << "strDirPath：" << source;
     if (!QFileInfo(source).isDir()) {

@@ -9,6 +9,9 @@
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
+#include "grouprights.h"
+#include "insidefolder.h"
+#include "mediafilecopy.h"
 #include "editorglobals.h"
 #include "projectcourserecord.h"
 #include "qftptool.h"
@@ -447,8 +450,12 @@ void CAddKeChengDialog::confirmKeCheng()
         g_muBanCourse = m_muBanCourseList.at(m_iDefaultMuBan);
     }
 
-    const QString images = ProjectCourseRecord::curProjectPath(path) + name + QStringLiteral("/vemoyw/images");
-    QDir().mkpath(images);
+    // The cover goes beneath the course's folder, never through a link in it.
+    const QString project = ProjectCourseRecord::curProjectPath(path) + name;
+    const QString images = project + QStringLiteral("/vemoyw/images");
+    GroupRights::makePath(project);
+    const InsideFolder course(project);
+    course.makePath(QStringLiteral("vemoyw/images"));
     if (m_strFileName.isEmpty()) {
         m_strFileName = QString::fromLatin1(kDefaultCoverName);
         m_strFilePath = QString::fromLatin1(kDefaultCoverPath);
@@ -459,8 +466,10 @@ void CAddKeChengDialog::confirmKeCheng()
         }
     }
     const QString target = images + QLatin1Char('/') + m_strFileName;
-    if (!target.contains(QLatin1String(kDefaultCoverName)))
-        QFile::copy(m_strFilePath, target);
+    QString reason;
+    if (!target.contains(QLatin1String(kDefaultCoverName)) && m_strFilePath != target
+        && !MediaFileCopy::copyInto(m_strFilePath, course, QStringLiteral("vemoyw/images/") + m_strFileName, {}, &reason))
+        CMethodJieXi::writeSystemLog(QStringLiteral("cover not copied: %1").arg(reason));
 
     const QString picDir = ProjectCourseRecord::coverCacheDir() + QLatin1Char('/') + QString::number(record.project_id);
     QDir().mkpath(picDir);

@@ -15,6 +15,7 @@
 #include "courseversioncheck.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "insidefolder.h"
 #include "platformfileapi.h"
 #include "projectcourserecord.h"
 #include "requestdeadline.h"
@@ -123,11 +124,12 @@ void CDzsCourseLayoutDialog::deleteProjectCourseSlot()
     bool removed = false;
     if (!path.isEmpty() && !folder.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(folder)) {
         CourseCopyRecord::forget(folder, course.project_id);
-        const QFileInfo info(folder);
-        if (info.isSymLink())
-            removed = QFile::remove(folder);
-        else if (info.isDir())
-            removed = QDir(folder).removeRecursively();
+        // Beneath its parent: a link in its place goes itself, links inside it are never followed.
+        const QFileInfo info(QDir::cleanPath(folder));
+        QString reason;
+        removed = (info.isSymLink() || info.isDir()) && InsideFolder(info.path()).removeTree(info.fileName(), &reason);
+        if (!reason.isEmpty())
+            CMethodJieXi::writeSystemLog(QStringLiteral("course folder not removed: %1").arg(reason));
     } else if (!path.isEmpty()) {
         qDebug() << "deleteProjectCourseSlot: not the course's project folder, kept:" << path;
     }

@@ -3,6 +3,8 @@
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "grouprights.h"
+#include "insidefolder.h"
 #include "projectcourserecord.h"
 
 #include <QDir>
@@ -64,7 +66,12 @@ bool CPlaceholderEditorPage::createCourseFromTemplate()
         return false;
     bOpenOrAdd = false;
     strCurProjectPath = ProjectCourseRecord::projectFolder(course);
-    QDir().mkpath(strCurProjectPath + QStringLiteral("/vemoyw"));
+    // The course folder is the one chosen; its own folder is made beneath it, never through a link.
+    if (GroupRights::makePath(strCurProjectPath)) {
+        QString reason;
+        if (!InsideFolder(strCurProjectPath).makePath(QStringLiteral("vemoyw"), 0777, &reason))
+            CMethodJieXi::writeSystemLog(QStringLiteral("course folder not made: %1").arg(reason));
+    }
     showCurrentCourse();
     return true;
 }

@@ -1,11 +1,12 @@
 #include "coursetemplatecopy.h"
 
 #include "cmethodjiexi.h"
+#include "courseentries.h"
 #include "coursefileset.h"
 #include "coursefoldername.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
-#include "grouprights.h"
+#include "insidefolder.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
 
@@ -65,10 +66,14 @@ bool CourseTemplateCopy::createCourseFromTemplate(const std::function<void()> &o
 
     PageTemplates::copyTree(root, project, true);
 
-    const QString leftover = project + QStringLiteral("/vemoyw/html/1");
-    if (QFileInfo::exists(leftover)) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name2:%1").arg(leftover));
-        CMethodJieXi::deleteDir(leftover);
+    // The template's own lesson goes, beneath the course folder (a link there goes itself).
+    const QString leftover = QStringLiteral("vemoyw/html/1");
+    const InsideFolder made(project);
+    if (made.exists(leftover)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name2:%1").arg(made.filePath(leftover)));
+        QString reason;
+        if (!made.removeTree(leftover, &reason))
+            CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(reason));
     }
     // The new course's files are this editor's own: its saves may replace them.
     CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
@@ -99,11 +104,10 @@ void CourseTemplateCopy::makePageFolder(const QString &first, const QString &sec
     }
     *m_htmlCurrentPath = *m_currentPath + QStringLiteral("/vemoyw/html");
     qDebug() << "m_strHtmlCurrentPath1:" << *m_htmlCurrentPath;
-    GroupRights::makePath(*m_htmlCurrentPath);
     *m_htmlCurrentPath += QLatin1Char('/') + QString::number(iCurKeWenId) + QLatin1Char('/')
                           + QString::number(iCurLanMuId) + QLatin1Char('/') + second + first;
     qDebug() << "m_strHtmlCurrentPath2:" << *m_htmlCurrentPath;
-    GroupRights::makePath(*m_htmlCurrentPath);
+    CourseEntries::makePath(*m_htmlCurrentPath);
     copyPageMuBanDir(first);
 }
 

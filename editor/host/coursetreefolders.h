@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The folders the course tree removes and copies: a lesson's folder is
-// "<project>/vemoyw/html/<lesson id>", a page folder lies below it in "<column id>/<folder
-// part 1>". Ids and folder parts come from the course files, so each is checked to be one
-// plain name before a path is made of it, and nothing outside the project's html folder is
-// touched.
+// The folders the course tree and the column strip remove and copy: a lesson's folder is
+// "vemoyw/html/<lesson id>" in the project folder, a column's "<lesson folder>/<column id>", a
+// page folder lies below it in "<folder part 1>". Ids and folder parts come from the course
+// files, so each is checked to be one plain name before a name is made of it. Every folder is
+// reached beneath the project folder without following a link: a course may hold links into
+// another course, and nothing of that one is removed or written.
 class CourseTreeFolders
 {
 public:
@@ -15,15 +17,37 @@ public:
     // "<project>/vemoyw/html/<id>", or "" when the project or the id cannot name that folder
     // (no project, an id that is not a positive number).
     static QString itemFolder(const QString &projectPath, const QString &idText);
-    // Removes the folder of a tree item with everything in it. A link in its place is removed
-    // itself, never followed; a missing folder counts as removed. False when there is no such
-    // folder to name or it could not be removed.
-    static bool removeItemFolder(const QString &projectPath, const QString &idText);
 
-    // "<project>/vemoyw/html/<lesson>/<column>/<folder part 1>", or "" when a part is not plain.
-    static QString pageFolderRoot(const QString &projectPath, int lessonId, int columnId, const QString &dirPart1);
-    // Makes the folder to and copies the files of the page folder from into it, with the
-    // folders on the way; files already there are kept, links are not followed. Returns the
-    // number of files copied.
-    static int copyPageFolder(const QString &from, const QString &to);
+    // What a removal came to: done (removed, or there was nothing to remove), or refused, by
+    // a link on the way (its name beneath the project) or for the system's reason.
+    struct Removal
+    {
+        bool done = false;
+        QString link;
+        QString reason;   // for the log
+    };
+    // Removes the folder of a tree item (unit or lesson) with everything in it. A link in its
+    // place is removed itself; a link on the way to it refuses the removal.
+    static Removal removeItemFolder(const QString &projectPath, const QString &idText);
+    // The same for the folder of a column of a lesson.
+    static Removal removeColumnFolder(const QString &projectPath, int lessonId, int columnId);
+    // The teacher's words for a removal refused; what is "课文", "单元" or "栏目“…”".
+    static QString refusedText(const QString &what, const Removal &removal);
+
+    // The link on the way to the folder new folders go into: the lessons' folder, or with
+    // lessonId a lesson's, with columnId too a column's; "" when there is none. Nothing is
+    // made while there is one: it would land beyond the link.
+    static QString linkOnTheWay(const QString &projectPath, int lessonId = 0, int columnId = 0);
+    enum class Making { Copy, New };
+    static QString makingRefusedText(Making making, const QString &link);
+
+    // "vemoyw/html/<lesson>/<column>/<folder part 1>", or "" when a part is not plain.
+    static QString pageFolderName(int lessonId, int columnId, const QString &dirPart1);
+    // Makes the page folder to and copies the folders and files of the page folder from into
+    // it (both names beneath the project folder); files already there are kept. Links are not
+    // followed: those met (a page folder or anything in it) go into linksLeft, as names beneath
+    // the project folder. False, with the reason, when to cannot be made or a file could not
+    // be copied.
+    static bool copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
+                               QStringList *linksLeft, QString *reason);
 };

@@ -496,6 +496,11 @@ void CTreeWidget::itemActionPressed(QAction *action)
     } else if (action == m_pCopyAction) {
         if (pCurrentItem == m_aboutUsItem)
             return;
+        const QString link = CourseTreeFolders::linkOnTheWay(strCurProjectPath);
+        if (!link.isEmpty()) {
+            DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::Copy, link));
+            return;
+        }
         if (pCurrentItem->type() == DanYuanItem)
             copyDanYuanItem(pCurrentItem);
         else
@@ -637,8 +642,14 @@ void CTreeWidget::deleteTreeItem()
         CMethodJieXi::writeSystemLog(QStringLiteral("folder kept, another lesson names it:%1").arg(folder));
     if (!folder.isEmpty() && !namedElsewhere) {
         CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name1:%1").arg(folder));
-        if (!CourseTreeFolders::removeItemFolder(strCurProjectPath, idText))
-            CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed:%1").arg(folder));
+        const CourseTreeFolders::Removal removal = CourseTreeFolders::removeItemFolder(strCurProjectPath, idText);
+        // The tree keeps listing what is still on the disk.
+        if (!removal.done) {
+            m_bDeleteArmed = false;
+            DialogRunner::showNotice(
+                CourseTreeFolders::refusedText(item->type() == DanYuanItem ? tr("单元") : tr("课文"), removal));
+            return;
+        }
     }
     emit clearFlowLayoutNeiRong();
     emit toNoContentPage();

@@ -8,6 +8,7 @@
 #include "cmethodjiexi.h"
 #include "cmubanxuanzedialog.h"
 #include "courserecordupdater.h"
+#include "coursetreefolders.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -68,6 +69,12 @@ void HostSlots::showMuBanXuanZeDlg()
     // the chooser does not open while the teacher keeps an edit that could not be written.
     if (!m_host->leavePage())
         return;
+    // The new column's or page's folder would land beyond a link in the course.
+    const QString link = CourseTreeFolders::linkOnTheWay(strCurProjectPath, iCurKeWenId, bNewLanMu ? 0 : iCurLanMuId);
+    if (!link.isEmpty()) {
+        DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::New, link));
+        return;
+    }
     CMuBanXuanZeDialog *&chooser = m_host->m_pMuBanXuanZeDialog;
     if (!chooser) {
         // Made on first use: its templates come from the platform, not at the window's start.

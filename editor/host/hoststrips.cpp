@@ -5,10 +5,13 @@
 #include "ui_cdianzishumaindialog.h"
 
 #include "cmethodjiexi.h"
+#include "coursetreefolders.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "pagelayouttools.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QLabel>
@@ -307,6 +310,21 @@ void HostStrips::deleteLanMu(QLabel *label)
     // The page on screen goes with its own column; another column's deletion leaves it.
     if (lanMuId != iCurLanMuId && !h->leavePage())
         return;
+    // The folder first: a column whose folder stays (a link on the way, a folder that cannot be
+    // written) stays in the strip and the course files.
+    if (!strCurProjectPath.isEmpty()) {
+        const QString folder = strCurProjectPath + QStringLiteral("/vemoyw/html/") + QString::number(iCurKeWenId)
+                               + QLatin1Char('/') + QString::number(lanMuId);
+        qCDebug(lcStrips) << "deleteLanMUPath:" << folder;
+        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name3:%1").arg(folder));
+        const CourseTreeFolders::Removal removal =
+            CourseTreeFolders::removeColumnFolder(strCurProjectPath, iCurKeWenId, lanMuId);
+        if (!removal.done) {
+            DialogRunner::showNotice(CourseTreeFolders::refusedText(
+                QCoreApplication::translate("HostStrips", "栏目“%1”").arg(label->text()), removal));
+            return;
+        }
+    }
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -337,14 +355,6 @@ void HostStrips::deleteLanMu(QLabel *label)
         curKeWenNeiRongInfo = struKeWenNeiRongInfo();
     }
 
-    if (!strCurProjectPath.isEmpty()) {
-        const QString folder = strCurProjectPath + QStringLiteral("/vemoyw/html/") + QString::number(iCurKeWenId)
-                               + QLatin1Char('/') + QString::number(lanMuId);
-        qCDebug(lcStrips) << "deleteLanMUPath:" << folder;
-        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name3:%1").arg(folder));
-        if (QFileInfo(folder).isDir())
-            CMethodJieXi::deleteDir(folder);
-    }
     if (h->lanMuLayout()->count() == 0) {
         h->ui->label_new->show();
         h->showNoContentPage();

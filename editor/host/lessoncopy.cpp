@@ -8,11 +8,38 @@
 #include "gatewayrecords.h"
 #include "templatepagemaker.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QSet>
 
 Q_LOGGING_CATEGORY(lcCopy, "vemo.editor.copy", QtInfoMsg)
+
+namespace {
+
+// The teacher's words for what the copy of the page folders left out.
+QStringList copyProblems(const QStringList &linksLeft, int pagesNotWhole)
+{
+    QStringList problems;
+    if (!linksLeft.isEmpty()) {
+        QStringList names;
+        for (const QString &link : linksLeft)
+            names << QDir::toNativeSeparators(link);
+        names.removeDuplicates();
+        CMethodJieXi::writeSystemLog(QStringLiteral("links not copied: %1").arg(linksLeft.join(QStringLiteral(", "))));
+        problems << QCoreApplication::translate("LessonCopy", "课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。"
+                                                              "需要它们时，请把链接换成真正的文件夹或文件，删除这份复制，再复制一次：\n%1")
+                        .arg(names.join(QLatin1Char('\n')));
+    }
+    if (pagesNotWhole > 0)
+        problems << QCoreApplication::translate("LessonCopy", "课文已复制，但有 %1 个页面的文件没能全部复制（磁盘可能已满，或者没有写入权限）。"
+                                                              "请腾出磁盘空间或取得写入权限后，删除这份复制，再复制一次。")
+                        .arg(pagesNotWhole);
+    return problems;
+}
+
+} // namespace
 
 struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, const QList<struKeWenNeiRong> &course,
                                   const QString &projectPath, QStringList *problems)
@@ -42,6 +69,8 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
     }
 
     QList<struKeWenLanMu> columns;
+    QStringList linksLeft;
+    int pagesNotWhole = 0;
     if (old) {
         qCDebug(lcCopy) << "oldKeWenLanMuList:" << old->lanMuList.size();
         for (const struKeWenLanMu &oldColumn : old->lanMuList) {
@@ -83,16 +112,20 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
                 page.strHtmlDir = word + QString::number(page.iNeiRongId);
                 column.neiRongList.append(page);
 
-                const QString from =
-                    CourseTreeFolders::pageFolderRoot(projectPath, oldLessonId, oldColumn.iLanMuId, oldPage.strHtmlDir);
-                const QString to = CourseTreeFolders::pageFolderRoot(projectPath, newLesson.iKeWenId, column.iLanMuId,
-                                                                     page.strHtmlDir);
-                const int copied = CourseTreeFolders::copyPageFolder(from, to);
-                qCDebug(lcCopy) << "page folder copied:" << from << to << copied;
+                const QString from = CourseTreeFolders::pageFolderName(oldLessonId, oldColumn.iLanMuId, oldPage.strHtmlDir);
+                const QString to = CourseTreeFolders::pageFolderName(newLesson.iKeWenId, column.iLanMuId, page.strHtmlDir);
+                QString reason;
+                if (!CourseTreeFolders::copyPageFolder(projectPath, from, to, &linksLeft, &reason)) {
+                    CMethodJieXi::writeSystemLog(QStringLiteral("page folder not copied whole: %1").arg(reason));
+                    ++pagesNotWhole;
+                }
+                qCDebug(lcCopy) << "page folder copied:" << from << to;
             }
             columns.append(column);
         }
     }
     newLesson.lanMuList = columns;
+    if (problems)
+        problems->append(copyProblems(linksLeft, pagesNotWhole));
     return newLesson;
 }

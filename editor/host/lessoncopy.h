@@ -19,7 +19,8 @@ public:
     // 6047 and 6040 and per page 6003, in that nesting order. Returns newLesson with its
     // project id, creation time and copied columns; without a record of oldLessonId in course
     // it has no columns. The messages of template rows that could not be used are appended to
-    // problems (such a page's first folder part is then its bare id).
+    // problems (such a page's first folder part is then its bare id), and so are the words for
+    // page folders not copied whole and links that were not followed.
     static struKeWenNeiRong copy(int oldLessonId, struKeWenNeiRong newLesson, const QList<struKeWenNeiRong> &course,
                                  const QString &projectPath, QStringList *problems = nullptr);
 };

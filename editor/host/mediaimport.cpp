@@ -3,6 +3,7 @@
 #include "cdianzishumaindialog.h"
 
 #include "cmethodjiexi.h"
+#include "courseentries.h"
 #include "coursefoldername.h"
 #include "coursenames.h"
 #include "cpageeditorbase.h"
@@ -337,7 +338,7 @@ private:
         d.inCourse = m_course.isOpen() && d.target.folder.startsWith(m_page.project + QLatin1Char('/'));
         d.inCourseFolder = d.inCourse ? d.target.folder.mid(m_page.project.size() + 1) : QString();
         if (d.inCourse)
-            MediaFileCopy::makeFolders(m_course, d.inCourseFolder);
+            m_course.makePath(d.inCourseFolder);
         else if (!QFileInfo(d.target.folder).isDir())
             CMethodJieXi::createDirPath(d.target.folder);
 
@@ -599,7 +600,7 @@ void MediaImport::download(const QString &remote, const Answered &answered)
         if (late->abandoned) {
             // The course was left without it and the teacher told: nothing of it stays.
             if (ok)
-                QFile::remove(answered.path);
+                CourseEntries::removeFile(answered.path);
             CMethodJieXi::writeSystemLog(QStringLiteral("download ended after its course was left: %1").arg(answered.path));
             return;
         }
@@ -740,7 +741,7 @@ QFtpTool *MediaImport::startDownload(const QString &host, int port, const QStrin
 {
     m_host->m_strResourceMuBan = key;
     const QString part = partFile(localFile);
-    QFile::remove(part);
+    CourseEntries::removeFile(part);
     auto *tool = new QFtpTool(host, quint16(port), user, password);
     qCDebug(lcMedia) << "ssss:" << remoteFile << localFile;
     QObject::connect(tool, &QFtpTool::dataTransferProgress, m_host,
@@ -749,12 +750,12 @@ QFtpTool *MediaImport::startDownload(const QString &host, int port, const QStrin
         tool->deleteLater();
         bool ok = !failed && QFileInfo(part).isFile();
         QString error = failed ? msg : QString();
-        if (ok && (QFileInfo::exists(localFile) || !QFile::rename(part, localFile))) {
+        if (ok && !CourseEntries::rename(part, localFile)) {
             ok = false;
             error = QStringLiteral("cannot put the file in place");
         }
         if (!ok) {
-            QFile::remove(part);
+            CourseEntries::removeFile(part);
             if (error.isEmpty())
                 error = QStringLiteral("nothing arrived");
         } else {

@@ -435,6 +435,14 @@
         <source>-复制</source>
         <translation>-复制</translation>
     </message>
+    <message>
+        <source>单元</source>
+        <translation>单元</translation>
+    </message>
+    <message>
+        <source>课文</source>
+        <translation>课文</translation>
+    </message>
 </context>
 <context>
     <name>CYuLanPictureDialog</name>
@@ -552,6 +560,25 @@ The record was put aside and nothing in the course was changed.</source>
     </message>
 </context>
 <context>
+    <name>CourseTreeFolders</name>
+    <message>
+        <source>%1没有删除：课程文件夹里的“%2”是一个链接，指向课程以外的地方，删除会删掉那里的文件。请先删除这个链接（或换成真正的文件夹），再删除。</source>
+        <translation>%1没有删除：课程文件夹里的“%2”是一个链接，指向课程以外的地方，删除会删掉那里的文件。请先删除这个链接（或换成真正的文件夹），再删除。</translation>
+    </message>
+    <message>
+        <source>%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。</source>
+        <translation>%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。</translation>
+    </message>
+    <message>
+        <source>没有复制：课程文件夹里的“%1”是一个链接，指向课程以外的地方，复制出的文件会写到那里。请先删除这个链接（或换成真正的文件夹），再复制。</source>
+        <translation>没有复制：课程文件夹里的“%1”是一个链接，指向课程以外的地方，复制出的文件会写到那里。请先删除这个链接（或换成真正的文件夹），再复制。</translation>
+    </message>
+    <message>
+        <source>没有新建：课程文件夹里的“%1”是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。请先删除这个链接（或换成真正的文件夹），再新建。</source>
+        <translation>没有新建：课程文件夹里的“%1”是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。请先删除这个链接（或换成真正的文件夹），再新建。</translation>
+    </message>
+</context>
+<context>
     <name>HostSlots</name>
     <message>
         <source>图片 (*.png *.jpg *.jpeg *.bmp *.gif)</source>
@@ -568,6 +595,26 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>选择文件</source>
         <translation>选择文件</translation>
+    </message>
+</context>
+<context>
+    <name>HostStrips</name>
+    <message>
+        <source>栏目“%1”</source>
+        <translation>栏目“%1”</translation>
+    </message>
+</context>
+<context>
+    <name>LessonCopy</name>
+    <message>
+        <source>课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。需要它们时，请把链接换成真正的文件夹或文件，删除这份复制，再复制一次：
+%1</source>
+        <translation>课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。需要它们时，请把链接换成真正的文件夹或文件，删除这份复制，再复制一次：
+%1</translation>
+    </message>
+    <message>
+        <source>课文已复制，但有 %1 个页面的文件没能全部复制（磁盘可能已满，或者没有写入权限）。请腾出磁盘空间或取得写入权限后，删除这份复制，再复制一次。</source>
+        <translation>课文已复制，但有 %1 个页面的文件没能全部复制（磁盘可能已满，或者没有写入权限）。请腾出磁盘空间或取得写入权限后，删除这份复制，再复制一次。</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,9 @@ private slots:
     void heldFoldersStayTheOnesReached();
     void setAsideMovesAnythingUnfollowed_data();
     void setAsideMovesAnythingUnfollowed();
+    void copyTreeReachesNothingOutside_data();
+    void copyTreeReachesNothingOutside();
+    void makePathStopsAtALink();
 };
 
 namespace {
@@ -411,6 +414,83 @@ void TestInsideFolder::setAsideMovesAnythingUnfollowed()
     QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"kept"});
     QVERIFY(!folder.setAside("js/none"));
     QCOMPARE(errno, ENOENT);
+}
+
+void TestInsideFolder::copyTreeReachesNothingOutside_data()
+{
+    bothWays();
+}
+
+// A tree copied within a course: its folders and files arrive, a file already there stays; links
+// in the source are named and left, a link in the target where a folder goes is never written
+// through, and a link on the way to the target refuses the copy before anything is written.
+void TestInsideFolder::copyTreeReachesNothingOutside()
+{
+    QFETCH(bool, walk);
+    InsideFolder::setWalkOnlyForTests(walk);
+    Stranger s;
+    write(s.course + "/page/js/json.js", "page");
+    write(s.course + "/page/images/a.png", "picture");
+    write(s.course + "/page/images/b.png", "second");
+    write(s.course + "/page/html/font_src/f.ttf", "font");
+    QVERIFY(QFile::link(s.outside, s.course + "/page/images/elsewhere"));
+    QVERIFY(QFile::link(s.outside + "/doc.txt", s.course + "/page/doc.txt"));
+    write(s.course + "/copy/images/b.png", "kept");
+    QVERIFY(QDir().mkpath(s.course + "/copy/html"));
+    QVERIFY(QFile::link(s.outside, s.course + "/copy/html/font_src"));
+    const InsideFolder course(s.course);
+    const InsideFolder page(course, "page");
+    QVERIFY(page.isOpen());
+
+    InsideFolder::TreeCopy done;
+    QString error;
+    QVERIFY(!course.copyTree(page, "copy", &done, &error));
+    QCOMPARE(errno, ELOOP);
+    QVERIFY2(error.contains("copy/html/font_src"), qPrintable(error));
+    QCOMPARE(done.copied, 2);
+    QCOMPARE(done.kept, 1);
+    done.linksLeft.sort();
+    QCOMPARE(done.linksLeft, (QStringList{"doc.txt", "images/elsewhere"}));
+    QCOMPARE(content(s.course + "/copy/js/json.js"), QByteArray("page"));
+    QCOMPARE(content(s.course + "/copy/images/a.png"), QByteArray("picture"));
+    QCOMPARE(content(s.course + "/copy/images/b.png"), QByteArray("kept"));
+    QVERIFY(!QFileInfo::exists(s.course + "/copy/images/elsewhere"));
+    QVERIFY(!QFileInfo::exists(s.course + "/copy/doc.txt"));
+
+    // Only the files asked for.
+    QVERIFY(course.copyTree(page, "fonts/only", &done, &error,
+                            [](const QString &name) { return name.startsWith("html/font_src/"); }));
+    QCOMPARE(done.copied, 1);
+    QCOMPARE(content(s.course + "/fonts/only/html/font_src/f.ttf"), QByteArray("font"));
+    QVERIFY(!QFileInfo::exists(s.course + "/fonts/only/js/json.js"));
+
+    // Through a link on the way: nothing is written.
+    QVERIFY(!course.copyTree(page, "l/copy", &done, &error));
+    QVERIFY(!course.copyTree(page, "js/sub/deep/copy", &done, &error));
+    QCOMPARE(done.copied, 0);
+    QCOMPARE(content(s.outside + "/doc.txt"), QByteArray("teacher's own"));
+    QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
+}
+
+// Folders made on the way, each a real one; the first link met is named.
+void TestInsideFolder::makePathStopsAtALink()
+{
+    Stranger s;
+    const InsideFolder course(s.course);
+    QVERIFY(course.makePath("a/b/c"));
+    QVERIFY(QFileInfo(s.course + "/a/b/c").isDir());
+    QVERIFY(course.makePath("a/b/c"));
+    QCOMPARE(course.linkOnTheWay("a/b/c"), QString());
+
+    QString error;
+    QVERIFY(!course.makePath("js/sub/deep/x", 0777, &error));
+    QCOMPARE(errno, ELOOP);
+    QVERIFY2(error.contains("js/sub/deep"), qPrintable(error));
+    QCOMPARE(course.linkOnTheWay("js/sub/deep/x"), QStringLiteral("js/sub/deep"));
+    QCOMPARE(course.linkOnTheWay("l"), QStringLiteral("l"));
+    QCOMPARE(course.linkOnTheWay("none/x"), QString());
+    QVERIFY(!course.makePath("f/x"));
+    QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestInsideFolder)

@@ -3,6 +3,7 @@
 
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
+#include "courseentries.h"
 #include "mediafilecopy.h"
 #include "editorglobals.h"
 #include "exercisefiles.h"
@@ -112,7 +113,7 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
     if (folder.isEmpty() || !MediaFileCopy::isBareFileName(name))
         return;
     if (!QFileInfo(folder).isDir())
-        CMethodJieXi::createDirPath(folder);
+        CourseEntries::makePath(folder);
     // A file of that name already there is kept and is the picture shown and stored; a copy
     // is whole or not there at all.
     QString error;

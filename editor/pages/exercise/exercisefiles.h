@@ -12,7 +12,7 @@ public:
     // "/"; "" when the page has no plain folder.
     static QString pictureFolder(const QString &key);
 
-    // Removes folder/name only when name is a bare file name and the file really lies inside
-    // folder (a link leading elsewhere is left alone). True when a file was removed.
+    // Removes folder/name only when name is a bare file name, reached beneath the open course
+    // (a link there is removed itself, a link on the way refuses). True when it was removed.
     static bool removeInside(const QString &folder, const QString &name);
 };

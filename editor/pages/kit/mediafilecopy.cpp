@@ -1,5 +1,6 @@
 #include "mediafilecopy.h"
 
+#include "editorglobals.h"
 #include "insidefolder.h"
 
 #include <QCoreApplication>
@@ -62,15 +63,16 @@ int MediaFileCopy::percent(qint64 done, qint64 total)
 bool MediaFileCopy::copy(const QString &source, const QString &target, const Progress &progress, QString *error,
                          Failure *failure)
 {
-    const QFileInfo info(target);
-    const InsideFolder folder(info.absolutePath());
-    if (!folder.isOpen()) {
+    // Into the open course beneath its folder, wherever the target lies in it.
+    QString name;
+    const InsideFolder root = InsideFolder::reach(strCurProjectPath, target, &name);
+    if (!root.isOpen()) {
         if (failure)
             *failure = Failure::Other;
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, folder.openError()));
+        setError(error, QStringLiteral("cannot write %1: %2").arg(target, root.openError()));
         return false;
     }
-    return copyInto(source, folder, info.fileName(), progress, error, failure);
+    return copyInto(source, root, name, progress, error, failure);
 }
 
 bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, const QString &name,
@@ -96,7 +98,7 @@ bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, co
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : name.left(slash);
     QString reason;
-    if (!makeFolders(root, folder, &reason)) {
+    if (!folder.isEmpty() && !root.makePath(folder, 0777, &reason)) {
         why = failureOf(errno);
         return fail(QStringLiteral("cannot make the folder of %1: %2").arg(target, reason));
     }
@@ -170,19 +172,6 @@ bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, co
     }
     if (progress)
         progress(100);
-    return true;
-}
-
-bool MediaFileCopy::makeFolders(const InsideFolder &root, const QString &folder, QString *error)
-{
-    QString at;
-    for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        at = at.isEmpty() ? part : at + QLatin1Char('/') + part;
-        if (root.isFolder(at))
-            continue;
-        if (!root.makeFolder(at, 0777, error) && !root.isFolder(at))
-            return false;
-    }
     return true;
 }
 

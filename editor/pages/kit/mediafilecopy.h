@@ -33,10 +33,6 @@ public:
     static bool copyInto(const QString &source, const InsideFolder &root, const QString &name,
                          const Progress &progress = Progress(), QString *error = nullptr, Failure *failure = nullptr);
 
-    // Every folder of folder (relative to root) there as a real folder beneath root; false
-    // (with error) when one cannot be made or a link lies on the way.
-    static bool makeFolders(const InsideFolder &root, const QString &folder, QString *error = nullptr);
-
     // The teacher's words for a failed copy of fileName: a full disk is named as such, any
     // other failure gets the caller's own words.
     static QString teacherText(Failure failure, const QString &fileName, const QString &otherwise);

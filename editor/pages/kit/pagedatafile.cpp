@@ -53,24 +53,9 @@ struct Place
     }
 };
 
-// The first part of name beneath root that is a link; "" when none is.
-QString linkOnTheWay(const InsideFolder &root, const QString &name)
-{
-    const QStringList parts = name.split(QLatin1Char('/'));
-    struct stat st;
-    for (int i = 1; i <= parts.size(); ++i) {
-        const QString part = QStringList(parts.mid(0, i)).join(QLatin1Char('/'));
-        if (!root.stat(part, &st))
-            return QString();
-        if (S_ISLNK(st.st_mode))
-            return part;
-    }
-    return QString();
-}
-
 QString systemText(const Place &place, int cause)
 {
-    const QString link = linkOnTheWay(place.root, place.file);
+    const QString link = place.root.linkOnTheWay(place.file);
     if (!link.isEmpty())
         return QStringLiteral("%1 is reached through the link %2, which may lead into another course")
             .arg(QDir::toNativeSeparators(place.root.filePath(place.file)), QDir::toNativeSeparators(place.root.filePath(link)));
@@ -88,7 +73,7 @@ int causeOf(const Place &place, int cause)
 // refused.
 bool throughLink(const Place &place, QString *error)
 {
-    if (!place.root.isOpen() || linkOnTheWay(place.root, place.file).isEmpty())
+    if (!place.root.isOpen() || place.root.linkOnTheWay(place.file).isEmpty())
         return false;
     if (error)
         *error = systemText(place, ELOOP);

@@ -238,6 +238,7 @@ private slots:
     void lockNobodyHoldsStopsNothing();
     void courseSavedWholeIsOpenedWithoutAChange();
     void teachersOfOneGroupSaveInTurn();
+    void newCourseFolderTakesItsFoldersRights();
     void replacedFilesAreBackedUpFirst_data();
     void replacedFilesAreBackedUpFirst();
     void renamesAreSyncedBeforeTheSaveEnds();
@@ -697,6 +698,23 @@ void TestCourseFileSet::teachersOfOneGroupSaveInTurn()
     QCOMPARE(b, 0);
     QVERIFY(readSet(project) == courseSet('A'));
     QCOMPARE(backupsOf(project).size(), 6);
+}
+
+// The first save of a new course makes its folder, in a folder the teachers share, with the
+// rights that folder grants its group and others, whatever the umask.
+void TestCourseFileSet::newCourseFolderTakesItsFoldersRights()
+{
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0775) == 0);
+    const QString project = dir.filePath(QStringLiteral("新课程"));
+    const mode_t before = ::umask(077);
+    QString error;
+    const bool written = CourseFileSet::write(project, filesOf(project, courseSet('A')), &error);
+    ::umask(before);
+    QVERIFY2(written, qPrintable(error));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(project).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 077), 075);
 }
 
 // The backups and each course file, for a look before and after.

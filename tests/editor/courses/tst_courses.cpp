@@ -33,6 +33,7 @@
 #include "coursetestkit.h"
 #include "cdatainterface.h"
 #include "coursetoast.h"
+#include "cplaceholdereditorpage.h"
 #include "cuploadprocessdialog.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
@@ -157,6 +158,8 @@ private slots:
     void courseDialogRefusesBadNames();
     void newCourseRefusesAFolderThatIsThere();
     void twoNewCoursesGetDistinctIds();
+    void coverGoesIntoNoOtherCourse();
+    void placeholderCourseFoldersTakeTheirFoldersRights();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
     void copyRecordBelongsToItsFolder();
@@ -768,6 +771,60 @@ void TestCourses::twoNewCoursesGetDistinctIds()
     QVERIFY(ids.at(1) > 0);
     QVERIFY(ids.at(0) != ids.at(1));
     QCOMPARE(g_isNewCourse, 1);
+}
+
+// The picked cover goes beneath the course's own folder: where its images folder is a link into
+// another course, nothing is written there.
+void TestCourses::coverGoesIntoNoOtherCourse()
+{
+    QTemporaryDir folder;
+    const QString other = folder.filePath(QStringLiteral("其他课程/vemoyw/images"));
+    QVERIFY(CourseTestKit::writeFile(other + "/bg.png", "the other course's"));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("课程/vemoyw"))));
+    QVERIFY(QFile::link(other, folder.filePath(QStringLiteral("课程/vemoyw/images"))));
+    const auto before = CourseTestKit::snapshot(folder.filePath(QStringLiteral("其他课程")));
+    const QString picked = folder.filePath(QStringLiteral("封面.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(picked));
+
+    CourseFileDialogs::setOpenFileHook([&](QWidget *, const QString &, const QString &, const QString &) { return picked; });
+    CAddKeChengDialog dialog;
+    QSignalSpy done(&dialog, &CAddKeChengDialog::addKechengSignal);
+    dialog.InitKeChengDialog(-1);
+    dialog.show();
+    QTest::mousePress(dialog.form()->label_upload_image, Qt::LeftButton);
+    CourseFileDialogs::setOpenFileHook({});
+    dialog.form()->lineEdit_kecheng->setText(QStringLiteral("课程"));
+    dialog.form()->lineEdit_lujing->setText(folder.path());
+    dialog.confirmKeCheng();
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(CourseTestKit::snapshot(folder.filePath(QStringLiteral("其他课程"))), before);
+}
+
+// A new course's folders, made in a folder the teachers share, get the rights that folder grants
+// its group and others, whatever the umask.
+void TestCourses::placeholderCourseFoldersTakeTheirFoldersRights()
+{
+    QTemporaryDir folder;
+    QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0775) == 0);
+    const struProjectCourse kept = projectCourse;
+    const QString keptPath = strCurProjectPath;
+    projectCourse = struProjectCourse();
+    projectCourse.name = QStringLiteral("新课程");
+    projectCourse.project_path = folder.path();
+    CPlaceholderEditorPage page;
+    const mode_t before = ::umask(077);
+    const bool made = page.createCourseFromTemplate();
+    ::umask(before);
+    projectCourse = kept;
+    strCurProjectPath = keptPath;
+    QVERIFY(made);
+    for (const QString &name : {QStringLiteral("新课程"), QStringLiteral("新课程/vemoyw")}) {
+        struct stat st;
+        QVERIFY2(::stat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0, qPrintable(name));
+        QCOMPARE(int(st.st_mode & 077), 075);
+    }
 }
 
 // The new-course dialog proposes the user's documents folder, not the program's own, and then

@@ -18,7 +18,31 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace HostFixture {
+
+// Sets or clears the immutable attribute of a folder (nothing is added to it or removed from it,
+// not even by root); false with errno where the file system keeps no such attribute.
+inline bool setImmutable(const QString &folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return ok;
+}
 
 using CommonFixture::readFile;
 using CommonFixture::writeFile;

@@ -4,6 +4,7 @@
 // faked, and a page editor whose answers to the window (text tools, keys, media targets) each
 // test sets: the window must act on what an editor answers, never on its class name.
 
+#include "cmubanxuanzedialog.h"
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
 #include "mainwindowfixture.h"
@@ -16,6 +17,9 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 #include <utility>
@@ -182,6 +186,30 @@ private:
     bool m_buildingLoaded = false;
 };
 
+// The template chooser as a teacher fills it: the article template, a column name, 确定.
+inline void chooseArticle(CMuBanXuanZeDialog *chooser)
+{
+    for (QLabel *tile : chooser->findChildren<QLabel *>()) {
+        if (tile->objectName().startsWith("label_tupian_wenzhang_")) {
+            TreeEditFixture::press(tile);
+            break;
+        }
+    }
+    chooser->findChild<QLineEdit *>("lineEdit")->setText(QStringLiteral("新栏目"));
+    chooser->findChild<QPushButton *>("pushButton_queding")->click();
+}
+
+// Menus run as the teacher picks from them: the action whose text *choice holds is triggered.
+inline void chooseFromMenus(const QString *choice)
+{
+    DialogRunner::setMenuRunner([choice](QMenu *menu, const QPoint &) {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == *choice)
+                action->trigger();
+        }
+    });
+}
+
 // The window on a fresh copy of the course, per test.
 class Window : public MainWindowFixture::Base
 {
@@ -210,6 +238,20 @@ public:
     {
         TreeEditFixture::FakePlatform::uninstall();
         TreeEditFixture::Dialogs::uninstall();
+    }
+    // install() in a program folder with the installed course templates, where new columns and
+    // pages come from: the working folder goes there (the one before into *working), and probe
+    // editors stand for the classes.
+    bool installWithTemplates(const QString &program, QString *working, const QStringList &probes)
+    {
+        if (!dir.isValid() || !TreeEditFixture::makeProgramFolder(program))
+            return false;
+        *working = QDir::currentPath();
+        if (!QDir::setCurrent(program))
+            return false;
+        install();
+        registerProbes(probes);
+        return true;
     }
 
     bool open(const QString &name)

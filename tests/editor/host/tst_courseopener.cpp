@@ -78,23 +78,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
-// Sets or clears the immutable attribute of a folder (nothing is added to it or removed from it,
-// not even by root); false with errno where the file system keeps no such attribute.
-bool setImmutable(const QString &folder, bool on)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    const int cause = errno;
-    ::close(fd);
-    errno = cause;
-    return ok;
-}
-
 // A save of the course files (names below "vemoyw", each staged as "<name>.new") cut off right
 // after its journal was written.
 bool cutOffAfterItsJournal(const QString &project, const QStringList &names)
@@ -263,10 +246,10 @@ private slots:
         QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {\"half\": 1}"));
         const QString course = project + "/vemoyw";
-        auto mutableAgain = qScopeGuard([&] { setImmutable(course, false); });
+        auto mutableAgain = qScopeGuard([&] { HostFixture::setImmutable(course, false); });
         if (cause == ENOSPC)
             QVERIFY(disk.fill());
-        else if (!setImmutable(course, true))
+        else if (!HostFixture::setImmutable(course, true))
             QSKIP(qPrintable("this file system keeps no immutable folder: " + QString::fromLocal8Bit(strerror(errno))));
         strCurProjectPath = project;
         bool initCalled = false;

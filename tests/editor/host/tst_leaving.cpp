@@ -117,38 +117,14 @@ private:
         QTest::mouseRelease(f.tree()->viewport(), Qt::LeftButton, {}, at);
     }
 
-    // The template chooser as a teacher fills it: the article template, a column name, 确定.
-    static void chooseArticle(CMuBanXuanZeDialog *chooser)
-    {
-        for (QLabel *tile : chooser->findChildren<QLabel *>()) {
-            if (tile->objectName().startsWith("label_tupian_wenzhang_")) {
-                TreeEditFixture::press(tile);
-                break;
-            }
-        }
-        chooser->findChild<QLineEdit *>("lineEdit")->setText(QStringLiteral("新栏目"));
-        chooser->findChild<QPushButton *>("pushButton_queding")->click();
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(f.dir.isValid());
         QVERIFY(m_program.isValid());
-        // New columns and pages are made from the installed course templates.
-        QVERIFY(TreeEditFixture::makeProgramFolder(m_program.path()));
-        m_working = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_program.path()));
-        f.install();
-        Window::registerProbes(kProbeClasses);
+        QVERIFY(f.installWithTemplates(m_program.path(), &m_working, kProbeClasses));
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         QDesktopServices::setUrlHandler("file", &m_folders, "open");
-        DialogRunner::setMenuRunner([this](QMenu *menu, const QPoint &) {
-            for (QAction *action : menu->actions()) {
-                if (action->text() == m_menuChoice)
-                    action->trigger();
-            }
-        });
+        chooseFromMenus(&m_menuChoice);
     }
     void cleanupTestCase()
     {

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 
 using namespace TreeEditFixture;
 
@@ -95,6 +96,7 @@ private slots:
     void deleteKeepsTheFolderAnotherLessonNames_data();
     void deleteKeepsTheFolderAnotherLessonNames();
     void deleteDoesNotFollowALink();
+    void deleteThatFailsKeepsTheLesson();
     void menuRunsTheChosenAction();
     void openPageIsSavedBeforeTheLessonChanges_data();
     void openPageIsSavedBeforeTheLessonChanges();
@@ -423,6 +425,23 @@ void TestTreeEditing::deleteDoesNotFollowALink()
     QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(!QFileInfo::exists(link));
     QVERIFY(QFileInfo::exists(outside.path() + "/keep.txt"));
+}
+
+// A lesson whose folder cannot be removed whole (an immutable column folder stops root too)
+// stays in the tree with its row, and the teacher is told.
+void TestTreeEditing::deleteThatFailsKeepsTheLesson()
+{
+    const QString column = m_project + "/vemoyw/html/1001/2001";
+    auto mutableAgain = qScopeGuard([&] { HostFixture::setImmutable(column, false); });
+    if (!HostFixture::setImmutable(column, true))
+        QSKIP(qPrintable("this file system keeps no immutable folder: " + QString::fromLocal8Bit(strerror(errno))));
+    m_dialogs.answerOk = true;
+    choose(lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
+    QVERIFY(lessonItem(*m_tree, 1001));
+    QVERIFY(QFileInfo(column).isDir());
+    QVERIFY(m_platform.codes.isEmpty());
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY2(m_dialogs.messages.last().startsWith(QStringLiteral("课文没有全部删除")), qPrintable(m_dialogs.messages.last()));
 }
 
 void TestTreeEditing::menuRunsTheChosenAction()

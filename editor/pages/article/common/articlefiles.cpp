@@ -1,5 +1,7 @@
 #include "articlefiles.h"
 
+#include "courseentries.h"
+#include "insidefolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
@@ -25,19 +27,8 @@ QString ArticleFiles::pictureIn(const QString &folder, const QString &name)
 
 bool ArticleFiles::removeInside(const QString &folder, const QString &path)
 {
-    if (folder.isEmpty() || path.isEmpty())
-        return false;
-    const QFileInfo file(path);
-    if (!file.exists() || !file.isFile())
-        return false;
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const QString realFile = file.canonicalFilePath();
-    if (realFolder.isEmpty() || realFile.isEmpty()
-        || !realFile.startsWith(realFolder + QLatin1Char('/'))) {
-        qWarning() << "not removed, outside the page's folder:" << path << folder;
-        return false;
-    }
-    return QFile::remove(realFile);
+    const QString name = InsideFolder::nameBeneath(folder, path);
+    return !name.isEmpty() && CourseEntries::removeFileIn(folder, name);
 }
 
 QString ArticleFiles::styleUrl(const QString &styleSheet)

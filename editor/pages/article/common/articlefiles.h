@@ -16,8 +16,9 @@ public:
     // The picture a stored name points at: folder + name when name is a bare file name, else "".
     static QString pictureIn(const QString &folder, const QString &name);
 
-    // Removes the file at path only when it really lies inside folder (a name with "..", or a
-    // link leading elsewhere, is left alone). True when a file was removed.
+    // Removes the file at path only when it lies beneath folder as written (never through "..")
+    // and is reached beneath the open course (a link there is removed itself, a link on the way
+    // refuses). True when it was removed.
     static bool removeInside(const QString &folder, const QString &path);
 
     // The path inside a picture label's style sheet: the text after the first "url(" up to

@@ -1,6 +1,8 @@
 #include "newcharmedia.h"
 
+#include "courseentries.h"
 #include "coursefoldername.h"
+#include "insidefolder.h"
 #include "mediafilecopy.h"
 #include "editorglobals.h"
 
@@ -57,16 +59,9 @@ QString NewCharMedia::htmlRoot()
 
 bool NewCharMedia::removeInside(const QString &folder, const QString &name, const QString &root)
 {
-    if (!isBare(name) || folder.isEmpty() || root.isEmpty())
+    if (!isBare(name) || InsideFolder::nameBeneath(root, QDir(folder).filePath(name)).isEmpty())
         return false;
-    const QFileInfo file(QDir(folder).filePath(name));
-    if (!file.exists() || !file.isFile())
-        return false;
-    const QString real = file.canonicalFilePath();
-    const QString top = QFileInfo(root).canonicalFilePath();
-    if (real.isEmpty() || top.isEmpty() || !real.startsWith(top + QLatin1Char('/')))
-        return false;
-    return QFile::remove(file.absoluteFilePath());
+    return CourseEntries::removeFileIn(folder, name);
 }
 
 QString NewCharMedia::freeName(const QString &folder, const QString &fileName, int index)
@@ -79,7 +74,7 @@ QString NewCharMedia::freeName(const QString &folder, const QString &fileName, i
 QString NewCharMedia::copyInto(const QString &source, const QString &folder, MediaFileCopy::Failure *failure)
 {
     const QString name = QFileInfo(source).fileName();
-    if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !QDir().mkpath(folder))
+    if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !CourseEntries::makePath(folder))
         return QString();
     const QString target = freeName(folder, name);
     // The whole file or nothing, readable like the course's other files.
@@ -93,10 +88,10 @@ QString NewCharMedia::moveInto(const QString &folder, const QString &name, const
     if (!isBare(name) || folder.isEmpty() || targetFolder.isEmpty())
         return QString();
     const QString source = QDir(folder).filePath(name);
-    if (!QFileInfo(source).isFile() || !QDir().mkpath(targetFolder))
+    if (!QFileInfo(source).isFile() || !CourseEntries::makePath(targetFolder))
         return QString();
     const QString target = freeName(targetFolder, name);
-    if (QFile::rename(source, QDir(targetFolder).filePath(target)))
+    if (CourseEntries::rename(source, QDir(targetFolder).filePath(target)))
         return target;
     return QString();
 }

@@ -42,7 +42,8 @@ public:
     // used, or "" when nothing was moved.
     static QString moveInto(const QString &folder, const QString &name, const QString &targetFolder);
 
-    // Removes folder + name when name is bare and the file really lies inside root (links
-    // followed); false when nothing was removed.
+    // Removes folder + name when name is bare and lies beneath root as written, reached beneath
+    // the open course (a link there is removed itself, a link on the way refuses); false when
+    // nothing was removed.
     static bool removeInside(const QString &folder, const QString &name, const QString &root);
 };

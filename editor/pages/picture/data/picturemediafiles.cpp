@@ -1,5 +1,6 @@
 #include "picturemediafiles.h"
 
+#include "courseentries.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
@@ -22,16 +23,7 @@ bool PictureMediaFiles::isBareName(const QString &name)
 
 bool PictureMediaFiles::removeInside(const QString &folder, const QString &fileName)
 {
-    if (folder.isEmpty() || !isBareName(fileName))
-        return false;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo file(QDir(folder).filePath(fileName));
-    const QString real = file.canonicalFilePath();
-    if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')) || !QFileInfo(real).isFile()) {
-        qDebug() << "media file not removed (not a file of the page):" << folder << fileName;
-        return false;
-    }
-    return QFile::remove(file.absoluteFilePath());
+    return isBareName(fileName) && CourseEntries::removeFileIn(folder, fileName);
 }
 
 QString PictureMediaFiles::styleUrl(const QString &path)

@@ -18,8 +18,8 @@ public:
     // one bare file name: never "..", a separator or a control character.
     static bool isBareName(const QString &name);
 
-    // Removes folder + fileName when fileName is bare and the file (links followed) lies inside
-    // folder. True when the file was there and is gone.
+    // Removes folder + fileName when fileName is bare, reached beneath the open course (a link
+    // there is removed itself, a link on the way refuses). True when the file was there and is gone.
     static bool removeInside(const QString &folder, const QString &fileName);
 
     // The path as the address of a style sheet's url(): as it stands when it holds nothing that

@@ -4,6 +4,7 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "courseentries.h"
 #include "mediafilecopy.h"
 #include "pagekeytable.h"
 #include "picturemediafiles.h"
@@ -118,7 +119,7 @@ void CAboutUsInfoDialog::selectAboutUsImage()
         DialogRunner::showNotice(tr("没有打开的课程，图片没有保存"));
         return;
     }
-    CMethodJieXi::createDirPath(folder);
+    CourseEntries::makePath(folder);
     const QString suffix = QFileInfo(chosen).suffix();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     // A picture chosen within the same second does not take the place of the one before.

@@ -1,5 +1,6 @@
 #include "pagemediafiles.h"
 
+#include "courseentries.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
@@ -10,16 +11,7 @@
 
 bool PageMediaFiles::removeInside(const QString &folder, const QString &fileName)
 {
-    if (folder.isEmpty() || !MediaFileCopy::isBareFileName(fileName))
-        return false;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo file(QDir(folder).filePath(fileName));
-    const QString real = file.canonicalFilePath();
-    if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')) || !QFileInfo(real).isFile()) {
-        qDebug() << "media file not removed (not a file of the page):" << folder << fileName;
-        return false;
-    }
-    return QFile::remove(file.absoluteFilePath());
+    return MediaFileCopy::isBareFileName(fileName) && CourseEntries::removeFileIn(folder, fileName);
 }
 
 QString PageMediaFiles::folderOf(const QString &targetKey, int mediaKind)

@@ -9,7 +9,8 @@ class PageMediaFiles
 public:
     PageMediaFiles() = delete;
 
-    // True when the file was there and is gone.
+    // Removes folder + fileName (a bare name) reached beneath the open course: a link there is
+    // removed itself, a link on the way refuses. True when the file was there and is gone.
     static bool removeInside(const QString &folder, const QString &fileName);
     // The folder the window copies a media kind of a target key into, for the open page
     // ("" when the key or kind has none).

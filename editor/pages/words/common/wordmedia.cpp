@@ -1,6 +1,8 @@
 #include "wordmedia.h"
 
 #include "editorglobals.h"
+#include "courseentries.h"
+#include "insidefolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 #include "coursefoldername.h"
@@ -36,18 +38,10 @@ QString WordMedia::pageRoot()
 
 bool WordMedia::removePageFile(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    const QString root = QFileInfo(pageRoot()).canonicalFilePath();
-    const QFileInfo file(path);
-    const QString real = file.canonicalFilePath();
     qDebug() << "strFilePath:" << path;
-    if (root.isEmpty() || real.isEmpty() || !file.isFile() || !real.startsWith(root + QLatin1Char('/'))) {
-        if (file.exists())
-            qWarning() << "not a file of the page, kept:" << path;
-        return false;
-    }
-    return QFile::remove(real);
+    const QString root = pageRoot();
+    const QString name = InsideFolder::nameBeneath(root, path);
+    return !name.isEmpty() && CourseEntries::removeFileIn(root, name);
 }
 
 bool WordMedia::isBareName(const QString &name)

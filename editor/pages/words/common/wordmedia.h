@@ -22,8 +22,9 @@ public:
     static QString folder(const QString &targetKey, int kind);
     // The open page's own folder: lesson, column and page folder part 1.
     static QString pageRoot();
-    // Removes the file when its real path lies inside the open page's own folder; false when
-    // it is not there or lies elsewhere (then it stays).
+    // Removes the file when it lies beneath the open page's own folder as written, reached
+    // beneath the open course (a link there is removed itself, a link on the way refuses);
+    // false when it is not there or lies elsewhere (then it stays).
     static bool removePageFile(const QString &path);
 
     static bool isBareName(const QString &name);

@@ -429,7 +429,7 @@ private slots:
         QTest::newRow("deep climbing") << "../../outside.png" << false;
         QTest::newRow("sub-folder") << "sub/b.png" << false;
         QTest::newRow("absolute") << "/etc/passwd" << false;
-        QTest::newRow("link out") << "link.png" << false;
+        QTest::newRow("link out, removed itself") << "link.png" << true;
         QTest::newRow("missing") << "none.png" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("dot dot") << ".." << false;
@@ -450,6 +450,7 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.path() + "/page/outside.png"));
         QVERIFY(QFileInfo::exists(folder + "sub/b.png"));
         QCOMPARE(QFileInfo::exists(folder + "a.png"), name != "a.png");
+        QCOMPARE(QFileInfo(folder + "link.png").isSymLink(), name != "link.png");
     }
     void styleUrls()
     {

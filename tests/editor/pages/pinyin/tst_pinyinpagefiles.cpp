@@ -317,7 +317,7 @@ private slots:
         QTest::newRow("inside") << "a.mp3" << true;
         QTest::newRow("up and out") << "../outside.mp3" << false;
         QTest::newRow("sub-folder") << "sub/a.mp3" << false;
-        QTest::newRow("link out") << "link.mp3" << false;
+        QTest::newRow("link out, removed itself") << "link.mp3" << true;
         QTest::newRow("missing") << "none.mp3" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("folder") << "sub" << false;
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(QFile::link(dir.path() + "/page/outside.mp3", songs + "link.mp3"));
         QCOMPARE(PageMediaFiles::removeInside(songs, name), removed);
         if (removed)
-            QVERIFY(!QFile::exists(songs + name));
+            QVERIFY(!QFile::exists(songs + name) && !QFileInfo(songs + name).isSymLink());
         QVERIFY(QFile::exists(dir.path() + "/page/outside.mp3"));
         QVERIFY(QFile::exists(songs + "sub/a.mp3"));
     }

@@ -78,12 +78,26 @@ private slots:
             QFile f(path);
             return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
         };
+        auto writeFileIn = [&touch](const QString &path) { return QDir().mkpath(QFileInfo(path).path()) && touch(path); };
         QVERIFY(touch(folder + "a.png"));
         QVERIFY(touch(dir.path() + "/other/b.png"));
         QVERIFY(QFile::link(dir.path() + "/other/b.png", folder + "link.png"));
 
+        // A page folder of the open course that is a link into another course: nothing there goes.
+        QVERIFY(writeFileIn(dir.path() + "/other/vemoyw/html/1/2/page/images/c.png"));
+        QVERIFY(QDir().mkpath(dir.path() + "/course"));
+        QVERIFY(QFile::link(dir.path() + "/other/vemoyw", dir.path() + "/course/vemoyw"));
+        const QString was = strCurProjectPath;
+        strCurProjectPath = dir.path() + "/course";
+        const QString linked = strCurProjectPath + "/vemoyw/html/1/2/page/images/";
+        QVERIFY(!ArticleFiles::removeInside(linked, linked + "c.png"));
+        strCurProjectPath = was;
+        QVERIFY(QFile::exists(dir.path() + "/other/vemoyw/html/1/2/page/images/c.png"));
+
         QVERIFY(!ArticleFiles::removeInside(folder, folder + "../../other/b.png"));
-        QVERIFY(!ArticleFiles::removeInside(folder, folder + "link.png"));
+        // A link is removed itself: what it leads to stays.
+        QVERIFY(ArticleFiles::removeInside(folder, folder + "link.png"));
+        QVERIFY(!QFileInfo(folder + "link.png").isSymLink());
         QVERIFY(QFile::exists(dir.path() + "/other/b.png"));
         QVERIFY(!ArticleFiles::removeInside(folder, folder + "missing.png"));
         QVERIFY(ArticleFiles::removeInside(folder, folder + "a.png"));

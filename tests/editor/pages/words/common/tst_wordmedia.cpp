@@ -96,7 +96,8 @@ private slots:
         touch(outside);
         QVERIFY(QFile::link(outside, linked));
         QVERIFY(!WordMedia::removePageFile(m_page + "/write/images/../../../../../x.png"));
-        QVERIFY(!WordMedia::removePageFile(linked));   // its real file lies outside the page
+        QVERIFY(WordMedia::removePageFile(linked));   // the link goes, the file it leads to stays
+        QVERIFY(!QFileInfo(linked).isSymLink());
         QVERIFY(QFile::exists(outside));
         QVERIFY(!WordMedia::removePageFile(m_page + "/write/images"));   // no folder
         QVERIFY(WordMedia::removePageFile(inside));
