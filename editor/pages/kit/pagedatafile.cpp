@@ -66,7 +66,7 @@ QString systemText(const Place &place, int cause)
 // A name that could not be reached (cause): a link on the way is told as such.
 int causeOf(const Place &place, int cause)
 {
-    return linkOnTheWay(place.root, place.file).isEmpty() ? cause : ELOOP;
+    return place.root.linkOnTheWay(place.file).isEmpty() ? cause : ELOOP;
 }
 
 // The data file is reached through a link (its page folder, its folder or the file itself):
