@@ -152,19 +152,7 @@ private slots:
     {
         QFETCH(int, signo);
         QFETCH(QString, onScreen);
-        const QString text = QStringLiteral("typed before signal %1").arg(signo);
-        QObject owner;
-        QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, onScreen);
-        QByteArray seen;
-        const QString file = waitForReady(window, seen);
-        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
-        QVERIFY(!readFile(file).contains(text.toUtf8()));
-
-        QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
-        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
-        QVERIFY2(readFile(file).contains(text.toUtf8()), readFile(file).left(2000).constData());
-        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(window->exitCode(), 0);
+        typedThenSignalled(onScreen, QStringLiteral("typed before signal %1").arg(signo), signo, nullptr);
     }
 
     // What the teacher typed into a box open when the signal comes is kept where its OK takes it.
@@ -180,7 +168,14 @@ private slots:
     {
         QFETCH(QString, mode);
         QFETCH(int, signo);
-        const QString text = QStringLiteral("打字%1").arg(signo);
+        typedThenSignalled(mode, QStringLiteral("打字%1").arg(signo), signo, "was handed on as by its OK");
+    }
+
+private:
+    // The real window with text typed as mode says, ended by the signal: the page file holds the
+    // text afterwards, and the program's output the line named (when one is).
+    void typedThenSignalled(const QString &mode, const QString &text, int signo, const char *line)
+    {
         QObject owner;
         QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, mode);
         QByteArray seen;
@@ -191,10 +186,13 @@ private slots:
         QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
         QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
         QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
-        QVERIFY2(seen.contains("was handed on as by its OK"), seen.right(3000).constData());
+        if (line)
+            QVERIFY2(seen.contains(line), seen.right(3000).constData());
         QCOMPARE(window->exitStatus(), QProcess::NormalExit);
         QCOMPARE(window->exitCode(), 0);
     }
+
+private slots:
 
     // A signal while a request waits for the platform: the wait is left and reads no answer
     // (though the platform sent a whole one, it never ended it), then the page is saved.

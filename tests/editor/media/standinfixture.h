@@ -10,12 +10,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
@@ -52,6 +54,37 @@ inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Path and bytes of every file below root (hidden ones too), leaving out the folders given.
+inline QMap<QString, QByteArray> snapshot(const QString &root, const QStringList &leaveOut = {})
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        bool left = false;
+        for (const QString &folder : leaveOut)
+            left = left || path.startsWith(folder);
+        if (!left)
+            files.insert(path, readFile(path));
+    }
+    return files;
+}
+
+// The paths that differ between two snapshots (changed, gone or new).
+inline QStringList changed(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b)
+{
+    QStringList paths;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        if (!b.contains(it.key()) || b.value(it.key()) != it.value())
+            paths << it.key();
+    }
+    for (auto it = b.begin(); it != b.end(); ++it) {
+        if (!a.contains(it.key()))
+            paths << it.key();
+    }
+    return paths;
 }
 
 // The web API requests the stand-in logged whose statement contains the text.

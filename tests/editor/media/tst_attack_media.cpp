@@ -46,35 +46,6 @@ QString server(const QString &sub)
     return ftpRoot() + MediaLibraryFolders::serverRoot() + sub + "/";
 }
 
-QMap<QString, QByteArray> snapshot(const QString &root, const QStringList &leaveOut = {})
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        bool left = false;
-        for (const QString &folder : leaveOut)
-            left = left || path.startsWith(folder);
-        if (!left)
-            files.insert(path, readFile(path));
-    }
-    return files;
-}
-
-QStringList changed(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b)
-{
-    QStringList paths;
-    for (auto it = a.begin(); it != a.end(); ++it) {
-        if (!b.contains(it.key()) || b.value(it.key()) != it.value())
-            paths << it.key();
-    }
-    for (auto it = b.begin(); it != b.end(); ++it) {
-        if (!a.contains(it.key()))
-            paths << it.key();
-    }
-    return paths;
-}
-
 QByteArray smallPicture()
 {
     return CraftedPng::flat(16, 12);
