@@ -10,9 +10,9 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "mediafilecopy.h"
-#include "pagetextconverter.h"
 #include "popuplook.h"
 #include "picturelabel.h"
+#include "storedlines.h"
 #include "tooltextfocus.h"
 
 #include <QDebug>
@@ -84,19 +84,6 @@ QLabel *CPinXiJieXiInfoDialog::deleteLabel(int n) const
     return n == 0 ? ui->label_delete_tupian_0 : ui->label_delete_tupian_1;
 }
 
-void CPinXiJieXiInfoDialog::showLines(QTextEdit *box, const QStringList &lines)
-{
-    // Each stored line is a paragraph of its own (an empty one too), so a second save keeps
-    // them apart.
-    box->clear();
-    QTextCursor cursor(box->document());
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertHtml(PageTextConverter::zhanWeiFuToHtml(lines.at(i)));
-    }
-}
-
 void CPinXiJieXiInfoDialog::showPicture(int n, const QString &name)
 {
     const QString path = ArticleFiles::pictureIn(pictureFolder(), name);
@@ -125,6 +112,8 @@ void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo
     m_iIconIndex = -1;
     ui->textEdit_jieshi_0->clear();
     ui->textEdit_jieshi_1->clear();
+    // The records hold the lines in the box's own form (indents as the placeholder pictures, the
+    // page reader turned them back): shown as they are, a save without a change keeps them.
     const QString markStyle = kKindStyle.arg(QStringLiteral(":/pinxi/resource/image/pinxi/beisong_icon.png"));
     if (strType == QLatin1String("zici") || strType == QLatin1String("pinju")) {
         const bool red = strType == QLatin1String("zici");
@@ -140,8 +129,8 @@ void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo
             edited = list.at(i);
             position = i;
         }
-        showLines(ui->textEdit_jieshi_0, edited.textArr);
-        showLines(ui->textEdit_jieshi_1, edited.hideTxt);
+        StoredLines::show(ui->textEdit_jieshi_0, edited.textArr);
+        StoredLines::show(ui->textEdit_jieshi_1, edited.hideTxt);
         p1 = edited.img;
         p2 = edited.img1;
         ui->label_gongneng_0->setText(red ? tr("字词") : tr("品句"));
@@ -157,8 +146,8 @@ void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo
             m_iIconIndex = k;
             m_iconTxt = m_pinXiIconList.at(k);
         }
-        showLines(ui->textEdit_jieshi_0, m_iconTxt.iconArr);
-        showLines(ui->textEdit_jieshi_1, m_iconTxt.hideTxt);
+        StoredLines::show(ui->textEdit_jieshi_0, m_iconTxt.iconArr);
+        StoredLines::show(ui->textEdit_jieshi_1, m_iconTxt.hideTxt);
         p1 = m_iconTxt.img;
         p2 = m_iconTxt.img1;
         ui->label_gongneng_0->setTextFormat(Qt::PlainText);   // the title the page's data file holds

@@ -64,7 +64,6 @@ private:
     void showPicture(int n, const QString &name);
     void deleteTuPian(int n);
     void clearFormatPaste();
-    void showLines(QTextEdit *box, const QStringList &lines);
     QLabel *pictureLabel(int n) const;
     QLabel *deleteLabel(int n) const;
 

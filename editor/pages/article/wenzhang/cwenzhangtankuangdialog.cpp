@@ -11,6 +11,7 @@
 #include "pagetextconverter.h"
 #include "popuplook.h"
 #include "popuppicture.h"
+#include "storedlines.h"
 #include "tankuanglist.h"
 
 #include <QDebug>
@@ -70,14 +71,11 @@ void CWenZhangTanKuangDialog::InitDialog(int iIndex)
     if (at >= 0) {
         const struTanKuangInfo &popup = list.at(at);
         ui->lineEdit_biaoti->setText(popup.name);
-        // One paragraph per stored line (an empty one too), so a second save keeps them apart.
-        ui->textEdit_neirong->clear();
-        QTextCursor cursor(ui->textEdit_neirong->document());
-        for (int i = 0; i < popup.iconArr.size(); ++i) {
-            if (i > 0)
-                cursor.insertBlock();
-            cursor.insertHtml(PageTextConverter::htmlToZhanWeiFu(popup.iconArr.at(i)));
-        }
+        // The list holds the page form; the box shows the indents as the placeholder pictures.
+        QStringList lines;
+        for (const QString &line : popup.iconArr)
+            lines << PageTextConverter::htmlToZhanWeiFu(line);
+        StoredLines::show(ui->textEdit_neirong, lines);
         m_picture->show(popup.img);
     }
     m_typed.open(this);

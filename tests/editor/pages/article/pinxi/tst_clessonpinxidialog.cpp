@@ -143,6 +143,37 @@ private slots:
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
     }
 
+    // A mark's lines, indented with the placeholder pictures or typed spaces, opened from the page
+    // and confirmed unchanged: the same page file.
+    void confirmingAPopUpUnchangedKeepsThePage_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("annotation") << "光";
+        QTest::newRow("red word") << "明月";
+        QTest::newRow("underline") << "疑是地上霜";
+    }
+    void confirmingAPopUpUnchangedKeepsThePage()
+    {
+        QFETCH(QString, marked);
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"));
+        QVERIFY(writeBytes(m_file, fixture));
+        m_editor->load("pinxi", m_file);
+        m_boxes->script = [this](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CPinXiJieXiInfoDialog *>(dialog)) {
+                m_popUps << popUp->findChild<QLabel *>("label_gongneng_0")->text();
+                popUp->findChild<QPushButton *>("pushButton_queren")->click();
+            }
+        };
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QString plain = body->toPlainText();
+        cursorTo(body, plain.indexOf(QChar::ObjectReplacementCharacter, plain.indexOf(marked)) + 1);
+        QCOMPARE(m_popUps.size(), 1);
+        QVERIFY(m_editor->save("pinxi", m_file));
+        // Item by item, so that a difference shows.
+        const QString separator("\",");
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)).split(separator), QString::fromUtf8(fixture).split(separator));
+    }
+
     void annotationNumbersGoOn()
     {
         m_editor->load("pinxi", m_file);

@@ -157,6 +157,30 @@ private slots:
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
     }
 
+    // A pop-up's lines, indented with the placeholder pictures or typed spaces, opened from the
+    // page and confirmed unchanged: the same page file.
+    void confirmingAPopUpUnchangedKeepsThePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("title") << "textEdit_dabiaoti";
+        QTest::newRow("body") << "textEdit_zhengwen";
+    }
+    void confirmingAPopUpUnchangedKeepsThePage()
+    {
+        QFETCH(QString, text);
+        const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
+        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        load(fixture);
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) { d->findChild<QPushButton *>("pushButton_queren")->click(); };
+        QTextEdit *edit = box(qPrintable(text));
+        cursorTo(edit, edit->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QCOMPARE(m_popUps.size(), 1);
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        // Item by item, so that a difference shows.
+        const QString separator("\",");
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)).split(separator), QString::fromUtf8(fixture).split(separator));
+    }
+
     void pictureBlockAtTheLeft()
     {
         load(kEmptyPage);
