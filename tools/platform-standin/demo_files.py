@@ -6,12 +6,10 @@ import base64
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The demo courses' movies are written by the project's own SWF writer.
@@ -104,22 +102,6 @@ COVER_COLOURS = [(0xF2, 0x8B, 0x66), (0x4F, 0xB8, 0xE0), (0x8B, 0xD5, 0x58), (0x
                  (0x6F, 0x8B, 0xEA), (0xB0, 0x7B, 0xE0)]
 
 
-def png_bytes(width, height, pixel):
-    """A truecolour PNG; pixel(x, y) gives (r, g, b)."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
-    header = struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(bytes(raw), 9))
-            + chunk(b'IEND', b''))
-
-
 def cover_png(colour):
     """A 106 x 136 course cover: a book in the given colour on a pale ground."""
     dark = tuple(int(c * 0.78) for c in colour)
@@ -132,7 +114,7 @@ def cover_png(colour):
                 return (255, 255, 255)
             return colour
         return (0xF6, 0xF8, 0xF4)
-    return png_bytes(106, 136, pixel)
+    return media_library.png_bytes(106, 136, pixel)
 
 
 # (project id, course name as in the demo rows, pages, mobile)
