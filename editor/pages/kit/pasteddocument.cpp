@@ -97,13 +97,16 @@ void putPictures(QTextDocument &document, const PasteMarkup::Result &markup, con
 QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
 {
     QList<PastedDocument::Piece> pieces;
+    QTextDocument read;
     int start = 0;
     const auto cut = [&](int at) {
         if (at > start) {
             QTextCursor piece(&document);
             piece.setPosition(start);
             piece.setPosition(at, QTextCursor::KeepAnchor);
-            pieces << PastedDocument::Piece{QTextDocumentFragment(piece), nullptr};
+            const QTextDocumentFragment text(piece);
+            PastedDocument::readHere(text, read);
+            pieces << PastedDocument::Piece{text, nullptr, 0, 0};
         }
         start = at;
     };
@@ -111,7 +114,12 @@ QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
         if (const auto *table = qobject_cast<const QTextTable *>(it.currentFrame())) {
             // The text up to the table's first mark, the table, then the paragraph after it.
             cut(table->firstPosition() - 1);
-            pieces << PastedDocument::Piece{QTextDocumentFragment(), std::make_shared<const PastedTable>(table)};
+            const auto taken = std::make_shared<const PastedTable>(table);
+            int from = 0;
+            for (const int to : taken->bands()) {
+                pieces << PastedDocument::Piece{QTextDocumentFragment(), taken, from, to};
+                from = to;
+            }
             start = table->lastPosition() + 1;
             continue;
         }
@@ -171,7 +179,7 @@ void PastedDocument::put(QTextCursor &cursor, const Piece &piece)
 {
     if (piece.table) {
         cursor.removeSelectedText();
-        piece.table->put(cursor);
+        piece.table->put(cursor, piece.fromRow, piece.toRow);
     } else {
         cursor.insertFragment(piece.text);
     }
@@ -183,16 +191,19 @@ PastedDocument::Result PastedDocument::ofText(QString text)
     const bool any = !text.isEmpty();
     result.cut = PasteBound::bound(text);
     result.nothing = any && text.isEmpty();
+    QTextDocument read;
     for (int start = 0; start < text.size();) {
         int end = text.indexOf(QLatin1Char('\n'), start + pieceLength);
         end = end < 0 ? int(text.size()) : end + 1;
         const QTextDocumentFragment piece = QTextDocumentFragment::fromPlainText(text.mid(start, end - start));
-        // Read once where it was made: what its document makes when first read (its frame) is
-        // made on this thread, not on the thread that puts it in.
-        QTextDocument read;
-        QTextCursor(&read).insertFragment(piece);
-        result.pieces << Piece{piece, nullptr};
+        readHere(piece, read);
+        result.pieces << Piece{piece, nullptr, 0, 0};
         start = end;
     }
     return result;
+}
+
+void PastedDocument::readHere(const QTextDocumentFragment &fragment, QTextDocument &scratch)
+{
+    QTextCursor(&scratch).insertFragment(fragment);
 }

@@ -11,12 +11,13 @@
 #include <memory>
 
 class QTextCursor;
+class QTextDocument;
 
 // What a paste puts into a page text field, made where it costs nothing to the window (off the
 // GUI thread when it is large): the pasted content as the field takes it, cut into pieces that
 // go in one after another: paragraphs, cut where a paragraph starts that stands in no list, and
-// each table of the top level a piece of its own (PastedTable). The pieces one after another
-// give what the whole would give.
+// each table of the top level in pieces of its own, its bands of rows (PastedTable). The pieces
+// one after another give what the whole would give.
 //
 // Pasted HTML is read once into a small markup (PasteMarkup, within PasteBound's lines and
 // runs), then by the document; a picture is put in the place of its mark afterwards, with the
@@ -35,6 +36,8 @@ public:
     {
         QTextDocumentFragment text;                // when no table
         std::shared_ptr<const PastedTable> table;
+        int fromRow = 0;                           // the table's rows this piece builds
+        int toRow = 0;
     };
     // Puts piece in at cursor, the cursor after it.
     static void put(QTextCursor &cursor, const Piece &piece);
@@ -55,4 +58,8 @@ public:
     static Result ofHtml(const QString &html, const std::function<bool(const QString &)> &keepPicture);
     // The pieces of plain text, cut at the bounds of lines and runs.
     static Result ofText(QString text);
+
+    // Reads fragment once into scratch, so that what its own document makes when first read (its
+    // frame) is made on this thread, not on the thread that puts it in.
+    static void readHere(const QTextDocumentFragment &fragment, QTextDocument &scratch);
 };

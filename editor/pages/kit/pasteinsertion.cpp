@@ -106,6 +106,11 @@ PasteInsertion::PasteInsertion(QTextEdit *field, Done done)
     , m_done(std::move(done))
 {
     connect(m_document, &QTextDocument::contentsChange, this, &PasteInsertion::contentsChanged);
+    // A timer, not a posted call: the next piece waits for the window's other timers and input
+    // of the turn, which posted calls one after another would keep waiting.
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(0);
+    connect(&m_turn, &QTimer::timeout, this, &PasteInsertion::putSome);
 }
 
 PasteInsertion::~PasteInsertion()
@@ -131,7 +136,7 @@ void PasteInsertion::putSome()
     while (!m_stopped && m_next < m_result.pieces.size() && turn.elapsed() < turnMs)
         putPiece();
     if (!m_stopped && m_next < m_result.pieces.size())
-        QTimer::singleShot(0, this, &PasteInsertion::putSome);
+        m_turn.start();
     else
         end();
 }
@@ -164,8 +169,14 @@ void PasteInsertion::finishNow()
         m_result = m_making.result();
         m_made = true;
     }
+    // What is left goes in as one edit, laid out once: a table's bands would each lay it out.
+    const bool joined = m_background && m_next > 0 && m_next < m_result.pieces.size();
+    if (joined)
+        m_cursor.joinPreviousEditBlock();
     while (!m_stopped && m_next < m_result.pieces.size())
         putPiece();
+    if (joined)
+        m_cursor.endEditBlock();
     end();
 }
 

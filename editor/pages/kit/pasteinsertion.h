@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <functional>
 
@@ -55,6 +56,7 @@ private:
     Done m_done;
     QCursor m_pointer;   // the field's, while the paste shows a busy one
     QFutureWatcher<PastedDocument::Result> m_making;
+    QTimer m_turn;   // the next turn's pieces
     PastedDocument::Result m_result;
     bool m_background = false;
     bool m_made = false;

@@ -19,6 +19,7 @@ using namespace Pastes;
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -141,6 +142,7 @@ private slots:
     void plainTextIsBounded();
     void dropIsBoundedAndTold();
     void largePasteGoesInOverTurns();
+    void largeTableGoesInByBands();
     void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
@@ -601,6 +603,57 @@ void TstPageTextEdit::largePasteGoesInOverTurns()
     field.setPlainText(QStringLiteral("另一页"));
     QVERIFY(pasted.wait());
     QCOMPARE(field.toPlainText(), QStringLiteral("另一页"));
+}
+
+// A large table goes in by bands of rows, each laid out in a turn of its own, and ends laid out
+// as the same table laid out whole; a key while it goes in lays out the rest once.
+void TstPageTextEdit::largeTableGoesInByBands()
+{
+    Field field;
+    field.setPageFolder(m_page);
+    field.resize(600, 400);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QMimeData data;
+    data.setHtml(browserTable(300));
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
+    QList<int> seen;   // the table's rows at each change the field lays out
+    const auto watch = connect(field.document(), &QTextDocument::contentsChange, &field,
+                               [&] { seen << firstTableRows(field.document()); });
+    field.insertFromMimeData(&data);
+    QVERIFY(pasted.wait());
+    QCOMPARE(firstTableRows(field.document()), 302);
+    QVERIFY2(seen.size() > 3 && seen.first() > 0 && seen.first() < 100, qPrintable(QString::number(seen.first())));
+    for (int i = 1; i < seen.size(); ++i)
+        QVERIFY(seen.at(i) > seen.at(i - 1));
+
+    // Laid out as the table put whole would be.
+    QTextDocument *whole = field.document()->clone(&field);
+    QTextEdit other;
+    other.setDocument(whole);
+    other.resize(field.size());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QCOMPARE(whole->blockCount(), field.document()->blockCount());
+    for (QTextBlock a = field.document()->begin(), b = whole->begin(); a.isValid(); a = a.next(), b = b.next())
+        QCOMPARE(field.document()->documentLayout()->blockBoundingRect(a),
+                 whole->documentLayout()->blockBoundingRect(b));
+    field.undo();
+    QCOMPARE(firstTableRows(field.document()), 0);
+
+    // A key while it goes in: the rest in one change.
+    data.setHtml(browserTable(800));
+    seen.clear();
+    QSignalSpy changed(field.document(), &QTextDocument::contentsChange);
+    field.insertFromMimeData(&data);
+    QVERIFY(changed.wait());
+    QVERIFY(field.isPasting());
+    const int before = seen.size();
+    QTest::keyClick(&field, Qt::Key_X);
+    QVERIFY(!field.isPasting());
+    QCOMPARE(seen.size() - before, 2);   // the rest, then the key
+    QCOMPARE(firstTableRows(field.document()), 802);
+    disconnect(watch);
 }
 
 // Asked at every move of a drag over the field: it reads nothing; a drop reads the markup once.

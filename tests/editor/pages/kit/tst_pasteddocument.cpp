@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QtConcurrent>
 
 namespace {
 
@@ -39,8 +40,13 @@ QString tableOf(int rows)
                                   "<tr><th rowspan=\"2\">表头</th><td colspan=\"2\" bgcolor=\"#ffcc00\">合并</td></tr>"
                                   "<tr><td valign=\"bottom\" style=\"padding:6px\"><p>一段</p><p align=\"right\">二段</p>"
                                   "</td><td><table border=\"1\"><tr><td>里</td><td><b>面</b></td></tr></table></td></tr>");
-    for (int row = 0; row < rows; ++row)
-        html += QStringLiteral("<tr><td>%1</td><td colspan=\"2\"><i>单元格</i> cell</td></tr>").arg(row);
+    // Now and then a cell down five rows, across where the table is cut to go in.
+    for (int row = 0; row < rows; ++row) {
+        const QString first = row % 31 == 27 ? QStringLiteral("<td rowspan=\"5\">跨%1</td>").arg(row)
+                              : row % 31 > 27 || (row % 31 < 1 && row > 27) ? QString()
+                                                                            : QStringLiteral("<td>%1</td>").arg(row);
+        html += QStringLiteral("<tr>%1<td colspan=\"2\"><i>单元格</i> cell</td></tr>").arg(first);
+    }
     return html + QStringLiteral("<tr><td></td><td></td><td>尾</td></tr></table>");
 }
 
@@ -63,6 +69,27 @@ QString put(const QString &before, int at, const QString &html, bool inPieces)
     return document.toHtml();
 }
 
+// The warnings given while it lives.
+class Warnings
+{
+public:
+    Warnings() { m_previous = qInstallMessageHandler(&Warnings::take); }
+    ~Warnings() { qInstallMessageHandler(m_previous); }
+    static QStringList &given()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            given() << text;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TstPastedDocument : public QObject
@@ -74,6 +101,7 @@ private slots:
     void piecesGiveTheWhole();
     void anchorStaysOnItsPicture();
     void plainTextInPieces();
+    void madeOnAnotherThread();
 };
 
 void TstPastedDocument::piecesGiveTheWhole_data()
@@ -147,6 +175,33 @@ void TstPastedDocument::plainTextInPieces()
     QVERIFY(!pasted.cut);
     QVERIFY(PastedDocument::ofText(QString(100'000, QLatin1Char('a'))).cut);
     QVERIFY(PastedDocument::ofText(QStringLiteral("\uFFFC")).nothing);
+}
+
+// Pieces made on another thread go in on this one whole, and what their documents make as they
+// are read belongs to them (Qt warns of an object made for a document of another thread, and
+// makes it without its document).
+void TstPastedDocument::madeOnAnotherThread()
+{
+    const QString html = paragraphs(1500) + tableOf(100) + paragraphs(10);
+    const PastedDocument::Result rich =
+        QtConcurrent::run([html] { return PastedDocument::ofHtml(html, [](const QString &) { return true; }); })
+            .result();
+    const PastedDocument::Result plain =
+        QtConcurrent::run([] { return PastedDocument::ofText(QStringLiteral("一行文字 words\n").repeated(5000)); })
+            .result();
+    QVERIFY(rich.pieces.size() > 3 && plain.pieces.size() > 3);
+    Warnings::given().clear();
+    QTextDocument document;
+    {
+        const Warnings watch;
+        QTextCursor cursor(&document);
+        for (const PastedDocument::Result &pasted : {rich, plain}) {
+            for (const PastedDocument::Piece &piece : pasted.pieces)
+                PastedDocument::put(cursor, piece);
+        }
+    }
+    QCOMPARE(Warnings::given(), QStringList());
+    QVERIFY(document.toPlainText().endsWith(QStringLiteral("一行文字 words\n")));
 }
 
 QTEST_MAIN(TstPastedDocument)
