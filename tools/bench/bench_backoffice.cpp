@@ -16,6 +16,8 @@
 #include "cyindaoyedialog.h"
 #include "qconnect.h"
 
+#include "stallclock.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -56,24 +58,14 @@ int cardsMade(const QWidget *list)
 // Runs the event loop for ms, measuring the largest gap of a 2 ms timer.
 qint64 longestStall(int ms, const std::function<void()> &act = {})
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(2);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = qMax(longest, now - last - 2);
-        last = now;
-    });
-    tick.start();
+    StallClock stalls;
+    stalls.start();
     if (act)
         QTimer::singleShot(0, act);
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-    return longest;
+    return stalls.longest();
 }
 
 void scrollToTheEnd(CYinDaoYeDialog *list)

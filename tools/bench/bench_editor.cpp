@@ -4,7 +4,9 @@
 // Without --gateway no platform request is sent (the column status and task requests answer
 // nothing), so the files and the window alone are timed. Prints one line:
 // "pages=<n> open_ms=<best>/<median> switches=<n> switch_ms=<per switch> first=<label> shown=<page>".
-// With --screenshot the window, course open and a page chosen, is saved as a PNG.
+// With --screenshot the window, course open and a page chosen, is saved as a PNG. With --paste
+// CASE (a case of bench_paste) the first page with a text field is shown and CASE pasted into its
+// largest field: "paste=<case> longest_stall_ms=<the GUI thread's> total_ms=<until in> text=<n>".
 #include "cdatainterface.h"
 #include "editorbench.h"
 #include "cdianzishumaindialog.h"
@@ -13,8 +15,13 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "navigationfiles.h"
+#include "pagetextedit.h"
+#include "pastes.h"
+#include "stallclock.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +32,64 @@
 #include <memory>
 
 using namespace editorbench;
+
+namespace {
+
+// The largest rich text field shown on the window's page, after pressing each page's label in
+// turn until a page has one.
+PageTextEdit *pageField(CDianZiShuMainDialog *window, const QList<QLabel *> &labels)
+{
+    for (QLabel *label : labels) {
+        press(label);
+        QCoreApplication::processEvents();
+        PageTextEdit *largest = nullptr;
+        const QWidget *page = window->currentPage();
+        for (PageTextEdit *field : page ? page->findChildren<PageTextEdit *>() : QList<PageTextEdit *>()) {
+            if (field->isVisible() && field->acceptRichText()
+                && (!largest || field->width() * field->height() > largest->width() * largest->height()))
+                largest = field;
+        }
+        if (largest)
+            return largest;
+    }
+    return nullptr;
+}
+
+// Pastes the case into field as a teacher's Ctrl+V would; prints the GUI thread's longest stall
+// until 2 s after it is in.
+int paste(PageTextEdit *field, const QString &name)
+{
+    const QString html = Pastes::namedHtml(name, QString());
+    const QString text = Pastes::namedText(name);
+    if (html.isNull() && text.isNull())
+        return 2;
+    auto *mime = new QMimeData;
+    if (text.isNull())
+        mime->setHtml(html);
+    else
+        mime->setText(text);
+    QApplication::clipboard()->setMimeData(mime);
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    qint64 startedAt = -1;
+    qint64 pastedAt = -1;
+    StallClock clock([&](qint64 now) {
+        if (pastedAt >= 0 && now - pastedAt > 2000)
+            QCoreApplication::quit();
+    });
+    QObject::connect(field, &PageTextEdit::pasted, [&] { pastedAt = clock.elapsed(); });
+    QTimer::singleShot(50, [&] {
+        startedAt = clock.elapsed();
+        field->paste();
+    });
+    clock.start();
+    QCoreApplication::exec();
+    std::printf("paste=%s longest_stall_ms=%lld total_ms=%lld text=%d\n", qPrintable(name), clock.longest(),
+                pastedAt - startedAt, int(field->toPlainText().size()));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -40,9 +105,10 @@ int main(int argc, char **argv)
     const int switches = qMax(0, takeOption(args, QStringLiteral("--switches")).toInt());
     const int runs = qMax(1, takeOption(args, QStringLiteral("--runs")).toInt());
     const QString screenshot = takeOption(args, QStringLiteral("--screenshot"));
+    const QString pasteCase = takeOption(args, QStringLiteral("--paste"));
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: bench_editor PROJECT_FOLDER [--mobile] [--switches N] [--runs N] [--gateway] "
-                             "[--screenshot FILE]\n");
+                             "[--screenshot FILE] [--paste CASE]\n");
         return 2;
     }
     if (!gateway)
@@ -77,6 +143,14 @@ int main(int argc, char **argv)
 
     // Switching: the pages of the open column in turn.
     const QList<QLabel *> labels = pageLabels(window.get());
+    if (!pasteCase.isEmpty()) {
+        PageTextEdit *field = pageField(window.get(), labels);
+        if (!field) {
+            std::fprintf(stderr, "no page of the open column has a text field\n");
+            return 1;
+        }
+        return paste(field, pasteCase);
+    }
     double switchMs = 0;
     if (switches > 0 && labels.size() > 1) {
         window->lastSaveTime -= 10;

@@ -21,6 +21,7 @@
 #include "pagetextedit.h"
 
 #include "dragsource.h"
+#include "stallclock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,63 +80,10 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.filePath(QStringLiteral("page")));
     picture.save(dir.filePath(QStringLiteral("page/own.png")));
 
-    QString html;
-    if (name == QLatin1String("table2mb"))
-        html = webTable(2 * 1024 * 1024);
-    else if (name == QLatin1String("cells200k"))
-        html = cells(200'000);
-    else if (name == QLatin1String("pictures20k"))
-        html = pictures(20'000, outside);
-    else if (name == QLatin1String("nested2000"))
-        html = nestedTables(2000);
-    else if (name == QLatin1String("style1mb"))
-        html = styles(1024 * 1024 + 10);
-    else if (name == QLatin1String("page300k"))
-        html = webPage(300'000);
-    else if (name == QLatin1String("rows400"))
-        html = rows(400);
-    else if (name == QLatin1String("spans"))
-        html = spans(200);
-    else if (name == QLatin1String("table1mb"))
-        html = webTable(980 * 1024);   // a megabyte of UTF-8, within the bound
-    else if (name == QLatin1String("cells90k"))
-        html = cells(90'000);
-    else if (name == QLatin1String("page1mb"))
-        html = webPage(800 * 1024);   // a megabyte of UTF-8, within the bound
-    else if (name == QLatin1String("divs100k"))
-        html = deep(QStringLiteral("<div>"), QStringLiteral("</div>"), 100'000);
-    else if (name == QLatin1String("lists50k"))
-        html = deep(QStringLiteral("<ul><li>"), QStringLiteral("</li></ul>"), 50'000);
-    else if (name == QLatin1String("spans100k"))
-        html = deep(QStringLiteral("<span style=\"color:red\">"), QStringLiteral("</span>"), 30'000);
-    else if (name == QLatin1String("breaks200k"))
-        html = QStringLiteral("a<br>").repeated(200'000);
-    else if (name == QLatin1String("breaks500k"))
-        html = QStringLiteral("<br>").repeated(500'000);
-    else if (name == QLatin1String("paragraphs120k"))
-        html = QStringLiteral("<p>a</p>").repeated(120'000);
-    else if (name == QLatin1String("paragraphs250k"))
-        html = QStringLiteral("<p>a</p>").repeated(250'000);
-    else if (name == QLatin1String("table50mb"))
-        html = webTable(50 * 1024 * 1024);
-    else if (name == QLatin1String("table8mb"))
-        html = webTable(8 * 1024 * 1024);
-    else if (name == QLatin1String("browser300"))
-        html = browserTable(300);
-    else if (name == QLatin1String("wordlist1000"))
-        html = wordList(1000);
-    else if (name == QLatin1String("plain4m") || name == QLatin1String("cjk4m"))
-        html.clear();
-    else if (name == QLatin1String("ownpictures20k"))
-        html = pictures(qEnvironmentVariableIsSet("COUNT") ? qEnvironmentVariableIntValue("COUNT") : 20'000,
-                        QStringLiteral("own.png"));
-    else
+    const QString html = Pastes::namedHtml(name, outside);
+    const QString text = Pastes::namedText(name);
+    if (html.isNull() && text.isNull())
         return 2;
-    QString text;
-    if (name == QLatin1String("plain4m"))
-        text = QStringLiteral("FIRST ") + QStringLiteral("spring is here ").repeated(4'000'000 / 15);
-    else if (name == QLatin1String("cjk4m"))
-        text = plainLine(4'000'000);
 
     const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (mode == QLatin1String("drag")) {
@@ -175,13 +123,14 @@ int main(int argc, char **argv)
         return app.exec();
     }
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
     qint64 pasteMs = -1;
     qint64 startedAt = -1;
     qint64 pastedAt = -1;
     QString notice;
+    StallClock clock([&](qint64 now) {
+        if (pastedAt >= 0 && now - pastedAt > 2000)
+            app.quit();
+    });
     const auto pasted = [&] {
         pastedAt = clock.elapsed();
         QTimer::singleShot(100, [&] { notice = field.notice(); });
@@ -195,15 +144,6 @@ int main(int argc, char **argv)
     if (pastedSignal >= 0)
         QObject::connect(&field, field.metaObject()->method(pastedSignal), &in,
                          in.metaObject()->method(in.metaObject()->indexOfSlot("start()")));
-    QTimer tick;
-    tick.setInterval(2);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = qMax(longest, now - last - 2);
-        last = now;
-        if (pastedAt >= 0 && now - pastedAt > 2000)
-            app.quit();
-    });
     // A drop: measured from the drop's arrival; a field that says nothing is in once the drop is
     // handled.
     DropWatch dropped([&] {
@@ -228,11 +168,10 @@ int main(int argc, char **argv)
             pasted();
     });
     clock.start();
-    tick.start();
     app.exec();
     std::printf("%s html=%d paste_ms=%lld longest_stall_ms=%lld total_ms=%lld text=%d tables_deep=%d pictures=%d "
                 "notice=\"%s\"\n",
-                qPrintable(name), int(html.size() + text.size()), pasteMs, longest, pastedAt - startedAt,
+                qPrintable(name), int(html.size() + text.size()), pasteMs, clock.longest(), pastedAt - startedAt,
                 int(field.toPlainText().size()), tableDepth(field.document()->rootFrame()), pictureCount(field.document()),
                 qPrintable(notice));
     return 0;

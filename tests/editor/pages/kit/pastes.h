@@ -3,11 +3,14 @@
 // What teachers paste into page text fields, made for the tests and the paste benchmark: pastes
 // of web pages and word processors, ordinary and hostile. Where it matters the first and the
 // last text are marked FIRST and LAST.
+#include <QHash>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <functional>
 
 namespace Pastes {
 
@@ -170,6 +173,53 @@ inline int pictureCount(const QTextDocument *document)
             count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
     }
     return count;
+}
+
+// The benchmarks' cases by name: the HTML put on the clipboard (outside: a picture's path out of
+// the page), or the plain text; null for a name not known.
+inline QString namedHtml(const QString &name, const QString &outside)
+{
+    const QHash<QString, std::function<QString()>> cases = {
+        {"table2mb", [] { return webTable(2 * 1024 * 1024); }},
+        {"cells200k", [] { return cells(200'000); }},
+        {"pictures20k", [&] { return pictures(20'000, outside); }},
+        {"nested2000", [] { return nestedTables(2000); }},
+        {"style1mb", [] { return styles(1024 * 1024 + 10); }},
+        {"page300k", [] { return webPage(300'000); }},
+        {"rows400", [] { return rows(400); }},
+        {"spans", [] { return spans(200); }},
+        {"table1mb", [] { return webTable(980 * 1024); }},   // a megabyte of UTF-8, within the bound
+        {"cells90k", [] { return cells(90'000); }},
+        {"page1mb", [] { return webPage(800 * 1024); }},   // a megabyte of UTF-8, within the bound
+        {"divs100k", [] { return deep(QStringLiteral("<div>"), QStringLiteral("</div>"), 100'000); }},
+        {"lists50k", [] { return deep(QStringLiteral("<ul><li>"), QStringLiteral("</li></ul>"), 50'000); }},
+        {"spans100k",
+         [] { return deep(QStringLiteral("<span style=\"color:red\">"), QStringLiteral("</span>"), 30'000); }},
+        {"breaks200k", [] { return QStringLiteral("a<br>").repeated(200'000); }},
+        {"breaks500k", [] { return QStringLiteral("<br>").repeated(500'000); }},
+        {"paragraphs120k", [] { return QStringLiteral("<p>a</p>").repeated(120'000); }},
+        {"paragraphs250k", [] { return QStringLiteral("<p>a</p>").repeated(250'000); }},
+        {"table50mb", [] { return webTable(50 * 1024 * 1024); }},
+        {"table8mb", [] { return webTable(8 * 1024 * 1024); }},
+        {"browser300", [] { return browserTable(300); }},
+        {"wordlist1000", [] { return wordList(1000); }},
+        {"ownpictures20k",
+         [] {
+             return pictures(qEnvironmentVariableIsSet("COUNT") ? qEnvironmentVariableIntValue("COUNT") : 20'000,
+                             QStringLiteral("own.png"));
+         }},
+    };
+    const auto made = cases.constFind(name);
+    return made == cases.constEnd() ? QString() : (*made)();
+}
+
+inline QString namedText(const QString &name)
+{
+    if (name == QLatin1String("plain4m"))
+        return QStringLiteral("FIRST ") + QStringLiteral("spring is here ").repeated(4'000'000 / 15);
+    if (name == QLatin1String("cjk4m"))
+        return plainLine(4'000'000);
+    return QString();
 }
 
 } // namespace Pastes
