@@ -97,7 +97,6 @@ void putPictures(QTextDocument &document, const PasteMarkup::Result &markup, con
 QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
 {
     QList<PastedDocument::Piece> pieces;
-    QTextDocument read;
     int start = 0;
     const auto cut = [&](int at) {
         if (at > start) {
@@ -105,7 +104,7 @@ QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
             piece.setPosition(start);
             piece.setPosition(at, QTextCursor::KeepAnchor);
             const QTextDocumentFragment text(piece);
-            PastedDocument::readHere(text, read);
+            PastedDocument::readHere(text);
             pieces << PastedDocument::Piece{text, nullptr, 0, 0};
         }
         start = at;
@@ -191,19 +190,19 @@ PastedDocument::Result PastedDocument::ofText(QString text)
     const bool any = !text.isEmpty();
     result.cut = PasteBound::bound(text);
     result.nothing = any && text.isEmpty();
-    QTextDocument read;
     for (int start = 0; start < text.size();) {
         int end = text.indexOf(QLatin1Char('\n'), start + pieceLength);
         end = end < 0 ? int(text.size()) : end + 1;
         const QTextDocumentFragment piece = QTextDocumentFragment::fromPlainText(text.mid(start, end - start));
-        readHere(piece, read);
+        readHere(piece);
         result.pieces << Piece{piece, nullptr, 0, 0};
         start = end;
     }
     return result;
 }
 
-void PastedDocument::readHere(const QTextDocumentFragment &fragment, QTextDocument &scratch)
+void PastedDocument::readHere(const QTextDocumentFragment &fragment)
 {
-    QTextCursor(&scratch).insertFragment(fragment);
+    QTextDocument here;
+    QTextCursor(&here).insertFragment(fragment);
 }

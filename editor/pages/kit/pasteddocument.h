@@ -11,7 +11,6 @@
 #include <memory>
 
 class QTextCursor;
-class QTextDocument;
 
 // What a paste puts into a page text field, made where it costs nothing to the window (off the
 // GUI thread when it is large): the pasted content as the field takes it, cut into pieces that
@@ -59,7 +58,7 @@ public:
     // The pieces of plain text, cut at the bounds of lines and runs.
     static Result ofText(QString text);
 
-    // Reads fragment once into scratch, so that what its own document makes when first read (its
-    // frame) is made on this thread, not on the thread that puts it in.
-    static void readHere(const QTextDocumentFragment &fragment, QTextDocument &scratch);
+    // Reads fragment once, so that what its own document makes when first read (its frame) is
+    // made on this thread, not on the thread that puts it in.
+    static void readHere(const QTextDocumentFragment &fragment);
 };

@@ -32,7 +32,6 @@ PastedTable::PastedTable(const QTextTable *table)
     , m_joined(table->rows(), false)
 {
     QTextDocument *document = table->document();
-    QTextDocument read;
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
@@ -47,7 +46,7 @@ PastedTable::PastedTable(const QTextTable *table)
                 content.setPosition(cell.firstPosition());
                 content.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
                 taken.content = QTextDocumentFragment(content);
-                PastedDocument::readHere(taken.content, read);
+                PastedDocument::readHere(taken.content);
             }
             for (int below = row + 1; below < qMin(row + cell.rowSpan(), m_rows); ++below)
                 m_joined[below] = true;
