@@ -638,8 +638,12 @@ void TstPageTextEdit::largeTableGoesInByBands()
     for (QTextBlock a = field.document()->begin(), b = whole->begin(); a.isValid(); a = a.next(), b = b.next())
         QCOMPARE(field.document()->documentLayout()->blockBoundingRect(a),
                  whole->documentLayout()->blockBoundingRect(b));
+    // One step to undo and to redo.
     field.undo();
     QCOMPARE(firstTableRows(field.document()), 0);
+    field.redo();
+    QCOMPARE(firstTableRows(field.document()), 302);
+    field.undo();
 
     // A key while it goes in: the rest in one change.
     data.setHtml(browserTable(800));
