@@ -93,7 +93,8 @@ void putPictures(QTextDocument &document, const PasteMarkup::Result &markup, con
 }
 
 // The document in pieces: its paragraphs, cut before each paragraph of the top level that stands
-// in no list (a list goes whole into one piece), and each table of the top level apart.
+// in no list (a list goes whole into one piece), and each table of the top level apart, a piece
+// for each band of its rows.
 QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
 {
     QList<PastedDocument::Piece> pieces;
