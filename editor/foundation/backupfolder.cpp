@@ -1,17 +1,22 @@
 #include "backupfolder.h"
 
+#include "atomicfile.h"
 #include "cmethodjiexi.h"
 #include "insidefolder.h"
+#include "ownworkfiles.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 
 #include <cerrno>
 #include <cstring>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +53,11 @@ struct Copy
 };
 
 const char kStampFormat[] = "yyyyMMddHHmmsszzz";
+std::function<void()> &beforeNaming()
+{
+    static std::function<void()> step;
+    return step;
+}
 
 // "<stamp>.js", "<stamp>-<n>.js" or an earlier version's "<yyddmmss>.js".
 bool readName(const QString &name, Copy *copy)
@@ -281,6 +291,8 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         return Pending();
     if (st.st_nlink > 1)
         dropSecondNames(InsideFolder(root, folder), st);
+    const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+    AtomicFile::sweepTemporaries(InsideFolder(root, folder), leaf);
     if (!madeFolder && newestHolds(root, file, st, folder, now))
         return Pending();   // kept already
     const QString stamp = now.toString(QLatin1String(kStampFormat));
@@ -311,21 +323,32 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     QByteArray bytes;
     QString reason;
     if (root.read(file, qint64(st.st_size) + 1, &bytes, &reason)) {
-        for (int n = 0; n < 1000; ++n) {
-            // Written whole (the file of a page save is synced by that save, not its backup).
-            int unsynced = -1;
-            if (root.writeFile(inFolder(folder, name(n)), bytes, st.st_mode & 07777, &reason, &unsynced)) {
-                struct stat copied;
-                const bool looked = ::fstat(unsynced, &copied) == 0;
-                ::close(unsynced);
-                if (looked)
-                    return madeAs(name(n), copied);
-                root.remove(inFolder(folder, name(n)));
+        const InsideFolder backups(root, folder);
+        // Written whole under a temporary name of the file's (no copy's name), held while it has
+        // it, then given a free name: a copy cut off midway leaves no half backup, and the next
+        // copy sweeps what it left (the file of a page save is synced by that save, not its
+        // backup).
+        const QString temp = OwnWorkFiles::temporaryName(leaf, QRandomGenerator::global()->generate());
+        int unsynced = -1;
+        if (backups.writeFile(temp, bytes, st.st_mode & 07777, &reason, &unsynced)) {
+            ::flock(unsynced, LOCK_EX | LOCK_NB);
+            const auto letGo = qScopeGuard([unsynced] { ::close(unsynced); });
+            if (beforeNaming())
+                beforeNaming()();
+            struct stat copied;
+            if (::fstat(unsynced, &copied) != 0) {
                 reason = QStringLiteral("cannot look at the copy");
-                break;
+            } else {
+                for (int n = 0; n < 1000; ++n) {
+                    if (backups.rename(temp, name(n), InsideFolder::Rename::IfFree, &reason))
+                        return madeAs(name(n), copied);
+                    if (errno != EEXIST)
+                        break;
+                }
             }
-            if (errno != EEXIST)
-                break;
+            const int cause = errno;
+            backups.remove(temp);
+            errno = cause;
         }
     }
     const int cause = reason.isEmpty() ? EIO : errno;
@@ -354,4 +377,9 @@ QStringList BackupFolder::copies(const InsideFolder &root, const QString &folder
             names << copy.name;
     }
     return names;
+}
+
+void BackupFolder::setBeforeNamingForTests(std::function<void()> step)
+{
+    beforeNaming() = std::move(step);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class InsideFolder;
 
 // A folder of dated copies of one file (a page's "backUp", a course file's "backup"). Each
@@ -58,7 +60,7 @@ public:
     };
 
     enum class How {
-        Copy,   // the file's bytes, written whole (a page)
+        Copy,   // the file's bytes, written whole under a temporary name, then named (a page)
         Link    // a second name of the file (a hard link: nothing is written, so it needs no room
                 // on the disk), or a copy where the file system refuses links; for a file that is
                 // replaced by a rename, never written in place
@@ -83,4 +85,8 @@ public:
     // their names. Other files of the folder are no copies and are never removed.
     static QStringList copies(const InsideFolder &root, const QString &folder,
                               const QDateTime &now = QDateTime::currentDateTime());
+
+    // For tests: called by makeCopy() with a written copy held under its temporary name, right
+    // before it is given its name (a test stops or kills the process there).
+    static void setBeforeNamingForTests(std::function<void()> step);
 };

@@ -93,8 +93,10 @@ PageDataFile::Content PageDataFile::read(const QString &path)
         content.cause = ENOENT;
         return content;
     }
-    // What a killed save of the page left beside it goes at its next opening.
+    // What a killed save of the page left beside it or beside its backups goes at its next
+    // opening.
     AtomicFile::sweepTemporaries(place.root, place.file);
+    AtomicFile::sweepTemporaries(place.root, place.backups + place.file.mid(place.file.lastIndexOf(QLatin1Char('/'))));
     if (!place.root.stat(place.file, &st)) {
         content.cause = causeOf(place, errno);
         content.error = systemText(place, content.cause);

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "atomicfile.h"
+#include "backupfolder.h"
 #include "editorglobals.h"
 #include "ownworkfiles.h"
 #include "pagedatafile.h"
@@ -31,13 +32,17 @@ int saveInChild(const QString &course, const QString &how)
 {
     strCurProjectPath = course;
     const QString dataFile = course + QLatin1Char('/') + QLatin1String(kPage);
-    if (how == QLatin1String("hold")) {
-        AtomicFile::setBeforeRenameForTests([] {
+    if (how == QLatin1String("hold") || how == QLatin1String("holdcopy")) {
+        const auto hold = [] {
             std::cout << "held" << std::endl;
             std::string line;
             while (std::getline(std::cin, line)) {
             }
-        });
+        };
+        if (how == QLatin1String("hold"))
+            AtomicFile::setBeforeRenameForTests(hold);
+        else
+            BackupFolder::setBeforeNamingForTests(hold);
         const bool saved = PageDataFile::writeBytes(dataFile, "lineData = {title:\"child\"}");
         std::cout << (saved ? "saved" : "failed") << std::endl;
         return saved ? 0 : 1;
@@ -72,6 +77,28 @@ QStringList temporaries(const QString &course)
     QStringList found;
     for (const QString &name : QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden))
         if (OwnWorkFiles::isTemporaryOf(name, file.fileName()))
+            found << name;
+    return found;
+}
+
+// The temporaries in the page's backup folder, and its copies that are not a whole page.
+QStringList backupTemporaries(const QString &course)
+{
+    const QString page = course + QLatin1Char('/') + QLatin1String(kPage);
+    QStringList found;
+    for (const QString &name : QDir(PageDataFile::backupFolder(page)).entryList(QDir::Files | QDir::Hidden))
+        if (OwnWorkFiles::isTemporaryOf(name, QStringLiteral("json.js")))
+            found << name;
+    return found;
+}
+
+QStringList halfBackups(const QString &course)
+{
+    const QString page = course + QLatin1Char('/') + QLatin1String(kPage);
+    const QDir folder(PageDataFile::backupFolder(page));
+    QStringList found;
+    for (const QString &name : folder.entryList({QStringLiteral("*.js")}, QDir::Files))
+        if (!PageDataFile::read(folder.filePath(name)).parsed)
             found << name;
     return found;
 }
@@ -113,6 +140,8 @@ private slots:
         QTest::addColumn<int>("kills");
         QTest::newRow("killed holding its temporary, then a save") << "hold" << "save" << 3;
         QTest::newRow("killed holding its temporary, then an opening") << "hold" << "opening" << 3;
+        QTest::newRow("killed holding its backup's temporary, then a save") << "holdcopy" << "save" << 3;
+        QTest::newRow("killed holding its backup's temporary, then an opening") << "holdcopy" << "opening" << 3;
         QTest::newRow("killed at random moments, then a save") << "loop" << "save" << 30;
         QTest::newRow("killed at random moments, then an opening") << "loop" << "opening" << 30;
     }
@@ -126,13 +155,17 @@ private slots:
             QProcess child;
             QVERIFY(startChild(child, m_course, how));
             // At random moments: after one to five of its saves, during the next one.
-            const int lines = how == "hold" ? 1 : 1 + int(QRandomGenerator::global()->bounded(5));
+            const int lines = how != "loop" ? 1 : 1 + int(QRandomGenerator::global()->bounded(5));
             for (int i = 0; i < lines; ++i)
                 QVERIFY2(!nextLine(child).isEmpty(), qPrintable(round));
             child.kill();
             QVERIFY(child.waitForFinished(60000));
             if (how == "hold")
                 QCOMPARE(temporaries(m_course).size(), 1);
+            if (how == "holdcopy")
+                QCOMPARE(backupTemporaries(m_course).size(), 1);
+            // No backup is half a page, whenever the kill came.
+            QVERIFY2(halfBackups(m_course).isEmpty(), qPrintable(round + ": " + halfBackups(m_course).join(", ")));
             // The page's file is whole: the one before or one of the child's.
             const PageDataFile::Content content = PageDataFile::read(dataFile());
             QVERIFY2(content.parsed, qPrintable(round + ": " + content.error));
@@ -141,18 +174,27 @@ private slots:
             else
                 QVERIFY(PageDataFile::read(dataFile()).parsed);
             QVERIFY2(temporaries(m_course).isEmpty(), qPrintable(round + ": " + temporaries(m_course).join(", ")));
+            QVERIFY2(backupTemporaries(m_course).isEmpty(),
+                     qPrintable(round + ": " + backupTemporaries(m_course).join(", ")));
         }
     }
 
     // A package of the course carries none of what a killed save left, whatever came after.
+    void packageCarriesNoTemporary_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the page's") << "hold";
+        QTest::newRow("its backup's") << "holdcopy";
+    }
     void packageCarriesNoTemporary()
     {
+        QFETCH(QString, how);
         QProcess child;
-        QVERIFY(startChild(child, m_course, "hold"));
+        QVERIFY(startChild(child, m_course, how));
         QCOMPARE(nextLine(child), QByteArray("held"));
         child.kill();
         QVERIFY(child.waitForFinished(60000));
-        const QStringList left = temporaries(m_course);
+        const QStringList left = how == "hold" ? temporaries(m_course) : backupTemporaries(m_course);
         QCOMPARE(left.size(), 1);
         const QStringList entries = packed(m_course, m_dir->filePath("course.zip"));
         QVERIFY(entries.contains("course/" + QString(kPage)));
