@@ -65,7 +65,7 @@ QImage pattern(const QSize &size, QImage::Format format)
     for (int y = 0; y < size.height(); y += 37)
         painter.fillRect(0, y, size.width(), 5, Qt::black);
     painter.end();
-    return image.convertToFormat(format);
+    return PixelWork::converted(image, format);
 }
 
 } // namespace
@@ -310,7 +310,7 @@ private slots:
         // The decoder made the image and a row and a column beside it, not the screen.
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(image.width() + 1) * (image.height() + 1));
         // As the decoder makes the whole screen.
-        const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+        const QImage whole = PixelWork::converted(QImageReader(path).read(), QImage::Format_ARGB32);
         const qreal scale = qreal(shown.width()) / screen.width();
         const QPoint inside = QRect(image.topLeft() * scale, image.size() * scale).center();
         const QPoint outside(2, shown.height() - 3);
@@ -396,10 +396,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("pattern.png"));
         QVERIFY(stored.save(path));
-        const QImage whole = QImage(path).scaled(QSize(450, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_ARGB32);
+        // Scaled and converted where Qt does not split the work, as PictureFile does.
+        const QImage whole =
+            PixelWork::converted(PixelWork::smoothScaled(QImage(path), QSize(450, 300)), QImage::Format_ARGB32);
         PictureFile file(path);
-        const QImage banded = file.read(QSize(450, 300)).convertToFormat(QImage::Format_ARGB32);
+        const QImage banded = PixelWork::converted(file.read(QSize(450, 300)), QImage::Format_ARGB32);
         QCOMPARE(banded.size(), whole.size());
         int worst = 0;
         for (int y = 0; y < whole.height(); ++y) {
