@@ -11,6 +11,8 @@
 // after the waiter has returned (the program then dies of a smashed stack). Qt does not split
 // what a thread of the global pool asks for: such work is run whole on one of its threads, the
 // asking thread waiting for it, or at once where the asker is one. Small work stays where it is.
+// Nothing run on the global pool may wait for what an asker holds (the GUI thread, a decoding's
+// memory): the asker's work could then find no thread.
 class PixelWork
 {
 public:
