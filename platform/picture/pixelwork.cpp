@@ -1,5 +1,6 @@
 #include "pixelwork.h"
 
+#include <QMutex>
 #include <QThread>
 #include <QThreadPool>
 
@@ -19,6 +20,13 @@ struct Job
     std::function<QImage()> work;
     std::promise<QImage> result;
 };
+
+void resize(QThreadPool *pool, int by)
+{
+    static QMutex resizing;
+    const QMutexLocker lock(&resizing);
+    pool->setMaxThreadCount(pool->maxThreadCount() + by);
+}
 
 } // namespace
 
@@ -40,21 +48,29 @@ QImage PixelWork::run(bool large, const std::function<QImage()> &work)
     job->work = work;
     std::future<QImage> result = job->result.get_future();
     ++g_handedOver;
-    // Before the pool's other tasks: the asker does nothing meanwhile.
-    pool->start(
-        [job] {
-            try {
-                QImage image = job->work();
-                // What the work holds (a source picture) is let go before the asker goes on.
-                job->work = nullptr;
-                job->result.set_value(std::move(image));
-            } catch (...) {
-                job->work = nullptr;
-                job->result.set_exception(std::current_exception());
-            }
-        },
-        std::numeric_limits<int>::max());
-    return result.get();
+    const std::function<void()> task = [job] {
+        try {
+            QImage image = job->work();
+            // What the work holds (a source picture) is let go before the asker goes on.
+            job->work = nullptr;
+            job->result.set_value(std::move(image));
+        } catch (...) {
+            job->work = nullptr;
+            job->result.set_exception(std::current_exception());
+        }
+    };
+    // On a free thread; where every thread is busy with other work (a paste made, a course's
+    // digests), on one more, first in the queue: the asker does nothing meanwhile and must not
+    // wait for that work.
+    const bool grown = !pool->tryStart(task);
+    if (grown) {
+        pool->start(task, std::numeric_limits<int>::max());
+        resize(pool, +1);
+    }
+    QImage made = result.get();
+    if (grown)
+        resize(pool, -1);
+    return made;
 }
 
 QImage PixelWork::smoothScaled(const QImage &picture, const QSize &size, Qt::AspectRatioMode mode)

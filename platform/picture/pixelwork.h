@@ -9,8 +9,9 @@
 // of more than splitFrom pixels, and most conversions of one of more than splitFrom bytes. Qt
 // waits for the pieces on a semaphore of its own stack frame, which a piece can still write to
 // after the waiter has returned (the program then dies of a smashed stack). Qt does not split
-// what a thread of the global pool asks for: such work is run whole on one of its threads, the
-// asking thread waiting for it, or at once where the asker is one. Small work stays where it is.
+// what a thread of the global pool asks for: such work is run whole on one of its threads (one
+// more where all are busy), the asking thread waiting for it, or at once where the asker is one.
+// Small work stays where it is.
 // Nothing run on the global pool may wait for what an asker holds (the GUI thread, a decoding's
 // memory): the asker's work could then find no thread.
 class PixelWork

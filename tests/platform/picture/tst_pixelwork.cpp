@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <memory>
@@ -116,6 +117,46 @@ private slots:
         }
         QCOMPARE(PixelWork::smoothScaled(picture, QSize(80, 60)).size(), QSize(80, 60));
         QTRY_COMPARE_WITH_TIMEOUT(gate->finished.load(), count, 60000);
+    }
+
+    // Every thread of the pool busy with other work (pastes made, a course's digests) until the
+    // asker has its picture: it gets it all the same, the pool growing by a thread for it.
+    void aBusyPoolDoesNotHoldTheAsker()
+    {
+        struct Gate
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            int busy = 0;
+            bool open = false;
+            std::atomic<int> timedOut{0};
+        };
+        const QImage picture = pattern(QSize(800, 600), QImage::Format_ARGB32_Premultiplied);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        auto gate = std::make_shared<Gate>();
+        for (int i = 0; i < threads; ++i) {
+            pool->start([gate] {
+                std::unique_lock<std::mutex> lock(gate->mutex);
+                ++gate->busy;
+                gate->changed.notify_all();
+                if (!gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->open; }))
+                    ++gate->timedOut;
+            });
+        }
+        {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->changed.wait(lock, [&] { return gate->busy == threads; });
+        }
+        QCOMPARE(PixelWork::smoothScaled(picture, QSize(80, 60)).size(), QSize(80, 60));
+        {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->changed.notify_all();
+        QVERIFY(pool->waitForDone(60000));
+        QCOMPARE(gate->timedOut.load(), 0);
+        QCOMPARE(pool->maxThreadCount(), threads);
     }
 
     // What comes back is what Qt makes unsplit, in the format asked for.
