@@ -7,6 +7,7 @@
 #include "flashwindow.h"
 #include "msgbox.h"
 #include "nativewindow.h"
+#include "pixelwork.h"
 #include "servicesettings.h"
 #include "singleinstancerequesttype.h"
 #include "vemoflashplayertitlebar.h"
@@ -374,8 +375,8 @@ namespace {
 // Whether the picture shows look at area (a screen rectangle) for the most part.
 bool stillShows(const QImage &screen, const QPoint &screenOrigin, const QRect &area, const QImage &look)
 {
-    const QImage want = look.convertToFormat(QImage::Format_RGB32).scaled(area.size());
-    const QImage have = screen.copy(area.translated(-screenOrigin)).convertToFormat(QImage::Format_RGB32);
+    const QImage want = PixelWork::converted(look, QImage::Format_RGB32).scaled(area.size());
+    const QImage have = PixelWork::converted(screen.copy(area.translated(-screenOrigin)), QImage::Format_RGB32);
     if (have.size() != want.size() || want.isNull())
         return false;
     qint64 same = 0;

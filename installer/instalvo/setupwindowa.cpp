@@ -1,6 +1,7 @@
 #include "setupwindowa.h"
 #include "ui_setupwindowa.h"
 
+#include "pixelwork.h"
 #include "wndshadow.h"
 
 #include <QCheckBox>
@@ -195,12 +196,13 @@ void SetupWindowA::setInstallLocation(const QString &text)
 
 bool SetupWindowA::setBackgroundImage(const QString &image)
 {
-    const QPixmap picture(skinPath(image));
+    const QImage picture(skinPath(image));
     if (picture.isNull())
         return false;
+    // Scaled, and made ready for a pixmap, where Qt does not split the work.
+    const QImage scaled = PixelWork::smoothScaled(picture, m_pMainContainer->size());
     QPalette palette = m_pMainContainer->palette();
-    palette.setBrush(QPalette::Window, QBrush(picture.scaled(m_pMainContainer->size(), Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation)));
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(PixelWork::forPixmap(scaled))));
     m_pMainContainer->setPalette(palette);
     return true;
 }

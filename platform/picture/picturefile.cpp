@@ -2,6 +2,7 @@
 
 #include "insidefolder.h"
 #include "picturelayout.h"
+#include "pixelwork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -219,7 +220,7 @@ int bytesPerPixel(QImage::Format format)
 // converted in place; any other is converted a band of rows at a time and scaled across (rows
 // stay apart, so the bands meet exactly), the full picture let go, and the narrow one scaled
 // down its height.
-QImage scaledDown(QImage image, const QSize &shown)
+QImage scaledDownHere(QImage image, const QSize &shown)
 {
     const auto scaler = scalerFormats().constFind(image.format());
     if (scaler != scalerFormats().constEnd()) {
@@ -242,6 +243,12 @@ QImage scaledDown(QImage image, const QSize &shown)
     }
     image = QImage();
     return across.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Whole, where Qt does not split the scaling and converting of a large picture.
+QImage scaledDown(QImage image, const QSize &shown)
+{
+    return PixelWork::run(PixelWork::splits(image), [&] { return scaledDownHere(std::move(image), shown); });
 }
 
 QString systemError(int error)
@@ -551,8 +558,10 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     const QSize shown = shownSize(fit);
     if (m_scalable && shown != m_size)
         reader.setScaledSize(rotated() ? shown.transposed() : shown);
+    // The JPEG decoder scales what it made to the size asked for itself.
+    const bool scalesLarge = m_scalable && shown != m_size && decodeCost(fit) >= PixelWork::splitFrom;
     ++g_decoding;
-    QImage image = reader.read();
+    QImage image = PixelWork::run(scalesLarge, [&] { return reader.read(); });
     --g_decoding;
     if (!image.isNull()) {
         const qint64 made = qint64(image.width()) * image.height();

@@ -7,6 +7,7 @@
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "picturefile.h"
+#include "pixelwork.h"
 #include "qaxwidget.h"
 #include "servicesettings.h"
 #include "webshellglobals.h"
@@ -56,7 +57,7 @@ CMainFlashDialog::CMainFlashDialog(QWidget *parent) : QDialog(parent), ui(new Ui
     // A file beside the program, read as any picture is: bounded, never a pipe.
     const QImage logo = PictureFile::read(QStringLiteral("../../Tamberlin_res/resource/image/main/logo.png"), QSize(256, 256));
     if (!logo.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(logo)));
+        setWindowIcon(QIcon(QPixmap::fromImage(PixelWork::forPixmap(logo))));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     m_pMainLayout = new QVBoxLayout(this);
     m_pMainLayout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "vemoselectablepathitem.h"
 #include "vemoselectablepixmapitem.h"
 #include "picturecache.h"
+#include "pixelwork.h"
 #include "vemoselectableplaintextitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemoselectablerightangletriangleitem.h"
@@ -226,7 +227,7 @@ QGraphicsItem *VEMOWhiteBoardScene::pictureItem(const QString &path, const QSize
         return nullptr;
     }
     auto *item = new VEMOSelectablePixmapItem;
-    item->setPixmap(QPixmap::fromImage(picture.image));
+    item->setPixmap(QPixmap::fromImage(PixelWork::forPixmap(picture.image)));
     item->setPos(pos);
     return item;
 }

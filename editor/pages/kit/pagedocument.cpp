@@ -4,6 +4,7 @@
 #include "pagetextedit.h"
 #include "picturecache.h"
 #include "picturefile.h"
+#include "pixelwork.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -117,7 +118,8 @@ QVariant PageDocument::load(const QUrl &name)
     if (decoded.coming) {
         // Its place is kept until it comes.
         m_comingFiles.insert(file);
-        QImage stand(shown, QImage::Format_ARGB32);
+        // Premultiplied: a pixmap takes it unconverted.
+        QImage stand(shown, QImage::Format_ARGB32_Premultiplied);
         stand.fill(Qt::transparent);
         return keep(name, Picture{key, QPixmap::fromImage(stand), cost, false, true});
     }
@@ -126,7 +128,7 @@ QVariant PageDocument::load(const QUrl &name)
         return keep(name, Picture{key, QPixmap::fromImage(nothingShown()), 0, false, false});
     }
     // Kept as the text layout draws it: it would otherwise convert the picture at each use.
-    return keep(name, Picture{key, QPixmap::fromImage(decoded.image), cost, false, false});
+    return keep(name, Picture{key, QPixmap::fromImage(PixelWork::forPixmap(decoded.image)), cost, false, false});
 }
 
 QPixmap PageDocument::keep(const QUrl &name, const Picture &picture)

@@ -2,12 +2,14 @@
 // against one bound that takes the pictures a class scans and photographs; a picture is decoded
 // at the size it is shown, turned upright; a link leads only inside its folder; the pictures
 // shown are decoded once for their size, large ones off the asking thread.
+#include "askingthreads.h"
 #include "craftedpictures.h"
 #include "craftedpng.h"
 #include "orientedjpeg.h"
 #include "picturecache.h"
 #include "picturefile.h"
 #include "picturelayout.h"
+#include "pixelwork.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -63,10 +65,12 @@ QImage pattern(const QSize &size, QImage::Format format)
     for (int y = 0; y < size.height(); y += 37)
         painter.fillRect(0, y, size.width(), 5, Qt::black);
     painter.end();
-    return image.convertToFormat(format);
+    return PixelWork::converted(image, format);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(AskingThreads::Asker)
 
 class TestPictureFile : public QObject
 {
@@ -306,7 +310,7 @@ private slots:
         // The decoder made the image and a row and a column beside it, not the screen.
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(image.width() + 1) * (image.height() + 1));
         // As the decoder makes the whole screen.
-        const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+        const QImage whole = PixelWork::converted(QImageReader(path).read(), QImage::Format_ARGB32);
         const qreal scale = qreal(shown.width()) / screen.width();
         const QPoint inside = QRect(image.topLeft() * scale, image.size() * scale).center();
         const QPoint outside(2, shown.height() - 3);
@@ -392,10 +396,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("pattern.png"));
         QVERIFY(stored.save(path));
-        const QImage whole = QImage(path).scaled(QSize(450, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_ARGB32);
+        // Scaled and converted where Qt does not split the work, as PictureFile does.
+        const QImage whole =
+            PixelWork::converted(PixelWork::smoothScaled(QImage(path), QSize(450, 300)), QImage::Format_ARGB32);
         PictureFile file(path);
-        const QImage banded = file.read(QSize(450, 300)).convertToFormat(QImage::Format_ARGB32);
+        const QImage banded = PixelWork::converted(file.read(QSize(450, 300)), QImage::Format_ARGB32);
         QCOMPARE(banded.size(), whole.size());
         int worst = 0;
         for (int y = 0; y < whole.height(); ++y) {
@@ -553,6 +558,55 @@ private slots:
         QCOMPARE(image.size(), QSize(width, height).scaled(fit, Qt::KeepAspectRatio));
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(width) * height);
+    }
+
+    // Qt splits the scaling of a large picture across its global pool, and the split can smash
+    // the asker's stack: the scaling goes whole to a thread of that pool, from any other thread
+    // (the GUI thread, the cache's own) and whether the JPEG decoder or the reader scales. What
+    // Qt does not split stays on the asking thread.
+    void largeScalingRunsWhereQtDoesNotSplitIt_data()
+    {
+        using namespace AskingThreads;
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("fit");
+        QTest::addColumn<AskingThreads::Asker>("asker");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("large PNG, the GUI thread") << QByteArray("png") << QSize(1200, 900) << QSize(400, 300) << TestThread << true;
+        QTest::newRow("large PNG, a private pool") << QByteArray("png") << QSize(1200, 900) << QSize(400, 300) << PrivatePool << true;
+        QTest::newRow("large PNG, the global pool") << QByteArray("png") << QSize(1200, 900) << QSize(400, 300) << GlobalPool << false;
+        QTest::newRow("small PNG") << QByteArray("png") << QSize(170, 170) << QSize(100, 100) << TestThread << false;
+        QTest::newRow("JPEG scaled by its decoder, the GUI thread") << QByteArray("jpeg") << QSize(2000, 1500) << QSize(400, 300) << TestThread << true;
+        QTest::newRow("JPEG scaled by its decoder, a private pool") << QByteArray("jpeg") << QSize(2000, 1500) << QSize(400, 300) << PrivatePool << true;
+        QTest::newRow("JPEG at an eighth: nothing left to scale") << QByteArray("jpeg") << QSize(3200, 2400) << QSize(400, 300) << TestThread << false;
+    }
+
+    void largeScalingRunsWhereQtDoesNotSplitIt()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(QSize, fit);
+        QFETCH(AskingThreads::Asker, asker);
+        QFETCH(bool, handedOver);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.") + QString::fromLatin1(format));
+        const QByteArray bytes = format == "png" ? CraftedPng::flat(quint32(size.width()), quint32(size.height()))
+                                                : photo(size, false);
+        QVERIFY(writeFile(path, bytes));
+        struct Seen
+        {
+            QImage image;
+            qint64 handedOver = 0;
+        };
+        const Seen seen = AskingThreads::askedBy<Seen>(asker, [&] {
+            const qint64 before = PixelWork::handedOver();
+            Seen here;
+            here.image = PictureFile::read(path, fit);
+            here.handedOver = PixelWork::handedOver() - before;
+            return here;
+        });
+        QCOMPARE(seen.image.size(), size.scaled(fit, Qt::KeepAspectRatio));
+        QCOMPARE(seen.handedOver, qint64(handedOver ? 1 : 0));
     }
 
     // Two decodings at the bound at once, as the cache's two threads run them: each waits for

@@ -1,6 +1,7 @@
 // The whiteboard scene's tools driven through their handlers, as the view calls them, and
 // what each leaves on the undo stack.
 #include "picturecache.h"
+#include "pixelwork.h"
 #include "vemobackgrounditem.h"
 #include "vemoselectablelineitem.h"
 #include "vemoselectablepathitem.h"
@@ -354,6 +355,41 @@ private slots:
         } else {
             QVERIFY(!refused.first().first().toString().isEmpty());
         }
+    }
+
+    void placedPictureMadeReadyWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<qint64>("handedOver");
+        QTest::newRow("transparent") << QSize(400, 300) << 100 << qint64(1);
+        QTest::newRow("opaque: nothing to convert") << QSize(400, 300) << 255 << qint64(0);
+        QTest::newRow("small: not split") << QSize(100, 80) << 100 << qint64(0);
+    }
+
+    // A transparent picture is converted for its pixmap; Qt would split a large conversion
+    // across its global pool from the GUI thread, which can smash the GUI thread's stack.
+    void placedPictureMadeReadyWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, alpha);
+        QFETCH(qint64, handedOver);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("glass.png"));
+        QImage glass(size, alpha == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        glass.fill(QColor(0, 0, 255, alpha));
+        QVERIFY(glass.save(path));
+        VEMOWhiteBoardScene scene;
+        scene.setSceneRect(0, 0, 640, 480);
+        const qint64 before = PixelWork::handedOver();
+        scene.setPixmapFilePath(path);
+        scene.mousePressForToolPixmap(QPointF(10, 10));
+        scene.mouseReleaseForToolShape(QPointF(10, 10));
+        QCOMPARE(scene.items().size(), 1);
+        QCOMPARE(PixelWork::handedOver() - before, handedOver);
+        const auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
+        QCOMPARE(picture->pixmap().size(), size);
+        QCOMPARE(picture->pixmap().toImage().pixelColor(size.width() / 2, size.height() / 2).alpha(), alpha);
     }
 
     void picturesComeOffTheGuiThread_data()

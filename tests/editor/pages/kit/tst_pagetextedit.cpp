@@ -33,6 +33,7 @@ using namespace Pastes;
 #include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
+#include "pixelwork.h"
 
 #include <cstdio>
 
@@ -133,6 +134,8 @@ private slots:
     void nameSwappedWithAPipe();
     void linkedPageFolderShowsNothingOfAnotherCourse();
     void markupOfThePageShowsWithoutForeignPictures();
+    void shownPictureMadeReadyWhole_data();
+    void shownPictureMadeReadyWhole();
     void paste_data();
     void paste();
     void pasteIsBounded_data();
@@ -280,6 +283,41 @@ void TstPageTextEdit::hostilePictures()
     QVERIFY(!edit.grab().isNull());
     QCOMPARE(shownPictures(edit), shown);
     QCOMPARE(PictureFile::decodedPixels(), after);
+}
+
+void TstPageTextEdit::shownPictureMadeReadyWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<qint64>("handedOver");
+    QTest::newRow("transparent") << QSize(400, 300) << 100 << qint64(1);
+    QTest::newRow("opaque: nothing to convert") << QSize(400, 300) << 255 << qint64(0);
+    QTest::newRow("small: not split") << QSize(100, 80) << 100 << qint64(0);
+}
+
+// A transparent picture is converted for the pixmap the field keeps; Qt would split a large
+// conversion across its global pool from the GUI thread, which can smash the GUI thread's stack.
+void TstPageTextEdit::shownPictureMadeReadyWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, alpha);
+    QFETCH(qint64, handedOver);
+    const QString name = QStringLiteral("glass%1x%2_%3.png").arg(size.width()).arg(size.height()).arg(alpha);
+    QImage glass(size, alpha == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    glass.fill(QColor(0, 0, 255, alpha));
+    QVERIFY(glass.save(m_page + QLatin1Char('/') + name));
+    PageTextEdit edit;
+    edit.setPageFolder(m_page);
+    edit.resize(600, 500);
+    const qint64 before = PixelWork::handedOver();
+    edit.setHtml(QStringLiteral("<img src='%1'>").arg(name));
+    QVERIFY(!edit.grab().isNull());
+    QCOMPARE(PictureCache::instance()->coming(), 0);
+    QCOMPARE(shownPictures(edit), QStringList{"shown"});
+    QCOMPARE(PixelWork::handedOver() - before, handedOver);
+    const QImage shown = qvariant_cast<QImage>(edit.document()->resource(QTextDocument::ImageResource, QUrl(name)));
+    QCOMPARE(shown.size(), size);
+    QCOMPARE(shown.pixelColor(size.width() / 2, size.height() / 2).alpha(), alpha);
 }
 
 void TstPageTextEdit::storedPictures_data()
