@@ -5,8 +5,8 @@
 // nothing), so the files and the window alone are timed. Prints one line:
 // "pages=<n> open_ms=<best>/<median> switches=<n> switch_ms=<per switch> first=<label> shown=<page>".
 // With --screenshot the window, course open and a page chosen, is saved as a PNG. With --paste
-// CASE (a case of bench_paste) the first page with a text field is shown and CASE pasted into its
-// largest field: "paste=<case> longest_stall_ms=<the GUI thread's> total_ms=<until in> text=<n>".
+// CASE (a case of bench_paste) the largest text field of the open column's pages is shown and
+// CASE pasted into it: "paste=<case> longest_stall_ms=<the GUI thread's> total_ms=<until in> text=<n>".
 #include "cdatainterface.h"
 #include "editorbench.h"
 #include "cdianzishumaindialog.h"
@@ -35,13 +35,10 @@ using namespace editorbench;
 
 namespace {
 
-// The largest rich text field shown on the window's page, after pressing each page's label in
-// turn until a page has one.
+// The largest rich text field shown on the pages of the open column, its page shown.
 PageTextEdit *pageField(CDianZiShuMainDialog *window, const QList<QLabel *> &labels)
 {
-    for (QLabel *label : labels) {
-        press(label);
-        QCoreApplication::processEvents();
+    const auto largestShown = [window] {
         PageTextEdit *largest = nullptr;
         const QWidget *page = window->currentPage();
         for (PageTextEdit *field : page ? page->findChildren<PageTextEdit *>() : QList<PageTextEdit *>()) {
@@ -49,10 +46,24 @@ PageTextEdit *pageField(CDianZiShuMainDialog *window, const QList<QLabel *> &lab
                 && (!largest || field->width() * field->height() > largest->width() * largest->height()))
                 largest = field;
         }
-        if (largest)
-            return largest;
+        return largest;
+    };
+    QLabel *best = nullptr;
+    int bestArea = 0;
+    for (QLabel *label : labels) {
+        press(label);
+        QCoreApplication::processEvents();
+        const PageTextEdit *field = largestShown();
+        if (field && field->width() * field->height() > bestArea) {
+            best = label;
+            bestArea = field->width() * field->height();
+        }
     }
-    return nullptr;
+    if (!best)
+        return nullptr;
+    press(best);
+    QCoreApplication::processEvents();
+    return largestShown();
 }
 
 // Pastes the case into field as a teacher's Ctrl+V would; prints the GUI thread's longest stall
