@@ -69,7 +69,9 @@ setsid mariadbd --no-defaults --user=root --datadir="$state/mysql/data" \
   </dev/null >/dev/null 2>&1 &
 mysqld_pid=$!
 echo "$mysqld_pid" > "$state/mysqld.pid"
-for _ in $(seq 1 120); do
+# Waits go by the clock, not by a count of tries: on a busy two-core machine a try itself takes long.
+deadline=$((SECONDS + 90))
+while (( SECONDS < deadline )); do
   mariadb-admin --no-defaults --socket="$sock" -uroot --connect-timeout=1 ping >/dev/null 2>&1 && break
   kill -0 "$mysqld_pid" 2>/dev/null || fail "mariadbd died"
   sleep 0.1
@@ -116,7 +118,9 @@ setsid "$py" "$here/standin.py" --state "$state" --mysql-port "$mysql_port" \
   </dev/null >"$state/standin.log" 2>&1 &
 server_pid=$!
 echo "$server_pid" > "$state/server.pid"
-for _ in $(seq 1 200); do
+# The first start on a machine also encodes the demo videos (kept in the state's cache).
+deadline=$((SECONDS + 180))
+while (( SECONDS < deadline )); do
   [[ -f "$state/ready.json" ]] && break
   kill -0 "$server_pid" 2>/dev/null || fail "the stand-in server died"
   sleep 0.05
