@@ -13,6 +13,7 @@
 
 #include "../platform/picture/craftedpictures.h"
 #include "picturefile.h"
+#include "pixelwork.h"
 
 #include <sys/stat.h>
 
@@ -86,7 +87,7 @@ public:
     // How many pixels of a grab have the colour (a little smoothing allowed).
     static int pixelsOf(const QImage &grab, const QColor &colour)
     {
-        const QImage image = grab.convertToFormat(QImage::Format_RGB32);
+        const QImage image = PixelWork::converted(grab, QImage::Format_RGB32);
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {

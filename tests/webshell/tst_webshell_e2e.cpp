@@ -5,6 +5,7 @@
 // step into the test's folder ("screens/").
 #include "devtoolsclient.h"
 #include "hostileserver.h"
+#include "pixelwork.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ namespace {
 
 int countColour(const QImage &image, QRgb colour, const QRect &area = QRect())
 {
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QImage img = PixelWork::converted(image, QImage::Format_RGB32);
     const QRect r = area.isNull() ? img.rect() : area.intersected(img.rect());
     int count = 0;
     for (int y = r.top(); y <= r.bottom(); ++y) {

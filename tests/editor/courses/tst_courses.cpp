@@ -39,6 +39,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "pixelwork.h"
 #include "projectcourserecord.h"
 #include "requestdeadline.h"
 #include "ui_caddkechengdialog.h"
@@ -371,8 +372,8 @@ void TestCourses::editUpdatesOnlyItsOwnCard()
 // boxes' white title reads: contrast of at least 3:1 on every pixel.
 void TestCourses::titleStripIsAPlainBar()
 {
-    const QImage strip = QImage(QStringLiteral(":/yindaoye/resource/image/yindaoye/tankuang_top.png"))
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage strip = PixelWork::converted(
+        QImage(QStringLiteral(":/yindaoye/resource/image/yindaoye/tankuang_top.png")), QImage::Format_RGB32);
     QVERIFY(!strip.isNull());
     QVERIFY(strip.width() > strip.height());
     const auto luminance = [](QRgb c) {
@@ -1026,7 +1027,7 @@ void TestCourses::coverPreviewThroughTheOneReader()
     QVERIFY(!cover->styleSheet().contains(QStringLiteral("封面")));
     auto red = [](const QImage &grab) {
         int count = 0;
-        const QImage image = grab.convertToFormat(QImage::Format_RGB32);
+        const QImage image = PixelWork::converted(grab, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 count += qAbs(image.pixelColor(x, y).red() - 220) < 24 && image.pixelColor(x, y).green() < 24 ? 1 : 0;

@@ -107,8 +107,8 @@ void TstPictureLabel::looksAsTheStyleSheetWould()
     }
     byEngine.setStyleSheet(sheet.arg(m_halves));
     PictureLabel::setStyleSheet(&byLabel, sheet.arg(m_halves));
-    const QImage expected = byEngine.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = byLabel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = PixelWork::converted(byEngine.grab().toImage(), QImage::Format_RGB32);
+    const QImage shown = PixelWork::converted(byLabel.grab().toImage(), QImage::Format_RGB32);
     QCOMPARE(shown.size(), expected.size());
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y) {

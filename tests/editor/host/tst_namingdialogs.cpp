@@ -9,6 +9,7 @@
 #include "cmubanxuanzedialog.h"
 #include "crenameitemdialog.h"
 #include "dialogrunner.h"
+#include "pixelwork.h"
 #include "xvfbdisplay.h"
 
 #include <QLabel>
@@ -237,7 +238,7 @@ void TestNamingDialogs::titleReadsOnItsBar()
     std::unique_ptr<QDialog> dialog(make());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    const QImage shot = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = PixelWork::converted(dialog->grab().toImage(), QImage::Format_RGB32);
     const qreal ratio = dialog->devicePixelRatioF();
     const auto luminance = [](QRgb c) {
         const auto channel = [](int v) {

@@ -2,6 +2,7 @@
 // opens the whiteboard, a stroke and a rectangle are drawn, the mark-screen board draws over
 // a still of the movie, and the capture saves a picture. Screenshots of the whole screen go to
 // $VEMO_SCREENSHOT_DIR when it is set.
+#include "pixelwork.h"
 #include "xvfbdisplay.h"
 
 #include "flashcontrol.h"
@@ -65,7 +66,7 @@ int countColour(const QImage &image, QRgb colour, QRect area = QRect())
 
 QImage screenImage()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return PixelWork::converted(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QImage::Format_RGB32);
 }
 
 template <typename T> T *openWindow()
@@ -198,7 +199,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view));
         auto *still = static_cast<QGraphicsPixmapItem *>(view->whiteBoardScene()->backgroundItem());
         QVERIFY(still);
-        const QImage picture = still->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = PixelWork::converted(still->pixmap().toImage(), QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(1280, 800));
         QVERIFY(countColour(picture, movieYellow, movieArea()) > 20000);
         // The floating bar was out of the way while the still was taken.
@@ -263,8 +264,9 @@ private slots:
         const QImage saved(file);
         QVERIFY(!saved.isNull());
         QVERIFY(qAbs(saved.width() - 400) <= 2 && qAbs(saved.height() - 300) <= 2);
-        QVERIFY(countColour(saved.convertToFormat(QImage::Format_RGB32), movieYellow) > 10000);
-        QCOMPARE(countRed(saved.convertToFormat(QImage::Format_RGB32), saved.rect()), 0);
+        const QImage savedRgb = PixelWork::converted(saved, QImage::Format_RGB32);
+        QVERIFY(countColour(savedRgb, movieYellow) > 10000);
+        QCOMPARE(countRed(savedRgb, saved.rect()), 0);
         if (m_shots != m_tmp.path())
             QFile::copy(file, QDir(m_shots).filePath(QStringLiteral("5-captured.png")));
         view->close();

@@ -3,6 +3,7 @@
 // the capture, the click that ends a text, and the floating bar's place in the stacking. The
 // program runs twice: without a window manager and, with VEMO_TEST_WINDOW_MANAGER=openbox,
 // under one.
+#include "pixelwork.h"
 #include "xtestinput.h"
 #include "playerx11.h"
 #include "x11testmain.h"
@@ -36,7 +37,7 @@ const QRgb barColour = qRgb(0x45, 0x49, 0x61);
 
 QImage screenImage()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return PixelWork::converted(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QImage::Format_RGB32);
 }
 
 int countColour(const QImage &image, QRgb colour, QRect area)

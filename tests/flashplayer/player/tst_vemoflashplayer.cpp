@@ -1,3 +1,4 @@
+#include "pixelwork.h"
 #include "singleinstancechannel.h"
 #include "flashcontrol.h"
 #include "servicesettings.h"
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(player->loadingSign()->geometry(), QRect(0, 40, 800, 560));
         QVERIFY(player->loadingSign()->text().startsWith(VEMOFlashPlayer::tr("Loading the courseware")));
         // What the teacher sees meanwhile: the sign's light text on black, over the movie area.
-        const QImage waiting = player->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage waiting = PixelWork::converted(player->grab().toImage(), QImage::Format_RGB32);
         QVERIFY(countColour(waiting, qRgb(0xF0, 0xF0, 0xF0), QRect(0, 40, 800, 560)) > 50);
 
         QSignalSpy complete(player->flashWindow(), &FlashWindow::notify);
@@ -320,7 +321,7 @@ private slots:
         int yellow = 0;
         for (int i = 0; i < 200 && yellow < 35000; ++i) {
             QTest::qWait(100);
-            frame = player->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            frame = PixelWork::converted(player->grab().toImage(), QImage::Format_RGB32);
             yellow = countColour(frame, qRgb(0xFF, 0xCC, 0x00), movieArea);
         }
         const int blue = countColour(frame, qRgb(0x33, 0x66, 0xCC), movieArea);

@@ -2,6 +2,7 @@
 #include "flashnotification.h"
 #include "flashwindow.h"
 #include "flashxml.h"
+#include "pixelwork.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,7 +33,7 @@ struct ColourCount
 ColourCount countColour(const QImage &image, QRgb colour)
 {
     ColourCount result;
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QImage img = PixelWork::converted(image, QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {

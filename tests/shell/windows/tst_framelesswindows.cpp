@@ -2,6 +2,7 @@
 #include "dropshadowwindow.h"
 #include "msgbox.h"
 #include "nativewindow.h"
+#include "pixelwork.h"
 #include "webviewdialog.h"
 #include "windowshadow.h"
 
@@ -360,7 +361,7 @@ void TestFramelessWindows::msgBoxShadowOrBorder()
     MsgBox box;
     box.applyShadow(composited);
     box.resize(480, 300);
-    const QImage image = box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = PixelWork::converted(box.grab().toImage(), QImage::Format_ARGB32);
     const int middle = image.height() / 2;
     QCOMPARE(box.drawsShadow(), composited);
     QCOMPARE(box.testAttribute(Qt::WA_TranslucentBackground), composited);

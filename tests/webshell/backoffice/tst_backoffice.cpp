@@ -8,6 +8,7 @@
 #include "hostileserver.h"
 #include "backofficedatabase.h"
 #include "editorglobals.h"
+#include "pixelwork.h"
 #include "qconnect.h"
 #include "servicesettings.h"
 #include "webshellglobals.h"
@@ -392,7 +393,7 @@ void TestBackOffice::cardPictureStaysInItsFolder()
     list.addProjectCard(course);
     QLabel *pic = list.cardOf(51)->findChild<QLabel *>(QStringLiteral("label_pic_51"));
     const auto count = [pic](const QColor &colour) {
-        const QImage grab = pic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage grab = PixelWork::converted(pic->grab().toImage(), QImage::Format_RGB32);
         int found = 0;
         for (int y = 0; y < grab.height(); ++y)
             for (int x = 0; x < grab.width(); ++x)

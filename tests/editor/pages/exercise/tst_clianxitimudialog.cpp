@@ -31,6 +31,7 @@
 #include "pageeditorcontract.h"
 #include "pageeditortable.h"
 #include "pagetemplates.h"
+#include "pixelwork.h"
 
 using namespace exercisefixture;
 
@@ -715,9 +716,8 @@ private slots:
         QVERIFY(label);
         QTRY_COMPARE(label->size(), QSize(52, 22));
         auto shown = [&] {
-            return card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size()))
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
+            return PixelWork::converted(
+                card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size())).toImage(), QImage::Format_RGB32);
         };
         auto onWhite = [](const QString &path) {
             const QImage source(path);
