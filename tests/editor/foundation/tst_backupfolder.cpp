@@ -7,6 +7,7 @@
 
 #include "backupfolder.h"
 #include "insidefolder.h"
+#include "testmount.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -378,6 +379,57 @@ private slots:
         for (const QString &copy : place.copies(at))
             held << readFile(copy);
         QCOMPARE(held, kept);
+    }
+
+    // The same copies on a teacher's stick and through a FUSE mount, where a rename that must
+    // replace nothing is not offered by every file system: no copy replaces another, each holds
+    // its version whole, and no temporary is left beside them.
+    void copiesOnEveryFileSystem_data()
+    {
+        QTest::addColumn<int>("mount");
+        QTest::addColumn<bool>("link");
+        for (const int mount : {-1, int(TestMount::Bindfs), int(TestMount::Ntfs3g)}) {
+            const QString name = mount < 0 ? QStringLiteral("disk") : TestMount::kindName(TestMount::Kind(mount));
+            QTest::newRow(qPrintable(name + " copy")) << mount << false;
+            QTest::newRow(qPrintable(name + " link")) << mount << true;
+        }
+    }
+    void copiesOnEveryFileSystem()
+    {
+        QFETCH(int, mount);
+        QFETCH(bool, link);
+        TestMount disk;
+        QTemporaryDir plain;
+        if (mount >= 0 && !disk.mount(TestMount::Kind(mount)))
+            QSKIP(qPrintable(disk.why()));
+        const QString base = mount >= 0 ? disk.path() : plain.path();
+        {
+            InsideFolder root(base);
+            const QByteArrayList versions{"first", "second", "third"};
+            QStringList made;
+            for (const QByteArray &version : versions) {
+                QVERIFY(writeFile(base + "/json.js", version));
+                QString error;
+                // One stamp for all three: each must find a name of its own.
+                BackupFolder::Pending copy = BackupFolder::makeCopy(
+                    root, "json.js", "backup", link ? BackupFolder::How::Link : BackupFolder::How::Copy, at, &error);
+                QCOMPARE(error, QString());
+                QVERIFY(copy.isMade());
+                made << QFileInfo(copy.path()).fileName();
+                copy.keep();
+                QVERIFY(QFile::remove(base + "/json.js"));   // replaced, as a save does
+            }
+            QCOMPARE(made, (QStringList{"20260601090000000.js", "20260601090000000-1.js", "20260601090000000-2.js"}));
+            QStringList inFolder =
+                QDir(base + "/backup").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            inFolder.sort();
+            made.sort();
+            QCOMPARE(inFolder, made);
+            QByteArrayList held;
+            for (const QString &name : BackupFolder::copies(root, "backup", at))
+                held << readFile(base + "/backup/" + name);
+            QCOMPARE(held, versions);
+        }
     }
 
 private:
