@@ -683,18 +683,45 @@ void TstPageTextEdit::largeTableGoesInByBands()
     QCOMPARE(firstTableRows(field.document()), 302);
     field.undo();
 
-    // A key while it goes in: the rest in one change.
+    // A key, an input method's text or a drop while it goes in: the rest in one change, then
+    // what came in, whole.
     data.setHtml(browserTable(800));
-    seen.clear();
-    QSignalSpy changed(field.document(), &QTextDocument::contentsChange);
-    field.insertFromMimeData(&data);
-    QVERIFY(changed.wait());
-    QVERIFY(field.isPasting());
-    const int before = seen.size();
-    QTest::keyClick(&field, Qt::Key_X);
-    QVERIFY(!field.isPasting());
-    QCOMPARE(seen.size() - before, 2);   // the rest, then the key
-    QCOMPARE(firstTableRows(field.document()), 802);
+    enum Input { Key, InputMethod, Drop };
+    for (const Input input : {Key, InputMethod, Drop}) {
+        field.clear();
+        seen.clear();
+        QSignalSpy changed(field.document(), &QTextDocument::contentsChange);
+        field.insertFromMimeData(&data);
+        QVERIFY(changed.wait());
+        QVERIFY(field.isPasting());
+        const int before = seen.size();
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("落下"));
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("输入"));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        switch (input) {
+        case Key:
+            QTest::keyClick(&field, Qt::Key_X);
+            break;
+        case InputMethod:
+            QApplication::sendEvent(&field, &composed);
+            break;
+        case Drop: {
+            // Qt delivers a drop only where a drag entered.
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field.viewport(), &enter);
+            QApplication::sendEvent(field.viewport(), &drop);
+            break;
+        }
+        }
+        QVERIFY(!field.isPasting());
+        QCOMPARE(seen.value(before), 802);   // the rest at once
+        QCOMPARE(firstTableRows(field.document()), 802);
+        const QString text = field.toPlainText();
+        QVERIFY(text.contains(QStringLiteral("LAST")));
+        QVERIFY(text.contains(QStringList{"x", "输入", "落下"}.at(input)));
+    }
     disconnect(watch);
 }
 
