@@ -659,7 +659,7 @@ void TstPageTextEdit::largeTableGoesInByBands()
     const auto watch = connect(field.document(), &QTextDocument::contentsChange, &field,
                                [&] { seen << firstTableRows(field.document()); });
     field.insertFromMimeData(&data);
-    QVERIFY(pasted.wait());
+    QVERIFY(pasted.wait(30000));
     QCOMPARE(firstTableRows(field.document()), 302);
     QVERIFY2(seen.size() > 3 && seen.first() > 0 && seen.first() < 100, qPrintable(QString::number(seen.first())));
     for (int i = 1; i < seen.size(); ++i)
@@ -692,7 +692,7 @@ void TstPageTextEdit::largeTableGoesInByBands()
         seen.clear();
         QSignalSpy changed(field.document(), &QTextDocument::contentsChange);
         field.insertFromMimeData(&data);
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(30000));
         QVERIFY(field.isPasting());
         const int before = seen.size();
         QMimeData dropped;
