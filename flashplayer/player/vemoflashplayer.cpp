@@ -476,7 +476,8 @@ void VEMOFlashPlayer::createWhiteboardComponent()
     m_countDownBadge->setWindowFlags(floatingFlags);
     m_countDownBadge->setAttribute(Qt::WA_TranslucentBackground);
     m_countDownBadge->setFixedSize(110, 111);
-    m_countDownBadge->setPixmap(QPixmap(whiteBoardImage("btn_countdown_min.png")));
+    // A transparent picture of this size is one Qt would convert in pieces on the GUI thread.
+    m_countDownBadge->setPixmap(QPixmap::fromImage(PixelWork::forPixmap(QImage(whiteBoardImage("btn_countdown_min.png")))));
     m_countDownBadge->hide();
     connect(m_countDownBadge, &VEMOWhiteBoard_CountDownProgressBar::clicked, this, &VEMOFlashPlayer::showCountDownAgain);
 

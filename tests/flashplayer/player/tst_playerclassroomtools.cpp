@@ -134,6 +134,10 @@ private slots:
         QVERIFY(!dialog->isVisible());
         VEMOWhiteBoard_CountDownProgressBar *badge = player->countDownBadge();
         QVERIFY(badge->isVisible());
+        // Its picture is drawn: the badge's middle is covered, its corners are not.
+        const QImage drawn = badge->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 255);
+        QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
         QCOMPARE(badge->pos(), player->mapToGlobal(QPoint(800 - 110, 600 - 111)));
         player->move(200, 150);
         QTRY_COMPARE(badge->pos(), player->mapToGlobal(QPoint(800 - 110, 600 - 111)));
