@@ -18,6 +18,7 @@
 
 #include "boardpictures.h"
 #include "craftedpng.h"
+#include "../../../platform/picture/glasspictures.h"
 
 using BoardPictures::writeFile;
 using BoardPictures::writePicture;
@@ -357,15 +358,7 @@ private slots:
         }
     }
 
-    void placedPictureMadeReadyWhole_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("alpha");
-        QTest::addColumn<qint64>("handedOver");
-        QTest::newRow("transparent") << QSize(400, 300) << 100 << qint64(1);
-        QTest::newRow("opaque: nothing to convert") << QSize(400, 300) << 255 << qint64(0);
-        QTest::newRow("small: not split") << QSize(100, 80) << 100 << qint64(0);
-    }
+    void placedPictureMadeReadyWhole_data() { GlassPictures::addRows(); }
 
     // A transparent picture is converted for its pixmap; Qt would split a large conversion
     // across its global pool from the GUI thread, which can smash the GUI thread's stack.
@@ -376,9 +369,7 @@ private slots:
         QFETCH(qint64, handedOver);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("glass.png"));
-        QImage glass(size, alpha == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-        glass.fill(QColor(0, 0, 255, alpha));
-        QVERIFY(glass.save(path));
+        QVERIFY(GlassPictures::write(path, size, alpha));
         VEMOWhiteBoardScene scene;
         scene.setSceneRect(0, 0, 640, 480);
         const qint64 before = PixelWork::handedOver();

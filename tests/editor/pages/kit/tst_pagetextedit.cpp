@@ -6,6 +6,7 @@
 
 #include "pastes.h"
 #include "../../foundation/pastedtext.h"
+#include "../../../platform/picture/glasspictures.h"
 
 using namespace Pastes;
 #include "editorglobals.h"
@@ -287,12 +288,7 @@ void TstPageTextEdit::hostilePictures()
 
 void TstPageTextEdit::shownPictureMadeReadyWhole_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("alpha");
-    QTest::addColumn<qint64>("handedOver");
-    QTest::newRow("transparent") << QSize(400, 300) << 100 << qint64(1);
-    QTest::newRow("opaque: nothing to convert") << QSize(400, 300) << 255 << qint64(0);
-    QTest::newRow("small: not split") << QSize(100, 80) << 100 << qint64(0);
+    GlassPictures::addRows();
 }
 
 // A transparent picture is converted for the pixmap the field keeps; Qt would split a large
@@ -303,9 +299,7 @@ void TstPageTextEdit::shownPictureMadeReadyWhole()
     QFETCH(int, alpha);
     QFETCH(qint64, handedOver);
     const QString name = QStringLiteral("glass%1x%2_%3.png").arg(size.width()).arg(size.height()).arg(alpha);
-    QImage glass(size, alpha == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    glass.fill(QColor(0, 0, 255, alpha));
-    QVERIFY(glass.save(m_page + QLatin1Char('/') + name));
+    QVERIFY(GlassPictures::write(m_page + QLatin1Char('/') + name, size, alpha));
     PageTextEdit edit;
     edit.setPageFolder(m_page);
     edit.resize(600, 500);
