@@ -4,21 +4,18 @@
 #include "grouprights.h"
 #include "insidefolder.h"
 #include "ownworkfiles.h"
+#include "workfilewriter.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QTextCodec>
 
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,29 +83,6 @@ std::function<void()> &beforeRename()
     return step;
 }
 
-// A temporary nobody writes any more: no writer holds it, or, where the file system has no such
-// locks, it was last written long ago (a write takes milliseconds).
-bool abandoned(const InsideFolder &dir, const QString &entry)
-{
-    const qint64 kUnheldAgeSecs = 600;
-    const int fd = dir.open(entry, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat opened;
-    struct stat named;
-    bool gone = false;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
-            gone = true;
-        else if (errno != EWOULDBLOCK)
-            gone = QDateTime::currentSecsSinceEpoch() - qint64(opened.st_mtime) > kUnheldAgeSecs;
-        // Still the file looked at (a writer may have renamed it over its name meanwhile).
-        gone = gone && dir.stat(entry, &named) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-    }
-    ::close(fd);
-    return gone;
-}
-
 // The backup goes through the same atomic path, so a failed copy never spoils an older backup.
 bool backup(const QString &path, const QString &backupPath, QString *error)
 {
@@ -172,23 +146,17 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     if (!parent.isEmpty() && !folder.isFolder(parent) && !folder.makeFolder(parent, 0777, error) && errno != EEXIST)
         return false;
     sweepTemporaries(folder, name);
-    // A new file of its own, written whole and synced, then renamed over the name; held
-    // (flock) while it has its name, so that another writer's sweep leaves it alone.
+    // A new file of its own, written whole and synced, then renamed over the name; its name names
+    // this process, so that another writer's sweep, in any view of the folder, leaves it alone.
     const QString prefix = parent.isEmpty() ? QString() : parent + QLatin1Char('/');
     for (int tries = 0; tries < 100; ++tries) {
-        const QString temp = prefix + OwnWorkFiles::temporaryName(name.mid(slash + 1), QRandomGenerator::global()->generate());
+        const QString temp = prefix + OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, name.mid(slash + 1));
         int fd = -1;
         if (!folder.writeFile(temp, bytes, mode, error, &fd)) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        ::flock(fd, LOCK_EX | LOCK_NB);   // where there are no such locks, a sweep goes by age
-        const int held = ::dup(fd);
-        const auto letGo = qScopeGuard([held] {
-            if (held >= 0)
-                ::close(held);
-        });
         if (!folder.syncAndClose(fd, temp, error)) {
             const int cause = errno;
             folder.remove(temp);
@@ -199,7 +167,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
             beforeRename()();
         if (!folder.rename(temp, name, InsideFolder::Rename::Replace, error)) {
             if (errno == ENOENT && (parent.isEmpty() || folder.isFolder(parent)))
-                continue;   // swept by another writer before it was held: written again
+                continue;   // removed meanwhile by someone else: written again
             const int cause = errno;
             folder.remove(temp);
             errno = cause;
@@ -222,8 +190,10 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
     QStringList names;
     if (!dir.isOpen() || !dir.list(&names, nullptr, true))
         return;
+    const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
     for (const QString &entry : qAsConst(names)) {
-        if (OwnWorkFiles::isTemporaryOf(entry, leaf) && abandoned(dir, entry))
+        QString writer;
+        if (temporary.matches(entry, &writer) && WorkFileWriter::isGone(writer, dir.fd()))
             dir.remove(entry);
     }
 }

@@ -24,15 +24,16 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // The same for a file reached beneath a folder without a link in any part of its name
 // (InsideFolder): a link inside a course never leads the write into another course. The new
 // file keeps the old one's mode and takes its folder's group rights; the file's own folder is
-// made when missing. It is written beside the name as a temporary of its own
-// (OwnWorkFiles::temporaryName), held while it has that name; what a killed write left there is
-// swept first (sweepTemporaries). On failure errno holds the cause.
+// made when missing. It is written beside the name as a temporary of its own, named after the
+// file and this process (OwnWorkFiles::Kind::Temporary); what a killed write left there is swept
+// first (sweepTemporaries). On failure errno holds the cause.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
                       QString *error = nullptr);
-// Removes the temporaries of name (beneath folder) that no write holds any more: what a write
-// killed before its rename left.
+// Removes the temporaries of name (beneath folder) whose writer is gone for certain
+// (WorkFileWriter): what a write killed before its rename left. A running writer's stays, in
+// whatever view of the folder it writes (a FUSE mount of it, the folder below).
 void sweepTemporaries(const InsideFolder &folder, const QString &name);
-// For tests: called by writeBytesInside() with its temporary written and held, right before the
+// For tests: called by writeBytesInside() with its temporary written, right before the
 // rename (a test stops or kills the process there).
 void setBeforeRenameForTests(std::function<void()> step);
 

@@ -1,7 +1,9 @@
 #include "filelock.h"
 
 #include "grouprights.h"
+#include "ownworkfiles.h"
 #include "wholewrite.h"
+#include "workfilewriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -110,26 +112,7 @@ bool noNativeLocks(int error)
 // hold on its files are not in this computer's table of locks.
 bool locksSeenHere(int folderFd)
 {
-    struct statfs fs;
-    if (::fstatfs(folderFd, &fs) != 0)
-        return false;
-    switch (quint32(fs.f_type)) {
-    case 0x6969:       // NFS
-    case 0x517B:       // SMB
-    case 0xFF534D42:   // CIFS
-    case 0xFE534D42:   // SMB2
-    case 0x65735546:   // FUSE (sshfs and the like)
-    case 0x00C36400:   // Ceph
-    case 0x01021997:   // 9P
-    case 0x5346414F:   // AFS
-    case 0x73757245:   // Coda
-    case 0x7461636F:   // OCFS2
-    case 0x01161970:   // GFS2
-    case 0x0BD00BD0:   // Lustre
-        return false;
-    default:
-        return true;
-    }
+    return !WorkFileWriter::mayBeShared(folderFd);
 }
 
 enum class LockState { Free, Held, Unknown };
@@ -269,19 +252,8 @@ bool olderThan(const FileLock::Holder &holder, int ms)
     return age > ms || age < -qint64(ms);
 }
 
-QString privateName(const QString &name, const char *kind)
-{
-    return name + QLatin1String(kind) + QString::number(qint64(::getpid())) + QLatin1Char('-')
-           + QString::number(QRandomGenerator::global()->generate(), 16);
-}
-
-const QLatin1String kAsideInfix(".notalock-");
-const QLatin1String kBreakerSuffix(".breaking");
-// The private names of a lock file being made and of a stale one being looked at.
-const char *const kNewInfix = ".new-";
-const char *const kStaleInfix = ".stale-";
 // A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark older than
-// this was left by a process killed meanwhile, and so was a file under a private name.
+// this was left by a process killed meanwhile.
 const int kBreakerStaleMs = 10000;
 const int kAttempts = 16;
 const int kPollMs = 20;
@@ -360,7 +332,7 @@ FileLock::Attempt FileLock::cannotMake(int cause, const QString &text)
 
 int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt)
 {
-    const QString temp = privateName(name, kNewInfix);
+    const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::LockMaking, name);
     const QByteArray text = holderText();
     if (!writePrivate(temp, text))
         return -1;
@@ -595,7 +567,7 @@ FileLock::Attempt FileLock::breakStale(const struct stat &found)
 {
     // Only the process that holds the mark replaces the stale file: two that both found it stale
     // would otherwise each put a file of their own in its place, the later one over the other's.
-    const QString breaker = m_name + kBreakerSuffix;
+    const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
     const int mark = makeWhole(breaker, InsideFolder::Rename::IfFree, false);
     if (mark < 0) {
         if (errno != EEXIST) {
@@ -630,7 +602,7 @@ FileLock::Attempt FileLock::markFound(const QString &breaker)
     }
     // Left by a process killed while it replaced the lock file (or no mark of ours at all): it
     // goes once it is looked at under a private name; one made meanwhile goes back.
-    const QString aside = privateName(breaker, kStaleInfix);
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, breaker);
     if (m_folder.rename(breaker, aside, InsideFolder::Rename::IfFree)) {
         struct stat moved;
         if (m_folder.stat(aside, &moved) && sameEntry(moved, other))
@@ -651,7 +623,7 @@ FileLock::Attempt FileLock::replaceStale(const struct stat &found, const QString
     // Never a rename over the name: a breaker that stalled past the mark's age finds another's
     // lock there by now. The file goes aside and is looked at; only the stale one found goes, and
     // ours takes the free name while the mark is still ours.
-    const QString aside = privateName(m_name, kStaleInfix);
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, m_name);
     if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree)) {
         if (errno == ENOENT)
             return Attempt::Again;
@@ -683,10 +655,9 @@ FileLock::Attempt FileLock::replaceStale(const struct stat &found, const QString
 
 FileLock::Attempt FileLock::setAside(const QString &name, const struct stat &found)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString path = m_folder.filePath(name);
     for (int n = 0; n < 100; ++n) {
-        const QString aside = name + kAsideInfix + stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());
+        const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::NotALock, name, n);
         if (m_folder.rename(name, aside, InsideFolder::Rename::IfFree)) {
             // Renamed, whatever it is, without following it; a lock put there meanwhile goes back.
             struct stat moved;
@@ -734,7 +705,7 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     }
     // Nobody holds it: it goes where the folder lets us. Under a private name it is looked at once
     // more; a process that locked it meanwhile gets it back.
-    const QString aside = privateName(m_name, kStaleInfix);
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, m_name);
     QString why;
     if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree, &why)) {
         if (errno == ENOENT)
@@ -832,18 +803,18 @@ void FileLock::sweepLeftovers() const
     QStringList names;
     if (!m_folder.list(&names, nullptr, true))
         return;
-    const QString breaker = m_name + kBreakerSuffix;
-    const QStringList privates = {m_name + QLatin1String(kNewInfix), m_name + QLatin1String(kStaleInfix),
-                                  breaker + QLatin1String(kNewInfix), breaker + QLatin1String(kStaleInfix)};
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // A file under a private name is a process's for a moment: it goes once that process is gone.
+    const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
+    QList<OwnWorkFiles::Matcher> privates;
+    for (const QString &of : {m_name, breaker}) {
+        for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt})
+            privates.append(OwnWorkFiles::Matcher(kind, of));
+    }
     for (const QString &name : qAsConst(names)) {
-        if (!std::any_of(privates.cbegin(), privates.cend(), [&name](const QString &p) { return name.startsWith(p); }))
-            continue;
-        // The change time, which a rename moves and nobody sets back: a file a running process
-        // has under a private name lies there for a moment only.
-        struct stat st;
-        if (m_folder.stat(name, &st) && S_ISREG(st.st_mode)
-            && now - (qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000) > kBreakerStaleMs)
+        QString writer;
+        if (std::any_of(privates.cbegin(), privates.cend(),
+                        [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
+            && WorkFileWriter::isGone(writer, m_folder.fd()))
             m_folder.remove(name);
     }
 }

@@ -22,8 +22,10 @@
 // a FUSE mount that goes by paths, ntfs-3g or bindfs, each name of a hard link is a node of its
 // own). Whatever else lies at the name (a folder, a link, a pipe, a device: a course folder
 // comes from anywhere) is never opened or waited on; it is set aside as
-// "<lock>.notalock-<yyyyMMddHHmmss>" and the lock is taken. What a killed process left under a
-// private name ("<lock>.new-*", "<lock>.stale-*") is swept by the next holder.
+// "<lock>.notalock-<yyyyMMddHHmmss>" and the lock is taken. The private names, the mark and
+// what is set aside are the program's work files (OwnWorkFiles); a private name names its process
+// (WorkFileWriter), and what a process left under one is swept by the next holder once that
+// process is gone for certain.
 //
 // Where the file system has no such locks, the text decides instead: a file that cannot be
 // read, that names a process of this computer that is gone or another user's, or that is older

@@ -2,10 +2,10 @@
 
 #include "filereplace.h"
 #include "grouprights.h"
+#include "ownworkfiles.h"
 #include "sha256.h"
 #include "wholewrite.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -619,9 +619,8 @@ bool InsideFolder::remove(const QString &name, QString *error) const
 
 bool InsideFolder::setAside(const QString &name, QString *aside, QString *error) const
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     for (int n = 0; n < 100; ++n) {
-        const QString to = name + QStringLiteral(".unexpected-") + stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());
+        const QString to = OwnWorkFiles::name(OwnWorkFiles::Kind::Unexpected, name, n);
         if (rename(name, to, Rename::IfFree, error)) {
             if (aside)
                 *aside = to;

@@ -93,9 +93,10 @@ public:
     bool rename(const QString &from, const QString &to, Rename how = Rename::Replace,
                 QString *error = nullptr) const;
     // Moves whatever lies at name (a folder, a link, a file, anything: never followed) out of the
-    // way to "<name>.unexpected-<yyyyMMddHHmmss>" ("-<n>" added when that is taken), where it
-    // stays for a look: a course may carry something at a name the program needs for its own
-    // files. The new name goes into *aside.
+    // way to "<name>.unexpected-<yyyyMMddHHmmss>" ("-<n>" added when that is taken; one of the
+    // program's own names, OwnWorkFiles: no package carries it), where it stays for a look: a
+    // course may carry something at a name the program needs for its own files. The new name
+    // goes into *aside.
     bool setAside(const QString &name, QString *aside = nullptr, QString *error = nullptr) const;
     // A second name for a regular file (a hard link); fails with EEXIST when to is taken.
     bool link(const QString &from, const QString &to, QString *error = nullptr) const;

@@ -1,85 +1,209 @@
 #include "ownworkfiles.h"
 
-#include <QRegularExpression>
+#include "workfilewriter.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QVector>
 
 namespace {
 
-const char kLock[] = "coursefiles.lock";
-const char kJournal[] = "coursefiles.commit";
-const int kRandomDigits = 6;
+using Kind = OwnWorkFiles::Kind;
 
-// One pattern a kind, on a file's last name part. The names of the course files' set are their
-// writers' own (CourseFileSet, RenameSet, FileLock); the page data file is "json.js".
-const QStringList &patterns()
+// The folders beneath a course folder where the program makes its work files (expressions
+// matching from the course folder's first name on, each ending in "/").
+const char kCourse[] = "vemoyw/";
+const char kCourseFiles[] = "vemoyw/(?:frame/|minFrame/)?js/";
+const char kCourseFileBackups[] = "vemoyw/(?:frame/|minFrame/)?js/backup/";
+const char kPageData[] = "vemoyw/html/(?:[^/]+/)+js/";
+const char kPageBackups[] = "vemoyw/html/(?:[^/]+/)+js/backUp/";
+const char kAnywhere[] = "(?:[^/]+/)*";
+
+// The names, of what, a folder holds such work files of.
+const char kLock[] = "coursefiles\\.lock";
+const char kLocks[] = "coursefiles\\.lock(?:\\.breaking)?";
+const char kJournal[] = "coursefiles\\.commit";
+const char kDataFile[] = "json\\.js";
+const char kPlaced[] = "json\\.js\\.(?:new|old)";
+const char kAnyName[] = "[^/]+";
+
+struct Place
 {
-    static const QStringList table{
-        // The lock, and a lock file's private names while it is made or broken.
-        QStringLiteral("coursefiles\\.lock(\\.breaking)?(\\.new-.*|\\.stale-.*)?"),
-        // The journal, the journal being rewritten, and one set aside as untrusted.
-        QStringLiteral("coursefiles\\.commit(\\.writing|\\.unreadable-.*)?"),
-        // A course file's new file and old second name, also as set aside by a repair.
-        QStringLiteral("json\\.js\\.(new|old)(\\.left-.*|\\.unreadable-.*)?"),
-        // A page data file's temporary.
-        QStringLiteral("json\\.js\\.[0-9a-f]{%1}").arg(kRandomDigits),
-        // A media file copied or downloaded into a page, until it is whole.
-        QStringLiteral("\\..+\\.part"),
+    const char *folder;
+    const char *of;   // what "%o" stands for there
+};
+
+// A kind of name: how it is made ("%o" what it belongs to, "%w" the writer, "%r" a random tag,
+// "%t" the time, "%n" the number of a name of one moment, "" for the first), whether it may be
+// anything but a regular file (what was set aside), and where a course holds it.
+struct Row
+{
+    Kind kind;
+    const char *shape;
+    bool anyEntry;
+    QVector<Place> places;
+};
+
+const QVector<Row> &table()
+{
+    static const QVector<Row> rows{
+        {Kind::CourseFilesLock, "coursefiles.lock", false, {{kCourse, ""}}},
+        {Kind::CourseFilesJournal, "coursefiles.commit", false, {{kCourse, ""}}},
+        {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}}},
+        {Kind::LockLookedAt, "%o.stale-%w-%r", false, {{kCourse, kLocks}}},
+        {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}}},
+        {Kind::NotALock, "%o.notalock-%t", true, {{kCourse, kLocks}}},
+        {Kind::JournalWriting, "%o.writing", false, {{kCourse, kJournal}}},
+        {Kind::JournalSetAside, "%o.unreadable-%t", true, {{kCourse, kJournal}, {kCourseFiles, kPlaced}}},
+        {Kind::Staged, "%o.new", false, {{kCourseFiles, kDataFile}}},
+        {Kind::Aside, "%o.old", false, {{kCourseFiles, kDataFile}}},
+        {Kind::LeftAside, "%o.left-%t", true, {{kCourseFiles, kPlaced}}},
+        {Kind::Temporary, "%o.vemo-%w-%r", false,
+         {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}}},
+        {Kind::Unexpected, "%o.unexpected-%t", true,
+         {{kPageData, "backUp"}, {kCourseFiles, "backup|json\\.js\\.new"}}},
+        {Kind::MediaPart, ".%o.vemo-%r.part", false, {{kAnywhere, kAnyName}}},
+        {Kind::UnpackedOver, ".%o.vemo-old%n", true, {{kAnywhere, kAnyName}}},
     };
-    return table;
+    return rows;
 }
 
-const QRegularExpression &ownName()
+const Row &rowOf(Kind kind)
 {
-    static const QRegularExpression expression(QStringLiteral("^(?:%1)$").arg(patterns().join(QLatin1Char('|'))),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return expression;
+    for (const Row &row : table()) {
+        if (row.kind == kind)
+            return row;
+    }
+    Q_UNREACHABLE();
+    return table().first();
+}
+
+const int kRandomLetters = 6;
+
+QString randomTag()
+{
+    const QString letters = QString::number(QRandomGenerator::global()->generate64(), 36);
+    return letters.right(kRandomLetters).rightJustified(kRandomLetters, QLatin1Char('0'));
+}
+
+QString numbered(int n)
+{
+    return n > 0 ? QStringLiteral("-%1").arg(n) : QString();
+}
+
+// The shape as a regular expression: of as given (an expression), the writer captured.
+QString expressionOf(const Row &row, const QString &of)
+{
+    QString pattern;
+    const QString shape = QString::fromLatin1(row.shape);
+    for (int i = 0; i < shape.size(); ++i) {
+        if (shape.at(i) != QLatin1Char('%') || i + 1 == shape.size()) {
+            pattern += QRegularExpression::escape(shape.at(i));
+            continue;
+        }
+        switch (shape.at(++i).toLatin1()) {
+        case 'o':
+            pattern += QStringLiteral("(?:%1)").arg(of);
+            break;
+        case 'w':
+            pattern += QStringLiteral("(%1)").arg(WorkFileWriter::pattern());
+            break;
+        case 'r':
+            pattern += QStringLiteral("[0-9a-z]{%1}").arg(kRandomLetters);
+            break;
+        case 't':
+            // Earlier versions wrote the time with a "-" after the day and numbered with "~".
+            pattern += QStringLiteral("[0-9]{8}-?[0-9]{6}(?:[-~][0-9]+)?");
+            break;
+        case 'n':
+            pattern += QStringLiteral("(?:-[0-9]+)?");
+            break;
+        }
+    }
+    return pattern;
+}
+
+struct Recognised
+{
+    QRegularExpression expression;
+    bool anyEntry;
+};
+
+const QVector<Recognised> &recognised()
+{
+    static const QVector<Recognised> all = [] {
+        QVector<Recognised> made;
+        for (const Row &row : table()) {
+            QStringList places;
+            for (const Place &place : row.places)
+                places << QStringLiteral("%1%2").arg(QString::fromLatin1(place.folder), expressionOf(row, QString::fromLatin1(place.of)));
+            made.append({QRegularExpression(QStringLiteral("^(?:%1)$").arg(places.join(QLatin1Char('|'))),
+                                            QRegularExpression::DotMatchesEverythingOption),
+                         row.anyEntry});
+        }
+        return made;
+    }();
+    return all;
 }
 
 } // namespace
 
 namespace OwnWorkFiles {
 
-QString courseFilesLock()
+QString name(Kind kind, const QString &of, int n)
 {
-    return QString::fromLatin1(kLock);
-}
-
-QString courseFilesJournal()
-{
-    return QString::fromLatin1(kJournal);
-}
-
-QString stagedName(const QString &name)
-{
-    return name + QStringLiteral(".new");
-}
-
-QString asideName(const QString &name)
-{
-    return name + QStringLiteral(".old");
-}
-
-QString temporaryName(const QString &leaf, quint32 random)
-{
-    return leaf + QStringLiteral(".%1").arg(random & 0xffffff, kRandomDigits, 16, QLatin1Char('0'));
-}
-
-bool isTemporaryOf(const QString &entry, const QString &leaf)
-{
-    if (entry.size() != leaf.size() + 1 + kRandomDigits || !entry.startsWith(leaf)
-        || entry.at(leaf.size()) != QLatin1Char('.'))
-        return false;
-    for (int i = leaf.size() + 1; i < entry.size(); ++i) {
-        const ushort c = entry.at(i).unicode();
-        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f'))
-            return false;
+    const QString shape = QString::fromLatin1(rowOf(kind).shape);
+    QString made;
+    for (int i = 0; i < shape.size(); ++i) {
+        if (shape.at(i) != QLatin1Char('%') || i + 1 == shape.size()) {
+            made += shape.at(i);
+            continue;
+        }
+        switch (shape.at(++i).toLatin1()) {
+        case 'o':
+            made += of;
+            break;
+        case 'w':
+            made += WorkFileWriter::thisProcess();
+            break;
+        case 'r':
+            made += randomTag();
+            break;
+        case 't':
+            made += QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + numbered(n);
+            break;
+        case 'n':
+            made += numbered(n);
+            break;
+        }
     }
+    return made;
+}
+
+Matcher::Matcher(Kind kind, const QString &of)
+    : m_expression(QStringLiteral("^%1$").arg(expressionOf(rowOf(kind), QRegularExpression::escape(of))),
+                   QRegularExpression::DotMatchesEverythingOption)
+{
+}
+
+bool Matcher::matches(const QString &entry, QString *writer) const
+{
+    const QRegularExpressionMatch match = m_expression.match(entry);
+    if (!match.hasMatch())
+        return false;
+    if (writer)
+        *writer = match.captured(1);
     return true;
 }
 
-bool isOwn(const QString &fileName)
+bool isOwn(const QString &pathInCourse, bool regularFile)
 {
-    return ownName().match(fileName).hasMatch();
+    for (const Recognised &kind : recognised()) {
+        if ((regularFile || kind.anyEntry) && kind.expression.match(pathInCourse).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 } // namespace OwnWorkFiles

@@ -1,30 +1,59 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 // The names of the files the program keeps for a moment beside a course's own while it writes
-// them: the temporary of a whole write (AtomicFile), the course files' new files, old files,
-// journal and lock (CourseFileSet over RenameSet and FileLock), what a kill or a repair leaves
-// of them, and the part file of a media copy or download. They are one computer's work of one
-// moment: a package never carries them (ZipCompressDirThread), and the next writer sweeps what a
-// killed one left.
+// them (a whole write's temporary, the course files' new and old files, journal and lock, what a
+// kill or a repair leaves of them, the part file of a media copy or download), and of what it
+// moves out of the way of its own names ("<name>.unexpected-<time>", "<lock>.notalock-<time>").
+// One table makes every such name and recognises it again: where the program makes it in a
+// course (a course file's new file only beside that course file, a page's temporary only in a
+// page's "js" folder or its backups), in the shape it makes it. A package never carries them
+// (ZipCompressDirThread), and a teacher's file of a name alike anywhere else is hers.
+//
+// A work file of a writer that may be gone names it (WorkFileWriter): a sweep takes it only once
+// that writer is gone for certain.
 namespace OwnWorkFiles {
 
-// In the course folder ("vemoyw"): the lock held while the course files are saved, and the
-// journal of a save that puts them in place.
-QString courseFilesLock();
-QString courseFilesJournal();
-// A course file's new file, and its old file's second name, while a save puts them in place.
-QString stagedName(const QString &name);
-QString asideName(const QString &name);
+enum class Kind {
+    CourseFilesLock,      // "coursefiles.lock", in the course folder ("vemoyw")
+    CourseFilesJournal,   // "coursefiles.commit", beside it
+    LockMaking,           // "<lock>.new-<writer>-<random>": a lock file before it takes the lock's name
+    LockLookedAt,         // "<lock>.stale-<writer>-<random>": a stale lock file moved aside to be looked at
+    LockBreaker,          // "<lock>.breaking": held while a stale lock file is replaced
+    NotALock,             // "<lock>.notalock-<time>": what lay at a lock's name and was no file
+    JournalWriting,       // "<journal>.writing": a journal while it is written
+    JournalSetAside,      // "<journal>.unreadable-<time>": a journal not trusted, and the files it named
+    Staged,               // "<file>.new": a course file's new file
+    Aside,                // "<file>.old": a course file's old file, by a second name
+    LeftAside,            // "<file>.new.left-<time>", "<file>.old.left-<time>": found with no journal
+    Temporary,            // "<file>.vemo-<writer>-<random>": a whole write's temporary, and a backup's
+    Unexpected,           // "<name>.unexpected-<time>": what lay at a name the program needs
+    MediaPart,            // ".<file>.vemo-<random>.part": a media file until it is whole
+    UnpackedOver          // ".<file>.vemo-old[-<n>]": a file an unpack put a new one in place of
+};
 
-// The temporary a whole write of the file leaf writes beside it, random in its name:
-// "<leaf>.<6 hex digits>".
-QString temporaryName(const QString &leaf, quint32 random);
-// Whether entry (a name in the same folder) is such a temporary of leaf.
-bool isTemporaryOf(const QString &entry, const QString &leaf);
+// The name of that kind for of (the last part of the name of the file, lock, journal or entry
+// it belongs to; not used by the two course-file names). A writer's kinds name this process, a
+// timed kind the present second; n > 0 tells the nth name of one moment ("-<n>").
+QString name(Kind kind, const QString &of = QString(), int n = 0);
 
-// Whether a file of this name (its last part) is one of them.
-bool isOwn(const QString &fileName);
+// Recognises the names of one kind of one of (the last part of a name) in a folder.
+class Matcher
+{
+public:
+    Matcher(Kind kind, const QString &of);
+    // Whether entry is such a name; *writer gets the writer it names (kinds with a writer).
+    bool matches(const QString &entry, QString *writer = nullptr) const;
+
+private:
+    QRegularExpression m_expression;
+};
+
+// Whether the entry at path (beneath the course folder, "vemoyw/js/json.js.new") is one of the
+// program's own, where the program makes it; regularFile: it is a regular file (only what the
+// program set aside may be anything else: a folder, a link).
+bool isOwn(const QString &pathInCourse, bool regularFile);
 
 } // namespace OwnWorkFiles

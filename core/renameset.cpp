@@ -1,9 +1,9 @@
 #include "renameset.h"
 
+#include "ownworkfiles.h"
 #include "scriptdatareader.h"
 #include "sha256.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,7 +198,7 @@ QString RenameSet::path(const QString &name) const
 
 QString RenameSet::tempName() const
 {
-    return m_journalName + QStringLiteral(".writing");
+    return OwnWorkFiles::name(OwnWorkFiles::Kind::JournalWriting, m_journalName);
 }
 
 bool RenameSet::pending() const
@@ -690,13 +690,14 @@ RenameSet::Lying RenameSet::asItLies(QString *error) const
 RenameSet::Outcome RenameSet::setAside(const QString &reason, QString *error)
 {
     // Never trusted and never removed: it and the files it names stay for a look.
-    const QString base = m_journalName + QStringLiteral(".unreadable-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = base;
-    for (int n = 2; m_dir.exists(aside); ++n)
-        aside = base + QStringLiteral("~%1").arg(n);
-    if (!m_dir.rename(m_journalName, aside, InsideFolder::Rename::IfFree, error))
-        return Outcome::Failed;
+    QString aside;
+    for (int n = 0;; ++n) {
+        aside = OwnWorkFiles::name(OwnWorkFiles::Kind::JournalSetAside, m_journalName, n);
+        if (m_dir.rename(m_journalName, aside, InsideFolder::Rename::IfFree, error))
+            break;
+        if (errno != EEXIST || n == 100)
+            return Outcome::Failed;
+    }
     m_dir.syncFolder();
     m_setAside = aside;
     fail(error, reason);

@@ -31,8 +31,8 @@ namespace {
 const int kLockWaitMs = 5000;
 
 const QString kCourseFolder = QStringLiteral("vemoyw");
-const QString kJournalName = OwnWorkFiles::courseFilesJournal();
-const QString kLockName = OwnWorkFiles::courseFilesLock();
+const QString kJournalName = OwnWorkFiles::name(OwnWorkFiles::Kind::CourseFilesJournal);
+const QString kLockName = OwnWorkFiles::name(OwnWorkFiles::Kind::CourseFilesLock);
 
 std::function<void(int)> &stepHook()
 {
@@ -61,12 +61,12 @@ QStringList listedNames()
 
 QString newName(const QString &name)
 {
-    return OwnWorkFiles::stagedName(name);
+    return OwnWorkFiles::name(OwnWorkFiles::Kind::Staged, name);
 }
 
 QString oldName(const QString &name)
 {
-    return OwnWorkFiles::asideName(name);
+    return OwnWorkFiles::name(OwnWorkFiles::Kind::Aside, name);
 }
 
 QString listedPath(const QString &projectPath, const QString &name)
@@ -222,13 +222,18 @@ bool removeNewFiles(const InsideFolder &course)
     return removed;
 }
 
-// The files at the set's names stay for a look, out of the way of the next save.
-void setAsideLeftovers(const InsideFolder &course, const QString &suffix, bool newFilesToo)
+// The files at the set's names stay for a look, out of the way of the next save, under names of
+// the kind given (left with no journal, or with a journal set aside).
+void setAsideLeftovers(const InsideFolder &course, OwnWorkFiles::Kind kind, bool newFilesToo)
 {
     for (const QString &name : listedNames()) {
         for (const QString &left : {newName(name), oldName(name)}) {
-            if ((newFilesToo || left != newName(name)) && course.exists(left))
-                course.rename(left, left + suffix, InsideFolder::Rename::IfFree);
+            if (!(newFilesToo || left != newName(name)) || !course.exists(left))
+                continue;
+            for (int n = 0; n < 100; ++n) {
+                if (course.rename(left, OwnWorkFiles::name(kind, left, n), InsideFolder::Rename::IfFree) || errno != EEXIST)
+                    break;
+            }
         }
     }
 }
@@ -260,8 +265,7 @@ CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
         // is kept for a look, out of the way.
         for (const QString &name : listedNames()) {
             if (course.exists(oldName(name))) {
-                setAsideLeftovers(course, QStringLiteral(".left-") + QDateTime::currentDateTime().toString(
-                                              QStringLiteral("yyyyMMdd-HHmmss")), false);
+                setAsideLeftovers(course, OwnWorkFiles::Kind::LeftAside, false);
                 break;
             }
         }
@@ -273,7 +277,7 @@ CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
         removeNewFiles(course);
         return CourseFileSet::Undone;
     case RenameSet::Outcome::SetAside:
-        setAsideLeftovers(course, set.setAsideSuffix(), true);
+        setAsideLeftovers(course, OwnWorkFiles::Kind::JournalSetAside, true);
         return CourseFileSet::SetAside;
     case RenameSet::Outcome::Failed:
         break;

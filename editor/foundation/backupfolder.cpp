@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +51,8 @@ struct Copy
 };
 
 const char kStampFormat[] = "yyyyMMddHHmmsszzz";
+// More than any file that is backed up (a page's or a course file's data).
+const qint64 kMostCopied = qint64(1) << 30;
 std::function<void()> &beforeNaming()
 {
     static std::function<void()> step;
@@ -159,9 +159,13 @@ bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QS
         else
             reason = QStringLiteral("something else lies there and cannot be set aside: %1").arg(reason);
     }
-    if (reason.isEmpty() && root.makeFolder(folder, 0777, &reason)) {
-        *made = true;
-        return true;
+    if (reason.isEmpty()) {
+        if (root.makeFolder(folder, 0777, &reason)) {
+            *made = true;
+            return true;
+        }
+        if (errno == EEXIST && root.stat(folder, &st) && S_ISDIR(st.st_mode))
+            return true;   // made at the same moment by another save of the file
     }
     if (error)
         *error = QStringLiteral("no backup folder %1: %2").arg(QDir::toNativeSeparators(root.filePath(folder)), reason);
@@ -192,17 +196,12 @@ bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qin
     return root.read(a, size + 1, &one) && root.read(b, size + 1, &two) && one == two;
 }
 
-// Whether the newest copy in the folder holds what the file (st) holds.
-bool newestHolds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &folder,
-                 const QDateTime &now)
+// Whether the copy (a name beneath root) holds what the file (st) holds.
+bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &copy)
 {
-    const QList<Copy> all = listCopies(InsideFolder(root, folder), now);
-    if (all.isEmpty())
-        return false;
-    const QString newest = inFolder(folder, all.last().name);
-    struct stat copy;
-    return root.stat(newest, &copy) && S_ISREG(copy.st_mode) && copy.st_size == st.st_size
-           && sameBytes(root, file, newest, st.st_size);
+    struct stat copied;
+    return root.stat(copy, &copied) && S_ISREG(copied.st_mode) && copied.st_size == st.st_size
+           && sameBytes(root, file, copy, st.st_size);
 }
 
 } // namespace
@@ -293,7 +292,8 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         dropSecondNames(InsideFolder(root, folder), st);
     const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
     AtomicFile::sweepTemporaries(InsideFolder(root, folder), leaf);
-    if (!madeFolder && newestHolds(root, file, st, folder, now))
+    const QList<Copy> all = madeFolder ? QList<Copy>() : listCopies(InsideFolder(root, folder), now);
+    if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name)))
         return Pending();   // kept already
     const QString stamp = now.toString(QLatin1String(kStampFormat));
     auto name = [&](int n) {
@@ -322,16 +322,17 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     }
     QByteArray bytes;
     QString reason;
-    if (root.read(file, qint64(st.st_size) + 1, &bytes, &reason)) {
+    // The file as it is when it is opened: another editor's save may have put a new one (of
+    // another size) at its name since it was looked at.
+    if (root.read(file, kMostCopied, &bytes, &reason)) {
         const InsideFolder backups(root, folder);
-        // Written whole under a temporary name of the file's (no copy's name), held while it has
-        // it, then given a free name: a copy cut off midway leaves no half backup, and the next
-        // copy sweeps what it left (the file of a page save is synced by that save, not its
-        // backup).
-        const QString temp = OwnWorkFiles::temporaryName(leaf, QRandomGenerator::global()->generate());
+        // Written whole under a temporary name of the file's and this process's (no copy's name),
+        // then given a free name: a copy cut off midway leaves no half backup, and the next copy
+        // sweeps what it left once its writer is gone (the file of a page save is synced by that
+        // save, not its backup).
+        const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, leaf);
         int unsynced = -1;
         if (backups.writeFile(temp, bytes, st.st_mode & 07777, &reason, &unsynced)) {
-            ::flock(unsynced, LOCK_EX | LOCK_NB);
             const auto letGo = qScopeGuard([unsynced] { ::close(unsynced); });
             if (beforeNaming())
                 beforeNaming()();

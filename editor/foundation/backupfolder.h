@@ -86,7 +86,7 @@ public:
     static QStringList copies(const InsideFolder &root, const QString &folder,
                               const QDateTime &now = QDateTime::currentDateTime());
 
-    // For tests: called by makeCopy() with a written copy held under its temporary name, right
-    // before it is given its name (a test stops or kills the process there).
+    // For tests: called by makeCopy() with a copy written under its temporary name, right before
+    // it is given its name (a test stops or kills the process there).
     static void setBeforeNamingForTests(std::function<void()> step);
 };

@@ -13,6 +13,7 @@
 #include "mediaboxfolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
+#include "ownworkfiles.h"
 #include "insidefolder.h"
 #include "pagedatafile.h"
 #include "pageeditortable.h"
@@ -64,11 +65,11 @@ QString changedMeanwhileText()
                                        "文件已经下载到页面的文件夹，但页面在下载期间改过，没有放进去，请在页面上重新选择：%1");
 }
 
-// The file beside a download's target that holds it until it is whole.
+// The file beside a download's target that holds it until it is whole, a name of its own.
 QString partFile(const QString &target)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+    return info.absolutePath() + QLatin1Char('/') + OwnWorkFiles::name(OwnWorkFiles::Kind::MediaPart, info.fileName());
 }
 
 } // namespace
@@ -741,7 +742,6 @@ QFtpTool *MediaImport::startDownload(const QString &host, int port, const QStrin
 {
     m_host->m_strResourceMuBan = key;
     const QString part = partFile(localFile);
-    CourseEntries::removeFile(part);
     auto *tool = new QFtpTool(host, quint16(port), user, password);
     qCDebug(lcMedia) << "ssss:" << remoteFile << localFile;
     QObject::connect(tool, &QFtpTool::dataTransferProgress, m_host,

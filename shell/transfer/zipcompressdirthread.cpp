@@ -403,9 +403,9 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
             skip(n.rel, Unreadable);
             continue;
         }
-        // The program's own work of a moment on this computer (a lock, a journal, a temporary)
-        // is no part of the course.
-        if (!S_ISDIR(n.st.st_mode) && OwnWorkFiles::isOwn(nameText(name)))
+        // The program's own work of a moment (a lock, a journal, a temporary) and what it moved
+        // out of its way, where it makes them, are no part of the course.
+        if (OwnWorkFiles::isOwn(nameText(n.rel.mid(n.rel.indexOf('/') + 1)), S_ISREG(n.st.st_mode)))
             continue;
         if (S_ISLNK(n.st.st_mode)) {
             // Followed only to what lies inside the folder packed.

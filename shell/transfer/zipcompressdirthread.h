@@ -9,7 +9,8 @@
 // folder's own name; folders first, then files, then sub-folders, each in name order.
 // Every file that is there is packed, dot-files and names that are not UTF-8 included
 // (those go without the UTF-8 flag, as their bytes), but for the program's own work files of
-// a moment (OwnWorkFiles: locks, journals, temporaries), which are left out. A link is followed only to what lies
+// a moment and what it set aside, where it makes them (OwnWorkFiles: locks, journals,
+// temporaries), which are left out. A link is followed only to what lies
 // inside the folder and not back up into it; a link out of the folder, a link loop, a
 // file that cannot be read or is no plain file, and a name holding a backslash (unpackers
 // read it as a folder separator, ours refuses the package) is not packed but listed in

@@ -1,6 +1,7 @@
 #include "zipextractdirthread.h"
 
 #include "grouprights.h"
+#include "ownworkfiles.h"
 
 #include <QDebug>
 #include <QDir>
@@ -218,10 +219,9 @@ bool ZipExtractDirThread::setAside(const QString &targetPath)
     if (m_writtenSet.contains(targetPath))
         return removePath(targetPath);   // an earlier entry of this package
     const QFileInfo target(targetPath);
-    const QString base = target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".vemo-old");
-    QString aside = base;
-    for (int n = 1; pathExists(aside); ++n)
-        aside = base + QString::number(n);
+    QString aside;
+    for (int n = 0; aside.isEmpty() || pathExists(aside); ++n)
+        aside = target.path() + QLatin1Char('/') + OwnWorkFiles::name(OwnWorkFiles::Kind::UnpackedOver, target.fileName(), n);
     if (!renamePath(targetPath, aside))
         return false;
     m_setAside.append({targetPath, aside});

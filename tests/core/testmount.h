@@ -83,6 +83,8 @@ public:
     }
 
     QString path() const { return m_path; }
+    // The folder a bindfs mount shows: the same files, reached without the mount (a second view).
+    QString below() const { return m_dir.filePath(QStringLiteral("under")); }
     QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
     QString why() const { return m_why; }
 

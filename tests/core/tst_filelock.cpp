@@ -3,7 +3,9 @@
 // until that process is killed.
 #include "filelock.h"
 #include "lockfilecases.h"
+#include "ownworkfiles.h"
 #include "testmount.h"
+#include "workfilewriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -596,42 +598,41 @@ void TestFileLock::breakerStalledPastItsMarkTakesNothing()
 }
 
 // What a holder killed while it made or broke the lock left under a private name goes with the
-// next holder once it is older than any such step; a fresh one (a running process's) stays, and
-// so do a link of such a name and anything else.
+// next holder, as soon as its process is gone for certain; a running process's stays (it may
+// be about to give it the lock's name), and so do a link of such a name and anything else.
 void TestFileLock::leftoversOfAKillAreSwept()
 {
     QTemporaryDir dir;
-    const QStringList left = {"set.lock.new-4242-1a2b", "set.lock.stale-4242-3c4d", "set.lock.breaking.new-4242-5e6f",
-                              "set.lock.breaking.stale-4242-7a8b"};
-    const QStringList kept = {"set.lock.notalock-20240101000000", "other.lock.new-4242-1a2b", "set.lock.new-link"};
-    for (const QString &name : left + kept.mid(0, 2)) {
+    const QString me = WorkFileWriter::thisProcess();
+    QStringList gone = me.split(QLatin1Char('-'));
+    QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
+    QVERIFY(max.open(QIODevice::ReadOnly));
+    gone[2] = QString::number(max.readAll().trimmed().toLongLong() + 1);   // a number no process has
+    const auto leftBy = [&](OwnWorkFiles::Kind kind, const QString &of, const QString &writer) {
+        return OwnWorkFiles::name(kind, of).replace(me, writer);
+    };
+    const QString killed = gone.join(QLatin1Char('-'));
+    const QStringList left = {leftBy(OwnWorkFiles::Kind::LockMaking, "set.lock", killed),
+                              leftBy(OwnWorkFiles::Kind::LockLookedAt, "set.lock", killed),
+                              leftBy(OwnWorkFiles::Kind::LockMaking, "set.lock.breaking", killed),
+                              leftBy(OwnWorkFiles::Kind::LockLookedAt, "set.lock.breaking", killed)};
+    const QStringList kept = {"set.lock.notalock-20240101000000", leftBy(OwnWorkFiles::Kind::LockMaking, "other.lock", killed),
+                              leftBy(OwnWorkFiles::Kind::LockMaking, "set.lock", me),
+                              "set.lock.new-4242-1a2b", leftBy(OwnWorkFiles::Kind::LockLookedAt, "set.lock", killed)};
+    for (const QString &name : left + kept.mid(0, kept.size() - 1)) {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write("4242\nvemo\npc\nteacher\n") > 0);
     }
     QVERIFY(QFile::link(dir.filePath(left.first()), dir.filePath(kept.last())));
-    const QString path = dir.filePath(QStringLiteral("set.lock"));
-    auto there = [&dir](const QStringList &names) {
-        for (const QString &name : names) {
-            if (!QFileInfo::exists(dir.filePath(name)) && !QFileInfo(dir.filePath(name)).isSymLink())
-                return false;
-        }
-        return true;
-    };
     {
-        FileLock lock(path);
+        FileLock lock(dir.filePath(QStringLiteral("set.lock")));
         QVERIFY(lock.tryLock(0));
     }
-    QVERIFY(there(left));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            FileLock lock(path);
-            return lock.tryLock(0) && std::none_of(left.cbegin(), left.cend(), [&dir](const QString &name) {
-                       return QFileInfo::exists(dir.filePath(name));
-                   });
-        }(),
-        30000);
-    QVERIFY(there(kept));
+    for (const QString &name : left)
+        QVERIFY2(!QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink(), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

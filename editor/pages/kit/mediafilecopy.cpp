@@ -2,11 +2,11 @@
 
 #include "editorglobals.h"
 #include "insidefolder.h"
+#include "ownworkfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -108,8 +108,8 @@ bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, co
     QString part;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        part = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QLatin1Char('.') + leaf
-               + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate64(), 0, 36);
+        part = (folder.isEmpty() ? QString() : folder + QLatin1Char('/'))
+               + OwnWorkFiles::name(OwnWorkFiles::Kind::MediaPart, leaf);
         fd = root.open(part, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0 && errno != EEXIST)
             break;

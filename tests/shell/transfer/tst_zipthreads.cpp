@@ -5,6 +5,7 @@
 #include "filelock.h"
 #include "folderswap.h"
 #include "lockfilecases.h"
+#include "ownworkfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -257,40 +258,70 @@ void TestZipThreads::packingLeavesOwnPackageOut()
 void TestZipThreads::packingLeavesTheProgramsWorkFilesOut_data()
 {
     QTest::addColumn<QString>("name");   // below the course folder
+    QTest::addColumn<bool>("folder");    // a folder holding a file, else a file
     QTest::addColumn<bool>("packed");
-    // What a kill, a repair or a running save leaves: one computer's work of a moment.
-    for (const char *own : {"vemoyw/coursefiles.lock", "vemoyw/coursefiles.lock.new-4242-1f2e3d",
-                            "vemoyw/coursefiles.lock.stale-4242-9a", "vemoyw/coursefiles.lock.breaking",
-                            "vemoyw/coursefiles.lock.breaking.new-77-ab", "vemoyw/coursefiles.commit",
+    // What a kill, a repair or a running save leaves where the program makes it: one computer's
+    // work of a moment, and what the program moved out of its way there.
+    for (const char *own : {"vemoyw/coursefiles.lock", "vemoyw/coursefiles.lock.breaking", "vemoyw/coursefiles.commit",
                             "vemoyw/coursefiles.commit.writing", "vemoyw/coursefiles.commit.unreadable-20260101-120000",
                             "vemoyw/js/json.js.new", "vemoyw/frame/js/json.js.old",
                             "vemoyw/js/json.js.new.left-20260101-120000", "vemoyw/js/json.js.old.unreadable-20260101-120000",
-                            "vemoyw/html/1/2/line/js/json.js.0a3f9c", "vemoyw/html/1/2/line/images/.cat.png.k3j9x2.part",
-                            "vemoyw/html/1/2/video/.clip.mp4.part"})
-        QTest::newRow(own) << QString::fromLatin1(own) << false;
-    // A teacher's files that only look alike.
-    for (const char *mine : {"vemoyw/notes.lock", "vemoyw/js/json.js.bak", "vemoyw/js/json.js.abcdefg",
-                             "vemoyw/js/json.js.0A3F9C", "vemoyw/html/1/2/line/images/cat.part", "vemoyw/.hidden",
-                             "vemoyw/js/backup/20260101120000000.js", "vemoyw/coursefiles.lockdown"})
-        QTest::newRow(mine) << QString::fromLatin1(mine) << true;
+                            "vemoyw/coursefiles.lock.notalock-20260101120000",
+                            "vemoyw/coursefiles.lock.breaking.notalock-20260101120000-1",
+                            "vemoyw/html/1/2/line/js/backUp.unexpected-20260101120000",
+                            "vemoyw/minFrame/js/backup.unexpected-20260101120000-2",
+                            "vemoyw/js/json.js.new.unexpected-20260101120000"})
+        QTest::newRow(own) << QString::fromLatin1(own) << false << false;
+    // Named as the program names them now.
+    using Kind = OwnWorkFiles::Kind;
+    const QString page = "vemoyw/html/1/2/line/";
+    for (const QString &own : {"vemoyw/" + OwnWorkFiles::name(Kind::LockMaking, "coursefiles.lock"),
+                               "vemoyw/" + OwnWorkFiles::name(Kind::LockLookedAt, "coursefiles.lock"),
+                               "vemoyw/" + OwnWorkFiles::name(Kind::LockMaking, "coursefiles.lock.breaking"),
+                               page + "js/" + OwnWorkFiles::name(Kind::Temporary, "json.js"),
+                               page + "js/backUp/" + OwnWorkFiles::name(Kind::Temporary, "json.js"),
+                               "vemoyw/frame/js/backup/" + OwnWorkFiles::name(Kind::Temporary, "json.js"),
+                               page + "images/" + OwnWorkFiles::name(Kind::MediaPart, "cat.png"),
+                               "vemoyw/html/1/2/video/" + OwnWorkFiles::name(Kind::MediaPart, "clip.mp4"),
+                               page + OwnWorkFiles::name(Kind::UnpackedOver, "index.html")})
+        QTest::newRow(qPrintable(own)) << own << false << false;
+    for (const char *own : {"vemoyw/coursefiles.lock.notalock-20260101120000",
+                            "vemoyw/html/1/2/line/js/backUp.unexpected-20260101120000",
+                            "vemoyw/frame/js/json.js.new.unexpected-20260101120000"})
+        QTest::newRow(qPrintable(QStringLiteral("folder ") + own)) << QString::fromLatin1(own) << true << false;
+    // A teacher's files that only look alike, or lie where the program makes no such file.
+    for (const char *mine :
+         {"vemoyw/notes.lock", "vemoyw/js/json.js.bak", "vemoyw/js/json.js.abcdefg", "vemoyw/js/json.js.0A3F9C",
+          "vemoyw/html/1/2/line/images/cat.part", "vemoyw/.hidden", "vemoyw/js/backup/20260101120000000.js",
+          "vemoyw/coursefiles.lockdown", "vemoyw/html/1/2/line/images/json.js.old", "vemoyw/html/1/2/line/js/json.js.old",
+          "vemoyw/html/1/2/line/js/json.js.new", "vemoyw/html/1/2/line/js/json.js.decade", "vemoyw/js/json.js.decade",
+          "vemoyw/html/1/2/line/coursefiles.commit", "coursefiles.commit", "vemoyw/html/1/2/line/coursefiles.lock",
+          "vemoyw/html/1/2/line/images/.x.part", "vemoyw/.x.part", "vemoyw/html/1/2/line/images/.cat.png.part",
+          "vemoyw/html/1/2/line/images/.cat.png.k3j9x2.part", "vemoyw/html/1/2/line/images/a.unexpected-20260101120000",
+          "vemoyw/html/1/2/line/images/a.lock.notalock-20260101120000", "vemoyw/images/backUp.unexpected-20260101120000"})
+        QTest::newRow(mine) << QString::fromLatin1(mine) << false << true;
+    QTest::newRow("folder vemoyw/html/1/2/line/js/json.js.decade") << "vemoyw/html/1/2/line/js/json.js.decade" << true << true;
 }
 
-// A package holds the course, never the program's own locks, journals and temporaries.
+// A package holds the course, never the program's own locks, journals and temporaries, nor what
+// it set aside; a teacher's file of any name is packed.
 void TestZipThreads::packingLeavesTheProgramsWorkFilesOut()
 {
     QFETCH(QString, name);
+    QFETCH(bool, folder);
     QFETCH(bool, packed);
     QTemporaryDir tmp;
     const QString top = tmp.filePath("c");
     QVERIFY(writeFile(top + "/vemoyw/js/json.js", "mlData = {}"));
-    QVERIFY(writeFile(top + "/" + name, "x"));
+    const QString file = folder ? name + "/inside.txt" : name;
+    QVERIFY(writeFile(top + "/" + file, "x"));
     ZipCompressDirThread thread(top, tmp.filePath("c.zip"));
     thread.start();
     QVERIFY(thread.wait(30000));
     QCOMPARE(thread.m_result, 0);
     const QStringList entries = names(listEntries(tmp.filePath("c.zip")));
     QVERIFY(entries.contains("c/vemoyw/js/json.js"));
-    QCOMPARE(entries.contains("c/" + name), packed);
+    QCOMPARE(entries.contains("c/" + file), packed);
     QCOMPARE(thread.m_total, packed ? 2 : 1);
 }
 

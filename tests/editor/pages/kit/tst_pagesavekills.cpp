@@ -10,6 +10,7 @@
 #include "editorglobals.h"
 #include "ownworkfiles.h"
 #include "pagedatafile.h"
+#include "testmount.h"
 #include "zipcompressdirthread.h"
 
 #include <quazip.h>
@@ -26,8 +27,13 @@ QByteArray pageText(int version)
     return "lineData = {title:\"" + QByteArray::number(version) + "\",items:[\"" + QByteArray(2000, 'x') + "\"]}";
 }
 
+// The number of saves each of two editors makes at once.
+const int kSavesEach = 200;
+
 // The child: saves the page of the course. "hold": once, stopping with its temporary written and
-// held until its input closes; "loop": again and again, saying so after each save.
+// held until its input closes ("holdcopy": its backup's temporary); "loop": again and again,
+// saying so after each save; "count": kSavesEach times, saying so after each save, then how many
+// failed.
 int saveInChild(const QString &course, const QString &how)
 {
     strCurProjectPath = course;
@@ -47,6 +53,19 @@ int saveInChild(const QString &course, const QString &how)
         std::cout << (saved ? "saved" : "failed") << std::endl;
         return saved ? 0 : 1;
     }
+    if (how == QLatin1String("count")) {
+        int failed = 0;
+        for (int version = 1; version <= kSavesEach; ++version) {
+            QString error;
+            if (!PageDataFile::writeBytes(dataFile, pageText(version), &error)) {
+                ++failed;
+                std::cerr << "save failed: " << error.toStdString() << std::endl;
+            }
+            std::cout << "saved" << std::endl;
+        }
+        std::cout << "failed " << failed << std::endl;
+        return 0;
+    }
     for (int version = 1;; ++version) {
         if (!PageDataFile::writeBytes(dataFile, pageText(version)))
             return 1;
@@ -56,6 +75,7 @@ int saveInChild(const QString &course, const QString &how)
 
 bool startChild(QProcess &child, const QString &course, const QString &how)
 {
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save"), course, how});
     return child.waitForStarted();
 }
@@ -74,9 +94,10 @@ QByteArray nextLine(QProcess &child)
 QStringList temporaries(const QString &course)
 {
     const QFileInfo file(course + QLatin1Char('/') + QLatin1String(kPage));
+    const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, file.fileName());
     QStringList found;
     for (const QString &name : QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden))
-        if (OwnWorkFiles::isTemporaryOf(name, file.fileName()))
+        if (temporary.matches(name))
             found << name;
     return found;
 }
@@ -85,9 +106,10 @@ QStringList temporaries(const QString &course)
 QStringList backupTemporaries(const QString &course)
 {
     const QString page = course + QLatin1Char('/') + QLatin1String(kPage);
+    const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, QStringLiteral("json.js"));
     QStringList found;
     for (const QString &name : QDir(PageDataFile::backupFolder(page)).entryList(QDir::Files | QDir::Hidden))
-        if (OwnWorkFiles::isTemporaryOf(name, QStringLiteral("json.js")))
+        if (temporary.matches(name))
             found << name;
     return found;
 }
@@ -202,28 +224,119 @@ private slots:
             QVERIFY2(!entry.endsWith(left.first()), qPrintable(entry));
     }
 
-    // Another save of the page while one runs (another editor on the same course): the running
-    // one's temporary stays until it is renamed over the page's file.
+    // Two editors of one course, also through two views of its folder (a bindfs mount and the
+    // folder below, where a lock taken in one view is not seen in the other).
+    void twoViews_data()
+    {
+        QTest::addColumn<int>("views");   // 0: one folder; 1: the child through the mount; 2: the child below
+        QTest::newRow("one folder") << 0;
+        QTest::newRow("the running save through a bindfs mount, the other below") << 1;
+        QTest::newRow("the running save below, the other through a bindfs mount") << 2;
+    }
+
+    // Another save of the page while one runs: the running one's temporary (the page's, or its
+    // backup's) stays until it has its name, and both saves go through.
+    void saveThatRunsKeepsItsTemporary_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("views");
+        const QStringList views{"one folder", "running through a bindfs mount, the other below",
+                                "running below, the other through a bindfs mount"};
+        for (const QString &how : {QStringLiteral("hold"), QStringLiteral("holdcopy")}) {
+            for (int view = 0; view < views.size(); ++view)
+                QTest::newRow(qPrintable((how == "hold" ? "the page's, " : "its backup's, ") + views.at(view))) << how << view;
+        }
+    }
     void saveThatRunsKeepsItsTemporary()
     {
-        QProcess child;
-        QVERIFY(startChild(child, m_course, "hold"));
-        QCOMPARE(nextLine(child), QByteArray("held"));
-        QVERIFY(PageDataFile::writeBytes(dataFile(), pageText(7)));
-        QVERIFY(PageDataFile::read(dataFile()).parsed);
-        QCOMPARE(temporaries(m_course).size(), 1);
-        child.closeWriteChannel();
-        QCOMPARE(nextLine(child), QByteArray("saved"));
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitCode(), 0);
-        QFile page(dataFile());
+        QFETCH(QString, how);
+        QFETCH(int, views);
+        TestMount mount;
+        QString child;
+        QString other;
+        if (!placeCourse(views, &mount, &child, &other))
+            QSKIP(qPrintable(mount.why()));
+        const auto held = [&] { return how == "hold" ? temporaries(child) : backupTemporaries(child); };
+        QProcess running;
+        QVERIFY(startChild(running, child, how));
+        QCOMPARE(nextLine(running), QByteArray("held"));
+        QCOMPARE(held().size(), 1);
+        strCurProjectPath = other;
+        QVERIFY(PageDataFile::writeBytes(pageOf(other), pageText(7)));
+        QVERIFY(PageDataFile::read(pageOf(other)).parsed);
+        QCOMPARE(held().size(), 1);
+        running.closeWriteChannel();
+        QCOMPARE(nextLine(running), QByteArray("saved"));
+        QVERIFY(running.waitForFinished(60000));
+        QCOMPARE(running.exitCode(), 0);
+        QFile page(pageOf(other));
         QVERIFY(page.open(QIODevice::ReadOnly));
         QCOMPARE(page.readAll(), QByteArray("lineData = {title:\"child\"}"));
-        QVERIFY(temporaries(m_course).isEmpty());
+        QVERIFY(temporaries(other).isEmpty());
+        QVERIFY(backupTemporaries(other).isEmpty());
+    }
+
+    // Two editors saving one page again and again at once: every save goes through, and nothing
+    // is left beside the page or its backups.
+    void savesAtOnceAllGoThrough_data() { twoViews_data(); }
+    void savesAtOnceAllGoThrough()
+    {
+        QFETCH(int, views);
+        TestMount mount;
+        QString child;
+        QString other;
+        if (!placeCourse(views, &mount, &child, &other))
+            QSKIP(qPrintable(mount.why()));
+        QProcess saving;
+        QVERIFY(startChild(saving, child, "count"));
+        QCOMPARE(nextLine(saving), QByteArray("saved"));
+        strCurProjectPath = other;
+        int failed = 0;
+        for (int version = 1; version <= kSavesEach; ++version) {
+            QString error;
+            if (!PageDataFile::writeBytes(pageOf(other), pageText(5000 + version), &error)) {
+                ++failed;
+                qWarning().noquote() << "save failed:" << error;
+            }
+        }
+        QByteArray line;
+        do
+            line = nextLine(saving);
+        while (line == "saved");
+        QVERIFY(saving.waitForFinished(60000));
+        QCOMPARE(line, QByteArray("failed 0"));
+        QCOMPARE(failed, 0);
+        QVERIFY(PageDataFile::read(pageOf(other)).parsed);
+        QVERIFY(halfBackups(other).isEmpty());
+        QVERIFY(temporaries(other).isEmpty());
+        QVERIFY(backupTemporaries(other).isEmpty());
     }
 
 private:
     QString dataFile() const { return m_course + QLatin1Char('/') + QLatin1String(kPage); }
+    static QString pageOf(const QString &course) { return course + QLatin1Char('/') + QLatin1String(kPage); }
+
+    // The course of init() for both editors (views 0), or one in a folder below a bindfs mount,
+    // reached by the child through the mount and by the other editor below (views 1), or the
+    // other way (views 2). False where no FUSE mount can be made here (mount->why()).
+    bool placeCourse(int views, TestMount *mount, QString *child, QString *other)
+    {
+        if (views == 0) {
+            *child = *other = m_course;
+            return true;
+        }
+        if (!mount->mount(TestMount::Bindfs))
+            return false;
+        const QString below = mount->below() + QStringLiteral("/course");
+        const QString through = mount->filePath(QStringLiteral("course"));
+        QDir().mkpath(QFileInfo(pageOf(below)).absolutePath());
+        QFile page(pageOf(below));
+        if (!page.open(QIODevice::WriteOnly) || page.write(pageText(0)) <= 0)
+            return false;
+        *child = views == 1 ? through : below;
+        *other = views == 1 ? below : through;
+        return true;
+    }
 
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_course;
