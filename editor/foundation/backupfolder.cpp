@@ -295,8 +295,17 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     const QList<Copy> all = madeFolder ? QList<Copy>() : listCopies(InsideFolder(root, folder), now);
     if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name)))
         return Pending();   // kept already
-    const QString stamp = now.toString(QLatin1String(kStampFormat));
+    // Never named before the newest copy: after a clock was put back (daylight saving, a
+    // correction) each copy would otherwise sort before the one made while it ran ahead, which
+    // would stay the newest, and every opening would copy the file again.
+    QString stamp = now.toString(QLatin1String(kStampFormat));
+    int first = 0;
+    if (!all.isEmpty() && all.last().rank == Copy::Stamped && all.last().stamp >= stamp) {
+        stamp = all.last().stamp;
+        first = all.last().n + 1;
+    }
     auto name = [&](int n) {
+        n += first;
         return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
     };
     Pending made;

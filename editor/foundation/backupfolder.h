@@ -10,7 +10,9 @@ class InsideFolder;
 
 // A folder of dated copies of one file (a page's "backUp", a course file's "backup"). Each
 // copy is named by the time it was made, "<yyyyMMddHHmmsszzz>.js" ("-<n>" added when that
-// name is taken, so no copy replaces another), and only the newest kKept copies stay.
+// name is taken, so no copy replaces another), or after the newest copy's name where that one
+// was stamped ahead of the clock (which was put back since), so the copy made last is the
+// newest; only the newest kKept copies stay.
 //
 // The file and its backup folder are names beneath a root folder (a course's), reached without
 // a link in any part: a link inside a course never leads to another course's copies. Anything

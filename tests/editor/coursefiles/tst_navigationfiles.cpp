@@ -124,6 +124,7 @@ private slots:
     void aLinkInACourseReachesNoOtherCourse_data();
     void aLinkInACourseReachesNoOtherCourse();
     void backupsAtEveryOpenKeepTheNewestTwenty();
+    void openingsKeepTheSavedVersions_data();
     void openingsKeepTheSavedVersions();
     void readOnlyCourseGetsNoBackup_data();
     void readOnlyCourseGetsNoBackup();
@@ -708,18 +709,41 @@ void TestNavigationFiles::backups()
 }
 
 // Five versions saved, then 21 openings with no change: every saved version stays, each once.
+void TestNavigationFiles::openingsKeepTheSavedVersions_data()
+{
+    QTest::addColumn<qint64>("ahead");   // seconds the newest copy is stamped ahead of the clock
+    QTest::newRow("stamped by the clock") << qint64(0);
+    QTest::newRow("newest an hour ahead (daylight saving)") << qint64(3600);
+    QTest::newRow("newest a day ahead") << qint64(86400 - 60);
+    QTest::newRow("newest years ahead") << qint64(5 * 365 * 86400);
+}
+
+// Whatever the newest copy's stamp says (a clock put back after it was made), openings add at
+// most one copy of what the file holds: no saved version is pushed out.
 void TestNavigationFiles::openingsKeepTheSavedVersions()
 {
+    QFETCH(qint64, ahead);
     QTemporaryDir dir;
     const QString file = NavigationFiles::treeFilePath(dir.path());
     for (int version = 1; version <= 5; ++version)
         QVERIFY(NavigationFiles::writeFile(file, "mlData = {version:" + QString::number(version) + "}"));
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString backups = folder + "/backup/";
+    if (ahead > 0) {
+        const QDateTime then = QDateTime::currentDateTime().addSecs(ahead);
+        const QString newest = BackupFolder::copies(InsideFolder(folder), "backup").last();
+        const QString stamped = then.toString("yyyyMMddHHmmsszzz") + ".js";
+        QVERIFY(QFile::rename(backups + newest, backups + stamped));
+        QFile copy(backups + stamped);
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.setFileTime(then, QFileDevice::FileModificationTime));   // written while the clock stood there
+    }
     for (int open = 0; open < 21; ++open)
         NavigationFiles::backUp(file);
     QStringList held;
-    const QString folder = QFileInfo(file).absolutePath();
     for (const QString &name : BackupFolder::copies(InsideFolder(folder), "backup"))
-        held << readAll(folder + "/backup/" + name);
+        held << readAll(backups + name);
+    held.sort();
     QCOMPARE(held, (QStringList{"mlData = {version:1}", "mlData = {version:2}", "mlData = {version:3}",
                                 "mlData = {version:4}", "mlData = {version:5}"}));
 }

@@ -9,6 +9,8 @@
 #include "insidefolder.h"
 #include "testmount.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,11 +180,12 @@ private slots:
             QVERIFY(writeFile(place.file, "x" + QByteArray::number(i)));
             others << place.copy(now.addSecs(i));
         }
-        // Its name sorts before every other copy's.
+        // Made by a clock an hour behind the others' stamps: named after them all the same.
         QVERIFY(writeFile(place.file, "y"));
         const QString made = place.copy(now.addSecs(-3600));
         QVERIFY(QFileInfo::exists(made));
         QCOMPARE(place.copies(now).size(), BackupFolder::kKept);
+        QCOMPARE(place.copies(now).last(), made);
         QVERIFY(!QFileInfo::exists(others.first()));
     }
 
@@ -379,6 +382,42 @@ private slots:
         for (const QString &copy : place.copies(at))
             held << readFile(copy);
         QCOMPARE(held, kept);
+    }
+
+    void openingsAfterTheClockWentBackKeepTheVersions_data()
+    {
+        QTest::addColumn<qint64>("ahead");   // seconds the newest copy was stamped ahead of the openings' clock
+        QTest::newRow("an hour") << qint64(3600);
+        QTest::newRow("a day") << qint64(86400 - 60);
+        QTest::newRow("years") << qint64(5 * 365 * 86400);
+    }
+    // The newest copy was made while the clock ran ahead (then put back by daylight saving or a
+    // correction): the openings since add one copy of what the file holds, not one each, and the
+    // copy made comes last.
+    void openingsAfterTheClockWentBackKeepTheVersions()
+    {
+        QFETCH(qint64, ahead);
+        Place place;
+        const QByteArrayList versions{"1", "2", "3", "4"};
+        for (int i = 0; i < versions.size(); ++i) {
+            QVERIFY(writeFile(place.file, versions.at(i)));
+            const QDateTime stamp = i + 1 < versions.size() ? at.addSecs(i) : at.addSecs(ahead);
+            const QString copy = place.copy(stamp);
+            QVERIFY(!copy.isEmpty());
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(writeFile(place.file, "5"));
+        for (int open = 0; open < 21; ++open)
+            place.copy(at.addSecs(10 + open));
+        const QStringList copies = place.copies(at.addSecs(40));
+        QCOMPARE(readFile(copies.last()), QByteArray("5"));
+        QByteArrayList held;
+        for (const QString &copy : copies)
+            held << readFile(copy);
+        std::sort(held.begin(), held.end());
+        QCOMPARE(held, (QByteArrayList{"1", "2", "3", "4", "5"}));
     }
 
     // The same copies on a teacher's stick and through a FUSE mount, where a rename that must
