@@ -3,6 +3,9 @@
 #include "workfilewriter.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QVector>
@@ -182,9 +185,20 @@ QString name(Kind kind, const QString &of, int n)
 }
 
 Matcher::Matcher(Kind kind, const QString &of)
-    : m_expression(QStringLiteral("^%1$").arg(expressionOf(rowOf(kind), QRegularExpression::escape(of))),
-                   QRegularExpression::DotMatchesEverythingOption)
 {
+    // Made once for each kind and name (every save sweeps the same few).
+    static QMutex mutex;
+    static QHash<QPair<int, QString>, QRegularExpression> made;
+    const QPair<int, QString> key(int(kind), of);
+    QMutexLocker locker(&mutex);
+    auto found = made.constFind(key);
+    if (found == made.constEnd()) {
+        if (made.size() > 64)
+            made.clear();
+        found = made.insert(key, QRegularExpression(QStringLiteral("^%1$").arg(expressionOf(rowOf(kind), QRegularExpression::escape(of))),
+                                                    QRegularExpression::DotMatchesEverythingOption));
+    }
+    m_expression = *found;
 }
 
 bool Matcher::matches(const QString &entry, QString *writer) const

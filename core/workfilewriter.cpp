@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QStringList>
 
 #include <cerrno>
@@ -101,10 +102,19 @@ namespace WorkFileWriter {
 
 QString thisProcess()
 {
+    // Looked up once per process (a child made by fork() is a process of its own).
+    static QMutex mutex;
+    static qint64 known = 0;
+    static QString text;
     const qint64 pid = ::getpid();
-    Process self;
-    const QString start = processInfo(pid, &self) ? QString::fromLatin1(self.start) : QString::fromLatin1(kUnknown);
-    return QStringList{bootOfThisComputer(), pidNamespace(), QString::number(pid), start}.join(QLatin1Char('-'));
+    QMutexLocker locker(&mutex);
+    if (pid != known) {
+        Process self;
+        const QString start = processInfo(pid, &self) ? QString::fromLatin1(self.start) : QString::fromLatin1(kUnknown);
+        text = QStringList{bootOfThisComputer(), pidNamespace(), QString::number(pid), start}.join(QLatin1Char('-'));
+        known = pid;
+    }
+    return text;
 }
 
 QString pattern()
