@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -139,8 +140,12 @@ bool isGone(const QString &writer, int folderFd)
     if (!ok || pid <= 0)
         return false;
     Process process;
-    if (!processInfo(pid, &process))
-        return errno == ENOENT || errno == ESRCH;
+    if (!processInfo(pid, &process)) {
+        if (errno != ENOENT && errno != ESRCH)
+            return false;
+        // Not shown does not prove gone: /proc may hide other users' processes (hidepid).
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    }
     // Another process has the number since, or the writer ended and waits to be reaped.
     return process.start != fields.at(3).toLatin1() || process.state == 'Z' || process.state == 'X';
 }
