@@ -1,7 +1,7 @@
 // A page save killed at any moment (a real process) leaves the page's file whole, and what it
 // wrote for a moment beside it (its temporary) outlives neither the page's next save nor its
 // next opening, and never travels in a package of the course. A save that still runs keeps its
-// temporary: another writer's sweep leaves it alone.
+// temporary: another writer's sweep leaves it alone, also through another view of the folder.
 
 #include <QtTest>
 
@@ -228,10 +228,9 @@ private slots:
     // folder below, where a lock taken in one view is not seen in the other).
     void twoViews_data()
     {
-        QTest::addColumn<int>("views");   // 0: one folder; 1: the child through the mount; 2: the child below
-        QTest::newRow("one folder") << 0;
-        QTest::newRow("the running save through a bindfs mount, the other below") << 1;
-        QTest::newRow("the running save below, the other through a bindfs mount") << 2;
+        QTest::addColumn<int>("views");
+        for (int view = 0; view < viewNames().size(); ++view)
+            QTest::newRow(qPrintable(viewNames().at(view))) << view;
     }
 
     // Another save of the page while one runs: the running one's temporary (the page's, or its
@@ -240,22 +239,21 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("views");
-        const QStringList views{"one folder", "running through a bindfs mount, the other below",
-                                "running below, the other through a bindfs mount"};
         for (const QString &how : {QStringLiteral("hold"), QStringLiteral("holdcopy")}) {
-            for (int view = 0; view < views.size(); ++view)
-                QTest::newRow(qPrintable((how == "hold" ? "the page's, " : "its backup's, ") + views.at(view))) << how << view;
+            for (int view = 0; view < viewNames().size(); ++view)
+                QTest::newRow(qPrintable((how == "hold" ? "the page's, " : "its backup's, ") + viewNames().at(view)))
+                    << how << view;
         }
     }
     void saveThatRunsKeepsItsTemporary()
     {
         QFETCH(QString, how);
         QFETCH(int, views);
-        TestMount mount;
-        QString child;
-        QString other;
-        if (!placeCourse(views, &mount, &child, &other))
-            QSKIP(qPrintable(mount.why()));
+        TwoEditors editors;
+        if (!placeCourse(views, &editors))
+            QSKIP(qPrintable(editors.mount.why()));
+        const QString &child = editors.child;
+        const QString &other = editors.other;
         const auto held = [&] { return how == "hold" ? temporaries(child) : backupTemporaries(child); };
         QProcess running;
         QVERIFY(startChild(running, child, how));
@@ -282,11 +280,11 @@ private slots:
     void savesAtOnceAllGoThrough()
     {
         QFETCH(int, views);
-        TestMount mount;
-        QString child;
-        QString other;
-        if (!placeCourse(views, &mount, &child, &other))
-            QSKIP(qPrintable(mount.why()));
+        TwoEditors editors;
+        if (!placeCourse(views, &editors))
+            QSKIP(qPrintable(editors.mount.why()));
+        const QString &child = editors.child;
+        const QString &other = editors.other;
         QProcess saving;
         QVERIFY(startChild(saving, child, "count"));
         QCOMPARE(nextLine(saving), QByteArray("saved"));
@@ -316,25 +314,38 @@ private:
     QString dataFile() const { return m_course + QLatin1Char('/') + QLatin1String(kPage); }
     static QString pageOf(const QString &course) { return course + QLatin1Char('/') + QLatin1String(kPage); }
 
+    static QStringList viewNames()
+    {
+        return {QStringLiteral("one folder"), QStringLiteral("the running save through a bindfs mount, the other below"),
+                QStringLiteral("the running save below, the other through a bindfs mount")};
+    }
+
+    // Where each of two editors reaches the course: the child (the running save) and the other.
+    struct TwoEditors
+    {
+        TestMount mount;
+        QString child;
+        QString other;
+    };
     // The course of init() for both editors (views 0), or one in a folder below a bindfs mount,
     // reached by the child through the mount and by the other editor below (views 1), or the
-    // other way (views 2). False where no FUSE mount can be made here (mount->why()).
-    bool placeCourse(int views, TestMount *mount, QString *child, QString *other)
+    // other way (views 2). False where no FUSE mount can be made here (mount.why()).
+    bool placeCourse(int views, TwoEditors *editors)
     {
         if (views == 0) {
-            *child = *other = m_course;
+            editors->child = editors->other = m_course;
             return true;
         }
-        if (!mount->mount(TestMount::Bindfs))
+        if (!editors->mount.mount(TestMount::Bindfs))
             return false;
-        const QString below = mount->below() + QStringLiteral("/course");
-        const QString through = mount->filePath(QStringLiteral("course"));
+        const QString below = editors->mount.below() + QStringLiteral("/course");
+        const QString through = editors->mount.filePath(QStringLiteral("course"));
         QDir().mkpath(QFileInfo(pageOf(below)).absolutePath());
         QFile page(pageOf(below));
         if (!page.open(QIODevice::WriteOnly) || page.write(pageText(0)) <= 0)
             return false;
-        *child = views == 1 ? through : below;
-        *other = views == 1 ? below : through;
+        editors->child = views == 1 ? through : below;
+        editors->other = views == 1 ? below : through;
         return true;
     }
 
