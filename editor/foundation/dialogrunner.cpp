@@ -1,7 +1,7 @@
 #include "dialogrunner.h"
 
+#include "endingboxes.h"
 #include "frmmessageboxdialog.h"
-#include "modalboxes.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -73,10 +73,10 @@ qint64 DialogRunner::readingMsSince(const BoxMark &mark)
 
 namespace {
 // A test's runner stands in for the teacher only; a box nobody can answer runs for real, and
-// ModalBoxes settles it. A logout that may ask asks here, before the box shows.
+// EndingBoxes settles it. A logout that may ask asks here, before the box shows.
 bool teacherAnswers()
 {
-    return ModalBoxes::resolve() == ModalBoxes::Answer::Teacher;
+    return EndingBoxes::resolve() == EndingBoxes::Answer::Teacher;
 }
 } // namespace
 

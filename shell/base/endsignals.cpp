@@ -1,8 +1,8 @@
 #include "endsignals.h"
 
 #include "application.h"
+#include "endingboxes.h"
 #include "endingwait.h"
-#include "modalboxes.h"
 #include "progressmark.h"
 
 #include <QApplication>
@@ -168,7 +168,7 @@ EndSignals::EndSignals(int deadlineMs, QObject *parent)
     : QObject(parent)
 {
     g_deadlineMs = deadlineMs;
-    ModalBoxes::install();
+    EndingBoxes::install();
     if (!startPlumbing())
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
@@ -201,7 +201,7 @@ EndSignals::~EndSignals()
     if (g_iceSetIOErrorHandler)
         g_iceSetIOErrorHandler(g_previousIceHandler);
     // After a signal the deadline stays armed: it bounds the rest of the ending too.
-    ModalBoxes::setAnswer(ModalBoxes::Answer::Teacher);
+    EndingBoxes::setAnswer(EndingBoxes::Answer::Teacher);
     EndingWait::setEnding(false);
 }
 
@@ -227,7 +227,7 @@ void EndSignals::readSignal()
                     .arg(QString::fromLocal8Bit(::strsignal(signo))));
     // Nobody answers a box or waits for the platform from now on: a wait running is left.
     ProgressMark::mark();
-    ModalBoxes::setAnswer(ModalBoxes::Answer::Nobody);
+    EndingBoxes::setAnswer(EndingBoxes::Answer::Nobody);
     EndingWait::setEnding(true);
     endStep();
 }
@@ -235,8 +235,8 @@ void EndSignals::readSignal()
 void EndSignals::endStep()
 {
     // The boxes on screen first, one at a time from the top, each as the one above unwinds.
-    if (QWidget *box = ModalBoxes::topBox()) {
-        ModalBoxes::settle(box);
+    if (QWidget *box = EndingBoxes::topBox()) {
+        EndingBoxes::settle(box);
         QTimer::singleShot(0, this, &EndSignals::endStep);
         return;
     }
@@ -261,14 +261,14 @@ bool EndSignals::closeWindow()
 bool EndSignals::commitData(const std::function<bool()> &mayAsk)
 {
     logLine(QStringLiteral("the session ends: the window closes as by its ×"));
-    ModalBoxes::setAnswer(ModalBoxes::Answer::AskFirst, mayAsk);
+    EndingBoxes::setAnswer(EndingBoxes::Answer::AskFirst, mayAsk);
     bool stays = false;
-    for (QWidget *box = ModalBoxes::topBox(), *last = nullptr; box && box != last && !stays;
-         last = box, box = ModalBoxes::topBox())
-        stays = !ModalBoxes::settle(box);
+    for (QWidget *box = EndingBoxes::topBox(), *last = nullptr; box && box != last && !stays;
+         last = box, box = EndingBoxes::topBox())
+        stays = !EndingBoxes::settle(box);
     const bool closed = !stays && closeWindow();
-    const bool asked = ModalBoxes::answer() == ModalBoxes::Answer::Teacher;
-    ModalBoxes::setAnswer(ModalBoxes::Answer::Teacher);
+    const bool asked = EndingBoxes::answer() == EndingBoxes::Answer::Teacher;
+    EndingBoxes::setAnswer(EndingBoxes::Answer::Teacher);
     if (closed)
         return true;
     if (!asked) {

@@ -14,7 +14,7 @@ class QWidget;
 // a session manager whose connection breaks (as a logout with nobody to ask).
 //
 // The signal handler only writes to a pipe; the event loop then ends the program in steps, with
-// nobody to answer a box: the boxes on screen are settled from the top (ModalBoxes: what was typed
+// nobody to answer a box: the boxes on screen are settled from the top (EndingBoxes: what was typed
 // into them is kept where their own OK takes it), every wait for the platform is left
 // (EndingWait), and once all of them have unwound the window closes through its own close path
 // from the outermost loop, so the open page is saved as the × saves it.

@@ -20,10 +20,10 @@
 #include "cwenzhangdialog.h"
 #include "czicirenzidialog.h"
 #include "editorglobals.h"
+#include "endingboxes.h"
 #include "endsignals.h"
 #include "frmmessageboxdialog.h"
 #include "haocipagefile.h"
-#include "modalboxes.h"
 #include "pagetemplates.h"
 
 #include <QApplication>
@@ -298,7 +298,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         g_previous = qInstallMessageHandler(keepLog);
-        ModalBoxes::install();
+        EndingBoxes::install();
         // A notice is told, never waited on; every other box runs for real.
         DialogRunner::setRunner([this](QDialog *dialog) {
             if (auto *notice = qobject_cast<FrmMessageBoxDialog *>(dialog)) {

@@ -6,16 +6,13 @@
 
 class QWidget;
 
-// What happens to a box (a modal dialog, a message box, a menu) is decided here, once for every
-// program, by one filter on the application object:
-// - a modal box shown is made a dialog transient for the window it blocks, at every showing. The
-//   window manager reads this (WM_TRANSIENT_FOR on X11, also one started after the box) and keeps
-//   the box above that window: a box under its window leaves a window that ignores every click;
+// What happens to a box (a modal dialog, a message box, a menu) when the program ends, decided
+// here once for every program, by one filter on the application object:
 // - while nobody can answer (the program ends on a signal, a logout with nobody to ask), a box is
 //   settled as soon as it shows (settle());
 // - during a logout that may ask, the first box that needs the teacher asks the session manager
 //   for her first; she answers it, or nobody does.
-class ModalBoxes : public QObject
+class EndingBoxes : public QObject
 {
     Q_OBJECT
 public:
@@ -41,12 +38,12 @@ public:
     // What happens to a box the teacher cannot answer: what she typed into it (TypedBox) is handed
     // on where the box's own OK takes it. Where the OK does not take it and she may be asked, she
     // chooses to stay (false: the box stays open) or to let it go. Anything else closes as the
-    // box's "no", named in the log. True when the box is gone.
+    // box's "no". Each is named in the log (TypedRecord). True when the box is gone.
     static bool settle(QWidget *box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit ModalBoxes(QObject *parent);
+    explicit EndingBoxes(QObject *parent);
 };
