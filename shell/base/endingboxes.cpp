@@ -6,10 +6,11 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,15 @@ namespace {
 EndingBoxes::Answer g_answer = EndingBoxes::Answer::Teacher;
 std::function<bool()> g_mayAsk;
 QPointer<EndingBoxes> g_filter;
+// The level of the loop each box on screen runs in: one above the loop that showed it
+// (QDialog::exec, QMenu::exec). A box shown without a loop of its own counts one too high, which
+// only lets it be settled from the loop it was shown in.
+QHash<const QWidget *, int> g_loopLevels;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
 
 bool isBox(const QWidget *w)
 {
@@ -102,9 +112,28 @@ QWidget *EndingBoxes::topBox()
     return QApplication::activeModalWidget();
 }
 
+bool EndingBoxes::isBusy(const QWidget *box, int quitting)
+{
+    const int level = loopLevelOf(box);
+    return level > 0 && loopLevel() - quitting > level;
+}
+
+int EndingBoxes::loopLevelOf(const QWidget *box)
+{
+    return g_loopLevels.value(box, 0);
+}
+
+QEvent::Type EndingBoxes::settlingEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 bool EndingBoxes::settle(QWidget *box)
 {
     ProgressMark::mark();
+    QEvent settling(settlingEvent());
+    QCoreApplication::sendEvent(box, &settling);
     const QString typed = TypedRecord::typed(box);
     if (!typed.isEmpty()) {
         if (TypedRecord::handOn(box))
@@ -121,14 +150,19 @@ bool EndingBoxes::settle(QWidget *box)
 
 bool EndingBoxes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && g_answer != Answer::Teacher) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        g_loopLevels.remove(static_cast<QWidget *>(watched));
+    } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (isBox(w)) {
+            g_loopLevels.insert(w, loopLevel() + 1);
             // From its own loop, once it runs.
-            QTimer::singleShot(0, w, [w] {
-                if (w->isVisible() && resolve() == Answer::Nobody)
-                    settle(w);
-            });
+            if (g_answer != Answer::Teacher) {
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible() && !isBusy(w) && resolve() == Answer::Nobody)
+                        settle(w);
+                });
+            }
         }
     }
     return QObject::eventFilter(watched, event);

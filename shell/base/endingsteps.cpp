@@ -6,6 +6,7 @@
 #include "progressmark.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,13 @@ constexpr int unwindPollMs = 20;
 void logLine(const QString &line)
 {
     Application::logInfo(QStringLiteral("EndingSteps: ") + line);
+}
+
+// A drag runs a loop of its own, neither a box nor a wait, until the button is let go: it ends
+// here (as Escape ends it, nothing dropped). Nothing happens when none runs.
+void endDrag()
+{
+    QDrag::cancel();
 }
 } // namespace
 
@@ -52,14 +60,24 @@ bool EndingSteps::endWithNobody()
 
 void EndingSteps::step()
 {
-    // The boxes on screen first, one at a time from the top, each as the one above unwinds.
-    if (QWidget *box = EndingBoxes::topBox()) {
+    // The boxes on screen first, one at a time from the top, each as the one above unwinds; a box
+    // in which its own work still runs (its OK waiting, a drag from its field) once that has.
+    QWidget *box = EndingBoxes::topBox();
+    if (box && !EndingBoxes::isBusy(box)) {
+        m_unwinding = 0;
         EndingBoxes::settle(box);
         QTimer::singleShot(0, this, &EndingSteps::step);
         return;
     }
     // The window closes from the outermost loop, once every box and wait it ran in has unwound.
-    if (QThread::currentThread()->loopLevel() > 1) {
+    if (box || QThread::currentThread()->loopLevel() > 1) {
+        // A wait that was left has unwound by the next look; a loop still there is a drag's.
+        if (++m_unwinding == 2)
+            logLine(box ? QStringLiteral("the work of %1 still runs inside it: a drag, if one runs, is ended; the box "
+                                         "is settled once that has unwound")
+                              .arg(QString::fromLatin1(box->metaObject()->className()))
+                        : QStringLiteral("a loop that is neither a box nor a wait runs: a drag, if one runs, is ended"));
+        endDrag();
         QTimer::singleShot(unwindPollMs, this, &EndingSteps::step);
         return;
     }
@@ -79,11 +97,26 @@ bool EndingSteps::closeWindow()
 bool EndingSteps::commitData(const std::function<bool()> &mayAsk)
 {
     logLine(QStringLiteral("the session ends: the window closes as by its ×"));
+    // A drag ends before anything is settled or saved; its loop unwinds once this returns.
+    endDrag();
     EndingBoxes::setAnswer(EndingBoxes::Answer::AskFirst, mayAsk);
     bool stays = false;
+    // The loops of the boxes settled here, which unwind only once this returns.
+    int quitting = 0;
     for (QWidget *box = EndingBoxes::topBox(), *last = nullptr; box && box != last && !stays;
-         last = box, box = EndingBoxes::topBox())
+         last = box, box = EndingBoxes::topBox()) {
+        // Its OK runs beneath this request (it waits for the platform): it goes on afterwards and
+        // is not run a second time.
+        if (EndingBoxes::isBusy(box, quitting)) {
+            logLine(QStringLiteral("the work of %1 still runs inside it: it is left to finish, not answered again")
+                        .arg(QString::fromLatin1(box->metaObject()->className())));
+            break;
+        }
+        const bool innermost = EndingBoxes::loopLevelOf(box) == QThread::currentThread()->loopLevel() - quitting;
         stays = !EndingBoxes::settle(box);
+        if (!stays && innermost)
+            ++quitting;
+    }
     const bool closed = !stays && closeWindow();
     const bool asked = EndingBoxes::answer() == EndingBoxes::Answer::Teacher;
     EndingBoxes::setAnswer(EndingBoxes::Answer::Teacher);

@@ -9,11 +9,12 @@ class QWidget;
 
 // What the program's ending decides, once something from outside ends it (EndSignals): nobody
 // answers a box or waits for the platform any longer, the boxes on screen are settled from the
-// top (EndingBoxes: what was typed into them is kept where their own OK takes it), every wait for
-// the platform is left (EndingWait), and once all of them have unwound the window closes through
-// its own close path from the outermost loop, so the open page is saved as the × saves it; then
-// the program quits. A logout settles the boxes and closes the window at once, asking the teacher
-// where the session manager lets her be asked.
+// top (EndingBoxes: what goes into them finishes, what was typed into them is kept where their own
+// OK takes it, each OK run once), every wait for the platform is left (EndingWait), a drag is
+// ended, and once all of them have unwound the window closes through its own close path from the
+// outermost loop, so the open page is saved as the × saves it; then the program quits. A logout
+// ends a drag, settles the boxes and closes the window at once, asking the teacher where the
+// session manager lets her be asked; a box whose OK runs beneath the logout is left to finish.
 class EndingSteps : public QObject
 {
     Q_OBJECT
@@ -42,4 +43,5 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_ending = false;
+    int m_unwinding = 0;   // looks in a row that found loops still to unwind
 };
