@@ -10,7 +10,8 @@
 //   question  typed as a true/false question into the exercise page's 新建题目 box, left open
 //   rename    typed as the first lesson's new name into the tree's 重命名 box, left open
 //   wait      typed on the text page; a request waits for a platform that sent a whole answer but
-//             never ends it; after the wait "wait answered: yes|no, saved before: yes|no"
+//             never ends it; after the wait "wait answered: yes|no, saved before: yes|no", and a
+//             request without an answer is told as the editor tells it (a notice)
 //   paste     typed on the text page; a table of 300 rows pasted into the content field of the
 //             page's pop-up box; once its first band is in, the program sends itself SIGTERM
 //   drag      (on X) "points <x> <y> <x> <y>": the first lesson of the tree and a place below it,
@@ -178,6 +179,8 @@ void askASilentPlatform(Editor &editor, const QByteArray &ready, const QString &
         const QString answer = CDataInterface::executePlatformSql(6017, struSqlParam());
         const bool saved = readFile(file).contains(typed.toUtf8());
         say(QByteArray("wait answered: ") + (answer.isEmpty() ? "no" : "yes") + ", saved before: " + (saved ? "yes" : "no"));
+        if (answer.isEmpty())
+            DialogRunner::showNotice(QStringLiteral("平台没有应答，请检查网络后再试。"));
     });
 }
 

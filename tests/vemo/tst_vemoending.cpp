@@ -3,11 +3,12 @@
 // the program's window with a course open in the editor (endingwindow.cpp, wired as vemo's main)
 // keeps what the teacher typed on the open page, also with a box waiting for an answer nobody
 // gives, and what she typed into an open 新建题目 or 重命名 box; a signal during a request's wait
-// saves once the wait is left, which reads no answer; a signal while a large paste goes into a
-// box by bands saves all of it; a signal during the course tree's lesson drag (made through the X
-// server) ends the drag and saves within the deadline. So do a desktop's logout through a real
-// session manager and a session manager whose connection breaks (the window on an X display). A
-// window that never comes back still ends: at a second signal, or at the deadline.
+// saves once the wait is left, which reads no answer and shows no failure box; a signal while a
+// large paste goes into a box by bands saves all of it; a signal during the course tree's lesson
+// drag (made through the X server) ends the drag and saves within the deadline. So do a desktop's
+// logout through a real session manager and a session manager whose connection breaks (the
+// window on an X display). A window that never comes back still ends: at a second signal, or at
+// the deadline.
 
 #include "sessionmanagerfixture.h"
 #include "xvfbdisplay.h"
@@ -230,6 +231,9 @@ private slots:
         QVERIFY2(seen.contains("wait answered: no, saved before: no"), seen.right(3000).constData());
         QVERIFY(readFile(file).contains(text.toUtf8()));
         QCOMPARE(window->exitCode(), 0);
+        // The ending left the wait itself: no failure box is made for it, the log keeps its words.
+        QVERIFY2(!seen.contains("FrmMessageBoxDialog"), seen.right(3000).constData());
+        QVERIFY2(seen.contains("平台没有应答，请检查网络后再试。"), seen.right(3000).constData());
     }
 
     // The pop-up box of the text page holds a table of 300 rows being pasted by bands when the
