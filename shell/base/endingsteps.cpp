@@ -64,19 +64,24 @@ void EndingSteps::step()
     // in which its own work still runs (its OK waiting, a drag from its field) once that has.
     QWidget *box = EndingBoxes::topBox();
     if (box && !EndingBoxes::isBusy(box)) {
-        m_unwinding = 0;
         EndingBoxes::settle(box);
         QTimer::singleShot(0, this, &EndingSteps::step);
         return;
     }
     // The window closes from the outermost loop, once every box and wait it ran in has unwound.
     if (box || QThread::currentThread()->loopLevel() > 1) {
-        // A wait that was left has unwound by the next look; a loop still there is a drag's.
-        if (++m_unwinding == 2)
-            logLine(box ? QStringLiteral("the work of %1 still runs inside it: a drag, if one runs, is ended; the box "
-                                         "is settled once that has unwound")
-                              .arg(QString::fromLatin1(box->metaObject()->className()))
-                        : QStringLiteral("a loop that is neither a box nor a wait runs: a drag, if one runs, is ended"));
+        // A loop that is neither a box's nor a wait's is a drag's: it ends.
+        const bool waiting = EndingWait::isWaiting();
+        if (!m_toldOfLoop && (box || !waiting)) {
+            m_toldOfLoop = true;
+            const QString name = box ? QString::fromLatin1(box->metaObject()->className()) : QString();
+            logLine(waiting ? QStringLiteral("a wait for the platform runs inside %1 (its OK): the box is settled once it "
+                                             "has unwound, its OK not run again")
+                                  .arg(name)
+                    : box ? QStringLiteral("a loop of its own runs inside %1 (a drag): it ends, then the box is settled")
+                                .arg(name)
+                          : QStringLiteral("a loop that is neither a box nor a wait runs (a drag): it ends"));
+        }
         endDrag();
         QTimer::singleShot(unwindPollMs, this, &EndingSteps::step);
         return;

@@ -43,5 +43,5 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_ending = false;
-    int m_unwinding = 0;   // looks in a row that found loops still to unwind
+    bool m_toldOfLoop = false;   // the log named a loop that is neither a box's nor a wait's
 };

@@ -295,6 +295,7 @@ private slots:
         // 143 would be the deadline's: the ending stood still inside the drag.
         QVERIFY2(window->exitCode() == 0, seen.right(3000).constData());
         QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
+        QVERIFY2(seen.contains("(a drag): it ends"), seen.right(3000).constData());
 #endif
     }
 
