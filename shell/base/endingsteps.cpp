@@ -111,8 +111,8 @@ bool EndingSteps::commitData(const std::function<bool()> &mayAsk)
     for (QWidget *box = EndingBoxes::topBox(), *last = nullptr; box && box != last && !stays;
          last = box, box = EndingBoxes::topBox()) {
         // Its OK runs beneath this request (it waits for the platform): it goes on afterwards and
-        // is not run a second time.
-        if (EndingBoxes::isBusy(box, quitting)) {
+        // is not run a second time. A loop of its own that is no wait is a drag's, ended above.
+        if (EndingBoxes::isBusy(box, quitting) && EndingWait::isWaiting()) {
             logLine(QStringLiteral("the work of %1 still runs inside it: it is left to finish, not answered again")
                         .arg(QString::fromLatin1(box->metaObject()->className())));
             break;
