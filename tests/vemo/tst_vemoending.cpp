@@ -196,22 +196,32 @@ private slots:
 private:
     // The real window with text typed as mode says, ended by the signal: the page file holds the
     // text afterwards, and the program's output the line named (when one is).
-    void typedThenSignalled(const QString &mode, const QString &text, int signo, const char *line)
+    // signo 0: the window sends itself its signal once ready. What it printed and its page file
+    // are handed back where asked.
+    void typedThenSignalled(const QString &mode, const QString &text, int signo, const char *line,
+                            QByteArray *output = nullptr, QString *pageFile = nullptr)
     {
         QObject owner;
-        QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, mode);
+        QProcess *window = startWindow(&owner, QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
+                                                   + QString::fromUtf8(QTest::currentDataTag()),
+                                       text, mode);
         QByteArray seen;
         const QString file = waitForReady(window, seen);
         QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
-        QVERIFY(!readFile(file).contains(text.toUtf8()));
-
-        QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
+        if (signo != 0) {
+            QVERIFY(!readFile(file).contains(text.toUtf8()));
+            QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
+        }
         QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
         QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
         if (line)
             QVERIFY2(seen.contains(line), seen.right(3000).constData());
         QCOMPARE(window->exitStatus(), QProcess::NormalExit);
         QCOMPARE(window->exitCode(), 0);
+        if (output)
+            *output = seen;
+        if (pageFile)
+            *pageFile = file;
     }
 
 private slots:
@@ -220,17 +230,11 @@ private slots:
     // (though the platform sent a whole one, it never ended it), then the page is saved.
     void aSignalInARequestsWaitSavesAfterIt()
     {
-        const QString text = QStringLiteral("typed during a wait");
-        QObject owner;
-        QProcess *window = startWindow(&owner, QStringLiteral("wait"), text, QStringLiteral("wait"));
         QByteArray seen;
-        const QString file = waitForReady(window, seen);
-        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
-        QVERIFY(::kill(pid_t(window->processId()), SIGTERM) == 0);
-        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
-        QVERIFY2(seen.contains("wait answered: no, saved before: no"), seen.right(3000).constData());
-        QVERIFY(readFile(file).contains(text.toUtf8()));
-        QCOMPARE(window->exitCode(), 0);
+        typedThenSignalled(QStringLiteral("wait"), QStringLiteral("typed during a wait"), SIGTERM,
+                           "wait answered: no, saved before: no", &seen);
+        if (QTest::currentTestFailed())
+            return;
         // The ending left the wait itself: no failure box is made for it, the log keeps its words.
         QVERIFY2(!seen.contains("FrmMessageBoxDialog"), seen.right(3000).constData());
         QVERIFY2(seen.contains("平台没有应答，请检查网络后再试。"), seen.right(3000).constData());
@@ -241,18 +245,13 @@ private slots:
     // is saved with all of it.
     void aSignalDuringABandedPasteInABoxSavesItWhole()
     {
-        const QString text = QStringLiteral("typed before the paste");
-        QObject owner;
-        QProcess *window = startWindow(&owner, QStringLiteral("paste"), text, QStringLiteral("paste"));
         QByteArray seen;
-        const QString file = waitForReady(window, seen);
-        QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
-        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
-        QVERIFY2(seen.contains("pasting: yes"), seen.right(3000).constData());
-        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(window->exitCode(), 0);
+        QString file;
+        typedThenSignalled(QStringLiteral("paste"), QStringLiteral("typed before the paste"), 0, "pasting: yes", &seen,
+                           &file);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray page = readFile(file);
-        QVERIFY(page.contains(text.toUtf8()));
         for (const char *row : {"FIRST", "第0行", "第299行", "LAST"})
             QVERIFY2(page.contains(row), row);
     }
