@@ -1,7 +1,7 @@
+#include "boxtransience.h"
 #include "cmethodjiexi.h"
 #include "fontsubstitution.h"
 #include "mainwindow.h"
-#include "modalboxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     FontSubstitution::install();
     // Every modal box stays above the window it blocks.
-    ModalBoxes::install();
+    BoxTransience::install();
     // The SQL driver plug-in may lie beside the program.
     const QString programFolder = QCoreApplication::applicationDirPath();
     QCoreApplication::addLibraryPath(programFolder);

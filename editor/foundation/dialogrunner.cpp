@@ -1,7 +1,9 @@
 #include "dialogrunner.h"
 
+#include "application.h"
+#include "endingboxes.h"
+#include "endingwait.h"
 #include "frmmessageboxdialog.h"
-#include "modalboxes.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -73,15 +75,30 @@ qint64 DialogRunner::readingMsSince(const BoxMark &mark)
 
 namespace {
 // A test's runner stands in for the teacher only; a box nobody can answer runs for real, and
-// ModalBoxes settles it. A logout that may ask asks here, before the box shows.
+// EndingBoxes settles it. A logout that may ask asks here, before the box shows.
 bool teacherAnswers()
 {
-    return ModalBoxes::resolve() == ModalBoxes::Answer::Teacher;
+    return EndingBoxes::resolve() == EndingBoxes::Answer::Teacher;
+}
+
+// While the program ends on a signal nobody reads a notice, and a request whose wait the ending
+// left failed for the ending's sake, not the platform's: no box is made, the log keeps its words.
+bool toldToTheLog(QDialog *dialog)
+{
+    const auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog);
+    if (!box || !box->isNotice() || !EndingWait::ending())
+        return false;
+    Application::logInfo(QStringLiteral("DialogRunner: not shown, the program ends: ") + box->message());
+    return true;
 }
 } // namespace
 
 int DialogRunner::exec(QDialog *dialog)
 {
+    if (toldToTheLog(dialog)) {
+        dialog->setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     const InBox reading;
     if (!teacherAnswers() || !runner())
         return dialog->exec();

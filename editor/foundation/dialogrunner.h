@@ -12,7 +12,9 @@ class QString;
 // How the editor runs its modal boxes, dialogs and menus: exec() unless a test replaces it
 // (a test answers a box the way a teacher would, without an event loop of its own). Either
 // way exec() returns the dialog's result of that run. What happens to a box the teacher cannot
-// answer (the program ends) is not decided here but by ModalBoxes: such a box runs for real.
+// answer (the program ends) is not decided here but by EndingBoxes: such a box runs for real; a
+// notice (FrmMessageBoxDialog of type 1) while the program ends on a signal is written to the log
+// instead of shown.
 class DialogRunner
 {
 public:

@@ -52,6 +52,11 @@ void FrmMessageBoxDialog::setMessage(const QString &text, int type)
     resize(size().expandedTo(sizeHint()));
 }
 
+QString FrmMessageBoxDialog::message() const
+{
+    return ui->label_message->text();
+}
+
 void FrmMessageBoxDialog::setButtonText(const QString &text)
 {
     ui->pushButton_ok->setText(text);

@@ -61,6 +61,9 @@ public:
     void setCancelButtonText(const QString &text);
     // OK was pressed since the message was set.
     bool confirmed() const { return m_confirmed; }
+    // A notice: it tells, asks nothing (type 1).
+    bool isNotice() const { return m_type == 1; }
+    QString message() const;
 
 signals:
     void teachTargetConfirm();

@@ -196,8 +196,12 @@ QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &
 namespace {
 
 // The reply text of a finished request, as executePlatformSql gives it.
-QString replyText(int code, QNetworkReply *reply, bool timedOut)
+QString replyText(int code, QNetworkReply *reply, bool timedOut, bool left)
 {
+    if (left && reply->error() != QNetworkReply::NoError) {
+        qDebug().noquote() << "CDataInterface: request" << code << "not answered: the program ends";
+        return QString();
+    }
     if (reply->error() != QNetworkReply::NoError) {
         qDebug().noquote() << "CDataInterface: request" << code << "failed:"
                            << (timedOut ? QStringLiteral("no answer within the time limit") : reply->errorString());
@@ -271,8 +275,8 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
         }
     });
     limit.start(limitMs);
-    if (pending > 0)
-        EndingWait::run(loop, QEventLoop::ExcludeUserInputEvents);
+    // Left by the program's ending: no failure of the platform's.
+    const bool left = pending > 0 && !EndingWait::run(loop, QEventLoop::ExcludeUserInputEvents);
     const bool timedOut = !limit.isActive();
     limit.stop();
     // A reply not finished has no answer, whatever left the wait (its time, the program's
@@ -288,7 +292,7 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
         RequestDeadline::noteUnanswered();
 
     for (int i = 0; i < requests.size(); ++i)
-        results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut) : QString());
+        results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut, left) : QString());
     return results;
 }
 

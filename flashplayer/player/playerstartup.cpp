@@ -1,8 +1,8 @@
 #include "playerstartup.h"
 
+#include "boxtransience.h"
 #include "flashcontrol.h"
 #include "fontsubstitution.h"
-#include "modalboxes.h"
 #include "playercommandline.h"
 #include "vemoflashplayer.h"
 
@@ -27,7 +27,7 @@ int PlayerStartup::run(int argc, char **argv)
     QApplication app(argc, argv);
     FontSubstitution::install();
     // Every modal box stays above the window it blocks.
-    ModalBoxes::install();
+    BoxTransience::install();
     initPlayerResources();
 
     auto *qtTranslator = new QTranslator(&app);

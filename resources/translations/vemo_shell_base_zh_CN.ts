@@ -22,7 +22,7 @@
     </message>
 </context>
 <context>
-    <name>ModalBoxes</name>
+    <name>EndingBoxes</name>
     <message>
         <source>What was typed in &quot;%1&quot; is not saved.
 Keep editing: stay here, what was typed is still there.

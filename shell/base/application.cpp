@@ -1,8 +1,8 @@
 #include "application.h"
 
+#include "boxtransience.h"
 #include "filelock.h"
 #include "fontsubstitution.h"
-#include "modalboxes.h"
 #include "networkstatelistener.h"
 #include "servicesettings.h"
 #include "shellglobals.h"
@@ -77,7 +77,7 @@ Application::Application(int &argc, char **argv)
     // Before any widget asks for the forms' font.
     FontSubstitution::install();
     // Every modal box stays above the window it blocks.
-    ModalBoxes::install();
+    BoxTransience::install();
     // Meanwhile the image format plugins are loaded on a thread: the first picture read
     // (the shadow of the main window) would otherwise load every one of them first.
     m_imageFormatLoader = std::thread([]() {

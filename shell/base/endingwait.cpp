@@ -43,3 +43,8 @@ bool EndingWait::ending()
 {
     return g_ending;
 }
+
+bool EndingWait::isWaiting()
+{
+    return !g_running.isEmpty();
+}

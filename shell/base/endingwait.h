@@ -19,4 +19,6 @@ public:
     // the first time.
     static bool setEnding(bool ending);
     static bool ending();
+    // A wait runs now (or, left, has not unwound yet).
+    static bool isWaiting();
 };

@@ -1,17 +1,12 @@
 #include "endsignals.h"
 
 #include "application.h"
-#include "endingwait.h"
-#include "modalboxes.h"
 #include "progressmark.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -29,8 +24,6 @@
 namespace {
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int signalCount = int(sizeof endingSignals / sizeof endingSignals[0]);
-// How often the ending looks whether the loops it runs in have unwound.
-constexpr int unwindPollMs = 20;
 // The byte a broken session manager's connection writes into the pipe; signals write their number.
 constexpr char sessionBroken = 0;
 
@@ -168,7 +161,6 @@ EndSignals::EndSignals(int deadlineMs, QObject *parent)
     : QObject(parent)
 {
     g_deadlineMs = deadlineMs;
-    ModalBoxes::install();
     if (!startPlumbing())
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
@@ -201,22 +193,19 @@ EndSignals::~EndSignals()
     if (g_iceSetIOErrorHandler)
         g_iceSetIOErrorHandler(g_previousIceHandler);
     // After a signal the deadline stays armed: it bounds the rest of the ending too.
-    ModalBoxes::setAnswer(ModalBoxes::Answer::Teacher);
-    EndingWait::setEnding(false);
 }
 
 void EndSignals::setWindow(QWidget *window)
 {
-    m_window = window;
+    m_steps.setWindow(window);
 }
 
 void EndSignals::readSignal()
 {
     char bytes[16];
     const ssize_t got = ::read(g_pipe[0], bytes, sizeof bytes);
-    if (got <= 0 || m_ending)
+    if (got <= 0 || m_steps.isEnding())
         return;
-    m_ending = true;
     const int signo = bytes[0];
     if (signo == sessionBroken)
         logLine(QStringLiteral("the session manager's connection broke: the window closes as at a logout with "
@@ -225,58 +214,12 @@ void EndSignals::readSignal()
         logLine(QStringLiteral("signal %1 (%2): the window closes as by its ×")
                     .arg(signo)
                     .arg(QString::fromLocal8Bit(::strsignal(signo))));
-    // Nobody answers a box or waits for the platform from now on: a wait running is left.
-    ProgressMark::mark();
-    ModalBoxes::setAnswer(ModalBoxes::Answer::Nobody);
-    EndingWait::setEnding(true);
-    endStep();
-}
-
-void EndSignals::endStep()
-{
-    // The boxes on screen first, one at a time from the top, each as the one above unwinds.
-    if (QWidget *box = ModalBoxes::topBox()) {
-        ModalBoxes::settle(box);
-        QTimer::singleShot(0, this, &EndSignals::endStep);
-        return;
-    }
-    // The window closes from the outermost loop, once every box and wait it ran in has unwound.
-    if (QThread::currentThread()->loopLevel() > 1) {
-        QTimer::singleShot(unwindPollMs, this, &EndSignals::endStep);
-        return;
-    }
-    ProgressMark::mark();
-    if (!closeWindow())
-        logLine(QStringLiteral("the window stayed open (something could not be saved); the program ends all the same"));
-    QCoreApplication::quit();
-}
-
-bool EndSignals::closeWindow()
-{
-    if (!m_window || !m_window->isVisible())
-        return true;
-    return m_window->close();
+    m_steps.endWithNobody();
 }
 
 bool EndSignals::commitData(const std::function<bool()> &mayAsk)
 {
-    logLine(QStringLiteral("the session ends: the window closes as by its ×"));
-    ModalBoxes::setAnswer(ModalBoxes::Answer::AskFirst, mayAsk);
-    bool stays = false;
-    for (QWidget *box = ModalBoxes::topBox(), *last = nullptr; box && box != last && !stays;
-         last = box, box = ModalBoxes::topBox())
-        stays = !ModalBoxes::settle(box);
-    const bool closed = !stays && closeWindow();
-    const bool asked = ModalBoxes::answer() == ModalBoxes::Answer::Teacher;
-    ModalBoxes::setAnswer(ModalBoxes::Answer::Teacher);
-    if (closed)
-        return true;
-    if (!asked) {
-        logLine(QStringLiteral("the window stayed open (something could not be saved); nobody could be asked"));
-        return true;
-    }
-    logLine(QStringLiteral("the teacher stayed: the logout is cancelled"));
-    return false;
+    return m_steps.commitData(mayAsk);
 }
 
 void EndSignals::onCommitDataRequest(QSessionManager &manager)

@@ -6,7 +6,7 @@
 // A box that holds what a teacher typed and has not handed on yet (a name, a question). When the
 // program ends with such a box open, what it holds is handed on as the box's own OK hands it on,
 // wherever that OK takes it; what it does not take is named in the log, or the teacher is asked
-// where she can be (ModalBoxes decides). A QObject box declares it with Q_INTERFACES(TypedBox);
+// where she can be (EndingBoxes decides, TypedRecord names it in the log). A QObject box declares it with Q_INTERFACES(TypedBox);
 // TypedFields tells what was typed into its fields.
 class TypedBox
 {

@@ -10,9 +10,16 @@
 //   question  typed as a true/false question into the exercise page's 新建题目 box, left open
 //   rename    typed as the first lesson's new name into the tree's 重命名 box, left open
 //   wait      typed on the text page; a request waits for a platform that sent a whole answer but
-//             never ends it; after the wait "wait answered: yes|no, saved before: yes|no"
+//             never ends it; after the wait "wait answered: yes|no, saved before: yes|no", and a
+//             request without an answer is told as the editor tells it (a notice)
+//   paste     typed on the text page; a table of 300 rows pasted into the content field of the
+//             page's pop-up box; once its first band is in, the program sends itself SIGTERM
+//   drag      (on X) "points <x> <y> <x> <y>": the first lesson of the tree and a place below it,
+//             on the screen; once a drag runs, typed into the first field of the page on screen
+//             (the press on the lesson shows a page of its own), then "ready"
 
 #include "application.h"
+#include "cpageeditorbase.h"
 #include "cdatainterface.h"
 #include "cdianzishumaindialog.h"
 #include "cdzscourselayoutdialog.h"
@@ -21,20 +28,28 @@
 #include "democourse.h"
 #include "dialogrunner.h"
 #include "endsignals.h"
+#include "hostpresses.h"
 #include "mainwindowfixture.h"
 #include "navigationfiles.h"
+#include "pagetextedit.h"
+#include "pastes.h"
 #include "servicesettings.h"
 #include "vemomainwindow.h"
 
+#include <QClipboard>
+#include <QDrag>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -164,6 +179,8 @@ void askASilentPlatform(Editor &editor, const QByteArray &ready, const QString &
         const QString answer = CDataInterface::executePlatformSql(6017, struSqlParam());
         const bool saved = readFile(file).contains(typed.toUtf8());
         say(QByteArray("wait answered: ") + (answer.isEmpty() ? "no" : "yes") + ", saved before: " + (saved ? "yes" : "no"));
+        if (answer.isEmpty())
+            DialogRunner::showNotice(QStringLiteral("平台没有应答，请检查网络后再试。"));
     });
 }
 
@@ -201,6 +218,84 @@ void typeANewName(Editor &editor, const QString &text, const QByteArray &readyWo
         say(readyWord + file.toLocal8Bit());
     });
     QTimer::singleShot(0, tree, [tree] { tree->itemActionPressed(tree->m_pRenameAction); });
+}
+
+// The page's pop-up box, a table pasted into its content field; once its first band is in, the
+// program ends itself with a real SIGTERM.
+bool pasteIntoAPopUp(Editor &editor, const QByteArray &readyPage)
+{
+    auto *page = qobject_cast<CPageEditorBase *>(editor.window->currentPage());
+    if (!page)
+        return false;
+    whenBoxShows([readyPage](QWidget *box) {
+        auto *field = box->findChild<PageTextEdit *>(QStringLiteral("textEdit_neirong"));
+        if (!field) {
+            say("no content field in the pop-up");
+            return;
+        }
+        auto *data = new QMimeData;
+        data->setHtml(Pastes::browserTable(300));
+        QApplication::clipboard()->setMimeData(data);
+        QObject::connect(field->document(), &QTextDocument::contentsChange, field, [field, readyPage] {
+            QObject::disconnect(field->document(), &QTextDocument::contentsChange, field, nullptr);
+            QTimer::singleShot(0, field, [field, readyPage] {
+                say(field->isPasting() ? "pasting: yes" : "pasting: no");
+                say(readyPage);
+                ::kill(::getpid(), SIGTERM);
+            });
+        });
+        field->setFocus();
+        field->paste();
+    });
+    QTimer::singleShot(0, page, [page] { page->insertPopUpMark(); });
+    return true;
+}
+
+// The first lesson and a place below it on the screen; once a drag runs (a loop of its own, no
+// box), typed on the text page, which is not saved yet. The press on the lesson showed the
+// column's first page: the text page is put on screen again as its label's press does, without a
+// press, which would end the drag.
+void typeDuringADrag(Editor &editor, const QString &text)
+{
+    CTreeWidget *tree = editor.tree();
+    tree->expandItem(editor.firstLesson()->parent());
+    tree->scrollToItem(editor.firstLesson());
+    const QRect lesson = tree->visualItemRect(editor.firstLesson());
+    const QPoint from = tree->viewport()->mapToGlobal(lesson.center());
+    const QPoint to = tree->viewport()->mapToGlobal(lesson.center() + QPoint(0, 3 * lesson.height()));
+    say(QStringLiteral("points %1 %2 %3 %4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toLatin1());
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, &editor, tree, text] {
+        // The tree's drag runs (its pointer is on), not only a wait of a request of the press.
+        if (tree->findChildren<QDrag *>().isEmpty() || !QGuiApplication::overrideCursor())
+            return;
+        QWidget *page = editor.window->currentPage();
+        if (page && page->objectName().contains(QLatin1String("wenzhang"), Qt::CaseInsensitive)) {
+            for (QTextEdit *field : page->findChildren<QTextEdit *>()) {
+                if (field->isVisible() && !field->isReadOnly()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    field->moveCursor(QTextCursor::End);
+                    field->insertPlainText(text);
+                    say("ready " + editor.pageFile().toLocal8Bit());
+                    return;
+                }
+            }
+        }
+        // The text page's label, else the column it is in first.
+        QLabel *label = nullptr;
+        for (QLabel *candidate : editor.pageLabels()) {
+            if (candidate->objectName().contains(QLatin1String("_wenzhang_")))
+                label = candidate;
+        }
+        if (!label && !editor.columnLabels().isEmpty())
+            label = editor.columnLabels().first();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        if (label)
+            HostPresses::press(editor.window, label, &press);
+    });
+    poll->start(20);
 }
 
 } // namespace
@@ -243,6 +338,12 @@ int main(int argc, char *argv[])
         typeANewName(editor, text, ready);
         return app.exec();
     }
+    if (mode == QLatin1String("drag")) {
+        if (!QTest::qWaitForWindowExposed(&window))
+            return fail("the window was not shown");
+        typeDuringADrag(editor, text);
+        return app.exec();
+    }
     if (!editor.typeOnTextPage(text))
         return fail("the text page did not open");
     const QByteArray readyPage = ready + editor.pageFile().toLocal8Bit();
@@ -257,6 +358,9 @@ int main(int argc, char *argv[])
         });
     } else if (mode == QLatin1String("wait")) {
         askASilentPlatform(editor, readyPage, text);
+    } else if (mode == QLatin1String("paste")) {
+        if (!pasteIntoAPopUp(editor, readyPage))
+            return fail("no page editor on screen");
     } else {
         say(readyPage);
     }

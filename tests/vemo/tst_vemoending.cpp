@@ -3,12 +3,18 @@
 // the program's window with a course open in the editor (endingwindow.cpp, wired as vemo's main)
 // keeps what the teacher typed on the open page, also with a box waiting for an answer nobody
 // gives, and what she typed into an open 新建题目 or 重命名 box; a signal during a request's wait
-// saves once the wait is left, which reads no answer. So do a desktop's logout through a real
-// session manager and a session manager whose connection breaks (the window on an X display). A
-// window that never comes back still ends: at a second signal, or at the deadline.
+// saves once the wait is left, which reads no answer and shows no failure box; a signal while a
+// large paste goes into a box by bands saves all of it; a signal during the course tree's lesson
+// drag (made through the X server) ends the drag and saves within the deadline. So do a desktop's
+// logout through a real session manager and a session manager whose connection breaks (the
+// window on an X display). A window that never comes back still ends: at a second signal, or at
+// the deadline.
 
 #include "sessionmanagerfixture.h"
 #include "xvfbdisplay.h"
+#ifdef VEMO_XTEST
+#include "xtestinput.h"
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +45,8 @@ private:
     std::unique_ptr<SessionManagerFixture> m_sessionManager;
     // Where the programs started next get their session: offscreen, or this manager's on X.
     SessionManagerFixture *m_session = nullptr;
+    // The programs started next run on the X display, without a session manager.
+    bool m_onX = false;
 
     QProcess *start(QObject *owner, const QString &program, const QStringList &args, const QString &runtimeDir)
     {
@@ -46,7 +54,8 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), runtimeDir);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_session ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   m_session || m_onX ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         if (m_session)
             env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(m_session->address()));
         else
@@ -57,21 +66,29 @@ private:
         process->start(program, args);
         return process;
     }
-    // The window's "ready <page data file>" line, gathering its output meanwhile.
-    static QString waitForReady(QProcess *process, QByteArray &seen)
+    // The rest of the first line that starts with prefix, gathering the output meanwhile.
+    static QString waitForLine(QProcess *process, QByteArray &seen, const QByteArray &prefix, int ms = 120000)
     {
         if (!process->waitForStarted())
             return QString();
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 120000 && process->state() == QProcess::Running) {
-            const int at = seen.indexOf("\nready ") >= 0 ? seen.indexOf("\nready ") + 1 : (seen.startsWith("ready ") ? 0 : -1);
+        for (bool last = false; !last;) {
+            last = timer.elapsed() >= ms;
+            const int at = seen.startsWith(prefix) ? 0 : (seen.indexOf("\n" + prefix) >= 0 ? seen.indexOf("\n" + prefix) + 1 : -1);
             if (at >= 0 && seen.indexOf('\n', at) > at)
-                return QString::fromLocal8Bit(seen.mid(at + 6, seen.indexOf('\n', at) - at - 6));
+                return QString::fromLocal8Bit(seen.mid(at + prefix.size(), seen.indexOf('\n', at) - at - prefix.size()));
+            if (process->state() != QProcess::Running)
+                return QString();
             process->waitForReadyRead(100);
             seen += process->readAll();
         }
         return QString();
+    }
+    // The window's "ready <page data file>" line.
+    static QString waitForReady(QProcess *process, QByteArray &seen)
+    {
+        return waitForLine(process, seen, "ready ");
     }
     static bool waitForEnd(QProcess *process, QByteArray &seen, int ms)
     {
@@ -89,12 +106,17 @@ private:
                      {folder, text, onScreen, QString::number(deadlineMs)}, folder + "/run");
     }
 
-    // An X display and a session manager on it, made once.
-    SessionManagerFixture *sessionManager()
+    // An X display, made once.
+    bool onDisplay()
     {
         if (!m_display)
             m_display = std::make_unique<XvfbDisplay>("1280x1024x24");
-        if (m_display->ok() && !m_sessionManager)
+        return m_display->ok();
+    }
+    // A session manager on the X display, made once.
+    SessionManagerFixture *sessionManager()
+    {
+        if (onDisplay() && !m_sessionManager)
             m_sessionManager = std::make_unique<SessionManagerFixture>();
         return m_sessionManager && m_sessionManager->ok() ? m_sessionManager.get() : nullptr;
     }
@@ -174,22 +196,32 @@ private slots:
 private:
     // The real window with text typed as mode says, ended by the signal: the page file holds the
     // text afterwards, and the program's output the line named (when one is).
-    void typedThenSignalled(const QString &mode, const QString &text, int signo, const char *line)
+    // signo 0: the window sends itself its signal once ready. What it printed and its page file
+    // are handed back where asked.
+    void typedThenSignalled(const QString &mode, const QString &text, int signo, const char *line,
+                            QByteArray *output = nullptr, QString *pageFile = nullptr)
     {
         QObject owner;
-        QProcess *window = startWindow(&owner, QTest::currentDataTag(), text, mode);
+        QProcess *window = startWindow(&owner, QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
+                                                   + QString::fromUtf8(QTest::currentDataTag()),
+                                       text, mode);
         QByteArray seen;
         const QString file = waitForReady(window, seen);
         QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
-        QVERIFY(!readFile(file).contains(text.toUtf8()));
-
-        QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
+        if (signo != 0) {
+            QVERIFY(!readFile(file).contains(text.toUtf8()));
+            QVERIFY(::kill(pid_t(window->processId()), signo) == 0);
+        }
         QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
         QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
         if (line)
             QVERIFY2(seen.contains(line), seen.right(3000).constData());
         QCOMPARE(window->exitStatus(), QProcess::NormalExit);
         QCOMPARE(window->exitCode(), 0);
+        if (output)
+            *output = seen;
+        if (pageFile)
+            *pageFile = file;
     }
 
 private slots:
@@ -198,17 +230,72 @@ private slots:
     // (though the platform sent a whole one, it never ended it), then the page is saved.
     void aSignalInARequestsWaitSavesAfterIt()
     {
-        const QString text = QStringLiteral("typed during a wait");
-        QObject owner;
-        QProcess *window = startWindow(&owner, QStringLiteral("wait"), text, QStringLiteral("wait"));
         QByteArray seen;
-        const QString file = waitForReady(window, seen);
+        typedThenSignalled(QStringLiteral("wait"), QStringLiteral("typed during a wait"), SIGTERM,
+                           "wait answered: no, saved before: no", &seen);
+        if (QTest::currentTestFailed())
+            return;
+        // The ending left the wait itself: no failure box is made for it, the log keeps its words.
+        QVERIFY2(!seen.contains("FrmMessageBoxDialog"), seen.right(3000).constData());
+        QVERIFY2(seen.contains("平台没有应答，请检查网络后再试。"), seen.right(3000).constData());
+    }
+
+    // The pop-up box of the text page holds a table of 300 rows being pasted by bands when the
+    // program is sent SIGTERM: the paste goes in whole before the box is handed on, and the page
+    // is saved with all of it.
+    void aSignalDuringABandedPasteInABoxSavesItWhole()
+    {
+        QByteArray seen;
+        QString file;
+        typedThenSignalled(QStringLiteral("paste"), QStringLiteral("typed before the paste"), 0, "pasting: yes", &seen,
+                           &file);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray page = readFile(file);
+        for (const char *row : {"FIRST", "第0行", "第299行", "LAST"})
+            QVERIFY2(page.contains(row), row);
+    }
+
+    // The course tree's lesson drag, made through the X server, runs a loop of its own (neither a
+    // box nor a wait) when SIGTERM comes: the drag ends, and the page is saved within the deadline.
+    void aSignalDuringALessonDragSaves()
+    {
+#ifndef VEMO_XTEST
+        QSKIP("built without XTest (scripts/install-deps.sh)");
+#else
+        if (!onDisplay())
+            QSKIP("no X display for the test (Xvfb)");
+        XTestInput input;
+        QVERIFY(input.ok());
+        const QString text = QStringLiteral("拖动时打的字");
+        QObject owner;
+        m_onX = true;
+        QProcess *window = startWindow(&owner, QStringLiteral("drag"), text, QStringLiteral("drag"), 5000);
+        m_onX = false;
+        QByteArray seen;
+        const QStringList points = waitForLine(window, seen, "points ").split(QLatin1Char(' '));
+        QVERIFY2(points.size() == 4, seen.right(3000).constData());
+        const QPoint from(points.at(0).toInt(), points.at(1).toInt());
+        const QPoint to(points.at(2).toInt(), points.at(3).toInt());
+        // Pressed on the lesson and moved on in steps, until the window says its drag runs.
+        input.moveTo(from);
+        input.press();
+        QString file;
+        for (int step = 1; file.isEmpty() && step <= 100 && window->state() == QProcess::Running; ++step) {
+            input.moveTo(from + (to - from) * (step % 13) / 12);
+            file = waitForLine(window, seen, "ready ", 100);
+        }
         QVERIFY2(!file.isEmpty(), seen.right(3000).constData());
         QVERIFY(::kill(pid_t(window->processId()), SIGTERM) == 0);
-        QVERIFY2(waitForEnd(window, seen, 60000), seen.right(3000).constData());
-        QVERIFY2(seen.contains("wait answered: no, saved before: no"), seen.right(3000).constData());
-        QVERIFY(readFile(file).contains(text.toUtf8()));
-        QCOMPARE(window->exitCode(), 0);
+        const bool ended = waitForEnd(window, seen, 60000);
+        input.release();
+        QVERIFY2(ended, seen.right(3000).constData());
+        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+        // 143 would be the deadline's: the ending stood still inside the drag.
+        QVERIFY2(window->exitCode() == 0, seen.right(3000).constData());
+        QVERIFY2(readFile(file).contains(text.toUtf8()), seen.right(3000).constData());
+        QVERIFY2(seen.contains("(a drag): it ends"), seen.right(3000).constData());
+#endif
     }
 
     // The session ends through a real session manager: a logout, with the teacher allowed to be

@@ -1,10 +1,10 @@
 #include "webshellstartup.h"
 
+#include "boxtransience.h"
 #include "cmainwidgetdialog.h"
 #include "cmethodjiexi.h"
 #include "flashcontrol.h"
 #include "fontsubstitution.h"
-#include "modalboxes.h"
 #include "namedmutex.h"
 #include "processfunctions.h"
 #include "tamberlin_res.h"
@@ -63,7 +63,7 @@ int run(int argc, char **argv)
     QApplication app(argc, argv);
     FontSubstitution::install();
     // Every modal box stays above the window it blocks.
-    ModalBoxes::install();
+    BoxTransience::install();
     // The system log of this program says nothing when it cannot be written.
     CMethodJieXi::setSystemLogReportsFailure(false);
 

@@ -1,6 +1,7 @@
 #include "pasteinsertion.h"
 
 #include "cmethodjiexi.h"
+#include "endingboxes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,6 +37,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The ending settles a box as its button would: the paste goes in whole before.
+        if (event->type() == EndingBoxes::settlingEvent())
+            PasteInsertion::finishAll();
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:

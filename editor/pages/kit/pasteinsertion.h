@@ -17,9 +17,9 @@ class QTextEdit;
 // field's cursor (in place of its selection), as many pieces a turn of the event loop as fit in
 // turnMs, so that the window answers while a large paste goes in; all of it is one step to undo.
 // While it works (the making too, off the GUI thread for a large paste) the field shows a busy
-// pointer. Any input to the program (a key, a click, a drop, a window closed) first lets every
-// paste going in finish at once, so that what the teacher does next, a save too, sees the field
-// whole. A paste whose place in the field another edit took away (the field given another page)
+// pointer. Any input to the program (a key, a click, a drop, a window closed, a box settled by
+// the program's ending) first lets every paste going in finish at once, so that what the teacher
+// does next, a save too, sees the field whole. A paste whose place in the field another edit took away (the field given another page)
 // stops there.
 class PasteInsertion : public QObject
 {

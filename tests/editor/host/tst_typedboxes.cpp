@@ -2,7 +2,8 @@
 // way the editor opens it, typed into, and the ending settles it as it settles every box, from
 // inside the box's own loop. A pop-up of a page hands its typing into the page, which the ending
 // then saves (its file holds the typing); a box whose OK only reaches the platform sends nothing
-// and the log names what was typed.
+// and the log names what was typed. A large paste still going into a box by bands goes in whole
+// before the box is handed on.
 
 #include "caddkechengdialog.h"
 #include "cclearformatdialog.h"
@@ -20,16 +21,20 @@
 #include "cwenzhangdialog.h"
 #include "czicirenzidialog.h"
 #include "editorglobals.h"
+#include "endingboxes.h"
 #include "endsignals.h"
 #include "frmmessageboxdialog.h"
 #include "haocipagefile.h"
-#include "modalboxes.h"
 #include "pagetemplates.h"
+#include "pagetextedit.h"
+#include "pastes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -298,7 +303,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         g_previous = qInstallMessageHandler(keepLog);
-        ModalBoxes::install();
+        EndingBoxes::install();
         // A notice is told, never waited on; every other box runs for real.
         DialogRunner::setRunner([this](QDialog *dialog) {
             if (auto *notice = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
@@ -322,6 +327,7 @@ private slots:
 
     void anOpenBoxKeepsItsTyping_data();
     void anOpenBoxKeepsItsTyping();
+    void aPasteGoingIntoABoxGoesInWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -421,6 +427,41 @@ void TestTypedBoxes::anOpenBoxKeepsItsTyping()
     QVERIFY2(kept.contains(typed), qPrintable(kept));
     if (platform)
         QCOMPARE(requests, 0);
+}
+
+// A table of 800 rows pasted into the pop-up's rich field goes in by bands; the logout with
+// nobody to ask comes after the first band: the box is handed on with every row.
+void TestTypedBoxes::aPasteGoingIntoABoxGoesInWhole()
+{
+    const Opening opening = wenZhangPopUp(m_dir.path() + "/paste", false);
+    QString kept;
+    bool pastingAtTheEnding = false;
+    QPointer<PageTextEdit> field;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *top = QApplication::activeModalWidget();
+        field = top ? top->findChild<PageTextEdit *>("textEdit_neirong") : nullptr;
+        QVERIFY(field);
+        auto *data = new QMimeData;
+        data->setHtml(Pastes::browserTable(800));
+        QApplication::clipboard()->setMimeData(data);
+        field->setFocus();
+        // After the first band, from the loop: the paste goes on by turns.
+        connect(field->document(), &QTextDocument::contentsChange, field, [&] {
+            QObject::disconnect(field->document(), &QTextDocument::contentsChange, field, nullptr);
+            QTimer::singleShot(0, this, [&] {
+                pastingAtTheEnding = field && field->isPasting();
+                QVERIFY(m_ending.commitData([] { return false; }));
+                kept = opening.kept();
+            });
+        });
+        field->paste();
+    });
+    opening.open();
+
+    QVERIFY(pastingAtTheEnding);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(kept.contains(QStringLiteral("第0行")), qPrintable(kept.left(2000)));
+    QVERIFY2(kept.contains(QStringLiteral("第799行")) && kept.contains(QStringLiteral("LAST")), qPrintable(kept.right(2000)));
 }
 
 QTEST_MAIN(TestTypedBoxes)

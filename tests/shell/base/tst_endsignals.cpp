@@ -2,15 +2,19 @@
 // again as a small program with the application object, the ending and a window whose close
 // writes a file (as the main window's close saves the open page). The ending does not run inside
 // a wait, a long ending that goes on is not cut off by the deadline, a box shown while the
-// program ends is settled, and a stderr nobody reads any longer loses nothing.
+// program ends is settled, a box whose OK is still waiting is not answered a second time, and a
+// stderr nobody reads any longer loses nothing.
 
 #include "application.h"
 #include "atomicfile.h"
 #include "endingwait.h"
 #include "endsignals.h"
+#include "typedbox.h"
+#include "typedfields.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +72,51 @@ private:
     QString m_file;
 };
 
+// A box whose OK asks the platform, then hands what was typed on (as a lesson is added): each
+// hand-on is a line in its file. In "ok" the platform never answers; in "ok logout" it answers
+// after a moment, and the logout's request to save comes while the first OK waits.
+class AskingBox : public QDialog, public TypedBox
+{
+    Q_OBJECT
+    Q_INTERFACES(TypedBox)
+public:
+    AskingBox(const QString &file, int answerMs)
+        : m_file(file)
+        , m_answerMs(answerMs)
+    {
+        m_line = new QLineEdit(this);
+        m_typed.open(this);
+    }
+    QString typedText() const override { return m_typed.typed(this); }
+    void confirmTyped() override { ok(); }
+
+    void type(const QString &text) { m_line->setText(text); }
+    // The OK: the platform first, then the hand-on.
+    void ok()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(m_answerMs, &loop, &QEventLoop::quit);
+        if (m_waits++ == 0)
+            emit waiting();
+        EndingWait::run(loop);
+        QFile handedOn(m_file + QStringLiteral(".handed"));
+        if (handedOn.open(QIODevice::Append))
+            handedOn.write(m_line->text().toUtf8() + '\n');
+        handedOn.close();
+        accept();
+    }
+
+signals:
+    void waiting();
+
+private:
+    QString m_file;
+    int m_answerMs;
+    int m_waits = 0;
+    QLineEdit *m_line;
+    TypedFields m_typed;
+};
+
 // The child: <mode> <deadline ms> <file>. Mode "wait": a wait for an answer that never comes
 // runs when the signal arrives; after it "wait left: yes|no, saved before: yes|no".
 int runChild(int argc, char **argv)
@@ -90,6 +139,30 @@ int runChild(int argc, char **argv)
             std::printf("wait left: %s, saved before: %s\n", left ? "yes" : "no", saved ? "yes" : "no");
             std::fflush(stdout);
         });
+    } else if (mode.startsWith(QLatin1String("ok"))) {
+        // The box typed into and its OK pressed; "ready" while the OK waits for the platform.
+        const bool logout = mode == QLatin1String("ok logout");
+        auto *box = new AskingBox(file, logout ? 300 : 60000);
+        QObject::connect(box, &AskingBox::waiting, box, [&ending, &app, logout] {
+            if (!logout) {
+                say("ready");
+                return;
+            }
+            // The logout's request comes while the OK waits; the session then ends the program.
+            QTimer::singleShot(0, [&ending, &app] {
+                ending.commitData([] { return false; });
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            });
+        });
+        QTimer::singleShot(0, box, [box] {
+            QTimer::singleShot(0, box, [box] {
+                box->type(QStringLiteral("新课文"));
+                box->ok();
+            });
+            box->exec();
+        });
+        if (logout)
+            say("ready");
     } else {
         QTimer::singleShot(0, [] { say("ready"); });
     }
@@ -124,7 +197,8 @@ private:
     // The child in mode, ready for its signal; the file its close writes.
     void start(Child &child, const QString &mode, int deadlineMs, QString *file)
     {
-        const QString folder = m_tmp.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        const QString folder = m_tmp.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
+                                              + QString::fromUtf8(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         *file = folder + "/page";
@@ -193,6 +267,30 @@ private slots:
         QVERIFY2(child.exitCode() == 0, seen.right(2000).constData());
         QVERIFY2(seen.contains("wait left: yes, saved before: no"), seen.right(2000).constData());
         QCOMPARE(readFile(file), QByteArray("saved"));
+    }
+
+    // The teacher pressed OK in a box and its OK waits for the platform when the program ends:
+    // the ending does not run that OK a second time (what was typed would be handed on twice, a
+    // lesson added twice); it waits for the OK to unwind, and the window closes after it.
+    void aBoxWhoseOKWaitsIsAnsweredOnce_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("signal") << "ok";
+        QTest::newRow("logout, nobody to ask") << "ok logout";
+    }
+    void aBoxWhoseOKWaitsIsAnsweredOnce()
+    {
+        QFETCH(QString, mode);
+        Child child;
+        QString file;
+        start(child, mode, 5000, &file);
+        if (mode == QLatin1String("ok"))
+            QVERIFY(::kill(pid_t(child.processId()), SIGTERM) == 0);
+        const QByteArray seen = endOf(child);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, seen.right(2000).constData());
+        QCOMPARE(readFile(file), QByteArray("saved"));
+        QCOMPARE(QString::fromUtf8(readFile(file + ".handed")), QStringLiteral("新课文\n"));
     }
 
     // stderr a pipe nobody reads any longer (a closed terminal, a pager that quit): the signal's

@@ -12,9 +12,9 @@
 #include "crenameitemdialog.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
+#include "endingboxes.h"
 #include "endsignals.h"
 #include "frmmessageboxdialog.h"
-#include "modalboxes.h"
 #include "navigationfiles.h"
 #include "vemomainwindow.h"
 
@@ -318,7 +318,7 @@ void TestMainWindowClose::logoutClosesAsTheCrossDoes()
 
     QCOMPARE(goesOn, logoutGoesOn);
     QVERIFY(!onScreen.waitedOn);
-    QVERIFY(ModalBoxes::answer() == ModalBoxes::Answer::Teacher);
+    QVERIFY(EndingBoxes::answer() == EndingBoxes::Answer::Teacher);
     if (writable) {
         QVERIFY(!window.isVisible());
         QVERIFY(HostFixture::readFile(treeFile).contains("'春天来了/1002'"));
@@ -386,7 +386,7 @@ void TestMainWindowClose::logoutKeepsWhatABoxHolds()
     EndSignals ending;
     ending.setWindow(&window);
     const BoxesOnScreen onScreen([&](QWidget *box) {
-        if (box->objectName() != QLatin1String("ModalBoxesLeaveQuestion"))
+        if (box->objectName() != QLatin1String("EndingBoxesLeaveQuestion"))
             return;
         for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
             if (button->text() == answer)
