@@ -209,6 +209,46 @@ private slots:
         QCOMPARE(title, QStringLiteral("二"));
     }
 
+    // Return pressed right behind a mark, words typed and a mark added in the new paragraph (as
+    // the keys and the window's pop-up tool do): the new paragraph's words carry the first mark's
+    // anchor, and every mark keeps its pop-up, in the page file and once the page is read again.
+    void markInAParagraphBegunBehindAMark()
+    {
+        writePage({popup(1, "一", {"行一"})}, QStringLiteral("甲"));
+        m_editor->load("wNull1", m_file);
+        m_editor->resize(760, 520);
+        m_editor->show();
+        QTextEdit *text = m_editor->textEdit();
+        text->setFocus();
+        m_boxes.script = {};
+        QTextCursor behind = text->textCursor();
+        behind.setPosition(2);
+        text->setTextCursor(behind);
+        QTest::keyClick(text, Qt::Key_Return);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("乙"));
+        QApplication::sendEvent(text, &typed);
+        m_boxes.script = [](QDialog *dialog) {
+            child<QLineEdit>(dialog, "lineEdit_biaoti")->setText(QStringLiteral("二"));
+            child<QTextEdit>(dialog, "textEdit_neirong")->setPlainText(QStringLiteral("行二"));
+            child<QPushButton>(dialog, "pushButton_queren")->click();
+        };
+        m_editor->insertPopUpMark();
+        QVERIFY(m_editor->save("wNull1", m_file));
+        const QString saved = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(saved.contains("content:\"乙<span class='edit-btn' data-name='2' data-index='1'>二</span>\",iconTxt:"
+                                "[{name:\"二\",dataIndex:\"2\",iconArr:[\"行二\"]"),
+                 qPrintable(saved));
+        m_editor->load("wNull1", m_file);
+        QStringList shown;
+        m_boxes.script = [&shown](QDialog *dialog) { shown << child<QLineEdit>(dialog, "lineEdit_biaoti")->text(); };
+        for (const int behindMark : {2, 5}) {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(behindMark);
+            text->setTextCursor(cursor);
+        }
+        QCOMPARE(shown, QStringList({"一", "二"}));
+    }
+
     void foreignMarkNumbersGetFreshOnes_data()
     {
         QTest::addColumn<QString>("number");
