@@ -131,13 +131,24 @@ private slots:
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
     }
 
+    void cutAndPasteKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("pictureThere");
+        QTest::newRow("picture block's file there") << true;
+        QTest::newRow("picture block's file missing") << false;
+    }
+
     // Moving text is the most ordinary edit: each text of the page (the pop-up marks 诗题 and 霜
     // among them, a picture block, a shape), and the pop-up 霜's lines (one of them indented), cut
-    // whole and pasted back give the same page file.
+    // whole and pasted back give the same page file, whether the picture block's file is there or
+    // not.
     void cutAndPasteKeepsThePage()
     {
+        QFETCH(bool, pictureThere);
         const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
-        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        QFile::remove(CWenZhangDialog::pictureFolder() + "yue.png");
+        if (pictureThere)
+            QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
         load(fixture);
         QStringList popUpFields;
         m_popUpScript = [&popUpFields](CWenZhangTanKuangDialog *d) {
