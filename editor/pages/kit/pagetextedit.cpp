@@ -7,6 +7,7 @@
 #include "pagedocument.h"
 #include "pastebound.h"
 #include "pastedpictures.h"
+#include "pastedpopups.h"
 #include "pasteinsertion.h"
 #include "pastenotice.h"
 #include "picturefile.h"
@@ -41,6 +42,11 @@ QString PageTextEdit::pageFolder() const
 void PageTextEdit::setPageFolder(const QString &folder)
 {
     m_pageFolder = folder;
+}
+
+void PageTextEdit::setPopupBook(PopupBook *book)
+{
+    m_popupBook = book;
 }
 
 QString PageTextEdit::pagePicture(const QString &name, const QString &folder)
@@ -93,6 +99,8 @@ QMimeData *PageTextEdit::createMimeDataFromSelection() const
     if (mime && mime->hasText())
         mime->setText(plainText(mime->text()));
     PastedPictures::markOwn(mime);
+    if (m_popupBook)
+        PastedPopups::carry(mime, textCursor(), *m_popupBook, pageFolder());
     return mime;
 }
 
@@ -111,14 +119,24 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
     const PasteBound::Source from = PasteBound::sourceOf(source, rich);
     if (from.formats.isEmpty())
         return;
-    const auto pictures = PastedPictures::forPaste(pageFolder(), strCurProjectPath, PastedPictures::isOwn(source));
+    const bool own = PastedPictures::isOwn(source);
+    const auto pictures = PastedPictures::forPaste(pageFolder(), strCurProjectPath, own);
     std::function<PastedDocument::Result()> make;
     bool inBackground = true;
+    QString popupNotice;
     // A drag's data is there while the drop lasts: read now, within the bound of time.
     if (from.data || from.selection == ForeignSelection::dragSelection) {
-        const PasteBound::Content content = PasteBound::read(from);
+        PasteBound::Content content = PasteBound::read(from);
         if (content.empty)
             return;
+        // The marks of the program's own copy become pop-ups of this page, before they go in.
+        if (own && rich && m_popupBook && !content.large && !content.html.isEmpty()) {
+            const PastedPopups::Taken taken =
+                PastedPopups::take(content.html, source, *m_popupBook, this, pageFolder());
+            content.html = taken.html;
+            if (!taken.picturesNotCopied.isEmpty())
+                popupNotice = PasteNotice::popupPicturesNotCopied(taken.picturesNotCopied, taken.diskFull);
+        }
         inBackground = content.html.size() + content.text.size() > backgroundLength;
         make = [content, rich, pictures] { return PastedDocument::of(content, rich, pictures); };
     } else {
@@ -127,16 +145,21 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
             return PastedDocument::of(PasteBound::read(from, foreignWaitMs), rich, pictures);
         };
     }
-    PasteInsertion::start(this, make, inBackground, [this](const PastedDocument::Result &paste) {
+    PasteInsertion::start(this, make, inBackground, [this, popupNotice](const PastedDocument::Result &paste) {
         if (paste.droppedPictures > 0)
             CMethodJieXi::writeSystemLog(QStringLiteral("pasted picture not taken: %1 (%2 such pictures left out of "
                                                         "the paste)")
                                              .arg(paste.firstDropped)
                                              .arg(paste.droppedPictures));
+        QStringList notices;
         if (paste.nothing)
-            tell(PasteNotice::nothingTaken());
+            notices << PasteNotice::nothingTaken();
         else if (paste.cut)
-            tell(PasteNotice::beginningOnly());
+            notices << PasteNotice::beginningOnly();
+        if (!popupNotice.isEmpty())
+            notices << popupNotice;
+        if (!notices.isEmpty())
+            tell(notices.join(QLatin1Char('\n')));
         emit pasted();
     });
 }

@@ -1,0 +1,257 @@
+#include "pastedpopups.h"
+
+#include "cmethodjiexi.h"
+#include "editorglobals.h"
+#include "insidefolder.h"
+#include "mediafilecopy.h"
+#include "popupbook.h"
+#include "popupmark.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+#include <QMimeData>
+#include <QPair>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVariant>
+#include <QVector>
+
+#include <limits>
+
+namespace {
+
+// The property of a copy that carries its marks' pop-ups: data of the copy object itself, which
+// another program never sees.
+const char *const kCarried = "vemoCarriedPopups";
+
+const QString kKind = QStringLiteral("kind");
+const QString kNumber = QStringLiteral("number");
+const QString kData = QStringLiteral("data");
+const QString kPictures = QStringLiteral("pictures");
+const QString kCourse = QStringLiteral("course");
+const QString kPage = QStringLiteral("page");
+
+using MarkKey = QPair<QString, int>;   // kind, number
+
+// Calls each(kind, number) for every mark of book's kinds in document from from to to.
+template<typename Each>
+void forEachMark(const QTextDocument *document, int from, int to, const PopupBook &book, Each each)
+{
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= to)
+                break;
+            if (fragment.position() + fragment.length() <= from)
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString kind = book.kindOf(format.toImageFormat().name());
+            int number = 0;
+            if (!kind.isEmpty() && PopupMark::numberOf(format, &number))
+                each(kind, number);
+        }
+    }
+}
+
+// A mark in a field's markup: the place of its number, as a field writes it (the anchor named
+// right before the picture, "<a name=\"2\"></a><img src=\"...\""; the spans of its format may
+// stand between).
+struct MarkAt
+{
+    int from;
+    int to;
+    QString kind;
+    int number;
+};
+
+QVector<MarkAt> marksIn(const QString &html, const PopupBook &book)
+{
+    static const QLatin1String anchor("<a name=\"");
+    static const QLatin1String anchorEnd("\"></a>");
+    static const QLatin1String span("<span");
+    static const QLatin1String picture("<img src=\"");
+    QVector<MarkAt> marks;
+    for (int a = html.indexOf(anchor); a >= 0; a = html.indexOf(anchor, a + 1)) {
+        const int from = a + anchor.size();
+        const int to = html.indexOf(anchorEnd, from);
+        if (to < 0)
+            break;
+        int at = to + anchorEnd.size();
+        while (at >= 0 && html.midRef(at, span.size()) == span) {
+            at = html.indexOf(QLatin1Char('>'), at);
+            at = at < 0 ? -1 : at + 1;
+        }
+        if (at < 0 || html.midRef(at, picture.size()) != picture)
+            continue;
+        const int source = at + picture.size();
+        const int sourceEnd = html.indexOf(QLatin1Char('"'), source);
+        if (sourceEnd < 0)
+            break;
+        const QString kind = book.kindOf(html.mid(source, sourceEnd - source));
+        const QString value = html.mid(from, to - from);
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (kind.isEmpty() || !ok || number < 0 || QString::number(number) != value)
+            continue;
+        marks << MarkAt{from, to, kind, number};
+    }
+    return marks;
+}
+
+// The next number of a kind: one more than every number the page and the paste hold.
+int nextNumber(const QSet<int> &standing, const QList<int> &held)
+{
+    int greatest = 0;
+    for (const int n : standing)
+        greatest = qMax(greatest, n);
+    for (const int n : held)
+        greatest = qMax(greatest, n);
+    return greatest < std::numeric_limits<int>::max() ? greatest + 1 : greatest;
+}
+
+// The picture fileName of a carried pop-up, copied from where the copy found it into toFolder of
+// the open course under a name of its own there: its own name when that is free, else a new one.
+// A picture whose file is gone keeps its name where it names nothing else (the pop-up named a
+// missing file before, and still does); "" when it cannot come.
+QString copiedPicture(const QString &fileName, const QVariantMap &carried, const QString &toFolder,
+                      PastedPopups::Taken &taken)
+{
+    if (fileName.isEmpty())
+        return fileName;
+    const auto notCopied = [&](const QString &why) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("pasted pop-up's picture %1 not copied: %2").arg(fileName, why));
+        taken.picturesNotCopied << fileName;
+        return QString();
+    };
+    if (!MediaFileCopy::isBareFileName(fileName) || toFolder.isEmpty())
+        return notCopied(QStringLiteral("no file name, or no folder for it"));
+    QString targetName;
+    InsideFolder target = InsideFolder::reach(strCurProjectPath, toFolder + fileName, &targetName);
+    const bool nameTaken = !target.isOpen() || target.exists(targetName);
+    QString name = fileName;
+    if (nameTaken) {
+        name = MediaFileCopy::freeName(toFolder, fileName, 0, QDateTime::currentDateTime());
+        target = InsideFolder::reach(strCurProjectPath, toFolder + name, &targetName);
+    }
+    QString sourceName;
+    const InsideFolder source = InsideFolder::reach(carried.value(kCourse).toString(),
+                                                    carried.value(kPictures).toString() + fileName, &sourceName);
+    if (!source.isOpen() || !source.exists(sourceName))
+        return nameTaken ? notCopied(QStringLiteral("its file is gone")) : fileName;
+    QString error;
+    MediaFileCopy::Failure failure = MediaFileCopy::Failure::None;
+    if (!target.isOpen() || !MediaFileCopy::copyInto(source, sourceName, target, targetName, &error, &failure)) {
+        taken.diskFull = taken.diskFull || failure == MediaFileCopy::Failure::DiskFull;
+        return notCopied(target.isOpen() ? error : target.openError());
+    }
+    return name;
+}
+
+} // namespace
+
+void PastedPopups::carry(QMimeData *copy, const QTextCursor &selection, const PopupBook &book, const QString &pageFolder)
+{
+    if (!copy || !selection.hasSelection())
+        return;
+    QVariantList carried;
+    QSet<MarkKey> seen;
+    forEachMark(selection.document(), selection.selectionStart(), selection.selectionEnd(), book,
+                [&](const QString &kind, int number) {
+                    if (seen.contains({kind, number}))
+                        return;
+                    seen.insert({kind, number});
+                    carried << QVariantMap{{kKind, kind},
+                                           {kNumber, number},
+                                           {kData, book.popup(kind, number)},
+                                           {kPictures, book.pictureFolder(kind)},
+                                           {kCourse, strCurProjectPath},
+                                           {kPage, QDir::cleanPath(pageFolder)}};
+                });
+    if (!carried.isEmpty())
+        copy->setProperty(kCarried, carried);
+}
+
+PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *source, PopupBook &book,
+                                       const QTextEdit *field, const QString &pageFolder)
+{
+    Taken taken;
+    taken.html = html;
+    const QVector<MarkAt> marks = marksIn(html, book);
+    if (marks.isEmpty())
+        return taken;
+
+    // The numbers the page's marks stand with, but for those the paste takes the place of.
+    QHash<QString, QSet<int>> standing;
+    for (const QTextEdit *each : book.fields()) {
+        const QTextDocument *document = each->document();
+        const auto note = [&standing](const QString &kind, int number) { standing[kind].insert(number); };
+        const QTextCursor replaced = each == field ? each->textCursor() : QTextCursor();
+        if (replaced.hasSelection()) {
+            forEachMark(document, 0, replaced.selectionStart(), book, note);
+            forEachMark(document, replaced.selectionEnd(), document->characterCount(), book, note);
+        } else {
+            forEachMark(document, 0, document->characterCount(), book, note);
+        }
+    }
+    QHash<MarkKey, QVariantMap> carried;
+    if (source) {
+        for (const QVariant &entry : source->property(kCarried).toList()) {
+            const QVariantMap map = entry.toMap();
+            carried.insert({map.value(kKind).toString(), map.value(kNumber).toInt()}, map);
+        }
+    }
+
+    const QString page = QDir::cleanPath(pageFolder);
+    QHash<MarkKey, int> given;
+    for (const MarkAt &mark : marks) {
+        const MarkKey key{mark.kind, mark.number};
+        if (given.contains(key))
+            continue;
+        const QVariantMap copy = carried.value(key);
+        QVariantMap data = copy.value(kData).toMap();
+        const bool samePage = !copy.isEmpty() && copy.value(kCourse).toString() == strCurProjectPath
+                              && copy.value(kPage).toString() == page;
+        const QList<int> held = book.numbers(mark.kind);
+        const bool ownPopup = held.contains(mark.number);
+        // A mark keeps its number where nothing else of the page has it: no mark standing, and
+        // no pop-up but its own (a mark moved within its page).
+        const bool keep = !standing[mark.kind].contains(mark.number)
+                          && (!ownPopup || (samePage && !data.isEmpty() && book.popup(mark.kind, mark.number) == data));
+        const int number = keep ? mark.number : nextNumber(standing[mark.kind], held);
+        standing[mark.kind].insert(number);
+        given.insert(key, number);
+        if (data.isEmpty() || (keep && ownPopup))
+            continue;
+        // Its pictures are its own: copied, unless the mark is the one moved within its folder.
+        const QString folder = book.pictureFolder(mark.kind);
+        const bool samePictures = keep && copy.value(kCourse).toString() == strCurProjectPath
+                                  && QDir::cleanPath(copy.value(kPictures).toString()) == QDir::cleanPath(folder);
+        if (!samePictures) {
+            for (const QString &member : book.pictureMembers(mark.kind))
+                data.insert(member, copiedPicture(data.value(member).toString(), copy, folder, taken));
+        }
+        book.setPopup(mark.kind, number, data);
+    }
+
+    // Each mark with its number on this page.
+    QString out;
+    out.reserve(html.size() + marks.size() * 2);
+    int copied = 0;
+    for (const MarkAt &mark : marks) {
+        const int number = given.value({mark.kind, mark.number}, mark.number);
+        if (number == mark.number)
+            continue;
+        out += html.midRef(copied, mark.from - copied);
+        out += QString::number(number);
+        copied = mark.to;
+    }
+    out += html.midRef(copied);
+    taken.html = out;
+    return taken;
+}
