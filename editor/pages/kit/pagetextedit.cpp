@@ -130,9 +130,8 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
         if (content.empty)
             return;
         // The marks of the program's own copy become pop-ups of this page, before they go in.
-        if (own && rich && m_popupBook && !content.large && !content.html.isEmpty()) {
-            const PastedPopups::Taken taken =
-                PastedPopups::take(content.html, source, *m_popupBook, this, pageFolder());
+        if (own && rich && !content.large && !content.html.isEmpty()) {
+            const PastedPopups::Taken taken = PastedPopups::take(content.html, source, m_popupBook, this, pageFolder());
             content.html = taken.html;
             if (!taken.picturesNotCopied.isEmpty())
                 popupNotice = PasteNotice::popupPicturesNotCopied(taken.picturesNotCopied, taken.diskFull);

@@ -22,7 +22,7 @@ class QMimeData;
 // goes in over turns of the event loop (PasteInsertion), the field showing it is busy. Neither
 // kind keeps the object mark (U+FFFC) a picture leaves in plain text. In a field whose marks name
 // the pop-ups of a page (setPopupBook), a copy takes their pop-ups along and a paste gives each
-// mark a pop-up of its own on the page (PastedPopups).
+// mark a pop-up of its own on the page (PastedPopups); a field holds no mark of another kind.
 class PageTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -55,7 +55,8 @@ public:
     // Text for a plain field: the pasted text without object marks.
     static QString plainText(QString text);
 
-    // The pop-ups of the page whose marks this field holds; none by default (marks name nothing).
+    // The pop-ups of the page whose marks this field holds; none by default (the field holds no
+    // marks).
     // The book outlives the field's copies and pastes.
     void setPopupBook(PopupBook *book);
     PopupBook *popupBook() const { return m_popupBook; }

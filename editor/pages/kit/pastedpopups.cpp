@@ -37,6 +37,8 @@ const QString kPage = QStringLiteral("page");
 
 using MarkKey = QPair<QString, int>;   // kind, number
 
+const QLatin1String kAnchorEnd("\"></a>");
+
 // Calls each(kind, number) for every mark of book's kinds in document from from to to.
 template<typename Each>
 void forEachMark(const QTextDocument *document, int from, int to, const PopupBook &book, Each each)
@@ -59,30 +61,33 @@ void forEachMark(const QTextDocument *document, int from, int to, const PopupBoo
     }
 }
 
-// A mark in a field's markup: the place of its number, as a field writes it (the anchor named
-// right before the picture, "<a name=\"2\"></a><img src=\"...\""; the spans of its format may
-// stand between).
+// A mark in a field's markup, as a field writes it: the anchor named right before the picture
+// ("<a name=\"2\"></a><img src=\"...\" />"; the spans of its format may stand between).
 struct MarkAt
 {
-    int from;
+    int anchor;        // where its anchor starts
+    int from;          // its number
     int to;
-    QString kind;
+    int picture;       // its picture's tag
+    int pictureEnd;
+    QString kind;      // "" for a mark of no kind of the page
     int number;
 };
 
-QVector<MarkAt> marksIn(const QString &html, const PopupBook &book)
+// The marks in html: pictures of the program with a number in the editor's form (no other
+// picture of the program carries an anchor), of a kind of book's page or of none.
+QVector<MarkAt> marksIn(const QString &html, const PopupBook *book)
 {
     static const QLatin1String anchor("<a name=\"");
-    static const QLatin1String anchorEnd("\"></a>");
     static const QLatin1String span("<span");
     static const QLatin1String picture("<img src=\"");
     QVector<MarkAt> marks;
     for (int a = html.indexOf(anchor); a >= 0; a = html.indexOf(anchor, a + 1)) {
         const int from = a + anchor.size();
-        const int to = html.indexOf(anchorEnd, from);
+        const int to = html.indexOf(kAnchorEnd, from);
         if (to < 0)
             break;
-        int at = to + anchorEnd.size();
+        int at = to + kAnchorEnd.size();
         while (at >= 0 && html.midRef(at, span.size()) == span) {
             at = html.indexOf(QLatin1Char('>'), at);
             at = at < 0 ? -1 : at + 1;
@@ -91,15 +96,16 @@ QVector<MarkAt> marksIn(const QString &html, const PopupBook &book)
             continue;
         const int source = at + picture.size();
         const int sourceEnd = html.indexOf(QLatin1Char('"'), source);
-        if (sourceEnd < 0)
+        const int tagEnd = sourceEnd < 0 ? -1 : html.indexOf(QLatin1Char('>'), sourceEnd);
+        if (tagEnd < 0)
             break;
-        const QString kind = book.kindOf(html.mid(source, sourceEnd - source));
+        const QString name = html.mid(source, sourceEnd - source);
         const QString value = html.mid(from, to - from);
         bool ok = false;
         const int number = value.toInt(&ok);
-        if (kind.isEmpty() || !ok || number < 0 || QString::number(number) != value)
+        if (!name.startsWith(QLatin1String(":/")) || !ok || number < 0 || QString::number(number) != value)
             continue;
-        marks << MarkAt{from, to, kind, number};
+        marks << MarkAt{a, from, to, at, tagEnd + 1, book ? book->kindOf(name) : QString(), number};
     }
     return marks;
 }
@@ -153,39 +159,11 @@ QString copiedPicture(const QString &fileName, const QVariantMap &carried, const
     return name;
 }
 
-} // namespace
-
-void PastedPopups::carry(QMimeData *copy, const QTextCursor &selection, const PopupBook &book, const QString &pageFolder)
+// Gives each mark of a kind of book's page its number and its pop-up on the page (see
+// PastedPopups): the numbers given, by the marks' numbers in the copy.
+QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *source, PopupBook &book,
+                               const QTextEdit *field, const QString &pageFolder, PastedPopups::Taken &taken)
 {
-    if (!copy || !selection.hasSelection())
-        return;
-    QVariantList carried;
-    QSet<MarkKey> seen;
-    forEachMark(selection.document(), selection.selectionStart(), selection.selectionEnd(), book,
-                [&](const QString &kind, int number) {
-                    if (seen.contains({kind, number}))
-                        return;
-                    seen.insert({kind, number});
-                    carried << QVariantMap{{kKind, kind},
-                                           {kNumber, number},
-                                           {kData, book.popup(kind, number)},
-                                           {kPictures, book.pictureFolder(kind)},
-                                           {kCourse, strCurProjectPath},
-                                           {kPage, QDir::cleanPath(pageFolder)}};
-                });
-    if (!carried.isEmpty())
-        copy->setProperty(kCarried, carried);
-}
-
-PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *source, PopupBook &book,
-                                       const QTextEdit *field, const QString &pageFolder)
-{
-    Taken taken;
-    taken.html = html;
-    const QVector<MarkAt> marks = marksIn(html, book);
-    if (marks.isEmpty())
-        return taken;
-
     // The numbers the page's marks stand with, but for those the paste takes the place of.
     QHash<QString, QSet<int>> standing;
     for (const QTextEdit *each : book.fields()) {
@@ -211,7 +189,7 @@ PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *sou
     QHash<MarkKey, int> given;
     for (const MarkAt &mark : marks) {
         const MarkKey key{mark.kind, mark.number};
-        if (given.contains(key))
+        if (mark.kind.isEmpty() || given.contains(key))
             continue;
         const QVariantMap copy = carried.value(key);
         QVariantMap data = copy.value(kData).toMap();
@@ -238,12 +216,59 @@ PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *sou
         }
         book.setPopup(mark.kind, number, data);
     }
+    return given;
+}
 
-    // Each mark with its number on this page.
+} // namespace
+
+void PastedPopups::carry(QMimeData *copy, const QTextCursor &selection, const PopupBook &book, const QString &pageFolder)
+{
+    if (!copy || !selection.hasSelection())
+        return;
+    QVariantList carried;
+    QSet<MarkKey> seen;
+    forEachMark(selection.document(), selection.selectionStart(), selection.selectionEnd(), book,
+                [&](const QString &kind, int number) {
+                    if (seen.contains({kind, number}))
+                        return;
+                    seen.insert({kind, number});
+                    carried << QVariantMap{{kKind, kind},
+                                           {kNumber, number},
+                                           {kData, book.popup(kind, number)},
+                                           {kPictures, book.pictureFolder(kind)},
+                                           {kCourse, strCurProjectPath},
+                                           {kPage, QDir::cleanPath(pageFolder)}};
+                });
+    if (!carried.isEmpty())
+        copy->setProperty(kCarried, carried);
+}
+
+PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *source, PopupBook *book,
+                                       const QTextEdit *field, const QString &pageFolder)
+{
+    Taken taken;
+    taken.html = html;
+    const QVector<MarkAt> marks = marksIn(html, book);
+    if (marks.isEmpty())
+        return taken;
+    const QHash<MarkKey, int> given = book ? givePopups(marks, source, *book, field, pageFolder, taken)
+                                           : QHash<MarkKey, int>();
+
+    // Each mark with its number on this page; a mark of no kind of the page left out, anchor and
+    // picture: its number names nothing here, and the page's writer would stop at it.
     QString out;
     out.reserve(html.size() + marks.size() * 2);
     int copied = 0;
+    int left = 0;
     for (const MarkAt &mark : marks) {
+        if (mark.kind.isEmpty()) {
+            out += html.midRef(copied, mark.anchor - copied);
+            const int spans = mark.to + kAnchorEnd.size();   // the spans of its format stay
+            out += html.midRef(spans, mark.picture - spans);
+            copied = mark.pictureEnd;
+            ++left;
+            continue;
+        }
         const int number = given.value({mark.kind, mark.number}, mark.number);
         if (number == mark.number)
             continue;
@@ -252,6 +277,8 @@ PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *sou
         copied = mark.to;
     }
     out += html.midRef(copied);
+    if (left > 0)
+        CMethodJieXi::writeSystemLog(QStringLiteral("pasted marks of another kind of page left out: %1").arg(left));
     taken.html = out;
     return taken;
 }

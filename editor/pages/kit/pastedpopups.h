@@ -20,7 +20,9 @@ class QTextEdit;
 // moved within its page, or into a page that has no such number), else it takes the next number
 // of its kind; its pop-up is the one carried, its pictures copied into the page's folder under
 // names of their own (never the page's own pictures taken over, never the original's shared).
-// A mark whose copy carried no pop-up becomes a mark of its own without one.
+// A mark whose copy carried no pop-up becomes a mark of its own without one. A mark of a kind
+// the page does not hold (another kind of page's, or any in a field that holds no marks) is left
+// out of the paste: its number names nothing there, and the page's writer would stop at it.
 class PastedPopups
 {
 public:
@@ -37,8 +39,9 @@ public:
         bool diskFull = false;           // a picture did not come for want of room
     };
     // html, a paste of source (the program's own copy) into field, a field of book's page in
-    // pageFolder, that is to take the place of field's selection: each mark given its pop-up on
-    // the page (the page's lists changed, pictures copied).
-    static Taken take(const QString &html, const QMimeData *source, PopupBook &book, const QTextEdit *field,
+    // pageFolder (no book: a field that holds no marks), that is to take the place of field's
+    // selection: each mark given its pop-up on the page (the page's lists changed, pictures
+    // copied), or left out.
+    static Taken take(const QString &html, const QMimeData *source, PopupBook *book, const QTextEdit *field,
                       const QString &pageFolder);
 };
