@@ -294,6 +294,19 @@ private slots:
         const QByteArray own = readBytes(pictures + "shuang.png");
         load(pageHasTwo ? kWinterPage : kEmptyPage);
         pasteAtTheEnd();
+        // Its mark opens its pop-up, with what it had (an indent shows as its picture).
+        QStringList shown;
+        m_popUpScript = [&shown](CWenZhangTanKuangDialog *d) {
+            shown << d->findChild<QLineEdit *>("lineEdit_biaoti")->text()
+                  << d->findChild<QTextEdit *>("textEdit_neirong")->toPlainText();
+            d->show();
+            shoot(d, QStringLiteral("wenzhang-pasted-popup"));
+            d->hide();
+        };
+        QTextEdit *body = box("textEdit_zhengwen");
+        cursorTo(body, body->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QCOMPARE(shown, QStringList({"霜", "秋天的霜\n\uFFFC白白的\n  两个空格起头"}));
+        shoot(m_editor, QStringLiteral("wenzhang-pasted-into-another-page"));
         QVERIFY(m_editor->save("wenzhang", m_file));
 
         const QMap<int, struTanKuangInfo> popUps = popUpsOf(m_file);
