@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
+
 PageTextEdit::PageTextEdit(QWidget *parent)
     : QTextEdit(parent)
 {
@@ -123,7 +125,8 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
     const auto pictures = PastedPictures::forPaste(pageFolder(), strCurProjectPath, own);
     std::function<PastedDocument::Result()> make;
     bool inBackground = true;
-    QString popupNotice;
+    QStringList picturesNotCopied;
+    std::shared_ptr<QList<PastedPopups::PictureCopy>> copies;
     // A drag's data is there while the drop lasts: read now, within the bound of time.
     if (from.data || from.selection == ForeignSelection::dragSelection) {
         PasteBound::Content content = PasteBound::read(from);
@@ -131,20 +134,26 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
             return;
         // The marks of the program's own copy become pop-ups of this page, before they go in.
         if (own && rich && !content.large && !content.html.isEmpty()) {
-            const PastedPopups::Taken taken = PastedPopups::take(content.html, source, m_popupBook, this, pageFolder());
+            PastedPopups::Taken taken = PastedPopups::take(content.html, source, m_popupBook, this, pageFolder());
             content.html = taken.html;
-            if (!taken.picturesNotCopied.isEmpty())
-                popupNotice = PasteNotice::popupPicturesNotCopied(taken.picturesNotCopied, taken.diskFull);
+            picturesNotCopied = taken.picturesNotCopied;
+            if (!taken.copies.isEmpty())
+                copies = std::make_shared<QList<PastedPopups::PictureCopy>>(std::move(taken.copies));
         }
-        inBackground = content.html.size() + content.text.size() > backgroundLength;
-        make = [content, rich, pictures] { return PastedDocument::of(content, rich, pictures); };
+        // The files of pasted pop-ups' pictures are copied off the GUI thread as well.
+        inBackground = copies || content.html.size() + content.text.size() > backgroundLength;
+        make = [content, rich, pictures, copies] {
+            if (copies)
+                PastedPopups::copy(*copies);
+            return PastedDocument::of(content, rich, pictures);
+        };
     } else {
         // Another program's copy or drag is read off the GUI thread, as long as it takes to come.
         make = [from, rich, pictures] {
             return PastedDocument::of(PasteBound::read(from, foreignWaitMs), rich, pictures);
         };
     }
-    PasteInsertion::start(this, make, inBackground, [this, popupNotice](const PastedDocument::Result &paste) {
+    PasteInsertion::start(this, make, inBackground, [this, picturesNotCopied, copies](const PastedDocument::Result &paste) {
         if (paste.droppedPictures > 0)
             CMethodJieXi::writeSystemLog(QStringLiteral("pasted picture not taken: %1 (%2 such pictures left out of "
                                                         "the paste)")
@@ -155,8 +164,15 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
             notices << PasteNotice::nothingTaken();
         else if (paste.cut)
             notices << PasteNotice::beginningOnly();
-        if (!popupNotice.isEmpty())
-            notices << popupNotice;
+        QStringList notCopied = picturesNotCopied;
+        bool diskFull = false;
+        if (copies) {
+            const PastedPopups::Settled settled = PastedPopups::settle(*copies, m_popupBook);
+            notCopied << settled.notCopied;
+            diskFull = settled.diskFull;
+        }
+        if (!notCopied.isEmpty())
+            notices << PasteNotice::popupPicturesNotCopied(notCopied, diskFull);
         if (!notices.isEmpty())
             tell(notices.join(QLatin1Char('\n')));
         emit pasted();

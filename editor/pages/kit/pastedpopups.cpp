@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QPair>
@@ -121,42 +122,50 @@ int nextNumber(const QSet<int> &standing, const QList<int> &held)
     return greatest < std::numeric_limits<int>::max() ? greatest + 1 : greatest;
 }
 
-// The picture fileName of a carried pop-up, copied from where the copy found it into toFolder of
-// the open course under a name of its own there: its own name when that is free, else a new one.
-// A picture whose file is gone keeps its name where it names nothing else (the pop-up named a
-// missing file before, and still does); "" when it cannot come.
-QString copiedPicture(const QString &fileName, const QVariantMap &carried, const QString &toFolder,
-                      PastedPopups::Taken &taken)
+// The picture fileName of a carried pop-up, to be copied from where the copy found it into
+// toFolder of the open course under a name of its own there: its own name when that is free (and
+// not reserved by another picture of the paste), else a new one. A picture whose file is gone
+// keeps its name where it names nothing else (the pop-up named a missing file before, and still
+// does); "" when it cannot come.
+QString pictureToCopy(const QString &fileName, const QVariantMap &carried, const QString &toFolder,
+                      PastedPopups::PictureCopy copy, QSet<QString> &reserved, PastedPopups::Taken &taken)
 {
     if (fileName.isEmpty())
         return fileName;
-    const auto notCopied = [&](const QString &why) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("pasted pop-up's picture %1 not copied: %2").arg(fileName, why));
+    if (!MediaFileCopy::isBareFileName(fileName) || toFolder.isEmpty()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("pasted pop-up's picture %1 not copied: no file name, or no "
+                                                    "folder for it").arg(fileName));
         taken.picturesNotCopied << fileName;
         return QString();
-    };
-    if (!MediaFileCopy::isBareFileName(fileName) || toFolder.isEmpty())
-        return notCopied(QStringLiteral("no file name, or no folder for it"));
+    }
     QString targetName;
-    InsideFolder target = InsideFolder::reach(strCurProjectPath, toFolder + fileName, &targetName);
-    const bool nameTaken = !target.isOpen() || target.exists(targetName);
-    QString name = fileName;
-    if (nameTaken) {
-        name = MediaFileCopy::freeName(toFolder, fileName, 0, QDateTime::currentDateTime());
-        target = InsideFolder::reach(strCurProjectPath, toFolder + name, &targetName);
-    }
+    const InsideFolder target = InsideFolder::reach(strCurProjectPath, toFolder + fileName, &targetName);
+    const bool nameTaken = reserved.contains(toFolder + fileName) || !target.isOpen() || target.exists(targetName);
     QString sourceName;
-    const InsideFolder source = InsideFolder::reach(carried.value(kCourse).toString(),
-                                                    carried.value(kPictures).toString() + fileName, &sourceName);
-    if (!source.isOpen() || !source.exists(sourceName))
-        return nameTaken ? notCopied(QStringLiteral("its file is gone")) : fileName;
-    QString error;
-    MediaFileCopy::Failure failure = MediaFileCopy::Failure::None;
-    if (!target.isOpen() || !MediaFileCopy::copyInto(source, sourceName, target, targetName, &error, &failure)) {
-        taken.diskFull = taken.diskFull || failure == MediaFileCopy::Failure::DiskFull;
-        return notCopied(target.isOpen() ? error : target.openError());
+    const QString from = carried.value(kPictures).toString() + fileName;
+    const InsideFolder source = InsideFolder::reach(carried.value(kCourse).toString(), from, &sourceName);
+    if (!source.isOpen() || !source.exists(sourceName)) {
+        if (!nameTaken) {
+            reserved.insert(toFolder + fileName);
+            return fileName;
+        }
+        CMethodJieXi::writeSystemLog(QStringLiteral("pasted pop-up's picture %1 not copied: its file is gone").arg(fileName));
+        taken.picturesNotCopied << fileName;
+        return QString();
     }
-    return name;
+    QSet<QString> names;
+    for (const QString &path : qAsConst(reserved)) {
+        if (path.startsWith(toFolder))
+            names.insert(path.mid(toFolder.size()));
+    }
+    copy.name = nameTaken ? MediaFileCopy::freeName(toFolder, fileName, 0, QDateTime::currentDateTime(), names) : fileName;
+    copy.fromCourse = carried.value(kCourse).toString();
+    copy.from = from;
+    copy.toCourse = strCurProjectPath;
+    copy.to = toFolder + copy.name;
+    reserved.insert(copy.to);
+    taken.copies << copy;
+    return copy.name;
 }
 
 // Gives each mark of a kind of book's page its number and its pop-up on the page (see
@@ -187,6 +196,7 @@ QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *so
 
     const QString page = QDir::cleanPath(pageFolder);
     QHash<MarkKey, int> given;
+    QSet<QString> reserved;   // the pictures' names this paste gives
     for (const MarkAt &mark : marks) {
         const MarkKey key{mark.kind, mark.number};
         if (mark.kind.isEmpty() || given.contains(key))
@@ -211,8 +221,13 @@ QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *so
         const bool samePictures = keep && copy.value(kCourse).toString() == strCurProjectPath
                                   && QDir::cleanPath(copy.value(kPictures).toString()) == QDir::cleanPath(folder);
         if (!samePictures) {
-            for (const QString &member : book.pictureMembers(mark.kind))
-                data.insert(member, copiedPicture(data.value(member).toString(), copy, folder, taken));
+            for (const QString &member : book.pictureMembers(mark.kind)) {
+                PastedPopups::PictureCopy picture;
+                picture.kind = mark.kind;
+                picture.number = number;
+                picture.member = member;
+                data.insert(member, pictureToCopy(data.value(member).toString(), copy, folder, picture, reserved, taken));
+            }
         }
         book.setPopup(mark.kind, number, data);
     }
@@ -281,4 +296,41 @@ PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *sou
         CMethodJieXi::writeSystemLog(QStringLiteral("pasted marks of another kind of page left out: %1").arg(left));
     taken.html = out;
     return taken;
+}
+
+void PastedPopups::copy(QList<PictureCopy> &copies)
+{
+    for (PictureCopy &picture : copies) {
+        QString sourceName;
+        QString targetName;
+        const InsideFolder source = InsideFolder::reach(picture.fromCourse, picture.from, &sourceName);
+        const InsideFolder target = InsideFolder::reach(picture.toCourse, picture.to, &targetName);
+        QString error = target.isOpen() ? QString() : target.openError();
+        MediaFileCopy::Failure failure = MediaFileCopy::Failure::None;
+        picture.failed = !target.isOpen() || !MediaFileCopy::copyInto(source, sourceName, target, targetName, &error, &failure);
+        picture.diskFull = failure == MediaFileCopy::Failure::DiskFull;
+        if (picture.failed)
+            CMethodJieXi::writeSystemLog(QStringLiteral("pasted pop-up's picture %1 not copied: %2").arg(picture.from, error));
+    }
+}
+
+PastedPopups::Settled PastedPopups::settle(const QList<PictureCopy> &copies, PopupBook *book)
+{
+    Settled settled;
+    for (const PictureCopy &picture : copies) {
+        if (!picture.failed)
+            continue;
+        settled.notCopied << QFileInfo(picture.from).fileName();
+        settled.diskFull = settled.diskFull || picture.diskFull;
+        if (!book)
+            continue;
+        // The pop-up names no file that is not there (it may have been changed since: only its
+        // own name of the copy goes).
+        QVariantMap data = book->popup(picture.kind, picture.number);
+        if (data.value(picture.member).toString() == picture.name) {
+            data.insert(picture.member, QString());
+            book->setPopup(picture.kind, picture.number, data);
+        }
+    }
+    return settled;
 }

@@ -32,16 +32,42 @@ public:
     // (in pageFolder) hold now.
     static void carry(QMimeData *copy, const QTextCursor &selection, const PopupBook &book, const QString &pageFolder);
 
+    // A picture file a pasted pop-up is to have, copied where it holds up no window (copy()),
+    // then settled on the GUI thread (settle()).
+    struct PictureCopy
+    {
+        QString kind;
+        int number = 0;
+        QString member;       // the member of the pop-up's data that names it
+        QString name;         // its name in the page's folder
+        QString fromCourse;   // the file copied, reached beneath its course's folder
+        QString from;
+        QString toCourse;     // the copy, reached beneath the open course's folder
+        QString to;
+        bool failed = false;
+        bool diskFull = false;
+    };
     struct Taken
     {
         QString html;                    // the markup with each mark's number on this page
-        QStringList picturesNotCopied;   // file names of pop-up pictures that could not come
-        bool diskFull = false;           // a picture did not come for want of room
+        QList<PictureCopy> copies;       // the pop-ups' pictures to copy
+        QStringList picturesNotCopied;   // file names of pop-up pictures that cannot come
     };
     // html, a paste of source (the program's own copy) into field, a field of book's page in
     // pageFolder (no book: a field that holds no marks), that is to take the place of field's
-    // selection: each mark given its pop-up on the page (the page's lists changed, pictures
-    // copied), or left out.
+    // selection: each mark given its pop-up on the page (the page's lists changed, its pictures
+    // named as they are to be copied), or left out.
     static Taken take(const QString &html, const QMimeData *source, PopupBook *book, const QTextEdit *field,
                       const QString &pageFolder);
+    // Makes the copies, on any thread: each whole or not there at all, read and written without a
+    // link in any part of their names.
+    static void copy(QList<PictureCopy> &copies);
+    // The pop-ups whose pictures failed to come name none; the names of those pictures, and
+    // whether the disk was full, for the teacher.
+    struct Settled
+    {
+        QStringList notCopied;
+        bool diskFull = false;
+    };
+    static Settled settle(const QList<PictureCopy> &copies, PopupBook *book);
 };
