@@ -295,6 +295,27 @@ private slots:
                  readBytes(m_dir.path() + "/vemoyw/html/11/22/pinXi3001/keWen/pinXi/imgData/shuang.png"));
     }
 
+    // Return pressed right behind an annotation, a word typed and an annotation added in the new
+    // paragraph: the word carries the first one's anchor, and both keep their pop-ups (as on the
+    // fill-in page).
+    void markInAParagraphBegunBehindAMark()
+    {
+        loadFixture();
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QString plain = body->toPlainText();
+        cursorTo(body, plain.indexOf(QChar::ObjectReplacementCharacter, plain.indexOf("光")) + 1);
+        QTest::keyClick(body, Qt::Key_Return);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("乙"));
+        QApplication::sendEvent(body, &typed);
+        press(label("label_tishi"));
+        QVERIFY(m_editor->save("pinxi", m_file));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains("{content:\"乙<img title='提示' src='images/tishi.png' data-index='4' data-name='3' "
+                               "class='icon_img'  />\",iconTxt:[{name:\"3\",title:\"提示\""),
+                 qPrintable(text));
+        QVERIFY2(text.contains("data-name='2' class='icon_img'  />\",iconTxt:[{name:\"2\",title:\"思考\""), qPrintable(text));
+    }
+
     // A mark's lines, indented with the placeholder pictures or typed spaces, opened from the page
     // and confirmed unchanged: the same page file.
     void confirmingAPopUpUnchangedKeepsThePage_data()

@@ -353,6 +353,30 @@ private slots:
                  QString::fromUtf8(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"))));
     }
 
+    // Return pressed right behind a mark, a word typed and a mark added in the new paragraph: the
+    // word carries the first mark's anchor, and both marks keep their pop-ups (as on the fill-in
+    // page).
+    void markInAParagraphBegunBehindAMark()
+    {
+        loadFixture();
+        QTextEdit *body = box("textEdit_zhengwen");
+        cursorTo(body, body->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QTest::keyClick(body, Qt::Key_Return);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("乙"));
+        QApplication::sendEvent(body, &typed);
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) {
+            d->findChild<QLineEdit *>("lineEdit_biaoti")->setText("二");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        m_editor->insertPopUpMark();
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains("content:\"乙<span class='edit-btn' data-name='3' data-index='3'>二</span>。\",iconTxt:[{name:\"二\","
+                               "dataIndex:\"3\""),
+                 qPrintable(text));
+        QVERIFY2(text.contains("data-name='2' data-index='2'>霜</span>\",iconTxt:[{name:\"霜\",dataIndex:\"2\""), qPrintable(text));
+    }
+
     // A pop-up's lines, indented with the placeholder pictures or typed spaces, opened from the
     // page and confirmed unchanged: the same page file.
     void confirmingAPopUpUnchangedKeepsThePage_data()
