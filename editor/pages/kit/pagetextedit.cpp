@@ -144,7 +144,7 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
         inBackground = copies || content.html.size() + content.text.size() > backgroundLength;
         make = [content, rich, pictures, copies] {
             if (copies)
-                PastedPopups::copy(*copies);
+                PastedPopups::copyPictures(*copies);
             return PastedDocument::of(content, rich, pictures);
         };
     } else {

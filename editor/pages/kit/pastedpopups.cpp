@@ -298,7 +298,7 @@ PastedPopups::Taken PastedPopups::take(const QString &html, const QMimeData *sou
     return taken;
 }
 
-void PastedPopups::copy(QList<PictureCopy> &copies)
+void PastedPopups::copyPictures(QList<PictureCopy> &copies)
 {
     for (PictureCopy &picture : copies) {
         QString sourceName;

@@ -32,7 +32,7 @@ public:
     // (in pageFolder) hold now.
     static void carry(QMimeData *copy, const QTextCursor &selection, const PopupBook &book, const QString &pageFolder);
 
-    // A picture file a pasted pop-up is to have, copied where it holds up no window (copy()),
+    // A picture file a pasted pop-up is to have, copied where it holds up no window (copyPictures()),
     // then settled on the GUI thread (settle()).
     struct PictureCopy
     {
@@ -61,7 +61,7 @@ public:
                       const QString &pageFolder);
     // Makes the copies, on any thread: each whole or not there at all, read and written without a
     // link in any part of their names.
-    static void copy(QList<PictureCopy> &copies);
+    static void copyPictures(QList<PictureCopy> &copies);
     // The pop-ups whose pictures failed to come name none; the names of those pictures, and
     // whether the disk was full, for the teacher.
     struct Settled

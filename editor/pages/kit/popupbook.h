@@ -27,8 +27,8 @@ public:
     virtual QVariantMap popup(const QString &kind, int number) const = 0;
     // data becomes the page's pop-up of number, in the place of every entry of that number.
     virtual void setPopup(const QString &kind, int number, const QVariantMap &data) = 0;
-    // The folder of the pictures of a kind's pop-ups on the page ("" when it has none), and the
-    // members of a pop-up's data that name a picture file there.
+    // The folder of the pictures of a kind's pop-ups on the page (ending in "/"; "" when it has
+    // none), and the members of a pop-up's data that name a picture file there.
     virtual QString pictureFolder(const QString &kind) const = 0;
     virtual QStringList pictureMembers(const QString &kind) const = 0;
 };
