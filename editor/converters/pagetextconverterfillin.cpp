@@ -36,8 +36,10 @@ QPair<QStringList, QString> PageTextConverter::tianKongTwoTextToHtml(
     text = MarkupScan::wrapDotAlone(text, QStringLiteral("<span class='spot'>"));
     qCDebug(lcMarkup) << "tianKongTwoTextToHtml marks:" << text;
 
+    // An anchor with no picture (typed words behind a mark take its anchor along) is skipped, as
+    // on the article page: the marks after it keep their pop-ups.
     QStringList numbers;
-    text = convertPopupMarks(text, key, popups, false, &numbers);
+    text = convertPopupMarks(text, key, popups, true, &numbers);
     text = MarkupScan::removeRuns(text, QStringLiteral("<a name"), QStringLiteral("</a>"));
 
     // Answers: a blue run right before the answer picture.

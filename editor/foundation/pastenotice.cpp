@@ -55,6 +55,16 @@ QString PasteNotice::nothingTaken()
     return tr("Nothing of the copied content could be pasted.");
 }
 
+QString PasteNotice::popupPicturesNotCopied(const QStringList &names, bool diskFull)
+{
+    const QString list = names.join(QStringLiteral("、"));
+    if (diskFull)
+        return tr("The disk is full: pictures of the pasted pop-ups were not copied (%1). Make room on the disk, "
+                  "then add them again in those pop-ups.")
+            .arg(list);
+    return tr("Pictures of the pasted pop-ups could not be copied (%1). Add them again in those pop-ups.").arg(list);
+}
+
 bool PasteNotice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::Resize)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
 
 class QAbstractScrollArea;
 
@@ -21,6 +22,8 @@ public:
     // What the fields tell of a paste beyond what they read, and of one that gave nothing.
     static QString beginningOnly();
     static QString nothingTaken();
+    // And of pasted pop-ups whose picture files (by their names) could not be copied.
+    static QString popupPicturesNotCopied(const QStringList &names, bool diskFull);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -95,5 +95,13 @@
         <source>Nothing of the copied content could be pasted.</source>
         <translation>复制的内容中没有可以粘贴的部分。</translation>
     </message>
+    <message>
+        <source>The disk is full: pictures of the pasted pop-ups were not copied (%1). Make room on the disk, then add them again in those pop-ups.</source>
+        <translation>磁盘已满，粘贴的弹框中的图片没有复制过来（%1）。请先腾出磁盘空间，再到这些弹框中重新添加图片。</translation>
+    </message>
+    <message>
+        <source>Pictures of the pasted pop-ups could not be copied (%1). Add them again in those pop-ups.</source>
+        <translation>粘贴的弹框中的图片没能复制过来（%1）。请到这些弹框中重新添加图片。</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "fillinpagefile.h"
 #include "pagetextconverter.h"
 #include "popupmark.h"
+#include "tankuangbook.h"
 #include "tankuanglist.h"
 #include "picturelabel.h"
 #include "tooltextfocus.h"
@@ -69,6 +70,8 @@ CTianKongTwoDialog::CTianKongTwoDialog(QWidget *parent)
     toolFocus()->addBox(ui->textEdit_zhengwen);
     ui->label_delete_upload->hide();
     m_tanKuangDialog = new CTianKongTwoTanKuangDialog();
+    m_popupBook = std::make_unique<TanKuangBook>(&g_tanKuangInfoList, QStringLiteral("wNull1"),
+                                                 QList<PageTextEdit *>{ui->textEdit_zhengwen});
     // The background strip and the form's own clear-format label are switched off.
     ui->label_error->hide();
     ui->widget_3->hide();

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <memory>
+
 class CTianKongTwoTanKuangDialog;
+class TanKuangBook;
 class QTextEdit;
 
 namespace Ui {
@@ -74,4 +77,5 @@ private:
     QList<struTanKuangInfo> tianKongJieShiList;
     QList<struWenZhangInfo> wenZhangInfoList;
     QString strBgImage;
+    std::unique_ptr<TanKuangBook> m_popupBook;   // the pop-ups the marks of the text name
 };

@@ -78,6 +78,39 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
 bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, const QString &name,
                              const Progress &progress, QString *error, Failure *failure)
 {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (failure)
+            *failure = Failure::Other;
+        setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        return false;
+    }
+    return copyOpened(in, source, root, name, progress, error, failure);
+}
+
+bool MediaFileCopy::copyInto(const InsideFolder &sourceRoot, const QString &sourceName, const InsideFolder &root,
+                             const QString &name, QString *error, Failure *failure)
+{
+    const QString source = sourceRoot.filePath(sourceName);
+    // A regular file reached beneath its folder: never through a link, never a pipe waited on.
+    const int fd = sourceRoot.open(sourceName, O_RDONLY | O_NONBLOCK);
+    struct stat st;
+    QFile in;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("no regular file");
+        if (fd >= 0 && !in.isOpen())
+            ::close(fd);
+        if (failure)
+            *failure = Failure::Other;
+        setError(error, QStringLiteral("cannot read %1: %2").arg(source, why));
+        return false;
+    }
+    return copyOpened(in, source, root, name, {}, error, failure);
+}
+
+bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFolder &root, const QString &name,
+                               const Progress &progress, QString *error, Failure *failure)
+{
     Failure why = Failure::Other;
     auto fail = [&](const QString &text) {
         if (failure)
@@ -90,9 +123,6 @@ bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, co
     const QString target = root.filePath(name);
     if (!InsideFolder::isInsideName(name))
         return fail(QStringLiteral("%1 is no name inside %2").arg(name, root.path()));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
     if (root.exists(name))
         return fail(QStringLiteral("%1 is there already").arg(target));
     const int slash = name.lastIndexOf(QLatin1Char('/'));

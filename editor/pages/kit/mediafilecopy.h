@@ -7,6 +7,7 @@
 #include <functional>
 
 class InsideFolder;
+class QFile;
 
 // Copying a chosen media file into a page: the whole file or nothing (the copy is written
 // beside the target and renamed into place, so a failure never leaves a half file), the
@@ -32,6 +33,10 @@ public:
     // folder beneath root, never a link).
     static bool copyInto(const QString &source, const InsideFolder &root, const QString &name,
                          const Progress &progress = Progress(), QString *error = nullptr, Failure *failure = nullptr);
+    // The same from the regular file at sourceName beneath sourceRoot, reached without a link in
+    // any part (a link, a folder or a pipe there is refused).
+    static bool copyInto(const InsideFolder &sourceRoot, const QString &sourceName, const InsideFolder &root,
+                         const QString &name, QString *error = nullptr, Failure *failure = nullptr);
 
     // The teacher's words for a failed copy of fileName: a full disk is named as such, any
     // other failure gets the caller's own words.
@@ -51,4 +56,8 @@ public:
     // A name from a server row or a file dialog that may become a local file name: one plain
     // component ("a.png"), never "..", a separator or a control character.
     static bool isBareFileName(const QString &name);
+
+private:
+    static bool copyOpened(QFile &in, const QString &source, const InsideFolder &root, const QString &name,
+                           const Progress &progress, QString *error, Failure *failure);
 };

@@ -7,6 +7,7 @@
 #include "pagedocument.h"
 #include "pastebound.h"
 #include "pastedpictures.h"
+#include "pastedpopups.h"
 #include "pasteinsertion.h"
 #include "pastenotice.h"
 #include "picturefile.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+
+#include <memory>
 
 PageTextEdit::PageTextEdit(QWidget *parent)
     : QTextEdit(parent)
@@ -41,6 +44,11 @@ QString PageTextEdit::pageFolder() const
 void PageTextEdit::setPageFolder(const QString &folder)
 {
     m_pageFolder = folder;
+}
+
+void PageTextEdit::setPopupBook(PopupBook *book)
+{
+    m_popupBook = book;
 }
 
 QString PageTextEdit::pagePicture(const QString &name, const QString &folder)
@@ -93,6 +101,8 @@ QMimeData *PageTextEdit::createMimeDataFromSelection() const
     if (mime && mime->hasText())
         mime->setText(plainText(mime->text()));
     PastedPictures::markOwn(mime);
+    if (m_popupBook)
+        PastedPopups::carry(mime, textCursor(), *m_popupBook, pageFolder());
     return mime;
 }
 
@@ -111,32 +121,60 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
     const PasteBound::Source from = PasteBound::sourceOf(source, rich);
     if (from.formats.isEmpty())
         return;
-    const auto pictures = PastedPictures::forPaste(pageFolder(), strCurProjectPath, PastedPictures::isOwn(source));
+    const bool own = PastedPictures::isOwn(source);
+    const auto pictures = PastedPictures::forPaste(pageFolder(), strCurProjectPath, own);
     std::function<PastedDocument::Result()> make;
     bool inBackground = true;
+    QStringList picturesNotCopied;
+    std::shared_ptr<QList<PastedPopups::PictureCopy>> copies;
     // A drag's data is there while the drop lasts: read now, within the bound of time.
     if (from.data || from.selection == ForeignSelection::dragSelection) {
-        const PasteBound::Content content = PasteBound::read(from);
+        PasteBound::Content content = PasteBound::read(from);
         if (content.empty)
             return;
-        inBackground = content.html.size() + content.text.size() > backgroundLength;
-        make = [content, rich, pictures] { return PastedDocument::of(content, rich, pictures); };
+        // The marks of the program's own copy become pop-ups of this page, before they go in.
+        if (own && rich && !content.large && !content.html.isEmpty()) {
+            PastedPopups::Taken taken = PastedPopups::take(content.html, source, m_popupBook, this, pageFolder());
+            content.html = taken.html;
+            picturesNotCopied = taken.picturesNotCopied;
+            if (!taken.copies.isEmpty())
+                copies = std::make_shared<QList<PastedPopups::PictureCopy>>(std::move(taken.copies));
+        }
+        // The files of pasted pop-ups' pictures are copied off the GUI thread as well.
+        inBackground = copies || content.html.size() + content.text.size() > backgroundLength;
+        make = [content, rich, pictures, copies] {
+            if (copies)
+                PastedPopups::copyPictures(*copies);
+            return PastedDocument::of(content, rich, pictures);
+        };
     } else {
         // Another program's copy or drag is read off the GUI thread, as long as it takes to come.
         make = [from, rich, pictures] {
             return PastedDocument::of(PasteBound::read(from, foreignWaitMs), rich, pictures);
         };
     }
-    PasteInsertion::start(this, make, inBackground, [this](const PastedDocument::Result &paste) {
+    PasteInsertion::start(this, make, inBackground, [this, picturesNotCopied, copies](const PastedDocument::Result &paste) {
         if (paste.droppedPictures > 0)
             CMethodJieXi::writeSystemLog(QStringLiteral("pasted picture not taken: %1 (%2 such pictures left out of "
                                                         "the paste)")
                                              .arg(paste.firstDropped)
                                              .arg(paste.droppedPictures));
+        QStringList notices;
         if (paste.nothing)
-            tell(PasteNotice::nothingTaken());
+            notices << PasteNotice::nothingTaken();
         else if (paste.cut)
-            tell(PasteNotice::beginningOnly());
+            notices << PasteNotice::beginningOnly();
+        QStringList notCopied = picturesNotCopied;
+        bool diskFull = false;
+        if (copies) {
+            const PastedPopups::Settled settled = PastedPopups::settle(*copies, m_popupBook);
+            notCopied << settled.notCopied;
+            diskFull = settled.diskFull;
+        }
+        if (!notCopied.isEmpty())
+            notices << PasteNotice::popupPicturesNotCopied(notCopied, diskFull);
+        if (!notices.isEmpty())
+            tell(notices.join(QLatin1Char('\n')));
         emit pasted();
     });
 }

@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 class PasteNotice;
+class PopupBook;
 class QMimeData;
 
 // A text field of a page editor. The markup it shows comes from page files, a colleague's course
@@ -19,7 +20,9 @@ class QMimeData;
 // of the page named bare. What goes beyond a bound gives its beginning alone, with a notice on
 // the field; a paste that gives nothing says so. A large paste is made off the GUI thread and
 // goes in over turns of the event loop (PasteInsertion), the field showing it is busy. Neither
-// kind keeps the object mark (U+FFFC) a picture leaves in plain text.
+// kind keeps the object mark (U+FFFC) a picture leaves in plain text. In a field whose marks name
+// the pop-ups of a page (setPopupBook), a copy takes their pop-ups along and a paste gives each
+// mark a pop-up of its own on the page (PastedPopups); a field holds no mark of another kind.
 class PageTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -52,6 +55,12 @@ public:
     // Text for a plain field: the pasted text without object marks.
     static QString plainText(QString text);
 
+    // The pop-ups of the page whose marks this field holds; none by default (the field holds no
+    // marks).
+    // The book outlives the field's copies and pastes.
+    void setPopupBook(PopupBook *book);
+    PopupBook *popupBook() const { return m_popupBook; }
+
     // The notice on the field now ("" when none), and whether a paste is still going in.
     QString notice() const;
     bool isPasting() const;
@@ -72,4 +81,5 @@ private:
 
     QString m_pageFolder;
     PasteNotice *m_notice = nullptr;
+    PopupBook *m_popupBook = nullptr;
 };

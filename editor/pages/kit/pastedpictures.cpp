@@ -1,10 +1,14 @@
 #include "pastedpictures.h"
 
+#include "mediafilecopy.h"
 #include "pagetextedit.h"
+#include "picturefile.h"
 
+#include <QDir>
 #include <QHash>
 #include <QMimeData>
 #include <QSet>
+#include <QUrl>
 
 #include <memory>
 
@@ -16,6 +20,24 @@ QSet<const QMimeData *> &ownCopies()
 {
     static QSet<const QMimeData *> copies;
     return copies;
+}
+
+// Whether name, as a field of the program names a picture, lies in folder by its name alone (a
+// bare name, a path or a file: address); nothing on the disk is asked.
+bool ofThePage(const QString &name, const QString &folder)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return false;
+    QString path = name;
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(path);
+        if (!url.isLocalFile() || !url.host().isEmpty())
+            return false;
+        path = url.toLocalFile();
+    }
+    if (!QDir::isAbsolutePath(path))
+        return MediaFileCopy::isBareFileName(path);
+    return !PictureFile::nameIn(path, folder).isEmpty();
 }
 
 } // namespace
@@ -36,9 +58,11 @@ bool PastedPictures::isOwn(const QMimeData *source)
 bool PastedPictures::kept(const QString &name, const QString &folder, const QString &course, bool own)
 {
     // The program's own names reach nothing outside it; a copy of the program's own field names
-    // the page's pictures as the field did (a picture block by its path in the page's folder).
+    // the page's pictures as the field did (a picture block by its path in the page's folder),
+    // kept as the page's data whether the file is there or not: the field shows a name only
+    // where it names a file of the page (PageDocument).
     if (own)
-        return name.startsWith(QLatin1String(":/")) || !PageTextEdit::pagePicture(name, folder, course).isEmpty();
+        return name.startsWith(QLatin1String(":/")) || ofThePage(name, folder);
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
            && !PageTextEdit::pagePicture(name, folder, course).isEmpty();
 }

@@ -11,7 +11,8 @@ class QMimeData;
 // program's own pictures (":/..."): the marks of pop-ups, the pictures that stand for indents,
 // blanks, check boxes and shapes, with everything the field's markup gives them (the number of a
 // mark); and the pictures of the page as the field named them (a picture block by its path in
-// the page's folder), where they lie in the page the paste goes to. Anything else pasted or
+// the page's folder), where they lie in the page the paste goes to, their files there or not
+// (the field shows only a file of the page that is there). Anything else pasted or
 // dropped keeps only a file of the page named bare; the program's pictures from another program
 // could name a pop-up of this page that the copy never had.
 class PastedPictures

@@ -1,8 +1,17 @@
 #include "popupmark.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
+#include <QTextDocument>
+#include <QTextFormat>
+
+namespace {
+
+const QString kMarkPicture = QStringLiteral(":/mubanpic/resource/image/mubanpic/tankuang_n.png");
+
+} // namespace
 
 bool PopupMark::numberBefore(QTextCursor &cursor, int *number)
 {
@@ -11,18 +20,31 @@ bool PopupMark::numberBefore(QTextCursor &cursor, int *number)
         return false;
     cursor.setPosition(position - 1);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
-    const QString html = cursor.selection().toHtml();
-    if (!html.contains(QLatin1String("tankuang_n.png")))
+    const QTextDocument *document = cursor.document();
+    if (document->characterAt(position - 1) != QChar(QChar::ObjectReplacementCharacter))
         return false;
-    const int a = html.indexOf(QLatin1String("<a name="));
-    const int e = a < 0 ? -1 : html.indexOf(QLatin1String("></a>"), a);
-    if (a < 0 || e < 0)
+    const QTextBlock block = document->findBlock(position - 1);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.contains(position - 1))
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        if (!format.isImageFormat() || format.toImageFormat().name() != kMarkPicture)
+            return false;
+        return numberOf(format, number);
+    }
+    return false;
+}
+
+bool PopupMark::numberOf(const QTextCharFormat &format, int *number)
+{
+    if (!format.isImageFormat() || !format.isAnchor())
         return false;
-    QString value = html.mid(a, e - a);
-    value = value.mid(value.indexOf(QLatin1Char('=')) + 1);
-    value.remove(QLatin1Char('"'));
-    // Only the editor's own numbers (digits) name a pop-up: "-3" or "+3" would open an empty
-    // one that saves over another.
+    const QStringList names = format.anchorNames();
+    if (names.isEmpty())
+        return false;
+    // The document writes and reads the first name alone.
+    const QString &value = names.first();
     bool ok = false;
     const int found = value.toInt(&ok);
     if (!ok || found < 0 || QString::number(found) != value)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QTextCharFormat;
 class QTextCursor;
 
 // The pop-up marks of the text pages: a mark picture whose anchor names the pop-up's number.
@@ -12,4 +13,7 @@ public:
     // the character is a mark with a number in the editor's form (digits). Nothing is selected
     // at the start of the text.
     static bool numberBefore(QTextCursor &cursor, int *number);
+    // The number the anchor of a picture's format names, when it is one in the editor's form
+    // (digits): "-3" or "+3" would open an empty pop-up that saves over another.
+    static bool numberOf(const QTextCharFormat &format, int *number);
 };

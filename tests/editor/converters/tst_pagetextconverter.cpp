@@ -380,6 +380,9 @@ void TstPageTextConverter::partExamples_data()
     row("fill-in other picture ends matching", "tianKongTwoTextToHtml",
         "甲<a name='2'></a><img src='x.png' />乙<a name='5'></a><img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />", "0",
         "|甲<img src='x.png' />乙<img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />");
+    row("fill-in bare anchor skipped", "tianKongTwoTextToHtml",
+        "<a name='1'></a>乙<a name='5'></a><img src=':/mubanpic/resource/image/mubanpic/tankuang_n.png' />", "1",
+        "5|乙<span class='edit-btn' data-name='5' data-index='1'>五</span>");
     row("fill-in back dot", "tianKongTwoHtmlToText", "<span class='font_py spot'>春<i>chūn</i></span>", "",
         "<span style=' '>春[.](chūn)</span>");
     row("fill-in back answer", "tianKongTwoHtmlToText", "<span class=' r_line'><i class='l_c'>果实</i></span>", "",

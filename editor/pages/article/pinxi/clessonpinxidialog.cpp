@@ -7,6 +7,7 @@
 #include "cpinxijiexiinfodialog.h"
 #include "dialogrunner.h"
 #include "pagetextconverter.h"
+#include "pinxibook.h"
 #include "pinxiconversion.h"
 #include "pinxipagefile.h"
 #include "tooltextfocus.h"
@@ -117,6 +118,8 @@ CLessonPinXiDialog::CLessonPinXiDialog(QWidget *parent)
     }
     toolFocus()->watch(ui->lineEdit_footer);
     m_pinXiJieXiDialog = new CPinXiJieXiInfoDialog();
+    m_popupBook = std::make_unique<PinXiBook>(
+        QList<PageTextEdit *>{ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen});
     connect(ui->pushButton_pinju, &QPushButton::clicked, this, &CLessonPinXiDialog::addUnderLine);
 }
 

@@ -9,7 +9,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <memory>
+
 class CPinXiJieXiInfoDialog;
+class PinXiBook;
 class QLabel;
 class QTextEdit;
 
@@ -87,4 +90,5 @@ private:
     QString m_strFooter;
     QList<struPinXiMarkTxt> m_redWorkList;
     QList<struPinXiMarkTxt> m_lineWorkList;
+    std::unique_ptr<PinXiBook> m_popupBook;   // the pop-ups the marks of the four boxes name
 };

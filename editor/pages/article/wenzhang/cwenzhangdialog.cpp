@@ -12,6 +12,7 @@
 #include "mediatargettable.h"
 #include "pagetextconverter.h"
 #include "popupmark.h"
+#include "tankuangbook.h"
 #include "tooltextfocus.h"
 #include "wenzhangpagefile.h"
 #include "picturelabel.h"
@@ -98,6 +99,9 @@ CWenZhangDialog::CWenZhangDialog(QWidget *parent)
     }
     toolFocus()->watch(ui->lineEdit);
     m_tanKuangDialog = new CWenZhangTanKuangDialog();
+    m_popupBook = std::make_unique<TanKuangBook>(
+        &g_wenZhangTanKuangList, QStringLiteral("wenzhangTanKuang"),
+        QList<PageTextEdit *>{ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen});
 }
 
 CWenZhangDialog::~CWenZhangDialog()

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <memory>
+
 class CWenZhangTanKuangDialog;
+class TanKuangBook;
 class QTextEdit;
 
 namespace Ui {
@@ -92,4 +95,5 @@ private:
     int m_iCurTanKuangIndex = -1;
     QString m_strBgImage;   // the background's file name ("" for none)
     QString m_strBgPath;    // the file it shows
+    std::unique_ptr<TanKuangBook> m_popupBook;   // the pop-ups the marks of the four boxes name
 };

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "mediafilecopy.h"
 #include "fillinpagefile.h"
 #include "pageeditorcontract.h"
+#include "pagetextedit.h"
 #include "scriptdatareader.h"
 #include "picturelabel.h"
 
@@ -81,6 +83,43 @@ class TestCTianKongTwoDialog : public QObject
         b.iconTxt = {popup(2, "冬", {"雪"}), popup(3, "春", {""}, "c.png")};
         return {a, b};
     }
+    // The pop-ups of the page file by their numbers.
+    QMap<int, struTanKuangInfo> popupsOf(const QString &file)
+    {
+        ScriptDataReader reader;
+        QMap<int, struTanKuangInfo> popups;
+        if (reader.loadFile(file)) {
+            for (const struTanKuangInfo &p : FillInPageFile::read(reader.value()).popups)
+                popups.insert(p.dataIndex, p);
+        }
+        return popups;
+    }
+    // Selects the whole text of a paragraph, as a teacher's drag over it does.
+    void selectParagraph(int paragraph)
+    {
+        QTextEdit *text = m_editor->textEdit();
+        const QTextBlock line = text->document()->findBlockByNumber(paragraph);
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(line.position());
+        cursor.setPosition(line.position() + line.length() - 1, QTextCursor::KeepAnchor);
+        text->setFocus();
+        text->setTextCursor(cursor);
+    }
+    // Pastes the program's clipboard into a new paragraph at the end of the text and waits until
+    // it is in.
+    void pasteAtTheEnd()
+    {
+        auto *text = qobject_cast<PageTextEdit *>(m_editor->textEdit());
+        text->setFocus();
+        QTextCursor end = text->textCursor();
+        end.movePosition(QTextCursor::End);
+        if (end.block().length() > 1)
+            end.insertBlock();
+        text->setTextCursor(end);
+        text->paste();
+        QTRY_VERIFY(!text->isPasting());
+    }
+
     // Opens the pop-up of a number as the text does, then runs what the teacher does in it.
     void inPopup(int number, const std::function<void(CTianKongTwoTanKuangDialog *)> &steps)
     {
@@ -207,6 +246,46 @@ private slots:
         cursor.setPosition(2);   // right behind the mark
         m_editor->textEdit()->setTextCursor(cursor);
         QCOMPARE(title, QStringLiteral("二"));
+    }
+
+    // Return pressed right behind a mark, words typed and a mark added in the new paragraph (as
+    // the keys and the window's pop-up tool do): the new paragraph's words carry the first mark's
+    // anchor, and every mark keeps its pop-up, in the page file and once the page is read again.
+    void markInAParagraphBegunBehindAMark()
+    {
+        writePage({popup(1, "一", {"行一"})}, QStringLiteral("甲"));
+        m_editor->load("wNull1", m_file);
+        m_editor->resize(760, 520);
+        m_editor->show();
+        QTextEdit *text = m_editor->textEdit();
+        text->setFocus();
+        m_boxes.script = {};
+        QTextCursor behind = text->textCursor();
+        behind.setPosition(2);
+        text->setTextCursor(behind);
+        QTest::keyClick(text, Qt::Key_Return);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("乙"));
+        QApplication::sendEvent(text, &typed);
+        m_boxes.script = [](QDialog *dialog) {
+            child<QLineEdit>(dialog, "lineEdit_biaoti")->setText(QStringLiteral("二"));
+            child<QTextEdit>(dialog, "textEdit_neirong")->setPlainText(QStringLiteral("行二"));
+            child<QPushButton>(dialog, "pushButton_queren")->click();
+        };
+        m_editor->insertPopUpMark();
+        QVERIFY(m_editor->save("wNull1", m_file));
+        const QString saved = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(saved.contains("content:\"乙<span class='edit-btn' data-name='2' data-index='1'>二</span>\",iconTxt:"
+                                "[{name:\"二\",dataIndex:\"2\",iconArr:[\"行二\"]"),
+                 qPrintable(saved));
+        m_editor->load("wNull1", m_file);
+        QStringList shown;
+        m_boxes.script = [&shown](QDialog *dialog) { shown << child<QLineEdit>(dialog, "lineEdit_biaoti")->text(); };
+        for (const int behindMark : {2, 5}) {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(behindMark);
+            text->setTextCursor(cursor);
+        }
+        QCOMPARE(shown, QStringList({"一", "二"}));
     }
 
     void foreignMarkNumbersGetFreshOnes_data()
@@ -504,6 +583,115 @@ private slots:
         again.load("wNull1", m_file);
         QVERIFY(again.save("wNull1", m_file));
         QCOMPARE(readBytes(m_file), once);
+    }
+
+    // The first paragraph copied and pasted once, the copy's pop-up opened from its mark and given
+    // other lines: a pop-up of its own (its own number and picture file); the original keeps its
+    // lines and picture.
+    void aCopiedPopupIsOfItsOwn()
+    {
+        QVERIFY(writeBytes(m_file, FillInPageFile::write(twoBlocksThreePopups()).text().toUtf8()));
+        QVERIFY(writePicture(m_pictures + "a.png"));
+        const QByteArray picture = readBytes(m_pictures + "a.png");
+        m_editor->load("wNull1", m_file);
+        selectParagraph(0);
+        m_editor->textEdit()->copy();
+        pasteAtTheEnd();
+        int opened = -1;
+        m_boxes.script = [&opened](QDialog *dialog) {
+            auto *p = qobject_cast<CTianKongTwoTanKuangDialog *>(dialog);
+            opened = p->dataIndex();
+            child<QTextEdit>(p, "textEdit_neirong")->setPlainText(QStringLiteral("只改了副本的弹框"));
+            p->savePushButtonClick();
+        };
+        QTextCursor behind = m_editor->textEdit()->textCursor();
+        behind.setPosition(m_editor->textEdit()->toPlainText().lastIndexOf(QStringLiteral("来了")));
+        m_editor->textEdit()->setTextCursor(behind);
+        QCOMPARE(opened, 4);
+        QVERIFY(m_editor->save("wNull1", m_file));
+        const QMap<int, struTanKuangInfo> popups = popupsOf(m_file);
+        QCOMPARE(popups.keys(), QList<int>({1, 2, 3, 4}));
+        QCOMPARE(popups.value(1).iconArr, QStringList({"秋天", "", "的景色"}));
+        QCOMPARE(popups.value(1).img, QStringLiteral("a.png"));
+        QCOMPARE(popups.value(4).name, QStringLiteral("秋"));
+        QCOMPARE(popups.value(4).iconArr, QStringList({"只改了副本的弹框"}));
+        QVERIFY2(!popups.value(4).img.isEmpty() && popups.value(4).img != "a.png", qPrintable(popups.value(4).img));
+        QCOMPARE(readBytes(m_pictures + popups.value(4).img), picture);
+        QCOMPARE(readBytes(m_pictures + "a.png"), picture);
+        const QString saved = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(saved.contains("秋天<span class='edit-btn' data-name='4' data-index='2'>秋</span>来了"), qPrintable(saved));
+    }
+
+    void aPopupGoesIntoAnotherPage_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("anotherCourse");
+        QTest::addColumn<bool>("pageHasOne");   // the page pasted into has a pop-up 1, an a.png of its own
+        for (const bool cut : {false, true}) {
+            for (const bool anotherCourse : {false, true}) {
+                for (const bool pageHasOne : {false, true}) {
+                    QTest::addRow("%s into %s page of %s course", cut ? "moved" : "copied",
+                                  pageHasOne ? "a colleague's" : "an empty", anotherCourse ? "another" : "the same")
+                        << cut << anotherCourse << pageHasOne;
+                }
+            }
+        }
+    }
+
+    // The first paragraph cut or copied, its page saved as a switch does, and pasted into another
+    // page: its mark is a pop-up of that page with the name, lines and picture it had; the page's
+    // own pop-up 1 and picture stay as they were.
+    void aPopupGoesIntoAnotherPage()
+    {
+        QFETCH(bool, cut);
+        QFETCH(bool, anotherCourse);
+        QFETCH(bool, pageHasOne);
+        QVERIFY(writeBytes(m_file, FillInPageFile::write(twoBlocksThreePopups()).text().toUtf8()));
+        QVERIFY(writePicture(m_pictures + "a.png"));
+        const QByteArray picture = readBytes(m_pictures + "a.png");
+        m_editor->load("wNull1", m_file);
+        const QByteArray written = readBytes(m_file);
+        selectParagraph(0);
+        if (cut)
+            m_editor->textEdit()->cut();
+        else
+            m_editor->textEdit()->copy();
+        QVERIFY(m_editor->save("wNull1", m_file));
+        const QString first = m_file;
+
+        const QString root = m_dir.path() + "/" + QTest::currentTestFunction() + (anotherCourse ? "/another" : "");
+        m_file = openPage(root, "wNull144", "/wNull1/") + "js/json.js";
+        const QString pictures = CTianKongTwoTanKuangDialog::pictureFolder();
+        QVERIFY(pictures.startsWith(root + "/vemoyw/html/11/22/wNull144/"));
+        QFile::remove(pictures + "a.png");
+        if (pageHasOne)
+            QVERIFY(writePicture(pictures + "a.png", QColor(20, 40, 90)));
+        const QByteArray own = readBytes(pictures + "a.png");
+        writePage(pageHasOne ? QList<struTanKuangInfo>{popup(1, "冬", {"雪花"}, "a.png")} : QList<struTanKuangInfo>{},
+                  QStringLiteral("窗外"));
+        m_editor->load("wNull1", m_file);
+        pasteAtTheEnd();
+        QVERIFY(m_editor->save("wNull1", m_file));
+
+        const QMap<int, struTanKuangInfo> popups = popupsOf(m_file);
+        const int number = pageHasOne ? 2 : 1;
+        QCOMPARE(popups.keys(), pageHasOne ? QList<int>({1, 2}) : QList<int>({1}));
+        const struTanKuangInfo pasted = popups.value(number);
+        QCOMPARE(pasted.name, QStringLiteral("秋"));
+        QCOMPARE(pasted.iconArr, QStringList({"秋天", "", "的景色"}));
+        QVERIFY(!pasted.img.isEmpty());
+        QCOMPARE(readBytes(pictures + pasted.img), picture);
+        const QString saved = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(saved.contains(QString("秋天<span class='edit-btn' data-name='%1' data-index='1'>秋</span>来了").arg(number)),
+                 qPrintable(saved));
+        if (pageHasOne) {
+            QCOMPARE(popups.value(1).name, QStringLiteral("冬"));
+            QCOMPARE(popups.value(1).iconArr, QStringList({"雪花"}));
+            QCOMPARE(popups.value(1).img, QStringLiteral("a.png"));
+            QCOMPARE(readBytes(pictures + "a.png"), own);
+            QVERIFY2(saved.contains("窗外<span class='edit-btn' data-name='1' data-index='0'>冬</span>"), qPrintable(saved));
+        }
+        QCOMPARE(readBytes(first) == written, !cut);
     }
 
     // Moving text: the page's text, with its pop-up marks and an answer, cut whole and pasted back

@@ -35,6 +35,7 @@ using namespace Pastes;
 #include "picturecache.h"
 #include "picturefile.h"
 #include "pixelwork.h"
+#include "tankuangbook.h"
 
 #include <cstdio>
 
@@ -789,8 +790,11 @@ void TstPageTextEdit::programPicturesComeOnlyFromTheProgram()
             mime->setHtml(copied);
             QApplication::clipboard()->setMimeData(mime);
         }
+        // A field of a page whose marks name pop-ups.
         Field field;
         field.setPageFolder(m_page);
+        QList<struTanKuangInfo> popups;
+        TanKuangBook book(&popups, QStringLiteral("wenzhangTanKuang"), {&field});
         field.paste();
         const QString html = field.toHtml();
         QCOMPARE(html.contains(space), own);

@@ -7,7 +7,10 @@
 #include "cpinxijiexiinfodialog.h"
 #include "fieldcutandpaste.h"
 #include "pageeditorcontract.h"
+#include "pagetextedit.h"
+#include "pinxipagefile.h"
 #include "pinxirecords.h"
+#include "scriptdatareader.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +58,35 @@ class TstCLessonPinXiDialog : public QObject
         edit->insertPlainText(text);
     }
     int end(QTextEdit *edit) { return edit->document()->characterCount() - 1; }
+    // The fixture with the files of its annotation pictures (yue.png of 思考, shuang.png of the
+    // underline's hidden part).
+    void loadFixture()
+    {
+        QVERIFY(writePicture(CPinXiJieXiInfoDialog::pictureFolder() + "yue.png"));
+        QVERIFY(writePicture(CPinXiJieXiInfoDialog::pictureFolder() + "shuang.png", QColor(240, 240, 255)));
+        QVERIFY(writeBytes(m_file, readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"))));
+        m_editor->load("pinxi", m_file);
+    }
+    // Copies the body's text whole and pastes it into a new paragraph after it, as the teacher's
+    // keys do, waiting until it is in.
+    void copyTheBodyToItsEnd()
+    {
+        auto *body = qobject_cast<PageTextEdit *>(box("textEdit_zhengwen"));
+        focus(body);
+        body->selectAll();
+        body->copy();
+        QTextCursor at = body->textCursor();
+        at.movePosition(QTextCursor::End);
+        at.insertBlock();
+        body->setTextCursor(at);
+        body->paste();
+        QTRY_VERIFY(!body->isPasting());
+    }
+    PinXiPageFile::Page savedPage()
+    {
+        ScriptDataReader reader;
+        return reader.loadFile(m_file) ? PinXiPageFile::read(reader.value()) : PinXiPageFile::Page();
+    }
 
 private slots:
     void init()
@@ -141,6 +173,147 @@ private slots:
         QVERIFY2(fields.contains("textEdit_zhengwen:3"), qPrintable(fields.join(' ')));
         QVERIFY(m_editor->save("pinxi", m_file));
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
+    }
+
+    void aCopiedMarkIsOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("annotation") << "光" << "思考";
+        QTest::newRow("red word") << "明月" << "字词";
+        QTest::newRow("underline") << "疑是地上霜" << "品句";
+    }
+
+    // The body copied and pasted after itself, one copied mark's pop-up opened from its mark and
+    // given other lines: the copies are marks of their own (their own numbers and picture files),
+    // the originals keep their lines and pictures.
+    void aCopiedMarkIsOfItsOwn()
+    {
+        QFETCH(QString, marked);
+        QFETCH(QString, kind);
+        loadFixture();
+        const QByteArray yue = readBytes(CPinXiJieXiInfoDialog::pictureFolder() + "yue.png");
+        const QByteArray shuang = readBytes(CPinXiJieXiInfoDialog::pictureFolder() + "shuang.png");
+        copyTheBodyToItsEnd();
+        m_boxes->script = [this](QDialog *dialog) {
+            if (auto *popUp = qobject_cast<CPinXiJieXiInfoDialog *>(dialog)) {
+                m_popUps << popUp->findChild<QLabel *>("label_gongneng_0")->text();
+                popUp->findChild<QTextEdit *>("textEdit_jieshi_0")->setPlainText("只改了副本的弹框");
+                popUp->findChild<QPushButton *>("pushButton_queren")->click();
+            }
+        };
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QString plain = body->toPlainText();
+        cursorTo(body, plain.indexOf(QChar::ObjectReplacementCharacter, plain.lastIndexOf(marked)) + 1);
+        QCOMPARE(m_popUps, QStringList{kind});
+        QVERIFY(m_editor->save("pinxi", m_file));
+
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        const QString fixture = QString::fromUtf8(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js")));
+        const PinXiPageFile::Page page = savedPage();
+        QCOMPARE(page.paragraphs.size(), 7);
+        QCOMPARE(page.paragraphs.at(5).iconTxt.size(), 1);
+        const struPinXiIconTxt icon = page.paragraphs.at(5).iconTxt.first();
+        QCOMPARE(page.lines.size(), 2);
+        QCOMPARE(page.reds.size(), 2);
+        // The originals, as the fixture has them.
+        QVERIFY2(text.contains("iconTxt:[{name:\"2\",title:\"思考\",iconArr:[\"&emsp;&emsp;想一想\",\"&emsp;为什么\"],"
+                               "img:\"yue.png\",hideTxt:[\"  两个空格起头\"],img1:\"\"}]"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("{line_index:\"1\",textArr:[\"&emsp;比喻\"],img:\"\",hideTxt:[\"&emsp;&emsp;霜是月光\"],"
+                               "img1:\"shuang.png\"}"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("{red_index:\"1\",textArr:[\"&emsp;&emsp;明亮的月\",\"月&emsp;光\"]"), qPrintable(text));
+        QVERIFY2(text.startsWith(fixture.left(fixture.indexOf("},],underLineTxt"))), qPrintable(text));
+        // The copies: numbers and pictures of their own, the one edited with its new lines.
+        QCOMPARE(icon.id, 3);
+        QCOMPARE(page.lines.at(1).index, 2);
+        QCOMPARE(page.reds.at(1).index, 2);
+        const QStringList edited{"只改了副本的弹框"};
+        QCOMPARE(icon.iconArr == edited, kind == "思考");
+        QCOMPARE(page.reds.at(1).textArr == edited, kind == "字词");
+        QCOMPARE(page.lines.at(1).textArr == edited, kind == "品句");
+        QVERIFY(icon.img != "yue.png" && page.lines.at(1).img1 != "shuang.png");
+        QCOMPARE(readBytes(CPinXiJieXiInfoDialog::pictureFolder() + icon.img), yue);
+        QCOMPARE(readBytes(CPinXiJieXiInfoDialog::pictureFolder() + page.lines.at(1).img1), shuang);
+        QVERIFY2(page.paragraphs.at(5).content.contains("red_index='2'") && page.paragraphs.at(6).content.contains("line_index='2'"),
+                 qPrintable(text));
+    }
+
+    // The body copied into a page of another course that has marks of the same numbers: the pasted
+    // marks get numbers of their own there, with the lines and pictures they had; the page's own
+    // marks keep theirs.
+    void copiedMarksGoIntoAPageWithMarksOfTheirNumbers()
+    {
+        loadFixture();
+        const QByteArray yue = readBytes(CPinXiJieXiInfoDialog::pictureFolder() + "yue.png");
+        auto *body = qobject_cast<PageTextEdit *>(box("textEdit_zhengwen"));
+        focus(body);
+        body->selectAll();
+        body->copy();
+
+        m_file = openPage(m_dir.path() + "/another course", "pinXi3001", "/keWen/pinXi1/");
+        QVERIFY(writePicture(CPinXiJieXiInfoDialog::pictureFolder() + "yue.png", QColor(20, 40, 90)));
+        const QByteArray own = readBytes(CPinXiJieXiInfoDialog::pictureFolder() + "yue.png");
+        const QString colleague = QString::fromUtf8(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js")))
+                                      .replace("想一想", "冬天")
+                                      .replace("明亮的月", "雪")
+                                      .replace("比喻", "寒冷");
+        QVERIFY(writeBytes(m_file, colleague.toUtf8()));
+        m_editor->load("pinxi", m_file);
+        QTextCursor at = body->textCursor();
+        at.movePosition(QTextCursor::End);
+        at.insertBlock();
+        body->setTextCursor(at);
+        body->paste();
+        QTRY_VERIFY(!body->isPasting());
+        QVERIFY(m_editor->save("pinxi", m_file));
+
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.startsWith(colleague.left(colleague.indexOf("},],underLineTxt"))), qPrintable(text));
+        QVERIFY2(text.contains("lineArr:[{line_index:\"1\",textArr:[\"&emsp;寒冷\"]"), qPrintable(text));
+        QVERIFY2(text.contains("redArr:[{red_index:\"1\",textArr:[\"&emsp;&emsp;雪\""), qPrintable(text));
+        ScriptDataReader reader;
+        QVERIFY(reader.loadFile(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js")));
+        const PinXiPageFile::Page source = PinXiPageFile::read(reader.value());
+        const PinXiPageFile::Page page = savedPage();
+        QCOMPARE(page.paragraphs.size(), 7);
+        const struPinXiIconTxt icon = page.paragraphs.at(5).iconTxt.value(0);
+        QCOMPARE(icon.id, 3);
+        QCOMPARE(icon.iconArr, source.paragraphs.at(3).iconTxt.value(0).iconArr);
+        QVERIFY(icon.img != "yue.png");
+        QCOMPARE(readBytes(CPinXiJieXiInfoDialog::pictureFolder() + icon.img), yue);
+        QCOMPARE(readBytes(CPinXiJieXiInfoDialog::pictureFolder() + "yue.png"), own);
+        QCOMPARE(page.reds.size(), 2);
+        QCOMPARE(page.reds.at(1).index, 2);
+        QCOMPARE(page.reds.at(1).textArr, source.reds.at(0).textArr);
+        QCOMPARE(page.lines.size(), 2);
+        QCOMPARE(page.lines.at(1).index, 2);
+        QCOMPARE(page.lines.at(1).textArr, source.lines.at(0).textArr);
+        QCOMPARE(page.lines.at(1).hideTxt, source.lines.at(0).hideTxt);
+        QCOMPARE(readBytes(CPinXiJieXiInfoDialog::pictureFolder() + page.lines.at(1).img1),
+                 readBytes(m_dir.path() + "/vemoyw/html/11/22/pinXi3001/keWen/pinXi/imgData/shuang.png"));
+    }
+
+    // Return pressed right behind an annotation, a word typed and an annotation added in the new
+    // paragraph: the word carries the first one's anchor, and both keep their pop-ups (as on the
+    // fill-in page).
+    void markInAParagraphBegunBehindAMark()
+    {
+        loadFixture();
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QString plain = body->toPlainText();
+        cursorTo(body, plain.indexOf(QChar::ObjectReplacementCharacter, plain.indexOf("光")) + 1);
+        QTest::keyClick(body, Qt::Key_Return);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("乙"));
+        QApplication::sendEvent(body, &typed);
+        press(label("label_tishi"));
+        QVERIFY(m_editor->save("pinxi", m_file));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains("{content:\"乙<img title='提示' src='images/tishi.png' data-index='4' data-name='3' "
+                               "class='icon_img'  />\",iconTxt:[{name:\"3\",title:\"提示\""),
+                 qPrintable(text));
+        QVERIFY2(text.contains("data-name='2' class='icon_img'  />\",iconTxt:[{name:\"2\",title:\"思考\""), qPrintable(text));
     }
 
     // A mark's lines, indented with the placeholder pictures or typed spaces, opened from the page

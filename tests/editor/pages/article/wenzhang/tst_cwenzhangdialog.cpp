@@ -7,9 +7,12 @@
 #include "cwenzhangtankuangdialog.h"
 #include "fieldcutandpaste.h"
 #include "pageeditorcontract.h"
+#include "pagetextedit.h"
+#include "scriptdatareader.h"
 #include "wenzhangpagefile.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +50,25 @@ struTanKuangInfo popup(int number, const QString &name, const QStringList &lines
     return p;
 }
 
+// The pop-ups of a page file by their numbers.
+QMap<int, struTanKuangInfo> popUpsOf(const QString &file)
+{
+    ScriptDataReader reader;
+    QMap<int, struTanKuangInfo> popUps;
+    if (!reader.loadFile(file))
+        return popUps;
+    for (const struTanKuangInfo &p : WenZhangPageFile::read(reader.value()).popups)
+        popUps.insert(p.dataIndex, p);
+    return popUps;
+}
+
+// A page of another colleague: a body line with a pop-up 2 of its own, and its picture.
+const QByteArray kWinterPage =
+    "spokeData = {h1:{align:\"center\",content:\"冬夜\",iconTxt:[]},h2:{align:\"center\",content:\"\",iconTxt:[]},"
+    "h3:{align:\"center\",content:\"\",iconTxt:[]}, spokeTxt: [{img:\"\",content:\"窗外<span class='edit-btn' "
+    "data-name='2' data-index='0'>冬</span>\",iconTxt:[{name:\"冬\",dataIndex:\"2\",iconArr:[\"雪花\"],img:\"shuang.png\"}]},],"
+    "bg:\"\",footer:\"\"}";
+
 } // namespace
 
 class TstCWenZhangDialog : public QObject
@@ -72,6 +94,34 @@ class TstCWenZhangDialog : public QObject
     {
         QVERIFY(writeBytes(m_file, bytes));
         m_editor->load(key, m_file);
+    }
+    // The fixture with the files of its pictures (shuang.png, 霜's pop-up picture).
+    void loadFixture()
+    {
+        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        QVERIFY(writePicture(CWenZhangTanKuangDialog::pictureFolder() + "shuang.png", QColor(240, 240, 255)));
+        load(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js")));
+    }
+    // Selects the whole text of the body's paragraph (as a teacher's drag over the line does).
+    void selectLine(int paragraph)
+    {
+        QTextEdit *body = box("textEdit_zhengwen");
+        const QTextBlock line = body->document()->findBlockByNumber(paragraph);
+        select(body, line.position(), line.position() + line.length() - 1);
+    }
+    // Pastes the program's clipboard into the body's last paragraph (a new one after a line that
+    // holds text), as the teacher's keys do, and waits until it is in.
+    void pasteAtTheEnd()
+    {
+        auto *body = qobject_cast<PageTextEdit *>(box("textEdit_zhengwen"));
+        focus(body);
+        QTextCursor end = body->textCursor();
+        end.movePosition(QTextCursor::End);
+        if (end.block().length() > 1)
+            end.insertBlock();
+        body->setTextCursor(end);
+        body->paste();
+        QTRY_VERIFY(!body->isPasting());
     }
     void typeAtEnd(QTextEdit *edit, const QString &text)
     {
@@ -131,13 +181,24 @@ private slots:
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
     }
 
+    void cutAndPasteKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("pictureThere");
+        QTest::newRow("picture block's file there") << true;
+        QTest::newRow("picture block's file missing") << false;
+    }
+
     // Moving text is the most ordinary edit: each text of the page (the pop-up marks 诗题 and 霜
     // among them, a picture block, a shape), and the pop-up 霜's lines (one of them indented), cut
-    // whole and pasted back give the same page file.
+    // whole and pasted back give the same page file, whether the picture block's file is there or
+    // not.
     void cutAndPasteKeepsThePage()
     {
+        QFETCH(bool, pictureThere);
         const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
-        QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
+        QFile::remove(CWenZhangDialog::pictureFolder() + "yue.png");
+        if (pictureThere)
+            QVERIFY(writePicture(CWenZhangDialog::pictureFolder() + "yue.png"));
         load(fixture);
         QStringList popUpFields;
         m_popUpScript = [&popUpFields](CWenZhangTanKuangDialog *d) {
@@ -155,6 +216,165 @@ private slots:
                  qPrintable(fields.join(' ')));
         QVERIFY(m_editor->save("wenzhang", m_file));
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
+    }
+
+    // The line 疑是…上霜 copied and pasted once in its page, the copy's pop-up opened from its mark
+    // and given other lines: the copy is a pop-up of its own (its own number and its own picture
+    // file), the original's pop-up keeps its lines and picture.
+    void aCopiedPopUpIsOfItsOwn()
+    {
+        loadFixture();
+        const QByteArray picture = readBytes(CWenZhangTanKuangDialog::pictureFolder() + "shuang.png");
+        selectLine(2);
+        box("textEdit_zhengwen")->copy();
+        pasteAtTheEnd();
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) {
+            d->findChild<QTextEdit *>("textEdit_neirong")->setPlainText("只改了副本的弹框");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        QTextEdit *body = box("textEdit_zhengwen");
+        cursorTo(body, body->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QCOMPARE(m_popUps, QList<int>{3});
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains("{img:\"\",content:\"疑是<span class='spot'>地</span>上霜<span class='edit-btn' data-name='2' "
+                               "data-index='2'>霜</span>。\",iconTxt:[{name:\"霜\",dataIndex:\"2\",iconArr:[\"秋天的霜\","
+                               "\"&emsp;白白的\",\"  两个空格起头\"],img:\"shuang.png\"}]}"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("上霜<span class='edit-btn' data-name='3' data-index='3'>霜</span>。\",iconTxt:[{name:\"霜\","
+                               "dataIndex:\"3\",iconArr:[\"只改了副本的弹框\"]"),
+                 qPrintable(text));
+        const struTanKuangInfo copy = popUpsOf(m_file).value(3);
+        QVERIFY2(!copy.img.isEmpty() && copy.img != "shuang.png", qPrintable(copy.img));
+        QCOMPARE(readBytes(CWenZhangTanKuangDialog::pictureFolder() + copy.img), picture);
+        QCOMPARE(readBytes(CWenZhangTanKuangDialog::pictureFolder() + "shuang.png"), picture);
+    }
+
+    void aPopUpGoesIntoAnotherPage_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("anotherCourse");
+        QTest::addColumn<bool>("pageHasTwo");   // the page pasted into has a pop-up 2, a shuang.png of its own
+        for (const bool cut : {false, true}) {
+            for (const bool anotherCourse : {false, true}) {
+                for (const bool pageHasTwo : {false, true}) {
+                    QTest::addRow("%s into %s page of %s course", cut ? "moved" : "copied",
+                                  pageHasTwo ? "a colleague's" : "an empty", anotherCourse ? "another" : "the same")
+                        << cut << anotherCourse << pageHasTwo;
+                }
+            }
+        }
+    }
+
+    // The line 疑是…上霜 cut or copied, its page saved as a switch does, and pasted into another
+    // page, of the same course or another: its mark is a pop-up of that page with the name, lines
+    // and picture it had; the page's own pop-up 2 and picture stay as they were.
+    void aPopUpGoesIntoAnotherPage()
+    {
+        QFETCH(bool, cut);
+        QFETCH(bool, anotherCourse);
+        QFETCH(bool, pageHasTwo);
+        loadFixture();
+        const QByteArray picture = readBytes(CWenZhangTanKuangDialog::pictureFolder() + "shuang.png");
+        selectLine(2);
+        if (cut)
+            box("textEdit_zhengwen")->cut();
+        else
+            box("textEdit_zhengwen")->copy();
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        const QString first = m_file;
+
+        const QString root = anotherCourse ? m_dir.path() + "/another course" : m_dir.path();
+        m_file = openPage(root, "spoken3010", "/spoken/kewen/");
+        const QString pictures = CWenZhangTanKuangDialog::pictureFolder();
+        QVERIFY(pictures.startsWith(root + "/vemoyw/html/11/22/spoken3010/"));
+        QFile::remove(pictures + "shuang.png");
+        if (pageHasTwo)
+            QVERIFY(writePicture(pictures + "shuang.png", QColor(20, 40, 90)));
+        const QByteArray own = readBytes(pictures + "shuang.png");
+        load(pageHasTwo ? kWinterPage : kEmptyPage);
+        pasteAtTheEnd();
+        // Its mark opens its pop-up, with what it had (an indent shows as its picture).
+        QStringList shown;
+        m_popUpScript = [&shown](CWenZhangTanKuangDialog *d) {
+            shown << d->findChild<QLineEdit *>("lineEdit_biaoti")->text()
+                  << d->findChild<QTextEdit *>("textEdit_neirong")->toPlainText();
+            d->show();
+            shoot(d, QStringLiteral("wenzhang-pasted-popup"));
+            d->hide();
+        };
+        QTextEdit *body = box("textEdit_zhengwen");
+        cursorTo(body, body->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QCOMPARE(shown, QStringList({"霜", "秋天的霜\n\uFFFC白白的\n  两个空格起头"}));
+        shoot(m_editor, QStringLiteral("wenzhang-pasted-into-another-page"));
+        QVERIFY(m_editor->save("wenzhang", m_file));
+
+        const QMap<int, struTanKuangInfo> popUps = popUpsOf(m_file);
+        const int number = pageHasTwo ? 3 : 2;
+        QCOMPARE(popUps.keys(), pageHasTwo ? QList<int>({2, 3}) : QList<int>({2}));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains(QString("上霜<span class='edit-btn' data-name='%1' data-index='%2'>霜</span>。")
+                                   .arg(number)
+                                   .arg(pageHasTwo ? 1 : 0)),
+                 qPrintable(text));
+        const struTanKuangInfo pasted = popUps.value(number);
+        QCOMPARE(pasted.name, QString("霜"));
+        QCOMPARE(pasted.iconArr, QStringList({"秋天的霜", "&emsp;白白的", "  两个空格起头"}));
+        QCOMPARE(pasted.img.isEmpty(), false);
+        QCOMPARE(readBytes(pictures + pasted.img), picture);
+        if (pageHasTwo) {
+            QVERIFY2(text.contains("content:\"窗外<span class='edit-btn' data-name='2' data-index='0'>冬</span>\","
+                                   "iconTxt:[{name:\"冬\",dataIndex:\"2\",iconArr:[\"雪花\"],img:\"shuang.png\"}]}"),
+                     qPrintable(text));
+            QCOMPARE(readBytes(pictures + "shuang.png"), own);
+        }
+        // The page it came from: a copy left it as it was.
+        QCOMPARE(readBytes(first) == readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js")), !cut);
+    }
+
+    // A line cut, its page saved and left, then pasted back into it: the same page file, the
+    // pop-up's name, lines and picture with it.
+    void aCutLineComesBackAfterASave()
+    {
+        loadFixture();
+        selectLine(2);
+        box("textEdit_zhengwen")->cut();
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        QVERIFY(!QString::fromUtf8(readBytes(m_file)).contains("霜"));
+        const QString page = m_file;
+        m_file = openPage(m_dir.path(), "spoken3011", "/spoken/kewen/");
+        load(kEmptyPage);
+        m_file = openPage(m_dir.path(), "spoken3004", "/spoken/kewen/");
+        QCOMPARE(m_file, page);
+        m_editor->load("wenzhang", m_file);
+        pasteAtTheEnd();
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        QCOMPARE(QString::fromUtf8(readBytes(m_file)),
+                 QString::fromUtf8(readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"))));
+    }
+
+    // Return pressed right behind a mark, a word typed and a mark added in the new paragraph: the
+    // word carries the first mark's anchor, and both marks keep their pop-ups (as on the fill-in
+    // page).
+    void markInAParagraphBegunBehindAMark()
+    {
+        loadFixture();
+        QTextEdit *body = box("textEdit_zhengwen");
+        cursorTo(body, body->toPlainText().lastIndexOf(QChar::ObjectReplacementCharacter) + 1);
+        QTest::keyClick(body, Qt::Key_Return);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("乙"));
+        QApplication::sendEvent(body, &typed);
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) {
+            d->findChild<QLineEdit *>("lineEdit_biaoti")->setText("二");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        m_editor->insertPopUpMark();
+        QVERIFY(m_editor->save("wenzhang", m_file));
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains("content:\"乙<span class='edit-btn' data-name='3' data-index='3'>二</span>。\",iconTxt:[{name:\"二\","
+                               "dataIndex:\"3\""),
+                 qPrintable(text));
+        QVERIFY2(text.contains("data-name='2' data-index='2'>霜</span>\",iconTxt:[{name:\"霜\",dataIndex:\"2\""), qPrintable(text));
     }
 
     // A pop-up's lines, indented with the placeholder pictures or typed spaces, opened from the

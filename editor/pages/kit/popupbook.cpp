@@ -1,0 +1,3 @@
+#include "popupbook.h"
+
+PopupBook::~PopupBook() = default;

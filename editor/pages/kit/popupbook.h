@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QTextEdit;
+
+// The pop-ups of the page open in an editor, as the marks in its text fields name them: what a
+// copy of a mark takes along and what a paste of it gives the page (PastedPopups). A mark is a
+// picture of the program whose anchor names the number of its pop-up; each kind of mark has
+// numbers of its own. A family of text pages with pop-ups gives its text fields one book
+// (PageTextEdit::setPopupBook); the book reads and changes the page's own lists.
+class PopupBook
+{
+public:
+    virtual ~PopupBook();
+
+    // The kind of mark a picture of the program is on this page; "" for any other picture.
+    virtual QString kindOf(const QString &picture) const = 0;
+    // The text fields of the page whose marks name its pop-ups.
+    virtual QList<const QTextEdit *> fields() const = 0;
+    // The numbers of the page's pop-ups of a kind.
+    virtual QList<int> numbers(const QString &kind) const = 0;
+    // The pop-up of a number as the page writes it; empty when the page holds none.
+    virtual QVariantMap popup(const QString &kind, int number) const = 0;
+    // data becomes the page's pop-up of number, in the place of every entry of that number.
+    virtual void setPopup(const QString &kind, int number, const QVariantMap &data) = 0;
+    // The folder of the pictures of a kind's pop-ups on the page (ending in "/"; "" when it has
+    // none), and the members of a pop-up's data that name a picture file there.
+    virtual QString pictureFolder(const QString &kind) const = 0;
+    virtual QStringList pictureMembers(const QString &kind) const = 0;
+};
