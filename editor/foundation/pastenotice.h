@@ -1,18 +1,21 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 class QAbstractScrollArea;
 
 // A short notice over the bottom of a text field, telling what a paste could not bring in. It
 // leaves at its time or when the field calls hide() at its next edit; the field is used beneath
-// it as before.
+// it as before. A field too small to hold it (one that grows with its text) has it beside: on
+// the field's window, below the field (above it where the window has no room below), leaving
+// with the field.
 class PasteNotice : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit PasteNotice(QAbstractScrollArea *field);
+    explicit PasteNotice(QAbstractScrollArea *field, bool beside = false);
 
     void tell(const QString &text);
     // The notice on the field now ("" when none).
@@ -28,5 +31,6 @@ protected:
 private:
     void place();
 
-    QAbstractScrollArea *m_field;
+    QPointer<QAbstractScrollArea> m_field;
+    bool m_beside;
 };
