@@ -141,6 +141,16 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
     });
 }
 
+void PageTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Its commit goes in as typed text, past insertFromMimeData: held to the bound of pastes.
+    bool cut = false;
+    QInputMethodEvent bounded = PasteBound::commitOf(*event, &cut);
+    QTextEdit::inputMethodEvent(cut ? &bounded : event);
+    if (cut)
+        tell(PasteNotice::beginningOnly());
+}
+
 QString PageTextEdit::notice() const
 {
     return m_notice ? m_notice->shown() : QString();

@@ -16,6 +16,7 @@ using namespace Pastes;
 #include <QLineEdit>
 #include <QImage>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -558,18 +559,27 @@ void TstPageTextEdit::plainTextIsBounded()
     QFETCH(QString, text);
     QFETCH(int, blocks);
     QFETCH(int, length);
+    // A paste, or an input method's commit (typed text, past the paste), into either kind of field.
     for (const bool rich : {true, false}) {
-        Field field;
-        field.setAcceptRichText(rich);
-        QMimeData data;
-        data.setText(text);
-        QSignalSpy pasted(&field, &PageTextEdit::pasted);
-        field.insertFromMimeData(&data);
-        QVERIFY(pasted.count() == 1 || pasted.wait());
-        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
-        QCOMPARE(field.document()->blockCount(), blocks);
-        QVERIFY2(field.toPlainText().size() <= length, qPrintable(QString::number(field.toPlainText().size())));
-        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+        for (const bool commit : {false, true}) {
+            Field field;
+            field.setAcceptRichText(rich);
+            if (commit) {
+                QInputMethodEvent event;
+                event.setCommitString(text);
+                QApplication::sendEvent(&field, &event);
+            } else {
+                QMimeData data;
+                data.setText(text);
+                QSignalSpy pasted(&field, &PageTextEdit::pasted);
+                field.insertFromMimeData(&data);
+                QVERIFY(pasted.count() == 1 || pasted.wait());
+            }
+            QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+            QCOMPARE(field.document()->blockCount(), blocks);
+            QVERIFY2(field.toPlainText().size() <= length, qPrintable(QString::number(field.toPlainText().size())));
+            QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+        }
     }
 }
 
