@@ -58,6 +58,12 @@ QString PasteNotice::nothingTaken()
     return tr("Nothing of the copied content could be pasted.");
 }
 
+QString PasteNotice::tableAsText()
+{
+    return tr("The copied table is too large: only its first part stays a table, the rest was pasted as text. "
+              "Copy a large table in several parts.");
+}
+
 bool PasteNotice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::Resize)

@@ -21,9 +21,11 @@ public:
     // The notice on the field now ("" when none).
     QString shown() const;
 
-    // What the fields tell of a paste beyond what they read, and of one that gave nothing.
+    // What the fields tell of a paste beyond what they read, of one that gave nothing, and of a
+    // table whose end went in as text.
     static QString beginningOnly();
     static QString nothingTaken();
+    static QString tableAsText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

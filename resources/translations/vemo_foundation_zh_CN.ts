@@ -95,5 +95,9 @@
         <source>Nothing of the copied content could be pasted.</source>
         <translation>复制的内容中没有可以粘贴的部分。</translation>
     </message>
+    <message>
+        <source>The copied table is too large: only its first part stays a table, the rest was pasted as text. Copy a large table in several parts.</source>
+        <translation>复制的表格过大，只有前面一部分保留为表格，其余内容以文字粘贴。较大的表格请分几次复制粘贴。</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 
 PageTextEdit::PageTextEdit(QWidget *parent)
@@ -133,10 +134,16 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
                                                         "the paste)")
                                              .arg(paste.firstDropped)
                                              .arg(paste.droppedPictures));
+        // Each bound the paste met, in one notice.
+        QStringList told;
+        if (paste.cut)
+            told << PasteNotice::beginningOnly();
+        if (paste.tableAsText)
+            told << PasteNotice::tableAsText();
         if (paste.nothing)
             tell(PasteNotice::nothingTaken());
-        else if (paste.cut)
-            tell(PasteNotice::beginningOnly());
+        else if (!told.isEmpty())
+            tell(told.join(QLatin1Char('\n')));
         emit pasted();
     });
 }

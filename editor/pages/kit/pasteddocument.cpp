@@ -156,6 +156,7 @@ PastedDocument::Result PastedDocument::ofHtml(const QString &html, const std::fu
     const PasteMarkup::Result markup =
         PasteMarkup::of(html, keepPicture, {PasteBound::maxLines, PasteBound::maxParagraph, PasteBound::maxRun});
     result.cut = markup.cut;
+    result.tableAsText = markup.tableAsText;
     result.nothing = markup.empty;
     result.droppedPictures = markup.droppedPictures;
     result.firstDropped = markup.firstDropped;

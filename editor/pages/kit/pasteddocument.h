@@ -45,6 +45,7 @@ public:
     {
         QList<Piece> pieces;
         bool cut = false;          // beyond a bound: the beginning alone
+        bool tableAsText = false;  // a table's rows past the pieces of tables went in as text
         bool nothing = false;      // it held something, but nothing the field takes
         int droppedPictures = 0;   // pictures left out
         QString firstDropped;      // the name of the first of them

@@ -451,7 +451,7 @@ void TstPageTextEdit::pasteIsBounded_data()
         << "FIRST" + QStringLiteral("a<br>").repeated(PasteBound::maxLines + 10) + "LAST" << false << beginning
         << 0 << 0 << 0;
     QTest::newRow("table beyond the pieces of tables")
-        << cells(PasteMarkup::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
+        << cells(PasteMarkup::maxTablePieces + 5000) << true << PasteNotice::tableAsText() << 0 << 1 << -1;
     QTest::newRow("ordinary web page of 300 KB") << webPage(300'000) << true << "" << 0 << 1 << 5;
     QTest::newRow("table of 400 rows") << rows(400) << true << "" << 0 << 1 << 400;
     QTest::newRow("pictures of the page") << pictures(3, QStringLiteral("pic.png")) << true << "" << 3 << 0 << 0;
@@ -482,7 +482,11 @@ void TstPageTextEdit::pasteIsBounded()
     QCOMPARE(text.contains(QLatin1String("LAST")), whole);
     if (notice == PasteNotice::nothingTaken())
         QCOMPARE(text, QString());
-    QTRY_COMPARE(field.notice(), notice);
+    // The notice, if any, shows at the next turn.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(field.notice(), notice);
     QCOMPARE(pictureCount(field.document()), pictures);
     QCOMPARE(tableDepth(field.document()->rootFrame()), tables);
     if (rows < 0) {
