@@ -4,7 +4,7 @@
 // longest time the GUI thread did not come back to its event loop from the paste until 2 s after
 // the text was ended (a 2 ms timer's largest gap, less its interval; layouts and drawing
 // included), the characters the box took and the notice it showed.
-// Cases: run300k, run1m, run4m (characters with no place to break a line), text1m (ordinary
+// Cases: run100k, run300k, run1m, run4m (characters with no place to break a line), text1m (ordinary
 // words, 1 M characters on one line), lines1m (ordinary lines), runs1m (paragraphs of runs as
 // long as the bound of pastes lets in), cjk1m (Chinese text without a space). BENCH_TYPED: what
 // was typed in the box before the paste (the box as wide as it); BENCH_SHOT=FILE.png saves the
@@ -38,6 +38,8 @@ namespace {
 
 QString caseText(const QString &name)
 {
+    if (name == QLatin1String("run100k"))
+        return QString(100'000, QLatin1Char('a'));
     if (name == QLatin1String("run300k"))
         return QString(300'000, QLatin1Char('a'));
     if (name == QLatin1String("run1m"))
