@@ -15,7 +15,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "../../editor/foundation/pastedtext.h"
+#include "../../shell/textfield/pastedtext.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "pastes.h"
-#include "../../foundation/pastedtext.h"
+#include "../../../shell/textfield/pastedtext.h"
 #include "../../../platform/picture/glasspictures.h"
 
 using namespace Pastes;
