@@ -2,18 +2,19 @@
 
 #include <QInputMethodEvent>
 
-VEMOWhiteBoard_PlainTextEdit::VEMOWhiteBoard_PlainTextEdit(QWidget *parent) : QPlainTextEdit(parent)
+VEMOWhiteBoard_PlainTextEdit::VEMOWhiteBoard_PlainTextEdit(QWidget *parent) : PlainTextField(parent)
 {
+    setNoticeBeside(true);
 }
 
 void VEMOWhiteBoard_PlainTextEdit::focusOutEvent(QFocusEvent *event)
 {
-    QPlainTextEdit::focusOutEvent(event);
+    PlainTextField::focusOutEvent(event);
     emit focusOut();
 }
 
 void VEMOWhiteBoard_PlainTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty())
-        QPlainTextEdit::inputMethodEvent(event);
+        PlainTextField::inputMethodEvent(event);
 }

@@ -19,6 +19,11 @@ VEMOWhiteBoard_PlainTextEditFrame::VEMOWhiteBoard_PlainTextEditFrame(QWidget *pa
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The frame takes the width of its lines, so the editor never breaks one. Broken at the
+    // width of what was typed before, a pasted run of characters with no place to break it
+    // costs each of its lines about what is left of the run: 100,000 such characters pasted after
+    // one typed letter held the window 15-23 s, 300,000 almost 4 minutes.
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
     QFont font = m_edit->font();
     font.setPixelSize(16);

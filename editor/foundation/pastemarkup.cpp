@@ -338,8 +338,10 @@ private:
             m_bodySeen = true;
             return name;
         case Role::Table: {
-            const bool kept = room && m_kept + 3 <= PasteMarkup::maxDepth && m_keptTables < PasteMarkup::maxTableDepth
-                              && (m_tables.isEmpty() || !m_tables.last()) && m_pieces > 0;
+            const bool fits = room && m_kept + 3 <= PasteMarkup::maxDepth && m_keptTables < PasteMarkup::maxTableDepth
+                              && (m_tables.isEmpty() || !m_tables.last());
+            const bool kept = fits && m_pieces > 0;
+            m_markup.tableAsText = m_markup.tableAsText || (fits && !kept);
             m_tables.append(!kept);
             return kept ? name : QString();
         }
@@ -410,6 +412,7 @@ private:
             flat = true;
         m_pieces = 0;
         m_lineUsed = false;
+        m_markup.tableAsText = true;
     }
 
     void lineBreak()

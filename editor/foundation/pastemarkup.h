@@ -39,6 +39,7 @@ public:
         QStringList pictures;      // the tags of the pictures kept, in the order of their marks
         bool empty = true;         // neither text nor a picture kept
         bool cut = false;          // it ended at a limit
+        bool tableAsText = false;  // rows and cells past maxTablePieces went on as text
         int droppedPictures = 0;   // pictures left out
         QString firstDropped;      // the name of the first of them
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -159,11 +160,16 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
                                                         "the paste)")
                                              .arg(paste.firstDropped)
                                              .arg(paste.droppedPictures));
+        // Each bound the paste met, and the pop-up pictures that could not come, in one notice.
         QStringList notices;
-        if (paste.nothing)
+        if (paste.nothing) {
             notices << PasteNotice::nothingTaken();
-        else if (paste.cut)
-            notices << PasteNotice::beginningOnly();
+        } else {
+            if (paste.cut)
+                notices << PasteNotice::beginningOnly();
+            if (paste.tableAsText)
+                notices << PasteNotice::tableAsText();
+        }
         QStringList notCopied = picturesNotCopied;
         bool diskFull = false;
         if (copies) {
@@ -177,6 +183,16 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
             tell(notices.join(QLatin1Char('\n')));
         emit pasted();
     });
+}
+
+void PageTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Its commit goes in as typed text, past insertFromMimeData: held to the bound of pastes.
+    bool cut = false;
+    QInputMethodEvent bounded = PasteBound::commitOf(*event, &cut);
+    QTextEdit::inputMethodEvent(cut ? &bounded : event);
+    if (cut)
+        tell(PasteNotice::beginningOnly());
 }
 
 QString PageTextEdit::notice() const

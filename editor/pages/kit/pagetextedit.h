@@ -18,7 +18,8 @@ class QMimeData;
 // rich field keeps the pasted formatting (PastedDocument), with the pictures PastedPictures
 // allows: the program's own pictures and marks where the copy is the program's, else only files
 // of the page named bare. What goes beyond a bound gives its beginning alone, with a notice on
-// the field; a paste that gives nothing says so. A large paste is made off the GUI thread and
+// the field; a paste that gives nothing says so, as does one whose table went in partly as text.
+// An input method's text is held to the same bound. A large paste is made off the GUI thread and
 // goes in over turns of the event loop (PasteInsertion), the field showing it is busy. Neither
 // kind keeps the object mark (U+FFFC) a picture leaves in plain text. In a field whose marks name
 // the pop-ups of a page (setPopupBook), a copy takes their pop-ups along and a paste gives each
@@ -75,6 +76,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void tell(const QString &text);

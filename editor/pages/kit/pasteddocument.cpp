@@ -2,6 +2,7 @@
 
 #include "htmltext.h"
 #include "pastebound.h"
+#include "pastedfragment.h"
 #include "pastemarkup.h"
 
 #include <QHash>
@@ -105,7 +106,7 @@ QList<PastedDocument::Piece> piecesOf(QTextDocument &document)
             piece.setPosition(start);
             piece.setPosition(at, QTextCursor::KeepAnchor);
             const QTextDocumentFragment text(piece);
-            PastedDocument::readHere(text);
+            PastedFragment::readHere(text);
             pieces << PastedDocument::Piece{text, nullptr, 0, 0};
         }
         start = at;
@@ -156,6 +157,7 @@ PastedDocument::Result PastedDocument::ofHtml(const QString &html, const std::fu
     const PasteMarkup::Result markup =
         PasteMarkup::of(html, keepPicture, {PasteBound::maxLines, PasteBound::maxParagraph, PasteBound::maxRun});
     result.cut = markup.cut;
+    result.tableAsText = markup.tableAsText;
     result.nothing = markup.empty;
     result.droppedPictures = markup.droppedPictures;
     result.firstDropped = markup.firstDropped;
@@ -195,15 +197,9 @@ PastedDocument::Result PastedDocument::ofText(QString text)
         int end = text.indexOf(QLatin1Char('\n'), start + pieceLength);
         end = end < 0 ? int(text.size()) : end + 1;
         const QTextDocumentFragment piece = QTextDocumentFragment::fromPlainText(text.mid(start, end - start));
-        readHere(piece);
+        PastedFragment::readHere(piece);
         result.pieces << Piece{piece, nullptr, 0, 0};
         start = end;
     }
     return result;
-}
-
-void PastedDocument::readHere(const QTextDocumentFragment &fragment)
-{
-    QTextDocument here;
-    QTextCursor(&here).insertFragment(fragment);
 }

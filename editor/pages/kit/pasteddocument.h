@@ -45,6 +45,7 @@ public:
     {
         QList<Piece> pieces;
         bool cut = false;          // beyond a bound: the beginning alone
+        bool tableAsText = false;  // a table's rows past the pieces of tables went in as text
         bool nothing = false;      // it held something, but nothing the field takes
         int droppedPictures = 0;   // pictures left out
         QString firstDropped;      // the name of the first of them
@@ -57,8 +58,4 @@ public:
     static Result ofHtml(const QString &html, const std::function<bool(const QString &)> &keepPicture);
     // The pieces of plain text, cut at the bounds of lines and runs.
     static Result ofText(QString text);
-
-    // Reads fragment once, so that what its own document makes when first read (its frame) is
-    // made on this thread, not on the thread that puts it in.
-    static void readHere(const QTextDocumentFragment &fragment);
 };

@@ -1,6 +1,6 @@
 #include "pastedtable.h"
 
-#include "pasteddocument.h"
+#include "pastedfragment.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -46,7 +46,7 @@ PastedTable::PastedTable(const QTextTable *table)
                 content.setPosition(cell.firstPosition());
                 content.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
                 taken.content = QTextDocumentFragment(content);
-                PastedDocument::readHere(taken.content);
+                PastedFragment::readHere(taken.content);
             }
             for (int below = row + 1; below < qMin(row + cell.rowSpan(), m_rows); ++below)
                 m_joined[below] = true;

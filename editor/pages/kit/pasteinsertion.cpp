@@ -201,6 +201,7 @@ void PasteInsertion::end()
         // Nothing to tell of a paste that went nowhere.
         m_result.cut = false;
         m_result.nothing = false;
+        m_result.tableAsText = false;
     }
     if (m_field) {
         if (m_background)

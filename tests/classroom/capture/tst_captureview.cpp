@@ -1,6 +1,8 @@
 // The capture view's two phases with the mouse: dragging a region, the tool bar under it,
 // the text tool's editor and the right-button menu. Offscreen there is no window list, so
 // regions are picked by dragging.
+#include "pastebound.h"
+#include "pastenotice.h"
 #include "vemocapturescreen_colorpanel.h"
 #include "vemocapturescreen_penwidthpanel.h"
 #include "vemocapturescreenscene.h"
@@ -10,9 +12,12 @@
 #include "vemowhiteboard_plaintextedit.h"
 #include "vemowhiteboard_plaintexteditframe.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QLabel>
+#include <QMimeData>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -90,6 +95,7 @@ private slots:
     void toolBarPlacement();
     void toolButtonsChooseToolAndPanels();
     void textTool();
+    void largePasteGivesItsBeginning();
     void emptyTextSwitchesToPen();
     void toolChosenWhileATextIsOpen_data();
     void toolChosenWhileATextIsOpen();
@@ -221,6 +227,33 @@ void TestCaptureView::textTool()
     // The next press draws with the pen.
     f.drag(QPoint(300, 300), QPoint(340, 320));
     QCOMPARE(f.commands(), 2);
+}
+
+// A paste beyond the bound of pastes gives the picture its beginning, told beside the text.
+void TestCaptureView::largePasteGivesItsBeginning()
+{
+    Fixture f;
+    QVERIFY(f.exposed);
+    f.pick(QRect(QPoint(50, 50), QPoint(600, 400)));
+    f.view.setCurrentTool(VEMOCaptureScreenView::ToolText);
+    QTest::mouseClick(f.area(), Qt::LeftButton, {}, QPoint(120, 130));
+    QVERIFY(f.view.textEditor()->isVisible());
+    auto *data = new QMimeData;
+    data->setText(QString(PasteBound::maxRun + 100, QLatin1Char('a')));
+    QApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(f.view.textEditor()->edit(), Qt::Key_V, Qt::ControlModifier);
+    const auto notice = [&f] { return f.view.findChild<QLabel *>(QStringLiteral("label_pasteNotice")); };
+    QTRY_VERIFY(notice() && notice()->isVisible());
+    QCOMPARE(notice()->text(), PasteNotice::beginningOnly());
+    QTest::mouseClick(f.area(), Qt::LeftButton, {}, QPoint(300, 300));
+    QVERIFY(!f.view.textEditor()->isVisible());
+    QVERIFY(!notice()->isVisible());
+    VEMOTextItem *text = nullptr;
+    for (QGraphicsItem *item : f.scene.items())
+        if (item->type() == VEMOTextItemType)
+            text = static_cast<VEMOTextItem *>(item);
+    QVERIFY(text);
+    QCOMPARE(text->text(), QString(PasteBound::maxRun, QLatin1Char('a')));
 }
 
 void TestCaptureView::emptyTextSwitchesToPen()

@@ -173,26 +173,36 @@ void TstPasteMarkup::markupOfDeepAndLargeTables_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<int>("tables");    // tables written
     QTest::addColumn<int>("pieces");    // rows and cells written at most
+    QTest::addColumn<bool>("asText");   // told: a table's pieces past the bound went on as text
 
     QString nested;
     for (int i = 0; i < 2000; ++i)
         nested += QStringLiteral("<table><tr><td>x%1").arg(i);
     for (int i = 0; i < 2000; ++i)
         nested += QStringLiteral("</td></tr></table>");
-    QTest::newRow("tables nested 2,000 deep") << nested << PasteMarkup::maxTableDepth << 2 * PasteMarkup::maxTableDepth;
+    QTest::newRow("tables nested 2,000 deep") << nested << PasteMarkup::maxTableDepth << 2 * PasteMarkup::maxTableDepth
+                                              << false;
     QString many = QStringLiteral("<table>");
     for (int i = 0; i < 3 * PasteMarkup::maxTablePieces; ++i)
         many += (i % 10 == 0 ? QStringLiteral("<tr><td>x%1</td>") : QStringLiteral("<td>x%1</td>")).arg(i);
     many += QStringLiteral("</table>");
-    QTest::newRow("more cells than tables may have") << many << 1 << PasteMarkup::maxTablePieces;
+    QTest::newRow("more cells than tables may have") << many << 1 << PasteMarkup::maxTablePieces << true;
     QString unclosed = QStringLiteral("<table>");
     for (int i = 0; i < 3 * PasteMarkup::maxTablePieces; ++i)
         unclosed += QStringLiteral("<tr><td>x%1").arg(i);
-    QTest::newRow("cells left open") << unclosed << 1 << PasteMarkup::maxTablePieces;
+    QTest::newRow("cells left open") << unclosed << 1 << PasteMarkup::maxTablePieces << true;
+    // A table that takes the last pieces whole, then one more table.
+    QString exact = QStringLiteral("<table>");
+    for (int i = 0; i < PasteMarkup::maxTablePieces / 2; ++i)
+        exact += QStringLiteral("<tr><td>x%1</td>").arg(i);
+    exact += QStringLiteral("</table><table><tr><td>after</td></tr></table>");
+    QTest::newRow("a table after the last pieces") << exact << 1 << PasteMarkup::maxTablePieces << true;
+    QTest::newRow("tables within the pieces") << exact.left(exact.lastIndexOf(QLatin1String("<table>"))) << 1
+                                              << PasteMarkup::maxTablePieces << false;
     QString divs;
     for (int i = 0; i < 10000; ++i)
         divs += QStringLiteral("<div><span>x%1").arg(i);
-    QTest::newRow("elements nested 20,000 deep") << divs << 0 << 0;
+    QTest::newRow("elements nested 20,000 deep") << divs << 0 << 0 << false;
 }
 
 void TstPasteMarkup::markupOfDeepAndLargeTables()
@@ -200,8 +210,10 @@ void TstPasteMarkup::markupOfDeepAndLargeTables()
     QFETCH(QString, html);
     QFETCH(int, tables);
     QFETCH(int, pieces);
+    QFETCH(bool, asText);
     const PasteMarkup::Result markup = PasteMarkup::of(html, keepOwn);
     QCOMPARE(markup.html.count(QLatin1String("<table")), tables);
+    QCOMPARE(markup.tableAsText, asText);
     QVERIFY(markup.html.count(QLatin1String("<tr")) + markup.html.count(QLatin1String("<td")) <= pieces);
     // Every word of the paste is kept, in its order.
     const QString text = HtmlText::plainText(markup.html);

@@ -2,6 +2,8 @@
 // tool and the save and picture dialogs.
 #include "craftedpictures.h"
 #include "folderchoice.h"
+#include "pastebound.h"
+#include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefilename.h"
 #include "vemoitemtype.h"
@@ -22,7 +24,10 @@
 #include "vemowhiteboardview.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -246,6 +251,28 @@ private slots:
         QTRY_VERIFY(!f.view.textFrame()->isVisible());
         QCOMPARE(f.view.currentTool(), 3);
         QCOMPARE(f.scene->undoStack()->count(), 1);
+    }
+
+    // A paste beyond the bound of pastes gives the board its beginning, told beside the text.
+    void largePasteGivesItsBeginning()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.tool("toolButton_toolText")->click();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 90));
+        QVERIFY(f.view.textFrame()->isVisible());
+        auto *data = new QMimeData;
+        data->setText(QString(PasteBound::maxRun + 100, QLatin1Char('a')));
+        QApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(f.view.textFrame()->edit(), Qt::Key_V, Qt::ControlModifier);
+        const auto notice = [&f] { return f.view.findChild<QLabel *>(QStringLiteral("label_pasteNotice")); };
+        QTRY_VERIFY(notice() && notice()->isVisible());
+        QCOMPARE(notice()->text(), PasteNotice::beginningOnly());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QTRY_VERIFY(!f.view.textFrame()->isVisible());
+        QVERIFY(!notice()->isVisible());
+        QCOMPARE(f.scene->items().size(), 1);
+        QCOMPARE(static_cast<VEMOTextItem *>(f.scene->items().first())->text(), QString(PasteBound::maxRun, QLatin1Char('a')));
     }
 
     void saveStartsInThePicturesFolderAndSaysWhenItFails()

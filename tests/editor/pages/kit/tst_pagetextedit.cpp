@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "pastes.h"
-#include "../../foundation/pastedtext.h"
+#include "../../../shell/textfield/pastedtext.h"
 #include "../../../platform/picture/glasspictures.h"
 
 using namespace Pastes;
@@ -16,6 +16,7 @@ using namespace Pastes;
 #include <QLineEdit>
 #include <QImage>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -451,7 +452,7 @@ void TstPageTextEdit::pasteIsBounded_data()
         << "FIRST" + QStringLiteral("a<br>").repeated(PasteBound::maxLines + 10) + "LAST" << false << beginning
         << 0 << 0 << 0;
     QTest::newRow("table beyond the pieces of tables")
-        << cells(PasteMarkup::maxTablePieces + 5000) << true << "" << 0 << 1 << -1;
+        << cells(PasteMarkup::maxTablePieces + 5000) << true << PasteNotice::tableAsText() << 0 << 1 << -1;
     QTest::newRow("ordinary web page of 300 KB") << webPage(300'000) << true << "" << 0 << 1 << 5;
     QTest::newRow("table of 400 rows") << rows(400) << true << "" << 0 << 1 << 400;
     QTest::newRow("pictures of the page") << pictures(3, QStringLiteral("pic.png")) << true << "" << 3 << 0 << 0;
@@ -482,7 +483,11 @@ void TstPageTextEdit::pasteIsBounded()
     QCOMPARE(text.contains(QLatin1String("LAST")), whole);
     if (notice == PasteNotice::nothingTaken())
         QCOMPARE(text, QString());
-    QTRY_COMPARE(field.notice(), notice);
+    // The notice, if any, shows at the next turn.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(field.notice(), notice);
     QCOMPARE(pictureCount(field.document()), pictures);
     QCOMPARE(tableDepth(field.document()->rootFrame()), tables);
     if (rows < 0) {
@@ -559,18 +564,27 @@ void TstPageTextEdit::plainTextIsBounded()
     QFETCH(QString, text);
     QFETCH(int, blocks);
     QFETCH(int, length);
+    // A paste, or an input method's commit (typed text, past the paste), into either kind of field.
     for (const bool rich : {true, false}) {
-        Field field;
-        field.setAcceptRichText(rich);
-        QMimeData data;
-        data.setText(text);
-        QSignalSpy pasted(&field, &PageTextEdit::pasted);
-        field.insertFromMimeData(&data);
-        QVERIFY(pasted.count() == 1 || pasted.wait());
-        QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
-        QCOMPARE(field.document()->blockCount(), blocks);
-        QVERIFY2(field.toPlainText().size() <= length, qPrintable(QString::number(field.toPlainText().size())));
-        QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+        for (const bool commit : {false, true}) {
+            Field field;
+            field.setAcceptRichText(rich);
+            if (commit) {
+                QInputMethodEvent event;
+                event.setCommitString(text);
+                QApplication::sendEvent(&field, &event);
+            } else {
+                QMimeData data;
+                data.setText(text);
+                QSignalSpy pasted(&field, &PageTextEdit::pasted);
+                field.insertFromMimeData(&data);
+                QVERIFY(pasted.count() == 1 || pasted.wait());
+            }
+            QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
+            QCOMPARE(field.document()->blockCount(), blocks);
+            QVERIFY2(field.toPlainText().size() <= length, qPrintable(QString::number(field.toPlainText().size())));
+            QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+        }
     }
 }
 

@@ -3,14 +3,15 @@
 #include "foreignselection.h"
 
 #include <QByteArray>
+#include <QInputMethodEvent>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 class QMimeData;
 
-// The one bound of what comes into a text field of the editor, by a paste or a drop, for both
-// kinds of field (rich and plain): what is read of it is bounded before anything is parsed.
+// The one bound of what comes into a text field, by a paste, a drop or an input method's commit,
+// for both kinds of field (rich and plain): what is read of it is bounded before anything is parsed.
 // The field's own format of a copy (a rich field's), the HTML or the plain text is read up to
 // maxBytes of UTF-8 and no further; the text it gives is taken up to maxLines lines (the field
 // lays out each line it holds at once), up to a paragraph longer than maxParagraph characters
@@ -57,6 +58,9 @@ public:
     // The text of a paste within the bounds of lines, paragraphs and runs (no object mark
     // (U+FFFC) a picture leaves in plain text either); true when it was cut.
     static bool bound(QString &text);
+    // event with its commit (the text an input method puts in at once) within maxBytes and the
+    // bounds of bound(); *cut tells whether it was cut (the event is then event as it came).
+    static QInputMethodEvent commitOf(const QInputMethodEvent &event, bool *cut);
     // The beginning of text that is at most bytes long in UTF-8 (never half a character).
     static QStringView within(QStringView text, int bytes);
     // Whether a field may break a line at c: white space or an ideograph. Elsewhere a run of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 class PasteNotice;
 
@@ -8,7 +9,7 @@ class PasteNotice;
 // web page in some browsers): the HTML's text goes in, never its markup. What is pasted or
 // dropped is bounded before it is read (PasteBound), and no more text is taken than the field
 // has room for (maxLength); a paste cut so is told in a short notice on the field, as is one
-// whose bound left no text.
+// whose bound left no text. An input method's text is held to the same bound.
 class PlainTextField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -32,14 +33,19 @@ public:
 
     // The notice on the field now ("" when none).
     QString notice() const;
+    // Shows the notice beside the field, on its window (PasteNotice), for a field that grows with
+    // its text; set before the first notice.
+    void setNoticeBeside(bool beside) { m_noticeBeside = beside; }
 
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void tell(const QString &text);
 
     int m_maxLength = -1;
-    PasteNotice *m_notice = nullptr;
+    bool m_noticeBeside = false;
+    QPointer<PasteNotice> m_notice;
 };

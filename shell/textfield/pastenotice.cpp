@@ -8,12 +8,15 @@ namespace {
 
 // How long a notice stays on the field.
 constexpr int kNoticeMs = 5000;
+// The notice's padding and border on each side, and some room to spare.
+constexpr int kBesidePadding = 12;
 
 } // namespace
 
-PasteNotice::PasteNotice(QAbstractScrollArea *field)
-    : QLabel(field)
+PasteNotice::PasteNotice(QAbstractScrollArea *field, bool beside)
+    : QLabel(beside ? field->window() : field)
     , m_field(field)
+    , m_beside(beside && field->window() != field)
 {
     setObjectName(QStringLiteral("label_pasteNotice"));
     setWordWrap(true);
@@ -65,15 +68,40 @@ QString PasteNotice::popupPicturesNotCopied(const QStringList &names, bool diskF
     return tr("Pictures of the pasted pop-ups could not be copied (%1). Add them again in those pop-ups.").arg(list);
 }
 
+QString PasteNotice::tableAsText()
+{
+    return tr("The copied table is too large: only its first part stays a table, the rest was pasted as text. "
+              "Copy a large table in several parts.");
+}
+
 bool PasteNotice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::Resize)
         place();
+    // Beside the field, it is not hidden with it.
+    if (watched == m_field && event->type() == QEvent::Hide && m_beside)
+        hide();
     return QLabel::eventFilter(watched, event);
 }
 
 void PasteNotice::place()
 {
+    if (!m_field)
+        return;
+    if (m_beside) {
+        // As wide as its text, within the window, from the field's left end.
+        QWidget *window = parentWidget();
+        const QRect field(m_field->mapTo(window, QPoint()), m_field->size());
+        ensurePolished();
+        const int room = qMax(40, window->width() - 8);
+        setFixedWidth(qMin(room, fontMetrics().horizontalAdvance(text()) + 2 * kBesidePadding));
+        adjustSize();
+        int y = field.bottom() + 4;
+        if (y + height() > window->height())
+            y = field.top() - height() - 4;
+        move(qBound(4, field.left(), qMax(4, window->width() - width() - 4)), qMax(0, y));
+        return;
+    }
     // Over the bottom of the text, beside the scroll bar.
     const QRect area = m_field->viewport()->geometry();
     setFixedWidth(qMax(40, area.width() - 8));

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -56,6 +59,8 @@ private slots:
     void pasteIsBounded_data();
     void pasteIsBounded();
     void dropIsBoundedAndTold();
+    void inputMethodTextIsBounded_data();
+    void inputMethodTextIsBounded();
     void dragOverReadsNothing();
 };
 
@@ -149,6 +154,37 @@ void TstPlainTextField::dropIsBoundedAndTold()
     QVERIFY2(field.toPlainText().startsWith(QLatin1String("FIRST ab")), qPrintable(field.toPlainText().left(40)));
     QVERIFY(field.toPlainText().size() <= PasteBound::maxBytes);
     QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
+}
+
+// An input method's commit goes in as typed text, past the paste; it is held to the same bound,
+// told as a paste is; what it composes is left as it is.
+void TstPlainTextField::inputMethodTextIsBounded_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("kept");
+
+    const QString run(PasteBound::maxRun + 10, QLatin1Char('a'));
+    QTest::newRow("a word") << QStringLiteral("春天") << QStringLiteral("x春天");
+    QTest::newRow("a run longer than a field lays out") << run << "x" + run.left(PasteBound::maxRun);
+    const QString large = QStringLiteral("spring is here\n").repeated(PasteBound::maxBytes / 15 + 100);
+    QTest::newRow("more lines than the bound") << large << "x" + large.section(QLatin1Char('\n'), 0, PasteBound::maxLines - 1);
+}
+
+void TstPlainTextField::inputMethodTextIsBounded()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, kept);
+    Field field;
+    field.setPlainText(QStringLiteral("x"));
+    field.moveCursor(QTextCursor::End);
+    const QList<QInputMethodEvent::Attribute> composing = {
+        QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 1, 1, QVariant())};
+    QInputMethodEvent event(QStringLiteral("ch"), composing);
+    event.setCommitString(commit);
+    QApplication::sendEvent(&field, &event);
+    QCOMPARE(field.textCursor().block().layout()->preeditAreaText(), QStringLiteral("ch"));
+    QCOMPARE(field.toPlainText(), kept);
+    QTRY_COMPARE(field.notice(), kept.size() == commit.size() + 1 ? QString() : PasteNotice::beginningOnly());
 }
 
 // Asked at every move of a drag over the field: it reads no HTML.

@@ -102,6 +102,20 @@ bool PasteBound::bound(QString &text)
     return false;
 }
 
+QInputMethodEvent PasteBound::commitOf(const QInputMethodEvent &event, bool *cut)
+{
+    QString commit = event.commitString();
+    const int kept = int(within(commit, maxBytes).size());
+    const bool large = kept < commit.size();
+    commit.truncate(kept);
+    *cut = bound(commit) || large;
+    if (!*cut)
+        return event;
+    QInputMethodEvent bounded(event.preeditString(), event.attributes());
+    bounded.setCommitString(commit, event.replacementStart(), event.replacementLength());
+    return bounded;
+}
+
 QStringView PasteBound::within(QStringView text, int bytes)
 {
     int used = 0;
