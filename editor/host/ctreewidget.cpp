@@ -498,7 +498,7 @@ void CTreeWidget::itemActionPressed(QAction *action)
             return;
         const QString link = CourseTreeFolders::linkOnTheWay(strCurProjectPath);
         if (!link.isEmpty()) {
-            DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::Copy, link));
+            DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::Copy, strCurProjectPath, link));
             return;
         }
         if (pCurrentItem->type() == DanYuanItem)

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -87,6 +88,7 @@ QStringList ZipExtractDirThread::decodeEntryNames(const QList<RawEntryName> &nam
 void ZipExtractDirThread::run()
 {
     m_finished = 0;
+    m_cause = 0;
     m_writtenFiles.clear();
     m_writtenSet.clear();
     m_setAside.clear();
@@ -193,10 +195,12 @@ bool ZipExtractDirThread::makeFolders(const QString &folderPath)
         const QFileInfo info(folder);
         const int parent = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const bool made = parent >= 0 && GroupRights::makeFolder(parent, QFile::encodeName(info.fileName()));
+        const int cause = errno;
         if (parent >= 0)
             ::close(parent);
+        errno = cause;
         if (!made)
-            return false;
+            return writeFailed();
         m_createdFolders.append(folder);
     }
     struct stat st;
@@ -223,9 +227,19 @@ bool ZipExtractDirThread::setAside(const QString &targetPath)
     for (int n = 1; pathExists(aside); ++n)
         aside = base + QString::number(n);
     if (!renamePath(targetPath, aside))
-        return false;
+        return writeFailed();
     m_setAside.append({targetPath, aside});
     return true;
+}
+
+// Notes why a write failed (errno as the failed call left it) when the disk refused it. Names
+// that meet each other (a file where the package also has a folder) are the package's fault.
+bool ZipExtractDirThread::writeFailed()
+{
+    const int cause = errno ? errno : EIO;
+    if (m_cause == 0 && cause != ENOTDIR && cause != EISDIR && cause != EEXIST && cause != ELOOP)
+        m_cause = cause;
+    return false;
 }
 
 void ZipExtractDirThread::rollBack()
@@ -283,7 +297,7 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     const int fd = ::open(QFile::encodeName(targetPath).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return writeFailed();
     // Its rights as it is made: its folder is known, and the file is open.
     GroupRights::takeFrom(m_folders.value(folder), fd, owner);
     QFile out;
@@ -296,7 +310,12 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     bool ok = true;
     while (!in.atEnd()) {
         const qint64 readLen = in.read(buffer, sizeof buffer);
-        if (readLen <= 0 || out.write(buffer, readLen) != readLen) {
+        if (readLen <= 0) {
+            ok = false;
+            break;
+        }
+        if (out.write(buffer, readLen) != readLen) {
+            writeFailed();
             ok = false;
             break;
         }
@@ -308,6 +327,8 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     }
     out.close();
     const bool written = out.error() == QFileDevice::NoError;
+    if (!written)
+        writeFailed();
     in.close();
     if (in.getZipError() != UNZ_OK || !written) {
         removePath(targetPath);

@@ -27,6 +27,7 @@ public:
     QString m_zipFilePath;
     QString m_destDirPath;
     int m_result = 0;    // 0 all written, 1 package not readable, 3 empty, unsafe or failed
+    int m_cause = 0;     // the system's cause (errno) where writing failed; 0 where the package did
     int m_total = 0;
     int m_finished = 0;
 
@@ -52,6 +53,7 @@ private:
     bool unzipCurrentEntry(QuaZip &zip, const QString &targetPath);
     bool makeFolders(const QString &folderPath);
     bool setAside(const QString &targetPath);
+    bool writeFailed();
     void rollBack();
     void commit();
     static bool removeFileList(const QStringList &paths);

@@ -5,7 +5,11 @@
 #include "zipextractdirthread.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include <cerrno>
 
 bool g_zipSucceeded = true;
 
@@ -44,7 +48,7 @@ void ZipProgressDialog::startExtract(const QString &zipFilePath, const QString &
     thread->start(QThread::InheritPriority);
 }
 
-QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped> &skipped)
+QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped> &skipped, const PlaceNamer &namer)
 {
     const int shown = 10;
     QStringList lines;
@@ -57,11 +61,27 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
         case ZipCompressDirThread::NotAFile: why = tr("不是普通文件"); break;
         case ZipCompressDirThread::BackslashInName: why = tr("名称含有反斜杠"); break;
         }
-        lines << tr("%1（%2）").arg(skipped.at(i).path, why);
+        // The path begins with the folder's own name.
+        const QString path = skipped.at(i).path;
+        const QString name = path.mid(path.indexOf(QLatin1Char('/')) + 1);
+        lines << tr("%1（%2）").arg(namer ? namer(name) : path, why);
     }
     if (skipped.size() > shown)
         lines << tr("等%1项").arg(skipped.size());
-    return tr("以下内容无法打包，课件包未生成：\n%1").arg(lines.join(QLatin1Char('\n')));
+    return tr("以下内容无法打包，课件包未生成：\n%1\n请删除这些链接或文件，或换成真正的文件夹和文件"
+              "（它们在课程文件夹里的位置写在当天的日志里），然后再试。")
+        .arg(lines.join(QLatin1Char('\n')));
+}
+
+QString ZipProgressDialog::extractFailureText(int result, int cause)
+{
+    Q_UNUSED(result);
+    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
+        return tr("课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。");
+    if (cause != 0)
+        return tr("课程包没能解压：文件写不进这个文件夹（它可能是只读的，或者你没有写入权限）。已有的文件没有改动。"
+                  "请换一个你能写入的文件夹，或取得写入权限后再试。");
+    return tr("课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。");
 }
 
 void ZipProgressDialog::updateProgressBar(int finished, int total)
@@ -75,14 +95,12 @@ void ZipProgressDialog::onZipCompressDirThreadFinished()
     auto *thread = qobject_cast<ZipCompressDirThread *>(sender());
     const int result = thread ? thread->m_result : 3;
     if (result != 0) {
-        if (result == 1) {
-            QMessageBox::critical(this, tr("Error"), tr("需要拷贝的文件不存在%1").arg(thread->m_srcDirPath),
-                                  QMessageBox::Ok);
-        } else if (result == 4) {
-            QMessageBox::critical(this, tr("Error"), skippedText(thread->m_skipped), QMessageBox::Ok);
-        } else {
-            QMessageBox::critical(this, tr("Error"), tr("An error ocurred when compress file!"), QMessageBox::Ok);
-        }
+        const QString text =
+            result == 1 ? tr("没能打包：课程文件夹“%1”不在了（被删除、移走或改了名）。请把课程文件夹放回原处后再试。")
+                              .arg(QFileInfo(QDir::cleanPath(thread->m_srcDirPath)).fileName())
+            : result == 4 ? skippedText(thread->m_skipped, m_placeNamer)
+                          : tr("没能打包：课程的文件读不出来，或者课程包写不进磁盘（磁盘可能已满）。请检查磁盘空间后再试。");
+        QMessageBox::critical(this, tr("提示"), text, QMessageBox::Ok);
         g_zipSucceeded = false;
     }
     close();
@@ -95,10 +113,11 @@ void ZipProgressDialog::onZipExtractDirThreadFinished()
 {
     auto *thread = qobject_cast<ZipExtractDirThread *>(sender());
     const int result = thread ? thread->m_result : 3;
+    m_extractCause = thread ? thread->m_cause : 0;
     if (result != 0) {
-        qDebug() << "error:" << result;
-        QMessageBox::critical(this, tr("Error"), tr("An error ocurred when extract file!%1").arg(result),
-                              QMessageBox::Ok);
+        qDebug() << "error:" << result << m_extractCause;
+        if (m_tellsExtractFailure)
+            QMessageBox::critical(this, tr("提示"), extractFailureText(result, m_extractCause), QMessageBox::Ok);
         g_zipSucceeded = false;
     }
     close();
