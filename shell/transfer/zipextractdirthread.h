@@ -42,6 +42,11 @@ public:
     // not valid UTF-8, else UTF-8.
     static QStringList decodeEntryNames(const QList<RawEntryName> &names);
 
+    // What the teacher is told of a run that failed (by its cause): what stood in the
+    // way, that what was there is as it was, and what to do. In Chinese whatever catalogue is
+    // loaded.
+    static QString failureText(int cause);
+
 signals:
     void extractProgress(int finished, int total);
 

@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <cerrno>
-
 bool g_zipSucceeded = true;
 
 ZipProgressDialog::ZipProgressDialog(QWidget *parent)
@@ -73,17 +71,6 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
         .arg(lines.join(QLatin1Char('\n')));
 }
 
-QString ZipProgressDialog::extractFailureText(int result, int cause)
-{
-    Q_UNUSED(result);
-    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
-        return tr("课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。");
-    if (cause != 0)
-        return tr("课程包没能解压：文件写不进这个文件夹（它可能是只读的，或者你没有写入权限）。已有的文件没有改动。"
-                  "请换一个你能写入的文件夹，或取得写入权限后再试。");
-    return tr("课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。");
-}
-
 void ZipProgressDialog::updateProgressBar(int finished, int total)
 {
     ui->progressBar->setMaximum(total);
@@ -117,7 +104,7 @@ void ZipProgressDialog::onZipExtractDirThreadFinished()
     if (result != 0) {
         qDebug() << "error:" << result << m_extractCause;
         if (m_tellsExtractFailure)
-            QMessageBox::critical(this, tr("提示"), extractFailureText(result, m_extractCause), QMessageBox::Ok);
+            QMessageBox::critical(this, tr("提示"), ZipExtractDirThread::failureText(m_extractCause), QMessageBox::Ok);
         g_zipSucceeded = false;
     }
     close();

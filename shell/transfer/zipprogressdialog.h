@@ -38,8 +38,6 @@ public:
 
     // What a packing left out and why, as the teacher is told.
     static QString skippedText(const QList<ZipCompressDirThread::Skipped> &skipped, const PlaceNamer &namer = {});
-    // What the teacher is told of an unpacking that failed, by the thread's result and cause.
-    static QString extractFailureText(int result, int cause);
 
 signals:
     void compressedFinishedSignal();
