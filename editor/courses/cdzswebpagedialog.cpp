@@ -820,8 +820,9 @@ void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)
         m_uploadProcessDialog->hide();
-    DialogRunner::showNotice(fetchFailedText(text));
+    const QString told = fetchFailedText(text);
     iMuBanIndex = -1;
+    DialogRunner::showNotice(told);
 }
 
 QString CDzsWebPageDialog::fetchFailedText(const QString &what)
