@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool g_zipSucceeded = true;
 
@@ -71,6 +72,14 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
         .arg(lines.join(QLatin1Char('\n')));
 }
 
+void ZipProgressDialog::tell(const QString &text)
+{
+    // Its words are Chinese whatever catalogue is loaded, its button too.
+    QMessageBox box(QMessageBox::Critical, tr("提示"), text, QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(tr("确定"));
+    box.exec();
+}
+
 void ZipProgressDialog::updateProgressBar(int finished, int total)
 {
     ui->progressBar->setMaximum(total);
@@ -87,7 +96,7 @@ void ZipProgressDialog::onZipCompressDirThreadFinished()
                               .arg(QFileInfo(QDir::cleanPath(thread->m_srcDirPath)).fileName())
             : result == 4 ? skippedText(thread->m_skipped, m_placeNamer)
                           : tr("没能打包：课程的文件读不出来，或者课程包写不进磁盘（磁盘可能已满）。请检查磁盘空间后再试。");
-        QMessageBox::critical(this, tr("提示"), text, QMessageBox::Ok);
+        tell(text);
         g_zipSucceeded = false;
     }
     close();
@@ -104,7 +113,7 @@ void ZipProgressDialog::onZipExtractDirThreadFinished()
     if (result != 0) {
         qDebug() << "error:" << result << m_extractCause;
         if (m_tellsExtractFailure)
-            QMessageBox::critical(this, tr("提示"), ZipExtractDirThread::failureText(m_extractCause), QMessageBox::Ok);
+            tell(ZipExtractDirThread::failureText(m_extractCause));
         g_zipSucceeded = false;
     }
     close();

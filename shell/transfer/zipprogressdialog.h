@@ -49,6 +49,9 @@ public slots:
     void onZipExtractDirThreadFinished();
 
 private:
+    // A failure in the teacher's words, in a box she answers.
+    void tell(const QString &text);
+
     Ui::ZipProgressDialog *ui;
     PlaceNamer m_placeNamer;
     bool m_tellsExtractFailure = true;

@@ -84,7 +84,8 @@ void CPlaceholderPageEditor::loadPage(const QString &pageKey, const QString &dat
                              : tr("“%1”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。").arg(kind));
     const PageDataFile::Content content = PageDataFile::read(dataFile);
     if (!content.opened) {
-        lines << tr("这一页还没有内容。");
+        // Nothing to write back: the page stays as its template made it.
+        lines << tr("保存课程时，这一页原样保留，不会改动。");
     } else if (content.tooLarge) {
         // Its bytes were not read: nothing is written over it.
         CMethodJieXi::writeSystemLog(QStringLiteral("page data not read: %1").arg(content.error));

@@ -26,6 +26,9 @@ public:
                 auto *box = qobject_cast<QMessageBox *>(w);
                 if (box && box->isVisible()) {
                     seen << box->windowTitle() + '|' + box->text();
+                    const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+                    if (!shots.isEmpty())
+                        box->grab().save(QStringLiteral("%1/zip-box-%2-%3.png").arg(shots, QTest::currentTestFunction()).arg(seen.size()));
                     box->button(QMessageBox::Ok)->click();
                 }
             }

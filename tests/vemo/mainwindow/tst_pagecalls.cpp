@@ -103,6 +103,9 @@ public:
             if (auto *label = modal->findChild<QLabel *>(QStringLiteral("label_msg")))
                 s.text = label->text();
             seen.append(s);
+            const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                modal->grab().save(QStringLiteral("%1/page-call-box-%2-%3.png").arg(shots, QTest::currentTestFunction()).arg(seen.size()));
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else

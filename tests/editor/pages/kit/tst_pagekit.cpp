@@ -910,7 +910,7 @@ private slots:
                                                << "这一页不能在这里编辑\n“课文拼析”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
         QTest::newRow("朗读") << "langdu" << QByteArray("x = 1") << "这一页不能在这里编辑\n“朗读”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
         QTest::newRow("动画 without a file") << "donghua" << QByteArray()
-                                          << "这一页不能在这里编辑\n“动画”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n这一页还没有内容。";
+                                          << "这一页不能在这里编辑\n“动画”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
         QTest::newRow("测验, not data") << "ydCeyan" << QByteArray("{")
                                       << "这一页不能在这里编辑\n“测验”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
         QTest::newRow("a key nobody knows") << "neuSeite" << QByteArray("a = 1")
