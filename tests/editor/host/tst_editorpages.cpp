@@ -836,10 +836,13 @@ private slots:
         QCOMPARE(editor->mediaCalls().size(), 1);
         QVERIFY2(editor->mediaCalls().first().startsWith("failed:"), qPrintable(editor->mediaCalls().first()));
         QVERIFY(downloads.isEmpty());
+        // The link by its place in the course, as the teacher knows the page.
+        const QString place = link == "line" ? "课文“古诗二首”栏目“课前预习”的页面“连线”的文件夹"
+                                             : "课文“古诗二首”栏目“课前预习”的页面“连线”里的“images”";
         QCOMPARE(f.dialogs.messages,
-                 QStringList{QCoreApplication::translate("MediaImport", "A folder of this page is a link that leads out "
-                                                                         "of the course: %1 was not put in.")
-                                 .arg("spring.png")});
+                 QStringList{"“spring.png”没有放进页面：" + place
+                             + "是一个指向课程以外的链接，文件会写到别的课程里去。请删除这个链接（它在课程文件夹里的位置写在当天的日志里），"
+                               "或把它换成真正的文件夹，再选一次。"});
         QCOMPARE(TreeEditFixture::filesBelow(outside.path()), before);
         QVERIFY(QFileInfo(page + link).isSymLink());
     }
