@@ -88,7 +88,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1的文件“%2”</source>
+        <source>课程文件夹里存放课程内容的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1里的“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件“%1”</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
