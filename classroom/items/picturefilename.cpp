@@ -25,6 +25,7 @@ QString PictureFileName::saveFolder()
 
 QString PictureFileName::saveFailedText(const QString &fileName)
 {
-    return QCoreApplication::translate("PictureFileName", "图片保存失败，请换一个文件夹再试：%1")
-        .arg(QDir::toNativeSeparators(fileName));
+    // The name she gave, not where it lies on this computer.
+    return QCoreApplication::translate("PictureFileName", "图片“%1”保存失败：选中的位置不能写入，或者磁盘已满。请换一个文件夹或文件名再试。")
+        .arg(QFileInfo(fileName).fileName());
 }

@@ -116,8 +116,9 @@ private:
     void exportCopyStep();
     void importCopyStep();
     void startUnpack(void (CDzsCourseLayoutDialog::*done)());
-    // The ended unpacker's failure text ("" when none ran), the unpacker let go.
-    QString takeUnpackFailure();
+    // The ended unpacker's failure text, with again where the package was at fault ("" when
+    // none ran or it did not fail), the unpacker let go.
+    QString takeUnpackFailure(const QString &again);
     void exportDoneStep();
     void endZipTransfer(bool ok, const QString &text);
     void removeImportTempDir();

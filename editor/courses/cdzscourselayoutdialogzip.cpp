@@ -7,8 +7,10 @@
 #include "coursefilesrepair.h"
 #include "courselocalfolder.h"
 #include "coursepackagepaths.h"
+#include "courseplace.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "projectcourserecord.h"
 #include "projectunpacker.h"
@@ -73,6 +75,8 @@ void CDzsCourseLayoutDialog::packCourse(const QString &sourceDir, const struProj
     }
 
     auto *dialog = new ZipProgressDialog();
+    dialog->setPlaceNamer(
+        [sourceDir](const QString &name) { return CoursePlace::logged(sourceDir, name, QStringLiteral("not packed")); });
     g_zipSucceeded = true;
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, nextStep);
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
@@ -118,11 +122,11 @@ void CDzsCourseLayoutDialog::startUnpack(void (CDzsCourseLayoutDialog::*done)())
                     m_strZipTopName);
 }
 
-QString CDzsCourseLayoutDialog::takeUnpackFailure()
+QString CDzsCourseLayoutDialog::takeUnpackFailure(const QString &again)
 {
     if (!m_unpacker)
         return QString();
-    const QString failure = m_unpacker->failureText();
+    const QString failure = m_unpacker->failureText(again);
     m_unpacker->deleteLater();
     m_unpacker = nullptr;
     return failure;
@@ -130,11 +134,14 @@ QString CDzsCourseLayoutDialog::takeUnpackFailure()
 
 void CDzsCourseLayoutDialog::exportDoneStep()
 {
-    const QString failure = takeUnpackFailure();
-    if (g_zipSucceeded)
+    const QString failure = takeUnpackFailure(tr("请再导出一次。"));
+    if (g_zipSucceeded) {
         endZipTransfer(true, tr("  导出成功  "));
-    else
-        endZipTransfer(false, failure);
+        return;
+    }
+    if (!failure.isEmpty())
+        DialogRunner::showNotice(tr("导出没有完成，课程和导出位置原有的文件都没有改动。") + QLatin1Char('\n') + failure);
+    endZipTransfer(false, QString());
 }
 
 void CDzsCourseLayoutDialog::importCourse(QString sourceDir, QString copyTarget)
@@ -209,9 +216,11 @@ void CDzsCourseLayoutDialog::importCopyStep()
 
 void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
 {
-    const QString failure = takeUnpackFailure();
+    const QString failure = takeUnpackFailure(tr("请确认要导入的课程文件夹完整，再导入一次。"));
     if (!g_zipSucceeded) {
-        endZipTransfer(false, failure);
+        if (!failure.isEmpty())
+            DialogRunner::showNotice(tr("导入没有完成，课程原来的文件没有改动。") + QLatin1Char('\n') + failure);
+        endZipTransfer(false, QString());
         return;
     }
     // The course now lies in its project folder; that is the folder to record. What it was

@@ -9,6 +9,7 @@
 #include "coursecopyrecord.h"
 #include "coursefilesrepair.h"
 #include "coursepackagepaths.h"
+#include "courseplace.h"
 #include "coursetoast.h"
 #include "courseversioncheck.h"
 #include "cplaceholdereditorpage.h"
@@ -370,6 +371,7 @@ void CDzsWebPageDialog::faBuCourseInfo()
     CoursePackagePaths::removePublishPackages(source);
 
     auto *dialog = new ZipProgressDialog();
+    dialog->setPlaceNamer([source](const QString &name) { return CoursePlace::logged(source, name, QStringLiteral("not packed")); });
     g_zipSucceeded = true;
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsWebPageDialog::compressedFinishedSlot);
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
@@ -613,7 +615,7 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
 {
     // The course on screen is left first: its edits are saved, or the teacher stays with them.
     if (!leaveOpenCourse()) {
-        putBackKeptAside();
+        tellKeptCopy();
         return;
     }
     QString local;
@@ -642,7 +644,7 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     const struProjectCourse course = projectCourse;
     if (m_bDownloadRunning) {
         qDebug() << "InitKeChengFileSlot: a download is under way";
-        putBackKeptAside();
+        tellKeptCopy();
         return;
     }
     m_bDownloadRunning = true;
@@ -656,7 +658,7 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     const QString localZip = CoursePackagePaths::downloadZipPath(strCurProjectPath, id);
     qDebug() << (m_bDownloadTemplate ? "strLocalPath:11" : "strLocalPath:12") << remote << localZip;
     if (CoursePackagePaths::parentPart(strCurProjectPath).isEmpty()) {
-        downloadFailed(QStringLiteral("no project folder"), tr("下载失败，请重试"));
+        downloadFailed(QStringLiteral("no project folder"), noFolderText());
         return;
     }
     QDir().mkpath(CoursePackagePaths::parentPart(strCurProjectPath));
@@ -700,7 +702,9 @@ void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
         m_downloadTool = nullptr;
     }
     if (failed) {
-        downloadFailed(QStringLiteral("download failed: ") + message, tr("下载失败，请重试"));
+        downloadFailed(QStringLiteral("download failed: ") + message,
+                       tr("没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。"
+                          "请检查网络和磁盘空间，再点一次“课程设计”；如果仍然这样，请联系平台的管理员。"));
         return;
     }
     if (m_strDownloadTag != QLatin1String("compressedDownload"))
@@ -719,13 +723,14 @@ void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
     // A template course's package becomes the new course's folder, strCurProjectPath.
     m_strDownloadProjectDir = m_bDownloadTemplate ? QDir::cleanPath(strCurProjectPath) : projectDir;
     if (base.isEmpty() && !m_bDownloadTemplate) {
-        downloadFailed(QStringLiteral("no folder to hold the project"), tr("下载失败，请重试"));
+        downloadFailed(QStringLiteral("no folder to hold the project"), noFolderText());
         return;
     }
 
     showTips(tr("  正在准备解压  "));
     if (!ProjectUnpacker::openWithRetries(m_strDownloadZipPath)) {
-        downloadFailed(QStringLiteral("package does not open"), tr("课件包无法打开，请重新下载"));
+        downloadFailed(QStringLiteral("package does not open"),
+                       tr("下载到的课程包打不开。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。"));
         return;
     }
     QTimer::singleShot(3000, this, &CDzsWebPageDialog::unpackDownloadedCourse);
@@ -748,7 +753,8 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
 {
     QString failure;
     if (m_unpacker) {
-        failure = m_unpacker->failureText();
+        failure = m_unpacker->failureText(
+            tr("可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。"));
         m_unpacker->deleteLater();
         m_unpacker = nullptr;
     }
@@ -797,9 +803,9 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
                 frame->hide();
         }
     } else {
-        putBackKeptAside();
-        if (!failure.isEmpty())
-            showTips(failure);
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->hide();
+        DialogRunner::showNotice(fetchFailedText(failure));
     }
     // The template's package has been used or has failed: later downloads are the courses' own.
     iMuBanIndex = -1;
@@ -809,14 +815,26 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
 void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
 {
     m_bDownloadRunning = false;
-    iMuBanIndex = -1;
     CMethodJieXi::removeFile(m_strDownloadZipPath);
-    putBackKeptAside();
     qDebug().noquote() << "download:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
     if (m_uploadProcessDialog)
         m_uploadProcessDialog->hide();
-    showTips(text);
+    const QString told = fetchFailedText(text);
+    iMuBanIndex = -1;
+    DialogRunner::showNotice(told);
+}
+
+QString CDzsWebPageDialog::fetchFailedText(const QString &what)
+{
+    // What did not come, what became of her copy (put back in its place first), and why.
+    const QString head = m_bDownloadTemplate ? tr("新课程没有建成：课程模板没有下载成功。") : tr("课程没有下载成功。");
+    return head + putBackKeptAside() + QLatin1Char('\n') + what;
+}
+
+QString CDzsWebPageDialog::noFolderText()
+{
+    return tr("这门课程在这台电脑上没有可以存放的文件夹。请回到课程列表重新选择存放课程的文件夹，再点一次“课程设计”。");
 }
 
 bool CDzsWebPageDialog::offerPlatformVersion(const QString &folder)
@@ -832,14 +850,23 @@ bool CDzsWebPageDialog::offerPlatformVersion(const QString &folder)
     return true;
 }
 
-void CDzsWebPageDialog::putBackKeptAside()
+void CDzsWebPageDialog::tellKeptCopy()
+{
+    const QString kept = putBackKeptAside();
+    if (!kept.isEmpty())
+        showTips(kept, 5000);
+}
+
+QString CDzsWebPageDialog::putBackKeptAside()
 {
     if (m_strKeptAside.isEmpty())
-        return;
-    // Her copy takes its place again; where that cannot be, it stays under its name.
-    if (!CourseVersionCheck::putBack(m_strKeptAside, m_strKeptAsideFor))
-        showTips(tr("平台上的版本没有取回，本机这份保留为“%1”。").arg(QFileInfo(m_strKeptAside).fileName()), 5000);
+        return QString();
+    const QString aside = m_strKeptAside;
     m_strKeptAside.clear();
+    // Her copy takes its place again; where that cannot be, it stays under its name.
+    if (CourseVersionCheck::putBack(aside, m_strKeptAsideFor))
+        return tr("你本机的这份课程保留不变。");
+    return tr("平台上的版本没有取回，本机这份保留为“%1”。").arg(QFileInfo(aside).fileName());
 }
 
 void CDzsWebPageDialog::showProgressBox(const QString &type)

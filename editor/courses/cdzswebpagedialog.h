@@ -120,8 +120,15 @@ private:
     // The course in folder is here already: true when the teacher chose to fetch the
     // platform's newer version instead (her copy kept aside, the folder free).
     bool offerPlatformVersion(const QString &folder);
-    // A fetch that did not come gives the copy kept aside for it its folder back.
-    void putBackKeptAside();
+    // Her copy kept aside for a fetch goes back to its place; the teacher's words for where it
+    // is now ("" when no copy was kept aside).
+    QString putBackKeptAside();
+    // The same, told in a toast: a fetch that does not start.
+    void tellKeptCopy();
+    // What the teacher is told of a fetch that failed: what did not come, where her copy is,
+    // then what (what happened and what to do).
+    QString fetchFailedText(const QString &what);
+    static QString noFolderText();
     // The progress box, fresh, for a transfer of the type ("fabu", "download").
     void showProgressBox(const QString &type);
     void hideUploadProcessLater();

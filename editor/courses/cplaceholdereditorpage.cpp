@@ -51,7 +51,10 @@ bool CPlaceholderEditorPage::openCurrentOpenFileInfoSlot()
     if (!QFileInfo(strCurProjectPath).isDir()) {
         CMethodJieXi::writeSystemLog(QStringLiteral("strFilePath:") + strCurProjectPath);
         FrmMessageBoxDialog box;
-        box.setMessage(tr("打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载").arg(strCurProjectPath), 1);
+        box.setMessage(tr("课程“%1”打不开：课程文件夹不在了（被删除、移走或改了名）。请把课程文件夹放回原处，"
+                          "或回到课程列表用“课程设计”重新下载这门课程。")
+                           .arg(QFileInfo(QDir::cleanPath(strCurProjectPath)).fileName()),
+                       1);
         box.exec();
         return false;
     }
@@ -78,6 +81,5 @@ bool CPlaceholderEditorPage::createCourseFromTemplate()
 
 void CPlaceholderEditorPage::showCurrentCourse()
 {
-    m_label->setText(tr("课程：%1\n项目文件夹：%2\n\n课件编辑器尚未提供。")
-                         .arg(projectCourse.name, QDir::toNativeSeparators(strCurProjectPath)));
+    m_label->setText(tr("课程：%1\n\n这里还不能编辑课程：课件编辑器尚未提供。").arg(projectCourse.name));
 }

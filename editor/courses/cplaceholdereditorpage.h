@@ -5,7 +5,7 @@
 class QLabel;
 
 // Stands in the editor home's editor slot while the editor window is not built: it names
-// the open course and its project folder and leads back to the course list.
+// the open course and leads back to the course list.
 class CPlaceholderEditorPage : public CDzsEditorPage
 {
     Q_OBJECT

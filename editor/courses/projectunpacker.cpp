@@ -1,6 +1,7 @@
 #include "projectunpacker.h"
 
 #include "cmethodjiexi.h"
+#include "failureadvice.h"
 #include "filelock.h"
 #include "folderswap.h"
 #include "grouprights.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QtDebug>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,14 +122,15 @@ void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder,
     m_zipPath = zipPath;
     m_topName = topName;
     m_keep = keepTargetFiles;
-    m_failureText.clear();
+    m_failure = Failure::None;
+    m_cause = 0;
     m_unpackDir.clear();
     m_target.clear();
 
     const QString parent = parentFolder.isEmpty() ? QString() : QDir::cleanPath(parentFolder);
     if (!ProjectCourseRecord::isSafeCourseName(topName) || !ProjectCourseRecord::isSafeCourseName(folderName)
         || parent.isEmpty() || QDir::isRelativePath(parent) || QDir(parent).isRoot()) {
-        fail(QStringLiteral("not a project folder: %1 / %2 (%3)").arg(parentFolder, folderName, topName));
+        fail(QStringLiteral("not a project folder: %1 / %2 (%3)").arg(parentFolder, folderName, topName), Failure::Name);
         return;
     }
     m_target = parent + QLatin1Char('/') + folderName;
@@ -136,42 +140,71 @@ void ProjectUnpacker::start(const QString &zipPath, const QString &parentFolder,
         CMethodJieXi::writeSystemLog(QStringLiteral("%1 unpack folders left by unpacks that ended early removed in %2").arg(left).arg(parent));
     m_unpackDir = FolderSwap::makeWorkFolder(parent, kUnpackPrefix, &m_unpackLock);
     if (m_unpackDir.isEmpty()) {
-        fail(QStringLiteral("no unpack folder in %1").arg(parent));
+        const int cause = errno;
+        fail(QStringLiteral("no unpack folder in %1").arg(parent), Failure::Disk, cause);
         return;
     }
     qDebug() << "strJieYaPath:1" << parent << m_unpackDir;
     m_dialog = new ZipProgressDialog();
+    // The teacher hears of a failure from whoever started the unpack, with what stays of her course.
+    m_dialog->setTellsExtractFailure(false);
     g_zipSucceeded = true;
     connect(m_dialog, &ZipProgressDialog::zipExtractDirFinishedSignal, this, &ProjectUnpacker::onExtracted);
     m_dialog->startExtract(zipPath, QDir(m_unpackDir).filePath(kPackageFolder));
 }
 
-void ProjectUnpacker::fail(const QString &why)
+void ProjectUnpacker::fail(const QString &why, Failure failure, int cause)
 {
     qDebug().noquote() << "ProjectUnpacker:" << why;
     CMethodJieXi::writeSystemLog(QStringLiteral("unpack failed: ") + why);
     g_zipSucceeded = false;
-    m_failureText = tr("解压失败，原有课件未改动");
+    m_failure = failure;
+    m_cause = cause;
     // Callers connect before they start, but expect the end after start() returned.
     QMetaObject::invokeMethod(this, [this]() { emit finished(false); }, Qt::QueuedConnection);
 }
 
+QString ProjectUnpacker::failureText(const QString &again) const
+{
+    switch (m_failure) {
+    case Failure::None:
+        return QString();
+    case Failure::Disk:
+        return tr("课程包没能解压到这台电脑上。") + FailureAdvice::words(m_cause);
+    case Failure::Name:
+        return tr("这门课程的名称或存放的位置不能用作文件夹，课程包没有解压。请给课程换一个不含 / \\ : * ? \" < > | "
+                  "这些符号的名称，然后再试；如果仍然这样，请联系平台的管理员。");
+    case Failure::Package:
+        break;
+    }
+    return tr("课程包不完整或已损坏，没能解压。") + again;
+}
+
 void ProjectUnpacker::onExtracted()
 {
+    int cause = 0;
     if (m_dialog) {
+        cause = m_dialog->extractCause();
         m_dialog->deleteLater();
         m_dialog = nullptr;
     }
     bool ok = g_zipSucceeded;
     QString why;
-    if (ok) {
+    if (!ok) {
+        why = QStringLiteral("the package did not come out whole (cause %1)").arg(cause);
+        m_failure = cause ? Failure::Disk : Failure::Package;
+        m_cause = cause;
+    } else {
         const QString unpacked = QDir(m_unpackDir).filePath(kPackageFolder + QLatin1Char('/') + m_topName);
         const QFileInfo info(unpacked);
         if (!info.isDir() || info.isSymLink()) {
             ok = false;
             why = QStringLiteral("the package holds no folder %1").arg(m_topName);
+            m_failure = Failure::Package;
         } else if (!replaceFolder(unpacked, m_target, m_keep, &why)) {
             ok = false;
+            m_failure = Failure::Disk;
+            m_cause = errno;
         }
     }
     // Before the lock goes: a swap cut short in the middle gives the course its name back first.
@@ -179,12 +212,8 @@ void ProjectUnpacker::onExtracted()
     m_unpackLock.reset();
     if (!ok) {
         g_zipSucceeded = false;
-        // The unzip dialog has told the user about its own failures.
-        if (!why.isEmpty()) {
-            qDebug().noquote() << "ProjectUnpacker:" << why;
-            CMethodJieXi::writeSystemLog(QStringLiteral("unpack failed: ") + why);
-            m_failureText = tr("解压失败，原有课件未改动");
-        }
+        qDebug().noquote() << "ProjectUnpacker:" << why;
+        CMethodJieXi::writeSystemLog(QStringLiteral("unpack failed: ") + why);
     }
     emit finished(ok);
 }

@@ -31,8 +31,16 @@ public:
     void start(const QString &zipPath, const QString &parentFolder, const QString &folderName,
                const QString &topName, bool keepTargetFiles = false);
 
-    // What to tell the user about the last failure; "" when the unzip dialog has told it.
-    QString failureText() const { return m_failureText; }
+    // Why the last unpack failed: the package (broken, cut short, not the course's), the disk
+    // the course lies on (the system's cause in failureCause()), or a course name that cannot
+    // name a folder.
+    enum class Failure { None, Package, Disk, Name };
+    Failure failure() const { return m_failure; }
+    int failureCause() const { return m_cause; }
+    // What the teacher is told of the last failure: what stood in the way and what to do, with
+    // again (how to do it once more, the caller's words) where the package was at fault. The
+    // folder the package was for is as it was: the caller says what that means to her.
+    QString failureText(const QString &again) const;
 
     // Puts newFolder in target's place in one step (FolderSwap); the old target is removed
     // only once the new one is there. On failure target is as it was and error says why. A
@@ -49,7 +57,7 @@ private slots:
     void onExtracted();
 
 private:
-    void fail(const QString &why);
+    void fail(const QString &why, Failure failure, int cause = 0);
 
     ZipProgressDialog *m_dialog = nullptr;
     QString m_zipPath;
@@ -58,5 +66,6 @@ private:
     QString m_unpackDir;
     std::unique_ptr<FileLock> m_unpackLock;
     bool m_keep = false;
-    QString m_failureText;
+    Failure m_failure = Failure::None;
+    int m_cause = 0;
 };

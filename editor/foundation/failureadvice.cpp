@@ -57,6 +57,15 @@ QString FailureAdvice::words(int cause)
     return words(kindOf(cause));
 }
 
+QString FailureAdvice::words(int cause, const QString &where)
+{
+    if (where.isEmpty() || kindOf(cause) != Kind::Link)
+        return words(cause);
+    return tr("%1是一个指向别处的链接，或者是一个文件而不是文件夹。为了不改动其他课程，程序不会通过它读写。"
+              "请删除这个链接，换成真正的文件夹（它在课程文件夹里的位置写在当天的日志里），然后重试。")
+        .arg(where);
+}
+
 QString FailureAdvice::words(Kind kind)
 {
     for (const Words &told : kWords) {

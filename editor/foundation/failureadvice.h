@@ -19,4 +19,7 @@ public:
     // Two sentences: what stood in the way, and what to do.
     static QString words(int cause);
     static QString words(Kind kind);
+    // The same, where what stood in the way is known by its place in the course (the teacher's
+    // words for it, "课文“秋天”的文件夹"): a link, or a file where a folder belongs, is named.
+    static QString words(int cause, const QString &where);
 };

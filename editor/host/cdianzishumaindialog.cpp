@@ -12,6 +12,7 @@
 #include "cmethodjiexi.h"
 #include "cdatainterface.h"
 #include "courseopener.h"
+#include "courseplace.h"
 #include "coursefoldername.h"
 #include "courserecordupdater.h"
 #include "coursesaver.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextEdit>
@@ -128,6 +130,22 @@ void CDianZiShuMainDialog::initCurrentCourse()
 
     ui->treeWidget->loadCourseJson(bOpenOrAdd);
     CourseOpener::recordMuBanTypes(keWenNeiRongList);
+    // What the teacher is told names this course's lessons, columns and pages as she sees them
+    // now (names not saved yet included); the records are of the course read here.
+    const QString project = strCurProjectPath;
+    QPointer<CDianZiShuMainDialog> self(this);
+    CoursePlace::setNamesSource([self, project] {
+        CoursePlace::Names names;
+        if (!self)
+            return names;
+        names.project = project;
+        names.lessons = keWenNeiRongList;
+        for (const CourseOutline::Unit &unit : self->ui->treeWidget->courseOutline().units) {
+            for (const CourseOutline::Lesson &lesson : unit.lessons)
+                names.lessonTitles.insert(lesson.id(), lesson.title);
+        }
+        return names;
+    });
     // Pages of the course shown before are no longer there to be saved, and no page is open:
     // an editor's copy of a page read before would replace the file now on disk.
     m_neiRongInfoList.clear();

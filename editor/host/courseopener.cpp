@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "coursefileset.h"
+#include "courseplace.h"
 #include "coursesaver.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -29,19 +30,29 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     const QString treeFile = project + QStringLiteral("/vemoyw/") + QStringLiteral("js/json.js");
     if (!QFileInfo(treeFile).isFile()) {
         CMethodJieXi::writeSystemLog(treeFile + QStringLiteral("openCurrentOpenFileInfoSlot1"));
-        DialogRunner::showNotice(QCoreApplication::translate(
-                                     "CourseOpener", "打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载")
-                                     .arg(project));
+        DialogRunner::showNotice(missingFileText(project, treeFile));
         return false;
     }
     if (initCourse)
         initCourse();
 
-    if (!QFileInfo(NavigationFiles::frameFilePath(project)).isFile()) {
-        DialogRunner::showNotice(QCoreApplication::translate("CourseOpener", "打开文件错误frameJsPath,请确认。"));
+    const QString frameFile = NavigationFiles::frameFilePath(project);
+    if (!QFileInfo(frameFile).isFile()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("frame file missing or no file: %1").arg(frameFile));
+        DialogRunner::showNotice(missingFileText(project, frameFile));
         return false;
     }
     return true;
+}
+
+QString CourseOpener::missingFileText(const QString &project, const QString &file)
+{
+    // The course is named as the teacher knows it, the file by what it holds for her; its path
+    // went to the log.
+    return QCoreApplication::translate("CourseOpener",
+                                       "课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，"
+                                       "用“课程设计”重新下载这门课程；如果是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。")
+        .arg(projectName(QDir::cleanPath(project)), CoursePlace::of(file));
 }
 
 bool CourseOpener::repairCourseFiles(const QString &project)

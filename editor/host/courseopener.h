@@ -30,6 +30,10 @@ public:
     // The same, with the repair's answer.
     static CourseFileSet::Repair repairAndTell(const QString &project);
 
+    // What the teacher is told of a course file (the tree or the frame file) that is not there
+    // as a file: the course by its name, the file by what it holds, and how to get it whole.
+    static QString missingFileText(const QString &project, const QString &file);
+
     // The part of a project folder after its last "/" (empty when it ends with "/").
     static QString projectName(const QString &projectPath);
     // The side button's look: the course background of strCurProjectPath ("bg.png" when

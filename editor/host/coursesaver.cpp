@@ -7,6 +7,7 @@
 #include "editorglobals.h"
 #include "failureadvice.h"
 #include "courseopener.h"
+#include "courseplace.h"
 #include "frmmessageboxdialog.h"
 #include "coursefileset.h"
 #include "coursetreefile.h"
@@ -47,8 +48,11 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
         return true;
     CMethodJieXi::writeSystemLog(QStringLiteral("course folder gone, nothing saved: %1").arg(project));
     if (tell)
-        DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程文件夹已经不在了，没有保存：%1")
-                                     .arg(QDir::toNativeSeparators(project)));
+        DialogRunner::showNotice(QCoreApplication::translate(
+                                     "CourseSaver", "课程“%1”没有保存：课程文件夹已经不在了（被删除、移走或改了名），修改只在屏幕上。"
+                                                    "要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），"
+                                                    "再把课程文件夹放回原处，重新打开课程。")
+                                     .arg(CourseOpener::projectName(QDir::cleanPath(project))));
     return false;
 }
 
@@ -186,38 +190,51 @@ CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<
 
 QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)
 {
+    // A link or a file on the way to a course file is named by its place in the course.
+    QString where;
+    if (FailureAdvice::kindOf(cause) == FailureAdvice::Kind::Link) {
+        const QString course = QDir::cleanPath(project);
+        for (const QString &file : {NavigationFiles::treeFilePath(course), NavigationFiles::frameFilePath(course),
+                                    NavigationFiles::minFrameFilePath(course)}) {
+            const QString obstacle = CoursePlace::obstacle(course, file.mid(course.size() + 1));
+            if (!obstacle.isEmpty()) {
+                CMethodJieXi::writeSystemLog(QStringLiteral("course files not saved: %1 lies in the way (a link or a file)")
+                                                 .arg(QDir::toNativeSeparators(course + QLatin1Char('/') + obstacle)));
+                where = CoursePlace::of(course, obstacle);
+                break;
+            }
+        }
+    }
     return QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功：%1\n%2")
-        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::words(cause));
+        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::words(cause, where));
 }
 
 QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)
 {
-    const QString todo = saving ? QCoreApplication::translate(
-                                      "CourseSaver", "Wait until it has finished or close it there, then save again.")
-                                : QCoreApplication::translate(
-                                      "CourseSaver", "Wait until it has finished or close it there, then open the course again.");
-    const QString folder = QDir::toNativeSeparators(project);
-    if (holder.othersLock)
+    const QString todo = saving ? QCoreApplication::translate("CourseSaver", "请等它保存完，或在那边关闭这门课程，然后再保存。")
+                                : QCoreApplication::translate("CourseSaver", "请等它保存完，或在那边关闭这门课程，然后再打开。");
+    const QString course = CourseOpener::projectName(QDir::cleanPath(project));
+    if (holder.othersLock) {
+        // Where the lock file lies is for whoever removes it: the day's log has it.
+        CMethodJieXi::writeSystemLog(QStringLiteral("course files locked by user %1: %2")
+                                         .arg(holder.owner, QDir::toNativeSeparators(CourseFileSet::lockPath(project))));
         return (saving ? QCoreApplication::translate(
                              "CourseSaver",
-                             "The course files of %1 cannot be saved: their lock file belongs to user %2, and you may "
-                             "neither lock it nor replace it, so nobody can tell whether %2 is saving them now. Save "
-                             "again later; if this stays, ask %2 or the administrator to delete the file %3 or to let "
-                             "you write in its folder.")
+                             "课程“%1”的课程文件现在不能保存：它们的锁文件属于用户 %2，你既不能使用也不能替换它，所以无法知道 %2 "
+                             "是不是正在保存。请过一会儿再保存；如果一直这样，请让 %2 或管理员删除这个锁文件（它在这台电脑上的位置"
+                             "写在当天的日志里），或者允许你在课程文件夹里写入。")
                        : QCoreApplication::translate(
                              "CourseSaver",
-                             "The course files of %1 cannot be checked: their lock file belongs to user %2, and you "
-                             "may neither lock it nor replace it, so nobody can tell whether %2 is saving them now. "
-                             "Open the course again later; if this stays, ask %2 or the administrator to delete the "
-                             "file %3 or to let you write in its folder."))
-            .arg(folder, holder.owner, QDir::toNativeSeparators(CourseFileSet::lockPath(project)));
+                             "课程“%1”的课程文件现在不能检查：它们的锁文件属于用户 %2，你既不能使用也不能替换它，所以无法知道 %2 "
+                             "是不是正在保存。请过一会儿再打开课程；如果一直这样，请让 %2 或管理员删除这个锁文件（它在这台电脑上的"
+                             "位置写在当天的日志里），或者允许你在课程文件夹里写入。"))
+            .arg(course, holder.owner);
+    }
     if (!holder.known)
-        return QCoreApplication::translate("CourseSaver", "The course files of %1 are being saved by another program. %2")
-            .arg(folder, todo);
-    return QCoreApplication::translate("CourseSaver",
-                                       "The course files of %1 are being saved by %2 (process %3) of user %4 on "
-                                       "computer %5 since %6. %7")
-        .arg(folder, holder.program, QString::number(holder.pid), holder.user, holder.host,
+        return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由另一个程序保存。%2").arg(course, todo);
+    return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存，"
+                                                      "从 %6 开始。%7")
+        .arg(course, holder.program, QString::number(holder.pid), holder.user, holder.host,
              holder.since.toString(QStringLiteral("HH:mm:ss")), todo);
 }
 
@@ -226,14 +243,13 @@ bool CourseSaver::askWriteOver(const QString &project)
     g_messageBoxCode = -1;   // no action of its own: the answer is read below
     auto *box = new FrmMessageBoxDialog();
     box->setMessage(QCoreApplication::translate("CourseSaver",
-                                                "Another program saved the course files of %1 after you opened the "
-                                                "course. Write yours over them (the lessons and pages it added or "
-                                                "changed are lost), or keep theirs and read the course again (your "
-                                                "changes to lessons and pages since then are lost)?")
-                        .arg(QDir::toNativeSeparators(project)),
+                                                "你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们"
+                                                "（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程"
+                                                "（你此后对课文、栏目和页面的修改会丢失）？")
+                        .arg(CourseOpener::projectName(QDir::cleanPath(project))),
                     0);
-    box->setButtonText(QCoreApplication::translate("CourseSaver", "Write mine over"));
-    box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "Keep theirs"));
+    box->setButtonText(QCoreApplication::translate("CourseSaver", "用我的覆盖"));
+    box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "保留那边的"));
     DialogRunner::exec(box);
     const bool writeOver = box->confirmed();
     delete box;

@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "coursefoldername.h"
+#include "courseplace.h"
 #include "insidefolder.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,10 @@ CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStri
         return removal;
     }
     removal.reason = project.isOpen() ? reason : project.openError();
-    if (!removal.link.isEmpty())
+    if (!removal.link.isEmpty()) {
         removal.reason = QStringLiteral("%1 lies beyond the link %2").arg(project.filePath(name), project.filePath(removal.link));
+        removal.linkPlace = CoursePlace::of(project.path(), removal.link);
+    }
     CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(removal.reason));
     return removal;
 }
@@ -80,9 +83,9 @@ QString CourseTreeFolders::refusedText(const QString &what, const Removal &remov
 {
     if (!removal.link.isEmpty())
         return QCoreApplication::translate("CourseTreeFolders",
-                                           "%1没有删除：课程文件夹里的“%2”是一个链接，指向课程以外的地方，删除会删掉那里的文件。"
-                                           "请先删除这个链接（或换成真正的文件夹），再删除。")
-            .arg(what, QDir::toNativeSeparators(removal.link));
+                                           "%1没有删除：%2是一个链接，指向课程以外的地方，删除会删掉那里的文件。"
+                                           "请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再删除。")
+            .arg(what, removal.linkPlace);
     return QCoreApplication::translate("CourseTreeFolders",
                                        "%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。"
                                        "请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。")
@@ -104,18 +107,18 @@ QString CourseTreeFolders::linkOnTheWay(const QString &projectPath, int lessonId
     return link;
 }
 
-QString CourseTreeFolders::makingRefusedText(Making making, const QString &link)
+QString CourseTreeFolders::makingRefusedText(Making making, const QString &projectPath, const QString &link)
 {
-    const QString name = QDir::toNativeSeparators(link);
+    const QString place = CoursePlace::of(projectFolder(projectPath), link);
     if (making == Making::Copy)
         return QCoreApplication::translate("CourseTreeFolders",
-                                           "没有复制：课程文件夹里的“%1”是一个链接，指向课程以外的地方，复制出的文件会写到那里。"
-                                           "请先删除这个链接（或换成真正的文件夹），再复制。")
-            .arg(name);
+                                           "没有复制：%1是一个链接，指向课程以外的地方，复制出的文件会写到那里。"
+                                           "请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再复制。")
+            .arg(place);
     return QCoreApplication::translate("CourseTreeFolders",
-                                       "没有新建：课程文件夹里的“%1”是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。"
-                                       "请先删除这个链接（或换成真正的文件夹），再新建。")
-        .arg(name);
+                                       "没有新建：%1是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。"
+                                       "请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再新建。")
+        .arg(place);
 }
 
 QString CourseTreeFolders::pageFolderName(int lessonId, int columnId, const QString &dirPart1)

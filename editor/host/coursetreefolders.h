@@ -24,7 +24,8 @@ public:
     {
         bool done = false;
         QString link;
-        QString reason;   // for the log
+        QString linkPlace;   // the link's place in the course, in the teacher's words
+        QString reason;      // for the log
     };
     // Removes the folder of a tree item (unit or lesson) with everything in it. A link in its
     // place is removed itself; a link on the way to it refuses the removal.
@@ -39,7 +40,8 @@ public:
     // made while there is one: it would land beyond the link.
     static QString linkOnTheWay(const QString &projectPath, int lessonId = 0, int columnId = 0);
     enum class Making { Copy, New };
-    static QString makingRefusedText(Making making, const QString &link);
+    // The teacher's words for a making refused by the link (its name beneath the project).
+    static QString makingRefusedText(Making making, const QString &projectPath, const QString &link);
 
     // "vemoyw/html/<lesson>/<column>/<folder part 1>", or "" when a part is not plain.
     static QString pageFolderName(int lessonId, int columnId, const QString &dirPart1);

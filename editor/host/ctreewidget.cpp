@@ -498,7 +498,7 @@ void CTreeWidget::itemActionPressed(QAction *action)
             return;
         const QString link = CourseTreeFolders::linkOnTheWay(strCurProjectPath);
         if (!link.isEmpty()) {
-            DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::Copy, link));
+            DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::Copy, strCurProjectPath, link));
             return;
         }
         if (pCurrentItem->type() == DanYuanItem)
@@ -647,7 +647,8 @@ void CTreeWidget::deleteTreeItem()
         if (!removal.done) {
             m_bDeleteArmed = false;
             DialogRunner::showNotice(
-                CourseTreeFolders::refusedText(item->type() == DanYuanItem ? tr("单元") : tr("课文"), removal));
+                CourseTreeFolders::refusedText((item->type() == DanYuanItem ? tr("单元“%1”") : tr("课文“%1”")).arg(item->text(0)),
+                                               removal));
             return;
         }
     }

@@ -72,7 +72,7 @@ void HostSlots::showMuBanXuanZeDlg()
     // The new column's or page's folder would land beyond a link in the course.
     const QString link = CourseTreeFolders::linkOnTheWay(strCurProjectPath, iCurKeWenId, bNewLanMu ? 0 : iCurLanMuId);
     if (!link.isEmpty()) {
-        DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::New, link));
+        DialogRunner::showNotice(CourseTreeFolders::makingRefusedText(CourseTreeFolders::Making::New, strCurProjectPath, link));
         return;
     }
     CMuBanXuanZeDialog *&chooser = m_host->m_pMuBanXuanZeDialog;

@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "courseidsource.h"
+#include "courseplace.h"
 #include "courserowrequests.h"
 #include "coursetreefolders.h"
 #include "editorglobals.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -19,17 +19,18 @@ Q_LOGGING_CATEGORY(lcCopy, "vemo.editor.copy", QtInfoMsg)
 namespace {
 
 // The teacher's words for what the copy of the page folders left out.
-QStringList copyProblems(const QStringList &linksLeft, int pagesNotWhole)
+QStringList copyProblems(const QString &projectPath, const QStringList &linksLeft, int pagesNotWhole)
 {
     QStringList problems;
     if (!linksLeft.isEmpty()) {
         QStringList names;
         for (const QString &link : linksLeft)
-            names << QDir::toNativeSeparators(link);
+            names << CoursePlace::of(projectPath, link);
         names.removeDuplicates();
         CMethodJieXi::writeSystemLog(QStringLiteral("links not copied: %1").arg(linksLeft.join(QStringLiteral(", "))));
         problems << QCoreApplication::translate("LessonCopy", "课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。"
-                                                              "需要它们时，请把链接换成真正的文件夹或文件，删除这份复制，再复制一次：\n%1")
+                                                              "需要它们时，请把链接换成真正的文件夹或文件（它们在课程文件夹里的位置写在当天的日志里），"
+                                                              "删除这份复制，再复制一次：\n%1")
                         .arg(names.join(QLatin1Char('\n')));
     }
     if (pagesNotWhole > 0)
@@ -126,6 +127,6 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
     }
     newLesson.lanMuList = columns;
     if (problems)
-        problems->append(copyProblems(linksLeft, pagesNotWhole));
+        problems->append(copyProblems(projectPath, linksLeft, pagesNotWhole));
     return newLesson;
 }

@@ -4,6 +4,7 @@
 
 #include "cmethodjiexi.h"
 #include "courseentries.h"
+#include "courseplace.h"
 #include "coursefoldername.h"
 #include "coursenames.h"
 #include "cpageeditorbase.h"
@@ -310,10 +311,12 @@ private:
             }
         }
         if (!d.target.throughLink.isEmpty()) {
+            // The link by its place in the course; where it lies goes to the log.
             failed(QStringLiteral("the folder for %1 is reached through the link %2").arg(m_key, d.target.throughLink),
-                   QCoreApplication::translate("MediaImport", "A folder of this page is a link that leads out of the "
-                                                              "course: %1 was not put in.")
-                       .arg(d.fileName));
+                   QCoreApplication::translate("MediaImport", "“%1”没有放进页面：%2是一个指向课程以外的链接，文件会写到别的课程里去。"
+                                                              "请删除这个链接（它在课程文件夹里的位置写在当天的日志里），"
+                                                              "或把它换成真正的文件夹，再选一次。")
+                       .arg(d.fileName, CoursePlace::of(d.target.throughLink)));
             return false;
         }
         if (d.target.folder.isEmpty()) {

@@ -11,8 +11,9 @@ QString TemplatePageMaker::folderProblem(const struMuBanInfo &row)
     // An empty word leaves the page id alone as the folder name.
     if (row.muban_dir.isEmpty() || CourseFolderName::isPlainName(row.muban_dir))
         return QString();
-    return QCoreApplication::translate("TemplatePageMaker", "模板“%1”的文件夹名称无效：%2")
-        .arg(row.muban_mingcheng, row.muban_dir);
+    CMethodJieXi::writeSystemLog(QStringLiteral("template folder word refused: %1 %2").arg(row.muban_mingcheng, row.muban_dir));
+    return QCoreApplication::translate("TemplatePageMaker", "平台上模板“%1”的设置有误（文件夹名称无效）。请联系平台的管理员。")
+        .arg(row.muban_mingcheng);
 }
 
 QString TemplatePageMaker::rowProblem(const struMuBanInfo &row)
@@ -23,8 +24,9 @@ QString TemplatePageMaker::rowProblem(const struMuBanInfo &row)
     // The sub-path sits between the folder word and the entry page: "/spoken/kewen/".
     const QString &sub = row.muban_url_1;
     if (!sub.startsWith(QLatin1Char('/')) || !sub.endsWith(QLatin1Char('/')) || !CourseFolderName::isPlainSubPath(sub))
-        return QCoreApplication::translate("TemplatePageMaker", "模板“%1”的页面地址无效：%2")
-            .arg(row.muban_mingcheng, row.muban_url_1);
+        return QCoreApplication::translate("TemplatePageMaker", "平台上模板“%1”的设置有误（页面地址无效），这一页没有建成。"
+                                                                "请联系平台的管理员。")
+            .arg(row.muban_mingcheng);
     return QString();
 }
 
@@ -44,7 +46,8 @@ bool TemplatePageMaker::makePage(const QString &pageKey, int id, struKeWenNeiRon
 {
     struMuBanInfo row;
     if (!CourseRowRequests::templateRow(pageKey, row)) {
-        problem = QCoreApplication::translate("TemplatePageMaker", "找不到页面模板：%1").arg(pageKey);
+        problem = QCoreApplication::translate("TemplatePageMaker", "平台上没有找到这种页面的模板（平台可能没有回应），这一页没有建成。"
+                                                                   "请稍后再试；如果仍然这样，请联系平台的管理员。");
         CMethodJieXi::writeSystemLog(QStringLiteral("page template missing: %1").arg(pageKey));
         return false;
     }

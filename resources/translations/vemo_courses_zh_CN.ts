@@ -104,10 +104,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Image Files(*.jpg *.png)</source>
-        <translation>图片文件(*.jpg *.png)</translation>
-    </message>
-    <message>
         <source>请选择课程文件夹</source>
         <translation type="unfinished"></translation>
     </message>
@@ -275,6 +271,22 @@
         <source>  导入完成，请点击课程设计打开课件  </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请再导出一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出没有完成，课程和导出位置原有的文件都没有改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确认要导入的课程文件夹完整，再导入一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入没有完成，课程原来的文件没有改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDzsWebPageDialog</name>
@@ -308,15 +320,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>下载失败，请重试</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>  正在准备解压  </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>课件包无法打开，请重新下载</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -337,6 +341,38 @@
     </message>
     <message>
         <source>上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；如果仍然这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载到的课程包打不开。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程没有建成：课程模板没有下载成功。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程没有下载成功。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这门课程在这台电脑上没有可以存放的文件夹。请回到课程列表重新选择存放课程的文件夹，再点一次“课程设计”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你本机的这份课程保留不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上的版本没有取回，本机这份保留为“%1”。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -370,21 +406,85 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载</source>
+        <source>课程“%1”打不开：课程文件夹不在了（被删除、移走或改了名）。请把课程文件夹放回原处，或回到课程列表用“课程设计”重新下载这门课程。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>课程：%1
-项目文件夹：%2
 
-课件编辑器尚未提供。</source>
+这里还不能编辑课程：课件编辑器尚未提供。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CourseVersionCheck</name>
+    <message>
+        <source>本机这份是在开始记录版本之前取得的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机这份取得时，平台上还没有发布过这门课程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机这份是按 %1 发布的版本取得或发布的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。
+
+要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取回平台版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开本机这份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能把本机这份改名保留，所以没有取回平台上的版本；课程按本机这份打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上这门课程的版本是 %1 发布的，比本机这份新：%2。
+
+发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上这门课程的版本是 %1 发布的；%2，无法确定它是否包含那次发布。
+
+发布会用本机这份替换平台上的版本，平台上版本中本机没有的修改会从平台上消失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仍然发布</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保留平台版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1（本机旧副本 %2）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ProjectUnpacker</name>
     <message>
-        <source>解压失败，原有课件未改动</source>
+        <source>课程包没能解压到这台电脑上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这门课程的名称或存放的位置不能用作文件夹，课程包没有解压。请给课程换一个不含 / \ : * ? &quot; &lt; &gt; | 这些符号的名称，然后再试；如果仍然这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包不完整或已损坏，没能解压。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -436,12 +436,12 @@
         <translation>-复制</translation>
     </message>
     <message>
-        <source>单元</source>
-        <translation>单元</translation>
+        <source>单元“%1”</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课文</source>
-        <translation>课文</translation>
+        <source>课文“%1”</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -473,14 +473,6 @@
 <context>
     <name>CourseOpener</name>
     <message>
-        <source>打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载</source>
-        <translation>打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载</translation>
-    </message>
-    <message>
-        <source>打开文件错误frameJsPath,请确认。</source>
-        <translation>打开文件错误frameJsPath,请确认。</translation>
-    </message>
-    <message>
         <source>The course %1 held a record of an interrupted save that does not match its files, so it was not followed.
 The record was put aside and nothing in the course was changed.</source>
         <translation>课程 %1 中有一份中断保存的记录，与课程的文件对不上，因此没有照它执行。
@@ -498,54 +490,58 @@ The record was put aside and nothing in the course was changed.</source>
         <translation>上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
 %2</translation>
     </message>
+    <message>
+        <source>课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，用“课程设计”重新下载这门课程；如果是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CourseSaver</name>
-    <message>
-        <source>Another program saved the course files of %1 after you opened the course. Write yours over them (the lessons and pages it added or changed are lost), or keep theirs and read the course again (your changes to lessons and pages since then are lost)?</source>
-        <translation>在你打开课程%1之后，另一个程序保存了它的课程文件。要用你的覆盖它们（它添加或修改的课文和页面会丢失），还是保留它们并重新读取课程（你此后对课文和页面的修改会丢失）？</translation>
-    </message>
-    <message>
-        <source>Write mine over</source>
-        <translation>用我的覆盖</translation>
-    </message>
-    <message>
-        <source>Keep theirs</source>
-        <translation>保留它们的</translation>
-    </message>
-    <message>
-        <source>Wait until it has finished or close it there, then save again.</source>
-        <translation>请等它保存完，或在那里关闭它，然后再保存一次。</translation>
-    </message>
-    <message>
-        <source>Wait until it has finished or close it there, then open the course again.</source>
-        <translation>请等它保存完，或在那里关闭它，然后重新打开课程。</translation>
-    </message>
-    <message>
-        <source>The course files of %1 are being saved by another program. %2</source>
-        <translation>课程%1的课程文件正被另一个程序保存。%2</translation>
-    </message>
-    <message>
-        <source>The course files of %1 are being saved by %2 (process %3) of user %4 on computer %5 since %6. %7</source>
-        <translation>课程%1的课程文件正被计算机%5上用户%4的%2（进程%3）保存，从%6开始。%7</translation>
-    </message>
-    <message>
-        <source>The course files of %1 cannot be saved: their lock file belongs to user %2, and you may neither lock it nor replace it, so nobody can tell whether %2 is saving them now. Save again later; if this stays, ask %2 or the administrator to delete the file %3 or to let you write in its folder.</source>
-        <translation>课程%1的课程文件不能保存：它们的锁文件属于用户%2，你既不能锁定它也不能替换它，所以无法知道%2现在是否正在保存。请稍后再保存；如果一直这样，请让%2或管理员删除文件%3，或让你可以写入它所在的文件夹。</translation>
-    </message>
-    <message>
-        <source>The course files of %1 cannot be checked: their lock file belongs to user %2, and you may neither lock it nor replace it, so nobody can tell whether %2 is saving them now. Open the course again later; if this stays, ask %2 or the administrator to delete the file %3 or to let you write in its folder.</source>
-        <translation>课程%1的课程文件不能检查：它们的锁文件属于用户%2，你既不能锁定它也不能替换它，所以无法知道%2现在是否正在保存。请稍后重新打开课程；如果一直这样，请让%2或管理员删除文件%3，或让你可以写入它所在的文件夹。</translation>
-    </message>
-    <message>
-        <source>课程文件夹已经不在了，没有保存：%1</source>
-        <translation>课程文件夹已经不在了，没有保存：%1</translation>
-    </message>
     <message>
         <source>课程文件没有全部保存成功：%1
 %2</source>
         <translation>课程文件没有全部保存成功：%1
 %2</translation>
+    </message>
+    <message>
+        <source>课程“%1”没有保存：课程文件夹已经不在了（被删除、移走或改了名），修改只在屏幕上。要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），再把课程文件夹放回原处，重新打开课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请等它保存完，或在那边关闭这门课程，然后再保存。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请等它保存完，或在那边关闭这门课程，然后再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件现在不能保存：它们的锁文件属于用户 %2，你既不能使用也不能替换它，所以无法知道 %2 是不是正在保存。请过一会儿再保存；如果一直这样，请让 %2 或管理员删除这个锁文件（它在这台电脑上的位置写在当天的日志里），或者允许你在课程文件夹里写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件现在不能检查：它们的锁文件属于用户 %2，你既不能使用也不能替换它，所以无法知道 %2 是不是正在保存。请过一会儿再打开课程；如果一直这样，请让 %2 或管理员删除这个锁文件（它在这台电脑上的位置写在当天的日志里），或者允许你在课程文件夹里写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件正由另一个程序保存。%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存，从 %6 开始。%7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程（你此后对课文、栏目和页面的修改会丢失）？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用我的覆盖</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保留那边的</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -562,20 +558,20 @@ The record was put aside and nothing in the course was changed.</source>
 <context>
     <name>CourseTreeFolders</name>
     <message>
-        <source>%1没有删除：课程文件夹里的“%2”是一个链接，指向课程以外的地方，删除会删掉那里的文件。请先删除这个链接（或换成真正的文件夹），再删除。</source>
-        <translation>%1没有删除：课程文件夹里的“%2”是一个链接，指向课程以外的地方，删除会删掉那里的文件。请先删除这个链接（或换成真正的文件夹），再删除。</translation>
-    </message>
-    <message>
         <source>%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。</source>
         <translation>%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。</translation>
     </message>
     <message>
-        <source>没有复制：课程文件夹里的“%1”是一个链接，指向课程以外的地方，复制出的文件会写到那里。请先删除这个链接（或换成真正的文件夹），再复制。</source>
-        <translation>没有复制：课程文件夹里的“%1”是一个链接，指向课程以外的地方，复制出的文件会写到那里。请先删除这个链接（或换成真正的文件夹），再复制。</translation>
+        <source>%1没有删除：%2是一个链接，指向课程以外的地方，删除会删掉那里的文件。请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再删除。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>没有新建：课程文件夹里的“%1”是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。请先删除这个链接（或换成真正的文件夹），再新建。</source>
-        <translation>没有新建：课程文件夹里的“%1”是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。请先删除这个链接（或换成真正的文件夹），再新建。</translation>
+        <source>没有复制：%1是一个链接，指向课程以外的地方，复制出的文件会写到那里。请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再复制。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有新建：%1是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再新建。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -607,14 +603,13 @@ The record was put aside and nothing in the course was changed.</source>
 <context>
     <name>LessonCopy</name>
     <message>
-        <source>课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。需要它们时，请把链接换成真正的文件夹或文件，删除这份复制，再复制一次：
-%1</source>
-        <translation>课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。需要它们时，请把链接换成真正的文件夹或文件，删除这份复制，再复制一次：
-%1</translation>
-    </message>
-    <message>
         <source>课文已复制，但有 %1 个页面的文件没能全部复制（磁盘可能已满，或者没有写入权限）。请腾出磁盘空间或取得写入权限后，删除这份复制，再复制一次。</source>
         <translation>课文已复制，但有 %1 个页面的文件没能全部复制（磁盘可能已满，或者没有写入权限）。请腾出磁盘空间或取得写入权限后，删除这份复制，再复制一次。</translation>
+    </message>
+    <message>
+        <source>课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。需要它们时，请把链接换成真正的文件夹或文件（它们在课程文件夹里的位置写在当天的日志里），删除这份复制，再复制一次：
+%1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -668,8 +663,8 @@ The record was put aside and nothing in the course was changed.</source>
 %1</translation>
     </message>
     <message>
-        <source>A folder of this page is a link that leads out of the course: %1 was not put in.</source>
-        <translation>这个页面的一个文件夹是通向课程以外的链接，%1 没有放进去。</translation>
+        <source>“%1”没有放进页面：%2是一个指向课程以外的链接，文件会写到别的课程里去。请删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再选一次。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -694,16 +689,16 @@ The record was put aside and nothing in the course was changed.</source>
 <context>
     <name>TemplatePageMaker</name>
     <message>
-        <source>模板“%1”的文件夹名称无效：%2</source>
-        <translation>模板“%1”的文件夹名称无效：%2</translation>
+        <source>平台上模板“%1”的设置有误（文件夹名称无效）。请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>模板“%1”的页面地址无效：%2</source>
-        <translation>模板“%1”的页面地址无效：%2</translation>
+        <source>平台上模板“%1”的设置有误（页面地址无效），这一页没有建成。请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>找不到页面模板：%1</source>
-        <translation>找不到页面模板：%1</translation>
+        <source>平台上没有找到这种页面的模板（平台可能没有回应），这一页没有建成。请稍后再试；如果仍然这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,10 @@
         <source>系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。</source>
         <translation>系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。</translation>
     </message>
+    <message>
+        <source>%1是一个指向别处的链接，或者是一个文件而不是文件夹。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹（它在课程文件夹里的位置写在当天的日志里），然后重试。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmMessageBoxDialog</name>

@@ -117,5 +117,21 @@ Please use screens with a resolution higher than 1024*768!</source>
         <source>确定</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>“%1”没有下载：磁盘已满。请在磁盘上腾出空间，或另选一个磁盘上的文件夹，再下载一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”没有下载：选中的名称是一个文件夹。请换一个文件名，再下载一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”没有下载：选中的文件夹不能写入（它可能是只读的，或者你没有写入权限）。请另选一个你能写入的文件夹（例如“下载”或桌面），再下载一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”没有下载：文件不能保存到选中的位置。请另选一个文件夹（例如“下载”或桌面），再下载一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -87,7 +87,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>保存失败：%1</source>
+        <source>%1没有保存成功，原来的内容保留不变：程序没能把这一页的内容写成文件。请把当天的日志发给技术支持。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -326,6 +326,10 @@
     </message>
     <message>
         <source>请用&quot;%1&quot;造句</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”已有字卡，请换一个字。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -570,6 +574,18 @@
         <source>请用&quot;%1&quot;造句</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>图片文件(*.jpg *.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频文件(*.mp4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频文件(*.mp3)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CZiCiRenZiDialog</name>
@@ -633,7 +649,9 @@
 <context>
     <name>DamagedPage</name>
     <message>
-        <source>页面数据无法读取，本页以空白打开；修改之前不会保存。</source>
+        <source>页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。
+%1
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

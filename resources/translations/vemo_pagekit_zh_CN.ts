@@ -38,10 +38,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>文件里的数据是 %1，这一页的数据是 %2（可能是另一种页面的文件）。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>文件里的数据是%1，这一页的数据是%2。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -63,48 +59,55 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>文件里存的是另一种页面的内容（可能是从别的页面复制来的文件）。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CPlaceholderPageEditor</name>
     <message>
-        <source>页面类型：%1</source>
-        <translation>页面类型：%1</translation>
+        <source>课文拼析</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>未知</source>
-        <translation>未知</translation>
+        <source>朗读</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>这类页面没有编辑器。</source>
-        <translation>这类页面没有编辑器。</translation>
+        <source>动画</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>这类页面的编辑器（%1）尚未提供。</source>
-        <translation>这类页面的编辑器（%1）尚未提供。</translation>
+        <source>测验</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>数据变量：%1</source>
-        <translation>数据变量：%1</translation>
+        <source>这一页不能在这里编辑</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>数据文件：%1</source>
-        <translation>数据文件：%1</translation>
+        <source>这类页面在编辑器里不能修改，上课时按它做好时的样子显示。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>没有数据文件，保存时不写入。</source>
-        <translation>没有数据文件，保存时不写入。</translation>
+        <source>“%1”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>数据已读取（%1 字节），保存时原样写回。</source>
-        <translation>数据已读取（%1 字节），保存时原样写回。</translation>
+        <source>保存课程时，这一页原样保留，不会改动。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>数据文件不是可读的数据，保存时原样写回。</source>
-        <translation>数据文件不是可读的数据，保存时原样写回。</translation>
+        <source>这一页的内容太大，没有读进来；保存课程时这一页原样保留。</source>
+        <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>MediaFileCopy</name>
     <message>
-        <source>保存时不写入。</source>
-        <translation>保存时不写入。</translation>
+        <source>The disk is full: %1 was not copied. Make room on the disk, then choose it again.</source>
+        <translation>磁盘已满，%1 没有复制进去。请先在磁盘上腾出空间，再重新选择。</translation>
     </message>
 </context>
 <context>
@@ -126,29 +129,33 @@
         <translation>导入文件出错</translation>
     </message>
     <message>
-        <source>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</source>
-        <translation>页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1</translation>
+        <source>这一页</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</source>
-        <translation>页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1</translation>
+        <source>：%1打不开。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>保存前的备份没能在 %1 中做成，所以页面没有被替换。</source>
-        <translation>保存前的备份没能在 %1 中做成，所以页面没有被替换。</translation>
+        <source>要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），再重新打开课程。</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>页面没有保存成功，原来的文件保留不变：%1
+        <source>%1没有保存成功：这一页的文件夹已经不在了（被删除或移走），修改只在屏幕上。%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1没有保存成功：这一页保存内容的文件已经不在了，修改只在屏幕上。%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存前没能给这一页做备份，所以页面没有被替换。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1没有保存成功，原来的内容保留不变。
 %2</source>
-        <translation>页面没有保存成功，原来的文件保留不变：%1
-%2</translation>
-    </message>
-</context>
-<context>
-    <name>MediaFileCopy</name>
-    <message>
-        <source>The disk is full: %1 was not copied. Make room on the disk, then choose it again.</source>
-        <translation>磁盘已满，%1 没有复制进去。请先在磁盘上腾出空间，再重新选择。</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -87,6 +87,25 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
         <source>An error ocurred when extract file!</source>
         <translation>解压文件时出错！</translation>
     </message>
+    <message>
+        <source>课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。请再点一次下载，会从断开的地方接着下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZipExtractDirThread</name>
+    <message>
+        <source>课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没能解压：文件写不进这个文件夹（它可能是只读的，或者你没有写入权限）。已有的文件没有改动。请换一个你能写入的文件夹，或取得写入权限后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ZipProgressDialog</name>
@@ -99,24 +118,8 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
         <translation>正在提取文件...</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>An error ocurred when compress file!</source>
-        <translation>压缩文件时出错！</translation>
-    </message>
-    <message>
-        <source>An error ocurred when extract file!%1</source>
-        <translation>解压文件时出错！%1</translation>
-    </message>
-    <message>
         <source>正在压缩...</source>
         <translation>正在压缩...</translation>
-    </message>
-    <message>
-        <source>需要拷贝的文件不存在%1</source>
-        <translation>需要拷贝的文件不存在%1</translation>
     </message>
     <message>
         <source>链接指向课件之外</source>
@@ -143,10 +146,30 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
         <translation>等%1项</translation>
     </message>
     <message>
+        <source>名称含有反斜杠</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>以下内容无法打包，课件包未生成：
-%1</source>
-        <translation>以下内容无法打包，课件包未生成：
-%1</translation>
+%1
+请删除这些链接或文件，或换成真正的文件夹和文件（它们在课程文件夹里的位置写在当天的日志里），然后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能打包：课程文件夹“%1”不在了（被删除、移走或改了名）。请把课程文件夹放回原处后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能打包：课程的文件读不出来，或者课程包写不进磁盘（磁盘可能已满）。请检查磁盘空间后再试。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

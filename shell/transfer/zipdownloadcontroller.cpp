@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <cerrno>
+
 namespace {
 const QString kWorkFolderPrefix = QStringLiteral(".vemo-unpack-");
 const QString kPackageFolder = QStringLiteral("package");
@@ -419,7 +421,9 @@ void ZipDownloadController::onDownloadZipFinished(bool succeed, const QString &e
         record.status = ZipDownloadRecord::Cancelled;
     } else {
         record.status = ZipDownloadRecord::Failed;
-        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "An error ocurred when download file!"));
+        // The record keeps what came: the next request goes on from there.
+        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "课程包没有下载完：网络断开，或者平台没有回应。"
+                                                                   "已有的文件没有改动。请再点一次下载，会从断开的地方接着下载。"));
     }
     updateZipDownloadRecord(record);
     writeZipDownloadRecordFile();
@@ -455,8 +459,9 @@ void ZipDownloadController::startExtraction(const ZipDownloadRecord &record, con
         }
     }
     if (work.isEmpty()) {
+        const int cause = errno ? errno : EIO;
         qWarning() << "no extraction folder for" << zipFilePath;
-        extractionFailed(record);
+        extractionFailed(record, cause);
         return;
     }
     auto *thread = new ZipExtractDirThread(zipFilePath, QDir(work).filePath(kPackageFolder));
@@ -491,11 +496,14 @@ void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
 {
     const Extraction extraction = m_extractions.take(thread);
     bool whole = thread->m_result == 0;
+    int cause = thread->m_cause;
     if (whole) {
         QString why;
         whole = FolderSwap::replaceFolder(thread->m_destDirPath, extraction.courseFolder, &why);
-        if (!whole)
+        if (!whole) {
+            cause = errno ? errno : EIO;
             qWarning().noquote() << "course folder not replaced:" << why;
+        }
     }
     // While its lock is held: a swap cut short in the middle gives the course its name back first.
     FolderSwap::removeWorkFolder(extraction.workFolder);
@@ -513,7 +521,7 @@ void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
     if (isPackagePath(thread->m_zipFilePath))
         QFile::remove(thread->m_zipFilePath);
     if (!whole) {
-        extractionFailed(extraction.record);
+        extractionFailed(extraction.record, cause);
     } else {
         const QString text = QCoreApplication::translate("VEMOMainWindow", "Extract file finished");
         emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
@@ -522,7 +530,7 @@ void ZipDownloadController::extractionEnded(ZipExtractDirThread *thread)
     emit extractionFinished();
 }
 
-void ZipDownloadController::extractionFailed(const ZipDownloadRecord &extracted)
+void ZipDownloadController::extractionFailed(const ZipDownloadRecord &extracted, int cause)
 {
     // The package is gone and the course is not there: the next request downloads again.
     ZipDownloadRecord record;
@@ -532,7 +540,8 @@ void ZipDownloadController::extractionFailed(const ZipDownloadRecord &extracted)
         updateZipDownloadRecord(record);
         writeZipDownloadRecordFile();
     }
+    // The page's progress line keeps its short word; the box says what happened and what to do.
     const QString text = QCoreApplication::translate("VEMOMainWindow", "An error ocurred when extract file!");
     emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
-    jsMessageBox(text);
+    jsMessageBox(ZipExtractDirThread::failureText(cause));
 }

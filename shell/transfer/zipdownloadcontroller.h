@@ -107,7 +107,9 @@ private:
     void finishDownloaded(ZipDownloadRecord record, const QString &zipFilePath);
     void startExtraction(const ZipDownloadRecord &record, const QString &zipFilePath);
     void extractionEnded(ZipExtractDirThread *thread);   // thread has finished
-    void extractionFailed(const ZipDownloadRecord &record);
+    // The package did not come out whole (the system's cause where writing failed, 0 where the
+    // package did): the teacher is told, and the next request downloads again.
+    void extractionFailed(const ZipDownloadRecord &record, int cause);
     qint64 availableBytes() const;
 
     // A package is unpacked into a work folder beside the course folder, which it then

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -85,9 +86,20 @@ QStringList ZipExtractDirThread::decodeEntryNames(const QList<RawEntryName> &nam
     return out;
 }
 
+QString ZipExtractDirThread::failureText(int cause)
+{
+    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
+        return tr("课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。");
+    if (cause != 0)
+        return tr("课程包没能解压：文件写不进这个文件夹（它可能是只读的，或者你没有写入权限）。已有的文件没有改动。"
+                  "请换一个你能写入的文件夹，或取得写入权限后再试。");
+    return tr("课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。");
+}
+
 void ZipExtractDirThread::run()
 {
     m_finished = 0;
+    m_cause = 0;
     m_writtenFiles.clear();
     m_writtenSet.clear();
     m_setAside.clear();
@@ -194,10 +206,12 @@ bool ZipExtractDirThread::makeFolders(const QString &folderPath)
         const QFileInfo info(folder);
         const int parent = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const bool made = parent >= 0 && GroupRights::makeFolder(parent, QFile::encodeName(info.fileName()));
+        const int cause = errno;
         if (parent >= 0)
             ::close(parent);
+        errno = cause;
         if (!made)
-            return false;
+            return writeFailed();
         m_createdFolders.append(folder);
     }
     struct stat st;
@@ -223,9 +237,19 @@ bool ZipExtractDirThread::setAside(const QString &targetPath)
     for (int n = 0; aside.isEmpty() || pathExists(aside); ++n)
         aside = target.path() + QLatin1Char('/') + OwnWorkFiles::name(OwnWorkFiles::Kind::UnpackedOver, target.fileName(), n);
     if (!renamePath(targetPath, aside))
-        return false;
+        return writeFailed();
     m_setAside.append({targetPath, aside});
     return true;
+}
+
+// Notes why a write failed (errno as the failed call left it) when the disk refused it. Names
+// that meet each other (a file where the package also has a folder) are the package's fault.
+bool ZipExtractDirThread::writeFailed()
+{
+    const int cause = errno ? errno : EIO;
+    if (m_cause == 0 && cause != ENOTDIR && cause != EISDIR && cause != EEXIST && cause != ELOOP)
+        m_cause = cause;
+    return false;
 }
 
 void ZipExtractDirThread::rollBack()
@@ -283,7 +307,7 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     const int fd = ::open(QFile::encodeName(targetPath).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return writeFailed();
     // Its rights as it is made: its folder is known, and the file is open.
     GroupRights::takeFrom(m_folders.value(folder), fd, owner);
     QFile out;
@@ -296,7 +320,12 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     bool ok = true;
     while (!in.atEnd()) {
         const qint64 readLen = in.read(buffer, sizeof buffer);
-        if (readLen <= 0 || out.write(buffer, readLen) != readLen) {
+        if (readLen <= 0) {
+            ok = false;
+            break;
+        }
+        if (out.write(buffer, readLen) != readLen) {
+            writeFailed();
             ok = false;
             break;
         }
@@ -308,6 +337,8 @@ bool ZipExtractDirThread::unzipCurrentEntry(QuaZip &zip, const QString &targetPa
     }
     out.close();
     const bool written = out.error() == QFileDevice::NoError;
+    if (!written)
+        writeFailed();
     in.close();
     if (in.getZipError() != UNZ_OK || !written) {
         removePath(targetPath);

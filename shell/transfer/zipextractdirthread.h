@@ -27,6 +27,7 @@ public:
     QString m_zipFilePath;
     QString m_destDirPath;
     int m_result = 0;    // 0 all written, 1 package not readable, 3 empty, unsafe or failed
+    int m_cause = 0;     // the system's cause (errno) where writing failed; 0 where the package did
     int m_total = 0;
     int m_finished = 0;
 
@@ -41,6 +42,11 @@ public:
     // not valid UTF-8, else UTF-8.
     static QStringList decodeEntryNames(const QList<RawEntryName> &names);
 
+    // What the teacher is told of a run that failed (by its cause): what stood in the
+    // way, that what was there is as it was, and what to do. In Chinese whatever catalogue is
+    // loaded.
+    static QString failureText(int cause);
+
 signals:
     void extractProgress(int finished, int total);
 
@@ -52,6 +58,7 @@ private:
     bool unzipCurrentEntry(QuaZip &zip, const QString &targetPath);
     bool makeFolders(const QString &folderPath);
     bool setAside(const QString &targetPath);
+    bool writeFailed();
     void rollBack();
     void commit();
     static bool removeFileList(const QStringList &paths);

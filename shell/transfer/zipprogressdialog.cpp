@@ -5,7 +5,10 @@
 #include "zipextractdirthread.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool g_zipSucceeded = true;
 
@@ -44,7 +47,7 @@ void ZipProgressDialog::startExtract(const QString &zipFilePath, const QString &
     thread->start(QThread::InheritPriority);
 }
 
-QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped> &skipped)
+QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped> &skipped, const PlaceNamer &namer)
 {
     const int shown = 10;
     QStringList lines;
@@ -57,11 +60,24 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
         case ZipCompressDirThread::NotAFile: why = tr("不是普通文件"); break;
         case ZipCompressDirThread::BackslashInName: why = tr("名称含有反斜杠"); break;
         }
-        lines << tr("%1（%2）").arg(skipped.at(i).path, why);
+        // The path begins with the folder's own name.
+        const QString path = skipped.at(i).path;
+        const QString name = path.mid(path.indexOf(QLatin1Char('/')) + 1);
+        lines << tr("%1（%2）").arg(namer ? namer(name) : path, why);
     }
     if (skipped.size() > shown)
         lines << tr("等%1项").arg(skipped.size());
-    return tr("以下内容无法打包，课件包未生成：\n%1").arg(lines.join(QLatin1Char('\n')));
+    return tr("以下内容无法打包，课件包未生成：\n%1\n请删除这些链接或文件，或换成真正的文件夹和文件"
+              "（它们在课程文件夹里的位置写在当天的日志里），然后再试。")
+        .arg(lines.join(QLatin1Char('\n')));
+}
+
+void ZipProgressDialog::tell(const QString &text)
+{
+    // Its words are Chinese whatever catalogue is loaded, its button too.
+    QMessageBox box(QMessageBox::Critical, tr("提示"), text, QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(tr("确定"));
+    box.exec();
 }
 
 void ZipProgressDialog::updateProgressBar(int finished, int total)
@@ -75,14 +91,12 @@ void ZipProgressDialog::onZipCompressDirThreadFinished()
     auto *thread = qobject_cast<ZipCompressDirThread *>(sender());
     const int result = thread ? thread->m_result : 3;
     if (result != 0) {
-        if (result == 1) {
-            QMessageBox::critical(this, tr("Error"), tr("需要拷贝的文件不存在%1").arg(thread->m_srcDirPath),
-                                  QMessageBox::Ok);
-        } else if (result == 4) {
-            QMessageBox::critical(this, tr("Error"), skippedText(thread->m_skipped), QMessageBox::Ok);
-        } else {
-            QMessageBox::critical(this, tr("Error"), tr("An error ocurred when compress file!"), QMessageBox::Ok);
-        }
+        const QString text =
+            result == 1 ? tr("没能打包：课程文件夹“%1”不在了（被删除、移走或改了名）。请把课程文件夹放回原处后再试。")
+                              .arg(QFileInfo(QDir::cleanPath(thread->m_srcDirPath)).fileName())
+            : result == 4 ? skippedText(thread->m_skipped, m_placeNamer)
+                          : tr("没能打包：课程的文件读不出来，或者课程包写不进磁盘（磁盘可能已满）。请检查磁盘空间后再试。");
+        tell(text);
         g_zipSucceeded = false;
     }
     close();
@@ -95,10 +109,11 @@ void ZipProgressDialog::onZipExtractDirThreadFinished()
 {
     auto *thread = qobject_cast<ZipExtractDirThread *>(sender());
     const int result = thread ? thread->m_result : 3;
+    m_extractCause = thread ? thread->m_cause : 0;
     if (result != 0) {
-        qDebug() << "error:" << result;
-        QMessageBox::critical(this, tr("Error"), tr("An error ocurred when extract file!%1").arg(result),
-                              QMessageBox::Ok);
+        qDebug() << "error:" << result << m_extractCause;
+        if (m_tellsExtractFailure)
+            tell(ZipExtractDirThread::failureText(m_extractCause));
         g_zipSucceeded = false;
     }
     close();

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace Ui {
 class ZipProgressDialog;
 }
@@ -23,8 +25,19 @@ public:
     void startCompress(const QString &srcDirPath, const QString &zipFilePath);
     void startExtract(const QString &zipFilePath, const QString &destDirPath);
 
+    // How a name beneath the folder packed is told ("vemoyw/html/…" as the teacher knows it);
+    // without one the name is shown as it is.
+    using PlaceNamer = std::function<QString(const QString &name)>;
+    void setPlaceNamer(const PlaceNamer &namer) { m_placeNamer = namer; }
+    // Whether the dialog tells a failed unpacking in its own box (the default); a caller that
+    // knows more (what the package was for, what stays of it) tells it itself.
+    void setTellsExtractFailure(bool tells) { m_tellsExtractFailure = tells; }
+    // Why the last unpacking failed: the system's cause (errno) where writing failed, 0 where
+    // the package did (or nothing failed).
+    int extractCause() const { return m_extractCause; }
+
     // What a packing left out and why, as the teacher is told.
-    static QString skippedText(const QList<ZipCompressDirThread::Skipped> &skipped);
+    static QString skippedText(const QList<ZipCompressDirThread::Skipped> &skipped, const PlaceNamer &namer = {});
 
 signals:
     void compressedFinishedSignal();
@@ -36,5 +49,11 @@ public slots:
     void onZipExtractDirThreadFinished();
 
 private:
+    // A failure in the teacher's words, in a box she answers.
+    void tell(const QString &text);
+
     Ui::ZipProgressDialog *ui;
+    PlaceNamer m_placeNamer;
+    bool m_tellsExtractFailure = true;
+    int m_extractCause = 0;
 };

@@ -151,6 +151,9 @@ private:
     // faster than anyone closes them would otherwise stack modal loops until the stack ends.
     // False (with a log line) when the call was dropped.
     bool runModal(const QString &kind, const std::function<void()> &show);
+    // What the teacher is told of a download whose chosen file could not be made (the
+    // system's cause): the file by its name, why in her words, and what to do.
+    static QString saveRefusedText(const QString &fileName, int cause);
     // Page functions the page may not have defined yet (the window reports before it loads).
     void callPageFunctionIfDefined(const QString &function, const QString &bareArgument);
     void watchLocalCourses();

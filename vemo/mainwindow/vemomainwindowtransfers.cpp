@@ -1,11 +1,13 @@
 #include "vemomainwindow.h"
 
+#include "application.h"
 #include "fileuploader.h"
 #include "ftpclient.h"
 #include "picturebox.h"
 #include "servicesettings.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <QTextCodec>
 #include <QUrl>
 #include <QUuid>
+
+#include <cerrno>
 
 // Single files between the page's user and the course server: a download over FTP, a profile
 // photo upload to the HTTP file server. The account never leaves for another address.
@@ -58,6 +62,25 @@ QString VEMOMainWindow::chooseOpenFileName(const QString &folder, const QString 
     return QFileDialog::getOpenFileName(this, QString(), folder, filter);
 }
 
+QString VEMOMainWindow::saveRefusedText(const QString &fileName, int cause)
+{
+    switch (cause) {
+    case ENOSPC:
+    case EDQUOT:
+        return tr("“%1”没有下载：磁盘已满。请在磁盘上腾出空间，或另选一个磁盘上的文件夹，再下载一次。").arg(fileName);
+    case EISDIR:
+        return tr("“%1”没有下载：选中的名称是一个文件夹。请换一个文件名，再下载一次。").arg(fileName);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return tr("“%1”没有下载：选中的文件夹不能写入（它可能是只读的，或者你没有写入权限）。"
+                  "请另选一个你能写入的文件夹（例如“下载”或桌面），再下载一次。")
+            .arg(fileName);
+    default:
+        return tr("“%1”没有下载：文件不能保存到选中的位置。请另选一个文件夹（例如“下载”或桌面），再下载一次。").arg(fileName);
+    }
+}
+
 void VEMOMainWindow::downloadFile(QString url)
 {
     const QUrl address(url, QUrl::TolerantMode);
@@ -90,10 +113,16 @@ void VEMOMainWindow::downloadFile(QString url)
     auto *ftp = new FtpClient();
     auto *file = new QFile(target, ftp);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString reason = file->errorString();
+        const int cause = errno;
+        // The system's words and the path are for the log; the teacher reads what to do.
+        Application::logInfo(QStringLiteral("download not saved: %1: %2").arg(QDir::toNativeSeparators(target), file->errorString()));
         delete ftp;
-        runModal(QStringLiteral("file error message"),
-                 [this, reason]() { QMessageBox::information(this, tr("Error"), reason, QMessageBox::Ok); });
+        const QString text = saveRefusedText(QFileInfo(target).fileName(), cause);
+        runModal(QStringLiteral("file error message"), [this, text]() {
+            QMessageBox box(QMessageBox::Information, tr("提示"), text, QMessageBox::NoButton, this);
+            box.addButton(tr("确定"), QMessageBox::AcceptRole);
+            box.exec();
+        });
         return;
     }
     connect(ftp, &FtpClient::stateChanged, ftp, [](int state) { qDebug() << "QFtp::stateChanged" << "state=" << state; });

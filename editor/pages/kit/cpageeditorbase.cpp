@@ -56,9 +56,11 @@ QString CPageEditorBase::unshownReason(const PageDataFile::Content &file, const 
     // Another page kind's file says so by its variable; the page may still show some of it.
     const QString fileVariable = assignedVariable(fileText);
     const QString pageVariable = renderedParsed ? assignedVariable(renderedText) : QString();
-    const QString otherKind = !fileVariable.isEmpty() && !pageVariable.isEmpty() && fileVariable != pageVariable
-        ? tr("文件里的数据是 %1，这一页的数据是 %2（可能是另一种页面的文件）。").arg(fileVariable, pageVariable)
-        : QString();
+    // The variables are the program's names: the log has them, the teacher hears what they mean.
+    const bool otherPage = !fileVariable.isEmpty() && !pageVariable.isEmpty() && fileVariable != pageVariable;
+    if (otherPage)
+        CMethodJieXi::writeSystemLog(QStringLiteral("page data of another kind: %1 where the page writes %2").arg(fileVariable, pageVariable));
+    const QString otherKind = otherPage ? tr("文件里存的是另一种页面的内容（可能是从别的页面复制来的文件）。") : QString();
     // Another shape: an array where the page has an object, or the other way round.
     if (renderedParsed && !file.value.isUndefined() && !reader.value().isUndefined()
         && file.value.kind() != reader.value().kind())
@@ -402,7 +404,7 @@ DataValue CPageEditorBase::readPageData(const QString &dataFile)
     if (!content.opened) {
         qWarning() << "failed to open file to import founds, function return." << dataFile;
         CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1 %2").arg(dataFile, content.error));
-        DialogRunner::showNotice(PageDataFile::notOpenedText(content));
+        DialogRunner::showNotice(PageDataFile::notOpenedText(dataFile, content));
         return DataValue();
     }
     if (!content.parsed) {

@@ -6,8 +6,9 @@
 
 class QLabel;
 
-// Stands in for a page editor that is not built yet: it says which kind of page is open and
-// keeps the page's data file as it is (a save writes back exactly what was read).
+// Stands in for the editor of a kind of page that has none (or none built in): it tells the
+// teacher that this kind of page cannot be edited here and is shown as made, and keeps the
+// page's data file as it is (a save writes back exactly what was read).
 class CPlaceholderPageEditor : public CPageEditorBase
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "backupfolder.h"
 #include "cmethodjiexi.h"
+#include "courseplace.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
 #include "insidefolder.h"
@@ -52,6 +53,30 @@ struct Place
         backups = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("backUp");
     }
 };
+
+// What stood in the way of the data file and what to do: a link or a file on the way is named
+// by its place in the course; where it lies on this computer goes to the log.
+QString adviceFor(const QString &dataFile, int cause)
+{
+    if (FailureAdvice::kindOf(cause) != FailureAdvice::Kind::Link)
+        return FailureAdvice::words(cause);
+    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(dataFile));
+    const QString open = strCurProjectPath.isEmpty() ? QString() : QDir::cleanPath(strCurProjectPath);
+    const QString course = !open.isEmpty() && clean.startsWith(open + QLatin1Char('/'))
+                               ? open
+                               : clean.left(qMax(clean.lastIndexOf(QStringLiteral("/vemoyw/")), 0));
+    const QString obstacle = course.isEmpty() ? QString() : CoursePlace::obstacle(course, clean.mid(course.size() + 1));
+    if (obstacle.isEmpty())
+        return FailureAdvice::words(cause);
+    CMethodJieXi::writeSystemLog(QStringLiteral("page data file not reached: %1 lies in the way (a link or a file)")
+                                     .arg(QDir::toNativeSeparators(course + QLatin1Char('/') + obstacle)));
+    // Within the page the box names already, it is "this page's".
+    const QString page = CoursePlace::of(dataFile);
+    QString where = CoursePlace::of(course, obstacle);
+    if (where.startsWith(page))
+        where = QCoreApplication::translate("PageDataFile", "这一页") + where.mid(page.size());
+    return FailureAdvice::words(cause, where);
+}
 
 QString systemText(const Place &place, int cause)
 {
@@ -141,39 +166,40 @@ QString PageDataFile::damageText(const Content &content)
     return QCoreApplication::translate("PageDataFile", "数据文件的内容不是可读的数据。");
 }
 
-QString PageDataFile::notOpenedText(const Content &content)
+QString PageDataFile::notOpenedText(const QString &dataFile, const Content &content)
 {
     const QString text = QCoreApplication::translate("PageDataFile", "导入文件出错");
     // A page whose file is not there yet is the one case the plain words fit.
     if (content.cause == 0 || content.cause == ENOENT)
         return text;
-    return text + QLatin1Char('\n') + FailureAdvice::words(content.cause);
+    return text + QCoreApplication::translate("PageDataFile", "：%1打不开。").arg(nameInCourse(dataFile)) + QLatin1Char('\n')
+           + adviceFor(dataFile, content.cause);
 }
 
 QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int cause)
 {
-    const QString shown = nameInCourse(dataFile);
+    const QString page = nameInCourse(dataFile);
+    // What is left on screen only: where the page's files are gone, the teacher keeps her
+    // changes by copying them out before the course is read again.
+    const QString copyOut = QCoreApplication::translate(
+        "PageDataFile", "要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），再重新打开课程。");
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
-        return QCoreApplication::translate("PageDataFile", "页面没有保存成功：页面的文件夹已经不在了（被删除或移走），修改只在屏幕上：%1")
-            .arg(shown);
+        return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页的文件夹已经不在了（被删除或移走），修改只在屏幕上。%2")
+            .arg(page, copyOut);
     if (!QFileInfo(dataFile).isFile())
-        return QCoreApplication::translate("PageDataFile", "页面没有保存成功：页面的数据文件已经不在了，修改只在屏幕上：%1")
-            .arg(shown);
+        return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页保存内容的文件已经不在了，修改只在屏幕上。%2")
+            .arg(page, copyOut);
+    QString why = adviceFor(dataFile, cause);
     // The page's file and folder may be fine: what could not be made is its backup.
-    QString why = FailureAdvice::words(cause);
     if (failure == Failure::Backup)
-        why = QCoreApplication::translate("PageDataFile", "保存前的备份没能在 %1 中做成，所以页面没有被替换。")
-                  .arg(nameInCourse(backupFolder(dataFile)))
-              + QLatin1Char('\n') + why;
-    return QCoreApplication::translate("PageDataFile", "页面没有保存成功，原来的文件保留不变：%1\n%2").arg(shown, why);
+        why = QCoreApplication::translate("PageDataFile", "保存前没能给这一页做备份，所以页面没有被替换。") + QLatin1Char('\n') + why;
+    return QCoreApplication::translate("PageDataFile", "%1没有保存成功，原来的内容保留不变。\n%2").arg(page, why);
 }
 
 QString PageDataFile::nameInCourse(const QString &path)
 {
-    const QString plain = QDir::fromNativeSeparators(path);
-    const int at = plain.lastIndexOf(QStringLiteral("/vemoyw/"));
-    return QDir::toNativeSeparators(at >= 0 ? plain.mid(at + 1) : plain);
+    return CoursePlace::of(path);
 }
 
 bool PageDataFile::isReadOnly(const QString &path)

@@ -30,10 +30,11 @@ public:
     // What is wrong with a file that is there but is not read as data, for the teacher.
     static QString damageText(const Content &content);
     // What the teacher is told of a data file that could not be opened: "导入文件出错", and,
-    // where something else than its absence stood in the way, what it was and what to do.
-    static QString notOpenedText(const Content &content);
-    // A course file as the teacher is told of it: by its path within the course (from
-    // "vemoyw/" on), not the machine's path.
+    // where something else than its absence stood in the way, the page by its place, what it
+    // was (a link by its place) and what to do.
+    static QString notOpenedText(const QString &dataFile, const Content &content);
+    // A course file as the teacher is told of it: by its place in the course (the lesson,
+    // column and page by their names: CoursePlace), never the machine's path.
     static QString nameInCourse(const QString &path);
 
     // Where a write stopped: the file or its folder is read-only, the page folder is gone, the
@@ -48,8 +49,9 @@ public:
                       int *cause = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                            Failure *failure = nullptr, int *cause = nullptr);
-    // What the teacher is told when a write of the data file failed: what is left of the page on
-    // disk, the file by its path within the course, what stood in the way and what to do.
+    // What the teacher is told when a write of the data file failed: the page by its place in
+    // the course, what is left of it on disk, what stood in the way (a link by its place) and
+    // what to do.
     static QString notSavedText(const QString &dataFile, Failure failure, int cause);
     // The file, or the folder it would be written into, lacks its owner's write permission: it
     // is refused whoever runs the editor (the administrator's writes would go through).

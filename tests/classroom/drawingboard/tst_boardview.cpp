@@ -185,7 +185,8 @@ void TestBoardView::saveStartsInThePicturesFolderAndSaysWhenItFails()
     f.view.answer = QDir(pictures.path()).filePath(QStringLiteral("taken.png"));
     f.bar()->saveButton()->click();
     QCOMPARE(f.view.failures, QStringList{f.view.answer});
-    QVERIFY(PictureFileName::saveFailedText(f.view.answer).contains(QStringLiteral("失败")));
+    const QString told = PictureFileName::saveFailedText(f.view.answer);
+    QVERIFY2(told.contains(QStringLiteral("“taken.png”保存失败")) && !told.contains(pictures.path()), qPrintable(told));
 }
 
 void TestBoardView::nameTypedWithoutSuffix_data()

@@ -10,9 +10,11 @@
 #include "coursepackagepaths.h"
 #include "coursetestkit.h"
 #include "endingwait.h"
+#include "failureadvice.h"
 #include "platformfileapi.h"
 #include "projectunpacker.h"
 #include "servicesettings.h"
+#include "testmount.h"
 #include "unendedanswer.h"
 #include "zipprogressdialog.h"
 
@@ -40,6 +42,7 @@ private slots:
     void replaceFolderFailureKeepsTarget();
     void unpackReplacesOnlyOnSuccess_data();
     void unpackReplacesOnlyOnSuccess();
+    void unpackOnAFullDiskSaysSo();
     void unpackRefusesFoldersThatAreNoProjectFolder();
     void packageOpenIsRetriedBoundedly();
 
@@ -238,25 +241,23 @@ void TestCoursePackages::unpackReplacesOnlyOnSuccess_data()
 {
     QTest::addColumn<Kit::Entries>("entries");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<bool>("zipDialogTells");
 
     const QByteArray page("<p>new</p>");
-    QTest::newRow("whole package") << Kit::Entries{{"课程/", {}}, {"课程/vemoyw/index.html", page}} << true << false;
-    QTest::newRow("climbs out with ..")
-        << Kit::Entries{{"课程/vemoyw/index.html", page}, {"../evil.txt", "evil"}} << false << true;
+    QTest::newRow("whole package") << Kit::Entries{{"课程/", {}}, {"课程/vemoyw/index.html", page}} << true;
+    QTest::newRow("climbs out with ..") << Kit::Entries{{"课程/vemoyw/index.html", page}, {"../evil.txt", "evil"}} << false;
     QTest::newRow("climbs out of its folder")
-        << Kit::Entries{{"课程/vemoyw/index.html", page}, {"课程/../../evil.txt", "evil"}} << false << true;
-    QTest::newRow("absolute path") << Kit::Entries{{"课程/a.txt", page}, {"/tmp/evil-vemo-courses.txt", "evil"}}
-                                   << false << true;
-    QTest::newRow("package of another folder") << Kit::Entries{{"别的课程/vemoyw/index.html", page}} << false << false;
-    QTest::newRow("no package") << Kit::Entries{} << false << true;
+        << Kit::Entries{{"课程/vemoyw/index.html", page}, {"课程/../../evil.txt", "evil"}} << false;
+    QTest::newRow("absolute path") << Kit::Entries{{"课程/a.txt", page}, {"/tmp/evil-vemo-courses.txt", "evil"}} << false;
+    QTest::newRow("package of another folder") << Kit::Entries{{"别的课程/vemoyw/index.html", page}} << false;
+    QTest::newRow("no package") << Kit::Entries{} << false;
 }
 
+// Whatever stops an unpack, the package is at fault here: the teacher is told once, by whoever
+// started it, with the words for doing it again (the unzip dialog shows no box of its own).
 void TestCoursePackages::unpackReplacesOnlyOnSuccess()
 {
     QFETCH(Kit::Entries, entries);
     QFETCH(bool, ok);
-    QFETCH(bool, zipDialogTells);
 
     QTemporaryDir tmp;
     const QString parent = tmp.filePath("courses");
@@ -275,8 +276,10 @@ void TestCoursePackages::unpackReplacesOnlyOnSuccess()
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().first().toBool(), ok);
     QCOMPARE(g_zipSucceeded, ok);
-    QCOMPARE(closer.seen.size(), zipDialogTells ? 1 : 0);
-    QCOMPARE(unpacker.failureText().isEmpty(), ok || zipDialogTells);
+    QCOMPARE(closer.seen, QStringList());
+    QCOMPARE(unpacker.failure(), ok ? ProjectUnpacker::Failure::None : ProjectUnpacker::Failure::Package);
+    QCOMPARE(unpacker.failureText(QStringLiteral("再来一次。")),
+             ok ? QString() : QStringLiteral("课程包不完整或已损坏，没能解压。再来一次。"));
 
     QVERIFY(!QFileInfo::exists(tmp.filePath("evil.txt")));
     QVERIFY(!QFileInfo::exists(parent + "/evil.txt"));
@@ -288,6 +291,37 @@ void TestCoursePackages::unpackReplacesOnlyOnSuccess()
     }
     // No unpack folder is left beside the project.
     QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"课程"});
+}
+
+// The disk the course lies on fills while the package comes out: the teacher reads that the disk
+// is full and what to do, never that the package is broken, and her course is as it was.
+void TestCoursePackages::unpackOnAFullDiskSaysSo()
+{
+    TestMount disk;
+    if (!disk.mount(TestMount::Tmpfs, {}, 1024))
+        QSKIP(qPrintable(disk.why()));
+    const QString parent = disk.filePath("courses");
+    const QString project = parent + QStringLiteral("/课程");
+    QVERIFY(Kit::writeFile(project + "/vemoyw/index.html", "<p>old</p>"));
+    QTemporaryDir tmp;
+    QByteArray noise(600 * 1024, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(QRandomGenerator::global()->generate());
+    QVERIFY(Kit::writeZip(tmp.filePath("pkg.zip"), {{"课程/vemoyw/index.html", "<p>new</p>"}, {"课程/vemoyw/big.mp3", noise}}));
+    QVERIFY(disk.fill(200 * 1024));
+    const auto before = Kit::snapshot(project);
+
+    Kit::BoxCloser closer;
+    ProjectUnpacker unpacker;
+    QSignalSpy finished(&unpacker, &ProjectUnpacker::finished);
+    unpacker.start(tmp.filePath("pkg.zip"), parent, QStringLiteral("课程"), QStringLiteral("课程"));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(closer.seen, QStringList());
+    QCOMPARE(unpacker.failure(), ProjectUnpacker::Failure::Disk);
+    QCOMPARE(unpacker.failureText(QStringLiteral("再来一次。")),
+             QStringLiteral("课程包没能解压到这台电脑上。") + FailureAdvice::words(FailureAdvice::Kind::DiskFull));
+    QCOMPARE(Kit::snapshot(project), before);
 }
 
 void TestCoursePackages::unpackRefusesFoldersThatAreNoProjectFolder()
@@ -315,7 +349,8 @@ void TestCoursePackages::unpackRefusesFoldersThatAreNoProjectFolder()
         unpacker.start(tmp.filePath("a/pkg.zip"), c.parent, c.folder, c.top);
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toBool(), false);
-        QVERIFY(!unpacker.failureText().isEmpty());
+        QCOMPARE(unpacker.failure(), ProjectUnpacker::Failure::Name);
+        QVERIFY(!unpacker.failureText(QString()).isEmpty());
     }
     QCOMPARE(Kit::snapshot(tmp.path()), before);
     // Nor is a folder replaced by something inside it.

@@ -21,6 +21,7 @@
 #include "caddkechengdialog.h"
 #include "cdownloadprojectdialog.h"
 #include "cdzscourselayoutdialog.h"
+#include "cmethodjiexi.h"
 #include "cdzseditorpage.h"
 #include "cdzswebpagedialog.h"
 #include "cfabucoursedialog.h"
@@ -1484,28 +1485,44 @@ void TestCourses::importRefusesAnotherFolderName()
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-// A chosen folder with something packing must leave out: the teacher is told what, the
-// course's folder stays as it was and the import does not say it finished.
+// A chosen folder with something packing must leave out: the teacher is told what, by its
+// place in the course (the page by its lesson, column and name where the course's files name it),
+// never by a path; the course's folder stays as it was and the import does not say it finished.
 void TestCourses::importOfWhatCannotBePackedDoesNotFinish_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("link to a file outside") << "file-outside" << "abc/secret.txt";
-    QTest::newRow("link to a folder outside") << "folder-outside" << "abc/home";
-    QTest::newRow("link loop") << "loop" << "abc/pages/again";
-    QTest::newRow("named pipe") << "fifo" << "abc/pipe";
+    QTest::addColumn<QString>("place");
+    QTest::newRow("link to a file outside") << "file-outside" << "abc/secret.txt" << "课程文件夹里的“secret.txt”";
+    QTest::newRow("link to a folder outside") << "folder-outside" << "abc/home" << "课程文件夹里的“home”";
+    QTest::newRow("link loop") << "loop" << "abc/pages/again" << "课程文件夹里的“again”";
+    QTest::newRow("named pipe") << "fifo" << "abc/pipe" << "课程文件夹里的“pipe”";
+    QTest::newRow("a page's picture links outside")
+        << "file-outside" << "abc/vemoyw/html/1001/2001/line3001/line/images/pic.png"
+        << "课文“古诗二首”栏目“课前预习”的页面“连线”里的“pic.png”";
 }
 
 void TestCourses::importOfWhatCannotBePackedDoesNotFinish()
 {
     QFETCH(QString, kind);
     QFETCH(QString, entry);
+    QFETCH(QString, place);
     QTemporaryDir tmp;
     const QString courses = tmp.filePath("courses");
     QVERIFY(CourseTestKit::writeFile(courses + "/abc/index.html", "local copy"));
     const QString chosen = tmp.filePath("usb");
     QVERIFY(CourseTestKit::writeFile(chosen + "/abc/index.html", "imported"));
     QVERIFY(CourseTestKit::writeFile(chosen + "/abc/pages/page.txt", "page"));
+    // What the course's own files name: a lesson, its column and a page.
+    QVERIFY(CourseTestKit::writeFile(chosen + "/abc/vemoyw/js/json.js",
+                                     "mlData = {option:\"abc\",xx_data:[{title:'第一单元',content:['古诗二首/1001']}]}"));
+    QVERIFY(CourseTestKit::writeFile(chosen + "/abc/vemoyw/frame/js/json.js",
+                                     "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\"]}]}"));
+    QVERIFY(CourseTestKit::writeFile(chosen + "/abc/vemoyw/minFrame/js/json.js",
+                                     "frameHref={bg:\"bg.png\",href:[{time:\"2001\",item:[{url:\"../html/1001/2001/line3001/"
+                                     "line/index.html\",txt:\"连线\"}]}]}"));
+    QVERIFY(CourseTestKit::writeFile(chosen + "/abc/vemoyw/html/1001/2001/line3001/line/js/json.js", "lineData = {}"));
+    QVERIFY(QDir().mkpath(chosen + "/abc/vemoyw/html/1001/2001/line3001/line/images"));
     QVERIFY(CourseTestKit::writeFile(tmp.filePath("secret.txt"), "secret"));
     const QString at = chosen + "/" + entry;
     if (kind == "file-outside")
@@ -1534,7 +1551,10 @@ void TestCourses::importOfWhatCannotBePackedDoesNotFinish()
     list.importCourse(chosen + "/abc", tmp.filePath("7.zip"));
     QVERIFY(ended.wait(30000));
     QCOMPARE(ended.first().first().toBool(), false);
-    QVERIFY2(told.contains(entry), qPrintable(told));
+    QVERIFY2(told.contains("\n" + place + "（"), qPrintable(told));
+    QVERIFY2(!told.contains(tmp.path()) && !told.contains(entry), qPrintable(told));
+    // Where it lies is in the day's log, for whoever is to remove it.
+    QVERIFY(CourseTestKit::readFile(CMethodJieXi::systemLogFileName(QDate::currentDate())).contains(at.toUtf8()));
     QVERIFY(CourseToast::text(list.tipsDialog()).isEmpty()
             || !CourseToast::text(list.tipsDialog()).contains(QStringLiteral("导入完成")));
     QCOMPARE(CourseTestKit::snapshot(courses), before);

@@ -308,7 +308,8 @@ void TestCoursesStandin::newCourseWithCoverIsStoredAndOpened()
     auto *placeholder = qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog());
     QVERIFY(placeholder);
     QVERIFY(placeholder->shownText().contains(name));
-    QVERIFY(placeholder->shownText().contains(QDir::toNativeSeparators(strCurProjectPath)));
+    // Never where the course lies on this computer.
+    QVERIFY(!placeholder->shownText().contains(QFileInfo(strCurProjectPath).path()));
     QVERIFY(QFileInfo::exists(strCurProjectPath + "/vemoyw/images/我的封面.png"));
 
     // The cover reaches the course file server; the server holds one row of the course.

@@ -783,7 +783,8 @@ void TestCourseTransferStandin::publishingAfterAKilledSaveSendsOneWholeSet()
             projectCourse = listed(id);
             publishFromCard(id);
             QTRY_VERIFY_WITH_TIMEOUT(!notice.text.isEmpty(), 60000);
-            QVERIFY2(notice.text.contains(QDir::toNativeSeparators(project)), qPrintable(notice.text));
+            // The course by its name, never where it lies on this computer.
+            QVERIFY2(notice.text.contains("课程“" + name + "”") && !notice.text.contains(project), qPrintable(notice.text));
             QVERIFY(!m_home->isPublishPending());
             QVERIFY(!QFileInfo::exists(parent + "/workTemp"));
             QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
@@ -1017,12 +1018,18 @@ void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
     strCurProjectPath = parent + "/" + name;
 
     Kit::BoxCloser closer;
+    Notice notice;
+    readNotice(&notice);
     m_home->InitKeChengFileSlot();
     QVERIFY(m_home->isDownloadRunning());
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
 
-    QCOMPARE(closer.seen.size(), 1);
-    QVERIFY(closer.seen.first().startsWith("Error|"));
+    // One box: the package is at fault, and what to do.
+    QCOMPARE(closer.seen, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text,
+                              QStringLiteral("课程没有下载成功。\n课程包不完整或已损坏，没能解压。可能下载时被中断了。"
+                                             "请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。"),
+                              60000);
     QVERIFY(!g_zipSucceeded);
     QVERIFY(!QFileInfo::exists(m_root.filePath("evil.txt")));
     QVERIFY(!QFileInfo::exists(m_root.filePath("evil2.txt")));
@@ -1079,9 +1086,15 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     missing.name = QStringLiteral("不存在的模板");
     g_muBanCourse = missing;
     iMuBanIndex = 0;
+    Notice notice;
+    readNotice(&notice);
     m_home->InitKeChengFileSlot();
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
-    QCOMPARE(toast(), QStringLiteral("下载失败，请重试"));
+    QTRY_COMPARE_WITH_TIMEOUT(notice.text,
+                              QStringLiteral("新课程没有建成：课程模板没有下载成功。\n没能从平台取到课程包：网络断开、平台没有回应，"
+                                             "或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；如果仍然这样，"
+                                             "请联系平台的管理员。"),
+                              60000);
     QCOMPARE(iMuBanIndex, -1);
     QVERIFY(!QFileInfo::exists(m_root.filePath("tplfail/78399.zip")));
 
@@ -1355,22 +1368,34 @@ TestCourseTransferStandin::Copies TestCourseTransferStandin::copiesOf(int id, co
 // A colleague fetched the course, added a sentence and published it; the teacher's copy is the
 // one she fetched before. 课程设计 opens her folder only after saying so: she may fetch the
 // platform's version (her copy then lies beside it under a name that says what it is, byte for
-// byte) or open her own (the default), and nothing is fetched.
+// byte) or open her own (the default), and nothing is fetched. A fetch that does not come, or
+// comes cut in half, puts hers back and says so in a box: what happened, that her copy is as it
+// was, and what to do.
 void TestCourseTransferStandin::olderCopyIsNamedAtOpening_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("fetch");
-    QTest::addColumn<bool>("comes");   // the platform's package comes
-    QTest::newRow("fetches the platform's version") << 78330 << true << true;
-    QTest::newRow("Enter opens her own") << 78331 << false << true;
-    QTest::newRow("a fetch that fails puts hers back") << 78336 << true << false;
+    QTest::addColumn<QString>("package");   // the platform's package: "whole", "gone" or "half"
+    QTest::addColumn<QString>("told");      // the box after the fetch
+    const QString kept = QStringLiteral("课程没有下载成功。你本机的这份课程保留不变。\n");
+    QTest::newRow("fetches the platform's version") << 78330 << true << "whole" << QString();
+    QTest::newRow("Enter opens her own") << 78331 << false << "whole" << QString();
+    QTest::newRow("a fetch that fails puts hers back")
+        << 78336 << true << "gone"
+        << kept + "没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；"
+                  "如果仍然这样，请联系平台的管理员。";
+    QTest::newRow("a fetch cut in half puts hers back")
+        << 78337 << true << "half"
+        << kept + "课程包不完整或已损坏，没能解压。可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。";
 }
 
 void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
 {
     QFETCH(int, id);
     QFETCH(bool, fetch);
-    QFETCH(bool, comes);
+    QFETCH(QString, package);
+    QFETCH(QString, told);
+    const bool comes = package == "whole";
     const QString name = QStringLiteral("同事发布课程%1").arg(id);
     const Copies copies = copiesOf(id, name, true, true);
     QVERIFY(!copies.theirs.isEmpty());
@@ -1379,14 +1404,18 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
     const auto mine = Kit::snapshot(copies.mine);
     const QString published = ftpRoot() + QStringLiteral("/work/user_course/%1/").arg(id) + name;
     QCOMPARE(Kit::readFile(published + "/vemoyw/html/colleague.txt"), QByteArray("同事加的一句话"));
-    if (!comes)
-        QVERIFY(QFile::remove(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id)));
+    const QString zip = ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id);
+    if (package == "gone")
+        QVERIFY(QFile::remove(zip));
+    if (package == "half")
+        QVERIFY(QFile::resize(zip, QFileInfo(zip).size() / 2));
     search(name);
 
-    QString told;
+    QString asked;
+    QString after;
     const auto isBox = [](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; };
     QPointer<QTimer> answering = Kit::whenModal(isBox, [&](QWidget *w) {
-        told = w->findChild<QLabel *>("label_message")->text();
+        asked = w->findChild<QLabel *>("label_message")->text();
         saveShot(w->grab(), "newer-version-on-the-platform");
         if (fetch)
             w->findChild<QPushButton *>("pushButton_ok")->click();
@@ -1395,14 +1424,24 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
     });
     press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
     delete answering;
-    QVERIFY2(told.contains(copies.platform) && told.contains(QStringLiteral("2024-05-02 10:00:00")), qPrintable(told));
+    QVERIFY2(asked.contains(copies.platform) && asked.contains(QStringLiteral("2024-05-02 10:00:00")), qPrintable(asked));
+    QPointer<QTimer> reading = Kit::whenModal(isBox, [&](QWidget *w) {
+        after = w->findChild<QLabel *>("label_message")->text();
+        saveShot(w->grab(), QStringLiteral("fetch-failed-%1").arg(package));
+        w->findChild<QPushButton *>("pushButton_ok")->click();
+    });
     if (comes) {
         QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
         QCOMPARE(strCurProjectPath, copies.mine);
+        QCOMPARE(after, QString());
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("下载失败，请重试"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(after, told, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
         QVERIFY(!m_home->isEditorShown());
+        // One box, in the teacher's words: no English, no path.
+        QVERIFY2(!after.contains(QRegularExpression("[A-Za-z]{3,}")) && !after.contains(m_root.path()), qPrintable(after));
     }
+    delete reading;
 
     const QString parent = CoursePackagePaths::withoutLastPart(copies.mine);
     const QStringList there = QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -1418,7 +1457,7 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
     QCOMPARE(there.size(), 2);
     const QString aside = there.at(0) == name ? there.at(1) : there.at(0);
     QVERIFY2(aside.startsWith(name + QStringLiteral("（本机旧副本 ")), qPrintable(aside));
-    QVERIFY2(told.contains(aside), qPrintable(told));
+    QVERIFY2(asked.contains(aside), qPrintable(asked));
     QCOMPARE(Kit::snapshot(parent + "/" + aside), mine);
     QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>(copies.platform));
 }

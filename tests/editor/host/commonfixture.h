@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -81,6 +83,19 @@ inline void shoot(QWidget *widget, const QString &name)
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// A box run by a test runner, as the teacher would see it: <VEMO_SCREENSHOT_DIR>/box-<test>-<row>-<n>.png.
+inline void shootBox(QDialog *box)
+{
+    static int shots = 0;
+    if (qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        return;
+    // Laid out as exec() would show it.
+    box->show();
+    const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
+    shoot(box, QStringLiteral("box-%1-%2-%3").arg(QString::fromLatin1(QTest::currentTestFunction()), row).arg(++shots));
+    box->hide();
+}
+
 // Runs every box and dialog without an event loop: a box's text is kept and OK pressed when
 // answerOk; any other dialog goes to other. shown keeps the object names of all run.
 struct Boxes
@@ -97,6 +112,7 @@ struct Boxes
             if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog)) {
                 if (auto *label = box->findChild<QLabel *>(QStringLiteral("label_message")))
                     messages << label->text();
+                shootBox(box);
                 if (answerOk) {
                     if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("pushButton_ok")))
                         ok->click();

@@ -58,6 +58,7 @@ struct BoxAnswers
         DialogRunner::setRunner([this](QDialog *box) {
             if (auto *label = box->findChild<QLabel *>("label_message"))
                 messages << label->text();
+            CommonFixture::shootBox(box);
             if (answerOk) {
                 if (auto *ok = box->findChild<QWidget *>("pushButton_ok"))
                     QMetaObject::invokeMethod(ok, "click");

@@ -6,6 +6,7 @@
 
 #include "cdianzishumaindialog.h"
 #include "characterstrip.h"
+#include "commonfixture.h"
 #include "ctreewidget.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -159,6 +160,7 @@ struct Answers
                 QString message;
                 if (auto *label = box->findChild<QLabel *>("label_message"))
                     messages << (message = label->text());
+                CommonFixture::shootBox(box);
                 if (answerBox ? answerBox(message) : answerOk) {
                     if (auto *ok = box->findChild<QPushButton *>("pushButton_ok"))
                         ok->click();

@@ -5,6 +5,7 @@
 // the installed course templates, and a runner for the editor's dialogs.
 
 #include "cdatainterface.h"
+#include "commonfixture.h"
 #include "dialogrunner.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,7 @@ struct Dialogs
             shown << dialog->metaObject()->className();
             if (auto *label = dialog->findChild<QLabel *>("label_message")) {
                 messages << label->text();
+                CommonFixture::shootBox(dialog);
                 if (answerBox ? answerBox(label->text()) : answerOk) {
                     if (auto *ok = dialog->findChild<QPushButton *>("pushButton_ok"))
                         ok->click();

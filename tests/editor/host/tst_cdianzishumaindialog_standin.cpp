@@ -266,7 +266,7 @@ private slots:
         QFile::setPermissions(dataFileOf(3), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"填空一\"}").toUtf8());
         QCOMPARE(m_boxes.messages.size(), 1);
-        QVERIFY(m_boxes.messages.first().startsWith("页面没有保存成功"));
+        QVERIFY2(m_boxes.messages.first().contains("没有保存成功，原来的内容保留不变"), qPrintable(m_boxes.messages.first()));
     }
 
     void toolBarFollowsThePageKey()

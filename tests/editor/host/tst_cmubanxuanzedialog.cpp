@@ -424,7 +424,10 @@ void TestCMuBanXuanZeDialog::refusedTemplateRows()
     }
     m_chooser->onPushButtonQueDingSlot();
     QCOMPARE(m_dialogs.messages.size(), 1);
-    // The other template still makes its page.
+    // Told what to do, never by the platform's inner words (its folder, its address, a key).
+    const QString told = m_dialogs.messages.first();
+    QVERIFY2(told.contains("请联系平台的管理员") && !told.contains("wenzhang") && !told.contains(dir) && !told.contains(sub),
+             qPrintable(told));
     QCOMPARE(column.size(), 1);
     const struKeWenLanMu made = column.at(0).at(0).value<struKeWenLanMu>();
     QCOMPARE(made.neiRongList.size(), 1);

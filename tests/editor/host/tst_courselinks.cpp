@@ -8,6 +8,8 @@
 
 #include "treesnapshot.h"
 
+#include "courseplace.h"
+
 #include <QMenu>
 
 using namespace PageWindowFixture;
@@ -193,8 +195,14 @@ private slots:
 
         QCOMPARE(treeSnapshot(other), before);
         const QString messages = f.dialogs.messages.join('\n');
-        if (named)
-            QVERIFY2(messages.contains("“" + link) || messages.contains(link), qPrintable(messages));
+        // The link by its place in the course, as the teacher knows it: its lesson by name.
+        if (named) {
+            const QString place = CoursePlace::of(f.project, link);
+            QVERIFY2(messages.contains(place), qPrintable(messages + " / " + place));
+            if (link.count('/') >= 2)
+                QVERIFY2(place.startsWith("课文“古诗二首”"), qPrintable(place));
+        }
+        QVERIFY2(!messages.contains("vemoyw") && !messages.contains(f.dir.path()), qPrintable(messages));
         if (refused)
             QVERIFY2(messages.contains("链接"), qPrintable(messages));
     }

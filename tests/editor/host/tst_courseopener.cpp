@@ -109,33 +109,47 @@ private slots:
     void cleanupTestCase() { DialogRunner::setRunner({}); }
     void init() { m_boxes.messages.clear(); }
 
+    // A course file that is not there as a file (missing, or its folder is a file) is told
+    // with the course's name, what the file holds for the teacher and how to get the course
+    // whole: never the machine's path nor the program's own name for it.
     void missingFiles_data()
     {
         QTest::addColumn<bool>("tree");
-        QTest::addColumn<bool>("frame");
+        QTest::addColumn<QString>("frame");   // "file", "" (none) or "js is a file"
         QTest::addColumn<bool>("loaded");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no tree file") << false << true << false << "打开课程错误，请确认该文件是否完整。或将文件%1删除重新下载";
-        QTest::newRow("no frame file") << true << false << true << "打开文件错误frameJsPath,请确认。";
-        QTest::newRow("both") << true << true << true << "";
+        QTest::addColumn<QString>("missing"); // what the box names
+        QTest::newRow("no tree file") << false << "file" << false << "课程目录（单元和课文的列表）";
+        QTest::newRow("no frame file") << true << "" << true << "课程的栏目列表";
+        QTest::newRow("frame's js folder is a file") << true << "js is a file" << true << "课程的栏目列表";
+        QTest::newRow("both") << true << "file" << true << "";
     }
     void missingFiles()
     {
         QFETCH(bool, tree);
-        QFETCH(bool, frame);
+        QFETCH(QString, frame);
         QFETCH(bool, loaded);
-        QFETCH(QString, message);
+        QFETCH(QString, missing);
         const QString project = m_dir.path() + "/" + QTest::currentDataTag();
         if (tree)
             QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {}"));
-        if (frame)
+        if (frame == "file")
             QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={}"));
+        if (frame == "js is a file")
+            QVERIFY(writeFile(project + "/vemoyw/frame/js", "frameHref={}"));
         strCurProjectPath = project;
         bool initCalled = false;
         const bool opened = CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; });
-        QCOMPARE(opened, message.isEmpty());
+        QCOMPARE(opened, missing.isEmpty());
         QCOMPARE(initCalled, loaded);
-        QCOMPARE(m_boxes.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(project)});
+        if (missing.isEmpty()) {
+            QCOMPARE(m_boxes.messages, QStringList());
+            return;
+        }
+        QCOMPARE(m_boxes.messages,
+                 QStringList{QStringLiteral("课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，用“课程设计”重新下载这门课程；"
+                                            "如果是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。")
+                                 .arg(QTest::currentDataTag(), missing)});
+        QVERIFY(!m_boxes.messages.first().contains(m_dir.path()));
     }
 
     // A course on a read-only mount (a course disc, a share mounted read-only) that carries a

@@ -6,6 +6,8 @@
 
 #include "coursefileset.h"
 #include "coursesaver.h"
+#include "courseplace.h"
+#include "cmethodjiexi.h"
 #include "editorglobals.h"
 #include "hostfixture.h"
 #include "lockfilecases.h"
@@ -49,8 +51,35 @@ private:
     QString dataFile(const struKeWenNeiRongInfo &p) const { return CourseSaver::pageDataFile(p); }
 
 private slots:
-    void initTestCase() { m_boxes.install(); }
-    void cleanupTestCase() { DialogRunner::setRunner({}); }
+    void initTestCase()
+    {
+        m_boxes.install();
+        // The course as the editor window names it: lesson 10 "秋天", its column 20 "课文" with the
+        // pages of these tests.
+        CoursePlace::setNamesSource([] {
+            CoursePlace::Names names;
+            names.project = strCurProjectPath;
+            names.lessonTitles.insert(10, QStringLiteral("秋天"));
+            struKeWenNeiRong lesson;
+            lesson.iKeWenId = 10;
+            struKeWenLanMu column;
+            column.iLanMuId = 20;
+            column.strLanMuText = QStringLiteral("课文");
+            for (const QString &dir : {"line", "line1", "line2", "line3"}) {
+                struKeWenNeiRongInfo p = page(0, "lianyilian", dir, "/line/");
+                p.strNeiRongText = QStringLiteral("连一连");
+                column.neiRongList << p;
+            }
+            lesson.lanMuList << column;
+            names.lessons << lesson;
+            return names;
+        });
+    }
+    void cleanupTestCase()
+    {
+        DialogRunner::setRunner({});
+        CoursePlace::setNamesSource({});
+    }
 
     void init()
     {
@@ -124,12 +153,11 @@ private slots:
         QFile::setPermissions(dataFile(a), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"old\"}"));
         QCOMPARE(m_boxes.messages.size(), 1);
-        QVERIFY(m_boxes.messages.first().startsWith("页面没有保存成功"));
-        // The file by its path within the course, not the machine's.
+        // The page as the teacher knows it, named once; not the machine's path nor the course's inner one.
         const QString told = m_boxes.messages.first();
-        QVERIFY2(told.contains(PageDataFile::nameInCourse(dataFile(a))), qPrintable(told));
-        QVERIFY2(told.contains(QDir::toNativeSeparators("vemoyw/html/")), qPrintable(told));
-        QVERIFY2(!told.contains(strCurProjectPath), qPrintable(told));
+        QVERIFY2(told.startsWith(QStringLiteral("课文“秋天”栏目“课文”的页面“连一连”没有保存成功，原来的内容保留不变。\n")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains("vemoyw") && !told.contains(strCurProjectPath), qPrintable(told));
     }
 
     // A page that cannot be written is told, in the teacher's words, what stood in the way and
@@ -195,9 +223,16 @@ private slots:
         QCOMPARE(readFile(file), cause == "link" ? QByteArray("lineData = {title:\"other\"}") : QByteArray("lineData = {title:\"old\"}"));
         QCOMPARE(m_boxes.messages.size(), 1);
         const QString told = m_boxes.messages.first();
-        QVERIFY2(told.startsWith("页面没有保存成功，原来的文件保留不变：" + PageDataFile::nameInCourse(file) + "\n"), qPrintable(told));
-        QVERIFY2(told.endsWith(FailureAdvice::words(FailureAdvice::Kind(kind))), qPrintable(told));
-        QCOMPARE(told.contains(PageDataFile::nameInCourse(backups)), backupNamed);
+        const QString page = QStringLiteral("课文“秋天”栏目“课文”的页面“连一连”");
+        QVERIFY2(told.startsWith(page + "没有保存成功，原来的内容保留不变。\n"), qPrintable(told));
+        // A link is named by its place in the course: here the page's own folder.
+        const QString advice = cause == "link" ? FailureAdvice::words(ELOOP, "这一页的文件夹")
+                                               : FailureAdvice::words(FailureAdvice::Kind(kind));
+        QVERIFY2(told.endsWith(advice), qPrintable(told));
+        QCOMPARE(told.contains("保存前没能给这一页做备份"), backupNamed);
+        // Once, and never by a folder's inner name or the machine's path.
+        QCOMPARE(told.count(page), 1);
+        QVERIFY2(!told.contains("vemoyw") && !told.contains("backUp"), qPrintable(told));
         QVERIFY2(!told.contains(strCurProjectPath) && !told.contains(m_dir.path()), qPrintable(told));
     }
 
@@ -348,9 +383,10 @@ private slots:
         if (cause == "full disk")
             QVERIFY(mount.fill());
         QVERIFY(!m_saver->saveJsonFile());
-        QCOMPARE(m_boxes.messages,
-                 QStringList{"课程文件没有全部保存成功：" + QFileInfo(m_currentPath).fileName() + "\n"
-                             + FailureAdvice::words(FailureAdvice::Kind(kind))});
+        // A link is named by its place in the course.
+        const QString advice = cause == "link" ? FailureAdvice::words(ELOOP, QStringLiteral("课程目录（单元和课文的列表）所在的文件夹"))
+                                               : FailureAdvice::words(FailureAdvice::Kind(kind));
+        QCOMPARE(m_boxes.messages, QStringList{"课程文件没有全部保存成功：" + QFileInfo(m_currentPath).fileName() + "\n" + advice});
         if (cause == "link")
             QCOMPARE(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                      QStringList{"json.js"});
@@ -435,10 +471,12 @@ private slots:
         holder.othersLock = true;
         holder.owner = QStringLiteral("teacher2");
         const QString box = CourseSaver::courseFilesBusyText(holder, m_currentPath, saving);
-        QVERIFY2(box.contains("teacher2") && box.contains(QDir::toNativeSeparators(CourseFileSet::lockPath(m_currentPath)))
-                     && box.contains(saving ? "Save again" : "Open the course again"),
-                 qPrintable(box));
-        QVERIFY2(!box.contains("being saved by"), qPrintable(box));
+        QVERIFY2(box.contains("teacher2") && box.contains(saving ? "请过一会儿再保存" : "请过一会儿再打开课程"), qPrintable(box));
+        QVERIFY2(!box.contains("正由"), qPrintable(box));
+        // Where the lock file lies is for whoever removes it: the day's log has it, the box not.
+        QVERIFY2(!box.contains(m_currentPath) && !box.contains("vemoyw"), qPrintable(box));
+        QVERIFY(readFile(CMethodJieXi::systemLogFileName(QDate::currentDate()))
+                    .contains(QDir::toNativeSeparators(CourseFileSet::lockPath(m_currentPath)).toUtf8()));
     }
 
     // Whatever a stranger left at the lock's name is set aside and the save goes through.
@@ -477,8 +515,8 @@ private slots:
         const bool saved = m_saver->saveJsonFile();
         QCOMPARE(saved, writeOver);
         QCOMPARE(m_boxes.messages.size(), 1);
-        QVERIFY2(m_boxes.messages.first().contains("Another program saved the course files"),
-                 qPrintable(m_boxes.messages.first()));
+        QVERIFY2(m_boxes.messages.first().contains("另一个程序保存了它的课程文件"), qPrintable(m_boxes.messages.first()));
+        QVERIFY2(!m_boxes.messages.first().contains(m_dir.path()), qPrintable(m_boxes.messages.first()));
         QCOMPARE(readFile(frame), writeOver ? mine : theirs);
         QCOMPARE(m_reloads, writeOver ? 0 : 1);
     }

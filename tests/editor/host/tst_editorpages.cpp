@@ -836,10 +836,13 @@ private slots:
         QCOMPARE(editor->mediaCalls().size(), 1);
         QVERIFY2(editor->mediaCalls().first().startsWith("failed:"), qPrintable(editor->mediaCalls().first()));
         QVERIFY(downloads.isEmpty());
+        // The link by its place in the course, as the teacher knows the page.
+        const QString place = link == "line" ? "课文“古诗二首”栏目“课前预习”的页面“连线”的文件夹"
+                                             : "课文“古诗二首”栏目“课前预习”的页面“连线”里的“images”";
         QCOMPARE(f.dialogs.messages,
-                 QStringList{QCoreApplication::translate("MediaImport", "A folder of this page is a link that leads out "
-                                                                         "of the course: %1 was not put in.")
-                                 .arg("spring.png")});
+                 QStringList{"“spring.png”没有放进页面：" + place
+                             + "是一个指向课程以外的链接，文件会写到别的课程里去。请删除这个链接（它在课程文件夹里的位置写在当天的日志里），"
+                               "或把它换成真正的文件夹，再选一次。"});
         QCOMPARE(TreeEditFixture::filesBelow(outside.path()), before);
         QVERIFY(QFileInfo(page + link).isSymLink());
     }
@@ -1109,7 +1112,10 @@ private slots:
         QVERIFY2(!QFileInfo::exists(f.project), qPrintable(f.project));
         // A way off the page also asks whether to keep editing (the runner keeps editing).
         QCOMPARE(f.dialogs.messages.size(), action == "save" ? 1 : 2);
-        QCOMPARE(f.dialogs.messages.first(), "课程文件夹已经不在了，没有保存：" + f.project);
+        QCOMPARE(f.dialogs.messages.first(),
+                 "课程“" + QFileInfo(f.project).fileName()
+                     + "”没有保存：课程文件夹已经不在了（被删除、移走或改了名），修改只在屏幕上。要留下这些修改，"
+                       "请先把页面上的内容复制出来（例如粘贴到记事本里），再把课程文件夹放回原处，重新打开课程。");
         if (action != "save")
             QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
@@ -1156,17 +1162,17 @@ private slots:
         QTest::addColumn<QString>("message");   // "" none; the start of the one message
         QTest::newRow("page press, nothing edited") << "page" << false << "";
         QTest::newRow("column press, nothing edited") << "column" << false << "";
-        QTest::newRow("page press, edited") << "page" << true << "页面没有保存成功";
-        QTest::newRow("column press, edited") << "column" << true << "页面没有保存成功";
+        QTest::newRow("page press, edited") << "page" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
+        QTest::newRow("column press, edited") << "column" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
         QTest::newRow("save, course files changed") << "save files" << false << "课程文件没有全部保存成功";
         // Presses in the course tree that leave the page: another lesson, the shown lesson
         // again (its strips are built anew), a unit, the about-us item, a lesson's menu.
         QTest::newRow("lesson press, nothing edited") << "lesson" << false << "";
-        QTest::newRow("lesson press, edited") << "lesson" << true << "页面没有保存成功";
-        QTest::newRow("shown lesson pressed again, edited") << "same lesson" << true << "页面没有保存成功";
-        QTest::newRow("unit press, edited") << "unit" << true << "页面没有保存成功";
-        QTest::newRow("about-us press, edited") << "about us" << true << "页面没有保存成功";
-        QTest::newRow("lesson right press, edited") << "lesson menu" << true << "页面没有保存成功";
+        QTest::newRow("lesson press, edited") << "lesson" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
+        QTest::newRow("shown lesson pressed again, edited") << "same lesson" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
+        QTest::newRow("unit press, edited") << "unit" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
+        QTest::newRow("about-us press, edited") << "about us" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
+        QTest::newRow("lesson right press, edited") << "lesson menu" << true << "课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功";
     }
     void readOnlyCourse()
     {
@@ -1229,12 +1235,11 @@ private slots:
             QVERIFY(f.dialogs.messages.last().startsWith("有修改没有保存成功"));
         const QString told = f.dialogs.messages.first();
         QVERIFY2(told.startsWith(message), qPrintable(told));
-        // Told in Chinese: no line of English (besides the paths and the course's name it names).
-        const QString prose = QString(told)
-                                  .remove(QRegularExpression("vemoyw/\\S*"))
-                                  .remove(f.project)
-                                  .remove(QFileInfo(f.project).fileName());
+        // Told in Chinese, the page as the teacher knows it: no line of English (besides the
+        // course's name it names), no path of the course or of the machine.
+        const QString prose = QString(told).remove(QFileInfo(f.project).fileName());
         QVERIFY2(!prose.contains(QRegularExpression("[A-Za-z]{3,}")), qPrintable(told));
+        QVERIFY2(!told.contains("vemoyw") && !told.contains(f.project), qPrintable(told));
         QVERIFY(!told.contains("read-only") && !told.contains("cannot"));
         if (edited) {
             QCOMPARE(curKeWenNeiRongInfo.strLeiXing, QStringLiteral("lianyilian"));
@@ -1302,12 +1307,12 @@ private slots:
 
         const QStringList told = f.dialogs.messages;
         QVERIFY2(told.size() >= 2, qPrintable(told.join("|")));
-        QVERIFY2(told.at(0).startsWith("页面没有保存成功"), qPrintable(told.at(0)));
+        QVERIFY2(told.at(0).startsWith("课文“古诗二首”栏目“课前预习”的页面“连线”没有保存成功"), qPrintable(told.at(0)));
         if (failure == "folder gone") {
             QVERIFY2(!told.at(0).contains("保留不变") && told.at(0).contains("文件夹已经不在了"), qPrintable(told.at(0)));
             QVERIFY(!QFileInfo::exists(pageFolder));
         } else {
-            QVERIFY(told.at(0).contains("原来的文件保留不变"));
+            QVERIFY(told.at(0).contains("原来的内容保留不变"));
             QCOMPARE(HostFixture::readFile(file), QByteArray("lineData = {title:\"连线\"}"));
         }
         QVERIFY2(told.at(1).startsWith("有修改没有保存成功"), qPrintable(told.at(1)));
@@ -1384,8 +1389,9 @@ private slots:
         const QString told = f.dialogs.messages.first();
         QVERIFY2(told.startsWith("页面数据文件无法读取"), qPrintable(told));
         QVERIFY2(told.contains(kind == "cut" ? "不是可读的数据" : "太大"), qPrintable(told));
-        // The notice names the file by its path within the course.
-        QVERIFY(told.contains(QDir::toNativeSeparators(file.mid(file.lastIndexOf("/vemoyw/") + 1))));
+        // The notice names the page as the teacher knows it, not its file's path.
+        QVERIFY2(told.contains("\n课文“古诗二首”栏目“课前预习”的页面“连线”\n"), qPrintable(told));
+        QVERIFY2(!told.contains("vemoyw"), qPrintable(told));
         ProbeEditor *editor = f.editor("lianyilian");
         QVERIFY(editor->edit->toPlainText().isEmpty());
         QVERIFY(editor->pageDataDamaged());

@@ -287,10 +287,10 @@ private slots:
             told.removeFirst();
         }
         QVERIFY2(told.size() >= 2, qPrintable(told.join("|")));
-        QVERIFY2(told.at(0).startsWith("页面没有保存成功"), qPrintable(told.at(0)));
-        // The file by its path within the course, not the machine's.
-        QVERIFY2(told.at(0).contains(PageDataFile::nameInCourse(file)), qPrintable(told.at(0)));
-        QVERIFY2(!told.at(0).contains(f.project), qPrintable(told.at(0)));
+        // The page as the teacher knows it (its lesson, column and name), not the machine's path.
+        QVERIFY2(told.at(0).startsWith(PageDataFile::nameInCourse(file) + "没有保存成功"), qPrintable(told.at(0)));
+        QVERIFY2(told.at(0).startsWith("课文“"), qPrintable(told.at(0)));
+        QVERIFY2(!told.at(0).contains(f.project) && !told.at(0).contains("vemoyw"), qPrintable(told.at(0)));
         QVERIFY2(told.at(1).startsWith("有修改没有保存成功"), qPrintable(told.at(1)));
         QCOMPARE(done, goOn);
         if (!goOn) {

@@ -441,7 +441,7 @@ void TestTreeEditing::deleteThatFailsKeepsTheLesson()
     QVERIFY(QFileInfo(column).isDir());
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 2);
-    QVERIFY2(m_dialogs.messages.last().startsWith(QStringLiteral("课文没有全部删除")), qPrintable(m_dialogs.messages.last()));
+    QVERIFY2(m_dialogs.messages.last().startsWith(QStringLiteral("课文“古诗二首”没有全部删除")), qPrintable(m_dialogs.messages.last()));
 }
 
 void TestTreeEditing::menuRunsTheChosenAction()
@@ -707,7 +707,9 @@ void TestTreeEditing::copyLessonWithARefusedTemplateRow()
     const struKeWenNeiRongInfo page = keWenNeiRongList.last().lanMuList[0].neiRongList[1];
     QCOMPARE(page.strHtmlDir, QString::number(page.iNeiRongId));
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QVERIFY(m_dialogs.messages.first().contains("../../escape"));
+    // The platform's fault and what to do, never its inner folder word.
+    QVERIFY2(m_dialogs.messages.first().contains("请联系平台的管理员") && !m_dialogs.messages.first().contains("escape"),
+             qPrintable(m_dialogs.messages.first()));
     QVERIFY(!QFileInfo::exists(m_project + "/vemoyw/escape"));
     QVERIFY(!QFileInfo::exists(m_project + "/escape"));
     const QString to = m_project + "/vemoyw/html/" + QString::number(keWenNeiRongList.last().iKeWenId) + "/"

@@ -252,7 +252,9 @@ void TestTransferStandin::resumeFaults()
         const QByteArray onDisk = readAll(r.saveFilePath);
         QCOMPARE(qint64(onDisk.size()), records[0].savedSize);
         QVERIFY(onDisk == m_source.left(onDisk.size()));
-        QVERIFY(scripts.contains(QStringLiteral("jsMessageBox('An error ocurred when download file!')")));
+        // What happened, that nothing changed, and that the next request goes on from there.
+        QVERIFY(scripts.contains(QStringLiteral("jsMessageBox('课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。"
+                                                "请再点一次下载，会从断开的地方接着下载。')")));
     }
 }
 

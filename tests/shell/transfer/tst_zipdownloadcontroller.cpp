@@ -76,7 +76,11 @@ QString courseJson(const QString &url, const QString &user, const QString &cours
 
 const QString kExtracted = QStringLiteral("jsSetExtractZipFinished('Extract file finished')");
 const QString kExtractFailed = QStringLiteral("jsSetExtractZipFinished('An error ocurred when extract file!')");
-const QString kDownloadFailed = QStringLiteral("jsMessageBox('An error ocurred when download file!')");
+// An address that names no package is refused with the page's own word.
+const QString kRefused = QStringLiteral("jsMessageBox('An error ocurred when download file!')");
+// What a download cut off tells the teacher: what happened, that nothing she had changed, what to do.
+const QString kDownloadFailed = QStringLiteral("jsMessageBox('课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。"
+                                               "请再点一次下载，会从断开的地方接着下载。')");
 } // namespace
 
 class TestZipDownloadController : public QObject
@@ -356,7 +360,8 @@ void TestZipDownloadController::failedExtractionDownloadsAgain()
     auto c = makeController();
     c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
     QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtractFailed), 20000);
-    QCOMPARE(m_scripts.last(), QStringLiteral("jsMessageBox('An error ocurred when extract file!')"));
+    QCOMPARE(m_scripts.last(), QStringLiteral("jsMessageBox('课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。"
+                                              "请重新下载课程包后再试。')"));
     QVERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1.zip")));
     QCOMPARE(recordsOnFile().value(0).status, int(ZipDownloadRecord::Failed));
 
@@ -506,7 +511,7 @@ void TestZipDownloadController::refusals()
     m_scripts.clear();
     c->downloadZipFile(courseJson(QStringLiteral("file:///etc/hostname"), QStringLiteral("1001")));
     QVERIFY(!c->m_isDownloadingZip);
-    QVERIFY(m_scripts.contains(kDownloadFailed));
+    QVERIFY(m_scripts.contains(kRefused));
 }
 
 void TestZipDownloadController::destructionCancelsAndWrites()
@@ -587,7 +592,7 @@ void TestZipDownloadController::packageNamesFromAddresses()
         return;
     }
     QVERIFY(!c->m_isDownloadingZip);
-    QCOMPARE(m_scripts, QStringList{kDownloadFailed});
+    QCOMPARE(m_scripts, QStringList{kRefused});
     QVERIFY(c->m_zipDownloadRecordList.isEmpty());
     QTest::qWait(50);
     QVERIFY(m_server->requests.isEmpty());
@@ -744,7 +749,7 @@ void TestZipDownloadController::overlongTextsAreRefused()
     c->downloadZipFile(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     QVERIFY(!c->m_isDownloadingZip);
     QVERIFY(c->m_zipDownloadRecordList.isEmpty());
-    QCOMPARE(m_scripts, QStringList{kDownloadFailed});
+    QCOMPARE(m_scripts, QStringList{kRefused});
 }
 
 // With the program's catalogue the texts the page gets are Chinese: none of them is hidden

@@ -84,10 +84,13 @@ QString courseJson(const QString &url, const QString &edition)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+const QString kDownloadFailed = QStringLiteral("jsMessageBox('课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。"
+                                               "请再点一次下载，会从断开的地方接着下载。')");
+
 bool isLastReport(const QString &script)
 {
     return script.startsWith(QLatin1String("jsSetExtractZipFinished(")) || script.contains(QLatin1String("already"))
-           || script == QLatin1String("jsMessageBox('An error ocurred when download file!')");
+           || script == kDownloadFailed;
 }
 
 bool ranToItsEnd(const QStringList &reports)
@@ -262,7 +265,7 @@ void TestZipDownloadKills::killedAnywhereLeavesOneEditionWhole()
         // Asked again, the new edition arrives whole.
         const QStringList again = runChild(QStringLiteral("2"), 0);
         QVERIFY2(ranToItsEnd(again), where);
-        QVERIFY2(!again.contains(QLatin1String("jsMessageBox('An error ocurred when download file!')")), where);
+        QVERIFY2(!again.contains(kDownloadFailed), where);
         QCOMPARE(treeOf(course), m_second);
         bool finished = false;
         for (const ZipDownloadRecord &r : records())
@@ -313,7 +316,7 @@ void TestZipDownloadKills::swapCutBetweenItsRenames()
 
     const QStringList again = runChild(QStringLiteral("2"), 0, QStringLiteral("-"));
     QVERIFY(ranToItsEnd(again));
-    QVERIFY(!again.contains(QLatin1String("jsMessageBox('An error ocurred when download file!')")));
+    QVERIFY(!again.contains(kDownloadFailed));
     QVERIFY(!again.contains(QLatin1String("jsSetExtractZipFinished('An error ocurred when extract file!')")));
     QCOMPARE(treeOf(course), m_second);
     bool finished = false;

@@ -1,5 +1,7 @@
 #include "zipprogressdialog.h"
 
+#include "testmount.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +26,9 @@ public:
                 auto *box = qobject_cast<QMessageBox *>(w);
                 if (box && box->isVisible()) {
                     seen << box->windowTitle() + '|' + box->text();
+                    const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+                    if (!shots.isEmpty())
+                        box->grab().save(QStringLiteral("%1/zip-box-%2-%3.png").arg(shots, QTest::currentTestFunction()).arg(seen.size()));
                     box->button(QMessageBox::Ok)->click();
                 }
             }
@@ -83,44 +89,70 @@ void TestZipProgressDialog::compressMissingFolderNamesIt()
     dialog.startCompress(missing, tmp.filePath("gone.zip"));
     QVERIFY(done.wait(20000));
     QVERIFY(!g_zipSucceeded);
-    QCOMPARE(closer.seen, QStringList{QStringLiteral("Error|需要拷贝的文件不存在") + missing});
+    // The course folder by its name, what to do, never the machine's path.
+    QCOMPARE(closer.seen, QStringList{QStringLiteral("提示|没能打包：课程文件夹“gone”不在了（被删除、移走或改了名）。"
+                                                     "请把课程文件夹放回原处后再试。")});
 }
 
+// An unpacking that fails is told in Chinese whatever catalogue is loaded: what happened (the
+// package, cut short or broken, or the disk), that what was there is unchanged, and what to do.
 void TestZipProgressDialog::extract_data()
 {
-    QTest::addColumn<bool>("packageExists");
-    QTest::newRow("package") << true;
-    QTest::newRow("no package") << false;
+    QTest::addColumn<QString>("package");   // "whole", "none", "half" or "full disk"
+    QTest::addColumn<QString>("told");
+    const QString broken = QStringLiteral("提示|课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。");
+    QTest::newRow("package") << "whole" << QString();
+    QTest::newRow("no package") << "none" << broken;
+    QTest::newRow("package cut in half") << "half" << broken;
+    QTest::newRow("disk full") << "full disk"
+                               << QStringLiteral("提示|课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。");
 }
 
 void TestZipProgressDialog::extract()
 {
-    QFETCH(bool, packageExists);
+    QFETCH(QString, package);
+    QFETCH(QString, told);
     QTemporaryDir tmp;
-    if (packageExists) {
+    QString out = tmp.filePath("out");
+    TestMount disk;
+    if (package == "full disk") {
+        if (!disk.mount(TestMount::Tmpfs, {}, 1024))
+            QSKIP(qPrintable(disk.why()));
+        out = disk.filePath("out");
+    }
+    if (package != "none") {
         QDir().mkpath(tmp.filePath("proj"));
         QFile f(tmp.filePath("proj/a.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
+        // Bytes that do not pack smaller: the package is as large as what it holds.
+        for (int i = 0; i < 600 * 1024 / 4; ++i) {
+            const quint32 word = QRandomGenerator::global()->generate();
+            f.write(reinterpret_cast<const char *>(&word), 4);
+        }
         f.close();
         ZipProgressDialog packer;
         QSignalSpy packed(&packer, &ZipProgressDialog::compressedFinishedSignal);
         packer.startCompress(tmp.filePath("proj"), tmp.filePath("proj.zip"));
         QVERIFY(packed.wait(20000));
     }
+    if (package == "half")
+        QVERIFY(QFile::resize(tmp.filePath("proj.zip"), QFileInfo(tmp.filePath("proj.zip")).size() / 2));
+    if (package == "full disk")
+        QVERIFY(disk.fill(200 * 1024));
     ZipProgressDialog dialog;
     BoxCloser closer;
     g_zipSucceeded = true;
     QSignalSpy done(&dialog, &ZipProgressDialog::zipExtractDirFinishedSignal);
-    dialog.startExtract(tmp.filePath("proj.zip"), tmp.filePath("out"));
+    dialog.startExtract(tmp.filePath("proj.zip"), out);
     QVERIFY(done.wait(20000));
     QCOMPARE(dialog.findChild<QLabel *>("label")->text(), QStringLiteral("正在提取文件..."));
-    QCOMPARE(g_zipSucceeded, packageExists);
-    if (packageExists) {
+    QCOMPARE(g_zipSucceeded, told.isEmpty());
+    if (told.isEmpty()) {
         QVERIFY(closer.seen.isEmpty());
-        QVERIFY(QFile::exists(tmp.filePath("out/proj/a.txt")));
+        QVERIFY(QFile::exists(out + "/proj/a.txt"));
     } else {
-        QCOMPARE(closer.seen, QStringList{QStringLiteral("Error|An error ocurred when extract file!1")});
+        QCOMPARE(closer.seen, QStringList{told});
+        QVERIFY(!QFile::exists(out + "/proj/a.txt"));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "msgbox.h"
 #include "picturesfolder.h"
 #include "servicesettings.h"
+#include "testmount.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -102,6 +103,9 @@ public:
             if (auto *label = modal->findChild<QLabel *>(QStringLiteral("label_msg")))
                 s.text = label->text();
             seen.append(s);
+            const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                modal->grab().save(QStringLiteral("%1/page-call-box-%2-%3.png").arg(shots, QTest::currentTestFunction()).arg(seen.size()));
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else
@@ -190,7 +194,7 @@ protected:
     {
         ++fileDialogs;
         offeredFilters.append(filter);
-        return QString();
+        return saveFileAnswer;
     }
     QString chooseOpenFileName(const QString &folder, const QString &filter) override
     {
@@ -204,6 +208,7 @@ protected:
 public:
     bool realBoxes = false;   // Qt's own file box opens
     QString openFileAnswer;
+    QString saveFileAnswer;
     QStringList offeredFilters;
 };
 
@@ -245,6 +250,8 @@ private slots:
     void maskSizesAreClamped();
     void accountOnlyToTheCourseFileServer_data();
     void accountOnlyToTheCourseFileServer();
+    void unwritableDownloadTargetIsToldInChinese_data();
+    void unwritableDownloadTargetIsToldInChinese();
     void downloadZipOnlyForPackageNames_data();
     void downloadZipOnlyForPackageNames();
 
@@ -1098,6 +1105,55 @@ void TestPageCalls::accountOnlyToTheCourseFileServer()
     qunsetenv("VEMO_PLATFORM_FILES_BASE");
     qunsetenv("VEMO_FTP_HOST");
     ServiceSettings::instance().reload();
+}
+
+// A file the page offers that cannot be saved where the teacher chose: one box, in Chinese,
+// with the file's name, why in her words and what to do; never the system's English or a path.
+void TestPageCalls::unwritableDownloadTargetIsToldInChinese_data()
+{
+    QTest::addColumn<QString>("target");   // beneath a folder of the test's own
+    QTest::addColumn<QString>("told");
+    QTest::newRow("read-only folder") << "read-only/第三课.doc"
+                                      << "“第三课.doc”没有下载：选中的文件夹不能写入（它可能是只读的，或者你没有写入权限）。"
+                                         "请另选一个你能写入的文件夹（例如“下载”或桌面），再下载一次。";
+    QTest::newRow("a folder of that name") << "第三课.doc"
+                                           << "“第三课.doc”没有下载：选中的名称是一个文件夹。请换一个文件名，再下载一次。";
+    QTest::newRow("folder gone") << "gone/第三课.doc"
+                                 << "“第三课.doc”没有下载：文件不能保存到选中的位置。请另选一个文件夹（例如“下载”或桌面），再下载一次。";
+}
+
+void TestPageCalls::unwritableDownloadTargetIsToldInChinese()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, told);
+    QTemporaryDir folder;
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("第三课.doc"))));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("read-only"))));
+    TestMount readOnly;
+    QString chosen = folder.filePath(target);
+    if (target.startsWith(QLatin1String("read-only"))) {
+        // Read-only for whoever runs the test, root included.
+        if (!readOnly.mount(TestMount::ReadOnlyBind, folder.filePath(QStringLiteral("read-only"))))
+            QSKIP(qPrintable(readOnly.why()));
+        chosen = readOnly.filePath(QStringLiteral("第三课.doc"));
+    }
+    qputenv("VEMO_FTP_HOST", "127.0.0.1");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([] {
+        qunsetenv("VEMO_FTP_HOST");
+        ServiceSettings::instance().reload();
+    });
+    RecordingMainWindow window;
+    window.saveFileAnswer = chosen;
+    ModalWatcher modals;
+    window.onCefViewCallFunction(QStringLiteral("cppDownloadFile"), {QStringLiteral("ftp://127.0.0.1/courses/第三课.doc")});
+    QCOMPARE(window.fileDialogs, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(modals.seen.size(), 1, kPatience);
+    const ModalWatcher::Seen seen = modals.seen.first();
+    QCOMPARE(seen.title, QStringLiteral("提示"));
+    QCOMPARE(seen.text, told);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("确定")});
+    QVERIFY(window.scriptsOf(QStringLiteral("jsMessageBox")).isEmpty());
 }
 
 // Through the dispatcher: an address that does not name a package writes nothing.

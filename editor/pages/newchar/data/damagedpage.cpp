@@ -5,7 +5,6 @@
 #include "pagedatafile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 bool DamagedPage::check(const QString &dataFile)
 {
@@ -15,6 +14,6 @@ bool DamagedPage::check(const QString &dataFile)
     CMethodJieXi::writeSystemLog(QStringLiteral("page data damaged, kept as it is: %1").arg(dataFile));
     DialogRunner::showNotice(
         QCoreApplication::translate("DamagedPage", "页面数据文件无法读取，页面显示为空；在修改这一页之前，原来的文件保持不变。\n%1\n%2")
-            .arg(QDir::toNativeSeparators(dataFile), PageDataFile::damageText(content)));
+            .arg(PageDataFile::nameInCourse(dataFile), PageDataFile::damageText(content)));
     return true;
 }

@@ -294,7 +294,8 @@ bool CLessonShiZiDialog::setKeWenShiZiValue(QString strJsonDir)
     const PageLiteralWriter writer = LessonTextFile::writer(content, PageTemplates::getMuBanType(QStringLiteral("kewenshizi")));
     if (!writer.ok()) {
         CMethodJieXi::writeSystemLog(QStringLiteral("lesson text not written: %1 %2").arg(strJsonDir, writer.error()));
-        DialogRunner::showNotice(tr("保存失败：%1").arg(PageDataFile::nameInCourse(strJsonDir)));
+        DialogRunner::showNotice(tr("%1没有保存成功，原来的内容保留不变：程序没能把这一页的内容写成文件。请把当天的日志发给技术支持。")
+                                     .arg(PageDataFile::nameInCourse(strJsonDir)));
         return false;
     }
     QString error;
@@ -316,7 +317,7 @@ void CLessonShiZiDialog::importKeWenShiZiValue(QString strJsonDir)
     const PageDataFile::Content file = PageDataFile::read(strJsonDir);
     if (!file.opened) {
         qWarning() << strJsonDir << "failed to open file to import founds, function return.";
-        DialogRunner::showNotice(PageDataFile::notOpenedText(file));
+        DialogRunner::showNotice(PageDataFile::notOpenedText(strJsonDir, file));
         CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1 %2").arg(strJsonDir, file.error));
     }
     bool known = false;

@@ -306,7 +306,7 @@ private slots:
         QTest::newRow("entities and markup") << QByteArray("lineData = {title:\"a&nbsp;<b>b</b>&quot;\"}") << "" << QByteArray();
         QTest::newRow("a lone surrogate") << QByteArray("lineData = {title:\"a\\ud800b\"}") << "" << QByteArray();
         QTest::newRow("wrapped in an array") << QByteArray("lineData = [{title:\"一\"}]") << "数组" << QByteArray();
-        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {content:[\"一\"]}") << "spokeData" << QByteArray();
+        QTest::newRow("another page kind's variable") << QByteArray("spokeData = {content:[\"一\"]}") << "另一种页面的内容" << QByteArray();
         QTest::newRow("another variable, shown") << QByteArray("spokeData = {title:\"一\"}") << "" << QByteArray();
         QTest::newRow("members the page does not have") << QByteArray("lineData = {heading:\"一\",p:[\"二\"]}") << "显示不出来" << QByteArray();
     }
@@ -341,7 +341,8 @@ private slots:
         QCOMPARE(readFile(PageDataFile::backups(path).first()), file);
     }
 
-    // A notice names the page's file by its path within the course, not the machine's path.
+    // A notice names the page as the teacher knows it, from what the course's own files say
+    // (lesson, column, page), never by the course's inner path nor the machine's.
     void noticeNamesTheFileWithinTheCourse_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -353,12 +354,16 @@ private slots:
         QFETCH(QByteArray, file);
         const QString course = m_dir.path() + "/notice/" + QTest::currentDataTag() + "/一年级语文";
         const QString inCourse = "vemoyw/html/1001/2001/line3001/line/js/json.js";
+        writeFile(course + "/vemoyw/js/json.js", "mlData = {option:\"一年级语文\",xx_data:[{title:'第一单元',content:['古诗二首/1001']}]}");
+        writeFile(course + "/vemoyw/frame/js/json.js", "frameHref={bg:\"bg.png\",href:[{time:\"1001\",item:[\"课前预习/2001\"]}]}");
+        writeFile(course + "/vemoyw/minFrame/js/json.js",
+                  "frameHref={bg:\"bg.png\",href:[{time:\"2001\",item:[{url:\"../html/1001/2001/line3001/line/index.html\",txt:\"连线\"}]}]}");
         writeFile(course + "/" + inCourse, file);
         TitleEditor editor;
         editor.load("lianyilian", course + "/" + inCourse);
         QCOMPARE(m_notices.size(), 1);
-        QVERIFY2(m_notices.first().contains("\n" + inCourse + "\n"), qPrintable(m_notices.first()));
-        QVERIFY2(!m_notices.first().contains(m_dir.path()), qPrintable(m_notices.first()));
+        QVERIFY2(m_notices.first().contains("\n课文“古诗二首”栏目“课前预习”的页面“连线”\n"), qPrintable(m_notices.first()));
+        QVERIFY2(!m_notices.first().contains(m_dir.path()) && !m_notices.first().contains("vemoyw"), qPrintable(m_notices.first()));
     }
 
     // A template's data file that holds nothing stays as it is on a visit too, and takes the
@@ -845,8 +850,9 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("missing") << false << "导入文件出错";
         // What stood in the way and what to do, in the teacher's words.
+        // The page is named, and the link by its place: the page's own folder.
         QTest::newRow("reached through a link") << true
-                                                << "导入文件出错\n" + FailureAdvice::words(FailureAdvice::Kind::Link);
+                                                << "导入文件出错：课程中的一个页面打不开。\n" + FailureAdvice::words(ELOOP, "这一页的文件夹");
     }
     void unopenedFileIsToldAndReadsEmpty()
     {
@@ -877,9 +883,6 @@ private slots:
         CPlaceholderPageEditor page;
         QCOMPARE(page.objectName(), QStringLiteral("CPlaceholderPageEditor"));
         page.load("wenzhang", path);
-        QVERIFY(page.shownText().contains("wenzhang"));
-        QVERIFY(page.shownText().contains("CWenZhangDialog"));
-        QVERIFY(page.shownText().contains("spokeData"));
         QVERIFY(page.save("wenzhang", path));
         QCOMPARE(readFile(path), original);
         // Nothing was changed on the page: a file another tool changed meanwhile stays theirs.
@@ -890,9 +893,45 @@ private slots:
         // A page without a data file writes none.
         const QString none = m_dir.path() + "/placeholder2/js/json.js";
         page.load("donghua", none);
-        QVERIFY(page.shownText().contains("donghua"));
         QVERIFY(page.save("donghua", none));
         QVERIFY(!QFile::exists(none));
+    }
+
+    // A page of a kind without an editor tells the teacher, in her words, that this kind of
+    // page cannot be edited here and is shown as made: never its key, the editor's class, a
+    // data variable or where its file lies.
+    void placeholderSpeaksTheTeachersWords_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("file");   // empty: no file
+        QTest::addColumn<QString>("shown");
+        const QString keep = QStringLiteral("保存课程时，这一页原样保留，不会改动。");
+        QTest::newRow("课文拼析 from its template") << "keWenPinXi2" << QByteArray("spokeData = {}")
+                                               << "这一页不能在这里编辑\n“课文拼析”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
+        QTest::newRow("朗读") << "langdu" << QByteArray("x = 1") << "这一页不能在这里编辑\n“朗读”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
+        QTest::newRow("动画 without a file") << "donghua" << QByteArray()
+                                          << "这一页不能在这里编辑\n“动画”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
+        QTest::newRow("测验, not data") << "ydCeyan" << QByteArray("{")
+                                      << "这一页不能在这里编辑\n“测验”这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
+        QTest::newRow("a key nobody knows") << "neuSeite" << QByteArray("a = 1")
+                                            << "这一页不能在这里编辑\n这类页面在编辑器里不能修改，上课时按它做好时的样子显示。\n" + keep;
+    }
+    void placeholderSpeaksTheTeachersWords()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        const QString path = m_dir.path() + "/kinds/" + key + "/vemoyw/html/1/2/p3/p/js/json.js";
+        if (!file.isEmpty())
+            writeFile(path, file);
+        CPlaceholderPageEditor page;
+        page.load(key, path);
+        QCOMPARE(page.shownText(), shown);
+        QVERIFY(m_notices.isEmpty());
+        QVERIFY(page.save(key, path));
+        QCOMPARE(QFileInfo::exists(path), !file.isEmpty());
+        if (!file.isEmpty())
+            QCOMPARE(readFile(path), file);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "cdatainterface.h"
+#include "cplaceholderpageeditor.h"
 #include "editorglobals.h"
 #include "pageeditortable.h"
 #include "pagekeytable.h"
@@ -141,13 +142,14 @@ private:
 
     // The page kinds of the page table shown by an editor page, by the course variant whose
     // template holds their page folder. A key the platform has no template row for is a problem.
-    QList<Kind> kinds(int variant, QStringList &problems) const
+    // With withEditor false, the kinds no editor shows.
+    QList<Kind> kinds(int variant, QStringList &problems, bool withEditor = true) const
     {
         QList<Kind> list;
         const QString area = QDir::currentPath() + (variant == 1 ? "/sorla" : "/ydsorla") + "/vemoyw/html/1/page/flie";
         int id = variant == 1 ? 3001 : 3501;
         for (const PageKeyTable::Entry &e : PageKeyTable::entries()) {
-            if (e.editorClass.isEmpty())
+            if (e.editorClass.isEmpty() == withEditor)
                 continue;
             struKeWenNeiRongInfo page;
             QString problem;
@@ -266,6 +268,54 @@ private slots:
                          qPrintable(it.key() + "\nfirst:  " + QString::fromUtf8(it.value()) + "\nsecond: "
                                     + QString::fromUtf8(files.value(it.key()))));
             QCOMPARE(files.keys(), first.keys());
+        }
+        QVERIFY2(m_boxes.messages.isEmpty(), qPrintable(m_boxes.messages.join('\n')));
+    }
+
+    // A page of a kind no editor shows, made as a new teacher makes it (from the platform's
+    // template row, 课文拼析 among them): the window tells her in her words that this kind of
+    // page cannot be edited here and is shown as made; never its key, an editor's class, a data
+    // variable or where a file lies.
+    void pagesWithoutAnEditorSpeakTheTeachersWords_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("pc") << 1;
+        QTest::newRow("mobile") << 2;
+    }
+    void pagesWithoutAnEditorSpeakTheTeachersWords()
+    {
+        QFETCH(int, variant);
+        QStringList problems;
+        const QList<Kind> list = kinds(variant, problems, false);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QStringList keys;
+        QList<struKeWenNeiRongInfo> pages;
+        for (const Kind &k : list) {
+            keys << k.key;
+            pages << k.page;
+        }
+        QVERIFY2(keys.contains(variant == 1 ? "keWenPinXi2" : "ydCeyan"), qPrintable(keys.join(',')));
+        const QString parent = m_dir.path() + "/without-" + QTest::currentDataTag();
+        QDir().mkpath(parent);
+        QVERIFY(PictureCourse::makeCourse(parent, QStringLiteral("一年级语文"), variant, pages));
+        const QString project = strCurProjectPath;
+        const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+        Window window;
+        QVERIFY(window.open(project, variant));
+        for (const Kind &k : list) {
+            QVERIFY2(window.openPage(k.page), qPrintable(k.key));
+            auto *page = qobject_cast<CPlaceholderPageEditor *>(window.shown());
+            QVERIFY2(page, qPrintable(k.key));
+            const QString text = page->shownText();
+            QVERIFY2(text.startsWith(QStringLiteral("这一页不能在这里编辑\n")) && text.contains(QStringLiteral("按它做好时的样子显示")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(k.key) && !text.contains(project) && !text.contains("json.js")
+                         && !text.contains(QRegularExpression("[A-Za-z]{3,}")),
+                     qPrintable(text));
+            if (!shots.isEmpty()) {
+                QCoreApplication::processEvents();
+                window.shown()->grab().save(QStringLiteral("%1/page-%2-%3.png").arg(shots, QTest::currentDataTag(), k.key));
+            }
         }
         QVERIFY2(m_boxes.messages.isEmpty(), qPrintable(m_boxes.messages.join('\n')));
     }

@@ -13,6 +13,7 @@
 #include "caboutusinfodialog.h"
 #include "cdatainterface.h"
 #include "cjihedialog.h"
+#include "pagedatafile.h"
 #include "cpianpangbushoudialog.h"
 #include "cpingjiadandialog.h"
 #include "cshipindialog.h"
@@ -236,9 +237,11 @@ private slots:
         QVERIFY(writeFile(dataFile("tupian1"), truncated));
         QVERIFY(open("tupian1"));
         QCOMPARE(m_boxes.messages.size(), 1);
-        // The notice names the file by its path within the course.
-        const QString file = dataFile("tupian1");
-        QVERIFY(m_boxes.messages.first().contains(QDir::toNativeSeparators(file.mid(file.lastIndexOf("/vemoyw/") + 1))));
+        // The notice names the page as the teacher knows it (its lesson, column and name), not its file.
+        const QString place = PageDataFile::nameInCourse(dataFile("tupian1"));
+        QVERIFY2(place.startsWith("课文“") && place.contains("的页面“"), qPrintable(place));
+        QVERIFY2(m_boxes.messages.first().contains(place) && !m_boxes.messages.first().contains("vemoyw"),
+                 qPrintable(m_boxes.messages.first()));
         auto *pictures = m_window.editor<CTuPianDialog>("tupian1");
         QVERIFY(pictures->cards().isEmpty());
         QVERIFY(open("pingjiadan"));
