@@ -60,7 +60,10 @@ QString FolderChoice::proposed(Kind kind)
         QSettings(storeFile(), QSettings::IniFormat).value(keyOf(kind)).toString().trimmed();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
-    return QStandardPaths::writableLocation(placeOf(kind).location);
+    // A box opened on a folder that is not there would open in its parent with the folder's
+    // name typed as a file name: the home folder then.
+    const QString own = QStandardPaths::writableLocation(placeOf(kind).location);
+    return QFileInfo(own).isDir() ? own : QDir::homePath();
 }
 
 void FolderChoice::remember(Kind kind, const QString &folder)

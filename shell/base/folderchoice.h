@@ -4,7 +4,8 @@
 
 // The folder a file or folder box proposes: the one the user chose last for that kind of thing,
 // as long as it is there, else the user's own folder for it (XDG): documents for course projects,
-// pictures for pictures, videos for videos. Never the program's own folder. The choices are kept in
+// pictures for pictures, videos for videos; the home folder where that one is not there. Never
+// the program's own folder. The choices are kept in
 // "course_folder.ini" in the user data folder, so that they outlive the program.
 class FolderChoice
 {
