@@ -205,10 +205,13 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
     if (course.pic.contains(QLatin1String(kDefaultCoverName)) || !ProjectCourseRecord::isPlainFileName(course.pic)) {
         ui->label_upload_image->setStyleSheet(QLatin1String(kDefaultCoverStyle));
     } else {
-        const QString path = ProjectCourseRecord::projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
+        // Shown as its card shows it: a course made elsewhere has only the cover fetched for the list.
+        const QString path = ProjectCourseRecord::coverFile(course);
+        const QString project = ProjectCourseRecord::projectFolder(course);
         qDebug() << "strPicPath:" << path;
         PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("border-image: ") + ProjectCourseRecord::styleUrl(path)
-                                              + QLatin1Char(';'), ProjectCourseRecord::projectFolder(course));
+                                              + QLatin1Char(';'),
+                                    path.startsWith(project + QLatin1Char('/')) ? project : ProjectCourseRecord::coverCacheDir());
         m_strRecordCover = course.pic;
     }
     ui->label_delete_image->hide();
