@@ -107,22 +107,36 @@ void closeBox(QWidget *box)
         box->hide();
 }
 
+ModalBoxes::StayQuestion &stayQuestion()
+{
+    static ModalBoxes::StayQuestion question;
+    return question;
+}
+
 // The teacher, asked as for a page that could not be saved: true when she stays.
 bool staysInBox(QWidget *box)
 {
-    QMessageBox ask(QMessageBox::Question, box->windowTitle(),
-                    ModalBoxes::tr("What was typed in \"%1\" is not saved.\nKeep editing: stay here, what was typed "
-                                   "is still there.\nLeave without saving: what was typed is lost.")
-                        .arg(box->windowTitle()),
-                    QMessageBox::NoButton, box);
+    const QString text = ModalBoxes::tr("What was typed in \"%1\" is not saved.\nKeep editing: stay here, what was "
+                                        "typed is still there.\nLeave without saving: what was typed is lost.")
+                             .arg(box->windowTitle());
+    const QString stayText = ModalBoxes::tr("Keep editing");
+    const QString leaveText = ModalBoxes::tr("Leave without saving");
+    if (stayQuestion())
+        return stayQuestion()(box, text, stayText, leaveText);
+    QMessageBox ask(QMessageBox::Question, box->windowTitle(), text, QMessageBox::NoButton, box);
     ask.setObjectName(QStringLiteral("ModalBoxesLeaveQuestion"));
-    QPushButton *stay = ask.addButton(ModalBoxes::tr("Keep editing"), QMessageBox::RejectRole);
-    QPushButton *leave = ask.addButton(ModalBoxes::tr("Leave without saving"), QMessageBox::AcceptRole);
+    QPushButton *stay = ask.addButton(stayText, QMessageBox::RejectRole);
+    QPushButton *leave = ask.addButton(leaveText, QMessageBox::AcceptRole);
     ask.setDefaultButton(stay);
     ask.exec();
     return ask.clickedButton() != leave;
 }
 } // namespace
+
+void ModalBoxes::setStayQuestion(const StayQuestion &question)
+{
+    stayQuestion() = question;
+}
 
 ModalBoxes::ModalBoxes(QObject *parent)
     : QObject(parent)
