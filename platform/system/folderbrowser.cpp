@@ -100,17 +100,29 @@ QStringList applicationDirs()
     return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
-// Every desktop entry by its id ("kde-dolphin.desktop" for "kde/dolphin.desktop"); where two
-// folders hold one id, the first folder's.
+QStringList entryFiles(const QString &dir)
+{
+    QStringList files;
+    QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// An entry's id: its path below the applications folder, "kde-dolphin.desktop" for
+// "kde/dolphin.desktop".
+QString entryId(const QString &dir, const QString &path)
+{
+    return QDir(dir).relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+// Every desktop entry by its id; where two folders hold one id, the first folder's.
 QMap<QString, QString> desktopEntries()
 {
     QMap<QString, QString> entries;
     for (const QString &dir : applicationDirs()) {
-        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QString id = QDir(dir).relativeFilePath(path);
-            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+        for (const QString &path : entryFiles(dir)) {
+            const QString id = entryId(dir, path);
             if (!entries.contains(id))
                 entries.insert(id, path);
         }
@@ -177,37 +189,55 @@ QStringList commandOf(const QString &entryFile, const QString &folder)
     return command;
 }
 
-// The entries to try, in order: the defaults for folders, the added associations, then every
-// installed entry that says it opens folders (file managers first); the removed ones left out.
-QStringList candidates(const QMap<QString, QString> &entries)
+// What the mimeapps.list files say of folders: the defaults, the added and the removed entries.
+struct Associations
 {
     QStringList defaults;
     QStringList added;
     QSet<QString> removed;
+};
+
+Associations associations()
+{
+    Associations found;
     for (const QString &file : mimeappsFiles()) {
         const QHash<QString, Group> groups = readGroups(file);
-        defaults += listValue(groups.value(QStringLiteral("Default Applications")).value(kFolderType));
-        added += listValue(groups.value(QStringLiteral("Added Associations")).value(kFolderType));
+        found.defaults += listValue(groups.value(QStringLiteral("Default Applications")).value(kFolderType));
+        found.added += listValue(groups.value(QStringLiteral("Added Associations")).value(kFolderType));
         for (const QString &id : listValue(groups.value(QStringLiteral("Removed Associations")).value(kFolderType)))
-            removed.insert(id);
+            found.removed.insert(id);
+    }
+    return found;
+}
+
+// The installed entries that say they open folders, file managers first. A folder's
+// mimeinfo.cache names them without each entry being read; a folder without one is read.
+QStringList installedForFolders(const QMap<QString, QString> &entries)
+{
+    QStringList ids;
+    for (const QString &dir : applicationDirs()) {
+        const QString cache = dir + QStringLiteral("/mimeinfo.cache");
+        if (QFileInfo(cache).isFile()) {
+            ids += listValue(readGroups(cache).value(QStringLiteral("MIME Cache")).value(kFolderType));
+            continue;
+        }
+        for (const QString &path : entryFiles(dir)) {
+            const QString id = entryId(dir, path);
+            // An entry of an earlier folder with the same id stands in its place.
+            if (entries.value(id) != path)
+                continue;
+            const Group keys = readGroups(path).value(QStringLiteral("Desktop Entry"));
+            if (listValue(keys.value(QStringLiteral("MimeType"))).contains(kFolderType))
+                ids << id;
+        }
     }
     QStringList managers;
     QStringList others;
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        const Group keys = readGroups(it.value()).value(QStringLiteral("Desktop Entry"));
-        if (!listValue(keys.value(QStringLiteral("MimeType"))).contains(kFolderType))
-            continue;
-        if (listValue(keys.value(QStringLiteral("Categories"))).contains(QStringLiteral("FileManager")))
-            managers << it.key();
-        else
-            others << it.key();
+    for (const QString &id : qAsConst(ids)) {
+        const Group keys = readGroups(entries.value(id)).value(QStringLiteral("Desktop Entry"));
+        (listValue(keys.value(QStringLiteral("Categories"))).contains(QStringLiteral("FileManager")) ? managers : others) << id;
     }
-    QStringList order;
-    for (const QString &id : defaults + added + managers + others) {
-        if (!removed.contains(id) && !order.contains(id))
-            order << id;
-    }
-    return order;
+    return managers + others;
 }
 
 } // namespace
@@ -251,13 +281,25 @@ QStringList FolderBrowser::command(const QString &folder)
 #ifdef Q_OS_WIN
     return {QStringLiteral("explorer.exe"), QDir::toNativeSeparators(folder)};
 #else
+    // The desktop's choice first; the installed entries are read only where it names none here.
     const QMap<QString, QString> entries = desktopEntries();
-    for (const QString &id : candidates(entries)) {
-        const QStringList found = commandOf(entries.value(id), folder);
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
+    const Associations named = associations();
+    QSet<QString> tried = named.removed;
+    auto firstUsable = [&](const QStringList &ids) {
+        for (const QString &id : ids) {
+            if (tried.contains(id))
+                continue;
+            tried.insert(id);
+            const QStringList found = commandOf(entries.value(id), folder);
+            if (!found.isEmpty())
+                return found;
+        }
+        return QStringList();
+    };
+    QStringList found = firstUsable(named.defaults + named.added);
+    if (found.isEmpty())
+        found = firstUsable(installedForFolders(entries));
+    return found;
 #endif
 }
 

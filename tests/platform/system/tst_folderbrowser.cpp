@@ -90,6 +90,11 @@ void TestFolderBrowser::command_data()
         d.install("aaa-browser.desktop", entry(d.program("browser").toUtf8() + " %U"));
         d.installFileManager("zzz-files.desktop");
     }) << QStringList{"BIN/zzz-files", "URL"};
+    QTest::newRow("a folder's mimeinfo.cache names its entries") << Setup([](D d) {
+        d.installFileManager("aaa.desktop");
+        d.installFileManager("files.desktop");
+        d.setMimeapps("system/data/applications", "[MIME Cache]\ninode/directory=files.desktop;\n", "mimeinfo.cache");
+    }) << QStringList{"BIN/files", "URL"};
     QTest::newRow("an entry in a sub-folder, by its id") << Setup([](D d) {
         d.installFileManager("alpha.desktop");
         d.installFileManager("kde/dolphin.desktop");
