@@ -40,13 +40,6 @@ void CShiPinDialog::textEditFocusIn()
 {
 }
 
-QTextEdit *CShiPinDialog::toolTextEdit(TextTool tool)
-{
-    Q_UNUSED(tool);
-    textEditFocusIn();
-    return nullptr;
-}
-
 QList<MediaTarget> CShiPinDialog::mediaTargets() const
 {
     return {MediaTarget{QStringLiteral("shipin"), const_cast<CShiPinDialog *>(this)}};

@@ -21,10 +21,8 @@ public:
     explicit CShiPinDialog(QWidget *parent = nullptr);
     ~CShiPinDialog() override;
 
-    // 空格占位 is on for the page, as for the other pages with text; the page has no text box
-    // it can go into (its title is one line), so a press of it changes nothing.
-    TextTools textTools() const override { return PlaceholderTool; }
-    QTextEdit *toolTextEdit(TextTool tool) override;
+    // The page has no text box: no text tool acts on it.
+    TextTools textTools() const override { return {}; }
     QList<MediaTarget> mediaTargets() const override;
 
     void importShiPinValue(QString strJsonDir);
