@@ -6,6 +6,7 @@
 #include "courseidsource.h"
 #include "coursefiledialogs.h"
 #include "coursefolderchoice.h"
+#include "folderchoice.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
@@ -544,7 +545,7 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (name == QLatin1String("label_liulan")) {
         const QString typed = ui->lineEdit_lujing->text().trimmed();
-        const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : CourseFolderChoice::proposed();
+        const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : FolderChoice::boxStart(FolderChoice::Projects);
         const QString folder = CourseFileDialogs::getExistingDirectory(this, tr("请选择课程文件夹"), start);
         if (!folder.isEmpty()) {
             ui->lineEdit_lujing->setText(folder);

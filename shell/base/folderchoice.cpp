@@ -60,10 +60,15 @@ QString FolderChoice::proposed(Kind kind)
         QSettings(storeFile(), QSettings::IniFormat).value(keyOf(kind)).toString().trimmed();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
-    // A box opened on a folder that is not there would open in its parent with the folder's
-    // name typed as a file name: the home folder then.
-    const QString own = QStandardPaths::writableLocation(placeOf(kind).location);
-    return QFileInfo(own).isDir() ? own : QDir::homePath();
+    return QStandardPaths::writableLocation(placeOf(kind).location);
+}
+
+QString FolderChoice::boxStart(Kind kind)
+{
+    // A box opened on a folder that is not there opens its parent with the folder's name typed
+    // as a file name: the home folder then.
+    const QString folder = proposed(kind);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void FolderChoice::remember(Kind kind, const QString &folder)
