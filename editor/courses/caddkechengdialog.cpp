@@ -6,6 +6,7 @@
 #include "courseidsource.h"
 #include "coursefiledialogs.h"
 #include "coursefolderchoice.h"
+#include "folderchoice.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
 #include "dialogrunner.h"
@@ -205,10 +206,13 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
     if (course.pic.contains(QLatin1String(kDefaultCoverName)) || !ProjectCourseRecord::isPlainFileName(course.pic)) {
         ui->label_upload_image->setStyleSheet(QLatin1String(kDefaultCoverStyle));
     } else {
-        const QString path = ProjectCourseRecord::projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
+        // Shown as its card shows it: a course made elsewhere has only the cover fetched for the list.
+        const QString path = ProjectCourseRecord::coverFile(course);
+        const QString project = ProjectCourseRecord::projectFolder(course);
         qDebug() << "strPicPath:" << path;
         PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("border-image: ") + ProjectCourseRecord::styleUrl(path)
-                                              + QLatin1Char(';'), ProjectCourseRecord::projectFolder(course));
+                                              + QLatin1Char(';'),
+                                    path.startsWith(project + QLatin1Char('/')) ? project : ProjectCourseRecord::coverCacheDir());
         m_strRecordCover = course.pic;
     }
     ui->label_delete_image->hide();
@@ -541,7 +545,7 @@ bool CAddKeChengDialog::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (name == QLatin1String("label_liulan")) {
         const QString typed = ui->lineEdit_lujing->text().trimmed();
-        const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : CourseFolderChoice::proposed();
+        const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : FolderChoice::boxStart(FolderChoice::Projects);
         const QString folder = CourseFileDialogs::getExistingDirectory(this, tr("请选择课程文件夹"), start);
         if (!folder.isEmpty()) {
             ui->lineEdit_lujing->setText(folder);

@@ -60,7 +60,7 @@ bool CDownloadProjectDialog::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == ui->label) {
         const QString typed = ui->lineEdit->text().trimmed();
         const QString start =
-            !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : FolderChoice::proposed(FolderChoice::Projects);
+            !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : FolderChoice::boxStart(FolderChoice::Projects);
         const QString folder = CourseFileDialogs::getExistingDirectory(this, tr("请选择保存路径"), start);
         if (!folder.isEmpty())
             ui->lineEdit->setText(folder);

@@ -420,12 +420,9 @@ void CDzsCourseLayoutDialog::replaceProjectInfoSlot()
     for (QLabel *label : labels) {
         const QString action = ControlRole::action(label);
         if (action == QLatin1String("cover")) {
-            QString path = QString::fromLatin1(kDefaultCover);
-            if (ProjectCourseRecord::isPlainFileName(c.pic)) {
-                path = ProjectCourseRecord::projectFolder(c) + QStringLiteral("/vemoyw/images/") + c.pic;
-                if (!PictureFile::isPicture(path))
-                    path = ProjectCourseRecord::coverCachePath(c.project_id, c.pic);
-            }
+            QString path = ProjectCourseRecord::coverFile(c);
+            if (path.isEmpty())
+                path = QString::fromLatin1(kDefaultCover);
             PictureLabel::setStyleSheet(label, QStringLiteral("border:1px solid #dcdcdc;border-image:")
                                  + ProjectCourseRecord::styleUrl(path) + QLatin1Char(';'));
         } else if (action == QLatin1String("title")) {

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QTimer>
@@ -188,8 +189,14 @@ void CDzsWebPageDialog::showDzsWebPageHomeSlot()
 
 void CDzsWebPageDialog::showCourseListPage()
 {
-    // The editor's own windows (its preview) go with it: none stays over the list and takes
-    // its clicks. A modal box is its opener's to end.
+    closeEditorWindows();
+    m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
+}
+
+void CDzsWebPageDialog::closeEditorWindows()
+{
+    // The editor's own windows (its preview) go with it: none stays over the list or the
+    // platform's pages and takes their clicks. A modal box is its opener's to end.
     if (m_dianZiShuMainDialog) {
         const QList<QWidget *> owned = m_dianZiShuMainDialog->findChildren<QWidget *>();
         for (QWidget *w : owned) {
@@ -197,7 +204,22 @@ void CDzsWebPageDialog::showCourseListPage()
                 w->close();
         }
     }
-    m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
+}
+
+void CDzsWebPageDialog::hideEvent(QHideEvent *event)
+{
+    // The page asked for another of its sections (or 关闭课件编辑器): the editor goes with its
+    // windows, the template preview of this home among them. A minimised main window hides
+    // nothing of them for good.
+    if (!event->spontaneous()) {
+        closeEditorWindows();
+        if (m_previewDialog && m_previewDialog->isVisible()) {
+            // The new-course box it came from is not brought back over the page.
+            g_showAddKeChengPending = false;
+            m_previewDialog->close();
+        }
+    }
+    EmbeddedDialog::hideEvent(event);
 }
 
 void CDzsWebPageDialog::mainWidgetPageHomeSlot()

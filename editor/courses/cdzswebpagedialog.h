@@ -99,6 +99,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void publishProgressSlot(qlonglong value, qlonglong total);
@@ -111,6 +112,8 @@ private:
     void showTips(const QString &text, int ms = 3000);
     // Makes the course list the page shown; the editor page's own windows close.
     void showCourseListPage();
+    // Closes the editor page's windows that are not modal (its preview).
+    void closeEditorWindows();
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
     void publishFailed(const QString &why);

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "cdatainterface.h"
 #include "editorglobals.h"
+#include "picturefile.h"
 #include "xmlsettings.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,14 @@ QString ProjectCourseRecord::coverCacheDir()
 QString ProjectCourseRecord::coverCachePath(int projectId, const QString &pic)
 {
     return coverCacheDir() + QLatin1Char('/') + QString::number(projectId) + QLatin1Char('/') + pic;
+}
+
+QString ProjectCourseRecord::coverFile(const struProjectCourse &course)
+{
+    if (!isPlainFileName(course.pic))
+        return QString();
+    const QString inCourse = projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
+    return PictureFile::isPicture(inCourse) ? inCourse : coverCachePath(course.project_id, course.pic);
 }
 
 int ProjectCourseRecord::userIdNumber(const QString &text)

@@ -30,7 +30,9 @@ public:
     // Local cache of a course's cover: <current folder>/work/project_pic/<id>/<pic>.
     static QString coverCacheDir();
     static QString coverCachePath(int projectId, const QString &pic);
-
+    // The picture a course's cover is shown from: the course folder's, else the one fetched
+    // for the course list. "" when the course names no plain file.
+    static QString coverFile(const struProjectCourse &course);
 
     // A user id text as a number, 0 when it is no number.
     static int userIdNumber(const QString &text);

@@ -173,4 +173,7 @@ void FlowLayout::moveItem(int &from, int &to)
         if (widget)
             addWidget(widget);
     }
+    // The widgets take their new places now: a drag that follows aims at what the screen shows.
+    invalidate();
+    activate();
 }

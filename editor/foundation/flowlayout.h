@@ -28,7 +28,8 @@ public:
     int horizontalSpacing() const;
     int verticalSpacing() const;
 
-    // Moves the item at from to index to; a to at or past the end changes nothing.
+    // Moves the item at from to index to; a to at or past the end changes nothing. The widgets
+    // are at their new places when it returns.
     void moveItem(int &from, int &to);
 
 private:

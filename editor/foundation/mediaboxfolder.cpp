@@ -19,7 +19,7 @@ bool kept(int kind, FolderChoice::Kind *folder)
 QString MediaBoxFolder::start(int kind)
 {
     FolderChoice::Kind folder;
-    return kept(kind, &folder) ? FolderChoice::proposed(folder) : CMethodJieXi::getLastOpenDir();
+    return kept(kind, &folder) ? FolderChoice::boxStart(folder) : CMethodJieXi::getLastOpenDir();
 }
 
 void MediaBoxFolder::remember(int kind, const QString &file)

@@ -4,10 +4,11 @@
 
 #include <QFileDialog>
 
-QString PictureBox::getOpenFileName(QWidget *parent, const QString &caption, const Opener &opener)
+QString PictureBox::getOpenFileName(QWidget *parent, const QString &caption, const Opener &opener,
+                                   const QString &kinds)
 {
-    const QString folder = FolderChoice::proposed(FolderChoice::Pictures);
-    const QString filter = FolderChoice::pictureFilter();
+    const QString folder = FolderChoice::boxStart(FolderChoice::Pictures);
+    const QString filter = kinds.isEmpty() ? FolderChoice::pictureFilter() : kinds;
     const QString file = opener ? opener(parent, caption, folder, filter)
                                 : QFileDialog::getOpenFileName(parent, caption, folder, filter);
     FolderChoice::rememberFileFolder(FolderChoice::Pictures, file);
@@ -16,7 +17,7 @@ QString PictureBox::getOpenFileName(QWidget *parent, const QString &caption, con
 
 QStringList PictureBox::getOpenFileNames(QWidget *parent, const QString &caption)
 {
-    const QStringList files = QFileDialog::getOpenFileNames(parent, caption, FolderChoice::proposed(FolderChoice::Pictures),
+    const QStringList files = QFileDialog::getOpenFileNames(parent, caption, FolderChoice::boxStart(FolderChoice::Pictures),
                                                             FolderChoice::pictureFilter());
     if (!files.isEmpty())
         FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());

@@ -20,8 +20,10 @@ public:
     using Opener = std::function<QString(QWidget *parent, const QString &caption, const QString &folder,
                                          const QString &filter)>;
 
-    // One picture; empty when the box was cancelled. Without an opener Qt's file box.
-    static QString getOpenFileName(QWidget *parent, const QString &caption, const Opener &opener = {});
+    // One picture; empty when the box was cancelled. Without an opener Qt's file box. A filter
+    // given takes the place of the pictures filter (a box that takes fewer kinds).
+    static QString getOpenFileName(QWidget *parent, const QString &caption, const Opener &opener = {},
+                                   const QString &filter = QString());
     // Several pictures.
     static QStringList getOpenFileNames(QWidget *parent, const QString &caption);
 };

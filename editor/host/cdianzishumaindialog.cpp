@@ -23,6 +23,7 @@
 #include "dictionarylookup.h"
 #include "editorglobals.h"
 #include "flowlayout.h"
+#include "folderbrowser.h"
 #include "frmmessageboxdialog.h"
 #include "hostframe.h"
 #include "hostpresses.h"
@@ -43,7 +44,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -679,7 +679,19 @@ void CDianZiShuMainDialog::openProjectFolder()
     if (m_pageLayout->currentWidget() != m_noContentPage)
         folder = PageKeyTable::pageFolder(strCurrentPath, iCurKeWenId, iCurLanMuId, curKeWenNeiRongInfo.strHtmlDir,
                                           curKeWenNeiRongInfo.strHtmlSubDir);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    switch (FolderBrowser::show(folder)) {
+    case FolderBrowser::Shown::Started:
+        break;
+    case FolderBrowser::Shown::NoApplication:
+        CMethodJieXi::writeSystemLog(QStringLiteral("no application opens folders: %1").arg(folder));
+        DialogRunner::showNotice(tr("这台电脑上没有可以打开文件夹的程序（文件管理器），课件的文件夹没有打开。"
+                                    "请先安装一个文件管理器，再点“打开”。"));
+        break;
+    case FolderBrowser::Shown::NotStarted:
+        CMethodJieXi::writeSystemLog(QStringLiteral("the file manager did not start: %1").arg(folder));
+        DialogRunner::showNotice(tr("打开文件夹的程序（文件管理器）没有启动，课件的文件夹没有打开。请稍后再点“打开”。"));
+        break;
+    }
 }
 
 bool CDianZiShuMainDialog::leave(Leaving what)

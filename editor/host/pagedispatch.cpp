@@ -116,9 +116,11 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
         host->m_pageLayout->setCurrentWidget(editor);
         host->setNeiRongLabelStyle(strObjName);
         editor->load(pageKey, dataFile);
-        // No tool acts on an editor that names none (a page without an editor among them).
-        host->setToolBarState(editor->textTools() ? ToolBarState::flagsForKey(pageKey).value_or(ToolBarState::allOff())
-                                                  : ToolBarState::allOff());
+        // The tools of the page's kind; none where the kind has no editor here. A tool on for a
+        // kind whose editor takes nothing from it (空格占位 of a video page) changes nothing.
+        host->setToolBarState(PageEditorTable::isBuilt(editorClass)
+                                  ? ToolBarState::flagsForKey(pageKey).value_or(ToolBarState::allOff())
+                                  : ToolBarState::allOff());
         if (pageKey == QLatin1String("wenzhang"))
             host->ui->comboBox_weizhi->setCurrentIndex(iWeiZhiIndex);
     }

@@ -29,9 +29,6 @@ Q_LOGGING_CATEGORY(lcStripEdit, "vemo.editor.stripediting", QtInfoMsg)
 
 namespace {
 
-// The place a drop lands on: the dragged label goes there, the ones between move up one.
-// A drop just past the last label is the last place; further out, or before the start,
-// nothing moves.
 // Moves a strip label from start to place; the labels take their new places at once (the
 // label under the pointer is found by them).
 void moveStripLabel(FlowLayout *strip, int start, int place)
@@ -39,10 +36,11 @@ void moveStripLabel(FlowLayout *strip, int start, int place)
     int from = start;
     int to = place;
     strip->moveItem(from, to);
-    strip->invalidate();
-    strip->activate();
 }
 
+// The place a drop lands on: the dragged label goes there, the ones between move up one.
+// A drop just past the last label is the last place; further out, or before the start,
+// nothing moves.
 bool dropPlace(int drop, int count, int *place)
 {
     if (drop < 0 || drop > count || count == 0)

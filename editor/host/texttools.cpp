@@ -87,6 +87,10 @@ void TextTools::replaceSelection(QTextEdit *edit,
 
 void TextTools::addShengDiaoToEdit(const QString &strType)
 {
+    const bool card = strType == QLatin1String("shengzi") || strType == QLatin1String("ydShengzi");
+    // A page whose editor takes no tone (the tool is on for its kind all the same) asks for none.
+    if (!card && !shownEditorWith(CPageEditorBase::ToneTool))
+        return;
     QDialog *chooser = toolDialog(m_toneChooser, QStringLiteral("CShengDiaoChooseDialog"));
     if (!chooser)
         return;
@@ -94,7 +98,7 @@ void TextTools::addShengDiaoToEdit(const QString &strType)
         return;
 
     QString key;
-    if (strType == QLatin1String("shengzi") || strType == QLatin1String("ydShengzi")) {
+    if (card) {
         key = QStringLiteral("shengzi");
     } else if (CPageEditorBase *shown = shownEditorWith(CPageEditorBase::ToneTool)) {
         key = shown->textToolKey(CPageEditorBase::ToneTool);

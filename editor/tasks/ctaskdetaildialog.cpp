@@ -230,7 +230,7 @@ void CTaskDetailDialog::selectUploadTuPian()
     const int pending = pendingPicturePaths().size();
     int labels = pending + 1;   // the add button counts as a label
     const QStringList files = TaskDialogHooks::getOpenFileNames(
-        this, tr("选择图片"), FolderChoice::proposed(FolderChoice::Pictures), tr("Image Files(*.jpg *.png)"));
+        this, tr("选择图片"), FolderChoice::boxStart(FolderChoice::Pictures), tr("Image Files(*.jpg *.png)"));
     if (files.isEmpty())
         return;
     FolderChoice::rememberFileFolder(FolderChoice::Pictures, files.first());

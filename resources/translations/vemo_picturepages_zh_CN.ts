@@ -31,6 +31,10 @@
         <source>图片复制失败，请重试：%1</source>
         <translation>图片复制失败，请重试：%1</translation>
     </message>
+    <message>
+        <source>图片文件(*.jpg *.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CJiHeDialog</name>

@@ -50,22 +50,36 @@ void closeBox(QWidget *box)
         box->hide();
 }
 
+EndingBoxes::StayQuestion &stayQuestion()
+{
+    static EndingBoxes::StayQuestion question;
+    return question;
+}
+
 // The teacher, asked as for a page that could not be saved: true when she stays.
 bool staysInBox(QWidget *box)
 {
-    QMessageBox ask(QMessageBox::Question, box->windowTitle(),
-                    EndingBoxes::tr("What was typed in \"%1\" is not saved.\nKeep editing: stay here, what was typed "
-                                    "is still there.\nLeave without saving: what was typed is lost.")
-                        .arg(box->windowTitle()),
-                    QMessageBox::NoButton, box);
+    const QString text = EndingBoxes::tr("What was typed in \"%1\" is not saved.\nKeep editing: stay here, what was "
+                                         "typed is still there.\nLeave without saving: what was typed is lost.")
+                             .arg(box->windowTitle());
+    const QString stayText = EndingBoxes::tr("Keep editing");
+    const QString leaveText = EndingBoxes::tr("Leave without saving");
+    if (stayQuestion())
+        return stayQuestion()(box, text, stayText, leaveText);
+    QMessageBox ask(QMessageBox::Question, box->windowTitle(), text, QMessageBox::NoButton, box);
     ask.setObjectName(QStringLiteral("EndingBoxesLeaveQuestion"));
-    QPushButton *stay = ask.addButton(EndingBoxes::tr("Keep editing"), QMessageBox::RejectRole);
-    QPushButton *leave = ask.addButton(EndingBoxes::tr("Leave without saving"), QMessageBox::AcceptRole);
+    QPushButton *stay = ask.addButton(stayText, QMessageBox::RejectRole);
+    QPushButton *leave = ask.addButton(leaveText, QMessageBox::AcceptRole);
     ask.setDefaultButton(stay);
     ask.exec();
     return ask.clickedButton() != leave;
 }
 } // namespace
+
+void EndingBoxes::setStayQuestion(const StayQuestion &question)
+{
+    stayQuestion() = question;
+}
 
 EndingBoxes::EndingBoxes(QObject *parent)
     : QObject(parent)

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -54,6 +55,12 @@ public:
     // chooses to stay (false: the box stays open) or to let it go. Anything else closes as the
     // box's "no". Each is named in the log (TypedRecord). True when the box is gone.
     static bool settle(QWidget *box);
+
+    // Asks the teacher whether she stays in box (true) or lets what she typed go; text and the
+    // two button texts are the question's. The program gives it the look of its own boxes;
+    // unset, a plain question box asks.
+    using StayQuestion = std::function<bool(QWidget *box, const QString &text, const QString &stay, const QString &leave)>;
+    static void setStayQuestion(const StayQuestion &question);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

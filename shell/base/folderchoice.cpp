@@ -63,6 +63,14 @@ QString FolderChoice::proposed(Kind kind)
     return QStandardPaths::writableLocation(placeOf(kind).location);
 }
 
+QString FolderChoice::boxStart(Kind kind)
+{
+    // A box opened on a folder that is not there opens its parent with the folder's name typed
+    // as a file name: the home folder then.
+    const QString folder = proposed(kind);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
 void FolderChoice::remember(Kind kind, const QString &folder)
 {
     const QString cleaned = folder.trimmed();

@@ -13,7 +13,11 @@ public:
 
     FolderChoice() = delete;
 
+    // Where a new thing of the kind goes (its folder is made when it is used).
     static QString proposed(Kind kind);
+    // Where a file or folder box of the kind opens: the proposed folder, the home folder where
+    // that one is not there.
+    static QString boxStart(Kind kind);
     // Remembers a folder the user chose (empty text is ignored).
     static void remember(Kind kind, const QString &folder);
     // Remembers the folder of a file the user chose.

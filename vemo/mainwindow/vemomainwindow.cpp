@@ -8,6 +8,9 @@
 #include "coursefilesrepair.h"
 #include "courseopener.h"
 #include "countdowndialog.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "endingboxes.h"
 #include "msgbox.h"
 #include "nativewindow.h"
 #include "roundprogressbar.h"
@@ -322,12 +325,32 @@ bool VEMOMainWindow::isWindowMaskVisible()
 
 // --- editor container ---------------------------------------------------------------------
 
+bool VEMOMainWindow::askToStayInBox(QWidget *box, const QString &text, const QString &stay, const QString &leave)
+{
+    // A window of its own (the box's child would be drawn inside it), kept above the box it is
+    // about as every modal box is; a box asked from an OK still running keeps its purpose code.
+    const int code = g_messageBoxCode;
+    g_messageBoxCode = 0;
+    FrmMessageBoxDialog ask;
+    ask.setObjectName(QStringLiteral("EndingBoxesLeaveQuestion"));
+    ask.setWindowTitle(box->windowTitle());
+    ask.setMessage(text, 0);
+    ask.setButtonText(leave);
+    ask.setCancelButtonText(stay);
+    ask.exec();
+    g_messageBoxCode = code;
+    return !ask.confirmed();
+}
+
 CDzsWebPageDialog *VEMOMainWindow::ydjgWidget()
 {
     // Made on first use: its construction would otherwise delay the home page's first paint.
     if (!m_ydjgWidget) {
         // The editor home stacks the editor window beside its course list.
         CDzsWebPageDialog::setEditorPageFactory([]() { return new CDianZiShuMainDialog(); });
+        // An ending that finds an editor box holding what the teacher typed asks her in the
+        // editor's own box, as for a page that could not be saved.
+        EndingBoxes::setStayQuestion(&askToStayInBox);
         // What the home and its course list pass on (published, packed) is repaired as the
         // editor's openings repair it.
         CourseFilesRepair::install(&CourseOpener::repairCourseFiles);

@@ -49,6 +49,9 @@ public:
     VEMOCefViewA *cefView() const { return m_cefView; }
     // The editor home, made the first time it is asked for (not before the first paint).
     CDzsWebPageDialog *ydjgWidget();
+    // The question of an ending about a box whose typing its OK did not take: true when the
+    // teacher stays in it (EndingBoxes::StayQuestion).
+    static bool askToStayInBox(QWidget *box, const QString &text, const QString &stay, const QString &leave);
     RoundProgressBar *roundProgressBar() const { return m_roundProgressBar; }
     QVector<VEMOMainWindowMask *> windowMasks() const { return m_windowMasks; }
     ZipDownloadController *zipDownloads() const { return m_zipDownloads; }

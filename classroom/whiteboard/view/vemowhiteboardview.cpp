@@ -376,7 +376,7 @@ QString VEMOWhiteBoardView::choosePictureFile()
     NativeWindow::keepAboveBoards(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(FolderChoice::proposed(FolderChoice::Pictures));
+    dialog.setDirectory(FolderChoice::boxStart(FolderChoice::Pictures));
     dialog.setNameFilters({FolderChoice::pictureFilter(), tr("JPG File(*.jpg)"), tr("PNG File(*.png)"),
                            tr("All Files(*.*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -161,6 +161,8 @@ private slots:
     void newCourseRefusesAFolderThatIsThere();
     void twoNewCoursesGetDistinctIds();
     void coverGoesIntoNoOtherCourse();
+    void editedCourseShowsItsCover_data();
+    void editedCourseShowsItsCover();
     void placeholderCourseFoldersTakeTheirFoldersRights();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
@@ -773,6 +775,57 @@ void TestCourses::twoNewCoursesGetDistinctIds()
     QVERIFY(ids.at(1) > 0);
     QVERIFY(ids.at(0) != ids.at(1));
     QCOMPARE(g_isNewCourse, 1);
+}
+
+// 基础设置 of a course shows its cover, as its card does: the course folder's picture, else the
+// one fetched from the platform for the course list (a course made elsewhere and never opened
+// here has only that one).
+void TestCourses::editedCourseShowsItsCover_data()
+{
+    QTest::addColumn<bool>("inFolder");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<QString>("shown");   // "folder", "fetched"
+    QTest::newRow("in the course folder") << true << false << "folder";
+    QTest::newRow("fetched for the course list only") << false << true << "fetched";
+    QTest::newRow("both: the course folder's") << true << true << "folder";
+}
+
+void TestCourses::editedCourseShowsItsCover()
+{
+    QFETCH(bool, inFolder);
+    QFETCH(bool, fetched);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    struProjectCourse c = course(5001, QStringLiteral("一年级语文上册第一单元"));
+    c.pic = QStringLiteral("cover5001.png");
+    c.project_path = folder.path();
+    c.nianji_id = 1;
+    c.xueqi_id = 1;
+    c.kemu_id = 1;
+    const QString inCourse = ProjectCourseRecord::projectFolder(c) + QStringLiteral("/vemoyw/images/") + c.pic;
+    const QString cached = ProjectCourseRecord::coverCachePath(c.project_id, c.pic);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(QFileInfo(inCourse).absolutePath());
+    QDir().mkpath(QFileInfo(cached).absolutePath());
+    QFile::remove(cached);
+    if (inFolder)
+        QVERIFY(picture.save(inCourse));
+    if (fetched)
+        QVERIFY(picture.save(cached));
+
+    projectCourse = c;
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *cover = dialog.form()->label_upload_image;
+    QCOMPARE(PictureLabel::fileName(cover), shown == "folder" ? inCourse : cached);
+    QTRY_VERIFY(!PictureLabel::styleSheet(cover).contains(QStringLiteral("sorla_dafult")));
+    QCOMPARE(PictureLabel::error(cover), QString());
+    if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        dialog.grab().save(qEnvironmentVariable("VEMO_SCREENSHOT_DIR") + "/edited-course-cover.png");
+    QFile::remove(cached);
 }
 
 // The picked cover goes beneath the course's own folder: where its images folder is a link into

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
 
@@ -12,6 +13,8 @@ class TstFlowLayout : public QObject
 private slots:
     void moveItem_data();
     void moveItem();
+    void movedItemsAreShownAtTheirPlaceAtOnce_data();
+    void movedItemsAreShownAtTheirPlaceAtOnce();
     void wrapsAtTheGivenWidth_data();
     void wrapsAtTheGivenWidth();
     void tooWideItemsTakeARowEach();
@@ -72,6 +75,59 @@ void TstFlowLayout::moveItem()
     // The widgets themselves stay, under the same parent.
     for (QLabel *label : labels)
         QCOMPARE(label->parentWidget(), &parent);
+}
+
+// A drag moves the row on screen as soon as it is dropped: the next drag aims at what the
+// screen shows. The layout may be the widget's own or sit inside another layout.
+void TstFlowLayout::movedItemsAreShownAtTheirPlaceAtOnce_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the widget's layout, shown") << false << true;
+    QTest::newRow("inside another layout, shown") << true << true;
+    QTest::newRow("the widget's layout, not shown yet") << false << false;
+}
+
+void TstFlowLayout::movedItemsAreShownAtTheirPlaceAtOnce()
+{
+    QFETCH(bool, nested);
+    QFETCH(bool, shown);
+    QWidget parent;
+    FlowLayout *layout = nullptr;
+    if (nested) {
+        auto *outer = new QVBoxLayout(&parent);
+        outer->setContentsMargins(0, 0, 0, 0);
+        layout = new FlowLayout(nullptr, 0, 10, 10);
+        outer->addLayout(layout);
+    } else {
+        layout = new FlowLayout(&parent, 0, 10, 10);
+    }
+    const QList<QLabel *> labels = fill(&parent, layout, 4, QSize(50, 20));
+    // Two a row: (0, 0) (60, 0) / (0, 30) (60, 30).
+    parent.resize(115, 50);
+    if (shown) {
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    } else {
+        layout->activate();
+    }
+    QCOMPARE(labels.at(3)->pos(), QPoint(60, 30));
+
+    int from = 3;
+    int to = 0;
+    layout->moveItem(from, to);
+    // No event is processed in between: the second drag may start right away.
+    QCOMPARE(labels.at(3)->pos(), QPoint(0, 0));
+    QCOMPARE(labels.at(0)->pos(), QPoint(60, 0));
+    QCOMPARE(labels.at(1)->pos(), QPoint(0, 30));
+    QCOMPARE(labels.at(2)->pos(), QPoint(60, 30));
+
+    from = 1;
+    to = 3;
+    layout->moveItem(from, to);
+    QCOMPARE(order(layout), QStringList({"w3", "w1", "w2", "w0"}));
+    QCOMPARE(labels.at(0)->pos(), QPoint(60, 30));
+    QCOMPARE(labels.at(2)->pos(), QPoint(0, 30));
 }
 
 void TstFlowLayout::wrapsAtTheGivenWidth_data()

@@ -4,7 +4,6 @@
 // tool bar follows the page key; keys without an editor open the placeholder page.
 
 #include <QtTest>
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +14,7 @@
 #include <QTextEdit>
 #include <utility>
 
+#include "../../platform/system/desktopapplications.h"
 #include "../standinweb.h"
 #include "cdianzishumaindialog.h"
 #include "mediaimport.h"
@@ -26,6 +26,7 @@
 #include "mainwindowfixture.h"
 #include "navigationfiles.h"
 #include "pageeditortable.h"
+#include "recordingprogramlauncher.h"
 #include "servicesettings.h"
 
 using namespace HostFixture;
@@ -107,7 +108,6 @@ private:
     BoxAnswers m_boxes;
     QString m_project;
     CDianZiShuMainDialog *m_window = nullptr;
-    QStringList m_openedFolders;
 
     QList<QLabel *> stripLabels(FlowLayout *strip) const { return MainWindowFixture::labelsOf(strip); }
     QLabel *pageLabel(const QString &key) const { return MainWindowFixture::pageLabel(m_window, key); }
@@ -130,9 +130,6 @@ private:
         tree()->itemPressedSlot(lesson, 0);
     }
 
-public slots:
-    void openFolder(const QUrl &url) { m_openedFolders << url.toLocalFile(); }
-
 private slots:
     void initTestCase()
     {
@@ -141,7 +138,6 @@ private slots:
         m_boxes.install();
         for (const char *cls : {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"})
             PageEditorTable::setTestFactory(cls, [cls] { return new TextPageEditor(cls); });
-        QDesktopServices::setUrlHandler("file", this, "openFolder");
         // The window's own pick of local files: the media library dialog is left out here
         // (tests/editor/media runs it).
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
@@ -149,7 +145,6 @@ private slots:
     void cleanupTestCase()
     {
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
-        QDesktopServices::unsetUrlHandler("file");
         DialogRunner::setRunner({});
     }
 
@@ -478,12 +473,29 @@ private slots:
         m_window->setPreviewOpener([&previewed](const QString &url) { previewed = url; });
         press(w("label_yulan"));
         QCOMPARE(QUrl(previewed).toLocalFile(), m_project + "/vemoyw/index.html");
-        m_openedFolders.clear();
+
+        // 打开 shows the folder in the desktop's file manager (its start recorded, not run); where
+        // nothing opens folders the teacher is told so.
+        const DesktopApplications apps;
+        RecordingProgramLauncher launcher;
+        m_boxes.messages.clear();
         press(w("label_dakai"));
-        QCOMPARE(m_openedFolders, QStringList{m_project + "/vemoyw/html/"});
+        QVERIFY(launcher.starts.isEmpty());
+        QCOMPARE(m_boxes.messages, QStringList{"这台电脑上没有可以打开文件夹的程序（文件管理器），课件的文件夹没有打开。"
+                                               "请先安装一个文件管理器，再点“打开”。"});
+        apps.installFileManager("files.desktop", "%F");
+        m_boxes.messages.clear();
+        press(w("label_dakai"));
+        QCOMPARE(launcher.starts.size(), 1);
+        QCOMPARE(launcher.starts.last().arguments, QStringList{m_project + "/vemoyw/html/"});
         openLesson(0);
         press(w("label_dakai_pic"));
-        QCOMPARE(m_openedFolders.last(), m_project + "/vemoyw/html/1001/2002/wNull13004/wNull1/");
+        QCOMPARE(launcher.starts.last().arguments, QStringList{m_project + "/vemoyw/html/1001/2002/wNull13004/wNull1/"});
+        QVERIFY(m_boxes.messages.isEmpty());
+        // A file manager that does not start is told too.
+        launcher.result = false;
+        press(w("label_dakai"));
+        QCOMPARE(m_boxes.messages, QStringList{"打开文件夹的程序（文件管理器）没有启动，课件的文件夹没有打开。请稍后再点“打开”。"});
     }
 
     void mediaFileReachesTheAskingEditor()

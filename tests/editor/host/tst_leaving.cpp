@@ -4,13 +4,15 @@
 
 #include "pagewindowfixture.h"
 
+#include "../../platform/system/desktopapplications.h"
+
 #include "cmubanxuanzedialog.h"
 #include "medialibrarydialog.h"
 #include "pagedatafile.h"
+#include "recordingprogramlauncher.h"
 #include "servicesettings.h"
 #include "testftpserver.h"
 
-#include <QDesktopServices>
 #include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
@@ -40,16 +42,6 @@ public:
     void clearDragState() override {}
 };
 
-// Takes the file addresses the window hands the desktop (打开).
-class FolderOpener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
 } // namespace
 
 class TstLeaving : public QObject
@@ -60,7 +52,6 @@ private:
     Window f;
     QTemporaryDir m_program;
     QString m_working;
-    FolderOpener m_folders;
     QStringList m_previews;
     QString m_menuChoice;   // the action a strip menu's run chooses
 
@@ -123,12 +114,10 @@ private slots:
         QVERIFY(m_program.isValid());
         QVERIFY(f.installWithTemplates(m_program.path(), &m_working, kProbeClasses));
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
-        QDesktopServices::setUrlHandler("file", &m_folders, "open");
         chooseFromMenus(&m_menuChoice);
     }
     void cleanupTestCase()
     {
-        QDesktopServices::unsetUrlHandler("file");
         DialogRunner::setMenuRunner({});
         Window::uninstall();
         Window::unregister(kProbeClasses);
@@ -138,7 +127,6 @@ private slots:
     void init()
     {
         probeAnswers().clear();
-        m_folders.opened.clear();
         m_previews.clear();
         f.dialogs.answerBox = nullptr;
         f.dialogs.name.clear();
@@ -202,6 +190,10 @@ private slots:
         f.dialogs.messages.clear();
         f.dialogs.shown.clear();
         f.dialogs.answerOk = goOn;
+        // The desktop's file manager for 打开: its start is recorded, not run.
+        const DesktopApplications apps;
+        apps.installFileManager("files.desktop");
+        RecordingProgramLauncher launcher;
         QSignalSpy home(f.window, SIGNAL(dzsWebPageHomeSignal()));
         QSignalSpy publish(f.window, SIGNAL(shangChuanKeChengSignal()));
         QSignalSpy handIn(f.window, SIGNAL(tijiaoKeChengSignal()));
@@ -258,7 +250,7 @@ private slots:
         else if (way == "preview")
             done = m_previews.size() == 1;
         else if (way == "open folder")
-            done = m_folders.opened.size() == 1;
+            done = launcher.starts.size() == 1;
         else if (way == "publish")
             done = publish.size() == 1;
         else if (way == "hand in")
@@ -491,6 +483,10 @@ private slots:
         QCOMPARE(f.window->mediaImport()->pendingDownloads(), 1);
         if (meanwhile == "page switch")
             Window::press(f.pageLabel("wenzhang"));
+        // The desktop's file manager for 打开: its start is recorded, not run.
+        const DesktopApplications apps;
+        apps.installFileManager("files.desktop");
+        RecordingProgramLauncher launcher;
         QSignalSpy home(f.window, SIGNAL(dzsWebPageHomeSignal()));
         bool left = false;
         QTimer::singleShot(150, f.window, [&] {

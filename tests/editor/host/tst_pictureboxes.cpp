@@ -1,7 +1,8 @@
 // Every box in which the editor asks a teacher for a picture on the disk opens where the media
 // library's 本地资源 opens: the folder pictures were last picked from, else the user's Pictures
-// folder (never the program's own folder), with the pictures filter first. The boxes are Qt's
-// own, run for real; the test reads where each one opened and closes it.
+// folder (never the program's own folder), with the pictures filter first (the about-us page's
+// own, of the kinds it takes). The boxes are Qt's own, run for real; the test reads where each
+// one opened and closes it.
 
 #include "caboutusinfodialog.h"
 #include "caddkechengdialog.h"
@@ -190,8 +191,10 @@ private slots:
         const QString expected = before.isEmpty() ? m_pictures->path() : QFileInfo(m_elsewhere).absoluteFilePath();
         QCOMPARE(seen.folder, expected);
         QVERIFY(seen.folder != QDir::currentPath());
-        QCOMPARE(seen.selectedFilter, FolderChoice::pictureFilter());
-        QCOMPARE(seen.firstFilter, FolderChoice::pictureFilter());
+        // The about-us page takes jpg and png pictures only.
+        const QString filter = box == "关于我们" ? QStringLiteral("图片文件(*.jpg *.png)") : FolderChoice::pictureFilter();
+        QCOMPARE(seen.selectedFilter, filter);
+        QCOMPARE(seen.firstFilter, filter);
     }
 };
 

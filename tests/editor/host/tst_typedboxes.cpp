@@ -391,6 +391,7 @@ void TestTypedBoxes::anOpenBoxKeepsItsTyping()
 
     // Once the box is on top (over the box it is opened from): typed into, then the ending.
     QString kept;
+    QString title;
     int requests = -1;
     bool ended = false;
     bool openedInside = false;
@@ -409,6 +410,8 @@ void TestTypedBoxes::anOpenBoxKeepsItsTyping()
         }
         ended = true;
         poll.stop();
+        // Named in the window list in the teacher's words, as every box is.
+        title = top->windowTitle();
         QWidget *where = top->findChild<QWidget *>(field);
         QVERIFY2(where, qPrintable(field));
         typeInto(where, typed);
@@ -424,6 +427,7 @@ void TestTypedBoxes::anOpenBoxKeepsItsTyping()
 
     QVERIFY2(ended, qPrintable(m_notices.join(" | ")));
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(title.contains(QRegularExpression(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+$"))), qPrintable(title));
     QVERIFY2(kept.contains(typed), qPrintable(kept));
     if (platform)
         QCOMPARE(requests, 0);

@@ -616,6 +616,36 @@ private slots:
         QCOMPARE(startedAt, (QStringList{pictures, pictures, album, videos, videos, films, home.filePath("声音")}));
     }
 
+    // Without a Videos folder, 选择视频 opens in the home folder (a box opened on a folder that is
+    // not there opens its parent with the folder's name typed as the file name).
+    void videosWithoutTheirFolderStartAtHome()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QVERIFY(QDir().mkpath(home.filePath("config")));
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_VIDEOS_DIR=\"" + home.filePath("Videos") + "\"\n").toUtf8());
+        dirs.close();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        const auto restore = qScopeGuard([&oldConfig] {
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        QVERIFY(QDir().mkpath(mirror(m_list)));
+        QString startedAt;
+        CImportResourceDialog::setFileChooser([&](const QString &, const QString &folder, const QString &, bool) {
+            startedAt = folder;
+            return QStringList();
+        });
+        open("shipin", 2, 0);
+        press(child(dialog(), "label_import_local"));
+        QCOMPARE(startedAt, QDir::homePath());
+    }
+
     // Names from the server: a row becomes a tile only with a bare file name; a list whose
     // folder a server value would lead out of the mirror shows "暂无数据" and makes no folder.
     void serverNames_data()

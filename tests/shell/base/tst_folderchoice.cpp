@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,16 +61,23 @@ void TestFolderChoice::proposed_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("before");     // "", "folder", "file", "gone", "blank"
+    QTest::addColumn<bool>("xdgThere");      // the user's own folder of the kind is there
     QTest::addColumn<QString>("expected");   // "xdg" or "chosen"
+    QTest::addColumn<QString>("box");        // where a box opens: "xdg", "chosen" or "home"
 
     const QList<QPair<int, QByteArray>> kinds{
         {FolderChoice::Projects, "projects"}, {FolderChoice::Pictures, "pictures"}, {FolderChoice::Videos, "videos"}};
     for (const auto &[kind, name] : kinds) {
-        QTest::newRow(name + ": nothing chosen") << kind << "" << "xdg";
-        QTest::newRow(name + ": a folder chosen") << kind << "folder" << "chosen";
-        QTest::newRow(name + ": a file chosen") << kind << "file" << "chosen";
-        QTest::newRow(name + ": the chosen folder gone") << kind << "gone" << "xdg";
-        QTest::newRow(name + ": a blank choice") << kind << "blank" << "xdg";
+        QTest::newRow(name + ": nothing chosen") << kind << "" << true << "xdg" << "xdg";
+        QTest::newRow(name + ": a folder chosen") << kind << "folder" << true << "chosen" << "chosen";
+        QTest::newRow(name + ": a file chosen") << kind << "file" << true << "chosen" << "chosen";
+        QTest::newRow(name + ": the chosen folder gone") << kind << "gone" << true << "xdg" << "xdg";
+        QTest::newRow(name + ": a blank choice") << kind << "blank" << true << "xdg" << "xdg";
+        // A box opened on a folder that is not there shows its name typed as a file name: a box
+        // opens in the home folder then (a new thing still goes into the user's folder, made then).
+        QTest::newRow(name + ": nothing chosen, no folder of the kind") << kind << "" << false << "xdg" << "home";
+        QTest::newRow(name + ": the chosen folder gone, no folder of the kind") << kind << "gone" << false << "xdg" << "home";
+        QTest::newRow(name + ": a folder chosen, no folder of the kind") << kind << "folder" << false << "chosen" << "chosen";
     }
 }
 
@@ -77,7 +85,9 @@ void TestFolderChoice::proposed()
 {
     QFETCH(int, kind);
     QFETCH(QString, before);
+    QFETCH(bool, xdgThere);
     QFETCH(QString, expected);
+    QFETCH(QString, box);
     const auto k = FolderChoice::Kind(kind);
     const QString chosen = m_home.filePath(QStringLiteral("课件 一"));
     QVERIFY(QDir().mkpath(chosen));
@@ -91,7 +101,11 @@ void TestFolderChoice::proposed()
         QVERIFY(QDir(chosen).removeRecursively());
 
     const QString xdg = k == FolderChoice::Pictures ? m_pictures : k == FolderChoice::Videos ? m_videos : m_documents;
+    if (!xdgThere)
+        QVERIFY(QDir(xdg).removeRecursively());
     QCOMPARE(FolderChoice::proposed(k), expected == "chosen" ? chosen : xdg);
+    QCOMPARE(FolderChoice::boxStart(k), box == "chosen" ? chosen : box == "home" ? QDir::homePath() : xdg);
+    QVERIFY(QFileInfo(FolderChoice::boxStart(k)).isDir());
     QVERIFY(FolderChoice::proposed(k) != QDir::currentPath());
     QDir(chosen).removeRecursively();
 }

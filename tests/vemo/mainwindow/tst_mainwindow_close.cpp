@@ -385,9 +385,14 @@ void TestMainWindowClose::logoutKeepsWhatABoxHolds()
     });
     EndSignals ending;
     ending.setWindow(&window);
+    // The question looks like every other box of the program: the editor's frameless box.
+    bool asked = false;
+    bool framelessQuestion = false;
     const BoxesOnScreen onScreen([&](QWidget *box) {
         if (box->objectName() != QLatin1String("EndingBoxesLeaveQuestion"))
             return;
+        asked = true;
+        framelessQuestion = qobject_cast<FrmMessageBoxDialog *>(box) && box->windowFlags().testFlag(Qt::FramelessWindowHint);
         for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
             if (button->text() == answer)
                 QTimer::singleShot(0, button, &QAbstractButton::click);
@@ -413,6 +418,8 @@ void TestMainWindowClose::logoutKeepsWhatABoxHolds()
     QVERIFY2(HostFixture::readFile(NavigationFiles::treeFilePath(project)).contains(("'" + lesson + "/1002'").toUtf8()),
              HostFixture::readFile(NavigationFiles::treeFilePath(project)).constData());
     QCOMPARE(told.isEmpty(), !(mayAsk && lesson != typed));
+    QCOMPARE(asked, mayAsk && lesson != typed);
+    QCOMPARE(framelessQuestion, asked);
 }
 
 QTEST_MAIN(TestMainWindowClose)

@@ -1,10 +1,14 @@
+#include "../../editor/host/editorwindowfixture.h"
 #include "application.h"
 #include "browserlibrary.h"
+#include "cdatainterface.h"
 #include "cdzscourselayoutdialog.h"
+#include "cdzseditorpage.h"
 #include "cdzswebpagedialog.h"
 #include "editorglobals.h"
 #include "roundprogressbar.h"
 #include "shellglobals.h"
+#include "webviewdialog.h"
 #include "vemocefviewa.h"
 #include "vemomainwindow.h"
 #include "vemomainwindowmask.h"
@@ -21,6 +25,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -78,6 +83,8 @@ private slots:
     void movieArrivingAfterItsFoldersIsListed();
     void extractionSendsTheCourseList();
     void editorHomeRepairsACourseBeforePackingIt();
+    void previewGoesWithEveryWayOutOfTheEditor_data();
+    void previewGoesWithEveryWayOutOfTheEditor();
 
 private:
     QTemporaryDir m_dir;
@@ -458,6 +465,71 @@ void TestVEMOMainWindow::editorHomeRepairsACourseBeforePackingIt()
     QVERIFY(!QFileInfo::exists(tree + QStringLiteral(".new")));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("out/修复课程/vemoyw/js/json.js"))));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out/修复课程/vemoyw/js/json.js.new"))));
+}
+
+// The editor's 预览 is a window of its own above the main window. Whichever way the teacher
+// leaves the editor, it goes with it and takes no clicks of the pages she goes to: the editor's
+// 返回 and 返回主页, and the page's 关闭课件编辑器 and its sections (我的课程, 本机课程,
+// 课程包下载), which hide the editor through cppHideYdjgWidget.
+void TestVEMOMainWindow::previewGoesWithEveryWayOutOfTheEditor_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("templatePreview");   // the 预览 of a template in 新建课件 instead
+    QTest::newRow("返回") << "back" << false;
+    QTest::newRow("返回主页") << "home" << false;
+    QTest::newRow("关闭课件编辑器, a section of the page") << "cppHideYdjgWidget" << false;
+    QTest::newRow("a template's preview, a section of the page") << "cppHideYdjgWidget" << true;
+}
+
+void TestVEMOMainWindow::previewGoesWithEveryWayOutOfTheEditor()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, templatePreview);
+    CDataInterface::setReplySource([](int, const struSqlParam &) { return QStringLiteral("{\"Code\":0,\"Info\":[]}"); });
+    const QString project = m_dir.filePath(QStringLiteral("preview/") + way + QStringLiteral("/测试课程"));
+    QVERIFY(EditorWindowFixture::write(project));
+    RecordingMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CDzsWebPageDialog *home = window.ydjgWidget();
+    home->show();
+    EditorWindowFixture::chooseCourse(project);
+    emit home->courseLayoutDialog()->showDzsMainSignal();
+    QVERIFY(home->isEditorShown());
+    CDzsEditorPage *editor = home->dianZiShuMainDialog();
+
+    QWidget *press = editor->findChild<QWidget *>(QStringLiteral("label_yulan"));
+    QVERIFY(press);
+    QPointer<WebViewDialog> preview;
+    if (templatePreview) {
+        home->showWebPageView(QUrl::fromLocalFile(project + QStringLiteral("/vemoyw/index.html")).toString());
+        preview = home->findChild<WebViewDialog *>();
+    } else {
+        QTest::mouseClick(press, Qt::LeftButton, {}, QPoint(5, 5));
+        preview = editor->findChild<WebViewDialog *>();
+    }
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+
+    if (way == QLatin1String("back"))
+        emit editor->dzsWebPageHomeSignal();
+    else if (way == QLatin1String("home"))
+        emit editor->mainWidgetPageHomeSignal();
+    else
+        window.onCefViewCallFunction(way, {});
+    QVERIFY(!preview || !preview->isVisible());
+    QVERIFY(QApplication::topLevelAt(window.geometry().center()) != preview.data());
+
+    // Opened again, it is there again.
+    if (way == QLatin1String("cppHideYdjgWidget") && !templatePreview) {
+        home->show();
+        QVERIFY(home->isEditorShown());
+        QTest::mouseClick(press, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(editor->findChild<WebViewDialog *>());
+        QTRY_VERIFY(editor->findChild<WebViewDialog *>()->isVisible());
+    }
+    CDataInterface::setReplySource({});
 }
 
 int main(int argc, char *argv[])

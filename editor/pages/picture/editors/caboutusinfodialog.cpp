@@ -110,7 +110,9 @@ void CAboutUsInfoDialog::showCoursePicture()
 
 void CAboutUsInfoDialog::selectAboutUsImage()
 {
-    const QString chosen = chooser() ? chooser()() : PictureBox::getOpenFileName(this, tr("选择图片"));
+    // The page takes jpg and png pictures.
+    const QString chosen =
+        chooser() ? chooser()() : PictureBox::getOpenFileName(this, tr("选择图片"), {}, tr("图片文件(*.jpg *.png)"));
     if (chosen.isEmpty())
         return;
     CMethodJieXi::setLastOpenDir(chosen);

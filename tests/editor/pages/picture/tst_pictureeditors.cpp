@@ -189,6 +189,10 @@ private slots:
         pictures.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pictures));
         QWidget *card = pictures.cards().first();
+        // The places of the cards on screen, first to last.
+        QList<QPoint> places;
+        for (QWidget *c : pictures.cards())
+            places << c->pos();
         QWidget *handle = child<QLabel>(card, "label_icon_");
         drag(handle, point - card->pos(), button);
         pictures.getTuPianWidget();
@@ -196,6 +200,10 @@ private slots:
         for (const struTuPianInfo &i : pictures.items())
             titles << i.title;
         QCOMPARE(titles, order);
+        // The screen shows the new order at once: the nth card at the nth place.
+        const QList<QWidget *> cards = pictures.cards();
+        for (int n = 0; n < cards.size(); ++n)
+            QCOMPARE(cards.at(n)->pos(), places.at(n));
     }
     void picturesWithoutMoveDoNotMove()
     {

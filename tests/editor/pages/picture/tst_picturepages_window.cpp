@@ -28,6 +28,7 @@
 #include "picturecourse.h"
 #include "picturefixture.h"
 #include "picturelabel.h"
+#include "toolbarstate.h"
 
 using PictureCourse::Page;
 using PictureCourse::Window;
@@ -172,6 +173,21 @@ private slots:
         QCOMPARE(m_window.shown()->objectName(), editorClass);
         QCOMPARE(curKeWenNeiRongInfo.strLeiXing, key);
         QVERIFY(m_boxes.messages.isEmpty());
+        shoot(m_window.window, "page-" + key);
+        // The page opens with the text tools of its kind on, and only those.
+        const ToolBarState::Flags on = ToolBarState::flagsForKey(key).value_or(ToolBarState::allOff());
+        for (int flag = 1; flag <= ToolBarState::kFlagCount; ++flag) {
+            for (const QString &name : ToolBarState::widgetNames(flag)) {
+                QWidget *tool = m_window.window->findChild<QWidget *>(name);
+                QVERIFY2(tool, qPrintable(name));
+                const bool isOn = on[size_t(flag - 1)];
+                QCOMPARE(tool->cursor().shape(), isOn ? Qt::PointingHandCursor : Qt::ArrowCursor);
+                if (auto *combo = qobject_cast<QComboBox *>(tool))
+                    QCOMPARE(combo->isEnabled(), isOn);
+                else
+                    QCOMPARE(tool->styleSheet(), isOn ? ToolBarState::activeStyle(flag, name) : ToolBarState::inactiveStyle(flag, name));
+            }
+        }
     }
 
     void sheetEditedSwitchedAndReopened()
@@ -354,6 +370,10 @@ private slots:
         QCOMPARE(readFile(folder("shipin") + "media/spring.mp4"), bytes);
         QVERIFY(!video->findChild<QWidget *>("progressBar_video")->isVisibleTo(video));
         video->findChild<QLineEdit *>("lineEdit_video")->setText("春天");
+        // 空格占位 is on here and has no text box to go into: the title stays as typed.
+        video->findChild<QLineEdit *>("lineEdit_video")->setFocus();
+        Window::press(m_window.window->findChild<QWidget *>("label_kongge"));
+        QCOMPARE(video->findChild<QLineEdit *>("lineEdit_video")->text(), QStringLiteral("春天"));
         QVERIFY(open("ppbs"));
         QCOMPARE(readFile(dataFile("shipin")), QByteArray("videoData = {align:\"left\",src:\"media/spring.mp4\",title:\"春天\"}"));
         QVERIFY(open("shipin"));

@@ -75,6 +75,17 @@ private slots:
         QVERIFY(f.open());
         f.openPage(2002, "renzi");
         QVERIFY(recognition());
+        // The tools of the kind are on (拼音, 声调); the table takes nothing from them, so the tone
+        // tool asks for no tone.
+        for (const char *tool : {"label_add_pinyin", "label_add_shengdiao"})
+            QCOMPARE(f.window->findChild<QWidget *>(tool)->cursor().shape(), Qt::PointingHandCursor);
+        int asked = 0;
+        f.otherDialog = [&asked](QDialog *) { ++asked; };
+        f.messages.clear();
+        press(f.window->findChild<QWidget *>("label_add_shengdiao"));
+        press(f.window->findChild<QWidget *>("label_add_pinyin"));
+        QCOMPARE(asked, 0);
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
         const QString source = f.dir.path() + "/山水.mp3";
         QVERIFY(writeFile(source, "ID3"));
         f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });

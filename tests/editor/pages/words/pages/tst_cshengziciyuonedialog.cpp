@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace WordPageFixture;
 
 class TstCShengZiCiYuOneDialog : public EditorTest
@@ -200,7 +202,8 @@ private slots:
         QVERIFY(m_page.text().startsWith(QString::fromUtf8(R"(findData = {words: [{img:"",font:"二",vol:""},],)")));
     }
 
-    // A row dropped at height y of the word area goes to index y / 48.
+    // A row dropped at height y of the word area goes to index y / 48, and is shown there at
+    // once: a second drag aimed at what the screen shows moves the row the teacher sees there.
     void draggingRows()
     {
         QVERIFY(m_page.write(QString::fromUtf8(R"(findData = {words: [{font:"一"},{font:"二"},{font:"三"}]})")));
@@ -209,10 +212,34 @@ private slots:
         editor.show();
         editor.load("zici1", m_page.dataFile());
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // The words from the top of the screen down.
+        auto onScreen = [&editor] {
+            QList<QWidget *> rows = editor.rows();
+            std::sort(rows.begin(), rows.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+            QStringList list;
+            for (QWidget *row : rows)
+                list << child<QTextEdit>(row, "textEdit_")->toPlainText();
+            return list;
+        };
         QWidget *first = editor.rows().first();
         QCOMPARE(first->y(), 0);
         drag(child<QLabel>(first, "label_yidong_"), QPoint(5, 100));
         QCOMPARE(words(editor), (QStringList{"二", "三", "一"}));
+        QCOMPARE(onScreen(), words(editor));
+        QCOMPARE(first->y(), 96);
+
+        // The top row on screen now, dropped on the middle row.
+        QWidget *top = editor.childAt(editor.rows().first()->parentWidget()->mapTo(&editor, QPoint(5, 5)));
+        while (top && !editor.rows().contains(top))
+            top = top->parentWidget();
+        QVERIFY(top);
+        QCOMPARE(child<QTextEdit>(top, "textEdit_")->toPlainText(), QStringLiteral("二"));
+        drag(child<QLabel>(top, "label_yidong_"), QPoint(5, 50));
+        QCOMPARE(words(editor), (QStringList{"三", "二", "一"}));
+        QCOMPARE(onScreen(), words(editor));
+        QVERIFY(editor.save("zici1", m_page.dataFile()));
+        QVERIFY2(m_page.text().contains(QStringLiteral(R"(font:"三",vol:""},{img:"",font:"二",vol:""},{img:"",font:"一")")),
+                 qPrintable(m_page.text()));
     }
 
     // A web page's picture pasted into a word: the word keeps its text, the page no address.
