@@ -40,9 +40,9 @@ void saveScreenshot(QWidget *dialog, const QString &name)
     dialog->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
 }
 
-const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.2.0 (installed)\" | tee -a vemo-started.txt\n";
-const QByteArray installedSays = "vemo 2.2.0 (installed)\n";
-const QByteArray updateSays = "vemo 2.3.0 (stand-in update)\n";
+const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.3.0.2 (installed)\" | tee -a vemo-started.txt\n";
+const QByteArray installedSays = "vemo 2.3.0.2 (installed)\n";
+const QByteArray updateSays = "vemo 2.3.1.0 (stand-in update)\n";
 const QString upToDate = QStringLiteral("软件已是最新版本,请点击“启动软件”");
 
 // A copy of a harmless program (sleep) under the given name in the folder, running.
@@ -200,7 +200,7 @@ void TestUpdaterRun::startUp()
     QCOMPARE(asked, (QStringList{"vemoNew", "更新说明.txt"}));
     QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/redirect")).size(), 2 * redirects);
     QVERIFY(read(QStringLiteral("vemoNew")).startsWith("#!/bin/sh"));
-    QCOMPARE(QString::fromUtf8(read(QStringLiteral("更新说明.txt"))), QStringLiteral("版本 2.3.0：修正若干问题。\n"));
+    QCOMPARE(QString::fromUtf8(read(QStringLiteral("更新说明.txt"))), QStringLiteral("版本 2.3.1.0：修正若干问题。\n"));
     QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
              QStringLiteral("升级完成,请点击“启动软件”"));
 }
@@ -275,7 +275,7 @@ void TestUpdaterRun::quitSwapsAndStartsNothing()
     runUntilDownloaded(window);
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
     QCOMPARE(ended.size(), 1);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
     QVERIFY(launcher.starts.isEmpty());
     QCOMPARE(otherUpdater.process.state(), QProcess::Running);
 }
@@ -571,7 +571,7 @@ void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
     QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/")).size(), 0);
 
     QTest::mouseClick(first.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 }
 
 void TestUpdaterRun::unreadableJournalIsSetAside_data()
@@ -611,7 +611,7 @@ void TestUpdaterRun::unreadableJournalIsSetAside()
                                                             QDir::AllEntries | QDir::Hidden);
     QCOMPARE(aside.size(), 2);
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 }
 
 void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing_data()
@@ -664,13 +664,13 @@ void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing()
         QCOMPARE(from, QStringLiteral("version_num=22"));
     }
     QCOMPARE(read(QStringLiteral("config.ini")), QByteArray(config).replace("p2=22", "p2=23"));
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 
     start(QStringLiteral("label_login"), &files, &from);
     QCOMPARE(from, QStringLiteral("version_num=23"));
     QCOMPARE(files, 0);
     QCOMPARE(said, upToDate);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
     QVERIFY(!QFile::exists(path(ProgramSwap::newProgramFileName())));
 }
 
