@@ -40,8 +40,41 @@ bool makeParent(const QString &path, QString *error)
     return true;
 }
 
-bool save(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly = false, bool syncFolder = true)
+// Whom the new file of a save lets read it.
+enum class Rights {
+    FolderGroup,   // the folder's group rights (GroupRights)
+    OwnerOnly,     // its owner alone
+    AsBefore,      // as the file it replaces: mode, owner and group (a new file: FolderGroup)
+};
+
+// The file at path (followed as QSaveFile follows it) as it stands, when it is a plain file.
+bool plainFileStat(const QString &path, struct stat *st)
 {
+    return ::stat(QFile::encodeName(path).constData(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+// The new file, open as fd, takes the owner and group of the old one where this process may give
+// them (an administrator's run may give any; a user only the groups she is in), then its mode:
+// a change of owner clears the set-ID bits.
+void takeOwnerAndMode(int fd, const struct stat &old)
+{
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return;
+    if (made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    }
+    (void)::fchmod(fd, old.st_mode & 07777);
+}
+
+bool save(const QString &path, const QByteArray &bytes, QString *error, Rights rights = Rights::FolderGroup,
+          bool syncFolder = true)
+{
+    const bool ownerOnly = rights == Rights::OwnerOnly;
+    struct stat old;
+    if (rights == Rights::AsBefore && !plainFileStat(path, &old))
+        rights = Rights::FolderGroup;
     if (QFileInfo(path).isDir())
         return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path)));
     if (!makeParent(path, error))
@@ -51,8 +84,10 @@ bool save(const QString &path, const QByteArray &bytes, QString *error, bool own
         return fail(error, QStringLiteral("cannot open %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
     // Set on the new file before it takes the old one's place, so it is never readable by others;
-    // any other file takes its folder's group rights.
-    if (!ownerOnly)
+    // any other file takes its folder's group rights, or the old one's.
+    if (rights == Rights::AsBefore)
+        takeOwnerAndMode(int(file.handle()), old);
+    else if (!ownerOnly)
         GroupRights::takeFrom(QFileInfo(path).absolutePath(), int(file.handle()));
     if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QString reason = file.errorString();
@@ -207,14 +242,21 @@ bool writeStagedBytes(const QString &path, const QByteArray &bytes, QString *err
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no file name"));
-    return save(path, bytes, error, false, false);
+    return save(path, bytes, error, Rights::FolderGroup, false);
 }
 
 bool writePrivateBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no file name"));
-    return save(path, bytes, error, true);
+    return save(path, bytes, error, Rights::OwnerOnly);
+}
+
+bool writeBytesAsBefore(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("no file name"));
+    return save(path, bytes, error, Rights::AsBefore);
 }
 
 } // namespace AtomicFile

@@ -45,4 +45,9 @@ bool writeStagedBytes(const QString &path, const QByteArray &bytes, QString *err
 // readable and writable by its owner only, whatever the old one allowed.
 bool writePrivateBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// The same for a file that other programs and users read as they did before (a settings file
+// beside the programs): the new file keeps the old one's mode, and its owner and group where
+// this process may give them (an administrator's run); a new file takes its folder's group rights.
+bool writeBytesAsBefore(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 } // namespace AtomicFile

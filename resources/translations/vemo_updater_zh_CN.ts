@@ -44,8 +44,16 @@
         <translation>正在向服务器查询升级文件,请稍候</translation>
     </message>
     <message>
-        <source>服务器没有及时回答升级查询,请稍后再次升级</source>
-        <translation>服务器没有及时回答升级查询,请稍后再次升级</translation>
+        <source>没有收到服务器对升级查询的回答,请检查网络后再次升级</source>
+        <translation>没有收到服务器对升级查询的回答,请检查网络后再次升级</translation>
+    </message>
+    <message>
+        <source>软件已是最新版本,请点击“启动软件”</source>
+        <translation>软件已是最新版本,请点击“启动软件”</translation>
+    </message>
+    <message>
+        <source>服务器上还没有新版本的升级文件,请稍后再次升级</source>
+        <translation>服务器上还没有新版本的升级文件,请稍后再次升级</translation>
     </message>
 </context>
 </TS>

@@ -154,8 +154,8 @@
         <translation>没能从数据库读出课程项目。请检查网络，稍后重新打开教学后台。</translation>
     </message>
     <message>
-        <source>The cards below are the ones read before.</source>
-        <translation>下面是上次读出的课程项目。</translation>
+        <source>The course projects could not be read from the database. Check the network and open the back office again later. The cards below are the ones read before.</source>
+        <translation>没能从数据库读出课程项目。请检查网络，稍后重新打开教学后台。下面是上次读出的课程项目。</translation>
     </message>
     <message>
         <source>There are no course projects yet.</source>

@@ -166,12 +166,13 @@ void TestAtomicFile::unknownCodec()
 void TestAtomicFile::fullDiskKeepsOldFile_data()
 {
     QTest::addColumn<int>("size");
-    QTest::addColumn<int>("writer");   // 0 writeBytes, 1 writeText with a backup, 2 writePrivateBytes
+    QTest::addColumn<int>("writer");   // 0 writeBytes, 1 writeText with a backup, 2 writePrivateBytes, 3 writeBytesAsBefore
 
     for (const int size : {100, 10000, 20000}) {
         QTest::addRow("bytes %d", size) << size << 0;
         QTest::addRow("text with backup %d", size) << size << 1;
         QTest::addRow("private %d", size) << size << 2;
+        QTest::addRow("as before %d", size) << size << 3;
     }
 }
 
@@ -195,8 +196,10 @@ void TestAtomicFile::fullDiskKeepsOldFile()
             written = AtomicFile::writeBytes(file, bytes, &error);
         else if (writer == 1)
             written = AtomicFile::writeText(file, QString::fromLatin1(bytes), &error, backupFile);
-        else
+        else if (writer == 2)
             written = AtomicFile::writePrivateBytes(file, bytes, &error);
+        else
+            written = AtomicFile::writeBytesAsBefore(file, bytes, &error);
     }
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());

@@ -186,7 +186,7 @@ void TestDownloadDialog::wholeStatusShows_data()
     QTest::addColumn<bool>("chinese");
     for (const bool chinese : {true, false}) {
         const char *language = chinese ? "Chinese" : "English";
-        for (const QString status : {"starting", "checking", "check failed", "other updater"}) {
+        for (const QString status : {"starting", "checking", "check failed", "other updater", "up to date", "no files yet"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(status, language))) << status << false << chinese;
             QTest::newRow(qPrintable(QStringLiteral("%1, repair, %2").arg(status, language))) << status << true << chinese;
         }
@@ -212,6 +212,8 @@ void TestDownloadDialog::wholeStatusShows()
         dialog.showCheckStatus(false);
     else if (status == "other updater")
         dialog.showOtherUpdaterRuns();
+    else if (status == "up to date" || status == "no files yet")
+        dialog.showNothingToFetch(status == "no files yet");
     if (repair)
         dialog.showInstallationNeedsRepair();
     dialog.show();

@@ -22,6 +22,7 @@ private slots:
     void installedVersion();
     void packageListFromServer_data();
     void packageListFromServer();
+    void failedRequestGivesNoFiles_data();
     void failedRequestGivesNoFiles();
 
 private:
@@ -146,9 +147,19 @@ void TestUpdateCheck::packageListFromServer()
     QCOMPARE(asked.first().value(QStringLiteral("query")).toString(), QStringLiteral("version_num=%1").arg(installed));
 }
 
+void TestUpdateCheck::failedRequestGivesNoFiles_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("server error") << "http500";
+    // A proxy's or a broken server's 200 is no package list: never "nothing newer".
+    QTest::newRow("an empty answer") << "empty";
+}
+
+// No package list came: false, and no file.
 void TestUpdateCheck::failedRequestGivesNoFiles()
 {
-    QVERIFY(StandIn::control(QStringLiteral("path=/api/PlatformApi/Package&fault=http500")));
+    QFETCH(QString, fault);
+    QVERIFY(StandIn::control(QStringLiteral("path=/api/PlatformApi/Package&fault=") + fault));
     QList<struSoftwareVersion> list{struSoftwareVersion()};
     QVERIFY(!UpdateCheck::fetchPackageList(0, &list));
     QVERIFY(list.isEmpty());

@@ -40,9 +40,10 @@ void saveScreenshot(QWidget *dialog, const QString &name)
     dialog->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
 }
 
-const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.2.0 (installed)\" | tee -a vemo-started.txt\n";
-const QByteArray installedSays = "vemo 2.2.0 (installed)\n";
-const QByteArray updateSays = "vemo 2.3.0 (stand-in update)\n";
+const QByteArray installedScript = "#!/bin/sh\necho \"vemo 2.3.0.2 (installed)\" | tee -a vemo-started.txt\n";
+const QByteArray installedSays = "vemo 2.3.0.2 (installed)\n";
+const QByteArray updateSays = "vemo 2.3.1.0 (stand-in update)\n";
+const QString upToDate = QStringLiteral("软件已是最新版本,请点击“启动软件”");
 
 // A copy of a harmless program (sleep) under the given name in the folder, running.
 struct RunningCopy
@@ -95,6 +96,8 @@ private slots:
     void unreadableJournalIsSetAside();
     void secondStartAfterAnUpdatePlacesNothing_data();
     void secondStartAfterAnUpdatePlacesNothing();
+    void nothingToFetchIsSaid_data();
+    void nothingToFetchIsSaid();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -197,7 +200,7 @@ void TestUpdaterRun::startUp()
     QCOMPARE(asked, (QStringList{"vemoNew", "更新说明.txt"}));
     QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/redirect")).size(), 2 * redirects);
     QVERIFY(read(QStringLiteral("vemoNew")).startsWith("#!/bin/sh"));
-    QCOMPARE(QString::fromUtf8(read(QStringLiteral("更新说明.txt"))), QStringLiteral("版本 2.3.0：修正若干问题。\n"));
+    QCOMPARE(QString::fromUtf8(read(QStringLiteral("更新说明.txt"))), QStringLiteral("版本 2.3.1.0：修正若干问题。\n"));
     QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
              QStringLiteral("升级完成,请点击“启动软件”"));
 }
@@ -272,7 +275,7 @@ void TestUpdaterRun::quitSwapsAndStartsNothing()
     runUntilDownloaded(window);
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
     QCOMPARE(ended.size(), 1);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
     QVERIFY(launcher.starts.isEmpty());
     QCOMPARE(otherUpdater.process.state(), QProcess::Running);
 }
@@ -439,7 +442,7 @@ void TestUpdaterRun::windowBeforeASilentServer()
     QVERIFY(updatePackageList.isEmpty());
     runUntilDownloaded(window);
     QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
-             QStringLiteral("服务器没有及时回答升级查询,请稍后再次升级"));
+             QStringLiteral("没有收到服务器对升级查询的回答,请检查网络后再次升级"));
     saveScreenshot(window.downloadDialog(), QStringLiteral("updater-no-answer"));
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
     QCOMPARE(read(QStringLiteral("vemo")), installedScript);
@@ -568,7 +571,7 @@ void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
     QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/")).size(), 0);
 
     QTest::mouseClick(first.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 }
 
 void TestUpdaterRun::unreadableJournalIsSetAside_data()
@@ -608,7 +611,7 @@ void TestUpdaterRun::unreadableJournalIsSetAside()
                                                             QDir::AllEntries | QDir::Hidden);
     QCOMPARE(aside.size(), 2);
     QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 }
 
 void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing_data()
@@ -635,11 +638,13 @@ void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing()
     file.close();
     RecordingProgramLauncher launcher;
     // One start of the updater up to its ending: the files it asked for, and the version it asked from.
-    auto start = [this](const QString &label, int *filesAsked, QString *askedFrom) {
+    QString said;
+    auto start = [this, &said](const QString &label, int *filesAsked, QString *askedFrom) {
         const int seq = StandIn::lastSeq();
         {
             MainWindow window;
             runUntilDownloaded(window);
+            said = window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text();
             if (!label.isEmpty())
                 QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(label), Qt::LeftButton);
         }
@@ -659,13 +664,56 @@ void TestUpdaterRun::secondStartAfterAnUpdatePlacesNothing()
         QCOMPARE(from, QStringLiteral("version_num=22"));
     }
     QCOMPARE(read(QStringLiteral("config.ini")), QByteArray(config).replace("p2=22", "p2=23"));
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 
     start(QStringLiteral("label_login"), &files, &from);
     QCOMPARE(from, QStringLiteral("version_num=23"));
     QCOMPARE(files, 0);
-    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.0"));
+    QCOMPARE(said, upToDate);
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
     QVERIFY(!QFile::exists(path(ProgramSwap::newProgramFileName())));
+}
+
+void TestUpdaterRun::nothingToFetchIsSaid_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("full");   // the bar, as after a whole update
+    QTest::newRow("the installed version is the latest") << "" << upToDate << true;
+    QTest::newRow("a newer version named, its files not there")
+        << "edition=24" << QStringLiteral("服务器上还没有新版本的升级文件,请稍后再次升级") << false;
+    QTest::newRow("an answer that is no package list")
+        << "path=/api/PlatformApi/Package&fault=empty" << QStringLiteral("没有收到服务器对升级查询的回答,请检查网络后再次升级")
+        << false;
+}
+
+// A start that finds nothing to fetch says why, at once and for good: never that it is upgrading.
+// The endings go on as after an update: "启动软件" starts the installed program.
+void TestUpdaterRun::nothingToFetchIsSaid()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, status);
+    QFETCH(bool, full);
+    if (!control.isEmpty())
+        QVERIFY(StandIn::control(control));
+    writeInstalledProgram();
+    QFile config(path(QStringLiteral("config.ini")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[parm]\np2=23\n");
+    config.close();
+    const int seq = StandIn::lastSeq();
+
+    MainWindow window;
+    runUntilDownloaded(window);
+    QCOMPARE(window.downloadDialog()->downloader()->downloadSize(), 0);
+    QCOMPARE(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(), status);
+    auto *bar = window.downloadDialog()->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->maximum() > 0 && bar->value() == bar->maximum(), full);
+    saveScreenshot(window.downloadDialog(), QStringLiteral("updater-nothing-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_login")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("vemo-started.txt")), installedSays, 30000);
+    QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/files/update/")).size(), 0);
+    QCOMPARE(read(QStringLiteral("config.ini")), QByteArray("[parm]\np2=23\n"));
 }
 
 QTEST_MAIN(TestUpdaterRun)

@@ -252,7 +252,12 @@ void TestWebShellEndToEnd::opensTheBackOffice()
     for (const QJsonValue &value : views) {
         DevToolsPage view;
         QVERIFY(view.open(value.toObject().value(QStringLiteral("webSocketDebuggerUrl")).toString()));
-        QVERIFY(waitFor(view, QStringLiteral("document.body.textContent.indexOf('已连接') >= 0")));
+        // Each view shows its part once its bridge is there.
+        QVERIFY(waitFor(view, QStringLiteral("document.getElementById('top').style.display === 'flex'"
+                                             " || document.getElementById('left').style.display === 'block'")));
+        // Nothing here knows whether the database answers: no word of a connection (the line
+        // above the cards says whether the projects could be read).
+        QCOMPARE(view.evaluate(QStringLiteral("/连接/.test(document.body.innerText)")).toBool(), false);
         parts << view.evaluate(QStringLiteral("document.getElementById('top').style.display === 'flex' ? 'top' : 'left'"))
                      .toString();
     }

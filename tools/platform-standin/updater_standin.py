@@ -87,6 +87,6 @@ def make_update_files(st):
     upd = os.path.join(st.files_dir, 'update', '23')
     os.makedirs(upd, exist_ok=True)
     with open(os.path.join(upd, 'vemoNew'), 'wb') as f:
-        f.write(b'#!/bin/sh\necho "vemo 2.3.0 (stand-in update)" | tee -a vemo-started.txt\n')
+        f.write(b'#!/bin/sh\necho "vemo 2.3.1.0 (stand-in update)" | tee -a vemo-started.txt\n')
     with open(os.path.join(upd, '更新说明.txt'), 'w', encoding='utf-8') as f:
-        f.write('版本 2.3.0：修正若干问题。\n')
+        f.write('版本 2.3.1.0：修正若干问题。\n')

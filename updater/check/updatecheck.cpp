@@ -20,8 +20,10 @@ QUrl UpdateCheck::packageUrl(int installedVersion)
     return url;
 }
 
-QList<struSoftwareVersion> UpdateCheck::packageListOfAnswer(const QByteArray &body)
+QList<struSoftwareVersion> UpdateCheck::packageListOfAnswer(const QByteArray &body, bool *isList)
 {
+    if (isList)
+        *isList = false;
     QList<struSoftwareVersion> list;
     ScriptDataReader reader;
     if (!reader.loadText(QString::fromUtf8(body)))
@@ -29,6 +31,8 @@ QList<struSoftwareVersion> UpdateCheck::packageListOfAnswer(const QByteArray &bo
     const DataValue info = ScriptDataReader::prop(reader.value(), QStringLiteral("Info"));
     if (!info.isArray())
         return list;
+    if (isList)
+        *isList = true;
     const int count = ScriptDataReader::length(info);
     for (int i = 0; i < count; ++i) {
         const DataValue element = ScriptDataReader::at(info, i);
@@ -46,8 +50,10 @@ bool UpdateCheck::fetchPackageList(int installedVersion, QList<struSoftwareVersi
                                    QNetworkAccessManager *manager)
 {
     QByteArray body;
-    const bool ok = VersionCheck::fetch(packageUrl(installedVersion), &body, manager);
+    bool isList = false;
+    const QList<struSoftwareVersion> answer = VersionCheck::fetch(packageUrl(installedVersion), &body, manager)
+        ? packageListOfAnswer(body, &isList) : QList<struSoftwareVersion>();
     if (list)
-        *list = ok ? packageListOfAnswer(body) : QList<struSoftwareVersion>();
-    return ok;
+        *list = answer;
+    return isList;
 }

@@ -57,7 +57,7 @@ void DownloadDialog::setStatus(Status status)
         ui->label->setText(tr("正在向服务器查询升级文件,请稍候"));
         break;
     case Status::CheckFailed:
-        ui->label->setText(tr("服务器没有及时回答升级查询,请稍后再次升级"));
+        ui->label->setText(tr("没有收到服务器对升级查询的回答,请检查网络后再次升级"));
         break;
     case Status::OtherUpdater:
         ui->label->setText(tr("另一个升级程序正在运行,请等它结束后再次升级"));
@@ -74,6 +74,12 @@ void DownloadDialog::setStatus(Status status)
     case Status::Failed:
         ui->label->setText(tr("有文件下载失败,升级未完成,请稍后再次升级"));
         break;
+    case Status::UpToDate:
+        ui->label->setText(tr("软件已是最新版本,请点击“启动软件”"));
+        break;
+    case Status::NoFilesYet:
+        ui->label->setText(tr("服务器上还没有新版本的升级文件,请稍后再次升级"));
+        break;
     }
     if (m_needsRepair)
         ui->label->setText(ui->label->text() + QLatin1Char('\n')
@@ -83,7 +89,7 @@ void DownloadDialog::setStatus(Status status)
     setFixedSize(kWidth, qMax(kHeight, layout()->totalHeightForWidth(kWidth)));
 }
 
-// An empty package list keeps the first words: there was nothing to fetch.
+// An empty package list keeps the words said before it: why there was nothing to fetch.
 void DownloadDialog::onDownloadsEnded()
 {
     if (m_downloader->downloadSize() == 0)
@@ -104,6 +110,15 @@ void DownloadDialog::onDownloadsEnded()
 void DownloadDialog::showCheckStatus(bool checking)
 {
     setStatus(checking ? Status::Checking : Status::CheckFailed);
+}
+
+void DownloadDialog::showNothingToFetch(bool newerVersionNamed)
+{
+    setStatus(newerVersionNamed ? Status::NoFilesYet : Status::UpToDate);
+    if (!newerVersionNamed) {
+        ui->progressBar->setRange(0, 1);
+        ui->progressBar->setValue(1);
+    }
 }
 
 void DownloadDialog::showInstallationNeedsRepair()

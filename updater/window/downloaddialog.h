@@ -28,8 +28,12 @@ public:
     UpdateDownloader *downloader() const { return m_downloader; }
     // Whether the teacher has chosen how the run ends.
     bool endingChosen() const { return m_endingChosen; }
-    // What the status says before the downloads: the update query runs, or got no answer in time.
+    // What the status says before the downloads: the update query runs, or got no answer.
     void showCheckStatus(bool checking);
+    // The server answered with no file to fetch: the program is up to date (the bar full, as after
+    // a whole update), or, where the server names a newer version than the installed one, its
+    // files are not there yet.
+    void showNothingToFetch(bool newerVersionNamed);
     // Another updater holds the folder: this run changes nothing.
     void showOtherUpdaterRuns();
     // An earlier update was cut off and its journal could not be trusted: every status from now
@@ -49,7 +53,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Status { Checking, CheckFailed, OtherUpdater, Starting, FilesArriving, Done, Failed };
+    enum class Status { Checking, CheckFailed, OtherUpdater, Starting, FilesArriving, Done, Failed, UpToDate, NoFilesYet };
 
     void retranslate();
     void setStatus(Status status);

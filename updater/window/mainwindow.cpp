@@ -59,6 +59,10 @@ MainWindow::MainWindow(QWidget *parent)
     if (!m_checkAnswered) {
         CMethodJieXi::writeSystemLog(QStringLiteral("no answer of the update web API"));
         m_downloadDialog->showCheckStatus(false);
+    } else if (updatePackageList.isEmpty()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("nothing to fetch from version %1 (latest %2)")
+                                         .arg(m_installedVersion).arg(m_latestVersion));
+        m_downloadDialog->showNothingToFetch(m_latestVersion > m_installedVersion);
     }
     m_downloadDialog->startDownloadList();
 }

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,11 +142,16 @@ QFrame *CYinDaoYeDialog::makeCard(const struProjectCourse &course)
     pic->setGeometry(0, 0, 106, 136);
     row->addWidget(picture);
     auto *texts = new QVBoxLayout;
-    auto *name = static_cast<QLabel *>(part("label_kcname_", new QLabel(course.name, card)));
-    name->setFont(m_font13);
+    // The name shows once: the clickable name holds the title that fillCard writes, as the
+    // clickable picture holds the picture.
+    auto *name = part("label_kcname_", new QWidget(card));
+    auto *nameLayout = new QHBoxLayout(name);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    auto *title = part("label_biaoti_", new QLabel(name));
+    title->setFont(m_font13);
+    nameLayout->addWidget(title);
     texts->addWidget(name);
-    for (const char *prefix : {"label_biaoti_", "label_zhuangtai_", "label_wancheng_shijian_", "label_gongshi_",
-                               "label_jindu_"}) {
+    for (const char *prefix : {"label_zhuangtai_", "label_wancheng_shijian_", "label_gongshi_", "label_jindu_"}) {
         auto *label = part(prefix, new QLabel(card));
         label->setFont(m_font12);
         texts->addWidget(label);
@@ -160,10 +166,16 @@ QFrame *CYinDaoYeDialog::makeCard(const struProjectCourse &course)
     row->addLayout(texts, 1);
     auto *settings = static_cast<QLabel *>(part("label_shezhi_", new QLabel(tr("设置"), card)));
     auto *remove = static_cast<QLabel *>(part("label_shanchu_", new QLabel(tr("删除"), card)));
-    row->addWidget(settings);
-    row->addWidget(remove);
-    for (QWidget *clickable : {static_cast<QWidget *>(name), picture, static_cast<QWidget *>(settings),
-                               static_cast<QWidget *>(remove), summaryArea})
+    for (QLabel *button : {settings, remove}) {
+        // The buttons of the shell's pages.
+        button->setStyleSheet(QStringLiteral("QLabel{border:1px solid #2f6fd6;border-radius:12px;padding:3px 12px;"
+                                             "color:#2f6fd6;background:#fff;}QLabel:hover{color:#fff;background:#2f6fd6;}"));
+        button->setCursor(Qt::PointingHandCursor);
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    // Only what opens the settings of a project can offer them; this shell has none of its own.
+    settings->setVisible(isSignalConnected(QMetaMethod::fromSignal(&CYinDaoYeDialog::clickProjectCourseSignal)));
+    for (QWidget *clickable : {name, picture, static_cast<QWidget *>(settings), static_cast<QWidget *>(remove), summaryArea})
         clickable->installEventFilter(this);
     fillCard(card, course);
     m_pCardLayout->addWidget(card);
@@ -182,11 +194,12 @@ void CYinDaoYeDialog::showAnswer(const BackOfficeDatabase::Projects &answer)
 {
     if (answer.code != SqlSucceed) {
         CMethodJieXi::writeSystemLog(QStringLiteral("back office: course projects not read %1").arg(answer.code));
-        QString text = tr("The course projects could not be read from the database. Check the network and open "
-                          "the back office again later.");
-        if (!m_listProjectCourse.isEmpty())
-            text += QLatin1Char(' ') + tr("The cards below are the ones read before.");
-        showNotice(text);
+        // Whole sentences each: the teacher's Chinese puts no blank between them.
+        showNotice(m_listProjectCourse.isEmpty()
+                       ? tr("The course projects could not be read from the database. Check the network and open "
+                            "the back office again later.")
+                       : tr("The course projects could not be read from the database. Check the network and open "
+                            "the back office again later. The cards below are the ones read before."));
         return;
     }
     removeCards();

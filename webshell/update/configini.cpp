@@ -170,5 +170,6 @@ bool ConfigIni::writeNumberInPlace(const QString &key, int value, QString *error
     QByteArray written;
     for (const IniLine &line : qAsConst(lines))
         written += line.text + line.end;
-    return AtomicFile::writePrivateBytes(path, written, error);
+    // The updater may run as an administrator: the teacher's programs go on reading the file.
+    return AtomicFile::writeBytesAsBefore(path, written, error);
 }

@@ -7,7 +7,7 @@
 // LoginID of the last sign-in, p5 the version the teacher chose to skip. Values are text.
 //
 // The file is opened and closed around every read and write; nothing is cached. Since it holds
-// the last sign-in, it is readable by its owner only.
+// the last sign-in, write() leaves it readable by its owner only.
 class ConfigIni
 {
 public:
@@ -29,6 +29,7 @@ public:
     // comments, other groups and keys, line ends and texts in any encoding stay byte for byte.
     // A key found more than once in the group is changed everywhere; a missing key goes first
     // into the group, a missing group at the file's end. The new file takes the old one's place
-    // in one rename, owner-only, synced; on failure the old file stays and error says why.
+    // in one rename, synced, with the old one's mode, and its owner and group where the writer may
+    // give them; on failure the old file stays and error says why.
     static bool writeNumberInPlace(const QString &key, int value, QString *error = nullptr);
 };

@@ -9,7 +9,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-const char *const VersionCheck::versionString = "V2.3.1.0";
+// The main program's version, as vemo says it: both are installed as the one main program.
+const char *const VersionCheck::versionString = "V2.3.0.2";
 
 QString VersionCheck::apiBase()
 {

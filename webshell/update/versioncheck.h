@@ -20,7 +20,7 @@ public:
 
     // The shell's own version: its number and the text the page shows.
     static constexpr int localVersion = 22;
-    static const char *const versionString;   // "V2.3.1.0"
+    static const char *const versionString;   // "V2.3.0.2", vemo's 2.3.0.2
 
     // Base address of the update web API (platform/update_api, else platform/api_base).
     static QString apiBase();

@@ -60,6 +60,7 @@ private slots:
     void deletableFolder_data();
     void deletableFolder();
     void cardTextsByExactId();
+    void cardOffersWhatAnswers();
     void cardPictureStaysInItsFolder_data();
     void cardPictureStaysInItsFolder();
     void deleteReaction_data();
@@ -362,6 +363,41 @@ void TestBackOffice::cardTextsByExactId()
     QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_gaishu_5001"))->text(), QStringLiteral("课文概述：测试项目"));
     QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_zhuangtai_5001"))->text(), QStringLiteral("已完成"));
     QCOMPARE(list.cardOf(5001)->findChild<QLabel *>(QStringLiteral("label_gongshi_5001"))->text(), QStringLiteral("预计工时：6"));
+}
+
+// A card shows its project's name once, also after the project changed its name, and offers
+// only what answers the teacher: 设置 where something opens a project's settings, 删除 always.
+void TestBackOffice::cardOffersWhatAnswers()
+{
+    const auto shown = [](QWidget *card, const QString &text) {
+        int count = 0;
+        for (QLabel *label : card->findChildren<QLabel *>())
+            count += label->isVisibleTo(card) && label->text() == text ? 1 : 0;
+        return count;
+    };
+    const QString id = QString::number(kProjectId);
+    const struProjectCourse course = project(QString(), QStringLiteral("甲"));
+    CYinDaoYeDialog list;
+    list.addProjectCard(course);
+    QWidget *card = list.cardOf(kProjectId);
+    QCOMPARE(shown(card, QStringLiteral("甲")), 1);
+    projectCourse = course;
+    projectCourse.name = QStringLiteral("乙");
+    list.replaceProjectInfoSlot();
+    QCOMPARE(shown(card, QStringLiteral("乙")), 1);
+    QCOMPARE(shown(card, QStringLiteral("甲")), 0);
+    QVERIFY(!card->findChild<QLabel *>(QStringLiteral("label_shezhi_") + id)->isVisibleTo(card));
+    QVERIFY(card->findChild<QLabel *>(QStringLiteral("label_shanchu_") + id)->isVisibleTo(card));
+
+    CYinDaoYeDialog answered;
+    QSignalSpy settingsOpened(&answered, &CYinDaoYeDialog::clickProjectCourseSignal);
+    answered.addProjectCard(course);
+    auto *settings = answered.cardOf(kProjectId)->findChild<QLabel *>(QStringLiteral("label_shezhi_") + id);
+    QVERIFY(settings->isVisibleTo(answered.cardOf(kProjectId)));
+    projectCourse = struProjectCourse();
+    QTest::mousePress(settings, Qt::LeftButton);
+    QCOMPARE(settingsOpened.size(), 1);
+    QCOMPARE(projectCourse.project_id, kProjectId);
 }
 
 void TestBackOffice::cardPictureStaysInItsFolder_data()

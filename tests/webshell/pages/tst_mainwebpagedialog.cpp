@@ -95,10 +95,10 @@ void TestMainWebPageDialog::versionObjectOfTheRouter_data()
     QTest::addColumn<int>("server");   // 0 for no answer
     QTest::addColumn<int>("skip");
     QTest::addColumn<QByteArray>("object");
-    QTest::newRow("newer, nothing skipped") << 23 << 0 << QByteArray(R"({"iNotice":1,"iUpdate":1,"versionString":"V2.3.1.0"})");
-    QTest::newRow("newer, skipped") << 23 << 23 << QByteArray(R"({"iNotice":0,"iUpdate":1,"versionString":"V2.3.1.0"})");
-    QTest::newRow("the same version") << 22 << 0 << QByteArray(R"({"iNotice":0,"iUpdate":0,"versionString":"V2.3.1.0"})");
-    QTest::newRow("no answer: no update") << 0 << 0 << QByteArray(R"({"iNotice":0,"iUpdate":0,"versionString":"V2.3.1.0"})");
+    QTest::newRow("newer, nothing skipped") << 23 << 0 << QByteArray(R"({"iNotice":1,"iUpdate":1,"versionString":"V2.3.0.2"})");
+    QTest::newRow("newer, skipped") << 23 << 23 << QByteArray(R"({"iNotice":0,"iUpdate":1,"versionString":"V2.3.0.2"})");
+    QTest::newRow("the same version") << 22 << 0 << QByteArray(R"({"iNotice":0,"iUpdate":0,"versionString":"V2.3.0.2"})");
+    QTest::newRow("no answer: no update") << 0 << 0 << QByteArray(R"({"iNotice":0,"iUpdate":0,"versionString":"V2.3.0.2"})");
 }
 
 void TestMainWebPageDialog::versionObjectOfTheRouter()

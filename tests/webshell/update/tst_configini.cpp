@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestConfigIni : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ private slots:
     void valuesRoundTrip();
     void numberInPlaceChangesOnlyItsLine_data();
     void numberInPlaceChangesOnlyItsLine();
+    void numberInPlaceKeepsModeAndOwner_data();
+    void numberInPlaceKeepsModeAndOwner();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -171,7 +176,54 @@ void TestConfigIni::numberInPlaceChangesOnlyItsLine()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), after);
     QCOMPARE(ConfigIni::readNumber(QStringLiteral("p2")), 23);
-    QCOMPARE(QFile::permissions(ConfigIni::filePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+void TestConfigIni::numberInPlaceKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");    // -1: no file, in a folder of 0755
+    QTest::addColumn<int>("owner");   // the file's owner and group; -1: the writer's
+    QTest::addColumn<int>("after");
+    QTest::newRow("read by every user") << 0644 << -1 << 0644;
+    QTest::newRow("owner only, with the last sign-in") << 0600 << -1 << 0600;
+    QTest::newRow("read by a group") << 0640 << -1 << 0640;
+    // The updater run as an administrator in a teacher's installation.
+    QTest::newRow("the teacher's, by an administrator") << 0644 << 65534 << 0644;
+    QTest::newRow("the teacher's alone, by an administrator") << 0600 << 65534 << 0600;
+    QTest::newRow("no file: read as the folder is") << -1 << -1 << 0644;
+}
+
+// The installed version is recorded without changing who may read the file: where the updater
+// runs as an administrator, the teacher's programs still read it (and she still writes it).
+void TestConfigIni::numberInPlaceKeepsModeAndOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(int, owner);
+    QFETCH(int, after);
+    if (owner >= 0 && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs an administrator");
+    const QByteArray path = QFile::encodeName(ConfigIni::filePath());
+    if (mode < 0) {
+        QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+    } else {
+        writeText(QStringLiteral("[parm]\np2=22\np4=wangfang\n"));
+        QVERIFY(::chmod(path.constData(), mode_t(mode)) == 0);
+        if (owner >= 0)
+            QVERIFY(::chown(path.constData(), uid_t(owner), gid_t(owner)) == 0);
+    }
+    struct stat before;
+    QVERIFY(mode < 0 || ::stat(path.constData(), &before) == 0);
+    QString error;
+    QVERIFY2(ConfigIni::writeNumberInPlace(QStringLiteral("p2"), 23, &error), qPrintable(error));
+    QCOMPARE(ConfigIni::readNumber(QStringLiteral("p2")), 23);
+    struct stat written;
+    QVERIFY(::stat(path.constData(), &written) == 0);
+    QCOMPARE(int(written.st_mode & 07777), after);
+    if (mode >= 0) {
+        QCOMPARE(written.st_uid, before.st_uid);
+        QCOMPARE(written.st_gid, before.st_gid);
+    } else {
+        QCOMPARE(written.st_uid, ::geteuid());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConfigIni)

@@ -87,11 +87,12 @@ void TestVersionCheck::versionObject()
     const QJsonObject object = VersionCheck::versionObject(list, VersionCheck::localVersion, skip);
     QCOMPARE(object.value(QStringLiteral("iUpdate")).toInt(-1), update);
     QCOMPARE(object.value(QStringLiteral("iNotice")).toInt(-1), notice);
-    QCOMPARE(object.value(QStringLiteral("versionString")).toString(), QStringLiteral("V2.3.1.0"));
+    // The version vemo says (2.3.0.2): the teacher sees one version of the one main program.
+    QCOMPARE(object.value(QStringLiteral("versionString")).toString(), QStringLiteral("V2.3.0.2"));
     // Written compactly with the members in key order.
     QCOMPARE(QJsonDocument(object).toJson(QJsonDocument::Compact),
              QByteArray("{\"iNotice\":") + QByteArray::number(notice) + ",\"iUpdate\":" + QByteArray::number(update)
-                 + ",\"versionString\":\"V2.3.1.0\"}");
+                 + ",\"versionString\":\"V2.3.0.2\"}");
 }
 
 void TestVersionCheck::versionOfAnswer_data()

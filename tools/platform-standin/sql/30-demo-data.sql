@@ -114,9 +114,9 @@ INSERT INTO js_project_path (UserID, project_id, project_path, update_time) VALU
   (1001, 5001, '/home/teacher/courses/', '2024-03-05 10:00:00');
 
 INSERT INTO js_software_version (version_num, version_string, update_url, create_time) VALUES
-  (22, '2.2.0', '', '2024-01-01 00:00:00'),
-  (23, '2.3.0', 'update/23/vemoNew', '2024-03-01 00:00:00'),
-  (23, '2.3.0', 'update/23/更新说明.txt', '2024-03-01 00:00:00');
+  (22, '2.3.0.2', '', '2024-01-01 00:00:00'),
+  (23, '2.3.1.0', 'update/23/vemoNew', '2024-03-01 00:00:00'),
+  (23, '2.3.1.0', 'update/23/更新说明.txt', '2024-03-01 00:00:00');
 
 INSERT INTO js_video_t (video_id, title, file_name, cover, duration) VALUES
   ('v0001', '小蝌蚪找妈妈（动画）', 'v0001.mp4', 'v0001.png', 6),
