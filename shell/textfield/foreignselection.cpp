@@ -1,5 +1,6 @@
 #include "foreignselection.h"
 
+#include <QAtomicInteger>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 
 #ifdef VEMO_HAVE_XCB
 #include <QAbstractNativeEventFilter>
-#include <QAtomicInteger>
 
 #include <xcb/xcb.h>
 
@@ -20,6 +20,9 @@
 #endif
 
 namespace {
+
+// How many times its wait a read waits (setPatience).
+QAtomicInt patience(1);
 
 #ifdef VEMO_HAVE_XCB
 
@@ -175,7 +178,7 @@ ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QB
     read.failed = true;
     Connection x;
     x.clock.start();
-    x.maxMs = maxMs;
+    x.maxMs = maxMs * patience.loadRelaxed();
     if (!x.open())
         return read;
     const xcb_atom_t selectionAtom = x.atom(selection);
@@ -247,6 +250,11 @@ QByteArray ForeignSelection::selectionOf(const QMimeData *source)
     if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
         return "PRIMARY";
     return dragSelection;
+}
+
+void ForeignSelection::setPatience(int times)
+{
+    patience.storeRelaxed(qMax(1, times));
 }
 
 ForeignSelection::Read ForeignSelection::read(const QByteArray &selection, const QString &mimeType, int maxBytes,

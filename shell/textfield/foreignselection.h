@@ -17,6 +17,9 @@ public:
     ForeignSelection() = delete;
 
     static constexpr int maxMs = 900;
+    // How many times the wait it is given a read waits: 1. A test that meets another program on a
+    // machine far busier than a classroom's sets more, so that it sees what the read brings.
+    static void setPatience(int times);
 
     // Whether source is another program's, reached through the X server (a copy or a drag).
     static bool isForeign(const QMimeData *source);

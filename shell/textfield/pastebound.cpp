@@ -54,7 +54,8 @@ PasteBound::Content PasteBound::read(const Source &source, int maxMs)
                                            : source.data->text();
         }
         (format == kText ? text : html) = value;
-        if (!value.isEmpty())
+        // A program that sent nothing in time is not waited for again in another format.
+        if (!value.isEmpty() || content.large)
             break;
     }
     QString &read = html.isEmpty() ? text : html;

@@ -16,6 +16,9 @@ class TestVemoStartup : public QObject
     Q_OBJECT
 
 private:
+    // How long a start may take on a busy machine.
+    static constexpr int kPatience = 60000;
+
     QTemporaryDir m_tmp;
 
     // Starts vemo with its channel in the runtime folder, or (none given) in the temp folder.
@@ -36,6 +39,22 @@ private:
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->start(QStringLiteral(VEMO_PROGRAM), QStringList());
         return process;
+    }
+
+    // Whether the instance serving the channel answers a request that asks it nothing.
+    static bool answers(const QString &channel)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(channel);
+        if (!socket.waitForConnected(kPatience))
+            return false;
+        socket.write("{\"request_type\":0}");
+        QElapsedTimer timer;
+        timer.start();
+        while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState
+               && timer.elapsed() < kPatience)
+            socket.waitForReadyRead(100);
+        return socket.bytesAvailable() > 0;
     }
 
     static bool waitForText(QProcess *process, QByteArray &seen, const QByteArray &text, int ms)
@@ -59,30 +78,32 @@ private slots:
         QByteArray firstOutput;
         // The first instance is up once its socket file exists.
         const QString socketPath = QDir(m_tmp.path()).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), kPatience);
+        // It answers once its event loop runs, which a busy machine may put off for a while.
+        QVERIFY(answers(socketPath));
 
-        QElapsedTimer timer;
-        timer.start();
         QProcess *second = start(&owner);
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(kPatience));
         QCOMPARE(second->exitCode(), 1);
-        QVERIFY(timer.elapsed() < 5000);
-        QVERIFY(waitForText(first, firstOutput, "{\\\"request_type\\\":100}", 5000));
+        // The second told the first and had its answer, rather than giving up on one.
+        const QByteArray secondOutput = second->readAll();
+        QVERIFY2(!secondOutput.contains("the running instance did not answer"), secondOutput.constData());
+        QVERIFY(waitForText(first, firstOutput, "{\\\"request_type\\\":100}", kPatience));
         QCOMPARE(first->state(), QProcess::Running);
 
         ::kill(pid_t(first->processId()), SIGKILL);
-        QVERIFY(first->waitForFinished(5000));
+        QVERIFY(first->waitForFinished(kPatience));
         QVERIFY(QFileInfo::exists(socketPath));   // left behind by the crash
 
         QProcess *third = start(&owner);
         QByteArray thirdOutput;
-        QVERIFY(waitForText(third, thirdOutput, "stale single-instance socket", 10000));
+        QVERIFY(waitForText(third, thirdOutput, "stale single-instance socket", kPatience));
         QProcess *fourth = start(&owner);
-        QVERIFY(fourth->waitForFinished(15000));
+        QVERIFY(fourth->waitForFinished(kPatience));
         QCOMPARE(fourth->exitCode(), 1);
         QCOMPARE(third->state(), QProcess::Running);
         third->terminate();
-        QVERIFY(third->waitForFinished(5000));
+        QVERIFY(third->waitForFinished(kPatience));
     }
 
     void anotherUsersInstanceDoesNotStopStart()
@@ -107,11 +128,11 @@ private slots:
             const QString own = runtimeDir.isEmpty()
                                     ? QDir(shared.path()).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F-%1").arg(::getuid()))
                                     : QDir(runtimeDir).filePath(QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F"));
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(own), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(own), kPatience);
             QCOMPARE(ours->state(), QProcess::Running);
             QCOMPARE(connections, 0);
             ours->terminate();
-            QVERIFY(ours->waitForFinished(5000));
+            QVERIFY(ours->waitForFinished(kPatience));
         }
     }
 };

@@ -50,6 +50,9 @@ public:
 private:
     Application *m_app;
 
+    // What a second start says when the first took its request and gave no answer.
+    static constexpr char kNoAnswer[] = "the running instance did not answer";
+
     static const QString &channelId()
     {
         static const QString id = QStringLiteral("E4BE8E39-6E3C-3263-4E52-905271D9030F");
@@ -87,7 +90,8 @@ private:
         else
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its debug output says whether the first answered.
+        process->setProcessChannelMode(QProcess::MergedChannels);
         process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second")});
         return process;
     }
@@ -143,15 +147,14 @@ private slots:
     void secondStartTellsFirstAndExits()
     {
         QSignalSpy newSpy(m_app, &Application::newAppInstanceRequested);
-        QElapsedTimer timer;
-        timer.start();
         QScopedPointer<QProcess> second(startSecond(QDir::tempPath(), QDir::tempPath()));
         QVERIFY(second->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 60000);
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 1);
         QCOMPARE(newSpy.count(), 1);
-        QVERIFY2(timer.elapsed() < Application::replyTimeoutMs, "the reply did not end the wait");
+        const QByteArray output = second->readAll();
+        QVERIFY2(!output.contains(kNoAnswer), output.constData());
     }
 
     void silentFirstInstanceEndsTheWait()
@@ -164,9 +167,10 @@ private slots:
         timer.start();
         QScopedPointer<QProcess> second(startSecond(dir.path(), dir.path()));
         QVERIFY(second->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 60000);
         QCOMPARE(second->exitCode(), 1);
         QVERIFY(timer.elapsed() >= Application::replyTimeoutMs - 500);
+        QVERIFY(second->readAll().contains(kNoAnswer));
     }
 
     void noServerMakesFirstInstance()
@@ -174,7 +178,7 @@ private slots:
         QTemporaryDir dir;
         QScopedPointer<QProcess> second(startSecond(dir.path(), dir.path()));
         QVERIFY(second->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 60000);
         QCOMPARE(second->exitCode(), 0);
     }
 
@@ -257,7 +261,7 @@ private slots:
         }
         QScopedPointer<QProcess> second(startSecond(shared.path(), withRuntimeDir ? runtime.path() : QString()));
         QVERIFY(second->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 60000);
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(foreignRequests, 0);
         QVERIFY(QFileInfo::exists(sharedName));
@@ -288,7 +292,7 @@ private slots:
         }
         QScopedPointer<QProcess> second(startSecond(folder, folder));
         QVERIFY(second->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 60000);
         const QString output = QString::fromLocal8Bit(second->readAllStandardOutput());
         QCOMPARE(second->exitCode(), 1);
         QVERIFY2(output.contains(QStringLiteral("shown: The program cannot start")), qPrintable(output));

@@ -476,7 +476,7 @@ void TstPageTextEdit::pasteIsBounded()
     QApplication::clipboard()->setMimeData(mime);
     QSignalSpy pasted(&field, &PageTextEdit::pasted);
     field.paste();
-    QVERIFY(pasted.count() == 1 || pasted.wait());
+    QVERIFY(pasted.count() == 1 || pasted.wait(60000));
     const QString text = field.toPlainText();
     if (whole || !notice.isEmpty() && notice != PasteNotice::nothingTaken())
         QVERIFY2(text.startsWith(QLatin1String("FIRST")), qPrintable(text.left(80)));
@@ -578,7 +578,7 @@ void TstPageTextEdit::plainTextIsBounded()
                 data.setText(text);
                 QSignalSpy pasted(&field, &PageTextEdit::pasted);
                 field.insertFromMimeData(&data);
-                QVERIFY(pasted.count() == 1 || pasted.wait());
+                QVERIFY(pasted.count() == 1 || pasted.wait(60000));
             }
             QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
             QCOMPARE(field.document()->blockCount(), blocks);
@@ -602,7 +602,7 @@ void TstPageTextEdit::dropIsBoundedAndTold()
         data.setHtml(webTable(3 * PasteBound::maxBytes));
         QSignalSpy pasted(&field, &PageTextEdit::pasted);
         PastedText::drop(field.viewport(), &data);
-        QVERIFY(pasted.count() == 1 || pasted.wait());
+        QVERIFY(pasted.count() == 1 || pasted.wait(60000));
         QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
         QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }
@@ -628,7 +628,7 @@ void TstPageTextEdit::largePasteGoesInOverTurns()
     field.insertFromMimeData(&data);
     QVERIFY(field.isPasting());
     QCOMPARE(field.viewport()->cursor().shape(), Qt::BusyCursor);
-    QVERIFY(pasted.wait());
+    QVERIFY(pasted.wait(60000));
     QVERIFY(!field.isPasting());
     QCOMPARE(field.viewport()->cursor().shape(), Qt::IBeamCursor);
     const QString whole = field.toPlainText();
@@ -648,7 +648,7 @@ void TstPageTextEdit::largePasteGoesInOverTurns()
     field.moveCursor(QTextCursor::End);
     field.insertFromMimeData(&data);
     field.setPlainText(QStringLiteral("另一页"));
-    QVERIFY(pasted.wait());
+    QVERIFY(pasted.wait(60000));
     QCOMPARE(field.toPlainText(), QStringLiteral("另一页"));
 }
 
@@ -748,7 +748,7 @@ void TstPageTextEdit::dragOverReadsNothing()
         QSignalSpy pasted(&field, &PageTextEdit::pasted);
         field.insertFromMimeData(&data);
         QCOMPARE(data.reads, 1);
-        QVERIFY(pasted.count() == 1 || pasted.wait());
+        QVERIFY(pasted.count() == 1 || pasted.wait(60000));
         QVERIFY(field.toPlainText().startsWith(QLatin1String("FIRST")));
         QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
     }

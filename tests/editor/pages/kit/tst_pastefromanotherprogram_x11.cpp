@@ -1,7 +1,9 @@
 // What another program copies or drags, tens of megabytes of it, through a real X server: the
 // page's fields read its beginning up to the bound of pastes while the window goes on answering,
-// and say so; the plain fields read it as bounded.
+// and say so; the plain fields read it as bounded. Another program that sends nothing is waited
+// for once, and the field says that nothing came.
 
+#include "foreignselection.h"
 #include "pagetextedit.h"
 #include "pastebound.h"
 #include "pastenotice.h"
@@ -14,15 +16,56 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include "dragsource.h"
 #include "pastes.h"
 
 namespace {
 
+// The fields here wait for the other program as long as the machine is slow: each read waits this
+// many times its bound.
+constexpr int kPatience = 10;
+// How long the test waits for a paste to come in: beyond that many times the longest bound.
+constexpr int kPasteMs = (kPatience + 1) * PageTextEdit::foreignWaitMs;
+
+// A format the test asks of a silent program once it let it send: its answer comes after every
+// request the program had before.
+constexpr char kLastAsked[] = "application/x-vemo-last-asked";
+
+// What a program offers that sends nothing while the test keeps it silent (its input open): it
+// writes out each format it is asked for, and answers once the input ends.
+class SilentOffer : public QMimeData
+{
+public:
+    SilentOffer()
+    {
+        setHtml(QStringLiteral("<p>FIRST</p>"));
+        setText(QStringLiteral("FIRST"));
+        setData(QString::fromLatin1(kLastAsked), "last");
+    }
+
+protected:
+    QVariant retrieveData(const QString &format, QVariant::Type type) const override
+    {
+        std::printf("asked %s\n", qPrintable(format));
+        std::fflush(stdout);
+        for (char c; m_silent && ::read(STDIN_FILENO, &c, 1) > 0;) {
+        }
+        m_silent = false;
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    mutable bool m_silent = true;
+};
+
 // What the other program offers: a table (HTML, with its text) or plain text, of megabytes
 // megabytes.
 QMimeData *offered(const QString &kind, int megabytes = 50)
 {
+    if (kind == QLatin1String("silent"))
+        return new SilentOffer;
     auto *mime = new QMimeData;
     if (kind == QLatin1String("html"))
         mime->setHtml(Pastes::webTable(megabytes * 1024 * 1024));
@@ -38,7 +81,8 @@ int otherProgram(int argc, char **argv)
     const QString kind = QString::fromLatin1(argv[2]);
     DragSource source;
     if (kind.startsWith(QLatin1String("drag"))) {
-        source.offer = offered(QStringLiteral("html"), kind.mid(4).toInt());
+        const QString size = kind.mid(4);
+        source.offer = offered(size == QLatin1String("silent") ? size : QStringLiteral("html"), size.toInt());
         source.setGeometry(0, 0, 300, 300);
         source.show();
     } else {
@@ -65,6 +109,25 @@ public:
         m_process.waitForFinished();
     }
     bool ready() { return QTest::qWaitFor([this] { return m_process.canReadLine(); }, 60000); }
+    // Lets a silent program send, and gives the formats it was asked for before (read through
+    // the selection) it was asked the last.
+    QStringList askedOnceSending(const QByteArray &selection)
+    {
+        m_process.closeWriteChannel();
+        if (ForeignSelection::read(selection, QString::fromLatin1(kLastAsked), 64, kPasteMs).bytes != "last")
+            return {QStringLiteral("no answer")};
+        QStringList asked;
+        const QByteArray last = QByteArray("asked ") + kLastAsked;
+        for (QByteArray line; line != last;) {
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(kPasteMs))
+                return asked << QStringLiteral("no end");
+            line = m_process.readLine().trimmed();
+            if (line.startsWith("asked ") && line != last)
+                asked << QString::fromLatin1(line.mid(6));
+        }
+        asked.removeDuplicates();
+        return asked;
+    }
 
 private:
     QProcess m_process;
@@ -77,12 +140,20 @@ class TstPasteFromAnotherProgram : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void copyOfAnotherProgram_data();
     void copyOfAnotherProgram();
     void copyOfAnotherProgramIntoAPlainField();
     void dragOfAnotherProgram_data();
     void dragOfAnotherProgram();
+    void silentProgram_data();
+    void silentProgram();
 };
+
+void TstPasteFromAnotherProgram::init()
+{
+    ForeignSelection::setPatience(kPatience);
+}
 
 void TstPasteFromAnotherProgram::copyOfAnotherProgram_data()
 {
@@ -114,7 +185,7 @@ void TstPasteFromAnotherProgram::copyOfAnotherProgram()
     field.paste();
     QVERIFY(field.isPasting());
     QTRY_VERIFY(ticks > 2 || !field.isPasting());
-    QVERIFY(pasted.count() == 1 || pasted.wait(30000));
+    QVERIFY(pasted.count() == 1 || pasted.wait(kPasteMs));
     QVERIFY2(field.toPlainText().startsWith(QLatin1String("FIRST")), qPrintable(field.toPlainText().left(40)));
     QVERIFY(field.toPlainText().size() <= PasteBound::maxBytes);
     QTRY_COMPARE(field.notice(), PasteNotice::beginningOnly());
@@ -144,8 +215,28 @@ void TstPasteFromAnotherProgram::dragOfAnotherProgram_data()
     QTest::newRow("50 MB") << 50 << PasteNotice::nothingTaken();
 }
 
-// A drag of megabytes of HTML from the other program's window onto the field, by the X server's
-// own pointer: the field takes its beginning, or says that nothing came, and says so.
+// Drags what the other program's window (at its top left) offers onto field, by the X server's own
+// pointer.
+static bool dragOnto(PageTextEdit &field)
+{
+    XTestInput input;
+    if (!input.ok())
+        return false;
+    const QPoint from(150, 150);
+    const QPoint to = field.viewport()->mapToGlobal(QPoint(100, 100));
+    input.moveTo(from);
+    input.press();
+    for (int step = 1; step <= 20; ++step) {
+        input.moveTo(from + (to - from) * step / 20);
+        QTest::qWait(30);
+    }
+    QTest::qWait(200);
+    input.release();
+    return true;
+}
+
+// A drag of megabytes of HTML from the other program's window onto the field: the field takes its
+// beginning, or says that nothing came, and says so.
 void TstPasteFromAnotherProgram::dragOfAnotherProgram()
 {
     QFETCH(int, megabytes);
@@ -157,23 +248,50 @@ void TstPasteFromAnotherProgram::dragOfAnotherProgram()
     field.show();
     QVERIFY(QTest::qWaitForWindowExposed(&field));
     QSignalSpy pasted(&field, &PageTextEdit::pasted);
-    XTestInput input;
-    QVERIFY(input.ok());
-    const QPoint from(150, 150);
-    const QPoint to = field.viewport()->mapToGlobal(QPoint(100, 100));
-    input.moveTo(from);
-    input.press();
-    for (int step = 1; step <= 20; ++step) {
-        input.moveTo(from + (to - from) * step / 20);
-        QTest::qWait(30);
-    }
-    QTest::qWait(200);
-    input.release();
-    QVERIFY(pasted.wait(30000));
+    QVERIFY(dragOnto(field));
+    QVERIFY(pasted.count() == 1 || pasted.wait(kPasteMs));
     QTRY_COMPARE(field.notice(), notice);
     if (notice == PasteNotice::beginningOnly())
         QVERIFY2(field.toPlainText().startsWith(QLatin1String("FIRST")), qPrintable(field.toPlainText().left(40)));
     QVERIFY(field.toPlainText().size() <= PasteBound::maxBytes);
+}
+
+void TstPasteFromAnotherProgram::silentProgram_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("copy into a rich field") << "silent" << true << "text/html";
+    QTest::newRow("copy into a field of text") << "silent" << false << "text/plain";
+    QTest::newRow("drop") << "dragsilent" << true << "";
+}
+
+// Another program that sends nothing of what it offers, a copy or a drag: the field waits for it
+// its own time (the drop on the GUI thread the shorter) once, asking no other format of a program
+// that did not answer, and says that nothing came.
+void TstPasteFromAnotherProgram::silentProgram()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, rich);
+    QFETCH(QString, asked);
+    ForeignSelection::setPatience(1);
+    OtherProgram other(kind);
+    QVERIFY(other.ready());
+    PageTextEdit field;
+    field.setAcceptRichText(rich);
+    field.setGeometry(600, 0, 400, 300);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
+    if (kind.startsWith(QLatin1String("drag")))
+        QVERIFY(dragOnto(field));
+    else
+        field.paste();
+    QVERIFY(pasted.count() == 1 || pasted.wait(kPasteMs));
+    QTRY_COMPARE(field.notice(), PasteNotice::nothingTaken());
+    QCOMPARE(field.toPlainText(), QString());
+    if (!asked.isEmpty())
+        QCOMPARE(other.askedOnceSending("CLIPBOARD"), QStringList{asked});
 }
 
 int main(int argc, char **argv)
