@@ -184,17 +184,30 @@ ForeignSelection::Read readSelection(const QByteArray &selection, const QList<QB
     const xcb_atom_t selectionAtom = x.atom(selection);
     // A drag's data is asked for by the time of its drop.
     const xcb_timestamp_t time = selection == ForeignSelection::dragSelection ? dropTime.loadRelaxed() : XCB_CURRENT_TIME;
-    const xcb_atom_t property = x.atom("VEMO_PASTE");
+    // The server may give this read's window the number of an earlier read's that gave up, so
+    // a late answer to that one can come here: each read names its property anew, and an answer
+    // counts only where it names this read's selection, format and property.
+    static QAtomicInt reads;
+    const xcb_atom_t property = x.atom("VEMO_PASTE_" + QByteArray::number(reads.fetchAndAddRelaxed(1) % 16));
     const xcb_atom_t incremental = x.atom("INCR");
     for (const QByteArray &target : targets) {
-        xcb_convert_selection(x.c, x.window, selectionAtom, x.atom(target), property, time);
+        const xcb_atom_t targetAtom = x.atom(target);
+        xcb_convert_selection(x.c, x.window, selectionAtom, targetAtom, property, time);
         xcb_flush(x.c);
-        const auto notified = x.next(XCB_SELECTION_NOTIFY);
-        if (!notified) {
-            read.cut = true;   // no answer in time
-            return read;
+        const xcb_selection_notify_event_t *answer = nullptr;
+        decltype(x.next(XCB_SELECTION_NOTIFY)) notified{nullptr, &std::free};
+        while (!answer) {
+            notified = x.next(XCB_SELECTION_NOTIFY);
+            if (!notified) {
+                read.cut = true;   // no answer in time
+                return read;
+            }
+            const auto *event = reinterpret_cast<const xcb_selection_notify_event_t *>(notified.get());
+            if (event->selection == selectionAtom && event->target == targetAtom
+                && (event->property == property || event->property == XCB_ATOM_NONE))
+                answer = event;
         }
-        if (reinterpret_cast<xcb_selection_notify_event_t *>(notified.get())->property == XCB_ATOM_NONE)
+        if (answer->property == XCB_ATOM_NONE)
             continue;
         read.failed = false;
         read.target = target;

@@ -114,8 +114,9 @@ public:
     QStringList askedOnceSending(const QByteArray &selection)
     {
         m_process.closeWriteChannel();
-        if (ForeignSelection::read(selection, QString::fromLatin1(kLastAsked), 64, kPasteMs).bytes != "last")
-            return {QStringLiteral("no answer")};
+        const ForeignSelection::Read read = ForeignSelection::read(selection, QString::fromLatin1(kLastAsked), 64, kPasteMs);
+        if (read.bytes != "last")
+            return {QStringLiteral("answered: ") + QString::fromLatin1(read.bytes)};
         QStringList asked;
         const QByteArray last = QByteArray("asked ") + kLastAsked;
         for (QByteArray line; line != last;) {
