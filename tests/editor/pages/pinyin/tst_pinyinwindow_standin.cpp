@@ -297,7 +297,10 @@ private slots:
         };
         const QString all = QStringLiteral("SELECT id, yinbiao, shengdiao from yinbiao_info where 1=1");
         const int before = loggedExactly(all);
-        f.window->addShengDiaoToEdit(QString());
+        // The tone of a character card is asked for wherever the tool is pressed; on this page,
+        // whose editor takes no tone, the tool asks nothing.
+        f.window->addShengDiaoToEdit(QStringLiteral("shengzi"));
+        f.window->addShengDiaoToEdit(QStringLiteral("shengzi"));
         f.window->addShengDiaoToEdit(QString());
         f.otherDialog = {};
         QCOMPARE(runs, 2);
