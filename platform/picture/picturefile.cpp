@@ -28,6 +28,7 @@
 namespace {
 
 std::atomic<qint64> g_decodedPixels{0};
+thread_local qint64 t_decodedPixels = 0;
 std::atomic<int> g_decoding{0};
 
 constexpr qint64 kMegabyte = 1024 * 1024;
@@ -565,7 +566,9 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     --g_decoding;
     if (!image.isNull()) {
         const qint64 made = qint64(image.width()) * image.height();
-        g_decodedPixels += frameAlone ? made : qMax(decodeCost(fit), made);
+        const qint64 counted = frameAlone ? made : qMax(decodeCost(fit), made);
+        g_decodedPixels += counted;
+        t_decodedPixels += counted;
     }
     if (cancel && cancel->isCancelled()) {
         m_error = QStringLiteral("cancelled");
@@ -671,6 +674,11 @@ QString PictureFile::nameIn(const QString &path, const QString &folder)
 qint64 PictureFile::decodedPixels()
 {
     return g_decodedPixels.load();
+}
+
+qint64 PictureFile::decodedPixelsHere()
+{
+    return t_decodedPixels;
 }
 
 int PictureFile::decoding()

@@ -124,6 +124,8 @@ public:
 
     // The pixels decoded by every PictureFile of the program so far (what the decoders produced).
     static qint64 decodedPixels();
+    // The pixels decoded on this thread so far.
+    static qint64 decodedPixelsHere();
     // The decoders at work in the program now.
     static int decoding();
 

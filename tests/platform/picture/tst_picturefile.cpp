@@ -670,14 +670,15 @@ private slots:
         PictureCache cache;
         QSignalSpy decoded(&cache, &PictureCache::decoded);
         const qint64 before = PictureFile::decodedPixels();
+        const qint64 beforeHere = PictureFile::decodedPixelsHere();
         const PictureCache::Picture asked = cache.picture(path, QSize(240, 180));
         QVERIFY(asked.coming);
         QCOMPARE(asked.size, QSize(4032, 3024));
-        QCOMPARE(PictureFile::decodedPixels(), before);
         QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
         QCOMPARE(cache.picture(path, QSize(240, 180)).image.size(), QSize(240, 180));
-        // At an eighth each way.
+        // At an eighth each way, once, and not on this thread (whenever the cache's thread ran).
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(504 * 378));
+        QCOMPARE(PictureFile::decodedPixelsHere(), beforeHere);
     }
 
     // A decoding nobody waits for any more is dropped: the waiters go, or the cache itself. The
