@@ -29,6 +29,7 @@ namespace {
 
 std::atomic<qint64> g_decodedPixels{0};
 thread_local qint64 t_decodedPixels = 0;
+thread_local qint64 t_readerBytes = 0;
 std::atomic<int> g_decoding{0};
 
 constexpr qint64 kMegabyte = 1024 * 1024;
@@ -96,31 +97,48 @@ private:
 
 // How a decoder is given the file: never past the next stop in one read, so that a decoder that
 // works long on few bytes (a JPEG's scans) comes back for more between them; with some bytes
-// told otherwise (patches); and, once cancelled, the ending (empty: a failed read).
+// told otherwise (patches); without the parts hidden from it (metadata beyond the bound); and,
+// once cancelled, the ending (empty: a failed read). Stops and patches are places in the file.
 struct Reading
 {
     QVector<qint64> stops;
     QVector<QPair<qint64, QByteArray>> patches;
+    QVector<QPair<qint64, qint64>> hidden;
     QByteArray ending;
 };
 
-// The open file as the decoder reads it. A cancel makes the next read fail, which ends any
-// decoder at once; where a decoder would take a failed read as the end of its data and still
-// make a picture of what it has (JPEG), it is given what ends it with an error instead.
-class CancellableFile : public QIODevice
+// The open file as a reader reads it: the file without its hidden parts. A cancel makes the next
+// read fail, which ends any decoder at once; where a decoder would take a failed read as the end
+// of its data and still make a picture of what it has (JPEG), it is given what ends it with an
+// error instead.
+class DecoderFile : public QIODevice
 {
 public:
-    CancellableFile(QFile *file, const PictureFile::Cancel *cancel, const Reading &reading)
+    DecoderFile(QFile *file, const PictureFile::Cancel *cancel, const Reading &reading)
         : m_file(file)
         , m_cancel(cancel)
         , m_reading(reading)
     {
+        for (const auto &part : qAsConst(m_reading.hidden))
+            m_hiddenBytes += part.second - part.first;
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_file->size(); }
-    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file->seek(pos); }
+    qint64 size() const override { return m_file->size() - m_hiddenBytes; }
+    bool seek(qint64 pos) override
+    {
+        if (!QIODevice::seek(pos))
+            return false;
+        // Each part hidden before the place moves it on in the file.
+        m_at = pos;
+        for (const auto &part : qAsConst(m_reading.hidden)) {
+            if (part.first > m_at)
+                break;
+            m_at += part.second - part.first;
+        }
+        return true;
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -133,16 +151,31 @@ protected:
             std::memcpy(data, ending.constData(), size_t(ending.size()));
             return ending.size();
         }
-        const qint64 at = m_file->pos();
-        const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), at);
+        for (const auto &part : qAsConst(m_reading.hidden)) {
+            if (part.first <= m_at && m_at < part.second)
+                m_at = part.second;
+        }
+        const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), m_at);
         if (stop != m_reading.stops.cend())
-            maxSize = qMin(maxSize, *stop - at);
+            maxSize = qMin(maxSize, *stop - m_at);
+        for (const auto &part : qAsConst(m_reading.hidden)) {
+            if (part.first > m_at) {
+                maxSize = qMin(maxSize, part.first - m_at);
+                break;
+            }
+        }
+        if (m_file->pos() != m_at && !m_file->seek(m_at))
+            return -1;
         const qint64 read = m_file->read(data, maxSize);
         for (const auto &patch : m_reading.patches) {
-            const qint64 from = qMax(at, patch.first);
-            const qint64 to = qMin(at + read, patch.first + patch.second.size());
+            const qint64 from = qMax(m_at, patch.first);
+            const qint64 to = qMin(m_at + read, patch.first + patch.second.size());
             for (qint64 i = from; i < to; ++i)
-                data[i - at] = patch.second.at(int(i - patch.first));
+                data[i - m_at] = patch.second.at(int(i - patch.first));
+        }
+        if (read > 0) {
+            m_at += read;
+            t_readerBytes += read;
         }
         return read;
     }
@@ -152,6 +185,8 @@ private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
     Reading m_reading;
+    qint64 m_hiddenBytes = 0;
+    qint64 m_at = 0;   // the place in the file
 };
 
 QByteArray littleEndian16(int first, int second)
@@ -177,16 +212,30 @@ bool allowedFormat(const QByteArray &format)
     return formats.contains(format.toLower());
 }
 
-// The files whose structure is walked before their decoder sees them; for the others the
-// header's size and the file's bytes tell what the decoder works through.
+// The files whose structure is walked before their reader reads a header (up to where the header
+// ends); for the others the header's size and the file's bytes tell what the decoder works through.
 using Walk = std::function<PictureLayout(QIODevice *)>;
 const QHash<QByteArray, Walk> &walks()
 {
     static const QHash<QByteArray, Walk> table{
         {"jpeg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
         {"jpg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
+        {"png", [](QIODevice *device) { return PictureLayout::png(device, false); }},
         {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
         {"xpm", [](QIODevice *device) { return PictureLayout::xpm(device); }},
+    };
+    return table;
+}
+
+// The files walked whole before they are decoded: their decoder reads on past the header (a
+// JPEG's scans, the metadata between and after them; a PNG's chunks after its data).
+using WholeWalk = std::function<PictureLayout(QIODevice *, const std::function<bool()> &)>;
+const QHash<QByteArray, WholeWalk> &wholeWalks()
+{
+    static const QHash<QByteArray, WholeWalk> table{
+        {"jpeg", [](QIODevice *device, const std::function<bool()> &stop) { return PictureLayout::jpeg(device, true, stop); }},
+        {"jpg", [](QIODevice *device, const std::function<bool()> &stop) { return PictureLayout::jpeg(device, true, stop); }},
+        {"png", [](QIODevice *device, const std::function<bool()> &stop) { return PictureLayout::png(device, true, stop); }},
     };
     return table;
 }
@@ -352,8 +401,7 @@ void PictureFile::open(const QString &path, qint64 maxBytes, int options, const 
 void PictureFile::probe()
 {
     // The format from the bytes alone: the open file has no name whose ending could choose it.
-    QImageReader reader(&m_file);
-    m_format = reader.format();
+    m_format = QImageReader(&m_file).format();
     if (m_format.isEmpty()) {
         m_error = QStringLiteral("no picture");
         return;
@@ -364,6 +412,15 @@ void PictureFile::probe()
     }
     if (!walk())
         return;
+    // The header read as the decoder reads the file: without what is hidden from it.
+    if (!m_file.seek(0)) {
+        m_error = m_file.errorString();
+        return;
+    }
+    Reading reading;
+    reading.hidden = m_hidden;
+    DecoderFile device(&m_file, nullptr, reading);
+    QImageReader reader(&device, m_format);
     // Where the decoder makes a picture of another size than its reader says, that one counts.
     m_size = m_canvas.isValid() ? m_canvas : reader.size();
     if (!m_size.isValid() || m_size.isEmpty()) {
@@ -387,13 +444,7 @@ bool PictureFile::walk()
     const auto walker = walks().constFind(m_format.toLower());
     if (walker == walks().constEnd())
         return true;
-    // The reader has looked at the file's start: it reads on from where it left it.
-    const qint64 at = m_file.pos();
     const PictureLayout layout = m_file.seek(0) ? (*walker)(&m_file) : PictureLayout();
-    if (!m_file.seek(at)) {
-        m_error = m_file.errorString();
-        return false;
-    }
     m_error = layout.error();
     m_workPixels = layout.workPixels();
     m_decoderBytes = layout.decoderBytes();
@@ -401,6 +452,7 @@ bool PictureFile::walk()
     m_canvas = layout.canvas();
     m_firstImage = layout.firstImage();
     m_firstImageAt = layout.firstImageAt();
+    m_hidden = layout.hidden();
     return m_error.isEmpty();
 }
 
@@ -501,7 +553,7 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
                       .arg(decodingMemory);
         return QImage();
     }
-    if (!walkScans(cancel))
+    if (!walkWhole(cancel))
         return QImage();
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
@@ -537,6 +589,7 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
 {
     Reading reading;
     reading.stops = m_scanStarts;
+    reading.hidden = m_hidden;
     // A second start of the picture: libjpeg ends with an error at the next marker it reads,
     // without making a picture of the scans it has.
     if (isJpeg(m_format))
@@ -552,7 +605,7 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
         reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
                            {m_firstImageAt, littleEndian16(0, 0)}};
     }
-    CancellableFile device(&m_file, cancel, reading);
+    DecoderFile device(&m_file, cancel, reading);
     QImageReader reader(&device, m_format);
     reader.setAutoTransform(true);
     // The decoder scales the picture as stored, before it is turned.
@@ -604,18 +657,19 @@ QImage PictureFile::onScreen(const QImage &decoded, const QSize &shown)
     return screen;
 }
 
-bool PictureFile::walkScans(const Cancel *cancel)
+bool PictureFile::walkWhole(const Cancel *cancel)
 {
-    if (!isJpeg(m_format))
+    const auto walker = wholeWalks().constFind(m_format.toLower());
+    if (walker == wholeWalks().constEnd())
         return true;
-    // Every scan is counted before the decoder is given one: it goes through each of them.
+    // Every scan is counted, and the metadata of the whole file, before the decoder is given any.
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
         return false;
     }
-    const PictureLayout layout =
-        PictureLayout::jpeg(&m_file, true, [cancel] { return cancel && cancel->isCancelled(); });
+    const PictureLayout layout = (*walker)(&m_file, [cancel] { return cancel && cancel->isCancelled(); });
     m_scanStarts = layout.scanStarts();
+    m_hidden = layout.hidden();
     if (layout.error().isEmpty())
         return true;
     m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : layout.error();
@@ -679,6 +733,11 @@ qint64 PictureFile::decodedPixels()
 qint64 PictureFile::decodedPixelsHere()
 {
     return t_decodedPixels;
+}
+
+qint64 PictureFile::readerBytesHere()
+{
+    return t_readerBytes;
 }
 
 int PictureFile::decoding()

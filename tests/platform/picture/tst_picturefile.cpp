@@ -5,6 +5,7 @@
 #include "askingthreads.h"
 #include "craftedpictures.h"
 #include "craftedpng.h"
+#include "metadatapictures.h"
 #include "orientedjpeg.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -656,6 +657,70 @@ private slots:
         QVERIFY(shown.image.isNull());
         QVERIFY(!shown.teacherText.isEmpty());
         QCOMPARE(PictureFile::decodedPixels(), before);
+    }
+
+    void metadataBeyondTheBoundIsHidden_data() { MetadataPictures::addRows(); }
+
+    // A file's metadata beyond the bound is hidden from its reader before the header is read: the
+    // reader of the header (on the asking thread) and the decoder are each given little of it,
+    // what the reader keeps of it as text stays within the bound, and the picture is read all
+    // the same; through the cache, the asking thread reads no more of it.
+    void metadataBeyondTheBoundIsHidden()
+    {
+        QFETCH(QByteArray, file);
+        const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture"));
+        QVERIFY(writeFile(path, file));
+        const qint64 before = PictureFile::readerBytesHere();
+        PictureFile picture(path);
+        QVERIFY2(picture.isPicture(), qPrintable(picture.error()));
+        QCOMPARE(picture.size(), MetadataPictures::size());
+        QVERIFY2(PictureFile::readerBytesHere() - before <= given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+        const QImage image = picture.read();
+        QCOMPARE(image.size(), MetadataPictures::size());
+        QVERIFY2(PictureFile::readerBytesHere() - before <= 2 * given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+        qint64 text = 0;
+        const QStringList keys = image.textKeys();
+        for (const QString &key : keys)
+            text += key.size() + image.text(key).size();
+        QVERIFY2(text <= PictureLayout::maxMetadataBytes, qPrintable(QString::number(text)));
+
+        PictureCache cache;
+        QSignalSpy decoded(&cache, &PictureCache::decoded);
+        const qint64 asking = PictureFile::readerBytesHere();
+        const PictureCache::Picture asked = cache.picture(path, QSize(400, 300));
+        // The header, and the decoding where it is small.
+        QVERIFY2(PictureFile::readerBytesHere() - asking <= 2 * given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - asking)));
+        if (asked.coming)
+            QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
+        QCOMPARE(cache.picture(path, QSize(400, 300)).image.size(), MetadataPictures::size());
+    }
+
+    // Metadata within the bound reaches the reader, in file order while it fits: a comment, and
+    // the orientation of a photo behind more than the bound of comments.
+    void metadataWithinTheBoundIsRead()
+    {
+        QTemporaryDir dir;
+        const QByteArray plain = photo(QSize(64, 48), false);
+        const auto comment = [](const QByteArray &text) {
+            QByteArray out = QByteArray("\xff\xfe", 2) + QByteArray(2, '\0') + text;
+            qToBigEndian(quint16(text.size() + 2), out.data() + 2);
+            return out;
+        };
+        const QString commented = dir.filePath(QStringLiteral("commented.jpg"));
+        QVERIFY(writeFile(commented, plain.left(2) + comment("Taken at the class trip") + plain.mid(2)));
+        QCOMPARE(PictureFile(commented).read().text(QStringLiteral("Description")), QStringLiteral("Taken at the class trip"));
+
+        const QString upright = dir.filePath(QStringLiteral("upright.jpg"));
+        QVERIFY(writeFile(upright, plain.left(2) + comment(QByteArray(60000, 'c')).repeated(20)
+                                       + OrientedJpeg::withOrientation(plain, 6).mid(2)));
+        PictureFile file(upright);
+        QCOMPARE(file.size(), QSize(48, 64));
+        QCOMPARE(file.read().size(), QSize(48, 64));
     }
 
     // A phone photo shown small: the JPEG decoder makes an eighth of it, but reads and turns all
