@@ -189,6 +189,37 @@ private:
     qint64 m_at = 0;   // the place in the file
 };
 
+// The open file read at places of its own, its own place and buffer left as they are: a walk
+// over its structure reads what it asks for and no more (a seek over a large part costs nothing).
+class PlacedFile : public QIODevice
+{
+public:
+    PlacedFile(int descriptor, qint64 size)
+        : m_descriptor(descriptor)
+        , m_size(size)
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        for (;;) {
+            const ssize_t read = ::pread(m_descriptor, data, size_t(maxSize), off_t(pos()));
+            if (read >= 0 || errno != EINTR)
+                return read;
+        }
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_descriptor;
+    qint64 m_size;
+};
+
 QByteArray littleEndian16(int first, int second)
 {
     QByteArray bytes(4, '\0');
@@ -444,7 +475,10 @@ bool PictureFile::walk()
     const auto walker = walks().constFind(m_format.toLower());
     if (walker == walks().constEnd())
         return true;
-    const PictureLayout layout = m_file.seek(0) ? (*walker)(&m_file) : PictureLayout();
+    PlacedFile placed(m_file.handle(), m_file.size());
+    const PictureLayout layout = m_file.handle() >= 0 ? (*walker)(&placed)
+                                 : m_file.seek(0)     ? (*walker)(&m_file)
+                                                      : PictureLayout();
     m_error = layout.error();
     m_workPixels = layout.workPixels();
     m_decoderBytes = layout.decoderBytes();
@@ -663,11 +697,13 @@ bool PictureFile::walkWhole(const Cancel *cancel)
     if (walker == wholeWalks().constEnd())
         return true;
     // Every scan is counted, and the metadata of the whole file, before the decoder is given any.
-    if (!m_file.seek(0)) {
+    if (m_file.handle() < 0 && !m_file.seek(0)) {
         m_error = m_file.errorString();
         return false;
     }
-    const PictureLayout layout = (*walker)(&m_file, [cancel] { return cancel && cancel->isCancelled(); });
+    PlacedFile placed(m_file.handle(), m_file.size());
+    const PictureLayout layout = (*walker)(m_file.handle() >= 0 ? static_cast<QIODevice *>(&placed) : &m_file,
+                                           [cancel] { return cancel && cancel->isCancelled(); });
     m_scanStarts = layout.scanStarts();
     m_hidden = layout.hidden();
     if (layout.error().isEmpty())

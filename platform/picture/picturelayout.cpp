@@ -112,7 +112,7 @@ private:
         return m_end > 0;
     }
 
-    static constexpr int kShortRead = 4096;
+    static constexpr int kShortRead = 512;
 
     QIODevice *m_device;
     std::function<bool()> m_stop;
@@ -142,6 +142,11 @@ bool jpegMarkerHasLength(int code)
 {
     return code != 0x01 && !(code >= 0xD0 && code <= 0xD8);
 }
+
+// A text (a JPEG's comment, a PNG's text chunk) is kept by its reader about this many times over:
+// the decoder's copy, a string of twice its bytes, a key and a value made of it, its simplified
+// form and the description the reader joins of all texts.
+constexpr int kTextCopies = 8;
 
 // Comments and application segments: what the JPEG reader keeps (comments, Exif, colour
 // profiles) or reads through.
@@ -254,7 +259,7 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
             jfif = jfif || code == 0xE0;
             adobe = adobe || code == 0xEE;
             if (!colours)
-                layout.metadata(marker, 2 + length, 2 + length);
+                layout.metadata(marker, 2 + length, (2 + length) * (code == 0xFE ? kTextCopies : 1));
             if (!in.skip(length - 2))
                 break;
         } else if (!in.skip(length - 2)) {
@@ -387,16 +392,18 @@ PictureLayout PictureLayout::png(QIODevice *device, bool wholeFile, const std::f
 bool PictureLayout::readPngMetadata(LayoutBytes &in, qint64 at, const QByteArray &type, qint64 length)
 {
     const qint64 bytes = 12 + length;
+    const int copies = type == "tEXt" || type == "zTXt" || type == "iTXt" ? kTextCopies : 1;
     const bool compressed = type == "zTXt" || type == "iTXt" || type == "iCCP";
-    if (!compressed || !fits(bytes)) {
-        metadata(at, bytes, bytes);
+    if (!compressed || !fits(bytes * copies)) {
+        metadata(at, bytes, bytes * copies);
         return in.skip(length + 4);
     }
     // Read (it fits the bound) and inflated as far as the bound goes.
     const QByteArray data = in.read(length);
     if (data.size() < length)
         return false;
-    metadata(at, bytes, bytes + pngInflated(type, data, maxMetadataBytes - m_metadataBytes - bytes));
+    const qint64 inflated = pngInflated(type, data, (maxMetadataBytes - m_metadataBytes) / copies - bytes);
+    metadata(at, bytes, (bytes + inflated) * copies);
     return in.skip(4);
 }
 

@@ -34,10 +34,12 @@ public:
     // What the XPM reader holds for each colour of its table (about 48 bytes measured, and the
     // table's growth).
     static constexpr int xpmColourBytes = 64;
-    // The metadata a decoder is given: a camera's Exif with its thumbnail, an editor's XMP and a
-    // colour profile, with room. The JPEG reader keeps its comments about ten times over (as
-    // strings, joined into a description); what a decoder may keep is thus a few megabytes.
-    static constexpr qint64 maxMetadataBytes = 1024 * 1024;
+    // The metadata a decoder is given, counted as it keeps it (a text, a JPEG's comment or a
+    // PNG's text chunk, about eight times over: as strings, joined into a description): a
+    // camera's Exif with its thumbnail (at most 64 KB), an editor's XMP and resources, a colour
+    // profile and a comment, with room. A header's reader takes it on the asking thread in a few
+    // milliseconds.
+    static constexpr qint64 maxMetadataBytes = 256 * 1024;
 
     // Reads from the device's start. wholeFile: walk every block to the end (JPEG: count the
     // scans, stopping past maxScans); otherwise stop at the first scan. stop: asked now and then,
@@ -69,8 +71,8 @@ public:
     // The picture the decoder makes, where its reader names another size (GIF: its logical
     // screen, or where the screen has no size, the extent of its first image); invalid otherwise.
     QSize canvas() const { return m_canvas; }
-    // The bytes of metadata the decoder is given, counted as it keeps them (a compressed PNG chunk
-    // as it inflates).
+    // The bytes of metadata the decoder is given, counted as it keeps them (a text several times
+    // over, a compressed PNG chunk as it inflates).
     qint64 metadataBytes() const { return m_metadataBytes; }
     // The parts of the file walked that are hidden from the decoder: [first, second), in order.
     QVector<QPair<qint64, qint64>> hidden() const { return m_hidden; }
