@@ -289,47 +289,130 @@ const QHash<QImage::Format, QImage::Format> &scalerFormats()
     return table;
 }
 
-// The rows converted at a time for the scaler: about this many bytes of them.
-constexpr qint64 kBandBytes = 4 * kMegabyte;
+// What the bands being scaled at once hold together: each its rows converted and scaled.
+constexpr qint64 kBandsBytes = 32 * kMegabyte;
+
+// A band of rows (or columns) scaled at a time, as converted for the scaler or as scaled (1 MB
+// on eight cores): small enough to stay in a core's cache between its conversion and its scaling.
+qint64 bandBytes()
+{
+    return kBandsBytes / 2 / PixelWork::mostAtOnce();
+}
+
+int bitsPerPixel(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+}
 
 int bytesPerPixel(QImage::Format format)
 {
-    return format == QImage::Format_Invalid ? 4 : qMax(1, int(QImage::toPixelFormat(format).bitsPerPixel() / 8));
+    return qMax(1, bitsPerPixel(format) / 8);
 }
 
-// The picture scaled down to shown, holding little beside it: a format the scaler takes is
-// converted in place; any other is converted a band of rows at a time and scaled across (rows
-// stay apart, so the bands meet exactly), the full picture let go, and the narrow one scaled
-// down its height.
-QImage scaledDownHere(QImage image, const QSize &shown)
+// The format a picture is scaled in: its own where the scaler takes it (premultiplied), 32 bits
+// otherwise.
+QImage::Format scaledFormat(QImage::Format format, bool alpha)
 {
-    const auto scaler = scalerFormats().constFind(image.format());
-    if (scaler != scalerFormats().constEnd()) {
-        image.convertTo(*scaler);
-        return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage across(shown.width(), image.height(), format);
-    if (across.isNull())
-        return QImage();
-    const int rows = int(qBound<qint64>(1, kBandBytes / (qint64(image.width()) * 4), image.height()));
-    for (int top = 0; top < image.height(); top += rows) {
-        const int count = qMin(rows, image.height() - top);
-        const QImage band = image.copy(0, top, image.width(), count)
-                                .convertToFormat(format)
-                                .scaled(shown.width(), count, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const qsizetype line = qMin(band.bytesPerLine(), across.bytesPerLine());
-        for (int y = 0; y < count; ++y)
-            std::memcpy(across.scanLine(top + y), band.constScanLine(y), size_t(line));
-    }
-    image = QImage();
-    return across.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto scaler = scalerFormats().constFind(format);
+    if (scaler != scalerFormats().constEnd())
+        return *scaler;
+    return alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-// Whole, where Qt does not split the scaling and converting of a large picture.
+// Whether the rows of a picture scaled across to shownWidth fit in its own rows.
+bool acrossInItsRows(int width, QImage::Format format, int shownWidth, QImage::Format scaled)
+{
+    return qint64(shownWidth) * bitsPerPixel(scaled) <= qint64(width) * bitsPerPixel(format);
+}
+
+// A large picture scaled down to shown without Qt's split and without a whole copy: across its
+// width a band of rows at a time, into its own rows where they fit, then down its height a band
+// of columns at a time. Rows stay apart in the first pass and columns in the second, so bands
+// meet exactly and the pieces (each a share of the rows, then of the columns, cut in bands) run
+// side by side.
+QImage scaledDownInPieces(QImage image, const QSize &shown)
+{
+    const QImage::Format from = image.format();
+    const QImage::Format format = scaledFormat(from, image.hasAlphaChannel());
+    const int width = image.width();
+    const int height = image.height();
+    const int pixelBytes = bytesPerPixel(format);
+    const int pieces = PixelWork::pieces();
+
+    const uchar *narrow = image.constBits();
+    qsizetype narrowLine = image.bytesPerLine();
+    QImage across;
+    // A band the memory could not be found for.
+    std::atomic<bool> failed{false};
+    if (width != shown.width() || format != from) {
+        uchar *target = nullptr;
+        if (image.isDetached() && acrossInItsRows(width, from, shown.width(), format)) {
+            target = image.bits();
+        } else {
+            across = QImage(shown.width(), height, format);
+            if (across.isNull())
+                return QImage();
+            target = across.bits();
+            narrowLine = across.bytesPerLine();
+        }
+        const uchar *source = image.constBits();
+        const qsizetype sourceLine = image.bytesPerLine();
+        const QVector<QRgb> colours = image.colorTable();
+        const int rows = int(qBound<qint64>(1, bandBytes() / (qint64(width) * qMax(pixelBytes, bytesPerPixel(from))), height));
+        const size_t rowBytes = size_t(shown.width()) * size_t(pixelBytes);
+        PixelWork::inPieces(pieces, [&](int piece) {
+            const int end = int(qint64(height) * (piece + 1) / pieces);
+            for (int top = int(qint64(height) * piece / pieces); top < end; top += rows) {
+                const int count = qMin(rows, end - top);
+                QImage band(source + top * sourceLine, width, count, int(sourceLine), from);
+                if (!colours.isEmpty())
+                    band.setColorTable(colours);
+                const QImage scaled = band.convertToFormat(format).scaled(shown.width(), count, Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation);
+                if (scaled.isNull()) {
+                    failed = true;
+                    return;
+                }
+                for (int y = 0; y < count; ++y)
+                    std::memcpy(target + (top + y) * narrowLine, scaled.constScanLine(y), rowBytes);
+            }
+        });
+        narrow = target;
+        if (!across.isNull())
+            image = QImage();
+    }
+
+    QImage result(shown, format);
+    if (failed || result.isNull())
+        return QImage();
+    uchar *out = result.bits();
+    const qsizetype outLine = result.bytesPerLine();
+    const int columns = int(qBound<qint64>(1, bandBytes() / (qint64(shown.height()) * pixelBytes), shown.width()));
+    PixelWork::inPieces(pieces, [&](int piece) {
+        const int end = int(qint64(shown.width()) * (piece + 1) / pieces);
+        for (int left = int(qint64(shown.width()) * piece / pieces); left < end; left += columns) {
+            const int count = qMin(columns, end - left);
+            const QImage band(narrow + left * pixelBytes, count, height, int(narrowLine), format);
+            const QImage scaled = band.scaled(count, shown.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (scaled.isNull()) {
+                failed = true;
+                return;
+            }
+            for (int y = 0; y < shown.height(); ++y)
+                std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
+        }
+    });
+    return failed ? QImage() : result;
+}
+
+// The picture scaled down to shown: a small one where it is (Qt does not split it), a large one
+// in pieces.
 QImage scaledDown(QImage image, const QSize &shown)
 {
-    return PixelWork::run(PixelWork::splits(image), [&] { return scaledDownHere(std::move(image), shown); });
+    if (PixelWork::splits(image))
+        return scaledDownInPieces(std::move(image), shown);
+    image.convertTo(scaledFormat(image.format(), image.hasAlphaChannel()));
+    return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QString systemError(int error)
@@ -515,14 +598,21 @@ qint64 PictureFile::decodeBytes(const QSize &fit) const
     const qint64 shownPixels = qint64(shown.width()) * shown.height();
     const int pixelBytes = bytesPerPixel(m_decodedFormat);
     const bool inPlace = scalerFormats().contains(m_decodedFormat);
-    const int scaledBytes = inPlace ? pixelBytes : 4;
+    const QImage::Format scaled = scaledFormat(m_decodedFormat, true);
+    const int scaledBytes = bytesPerPixel(scaled);
     qint64 bytes = m_decoderBytes + m_tableBytes + decoded * pixelBytes;
     if (shownPixels < decoded) {
         bytes += shownPixels * scaledBytes;
-        // The JPEG decoder scales what it made itself, after converting it whole; the others
-        // are scaled across a band at a time, then down.
-        if (!inPlace)
-            bytes += m_scalable ? decoded * 4 : 2 * kBandBytes + qint64(shown.width()) * m_size.height() * 4;
+        if (m_scalable) {
+            // The JPEG decoder scales what it made itself, after converting it whole.
+            if (!inPlace)
+                bytes += decoded * 4;
+        } else {
+            // The others across a band at a time, in their own rows where they fit, then down.
+            bytes += kBandsBytes;
+            if (!acrossInItsRows(m_size.width(), m_decodedFormat, shown.width(), scaled))
+                bytes += qint64(shown.width()) * m_size.height() * scaledBytes;
+        }
     }
     // Turned upright: a turned copy.
     if (m_transformation != QImageIOHandler::TransformationNone)

@@ -377,8 +377,10 @@ private slots:
         QCOMPARE(PictureFile::decodedPixels(), before);
     }
 
-    // Pictures the scaler does not take as they are (grey, a palette, 16-bit grey) are scaled a
-    // band of rows at a time: the same picture as scaled whole, with no seam between bands.
+    // A large picture is scaled across a band of rows at a time, then down a band of columns at
+    // a time, in pieces side by side, whatever its format (the scaler's own, converted in place,
+    // or converted a band at a time): the same picture as the two passes made whole, with no
+    // seam between bands, and within a few levels of Qt's scaling of it whole.
     void scaledInBandsAsWhole_data()
     {
         QTest::addColumn<int>("format");
@@ -387,6 +389,7 @@ private slots:
         QTest::newRow("16-bit grey") << int(QImage::Format_Grayscale16);
         QTest::newRow("with alpha") << int(QImage::Format_ARGB32);
         QTest::newRow("colour") << int(QImage::Format_RGB32);
+        QTest::newRow("16-bit colour with alpha") << int(QImage::Format_RGBA64);
     }
 
     void scaledInBandsAsWhole()
@@ -413,6 +416,17 @@ private slots:
             }
         }
         QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+        // Exactly the picture scaled across whole and then down whole: no seam between bands.
+        const QImage twoPasses = AskingThreads::askedBy<QImage>(AskingThreads::GlobalPool, [&] {
+            QImage picture(path);
+            picture = picture.convertToFormat(picture.depth() == 64        ? QImage::Format_RGBA64_Premultiplied
+                                              : picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                          : QImage::Format_RGB32);
+            return picture.scaled(450, picture.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .scaled(450, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        });
+        QCOMPARE(banded, twoPasses);
     }
 
     // A photo taken upright with a phone: stored across, marked to be turned. It is sized and
@@ -562,9 +576,9 @@ private slots:
     }
 
     // Qt splits the scaling of a large picture across its global pool, and the split can smash
-    // the asker's stack: the scaling goes whole to a thread of that pool, from any other thread
-    // (the GUI thread, the cache's own) and whether the JPEG decoder or the reader scales. What
-    // Qt does not split stays on the asking thread.
+    // the asker's stack: the scaling goes to threads of that pool (whole, or in pieces it does
+    // not split), from any other thread (the GUI thread, the cache's own) and whether the JPEG
+    // decoder or the reader scales. What Qt does not split stays on the asking thread.
     void largeScalingRunsWhereQtDoesNotSplitIt_data()
     {
         using namespace AskingThreads;
@@ -607,7 +621,7 @@ private slots:
             return here;
         });
         QCOMPARE(seen.image.size(), size.scaled(fit, Qt::KeepAspectRatio));
-        QCOMPARE(seen.handedOver, qint64(handedOver ? 1 : 0));
+        QCOMPARE(seen.handedOver > 0, handedOver);
     }
 
     // Two decodings at the bound at once, as the cache's two threads run them: each waits for
