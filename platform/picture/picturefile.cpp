@@ -119,24 +119,24 @@ public:
         , m_cancel(cancel)
         , m_reading(reading)
     {
-        for (const auto &part : qAsConst(m_reading.hidden))
-            m_hiddenBytes += part.second - part.first;
+        // Where each hidden part starts in the file as read, and how much is hidden before it.
+        m_hiddenBefore.append(0);
+        for (const auto &part : qAsConst(m_reading.hidden)) {
+            m_startsAsRead.append(part.first - m_hiddenBefore.last());
+            m_hiddenBefore.append(m_hiddenBefore.last() + part.second - part.first);
+        }
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_file->size() - m_hiddenBytes; }
+    qint64 size() const override { return m_file->size() - m_hiddenBefore.last(); }
     bool seek(qint64 pos) override
     {
         if (!QIODevice::seek(pos))
             return false;
         // Each part hidden before the place moves it on in the file.
-        m_at = pos;
-        for (const auto &part : qAsConst(m_reading.hidden)) {
-            if (part.first > m_at)
-                break;
-            m_at += part.second - part.first;
-        }
+        const auto after = std::upper_bound(m_startsAsRead.cbegin(), m_startsAsRead.cend(), pos);
+        m_at = pos + m_hiddenBefore.at(int(after - m_startsAsRead.cbegin()));
         return true;
     }
 
@@ -151,19 +151,17 @@ protected:
             std::memcpy(data, ending.constData(), size_t(ending.size()));
             return ending.size();
         }
-        for (const auto &part : qAsConst(m_reading.hidden)) {
-            if (part.first <= m_at && m_at < part.second)
-                m_at = part.second;
-        }
+        // Past a hidden part the place is in, then up to the next one at most.
+        const auto &hidden = m_reading.hidden;
+        auto part = std::upper_bound(hidden.cbegin(), hidden.cend(), m_at,
+                                     [](qint64 at, const QPair<qint64, qint64> &p) { return at < p.second; });
+        for (; part != hidden.cend() && part->first <= m_at; ++part)
+            m_at = part->second;
+        if (part != hidden.cend())
+            maxSize = qMin(maxSize, part->first - m_at);
         const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), m_at);
         if (stop != m_reading.stops.cend())
             maxSize = qMin(maxSize, *stop - m_at);
-        for (const auto &part : qAsConst(m_reading.hidden)) {
-            if (part.first > m_at) {
-                maxSize = qMin(maxSize, part.first - m_at);
-                break;
-            }
-        }
         if (m_file->pos() != m_at && !m_file->seek(m_at))
             return -1;
         const qint64 read = m_file->read(data, maxSize);
@@ -185,7 +183,8 @@ private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
     Reading m_reading;
-    qint64 m_hiddenBytes = 0;
+    QVector<qint64> m_startsAsRead;
+    QVector<qint64> m_hiddenBefore;
     qint64 m_at = 0;   // the place in the file
 };
 

@@ -277,8 +277,12 @@ void PictureLayout::metadata(qint64 at, qint64 length, qint64 kept)
 {
     if (fits(kept))
         m_metadataBytes += kept;
-    else
+    else if (!m_hidden.isEmpty() && m_hidden.last().second == at)
+        m_hidden.last().second = at + length;
+    else if (m_hidden.size() < maxHiddenParts)
         m_hidden.append({at, at + length});
+    else
+        m_error = QStringLiteral("metadata beyond the bound in more than %1 parts").arg(maxHiddenParts);
 }
 
 void PictureLayout::readJpegFrame(LayoutBytes &in, int length)
@@ -375,7 +379,7 @@ PictureLayout PictureLayout::png(QIODevice *device, bool wholeFile, const std::f
         return layout;
     }
     // Chunk by chunk, until the reader's own end: a chunk it cannot take it refuses itself.
-    for (;;) {
+    while (layout.m_error.isEmpty()) {
         const qint64 at = in.position();
         const qint64 length = in.word32();
         const QByteArray type = in.read(4);

@@ -40,6 +40,9 @@ public:
     // profile and a comment, with room. A header's reader takes it on the asking thread in a few
     // milliseconds.
     static constexpr qint64 maxMetadataBytes = 256 * 1024;
+    // The most parts of a file hidden from its reader (parts one after another are one): a file
+    // whose metadata beyond the bound lies among other segments more often than this is not read.
+    static constexpr int maxHiddenParts = 1000;
 
     // Reads from the device's start. wholeFile: walk every block to the end (JPEG: count the
     // scans, stopping past maxScans); otherwise stop at the first scan. stop: asked now and then,

@@ -714,6 +714,49 @@ private slots:
         QCOMPARE(cache.picture(path, QSize(400, 300)).image.size(), MetadataPictures::size());
     }
 
+    void metadataHiddenInManyPartsIsRefused_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a few parts short of the most") << PictureLayout::maxHiddenParts - 10 << true;
+        QTest::newRow("more parts than the most") << PictureLayout::maxHiddenParts + 10 << false;
+    }
+
+    // Metadata beyond the bound between other segments is hidden part by part; a file of more
+    // such parts than any writer makes is refused before its reader is given anything.
+    void metadataHiddenInManyPartsIsRefused()
+    {
+        QFETCH(int, parts);
+        QFETCH(bool, read);
+        const auto segment = [](int code, const QByteArray &body) {
+            QByteArray out = QByteArray("\xff", 1) + char(code) + QByteArray(2, '\0') + body;
+            qToBigEndian(quint16(body.size() + 2), out.data() + 2);
+            return out;
+        };
+        // Three full segments of metadata and most of a fourth fill the bound; then each comment
+        // is beyond what is left, and a table between two keeps them apart.
+        const QByteArray full = segment(0xE3, QByteArray(65533, 'a'));
+        const int left = int(PictureLayout::maxMetadataBytes - 3 * full.size()) - 100;
+        const QByteArray table = QByteArray(1, '\0') + QByteArray(64, '\1');
+        const QByteArray between = segment(0xFE, QByteArray(8200, 'c')) + segment(0xDB, table);
+        const QByteArray plain = photo(QSize(64, 48), false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scattered.jpg"));
+        QVERIFY(writeFile(path, plain.left(2) + full.repeated(3) + segment(0xE3, QByteArray(left - 4, 'a'))
+                                    + between.repeated(parts) + plain.mid(2)));
+        const qint64 before = PictureFile::readerBytesHere();
+        PictureFile file(path);
+        QVERIFY2(file.isPicture() == read, qPrintable(file.error()));
+        if (read) {
+            QCOMPARE(file.read().size(), QSize(64, 48));
+        } else {
+            QVERIFY2(file.error().contains(QStringLiteral("parts")), qPrintable(file.error()));
+            QCOMPARE(PictureFile::readerBytesHere(), before);
+            QVERIFY(file.read().isNull());
+            QCOMPARE(file.teacherText(), PictureFile::tr("This file cannot be shown as a picture."));
+        }
+    }
+
     // Metadata within the bound reaches the reader, in file order while it fits: a comment, and
     // the orientation of a photo behind more than the bound of comments.
     void metadataWithinTheBoundIsRead()
