@@ -289,7 +289,7 @@ const QHash<QImage::Format, QImage::Format> &scalerFormats()
 }
 
 // What the bands being scaled at once hold together: each its rows converted and scaled.
-constexpr qint64 kBandsBytes = 32 * kMegabyte;
+constexpr qint64 kBandsBytes = 16 * kMegabyte;
 
 // A band of rows (or columns) scaled at a time, as converted for the scaler or as scaled (1 MB
 // on eight cores): small enough to stay in a core's cache between its conversion and its scaling.

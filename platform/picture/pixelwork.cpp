@@ -101,13 +101,34 @@ struct Job
     std::promise<QImage> result;
 };
 
+// Pieces of work and the threads that carry them, one piece after another until none is left:
+// a thread held back on a busy machine takes fewer of them.
 struct Pieces
 {
     std::function<void(int)> piece;
+    int count = 0;
+    std::atomic<int> next{0};
     std::mutex mutex;
     std::condition_variable done;
-    int left = 0;
+    int left = 0;   // not done yet
     std::exception_ptr error;
+
+    void carry()
+    {
+        for (int i = next++; i < count; i = next++) {
+            std::exception_ptr failed;
+            try {
+                piece(i);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (failed && !error)
+                error = failed;
+            if (--left == 0)
+                done.notify_all();
+        }
+    }
 };
 
 bool onGlobalPool()
@@ -159,25 +180,11 @@ void PixelWork::inPieces(int count, const std::function<void(int)> &piece)
     }
     auto pieces = std::make_shared<Pieces>();
     pieces->piece = piece;
+    pieces->count = count;
     pieces->left = count;
     ++g_handedOver;
-    for (int i = 0; i < count; ++i) {
-        handOver([pieces, i] {
-            std::exception_ptr error;
-            try {
-                pieces->piece(i);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(pieces->mutex);
-            if (error && !pieces->error)
-                pieces->error = error;
-            if (--pieces->left == 0) {
-                pieces->piece = nullptr;
-                pieces->done.notify_all();
-            }
-        });
-    }
+    for (int i = qMin(count, mostAtOnce()); i > 0; --i)
+        handOver([pieces] { pieces->carry(); });
     std::unique_lock<std::mutex> lock(pieces->mutex);
     pieces->done.wait(lock, [&] { return pieces->left == 0; });
     if (pieces->error)
@@ -191,8 +198,7 @@ int PixelWork::pieces()
 
 int PixelWork::mostAtOnce()
 {
-    // The pool has a thread for each the machine runs at once, unless a program changed it.
-    return qMax(1, QThread::idealThreadCount()) + ceiling();
+    return qMax(1, QThread::idealThreadCount());
 }
 
 int PixelWork::ceiling()

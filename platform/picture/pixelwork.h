@@ -30,14 +30,14 @@ public:
 
     // The result of work, run where Qt does not split it when large says Qt would.
     static QImage run(bool large, const std::function<QImage()> &work);
-    // piece(0) to piece(count - 1), each run where Qt does not split it, side by side where
-    // threads are free; returns once every piece is done. Pieces must not write where another
-    // reads or writes.
+    // piece(0) to piece(count - 1), each run where Qt does not split it, side by side on at most
+    // mostAtOnce() threads, each taking the next piece left; returns once every piece is done.
+    // Pieces must not write where another reads or writes.
     static void inPieces(int count, const std::function<void(int)> &piece);
     // The pieces work is cut into: four for each thread the machine runs at once, so that a
     // thread held back on a busy machine holds back little of the work.
     static int pieces();
-    // The most pieces run at once: the pool's own threads and those added for pixel work.
+    // The most pieces run at once: one for each thread the machine runs at once.
     static int mostAtOnce();
     // The most threads pixel work adds to the global pool.
     static int ceiling();
