@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -96,13 +97,16 @@ QString caseFile(const QDir &folder, const QString &name)
     return write(path, bytes) ? path : QString();
 }
 
-// Waits, the event loop running, until done says so (or for ms).
+// Waits, the event loop running (not spinning: it would take a core from the decoding), until
+// done says so (or for ms).
 void waitUntil(const std::function<bool()> &done, qint64 ms = 60000)
 {
     QElapsedTimer waiting;
     waiting.start();
+    QTimer tick;
+    tick.start(5);
     while (!done() && waiting.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void click(QWidget *widget, const QPoint &at)
@@ -234,6 +238,8 @@ int main(int argc, char **argv)
     view.show();
     waitUntil([] { return false; }, 300);
     QToolButton *tool = view.toolBar()->button("toolButton_toolPixmap");
+    qint64 decodedMs = -1;
+    QObject::connect(PictureCache::instance(), &PictureCache::decoded, [&] { decodedMs = clock.elapsed(); });
     clock.start();
     QElapsedTimer held;
     held.start();
@@ -250,8 +256,8 @@ int main(int argc, char **argv)
     waitUntil([&] { return scene->undoStack()->count() + view.refused >= files.size(); });
     const qint64 placedMs = clock.elapsed();
     std::printf("%s x%d board %dx%d: click_ms=%lld asked_ms=%lld longest_stall_ms=%lld placed_ms=%lld placed=%d "
-                "refused=%d\n",
+                "refused=%d decoded_ms=%lld\n",
                 qPrintable(name), count, board.width(), board.height(), longestClick, askedMs, clock.longest(),
-                placedMs, scene->undoStack()->count(), view.refused);
+                placedMs, scene->undoStack()->count(), view.refused, decodedMs);
     return 0;
 }
