@@ -119,9 +119,11 @@ public:
         , m_cancel(cancel)
         , m_reading(reading)
     {
-        // Where each hidden part starts in the file as read, and how much is hidden before it.
+        // Where each hidden part starts in the file as read, and how much is hidden before it (a
+        // part cut off by the file's end, up to the end).
         m_hiddenBefore.append(0);
-        for (const auto &part : qAsConst(m_reading.hidden)) {
+        for (auto &part : m_reading.hidden) {
+            part.second = qMin(part.second, m_file->size());
             m_startsAsRead.append(part.first - m_hiddenBefore.last());
             m_hiddenBefore.append(m_hiddenBefore.last() + part.second - part.first);
         }
