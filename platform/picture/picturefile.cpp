@@ -290,15 +290,13 @@ const QHash<QImage::Format, QImage::Format> &scalerFormats()
     return table;
 }
 
-// What the bands being scaled at once hold together: each its rows converted and scaled.
+// What a band of rows is converted in, and what a band is scaled to, at most: each piece holds
+// one of each at a time (16 MB on eight cores in all, with the columns of the second pass). A
+// converted band stays in a core's cache until it is scaled; a scaled one is taken from the heap,
+// not mapped and unmapped anew for each band.
+constexpr qint64 kConvertedBandBytes = kMegabyte;
+constexpr qint64 kScaledBandBytes = 96 * 1024;
 constexpr qint64 kBandsBytes = 16 * kMegabyte;
-
-// A band of rows (or columns) scaled at a time, as converted for the scaler or as scaled (1 MB
-// on eight cores): small enough to stay in a core's cache between its conversion and its scaling.
-qint64 bandBytes()
-{
-    return kBandsBytes / 2 / PixelWork::mostAtOnce();
-}
 
 int bitsPerPixel(QImage::Format format)
 {
@@ -329,8 +327,9 @@ bool acrossInItsRows(int width, QImage::Format format, int shownWidth, QImage::F
 // A large picture scaled down to shown without Qt's split and without a whole copy: across its
 // width a band of rows at a time, into its own rows where they fit, then down its height a band
 // of columns at a time. Rows stay apart in the first pass and columns in the second, so bands
-// meet exactly and the pieces (each a share of the rows, then of the columns, cut in bands) run
-// side by side.
+// meet exactly and the pieces (each a share of the rows, then of the columns) run side by side.
+// A band is converted for the scaler in a buffer of its piece (a conversion of the same depth, in
+// place), or whole where the depth changes (small bands).
 QImage scaledDownInPieces(QImage image, const QSize &shown)
 {
     const QImage::Format from = image.format();
@@ -359,17 +358,35 @@ QImage scaledDownInPieces(QImage image, const QSize &shown)
         const uchar *source = image.constBits();
         const qsizetype sourceLine = image.bytesPerLine();
         const QVector<QRgb> colours = image.colorTable();
-        const int rows = int(qBound<qint64>(1, bandBytes() / (qint64(width) * qMax(pixelBytes, bytesPerPixel(from))), height));
+        const bool inBuffer = format != from && bitsPerPixel(format) == bitsPerPixel(from);
+        const qint64 convertedRow = qint64(width) * qMax(pixelBytes, bytesPerPixel(from));
+        const qint64 convertedBand = inBuffer || format == from ? kConvertedBandBytes : kScaledBandBytes;
+        const int rows = int(qBound<qint64>(1, qMin(convertedBand / convertedRow, kScaledBandBytes / (qint64(shown.width()) * pixelBytes)), height));
         const size_t rowBytes = size_t(shown.width()) * size_t(pixelBytes);
+        const size_t sourceRowBytes = size_t(qint64(width) * bitsPerPixel(from) + 7) / 8;
         PixelWork::inPieces(pieces, [&](int piece) {
+            QImage buffer;
             const int end = int(qint64(height) * (piece + 1) / pieces);
-            for (int top = int(qint64(height) * piece / pieces); top < end; top += rows) {
+            for (int top = int(qint64(height) * piece / pieces); top < end && !failed; top += rows) {
                 const int count = qMin(rows, end - top);
                 QImage band(source + top * sourceLine, width, count, int(sourceLine), from);
                 if (!colours.isEmpty())
                     band.setColorTable(colours);
-                const QImage scaled = band.convertToFormat(format).scaled(shown.width(), count, Qt::IgnoreAspectRatio,
-                                                                          Qt::SmoothTransformation);
+                if (inBuffer) {
+                    if (buffer.isNull())
+                        buffer = QImage(width, rows, from);
+                    if (buffer.isNull() || !buffer.reinterpretAsFormat(from)) {
+                        failed = true;
+                        return;
+                    }
+                    for (int y = 0; y < count; ++y)
+                        std::memcpy(buffer.scanLine(y), source + (top + y) * sourceLine, sourceRowBytes);
+                    buffer.convertTo(format);
+                    band = QImage(buffer.constBits(), width, count, int(buffer.bytesPerLine()), format);
+                } else if (format != from) {
+                    band = band.convertToFormat(format);
+                }
+                const QImage scaled = band.scaled(shown.width(), count, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (scaled.isNull()) {
                     failed = true;
                     return;
@@ -388,20 +405,20 @@ QImage scaledDownInPieces(QImage image, const QSize &shown)
         return QImage();
     uchar *out = result.bits();
     const qsizetype outLine = result.bytesPerLine();
-    const int columns = int(qBound<qint64>(1, bandBytes() / (qint64(shown.height()) * pixelBytes), shown.width()));
+    // A band of columns for each piece: its picture is read across rows, a few pixels of each.
     PixelWork::inPieces(pieces, [&](int piece) {
-        const int end = int(qint64(shown.width()) * (piece + 1) / pieces);
-        for (int left = int(qint64(shown.width()) * piece / pieces); left < end; left += columns) {
-            const int count = qMin(columns, end - left);
-            const QImage band(narrow + left * pixelBytes, count, height, int(narrowLine), format);
-            const QImage scaled = band.scaled(count, shown.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            if (scaled.isNull()) {
-                failed = true;
-                return;
-            }
-            for (int y = 0; y < shown.height(); ++y)
-                std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
+        const int left = int(qint64(shown.width()) * piece / pieces);
+        const int count = int(qint64(shown.width()) * (piece + 1) / pieces) - left;
+        if (count <= 0)
+            return;
+        const QImage band(narrow + left * pixelBytes, count, height, int(narrowLine), format);
+        const QImage scaled = band.scaled(count, shown.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled.isNull()) {
+            failed = true;
+            return;
         }
+        for (int y = 0; y < shown.height(); ++y)
+            std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
     });
     return failed ? QImage() : result;
 }

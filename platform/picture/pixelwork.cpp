@@ -193,12 +193,12 @@ void PixelWork::inPieces(int count, const std::function<void(int)> &piece)
 
 int PixelWork::pieces()
 {
-    return 4 * qBound(1, QThread::idealThreadCount(), 8);
+    return 4 * mostAtOnce();
 }
 
 int PixelWork::mostAtOnce()
 {
-    return qMax(1, QThread::idealThreadCount());
+    return qBound(1, QThread::idealThreadCount(), 8);
 }
 
 int PixelWork::ceiling()

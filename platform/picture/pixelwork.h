@@ -37,7 +37,7 @@ public:
     // The pieces work is cut into: four for each thread the machine runs at once, so that a
     // thread held back on a busy machine holds back little of the work.
     static int pieces();
-    // The most pieces run at once: one for each thread the machine runs at once.
+    // The most pieces run at once: one for each thread the machine runs at once, eight at most.
     static int mostAtOnce();
     // The most threads pixel work adds to the global pool.
     static int ceiling();
