@@ -6,7 +6,8 @@
 //   decode: the same PNG decoded to the board's size by PictureFile on a plain thread;
 //   com, app1, text (COUNT, 1 by default): COUNT files at once, each a small picture behind
 //     megabytes of metadata (a 16 x 16 JPEG after 1,000 comments or Exif segments of 64 KB; a
-//     1 x 1 PNG with 50 text chunks of 1 MB), put on the board through its picture tool, or (in
+//     1 x 1 PNG with 50 text chunks of 1 MB; plain: the JPEG alone, to compare with), put on the
+//     board through its picture tool, or (in
 //     a process of its own) shown on a page: on the labels of a picture page ("labels") or in a
 //     page text ("page", which takes files of 16 MB at most): how long the GUI thread was held
 //     at most, and until every picture was shown or refused; or ("look") the look at the file
@@ -92,7 +93,8 @@ QString caseFile(const QDir &folder, const QString &name)
         image.save(&buffer, "JPEG");
         const QByteArray head = name == QLatin1String("app1") ? QByteArray("Exif\0\0", 6) : QByteArray();
         const QByteArray body = head + QByteArray(0xFFFF - 2 - head.size(), 'm');
-        bytes = bytes.left(2) + segment(name == QLatin1String("app1") ? 0xE1 : 0xFE, body).repeated(1000) + bytes.mid(2);
+        const int segments = name == QLatin1String("plain") ? 0 : 1000;
+        bytes = bytes.left(2) + segment(name == QLatin1String("app1") ? 0xE1 : 0xFE, body).repeated(segments) + bytes.mid(2);
     }
     return write(path, bytes) ? path : QString();
 }
@@ -129,7 +131,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_boardpicture FOLDER bound|decode|com|app1|text [COUNT] [labels|page]\n");
+        std::fprintf(stderr, "usage: bench_boardpicture FOLDER bound|decode|com|app1|text|plain [COUNT] [labels|page|look]\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));

@@ -34,7 +34,7 @@ for build in "${builds[@]}"; do
   done
 done
 
-for case in com app1 text; do
+for case in plain com app1 text; do
   for count in 1 4; do
     for where in board labels; do
       for build in "${builds[@]}"; do
