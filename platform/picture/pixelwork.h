@@ -10,8 +10,8 @@
 // waits for the pieces on a semaphore of its own stack frame, which a piece can still write to
 // after the waiter has returned (the program then dies of a smashed stack). Qt does not split
 // what a thread of the global pool asks for: such work is run whole on one of its threads, the
-// asking thread waiting for it, or at once where the asker is one. Work that can be cut where Qt's
-// own cut would be safe (rows that stay apart) is cut here into pieces run side by side the same way.
+// asking thread waiting for it, or at once where the asker is one. Work that can be cut where a
+// cut is safe (rows that stay apart) is cut here into pieces, run side by side the same way.
 // Small work stays where it is.
 //
 // Work handed over goes to a free thread of the pool; where every thread is busy (a paste being
@@ -50,6 +50,7 @@ public:
     // The picture in a format QPixmap::fromImage takes without converting it.
     static QImage forPixmap(const QImage &picture);
 
-    // Pieces of work run on the global pool for a thread outside it, since the program started.
+    // The work (whole, or in pieces) run on the global pool for a thread outside it, since the
+    // program started.
     static qint64 handedOver();
 };
