@@ -290,10 +290,10 @@ const QHash<QImage::Format, QImage::Format> &scalerFormats()
     return table;
 }
 
-// What a band of rows is converted in, and what a band is scaled to, at most: each piece holds
-// one of each at a time (16 MB on eight cores in all, with the columns of the second pass). A
-// converted band stays in a core's cache until it is scaled; a scaled one is taken from the heap,
-// not mapped and unmapped anew for each band.
+// What a band of rows is converted in, and what a band is scaled to, at most: each carrier of the
+// pieces keeps one buffer to convert in and holds one scaled band at a time (16 MB on eight cores
+// in all). A converted band stays in a core's cache until it is scaled; a scaled one is taken
+// from the heap, its pages used again, not mapped and faulted in anew for each band.
 constexpr qint64 kConvertedBandBytes = kMegabyte;
 constexpr qint64 kScaledBandBytes = 96 * 1024;
 constexpr qint64 kBandsBytes = 16 * kMegabyte;
@@ -364,8 +364,10 @@ QImage scaledDownInPieces(QImage image, const QSize &shown)
         const int rows = int(qBound<qint64>(1, qMin(convertedBand / convertedRow, kScaledBandBytes / (qint64(shown.width()) * pixelBytes)), height));
         const size_t rowBytes = size_t(shown.width()) * size_t(pixelBytes);
         const size_t sourceRowBytes = size_t(qint64(width) * bitsPerPixel(from) + 7) / 8;
-        PixelWork::inPieces(pieces, [&](int piece) {
-            QImage buffer;
+        // A buffer for each carrier, made by it, used for all of its bands.
+        QVector<QImage> buffers(PixelWork::mostAtOnce());
+        PixelWork::inPieces(pieces, [&](int piece, int carrier) {
+            QImage &buffer = buffers[carrier];
             const int end = int(qint64(height) * (piece + 1) / pieces);
             for (int top = int(qint64(height) * piece / pieces); top < end && !failed; top += rows) {
                 const int count = qMin(rows, end - top);
@@ -405,20 +407,20 @@ QImage scaledDownInPieces(QImage image, const QSize &shown)
         return QImage();
     uchar *out = result.bits();
     const qsizetype outLine = result.bytesPerLine();
-    // A band of columns for each piece: its picture is read across rows, a few pixels of each.
-    PixelWork::inPieces(pieces, [&](int piece) {
-        const int left = int(qint64(shown.width()) * piece / pieces);
-        const int count = int(qint64(shown.width()) * (piece + 1) / pieces) - left;
-        if (count <= 0)
-            return;
-        const QImage band(narrow + left * pixelBytes, count, height, int(narrowLine), format);
-        const QImage scaled = band.scaled(count, shown.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (scaled.isNull()) {
-            failed = true;
-            return;
+    const int columns = int(qBound<qint64>(1, kScaledBandBytes / (qint64(shown.height()) * pixelBytes), shown.width()));
+    PixelWork::inPieces(pieces, [&](int piece, int) {
+        const int end = int(qint64(shown.width()) * (piece + 1) / pieces);
+        for (int left = int(qint64(shown.width()) * piece / pieces); left < end && !failed; left += columns) {
+            const int count = qMin(columns, end - left);
+            const QImage band(narrow + left * pixelBytes, count, height, int(narrowLine), format);
+            const QImage scaled = band.scaled(count, shown.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (scaled.isNull()) {
+                failed = true;
+                return;
+            }
+            for (int y = 0; y < shown.height(); ++y)
+                std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
         }
-        for (int y = 0; y < shown.height(); ++y)
-            std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
     });
     return failed ? QImage() : result;
 }

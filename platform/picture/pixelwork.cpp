@@ -105,7 +105,7 @@ struct Job
 // a thread held back on a busy machine takes fewer of them.
 struct Pieces
 {
-    std::function<void(int)> piece;
+    std::function<void(int, int)> piece;
     int count = 0;
     std::atomic<int> next{0};
     std::mutex mutex;
@@ -113,12 +113,12 @@ struct Pieces
     int left = 0;   // not done yet
     std::exception_ptr error;
 
-    void carry()
+    void carry(int carrier)
     {
         for (int i = next++; i < count; i = next++) {
             std::exception_ptr failed;
             try {
-                piece(i);
+                piece(i, carrier);
             } catch (...) {
                 failed = std::current_exception();
             }
@@ -169,13 +169,13 @@ QImage PixelWork::run(bool large, const std::function<QImage()> &work)
     return result.get();
 }
 
-void PixelWork::inPieces(int count, const std::function<void(int)> &piece)
+void PixelWork::inPieces(int count, const std::function<void(int, int)> &piece)
 {
     if (count <= 0)
         return;
     if (onGlobalPool()) {
         for (int i = 0; i < count; ++i)
-            piece(i);
+            piece(i, 0);
         return;
     }
     auto pieces = std::make_shared<Pieces>();
@@ -183,8 +183,8 @@ void PixelWork::inPieces(int count, const std::function<void(int)> &piece)
     pieces->count = count;
     pieces->left = count;
     ++g_handedOver;
-    for (int i = qMin(count, mostAtOnce()); i > 0; --i)
-        handOver([pieces] { pieces->carry(); });
+    for (int carrier = qMin(count, mostAtOnce()) - 1; carrier >= 0; --carrier)
+        handOver([pieces, carrier] { pieces->carry(carrier); });
     std::unique_lock<std::mutex> lock(pieces->mutex);
     pieces->done.wait(lock, [&] { return pieces->left == 0; });
     if (pieces->error)

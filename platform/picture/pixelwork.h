@@ -30,10 +30,12 @@ public:
 
     // The result of work, run where Qt does not split it when large says Qt would.
     static QImage run(bool large, const std::function<QImage()> &work);
-    // piece(0) to piece(count - 1), each run where Qt does not split it, side by side on at most
-    // mostAtOnce() threads, each taking the next piece left; returns once every piece is done.
-    // Pieces must not write where another reads or writes.
-    static void inPieces(int count, const std::function<void(int)> &piece);
+    // piece(0, carrier) to piece(count - 1, carrier), each run where Qt does not split it, side
+    // by side on at most mostAtOnce() threads, each taking the next piece left; returns once every
+    // piece is done. carrier: which of them runs it (0 to mostAtOnce() - 1), one piece at a time,
+    // so that a piece may use what its carrier keeps. Pieces must not write where another reads
+    // or writes.
+    static void inPieces(int count, const std::function<void(int piece, int carrier)> &piece);
     // The pieces work is cut into: four for each thread the machine runs at once, so that a
     // thread held back on a busy machine holds back little of the work.
     static int pieces();

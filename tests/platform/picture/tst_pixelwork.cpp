@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <memory>
+#include <vector>
 
 using namespace AskingThreads;
 
@@ -239,24 +240,32 @@ private slots:
         QTest::newRow("from the global pool") << GlobalPool;
     }
 
-    // Each piece runs once, on the global pool, and all are done when the asker goes on.
+    // Each piece runs once, on the global pool, and all are done when the asker goes on; a
+    // carrier runs one piece at a time.
     void piecesRunWhereQtDoesNotSplitThem()
     {
         QFETCH(Asker, asker);
         const int count = 3 * PixelWork::pieces();
         QVector<int> runs(count);
         int *run = runs.data();
+        std::vector<std::atomic<int>> carrying(size_t(PixelWork::mostAtOnce()));
         std::atomic<int> elsewhere{0};
+        std::atomic<int> carriedTwice{0};
         askedBy<bool>(asker, [&] {
-            PixelWork::inPieces(count, [&](int piece) {
+            PixelWork::inPieces(count, [&](int piece, int carrier) {
+                if (carrier < 0 || carrier >= PixelWork::mostAtOnce() || ++carrying[size_t(carrier)] > 1)
+                    ++carriedTwice;
                 ++run[piece];
                 if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
                     ++elsewhere;
+                if (carrier >= 0 && carrier < PixelWork::mostAtOnce())
+                    --carrying[size_t(carrier)];
             });
             return true;
         });
         QCOMPARE(runs, QVector<int>(count, 1));
         QCOMPARE(elsewhere.load(), 0);
+        QCOMPARE(carriedTwice.load(), 0);
     }
 
     // What comes back is what Qt makes unsplit, in the format asked for.
