@@ -4,6 +4,9 @@
 //     board of BOARD (1920x1080 by default): from the press until it is on the board, and the GUI
 //     thread's longest stall meanwhile (a 2 ms timer's largest gap, less its interval);
 //   decode: the same PNG decoded to the board's size by PictureFile on a plain thread;
+//   askers (COUNT, 256 by default): COUNT threads at once each hand PixelWork large work that
+//     lasts until every one of them has handed it over: the global pool's thread ceiling, its
+//     active threads and the process's threads at that moment (a build without PixelWork says so);
 //   com, app1, text (COUNT, 1 by default): COUNT files at once, each a small picture behind
 //     megabytes of metadata (a 16 x 16 JPEG after 1,000 comments or Exif segments of 64 KB; a
 //     1 x 1 PNG with 50 text chunks of 1 MB; plain: the JPEG alone, to compare with), put on the
@@ -20,6 +23,9 @@
 #include "picturecache.h"
 #include "picturefile.h"
 #include "picturelabel.h"
+#if __has_include("pixelwork.h")
+#include "pixelwork.h"
+#endif
 #include "stallclock.h"
 #include "vemowhiteboardscene.h"
 #include "vemowhiteboardtoolbar.h"
@@ -34,14 +40,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -119,6 +131,65 @@ void click(QWidget *widget, const QPoint &at)
     QApplication::sendEvent(widget, &release);
 }
 
+// The threads of this process now.
+int processThreads()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// COUNT askers at once, each on a thread of its own (a page of pictures, each cache and board
+// asking), each handing over work that lasts until every one of them has handed it over.
+int askers(int count)
+{
+#if __has_include("pixelwork.h")
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int ceilingBefore = pool->maxThreadCount();
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> done{0};
+    const qint64 before = PixelWork::handedOver();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&] {
+            const QImage made = PixelWork::run(true, [&] {
+                std::unique_lock<std::mutex> lock(mutex);
+                opened.wait(lock, [&] { return open; });
+                return QImage(8, 8, QImage::Format_RGB32);
+            });
+            if (!made.isNull())
+                ++done;
+        });
+    }
+    QElapsedTimer waiting;
+    waiting.start();
+    while (PixelWork::handedOver() - before < count && waiting.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int ceiling = pool->maxThreadCount();
+    const int active = pool->activeThreadCount();
+    const int processAt = processThreads();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
+    for (std::thread &thread : threads)
+        thread.join();
+    std::printf("askers x%d: pool_ceiling_before=%d pool_ceiling=%d pool_active=%d process_threads=%d done=%d\n",
+                count, ceilingBefore, ceiling, active, processAt, done.load());
+    return done.load() == count ? 0 : 1;
+#else
+    std::printf("askers x%d: no PixelWork in this build\n", count);
+    return 0;
+#endif
+}
+
 QSize boardSize()
 {
     const QStringList size = qEnvironmentVariable("BOARD", QStringLiteral("1920x1080")).split(QLatin1Char('x'));
@@ -131,12 +202,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_boardpicture FOLDER bound|decode|com|app1|text|plain [COUNT] [labels|page|look]\n");
+        std::fprintf(stderr, "usage: bench_boardpicture FOLDER bound|decode|askers|com|app1|text|plain [COUNT] [labels|page|look]\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(folder.path());
     const QString name = QString::fromLocal8Bit(argv[2]);
+    if (name == QLatin1String("askers"))
+        return askers(argc > 3 ? qMax(1, atoi(argv[3])) : 256);
     const int count = argc > 3 ? qMax(1, atoi(argv[3])) : 1;
     const QByteArray where = argc > 4 ? QByteArray(argv[4]) : QByteArray("board");
     const QString file = caseFile(folder, name == QLatin1String("decode") ? QStringLiteral("bound") : name);
