@@ -78,7 +78,12 @@ PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, 
 
 void PictureCache::keep(const QString &name, const Picture &picture)
 {
-    m_pictures.insert(name, new Picture(picture), int(qMax<qint64>(1, picture.image.sizeInBytes() / 1024)));
+    // The picture and the text its reader kept with it (a file's comments).
+    qint64 bytes = picture.image.sizeInBytes();
+    const QStringList keys = picture.image.textKeys();
+    for (const QString &key : keys)
+        bytes += (key.size() + picture.image.text(key).size()) * qint64(sizeof(QChar));
+    m_pictures.insert(name, new Picture(picture), int(qMax<qint64>(1, bytes / 1024)));
 }
 
 void PictureCache::waitFor(Decoding &decoding, const QObject *waiter)

@@ -82,7 +82,7 @@ private:
     void waiterGone(const QObject *waiter);
     static QString key(const QString &path, const QSize &box, Fit fit, int options, const QString &folder);
 
-    QCache<QString, Picture> m_pictures;   // cost: kilobytes of the picture kept
+    QCache<QString, Picture> m_pictures;   // cost: kilobytes of the picture and its text kept
     QHash<QString, Decoding> m_coming;
     QSet<const QObject *> m_waiters;       // whose destruction is watched
     QThreadPool m_pool;                    // last: waited for before the rest goes

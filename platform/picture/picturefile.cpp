@@ -28,6 +28,8 @@
 namespace {
 
 std::atomic<qint64> g_decodedPixels{0};
+thread_local qint64 t_decodedPixels = 0;
+thread_local qint64 t_readerBytes = 0;
 std::atomic<int> g_decoding{0};
 
 constexpr qint64 kMegabyte = 1024 * 1024;
@@ -95,31 +97,50 @@ private:
 
 // How a decoder is given the file: never past the next stop in one read, so that a decoder that
 // works long on few bytes (a JPEG's scans) comes back for more between them; with some bytes
-// told otherwise (patches); and, once cancelled, the ending (empty: a failed read).
+// told otherwise (patches); without the parts hidden from it (metadata beyond the bound); and,
+// once cancelled, the ending (empty: a failed read). Stops and patches are places in the file.
 struct Reading
 {
     QVector<qint64> stops;
     QVector<QPair<qint64, QByteArray>> patches;
+    QVector<QPair<qint64, qint64>> hidden;
     QByteArray ending;
 };
 
-// The open file as the decoder reads it. A cancel makes the next read fail, which ends any
-// decoder at once; where a decoder would take a failed read as the end of its data and still
-// make a picture of what it has (JPEG), it is given what ends it with an error instead.
-class CancellableFile : public QIODevice
+// The open file as a reader reads it: the file without its hidden parts. A cancel makes the next
+// read fail, which ends any decoder at once; where a decoder would take a failed read as the end
+// of its data and still make a picture of what it has (JPEG), it is given what ends it with an
+// error instead.
+class DecoderFile : public QIODevice
 {
 public:
-    CancellableFile(QFile *file, const PictureFile::Cancel *cancel, const Reading &reading)
+    DecoderFile(QFile *file, const PictureFile::Cancel *cancel, const Reading &reading)
         : m_file(file)
         , m_cancel(cancel)
         , m_reading(reading)
     {
+        // Where each hidden part starts in the file as read, and how much is hidden before it (a
+        // part cut off by the file's end, up to the end).
+        m_hiddenBefore.append(0);
+        for (auto &part : m_reading.hidden) {
+            part.second = qMin(part.second, m_file->size());
+            m_startsAsRead.append(part.first - m_hiddenBefore.last());
+            m_hiddenBefore.append(m_hiddenBefore.last() + part.second - part.first);
+        }
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_file->size(); }
-    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file->seek(pos); }
+    qint64 size() const override { return m_file->size() - m_hiddenBefore.last(); }
+    bool seek(qint64 pos) override
+    {
+        if (!QIODevice::seek(pos))
+            return false;
+        // Each part hidden before the place moves it on in the file.
+        const auto after = std::upper_bound(m_startsAsRead.cbegin(), m_startsAsRead.cend(), pos);
+        m_at = pos + m_hiddenBefore.at(int(after - m_startsAsRead.cbegin()));
+        return true;
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -132,16 +153,29 @@ protected:
             std::memcpy(data, ending.constData(), size_t(ending.size()));
             return ending.size();
         }
-        const qint64 at = m_file->pos();
-        const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), at);
+        // Past a hidden part the place is in, then up to the next one at most.
+        const auto &hidden = m_reading.hidden;
+        auto part = std::upper_bound(hidden.cbegin(), hidden.cend(), m_at,
+                                     [](qint64 at, const QPair<qint64, qint64> &p) { return at < p.second; });
+        for (; part != hidden.cend() && part->first <= m_at; ++part)
+            m_at = part->second;
+        if (part != hidden.cend())
+            maxSize = qMin(maxSize, part->first - m_at);
+        const auto stop = std::upper_bound(m_reading.stops.cbegin(), m_reading.stops.cend(), m_at);
         if (stop != m_reading.stops.cend())
-            maxSize = qMin(maxSize, *stop - at);
+            maxSize = qMin(maxSize, *stop - m_at);
+        if (m_file->pos() != m_at && !m_file->seek(m_at))
+            return -1;
         const qint64 read = m_file->read(data, maxSize);
         for (const auto &patch : m_reading.patches) {
-            const qint64 from = qMax(at, patch.first);
-            const qint64 to = qMin(at + read, patch.first + patch.second.size());
+            const qint64 from = qMax(m_at, patch.first);
+            const qint64 to = qMin(m_at + read, patch.first + patch.second.size());
             for (qint64 i = from; i < to; ++i)
-                data[i - at] = patch.second.at(int(i - patch.first));
+                data[i - m_at] = patch.second.at(int(i - patch.first));
+        }
+        if (read > 0) {
+            m_at += read;
+            t_readerBytes += read;
         }
         return read;
     }
@@ -151,6 +185,40 @@ private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
     Reading m_reading;
+    QVector<qint64> m_startsAsRead;
+    QVector<qint64> m_hiddenBefore;
+    qint64 m_at = 0;   // the place in the file
+};
+
+// The open file read at places of its own, its own place and buffer left as they are: a walk
+// over its structure reads what it asks for and no more (a seek over a large part costs nothing).
+class PlacedFile : public QIODevice
+{
+public:
+    PlacedFile(int descriptor, qint64 size)
+        : m_descriptor(descriptor)
+        , m_size(size)
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        for (;;) {
+            const ssize_t read = ::pread(m_descriptor, data, size_t(maxSize), off_t(pos()));
+            if (read >= 0 || errno != EINTR)
+                return read;
+        }
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_descriptor;
+    qint64 m_size;
 };
 
 QByteArray littleEndian16(int first, int second)
@@ -176,16 +244,30 @@ bool allowedFormat(const QByteArray &format)
     return formats.contains(format.toLower());
 }
 
-// The files whose structure is walked before their decoder sees them; for the others the
-// header's size and the file's bytes tell what the decoder works through.
+// The files whose structure is walked before their reader reads a header (up to where the header
+// ends); for the others the header's size and the file's bytes tell what the decoder works through.
 using Walk = std::function<PictureLayout(QIODevice *)>;
 const QHash<QByteArray, Walk> &walks()
 {
     static const QHash<QByteArray, Walk> table{
         {"jpeg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
         {"jpg", [](QIODevice *device) { return PictureLayout::jpeg(device, false); }},
+        {"png", [](QIODevice *device) { return PictureLayout::png(device, false); }},
         {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
         {"xpm", [](QIODevice *device) { return PictureLayout::xpm(device); }},
+    };
+    return table;
+}
+
+// The files walked whole before they are decoded: their decoder reads on past the header (a
+// JPEG's scans, the metadata between and after them; a PNG's chunks after its data).
+using WholeWalk = std::function<PictureLayout(QIODevice *, const std::function<bool()> &)>;
+const QHash<QByteArray, WholeWalk> &wholeWalks()
+{
+    static const QHash<QByteArray, WholeWalk> table{
+        {"jpeg", [](QIODevice *device, const std::function<bool()> &stop) { return PictureLayout::jpeg(device, true, stop); }},
+        {"jpg", [](QIODevice *device, const std::function<bool()> &stop) { return PictureLayout::jpeg(device, true, stop); }},
+        {"png", [](QIODevice *device, const std::function<bool()> &stop) { return PictureLayout::png(device, true, stop); }},
     };
     return table;
 }
@@ -208,47 +290,149 @@ const QHash<QImage::Format, QImage::Format> &scalerFormats()
     return table;
 }
 
-// The rows converted at a time for the scaler: about this many bytes of them.
-constexpr qint64 kBandBytes = 4 * kMegabyte;
+// What a band of rows is converted in, and what a band is scaled to, at most: each carrier of the
+// pieces keeps one buffer to convert in and holds one scaled band at a time (16 MB on eight cores
+// in all). A converted band stays in a core's cache until it is scaled; a scaled one is taken
+// from the heap, its pages used again, not mapped and faulted in anew for each band.
+constexpr qint64 kConvertedBandBytes = kMegabyte;
+constexpr qint64 kScaledBandBytes = 96 * 1024;
+constexpr qint64 kBandsBytes = 16 * kMegabyte;
+
+int bitsPerPixel(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+}
 
 int bytesPerPixel(QImage::Format format)
 {
-    return format == QImage::Format_Invalid ? 4 : qMax(1, int(QImage::toPixelFormat(format).bitsPerPixel() / 8));
+    return qMax(1, bitsPerPixel(format) / 8);
 }
 
-// The picture scaled down to shown, holding little beside it: a format the scaler takes is
-// converted in place; any other is converted a band of rows at a time and scaled across (rows
-// stay apart, so the bands meet exactly), the full picture let go, and the narrow one scaled
-// down its height.
-QImage scaledDownHere(QImage image, const QSize &shown)
+// The format a picture is scaled in: its own where the scaler takes it (premultiplied), 32 bits
+// otherwise.
+QImage::Format scaledFormat(QImage::Format format, bool alpha)
 {
-    const auto scaler = scalerFormats().constFind(image.format());
-    if (scaler != scalerFormats().constEnd()) {
-        image.convertTo(*scaler);
-        return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage across(shown.width(), image.height(), format);
-    if (across.isNull())
-        return QImage();
-    const int rows = int(qBound<qint64>(1, kBandBytes / (qint64(image.width()) * 4), image.height()));
-    for (int top = 0; top < image.height(); top += rows) {
-        const int count = qMin(rows, image.height() - top);
-        const QImage band = image.copy(0, top, image.width(), count)
-                                .convertToFormat(format)
-                                .scaled(shown.width(), count, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const qsizetype line = qMin(band.bytesPerLine(), across.bytesPerLine());
-        for (int y = 0; y < count; ++y)
-            std::memcpy(across.scanLine(top + y), band.constScanLine(y), size_t(line));
-    }
-    image = QImage();
-    return across.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto scaler = scalerFormats().constFind(format);
+    if (scaler != scalerFormats().constEnd())
+        return *scaler;
+    return alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-// Whole, where Qt does not split the scaling and converting of a large picture.
+// Whether the rows of a picture scaled across to shownWidth fit in its own rows.
+bool acrossInItsRows(int width, QImage::Format format, int shownWidth, QImage::Format scaled)
+{
+    return qint64(shownWidth) * bitsPerPixel(scaled) <= qint64(width) * bitsPerPixel(format);
+}
+
+// A large picture scaled down to shown without Qt's split and without a whole copy: across its
+// width a band of rows at a time, into its own rows where they fit, then down its height a band
+// of columns at a time. Rows stay apart in the first pass and columns in the second, so bands
+// meet exactly and the pieces (each a share of the rows, then of the columns) run side by side.
+// A band is converted for the scaler in a buffer of its piece (a conversion of the same depth, in
+// place), or whole where the depth changes (small bands).
+QImage scaledDownInPieces(QImage image, const QSize &shown)
+{
+    const QImage::Format from = image.format();
+    const QImage::Format format = scaledFormat(from, image.hasAlphaChannel());
+    const int width = image.width();
+    const int height = image.height();
+    const int pixelBytes = bytesPerPixel(format);
+    const int pieces = PixelWork::pieces();
+
+    const uchar *narrow = image.constBits();
+    qsizetype narrowLine = image.bytesPerLine();
+    QImage across;
+    // A band the memory could not be found for.
+    std::atomic<bool> failed{false};
+    if (width != shown.width() || format != from) {
+        uchar *target = nullptr;
+        if (image.isDetached() && acrossInItsRows(width, from, shown.width(), format)) {
+            target = image.bits();
+        } else {
+            across = QImage(shown.width(), height, format);
+            if (across.isNull())
+                return QImage();
+            target = across.bits();
+            narrowLine = across.bytesPerLine();
+        }
+        const uchar *source = image.constBits();
+        const qsizetype sourceLine = image.bytesPerLine();
+        const QVector<QRgb> colours = image.colorTable();
+        const bool inBuffer = format != from && bitsPerPixel(format) == bitsPerPixel(from);
+        const qint64 convertedRow = qint64(width) * qMax(pixelBytes, bytesPerPixel(from));
+        const qint64 convertedBand = inBuffer || format == from ? kConvertedBandBytes : kScaledBandBytes;
+        const int rows = int(qBound<qint64>(1, qMin(convertedBand / convertedRow, kScaledBandBytes / (qint64(shown.width()) * pixelBytes)), height));
+        const size_t rowBytes = size_t(shown.width()) * size_t(pixelBytes);
+        const size_t sourceRowBytes = size_t(qint64(width) * bitsPerPixel(from) + 7) / 8;
+        // A buffer for each carrier, made by it, used for all of its bands.
+        QVector<QImage> buffers(PixelWork::mostAtOnce());
+        PixelWork::inPieces(pieces, [&](int piece, int carrier) {
+            QImage &buffer = buffers[carrier];
+            const int end = int(qint64(height) * (piece + 1) / pieces);
+            for (int top = int(qint64(height) * piece / pieces); top < end && !failed; top += rows) {
+                const int count = qMin(rows, end - top);
+                QImage band(source + top * sourceLine, width, count, int(sourceLine), from);
+                if (!colours.isEmpty())
+                    band.setColorTable(colours);
+                if (inBuffer) {
+                    if (buffer.isNull())
+                        buffer = QImage(width, rows, from);
+                    if (buffer.isNull() || !buffer.reinterpretAsFormat(from)) {
+                        failed = true;
+                        return;
+                    }
+                    for (int y = 0; y < count; ++y)
+                        std::memcpy(buffer.scanLine(y), source + (top + y) * sourceLine, sourceRowBytes);
+                    buffer.convertTo(format);
+                    band = QImage(buffer.constBits(), width, count, int(buffer.bytesPerLine()), format);
+                } else if (format != from) {
+                    band = band.convertToFormat(format);
+                }
+                const QImage scaled = band.scaled(shown.width(), count, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                if (scaled.isNull()) {
+                    failed = true;
+                    return;
+                }
+                for (int y = 0; y < count; ++y)
+                    std::memcpy(target + (top + y) * narrowLine, scaled.constScanLine(y), rowBytes);
+            }
+        });
+        narrow = target;
+        if (!across.isNull())
+            image = QImage();
+    }
+
+    QImage result(shown, format);
+    if (failed || result.isNull())
+        return QImage();
+    uchar *out = result.bits();
+    const qsizetype outLine = result.bytesPerLine();
+    const int columns = int(qBound<qint64>(1, kScaledBandBytes / (qint64(shown.height()) * pixelBytes), shown.width()));
+    PixelWork::inPieces(pieces, [&](int piece, int) {
+        const int end = int(qint64(shown.width()) * (piece + 1) / pieces);
+        for (int left = int(qint64(shown.width()) * piece / pieces); left < end && !failed; left += columns) {
+            const int count = qMin(columns, end - left);
+            const QImage band(narrow + left * pixelBytes, count, height, int(narrowLine), format);
+            const QImage scaled = band.scaled(count, shown.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (scaled.isNull()) {
+                failed = true;
+                return;
+            }
+            for (int y = 0; y < shown.height(); ++y)
+                std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
+        }
+    });
+    return failed ? QImage() : result;
+}
+
+// The picture scaled down to shown: a small one where it is (Qt does not split it), a large one
+// in pieces.
 QImage scaledDown(QImage image, const QSize &shown)
 {
-    return PixelWork::run(PixelWork::splits(image), [&] { return scaledDownHere(std::move(image), shown); });
+    if (PixelWork::splits(image))
+        return scaledDownInPieces(std::move(image), shown);
+    image.convertTo(scaledFormat(image.format(), image.hasAlphaChannel()));
+    return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QString systemError(int error)
@@ -351,8 +535,7 @@ void PictureFile::open(const QString &path, qint64 maxBytes, int options, const 
 void PictureFile::probe()
 {
     // The format from the bytes alone: the open file has no name whose ending could choose it.
-    QImageReader reader(&m_file);
-    m_format = reader.format();
+    m_format = QImageReader(&m_file).format();
     if (m_format.isEmpty()) {
         m_error = QStringLiteral("no picture");
         return;
@@ -363,6 +546,15 @@ void PictureFile::probe()
     }
     if (!walk())
         return;
+    // The header read as the decoder reads the file: without what is hidden from it.
+    if (!m_file.seek(0)) {
+        m_error = m_file.errorString();
+        return;
+    }
+    Reading reading;
+    reading.hidden = m_hidden;
+    DecoderFile device(&m_file, nullptr, reading);
+    QImageReader reader(&device, m_format);
     // Where the decoder makes a picture of another size than its reader says, that one counts.
     m_size = m_canvas.isValid() ? m_canvas : reader.size();
     if (!m_size.isValid() || m_size.isEmpty()) {
@@ -386,13 +578,10 @@ bool PictureFile::walk()
     const auto walker = walks().constFind(m_format.toLower());
     if (walker == walks().constEnd())
         return true;
-    // The reader has looked at the file's start: it reads on from where it left it.
-    const qint64 at = m_file.pos();
-    const PictureLayout layout = m_file.seek(0) ? (*walker)(&m_file) : PictureLayout();
-    if (!m_file.seek(at)) {
-        m_error = m_file.errorString();
-        return false;
-    }
+    PlacedFile placed(m_file.handle(), m_file.size());
+    const PictureLayout layout = m_file.handle() >= 0 ? (*walker)(&placed)
+                                 : m_file.seek(0)     ? (*walker)(&m_file)
+                                                      : PictureLayout();
     m_error = layout.error();
     m_workPixels = layout.workPixels();
     m_decoderBytes = layout.decoderBytes();
@@ -400,6 +589,7 @@ bool PictureFile::walk()
     m_canvas = layout.canvas();
     m_firstImage = layout.firstImage();
     m_firstImageAt = layout.firstImageAt();
+    m_hidden = layout.hidden();
     return m_error.isEmpty();
 }
 
@@ -428,14 +618,21 @@ qint64 PictureFile::decodeBytes(const QSize &fit) const
     const qint64 shownPixels = qint64(shown.width()) * shown.height();
     const int pixelBytes = bytesPerPixel(m_decodedFormat);
     const bool inPlace = scalerFormats().contains(m_decodedFormat);
-    const int scaledBytes = inPlace ? pixelBytes : 4;
+    const QImage::Format scaled = scaledFormat(m_decodedFormat, true);
+    const int scaledBytes = bytesPerPixel(scaled);
     qint64 bytes = m_decoderBytes + m_tableBytes + decoded * pixelBytes;
     if (shownPixels < decoded) {
         bytes += shownPixels * scaledBytes;
-        // The JPEG decoder scales what it made itself, after converting it whole; the others
-        // are scaled across a band at a time, then down.
-        if (!inPlace)
-            bytes += m_scalable ? decoded * 4 : 2 * kBandBytes + qint64(shown.width()) * m_size.height() * 4;
+        if (m_scalable) {
+            // The JPEG decoder scales what it made itself, after converting it whole.
+            if (!inPlace)
+                bytes += decoded * 4;
+        } else {
+            // The others across a band at a time, in their own rows where they fit, then down.
+            bytes += kBandsBytes;
+            if (!acrossInItsRows(m_size.width(), m_decodedFormat, shown.width(), scaled))
+                bytes += qint64(shown.width()) * m_size.height() * scaledBytes;
+        }
     }
     // Turned upright: a turned copy.
     if (m_transformation != QImageIOHandler::TransformationNone)
@@ -500,7 +697,7 @@ QImage PictureFile::read(const QSize &fit, qint64 maxPixelsHere, const Cancel *c
                       .arg(decodingMemory);
         return QImage();
     }
-    if (!walkScans(cancel))
+    if (!walkWhole(cancel))
         return QImage();
     if (!m_file.seek(0)) {
         m_error = m_file.errorString();
@@ -536,6 +733,7 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
 {
     Reading reading;
     reading.stops = m_scanStarts;
+    reading.hidden = m_hidden;
     // A second start of the picture: libjpeg ends with an error at the next marker it reads,
     // without making a picture of the scans it has.
     if (isJpeg(m_format))
@@ -551,7 +749,7 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
         reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
                            {m_firstImageAt, littleEndian16(0, 0)}};
     }
-    CancellableFile device(&m_file, cancel, reading);
+    DecoderFile device(&m_file, cancel, reading);
     QImageReader reader(&device, m_format);
     reader.setAutoTransform(true);
     // The decoder scales the picture as stored, before it is turned.
@@ -565,7 +763,9 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     --g_decoding;
     if (!image.isNull()) {
         const qint64 made = qint64(image.width()) * image.height();
-        g_decodedPixels += frameAlone ? made : qMax(decodeCost(fit), made);
+        const qint64 counted = frameAlone ? made : qMax(decodeCost(fit), made);
+        g_decodedPixels += counted;
+        t_decodedPixels += counted;
     }
     if (cancel && cancel->isCancelled()) {
         m_error = QStringLiteral("cancelled");
@@ -601,18 +801,21 @@ QImage PictureFile::onScreen(const QImage &decoded, const QSize &shown)
     return screen;
 }
 
-bool PictureFile::walkScans(const Cancel *cancel)
+bool PictureFile::walkWhole(const Cancel *cancel)
 {
-    if (!isJpeg(m_format))
+    const auto walker = wholeWalks().constFind(m_format.toLower());
+    if (walker == wholeWalks().constEnd())
         return true;
-    // Every scan is counted before the decoder is given one: it goes through each of them.
-    if (!m_file.seek(0)) {
+    // Every scan is counted, and the metadata of the whole file, before the decoder is given any.
+    if (m_file.handle() < 0 && !m_file.seek(0)) {
         m_error = m_file.errorString();
         return false;
     }
-    const PictureLayout layout =
-        PictureLayout::jpeg(&m_file, true, [cancel] { return cancel && cancel->isCancelled(); });
+    PlacedFile placed(m_file.handle(), m_file.size());
+    const PictureLayout layout = (*walker)(m_file.handle() >= 0 ? static_cast<QIODevice *>(&placed) : &m_file,
+                                           [cancel] { return cancel && cancel->isCancelled(); });
     m_scanStarts = layout.scanStarts();
+    m_hidden = layout.hidden();
     if (layout.error().isEmpty())
         return true;
     m_error = cancel && cancel->isCancelled() ? QStringLiteral("cancelled") : layout.error();
@@ -671,6 +874,16 @@ QString PictureFile::nameIn(const QString &path, const QString &folder)
 qint64 PictureFile::decodedPixels()
 {
     return g_decodedPixels.load();
+}
+
+qint64 PictureFile::decodedPixelsHere()
+{
+    return t_decodedPixels;
+}
+
+qint64 PictureFile::readerBytesHere()
+{
+    return t_readerBytes;
 }
 
 int PictureFile::decoding()

@@ -26,8 +26,10 @@
 // holds is beyond the memory of decodings (the decoder's own buffers and tables, read from the
 // file's structure, the picture it produces and the scaled copy); what a decoder produced is
 // checked against the bound again before it is given. A GIF counts as the picture of its whole
-// logical screen, which its decoder makes however small its images. A JPEG of more scans than any
-// writer makes and a GIF whose images are larger than its screen are not read (picturelayout.h). ICO and CUR are not
+// logical screen, which its decoder makes however small its images. A picture's reader is given
+// at most PictureLayout::maxMetadataBytes of the file's metadata (comments, Exif, text, colour
+// profiles: what the JPEG and PNG readers keep), counted before its header is read; the rest is
+// hidden from it, and the picture is read all the same. A JPEG of more scans than any writer makes and a GIF whose images are larger than its screen are not read (picturelayout.h). ICO and CUR are not
 // read: their directory names a size that is not the size of the pictures they hold (an icon
 // may hold a PNG of any size), and a page has no use for icons. The large decodings running at
 // once in the program take no more memory together than one at the bound; a decoding never asks
@@ -124,6 +126,11 @@ public:
 
     // The pixels decoded by every PictureFile of the program so far (what the decoders produced).
     static qint64 decodedPixels();
+    // The pixels decoded on this thread so far.
+    static qint64 decodedPixelsHere();
+    // The bytes of picture files their readers were given on this thread so far (to read a
+    // header or decode).
+    static qint64 readerBytesHere();
     // The decoders at work in the program now.
     static int decoding();
 
@@ -133,7 +140,7 @@ private:
     bool walk();
     bool rotated() const;
     qint64 pictureBytes(const QSize &fit) const;
-    bool walkScans(const Cancel *cancel);
+    bool walkWhole(const Cancel *cancel);
     QImage decode(const QSize &fit, const Cancel *cancel);
     QImage onScreen(const QImage &decoded, const QSize &shown);
 
@@ -152,6 +159,7 @@ private:
     QRect m_firstImage;
     qint64 m_firstImageAt = -1;
     QVector<qint64> m_scanStarts;
+    QVector<QPair<qint64, qint64>> m_hidden;   // the parts of the file its decoder is not given
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_scalable = false;
 };

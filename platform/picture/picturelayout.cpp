@@ -1,11 +1,16 @@
 #include "picturelayout.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QVector>
 
 #include <cstring>
 
+#include <zlib.h>
+
 // The file read once from its start, a buffer at a time; a stop asked for ends it like its end.
+// What is skipped beyond the buffer is sought over, and the next read is a short one (the header
+// of what follows): the walk reads little of a file of large segments.
 class LayoutBytes
 {
 public:
@@ -32,16 +37,46 @@ public:
             return -1;
         return bigEndian ? first << 8 | second : second << 8 | first;
     }
+    // Four bytes, most significant first; -1 at the end.
+    qint64 word32()
+    {
+        const int high = word(true);
+        const int low = word(true);
+        if (high < 0 || low < 0)
+            return -1;
+        return qint64(high) << 16 | low;
+    }
     bool skip(qint64 count)
     {
+        if (count <= m_end - m_at) {
+            m_at += int(count);
+            return true;
+        }
+        const qint64 to = position() + count;
+        if (m_stop && m_stop()) {
+            m_stopped = true;
+            return false;
+        }
+        if (to > m_device->size() || !m_device->seek(to))
+            return false;
+        m_base = to;
+        m_at = m_end = 0;
+        m_short = true;
+        return true;
+    }
+    // The next count bytes (fewer at the end).
+    QByteArray read(qint64 count)
+    {
+        QByteArray bytes;
         while (count > 0) {
             if (m_at == m_end && !fill())
-                return false;
-            const qint64 step = qMin<qint64>(count, m_end - m_at);
-            m_at += int(step);
+                break;
+            const int step = int(qMin<qint64>(count, m_end - m_at));
+            bytes.append(m_buffer.constData() + m_at, step);
+            m_at += step;
             count -= step;
         }
-        return true;
+        return bytes;
     }
     // Past the next byte of that value; false at the end.
     bool pastNext(uchar value)
@@ -70,11 +105,14 @@ private:
             return false;
         }
         m_base += m_end;
-        const qint64 read = m_device->read(m_buffer.data(), m_buffer.size());
+        const qint64 read = m_device->read(m_buffer.data(), m_short ? kShortRead : m_buffer.size());
+        m_short = false;
         m_at = 0;
         m_end = int(qMax<qint64>(0, read));
         return m_end > 0;
     }
+
+    static constexpr int kShortRead = 512;
 
     QIODevice *m_device;
     std::function<bool()> m_stop;
@@ -83,6 +121,7 @@ private:
     int m_at = 0;
     int m_end = 0;
     bool m_stopped = false;
+    bool m_short = false;   // the next read is short: it follows a seek
 };
 
 namespace {
@@ -102,6 +141,74 @@ bool isProgressiveJpegFrame(int code)
 bool jpegMarkerHasLength(int code)
 {
     return code != 0x01 && !(code >= 0xD0 && code <= 0xD8);
+}
+
+// A text (a JPEG's comment, a PNG's text chunk) is kept by its reader about this many times over:
+// the decoder's copy, a string of twice its bytes, a key and a value made of it, its simplified
+// form and the description the reader joins of all texts.
+constexpr int kTextCopies = 8;
+
+// Comments and application segments: what the JPEG reader keeps (comments, Exif, colour
+// profiles) or reads through.
+bool isJpegMetadata(int code)
+{
+    return (code >= 0xE0 && code <= 0xEF) || code == 0xFE;
+}
+
+// PNG chunks that shape the picture the reader makes (transparency, colours, its place), with the
+// largest length each has; any other ancillary chunk is metadata, and so is one of these beyond
+// that length (the reader takes no such chunk).
+const QHash<QByteArray, qint64> &pngShapingChunks()
+{
+    static const QHash<QByteArray, qint64> table{{"tRNS", 256}, {"gAMA", 4}, {"cHRM", 32},
+                                                 {"sRGB", 1},   {"pHYs", 9}, {"oFFs", 9}};
+    return table;
+}
+
+bool isPngMetadata(const QByteArray &type, qint64 length)
+{
+    const bool ancillary = type.at(0) & 0x20;
+    return ancillary && length > pngShapingChunks().value(type, -1);
+}
+
+// The bytes the compressed part of a PNG text or profile chunk inflates to, counted up to most
+// (more: most + 1); what follows its name and method (an international text's language and
+// translated keyword too). An uncompressed international text: 0.
+qint64 pngInflated(const QByteArray &type, const QByteArray &data, qint64 most)
+{
+    int at = data.indexOf('\0') + 1;
+    if (at <= 0)
+        return 0;
+    if (type == "iTXt") {
+        if (at >= data.size() || data.at(at) == 0)
+            return 0;
+        at = data.indexOf('\0', at + 2) + 1;
+        at = at > 0 ? data.indexOf('\0', at) + 1 : 0;
+        if (at <= 0)
+            return 0;
+    } else {
+        ++at;   // the method
+    }
+    if (at >= data.size())
+        return 0;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return most + 1;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData() + at));
+    stream.avail_in = uInt(data.size() - at);
+    QByteArray scratch(16 * 1024, '\0');
+    qint64 inflated = 0;
+    int result = Z_OK;
+    while (result == Z_OK && inflated <= most) {
+        stream.next_out = reinterpret_cast<Bytef *>(scratch.data());
+        stream.avail_out = uInt(scratch.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+        inflated += scratch.size() - int(stream.avail_out);
+        if (result == Z_BUF_ERROR && stream.avail_in == 0)
+            break;
+    }
+    inflateEnd(&stream);
+    return qMin(inflated, most + 1);
 }
 
 // The next marker's code as libjpeg finds it: past anything that is not 0xFF (a scan's data, or
@@ -129,6 +236,9 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
         layout.m_error = QStringLiteral("no JPEG start");
         return layout;
     }
+    // The first JFIF and Adobe segments tell the decoder the picture's colours: given always.
+    bool jfif = false;
+    bool adobe = false;
     for (int code = nextJpegMarker(in); code >= 0 && code != 0xD9 && layout.m_error.isEmpty();
          code = nextJpegMarker(in)) {
         if (!jpegMarkerHasLength(code))
@@ -144,6 +254,14 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
             layout.m_scanStarts.append(marker);
             if (!layout.readJpegScan(in, length, wholeFile))
                 break;
+        } else if (isJpegMetadata(code)) {
+            const bool colours = (code == 0xE0 && !jfif) || (code == 0xEE && !adobe);
+            jfif = jfif || code == 0xE0;
+            adobe = adobe || code == 0xEE;
+            if (!colours)
+                layout.metadata(marker, 2 + length, (2 + length) * (code == 0xFE ? kTextCopies : 1));
+            if (!in.skip(length - 2))
+                break;
         } else if (!in.skip(length - 2)) {
             break;
         }
@@ -153,6 +271,18 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
     else if (layout.m_error.isEmpty() && !layout.m_stored.isValid())
         layout.m_error = QStringLiteral("no JPEG frame");
     return layout;
+}
+
+void PictureLayout::metadata(qint64 at, qint64 length, qint64 kept)
+{
+    if (fits(kept))
+        m_metadataBytes += kept;
+    else if (!m_hidden.isEmpty() && m_hidden.last().second == at)
+        m_hidden.last().second = at + length;
+    else if (m_hidden.size() < maxHiddenParts)
+        m_hidden.append({at, at + length});
+    else
+        m_error = QStringLiteral("metadata beyond the bound in more than %1 parts").arg(maxHiddenParts);
 }
 
 void PictureLayout::readJpegFrame(LayoutBytes &in, int length)
@@ -238,6 +368,47 @@ bool PictureLayout::readJpegScan(LayoutBytes &in, int length, bool wholeFile)
     }
     m_workPixels += blocks * 64;
     return true;
+}
+
+PictureLayout PictureLayout::png(QIODevice *device, bool wholeFile, const std::function<bool()> &stop)
+{
+    PictureLayout layout;
+    LayoutBytes in(device, stop);
+    if (in.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+        layout.m_error = QStringLiteral("no PNG signature");
+        return layout;
+    }
+    // Chunk by chunk, until the reader's own end: a chunk it cannot take it refuses itself.
+    while (layout.m_error.isEmpty()) {
+        const qint64 at = in.position();
+        const qint64 length = in.word32();
+        const QByteArray type = in.read(4);
+        if (length < 0 || length > 0x7FFFFFFF || type.size() < 4 || type == "IEND" || (type == "IDAT" && !wholeFile))
+            break;
+        if (isPngMetadata(type, length) ? !layout.readPngMetadata(in, at, type, length) : !in.skip(length + 4))
+            break;
+    }
+    if (in.stopped())
+        layout.m_error = QStringLiteral("stopped");
+    return layout;
+}
+
+bool PictureLayout::readPngMetadata(LayoutBytes &in, qint64 at, const QByteArray &type, qint64 length)
+{
+    const qint64 bytes = 12 + length;
+    const int copies = type == "tEXt" || type == "zTXt" || type == "iTXt" ? kTextCopies : 1;
+    const bool compressed = type == "zTXt" || type == "iTXt" || type == "iCCP";
+    if (!compressed || !fits(bytes * copies)) {
+        metadata(at, bytes, bytes * copies);
+        return in.skip(length + 4);
+    }
+    // Read (it fits the bound) and inflated as far as the bound goes.
+    const QByteArray data = in.read(length);
+    if (data.size() < length)
+        return false;
+    const qint64 inflated = pngInflated(type, data, (maxMetadataBytes - m_metadataBytes) / copies - bytes);
+    metadata(at, bytes, (bytes + inflated) * copies);
+    return in.skip(4);
 }
 
 PictureLayout PictureLayout::gif(QIODevice *device)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QPair>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,11 @@ class LayoutBytes;
 // scans; a GIF decodes every pixel of each image it holds, however small the screen it is shown
 // on, into a picture of its whole logical screen, however small its images; an XPM keeps a table
 // of all of its colours.
+//
+// A file's metadata is counted before any decoder reads it: what the JPEG reader keeps of its
+// comments and application segments (and reads through of the rest), and what the PNG reader keeps
+// of its text, colour profile and other chunks that do not shape the picture. A decoder is given at
+// most maxMetadataBytes of it, each part in file order while it fits; the rest is hidden from it.
 class PictureLayout
 {
 public:
@@ -28,11 +34,23 @@ public:
     // What the XPM reader holds for each colour of its table (about 48 bytes measured, and the
     // table's growth).
     static constexpr int xpmColourBytes = 64;
+    // The metadata a decoder is given, counted as it keeps it (a text, a JPEG's comment or a
+    // PNG's text chunk, about eight times over: as strings, joined into a description): a
+    // camera's Exif with its thumbnail (at most 64 KB), an editor's XMP and resources, a colour
+    // profile and a comment, with room. A header's reader takes it on the asking thread in a few
+    // milliseconds.
+    static constexpr qint64 maxMetadataBytes = 256 * 1024;
+    // The most parts of a file hidden from its reader (parts one after another are one): a file
+    // whose metadata beyond the bound lies among other segments more often than this is not read.
+    static constexpr int maxHiddenParts = 1000;
 
     // Reads from the device's start. wholeFile: walk every block to the end (JPEG: count the
     // scans, stopping past maxScans); otherwise stop at the first scan. stop: asked now and then,
     // true ends the walk (error() is then "stopped").
     static PictureLayout jpeg(QIODevice *device, bool wholeFile, const std::function<bool()> &stop = {});
+    // Reads from the device's start. wholeFile: every chunk to the end; otherwise up to the first
+    // of the picture's data (what the reader's header takes).
+    static PictureLayout png(QIODevice *device, bool wholeFile, const std::function<bool()> &stop = {});
     static PictureLayout gif(QIODevice *device);
     static PictureLayout xpm(QIODevice *device);
 
@@ -56,6 +74,11 @@ public:
     // The picture the decoder makes, where its reader names another size (GIF: its logical
     // screen, or where the screen has no size, the extent of its first image); invalid otherwise.
     QSize canvas() const { return m_canvas; }
+    // The bytes of metadata the decoder is given, counted as it keeps them (a text several times
+    // over, a compressed PNG chunk as it inflates).
+    qint64 metadataBytes() const { return m_metadataBytes; }
+    // The parts of the file walked that are hidden from the decoder: [first, second), in order.
+    QVector<QPair<qint64, qint64>> hidden() const { return m_hidden; }
     // GIF: where its first image lies on the screen, and where in the file its descriptor gives
     // that place (the byte after its introducer); -1 when there is none.
     QRect firstImage() const { return m_firstImage; }
@@ -71,6 +94,10 @@ private:
     void readJpegFrame(LayoutBytes &in, int length);
     bool readJpegScan(LayoutBytes &in, int length, bool wholeFile);
     void readGifImage(LayoutBytes &in, const QSize &screen);
+    bool fits(qint64 kept) const { return m_metadataBytes + kept <= maxMetadataBytes; }
+    // A part of the file of length bytes at at, whose reader keeps kept bytes: given or hidden.
+    void metadata(qint64 at, qint64 length, qint64 kept);
+    bool readPngMetadata(LayoutBytes &in, qint64 at, const QByteArray &type, qint64 length);
 
     QString m_error;
     qint64 m_workPixels = 0;
@@ -85,4 +112,6 @@ private:
     QSize m_canvas;
     QRect m_firstImage;
     qint64 m_firstImageAt = -1;
+    qint64 m_metadataBytes = 0;
+    QVector<QPair<qint64, qint64>> m_hidden;
 };

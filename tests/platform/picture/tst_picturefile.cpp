@@ -5,6 +5,7 @@
 #include "askingthreads.h"
 #include "craftedpictures.h"
 #include "craftedpng.h"
+#include "metadatapictures.h"
 #include "orientedjpeg.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -376,8 +377,10 @@ private slots:
         QCOMPARE(PictureFile::decodedPixels(), before);
     }
 
-    // Pictures the scaler does not take as they are (grey, a palette, 16-bit grey) are scaled a
-    // band of rows at a time: the same picture as scaled whole, with no seam between bands.
+    // A large picture is scaled across a band of rows at a time, then down a band of columns at
+    // a time, in pieces side by side, whatever its format (the scaler's own, converted in place,
+    // or converted a band at a time): the same picture as the two passes made whole, with no
+    // seam between bands, and within a few levels of Qt's scaling of it whole.
     void scaledInBandsAsWhole_data()
     {
         QTest::addColumn<int>("format");
@@ -386,6 +389,7 @@ private slots:
         QTest::newRow("16-bit grey") << int(QImage::Format_Grayscale16);
         QTest::newRow("with alpha") << int(QImage::Format_ARGB32);
         QTest::newRow("colour") << int(QImage::Format_RGB32);
+        QTest::newRow("16-bit colour with alpha") << int(QImage::Format_RGBA64);
     }
 
     void scaledInBandsAsWhole()
@@ -412,6 +416,17 @@ private slots:
             }
         }
         QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+        // Exactly the picture scaled across whole and then down whole: no seam between bands.
+        const QImage twoPasses = AskingThreads::askedBy<QImage>(AskingThreads::GlobalPool, [&] {
+            QImage picture(path);
+            picture = picture.convertToFormat(picture.depth() == 64        ? QImage::Format_RGBA64_Premultiplied
+                                              : picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                          : QImage::Format_RGB32);
+            return picture.scaled(450, picture.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .scaled(450, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        });
+        QCOMPARE(banded, twoPasses);
     }
 
     // A photo taken upright with a phone: stored across, marked to be turned. It is sized and
@@ -561,9 +576,9 @@ private slots:
     }
 
     // Qt splits the scaling of a large picture across its global pool, and the split can smash
-    // the asker's stack: the scaling goes whole to a thread of that pool, from any other thread
-    // (the GUI thread, the cache's own) and whether the JPEG decoder or the reader scales. What
-    // Qt does not split stays on the asking thread.
+    // the asker's stack: the scaling goes to threads of that pool (whole, or in pieces it does
+    // not split), from any other thread (the GUI thread, the cache's own) and whether the JPEG
+    // decoder or the reader scales. What Qt does not split stays on the asking thread.
     void largeScalingRunsWhereQtDoesNotSplitIt_data()
     {
         using namespace AskingThreads;
@@ -606,7 +621,7 @@ private slots:
             return here;
         });
         QCOMPARE(seen.image.size(), size.scaled(fit, Qt::KeepAspectRatio));
-        QCOMPARE(seen.handedOver, qint64(handedOver ? 1 : 0));
+        QCOMPARE(seen.handedOver > 0, handedOver);
     }
 
     // Two decodings at the bound at once, as the cache's two threads run them: each waits for
@@ -658,6 +673,113 @@ private slots:
         QCOMPARE(PictureFile::decodedPixels(), before);
     }
 
+    void metadataBeyondTheBoundIsHidden_data() { MetadataPictures::addRows(); }
+
+    // A file's metadata beyond the bound is hidden from its reader before the header is read: the
+    // reader of the header (on the asking thread) and the decoder are each given little of it,
+    // what the reader keeps of it as text stays within the bound, and the picture is read all
+    // the same; through the cache, the asking thread reads no more of it.
+    void metadataBeyondTheBoundIsHidden()
+    {
+        QFETCH(QByteArray, file);
+        const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture"));
+        QVERIFY(writeFile(path, file));
+        const qint64 before = PictureFile::readerBytesHere();
+        PictureFile picture(path);
+        QVERIFY2(picture.isPicture(), qPrintable(picture.error()));
+        QCOMPARE(picture.size(), MetadataPictures::size());
+        QVERIFY2(PictureFile::readerBytesHere() - before <= given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+        const QImage image = picture.read();
+        QCOMPARE(image.size(), MetadataPictures::size());
+        QVERIFY2(PictureFile::readerBytesHere() - before <= 2 * given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+        qint64 text = 0;
+        const QStringList keys = image.textKeys();
+        for (const QString &key : keys)
+            text += key.size() + image.text(key).size();
+        QVERIFY2(text <= PictureLayout::maxMetadataBytes, qPrintable(QString::number(text)));
+
+        PictureCache cache;
+        QSignalSpy decoded(&cache, &PictureCache::decoded);
+        const qint64 asking = PictureFile::readerBytesHere();
+        const PictureCache::Picture asked = cache.picture(path, QSize(400, 300));
+        // The header, and the decoding where it is small.
+        QVERIFY2(PictureFile::readerBytesHere() - asking <= 2 * given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - asking)));
+        if (asked.coming)
+            QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
+        QCOMPARE(cache.picture(path, QSize(400, 300)).image.size(), MetadataPictures::size());
+    }
+
+    void metadataHiddenInManyPartsIsRefused_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a few parts short of the most") << PictureLayout::maxHiddenParts - 10 << true;
+        QTest::newRow("more parts than the most") << PictureLayout::maxHiddenParts + 10 << false;
+    }
+
+    // Metadata beyond the bound between other segments is hidden part by part; a file of more
+    // such parts than any writer makes is refused before its reader is given anything.
+    void metadataHiddenInManyPartsIsRefused()
+    {
+        QFETCH(int, parts);
+        QFETCH(bool, read);
+        const auto segment = [](int code, const QByteArray &body) {
+            QByteArray out = QByteArray("\xff", 1) + char(code) + QByteArray(2, '\0') + body;
+            qToBigEndian(quint16(body.size() + 2), out.data() + 2);
+            return out;
+        };
+        // Three full segments of metadata and most of a fourth fill the bound; then each comment
+        // is beyond what is left, and a table between two keeps them apart.
+        const QByteArray full = segment(0xE3, QByteArray(65533, 'a'));
+        const int left = int(PictureLayout::maxMetadataBytes - 3 * full.size()) - 100;
+        const QByteArray table = QByteArray(1, '\0') + QByteArray(64, '\1');
+        const QByteArray between = segment(0xFE, QByteArray(8200, 'c')) + segment(0xDB, table);
+        const QByteArray plain = photo(QSize(64, 48), false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scattered.jpg"));
+        QVERIFY(writeFile(path, plain.left(2) + full.repeated(3) + segment(0xE3, QByteArray(left - 4, 'a'))
+                                    + between.repeated(parts) + plain.mid(2)));
+        const qint64 before = PictureFile::readerBytesHere();
+        PictureFile file(path);
+        QVERIFY2(file.isPicture() == read, qPrintable(file.error()));
+        if (read) {
+            QCOMPARE(file.read().size(), QSize(64, 48));
+        } else {
+            QVERIFY2(file.error().contains(QStringLiteral("parts")), qPrintable(file.error()));
+            QCOMPARE(PictureFile::readerBytesHere(), before);
+            QVERIFY(file.read().isNull());
+            QCOMPARE(file.teacherText(), PictureFile::tr("This file cannot be shown as a picture."));
+        }
+    }
+
+    // Metadata within the bound reaches the reader, in file order while it fits: a comment, and
+    // the orientation of a photo behind more than the bound of comments.
+    void metadataWithinTheBoundIsRead()
+    {
+        QTemporaryDir dir;
+        const QByteArray plain = photo(QSize(64, 48), false);
+        const auto comment = [](const QByteArray &text) {
+            QByteArray out = QByteArray("\xff\xfe", 2) + QByteArray(2, '\0') + text;
+            qToBigEndian(quint16(text.size() + 2), out.data() + 2);
+            return out;
+        };
+        const QString commented = dir.filePath(QStringLiteral("commented.jpg"));
+        QVERIFY(writeFile(commented, plain.left(2) + comment("Taken at the class trip") + plain.mid(2)));
+        QCOMPARE(PictureFile(commented).read().text(QStringLiteral("Description")), QStringLiteral("Taken at the class trip"));
+
+        const QString upright = dir.filePath(QStringLiteral("upright.jpg"));
+        QVERIFY(writeFile(upright, plain.left(2) + comment(QByteArray(60000, 'c')).repeated(20)
+                                       + OrientedJpeg::withOrientation(plain, 6).mid(2)));
+        PictureFile file(upright);
+        QCOMPARE(file.size(), QSize(48, 64));
+        QCOMPARE(file.read().size(), QSize(48, 64));
+    }
+
     // A phone photo shown small: the JPEG decoder makes an eighth of it, but reads and turns all
     // of its data; that is done off the asking thread.
     void photoDecodedOffTheAskingThread()
@@ -670,14 +792,15 @@ private slots:
         PictureCache cache;
         QSignalSpy decoded(&cache, &PictureCache::decoded);
         const qint64 before = PictureFile::decodedPixels();
+        const qint64 beforeHere = PictureFile::decodedPixelsHere();
         const PictureCache::Picture asked = cache.picture(path, QSize(240, 180));
         QVERIFY(asked.coming);
         QCOMPARE(asked.size, QSize(4032, 3024));
-        QCOMPARE(PictureFile::decodedPixels(), before);
         QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
         QCOMPARE(cache.picture(path, QSize(240, 180)).image.size(), QSize(240, 180));
-        // At an eighth each way.
+        // At an eighth each way, once, and not on this thread (whenever the cache's thread ran).
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(504 * 378));
+        QCOMPARE(PictureFile::decodedPixelsHere(), beforeHere);
     }
 
     // A decoding nobody waits for any more is dropped: the waiters go, or the cache itself. The

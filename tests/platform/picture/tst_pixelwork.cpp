@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <memory>
+#include <vector>
 
 using namespace AskingThreads;
 
@@ -119,10 +120,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(gate->finished.load(), count, 60000);
     }
 
-    // Every thread of the pool busy with other work (pastes made, a course's digests) until the
-    // asker has its picture: it gets it all the same, the pool growing by a thread for it.
-    void aBusyPoolDoesNotHoldTheAsker()
+    void aBusyPoolDoesNotHoldTheAskers_data()
     {
+        QTest::addColumn<int>("askers");
+        QTest::newRow("one asker") << 1;
+        QTest::newRow("more askers than threads added") << 3 * PixelWork::ceiling();
+    }
+
+    // Every thread of the pool busy with other work (pastes made, a course's digests) until the
+    // askers have their pictures: they get them all the same, on threads added for pixel work,
+    // and the pool is as it was after.
+    void aBusyPoolDoesNotHoldTheAskers()
+    {
+        QFETCH(int, askers);
         struct Gate
         {
             std::mutex mutex;
@@ -148,7 +158,17 @@ private slots:
             std::unique_lock<std::mutex> lock(gate->mutex);
             gate->changed.wait(lock, [&] { return gate->busy == threads; });
         }
-        QCOMPARE(PixelWork::smoothScaled(picture, QSize(80, 60)).size(), QSize(80, 60));
+        QThreadPool asking;
+        asking.setMaxThreadCount(askers);
+        std::atomic<int> scaled{0};
+        for (int i = 0; i < askers; ++i) {
+            asking.start([&] {
+                if (PixelWork::smoothScaled(picture, QSize(80, 60)).size() == QSize(80, 60))
+                    ++scaled;
+            });
+        }
+        QVERIFY(asking.waitForDone(60000));
+        QCOMPARE(scaled.load(), askers);
         {
             std::lock_guard<std::mutex> lock(gate->mutex);
             gate->open = true;
@@ -157,6 +177,95 @@ private slots:
         QVERIFY(pool->waitForDone(60000));
         QCOMPARE(gate->timedOut.load(), 0);
         QCOMPARE(pool->maxThreadCount(), threads);
+        QCOMPARE(PixelWork::added(), 0);
+    }
+
+    // Many askers at once (a page of pictures, each cache and board asking): the pool grows by
+    // no more than the threads added for pixel work, which take the work in turn; every asker
+    // gets its picture, and the pool is as it was after.
+    void manyAskersHoldABoundedPool()
+    {
+        struct Gate
+        {
+            std::mutex mutex;
+            std::condition_variable opened;
+            bool open = false;
+        };
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        const int askers = 256;
+        auto gate = std::make_shared<Gate>();
+        const auto open = [gate] {
+            {
+                std::lock_guard<std::mutex> lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->opened.notify_all();
+        };
+        // Opened however the test ends: the askers' work waits for it.
+        const auto opening = qScopeGuard(open);
+        QThreadPool asking;
+        asking.setMaxThreadCount(askers);
+        std::atomic<int> done{0};
+        const qint64 before = PixelWork::handedOver();
+        for (int i = 0; i < askers; ++i) {
+            asking.start([gate, &done] {
+                // Work that lasts until every asker has asked.
+                const QImage made = PixelWork::run(true, [gate] {
+                    std::unique_lock<std::mutex> lock(gate->mutex);
+                    gate->opened.wait(lock, [&] { return gate->open; });
+                    return QImage(8, 8, QImage::Format_RGB32);
+                });
+                if (!made.isNull())
+                    ++done;
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(PixelWork::handedOver() - before, qint64(askers), 60000);
+        const int grown = pool->maxThreadCount();
+        const int added = PixelWork::added();
+        open();
+        QVERIFY2(grown <= threads + PixelWork::ceiling(), qPrintable(QString::number(grown)));
+        QVERIFY(added <= PixelWork::ceiling());
+        QVERIFY(asking.waitForDone(60000));
+        QCOMPARE(done.load(), askers);
+        QTRY_COMPARE_WITH_TIMEOUT(PixelWork::added(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(pool->maxThreadCount(), threads, 60000);
+    }
+
+    void piecesRunWhereQtDoesNotSplitThem_data()
+    {
+        QTest::addColumn<Asker>("asker");
+        QTest::newRow("from the GUI thread") << TestThread;
+        QTest::newRow("from a private pool") << PrivatePool;
+        QTest::newRow("from the global pool") << GlobalPool;
+    }
+
+    // Each piece runs once, on the global pool, and all are done when the asker goes on; a
+    // carrier runs one piece at a time.
+    void piecesRunWhereQtDoesNotSplitThem()
+    {
+        QFETCH(Asker, asker);
+        const int count = 3 * PixelWork::pieces();
+        QVector<int> runs(count);
+        int *run = runs.data();
+        std::vector<std::atomic<int>> carrying(size_t(PixelWork::mostAtOnce()));
+        std::atomic<int> elsewhere{0};
+        std::atomic<int> carriedTwice{0};
+        askedBy<bool>(asker, [&] {
+            PixelWork::inPieces(count, [&](int piece, int carrier) {
+                if (carrier < 0 || carrier >= PixelWork::mostAtOnce() || ++carrying[size_t(carrier)] > 1)
+                    ++carriedTwice;
+                ++run[piece];
+                if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
+                    ++elsewhere;
+                if (carrier >= 0 && carrier < PixelWork::mostAtOnce())
+                    --carrying[size_t(carrier)];
+            });
+            return true;
+        });
+        QCOMPARE(runs, QVector<int>(count, 1));
+        QCOMPARE(elsewhere.load(), 0);
+        QCOMPARE(carriedTwice.load(), 0);
     }
 
     // What comes back is what Qt makes unsplit, in the format asked for.

@@ -4,8 +4,11 @@
 #include "folderchoice.h"
 #include "pastebound.h"
 #include "pastenotice.h"
+#include "metadatapictures.h"
 #include "picturecache.h"
+#include "picturefile.h"
 #include "picturefilename.h"
+#include "picturelayout.h"
 #include "vemoitemtype.h"
 #include "vemoselectablepathitem.h"
 #include "vemoselectablepixmapitem.h"
@@ -581,6 +584,39 @@ private slots:
         QCOMPARE(picture->type(), int(VEMOSelectablePixmapItemType));
         QCOMPARE(picture->pos(), QPointF(70, 40));
         QVERIFY(f.view.refusals.isEmpty());
+    }
+
+    void picturesBehindMetadata_data() { MetadataPictures::addRows(); }
+
+    // Four pictures behind megabytes of metadata put on the board at once: the GUI thread's
+    // readers (the file's check, the board's asking) are given little of each, and every
+    // picture comes where the board was clicked.
+    void picturesBehindMetadata()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        Fixture f;
+        const qint64 before = PictureFile::readerBytesHere();
+        const QList<QPoint> places{{70, 40}, {170, 40}, {270, 40}, {370, 40}};
+        for (int i = 0; i < places.size(); ++i) {
+            const QString path = dir.filePath(QStringLiteral("picture%1").arg(i));
+            QVERIFY(writeFile(path, file));
+            f.view.pictureAnswer = path;
+            f.tool("toolButton_toolPixmap")->click();
+            QCOMPARE(f.view.currentTool(), 10);
+            QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, places.at(i));
+        }
+        // Each file: its check, and the board's asking (with the decoding where it is small).
+        const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
+        QVERIFY2(PictureFile::readerBytesHere() - before <= places.size() * 3 * given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+        QTRY_COMPARE_WITH_TIMEOUT(f.scene->undoStack()->count(), places.size(), 120000);
+        QVERIFY(f.view.refusals.isEmpty());
+        for (QGraphicsItem *item : f.scene->items()) {
+            QCOMPARE(item->type(), int(VEMOSelectablePixmapItemType));
+            QCOMPARE(static_cast<VEMOSelectablePixmapItem *>(item)->pixmap().size(), MetadataPictures::size());
+            QVERIFY(places.contains(item->pos().toPoint()));
+        }
     }
 
     // Closed with its own button while a picture is decoded, the board goes at once: the

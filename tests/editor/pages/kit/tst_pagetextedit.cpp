@@ -7,6 +7,7 @@
 #include "pastes.h"
 #include "../../../shell/textfield/pastedtext.h"
 #include "../../../platform/picture/glasspictures.h"
+#include "../../../platform/picture/metadatapictures.h"
 
 using namespace Pastes;
 #include "editorglobals.h"
@@ -19,6 +20,7 @@ using namespace Pastes;
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QAbstractTextDocumentLayout>
@@ -35,6 +37,7 @@ using namespace Pastes;
 #include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
+#include "picturelayout.h"
 #include "pixelwork.h"
 #include "tankuangbook.h"
 
@@ -139,6 +142,8 @@ private slots:
     void markupOfThePageShowsWithoutForeignPictures();
     void shownPictureMadeReadyWhole_data();
     void shownPictureMadeReadyWhole();
+    void picturesBehindMetadata_data();
+    void picturesBehindMetadata();
     void paste_data();
     void paste();
     void pasteIsBounded_data();
@@ -314,6 +319,38 @@ void TstPageTextEdit::shownPictureMadeReadyWhole()
     const QImage shown = qvariant_cast<QImage>(edit.document()->resource(QTextDocument::ImageResource, QUrl(name)));
     QCOMPARE(shown.size(), size);
     QCOMPARE(shown.pixelColor(size.width() / 2, size.height() / 2).alpha(), alpha);
+}
+
+void TstPageTextEdit::picturesBehindMetadata_data()
+{
+    MetadataPictures::addRows();
+}
+
+// Four pictures behind megabytes of metadata on one page: the GUI thread's readers (the
+// field's look at each, the cache's asking) are given little of each, and all are shown.
+void TstPageTextEdit::picturesBehindMetadata()
+{
+    QFETCH(QByteArray, file);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+    QString html;
+    for (int i = 0; i < 4; ++i) {
+        const QString picture = QStringLiteral("%1_%2").arg(name).arg(i);
+        QVERIFY(writeFile(m_page + QLatin1Char('/') + picture, file));
+        html += QStringLiteral("<img src='%1'>").arg(picture);
+    }
+    PageTextEdit edit;
+    edit.setPageFolder(m_page);
+    edit.resize(600, 500);
+    const qint64 before = PictureFile::readerBytesHere();
+    edit.setHtml(html);
+    QVERIFY(!edit.grab().isNull());
+    // Each: the field's look, and the cache's asking (with the decoding where it is small).
+    const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
+    QVERIFY2(PictureFile::readerBytesHere() - before <= 4 * 3 * given,
+             qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+    QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 120000);
+    QVERIFY(!edit.grab().isNull());
+    QCOMPARE(shownPictures(edit), QStringList({"shown", "shown", "shown", "shown"}));
 }
 
 void TstPageTextEdit::storedPictures_data()
