@@ -7,6 +7,7 @@ namespace {
 
 const char kLock[] = "coursefiles.lock";
 const char kJournal[] = "coursefiles.commit";
+const char kCopyRecord[] = "coursecopy.record";
 const int kRandomDigits = 6;
 
 // One pattern a kind, on a file's last name part. The names of the course files' set are their
@@ -18,6 +19,8 @@ const QStringList &patterns()
         QStringLiteral("coursefiles\\.lock(\\.breaking)?(\\.new-.*|\\.stale-.*)?"),
         // The journal, the journal being rewritten, and one set aside as untrusted.
         QStringLiteral("coursefiles\\.commit(\\.writing|\\.unreadable-.*)?"),
+        // The copy's record of what it was made from, and its temporary while it is written.
+        QStringLiteral("coursecopy\\.record(\\.[0-9a-f]{%1})?").arg(kRandomDigits),
         // A course file's new file and old second name, also as set aside by a repair.
         QStringLiteral("json\\.js\\.(new|old)(\\.left-.*|\\.unreadable-.*)?"),
         // A page data file's temporary.
@@ -47,6 +50,11 @@ QString courseFilesLock()
 QString courseFilesJournal()
 {
     return QString::fromLatin1(kJournal);
+}
+
+QString courseCopyRecord()
+{
+    return QString::fromLatin1(kCopyRecord);
 }
 
 QString stagedName(const QString &name)

@@ -14,6 +14,9 @@ namespace OwnWorkFiles {
 // journal of a save that puts them in place.
 QString courseFilesLock();
 QString courseFilesJournal();
+// In the course folder ("vemoyw"): which of the platform's publications the copy was made from
+// (CourseCopyRecord). It is this copy's alone: a package never carries it to another.
+QString courseCopyRecord();
 // A course file's new file, and its old file's second name, while a save puts them in place.
 QString stagedName(const QString &name);
 QString asideName(const QString &name);
