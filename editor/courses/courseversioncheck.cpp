@@ -104,7 +104,7 @@ bool CourseVersionCheck::offerNewer(const struProjectCourse &course, const QStri
     const QString aside = asideName(QFileInfo(folder).fileName(), QDateTime::currentDateTime());
     const QString text =
         tr("平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。\n\n要取回平台上的版本吗？本机这份不会删除，"
-           "会改名为“%3”留在同一个文件夹里，以后在课程列表中这门课程的“本机旧副本”里可以打开。")
+           "会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。")
             .arg(platform.version.shownTime(), copyMadeFrom(madeFrom), aside);
     if (!ask(text, tr("取回平台版本"), tr("打开本机这份")))
         return false;

@@ -46,7 +46,7 @@ run() {
   esac
   line=$(cd "$work" && env "${env[@]}" "$build/bin/bench_publish" "$work/src/$name" "$id" 2>/dev/null || true)
   rm -rf "$work/src/workTemp" "${state:?}/ftp/work/user_course/$id"
-  echo "$(sed 's/.*publish ms=\([0-9]*\).*/\1/' <<< "$line") $(sed 's/.* result=\(.*\) peak_rss_kb=.*/\1/' <<< "$line" | cut -c1-40)"
+  echo "$(sed 's/.*publish ms=\([0-9]*\).*/\1/' <<< "$line") $(sed 's/.* result=\(.*\) peak_rss_kb=.*/\1/' <<< "$line")"
 }
 
 for case in api all none; do

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -200,6 +201,22 @@ void saveShot(const QPixmap &pixmap, const QString &name)
         pixmap.save(dir + "/" + name + ".png");
 }
 
+// The whole screen, the pointer marked with a red ring.
+void saveScreenShot(const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        return;
+    // For the picture only: the windows shown last are painted on the screen.
+    QTest::qWait(300);
+    QPixmap shot = screen->grabWindow(0);
+    QPainter painter(&shot);
+    painter.setPen(QPen(Qt::red, 3));
+    painter.drawEllipse(QCursor::pos() - screen->geometry().topLeft(), 9, 9);
+    painter.end();
+    saveShot(shot, name);
+}
+
 // The states a publishing box shows, in order, each once: its message, " full" with a full
 // bar, " done" with the finished mark. Read when the box is shown and at each change while it
 // is shown.
@@ -318,7 +335,8 @@ private:
         bool progressShown = true;
         QString toast;
     };
-    void readNotice(Notice *notice);
+    // shot: the name of its picture (VEMO_SCREENSHOT_DIR), "" for none.
+    void readNotice(Notice *notice, const QString &shot = QString());
     // The states the publishing box shows, each time it changes: its message, "full" for a full
     // bar, "done" for the finished mark.
     void watchPublishingBox(QStringList *states, bool withValues = false);
@@ -429,10 +447,12 @@ void TestCourseTransferStandin::chooseFolder(const QString &folder)
                    });
 }
 
-void TestCourseTransferStandin::readNotice(Notice *notice)
+void TestCourseTransferStandin::readNotice(Notice *notice, const QString &shot)
 {
     m_noticeReader = Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
-                                    [this, notice](QWidget *w) {
+                                    [this, notice, shot](QWidget *w) {
+                                        if (!shot.isEmpty())
+                                            saveShot(w->grab(), shot);
                                         notice->text = w->findChild<QLabel *>("label_message")->text();
                                         CUploadProcessDialog *box = m_home->uploadProcessDialog();
                                         notice->progressShown = box && box->isVisible();
@@ -1515,6 +1535,7 @@ void TestCourseTransferStandin::keptCopyOpensFromTheCard()
     press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
     delete answering;
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
     const QList<CourseVersionCheck::KeptCopy> kept = CourseVersionCheck::keptCopies(copies.mine);
     QCOMPARE(kept.size(), 1);
 
@@ -1530,6 +1551,7 @@ void TestCourseTransferStandin::keptCopyOpensFromTheCard()
     QCOMPARE(strCurProjectPath, kept.first().path);
     QCOMPARE(projectCourse.project_id, id);
     QVERIFY2(toast().contains(QFileInfo(kept.first().path).fileName()), qPrintable(toast()));
+    saveScreenShot("kept-copy-opened");
     QVERIFY(qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog())
                 ->shownText()
                 .contains(QDir::toNativeSeparators(kept.first().path)));
@@ -1537,7 +1559,7 @@ void TestCourseTransferStandin::keptCopyOpensFromTheCard()
     // The editor's 上传 of it: told, nothing sent.
     const auto server = Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id));
     Notice notice;
-    readNotice(&notice);
+    readNotice(&notice, "kept-copy-not-published");
     m_home->faBuCourseInfo();
     QTRY_VERIFY(!notice.text.isEmpty());
     QVERIFY2(notice.text.contains(QStringLiteral("本机旧副本")) && notice.text.contains(QStringLiteral("不能从这里发布")),
@@ -1622,6 +1644,8 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
         asked = w->findChild<QLabel *>("label_message")->text();
         auto *replace = w->findChild<QPushButton *>("pushButton_ok");
         saveShot(w->grab(), "publishing-over-a-newer-version");
+        if (answer == "double")
+            saveScreenShot("question-over-the-upload-box-the-pointer-ringed");
         const QRect replaceOnScreen(replace->mapToGlobal(QPoint(0, 0)), replace->size());
         underPointer = replaceOnScreen.contains(QCursor::pos());
         qDebug() << "the pointer at" << QCursor::pos() << "the replacing button at" << replaceOnScreen << "under it:"
@@ -1672,6 +1696,7 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
     if (!replaces) {
         // Nothing was packed, sent or asked of the platform; its version stays whole.
         QCOMPARE(toast(), QStringLiteral("没有发布，平台上的版本保留不变。"));
+        saveScreenShot("kept-the-platforms-version");
         QVERIFY(!m_home->isPublishPending());
         QCOMPARE(Kit::snapshot(serverCourse), serverBefore);
         QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
@@ -1719,8 +1744,11 @@ void TestCourseTransferStandin::silentPlatformPublishesNothingInsideTheBox()
     projectCourse = course;
     strCurProjectPath = project;
     g_uploadCount = 0;   // the courses earlier cases published are no bar to this one
+    QPointer<QTimer> looking = Kit::whenModal(
+        [](QWidget *w) { return qobject_cast<CUploadProcessDialog *>(w) != nullptr; },
+        [](QWidget *w) { saveShot(w->grab(), "publishing-box-looking-at-the-version"); });
     Notice notice;
-    readNotice(&notice);
+    readNotice(&notice, "silent-platform-nothing-published");
     QElapsedTimer clock;
     clock.start();
     m_home->faBuCourseInfo();
@@ -1731,6 +1759,7 @@ void TestCourseTransferStandin::silentPlatformPublishesNothingInsideTheBox()
     QVERIFY(!notice.progressShown);
     QVERIFY(!m_home->isPublishPending());
     QVERIFY(!QFileInfo::exists(m_root.filePath("silent/workTemp")));
+    delete looking;
 }
 
 int main(int argc, char *argv[])
