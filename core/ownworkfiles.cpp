@@ -27,6 +27,7 @@ const char kAnywhere[] = "(?:[^/]+/)*";
 const char kLock[] = "coursefiles\\.lock";
 const char kLocks[] = "coursefiles\\.lock(?:\\.breaking)?";
 const char kJournal[] = "coursefiles\\.commit";
+const char kCopyRecord[] = "coursecopy\\.record";
 const char kDataFile[] = "json\\.js";
 const char kPlaced[] = "json\\.js\\.(?:new|old)";
 const char kAnyName[] = "[^/]+";
@@ -53,6 +54,7 @@ const QVector<Row> &table()
     static const QVector<Row> rows{
         {Kind::CourseFilesLock, "coursefiles.lock", false, {{kCourse, ""}}},
         {Kind::CourseFilesJournal, "coursefiles.commit", false, {{kCourse, ""}}},
+        {Kind::CourseCopyRecord, "coursecopy.record", false, {{kCourse, ""}}},
         {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}}},
         {Kind::LockLookedAt, "%o.stale-%w-%r", false, {{kCourse, kLocks}}},
         {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}}},
@@ -63,7 +65,7 @@ const QVector<Row> &table()
         {Kind::Aside, "%o.old", false, {{kCourseFiles, kDataFile}}},
         {Kind::LeftAside, "%o.left-%t", true, {{kCourseFiles, kPlaced}}},
         {Kind::Temporary, "%o.vemo-%w-%r", false,
-         {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}}},
+         {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}, {kCourse, kCopyRecord}}},
         {Kind::Unexpected, "%o.unexpected-%t", true,
          {{kPageData, "backUp"}, {kCourseFiles, "backup|json\\.js\\.new"}}},
         {Kind::MediaPart, ".%o.vemo-%r.part", false, {{kAnywhere, kAnyName}}},

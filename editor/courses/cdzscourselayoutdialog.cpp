@@ -7,7 +7,9 @@
 #include "cdownloadprojectdialog.h"
 #include "cfabucoursedialog.h"
 #include "cmethodjiexi.h"
+#include "courselocalfolder.h"
 #include "coursesglobals.h"
+#include "courseversioncheck.h"
 #include "ctipsdialog.h"
 #include "editorglobals.h"
 #include "elidedlabel.h"
@@ -324,6 +326,23 @@ void CDzsCourseLayoutDialog::addCourseCard(struProjectCourse course, int positio
     date->setStyleSheet(QStringLiteral("color:#999999;"));
     date->setFont(font);
     fourLayout->addWidget(date);
+    // Her copies kept aside for a fetch of the platform's version are found and opened here.
+    const int kept = CourseVersionCheck::keptCopies(CourseLocalFolder::localProjectFolder(course)).size();
+    if (kept > 0) {
+        auto *keptCopy = new QLabel(four);
+        keptCopy->setObjectName(QStringLiteral("label_4_kept_%1").arg(id));
+        ControlRole::set(keptCopy, QStringLiteral("keptCopy"), id);
+        keptCopy->setTextFormat(Qt::PlainText);
+        keptCopy->setText(kept == 1 ? tr("本机旧副本") : tr("本机旧副本（%1 份）").arg(kept));
+        keptCopy->setToolTip(tr("取回平台上的版本时，本机原来的那份改了名留在课程文件夹旁边（“%1（本机旧副本 …）”）。"
+                                "点这里打开它查看。")
+                                 .arg(course.name));
+        keptCopy->setStyleSheet(QStringLiteral("color:#4F92EB;text-decoration:underline;"));
+        keptCopy->setFont(font);
+        keptCopy->setCursor(Qt::PointingHandCursor);
+        keptCopy->installEventFilter(this);
+        fourLayout->addWidget(keptCopy);
+    }
     fourLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     struct Button {
@@ -523,6 +542,10 @@ bool CDzsCourseLayoutDialog::eventFilter(QObject *watched, QEvent *event)
     }
     if (action == QLatin1String("export")) {
         exportCourseClicked(row);
+        return false;
+    }
+    if (action == QLatin1String("keptCopy")) {
+        openKeptCopy(row);
         return false;
     }
     const QString name = watched->objectName();

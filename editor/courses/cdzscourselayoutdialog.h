@@ -88,6 +88,8 @@ signals:
     // The teacher chose to fetch the platform's newer version of the current course; her copy
     // has been moved to keptAside and the course's folder is free.
     void fetchPlatformVersionSignal(const QString &keptAside);
+    // The teacher opens a copy of the current course kept aside (its folder).
+    void openKeptCopySignal(const QString &folder);
     // An export or import has ended (ok false on any failure).
     void zipTransferFinished(bool ok);
 
@@ -106,6 +108,9 @@ private:
     void editCourse(int projectId);
     void deleteCourse(int projectId);
     void openCourse(int projectId);
+    // A copy of the course kept aside beside its folder: the one there is, or the one the teacher
+    // picks from a menu when there are several.
+    void openKeptCopy(int projectId);
     void publishCourse(QLabel *label);
     void importCourseClicked(int projectId);
     void exportCourseClicked(int projectId);

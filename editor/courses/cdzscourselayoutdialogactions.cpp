@@ -13,6 +13,7 @@
 #include "coursesglobals.h"
 #include "coursetoast.h"
 #include "courseversioncheck.h"
+#include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "insidefolder.h"
@@ -21,11 +22,13 @@
 #include "requestdeadline.h"
 #include "ui_cdownloadprojectdialog.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtDebug>
 
 #include <optional>
@@ -123,7 +126,6 @@ void CDzsCourseLayoutDialog::deleteProjectCourseSlot()
     const QString folder = localProjectFolder(course);
     bool removed = false;
     if (!path.isEmpty() && !folder.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(folder)) {
-        CourseCopyRecord::forget(folder, course.project_id);
         // Beneath its parent: a link in its place goes itself, links inside it are never followed.
         const QFileInfo info(QDir::cleanPath(folder));
         QString reason;
@@ -228,6 +230,36 @@ void CDzsCourseLayoutDialog::openCourse(int projectId)
     param.iParam1 = course.project_id;
     CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTPATH, param);
     emit clickAddKeChengSignal();
+}
+
+void CDzsCourseLayoutDialog::openKeptCopy(int projectId)
+{
+    selectCourseCard(projectId);
+    const QList<CourseVersionCheck::KeptCopy> kept = CourseVersionCheck::keptCopies(localProjectFolder(projectCourse));
+    QString chosen;
+    if (kept.size() == 1) {
+        chosen = kept.first().path;
+    } else if (kept.size() > 1) {
+        QMenu menu(this);
+        for (const CourseVersionCheck::KeptCopy &copy : kept) {
+            const QString path = copy.path;
+            QAction *item = menu.addAction(tr("%1 留下的旧副本").arg(copy.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+            connect(item, &QAction::triggered, this, [&chosen, path]() { chosen = path; });
+        }
+        DialogRunner::execMenu(&menu, QCursor::pos());
+    }
+    if (kept.isEmpty()) {
+        showTips(tr("  这门课程的本机旧副本已经不在课程文件夹旁边了。"));
+        return;
+    }
+    if (chosen.isEmpty())
+        return;
+    curSuccessLabel = nullptr;
+    bOpenOrAdd = true;
+    g_isNewCourse = 0;
+    iMuBanIndex = -1;
+    clearCourseLayout();
+    emit openKeptCopySignal(chosen);
 }
 
 void CDzsCourseLayoutDialog::publishCourse(QLabel *label)

@@ -226,7 +226,7 @@ void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
     // The course now lies in its project folder; that is the folder to record. What it was
     // made from is not known any more.
     strCurProjectPath = m_strUnzipDir;
-    CourseCopyRecord::forget(m_strUnzipDir, m_zipCourse.project_id);
+    CourseCopyRecord::forget(m_strUnzipDir);
     struSqlParam param;
     param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
     // The imported course, whichever card was picked while it was unpacked.

@@ -126,6 +126,7 @@ void CDzsWebPageDialog::createCourseLayoutDialog()
             &CDzsWebPageDialog::faBuCourseInfo);
     connect(m_courseLayoutDialog, &CDzsCourseLayoutDialog::clickAddKeChengSignal, this,
             &CDzsWebPageDialog::InitKeChengFileSlot);
+    connect(m_courseLayoutDialog, &CDzsCourseLayoutDialog::openKeptCopySignal, this, &CDzsWebPageDialog::openKeptCopy);
     connect(m_courseLayoutDialog, &CDzsCourseLayoutDialog::fetchPlatformVersionSignal, this,
             [this](const QString &keptAside) {
                 m_strKeptAside = keptAside;
@@ -294,6 +295,15 @@ void CDzsWebPageDialog::showDzsMainSlot()
         CMethodJieXi::removeFile(QDir::currentPath() + QLatin1Char('/') + QString::number(id) + QStringLiteral(".zip"));
 }
 
+void CDzsWebPageDialog::openKeptCopy(const QString &folder)
+{
+    // It opens as the course does, from its own folder; the course's own folder is left alone.
+    strCurProjectPath = folder;
+    showDzsMainSlot();
+    if (isEditorShown() && strCurProjectPath == folder)
+        showTips(tr("打开的是本机旧副本“%1”，不是课程本身；它不能发布。").arg(QFileInfo(folder).fileName()), 5000);
+}
+
 void CDzsWebPageDialog::tellPlatformSilent()
 {
     CMethodJieXi::writeSystemLog(QStringLiteral("course opened without the platform: it did not answer in time"));
@@ -377,18 +387,40 @@ void CDzsWebPageDialog::faBuCourseInfo()
         DialogRunner::showNotice(tr("发布的文件夹不存在."));
         return;
     }
-    // A colleague's newer publication is not replaced without the teacher's word.
-    if (!CourseVersionCheck::mayReplace(course, source))
+    // A copy kept aside is opened to be looked at: packed, it would lie under another name than
+    // the course's on the platform.
+    if (CourseVersionCheck::isKeptCopyOf(source, course.name)) {
+        DialogRunner::showNotice(tr("打开的是这门课程的本机旧副本“%1”，不能从这里发布。要发布，请在课程列表中点"
+                                    "“课程设计”打开课程本身再上传。")
+                                     .arg(QFileInfo(source).fileName()));
         return;
+    }
+    // A colleague's newer publication is not replaced without the teacher's word. What the
+    // platform holds is looked up inside the publication's box: its wait is the publication's.
+    m_bPublishPending = true;
+    showProgressBox(QStringLiteral("fabu"));
+    m_uploadProcessDialog->setWaiting(tr("正在查看平台上这门课程的版本…"));
+    const PlatformPackage::Look platform = PlatformPackage::look(id);
+    m_uploadProcessDialog->hide();
+    m_bPublishPending = false;
+    if (platform.answer == PlatformPackage::Answer::None) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: the course file server did not answer").arg(source));
+        DialogRunner::showNotice(tr("没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本"
+                                    "保留不变。请检查网络后再上传；一直这样，请联系管理员。"));
+        return;
+    }
+    if (!CourseVersionCheck::mayReplace(course, source, platform)) {
+        showTips(tr("没有发布，平台上的版本保留不变。"), 5000);
+        return;
+    }
     // Published from its card the course is not opened: a cut-off save is repaired here, as
     // an opening repairs it, or nothing is sent.
     if (!CourseFilesRepair::beforeReading(source))
         return;
     m_publishCourse = course;
     m_publishSource = source;
-    // The box of the last transfer, still up for its last second, says nothing of this one.
-    if (m_uploadProcessDialog)
-        m_uploadProcessDialog->hide();
+    m_publishPlatformBefore = platform;
+    m_publishPackageSize = -1;
     // What killed or failed runs left there goes before the new package is made.
     CoursePackagePaths::removePublishPackages(source);
 
@@ -409,6 +441,9 @@ void CDzsWebPageDialog::compressedFinishedSlot()
         return;
     }
     qDebug() << "compressed2:";
+    // What went up is known by its size when the server is asked what it holds after.
+    m_publishPackageSize =
+        QFileInfo(CoursePackagePaths::publishZipPath(m_publishSource, m_publishCourse.project_id)).size();
     showProgressBox(QStringLiteral("fabu"));
     qDebug() << "compressed3:";
 
@@ -492,6 +527,8 @@ void CDzsWebPageDialog::publishUploadFinishedSlot()
         qDebug() << "uploalodprocess return:";
         return;
     }
+    if (m_bPublishPending)
+        recordPublishedVersion();
     if (m_bPublishUploadFailed) {
         // What reached the server is not unpacked, and the published course stays as it was.
         if (m_bPublishPending)
@@ -502,6 +539,26 @@ void CDzsWebPageDialog::publishUploadFinishedSlot()
     if (m_iUploadPurpose != 0)
         QTimer::singleShot(2000, this, &CDzsWebPageDialog::requestServerUnzip);
     qDebug() << "上传目录完成1";
+}
+
+void CDzsWebPageDialog::recordPublishedVersion()
+{
+    // The platform's version is this copy's once its package lies there, whether or not the
+    // platform puts the course in place after: a download fetches that package. The server is
+    // asked what it holds now; a package of another size is someone else's.
+    const int id = m_publishCourse.project_id;
+    const PlatformPackage::Look now = PlatformPackage::look(id);
+    if (now == m_publishPlatformBefore && now.answer != PlatformPackage::Answer::None) {
+        qDebug() << "publishing: the package on the server is the one before";
+        return;
+    }
+    if (now.answer == PlatformPackage::Answer::Package && now.version.size() == m_publishPackageSize) {
+        CourseCopyRecord::remember(m_publishSource, id, now.version);
+        return;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: what the server holds now is not known (%2)")
+                                     .arg(m_publishSource, now.version.text()));
+    CourseCopyRecord::forget(m_publishSource);
 }
 
 void CDzsWebPageDialog::publishFailed(const QString &why)
@@ -536,7 +593,7 @@ void CDzsWebPageDialog::deleteServerCourseFolder()
     qDebug() << "strCode:21" << reply.code;
 }
 
-bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, bool published, QString *publishedAs)
+bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, bool published)
 {
     struSqlParam param;
     param.iParam1 = published ? 1 : 0;
@@ -544,8 +601,6 @@ bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, boo
     if (published) {
         param.iParam2 = 0;
         param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (publishedAs)
-            *publishedAs = param.strParam1;
     } else {
         param.iParam2 = course.course_status;
         param.strParam1 = course.complete_time;
@@ -599,10 +654,7 @@ void CDzsWebPageDialog::requestServerUnzip()
     }
     const bool unpacked = unpackOnServer();
 
-    QString publishedAs;
-    if (unpacked && markCoursePublished(course, true, &publishedAs)) {
-        // The platform's version is this copy's now.
-        CourseCopyRecord::remember(m_publishSource, id, publishedAs);
+    if (unpacked && markCoursePublished(course, true)) {
         QLabel *label = m_courseLayoutDialog->curSuccessLabel;
         // The mark of this course's card, while that card is still shown.
         if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
@@ -685,6 +737,17 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     }
     QDir().mkpath(CoursePackagePaths::parentPart(strCurProjectPath));
     m_strDownloadZipPath = localZip;
+    // Which version comes is known when the server holds the same package before and after.
+    m_downloadVersion.reset();
+    m_downloadPlatformBefore = PlatformPackage::Look();
+    if (!m_bDownloadTemplate) {
+        m_downloadPlatformBefore = PlatformPackage::look(id);
+        // A server that does not answer that gives no package either.
+        if (m_downloadPlatformBefore.answer == PlatformPackage::Answer::None) {
+            downloadFailed(QStringLiteral("the course file server did not answer"), tr("下载失败，请重试"));
+            return;
+        }
+    }
     const ServiceAccount account = ServiceSettings::instance().courseFtp();
     startCourseDownload(account.host, account.port, account.user, account.password, remote, localZip,
                         QStringLiteral("compressedDownload"));
@@ -733,6 +796,11 @@ void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
         return;
     if (m_uploadProcessDialog)
         m_uploadProcessDialog->setProgressValue(100);
+    if (!m_bDownloadTemplate && m_downloadPlatformBefore.answer == PlatformPackage::Answer::Package) {
+        const PlatformPackage::Look after = PlatformPackage::look(m_downloadCourse.project_id);
+        if (after == m_downloadPlatformBefore && after.version.size() == QFileInfo(m_strDownloadZipPath).size())
+            m_downloadVersion = after.version;
+    }
 
     const struProjectCourse course = m_downloadCourse;
     qDebug() << "projectPath1:" << course.project_path << g_muBanCourse.project_path;
@@ -784,9 +852,15 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
     CMethodJieXi::removeFile(m_strDownloadZipPath);
     m_bDownloadRunning = false;
     if (g_zipSucceeded) {
-        // The copy is the publication it was fetched as; a copy kept aside for it stays there.
-        CourseCopyRecord::remember(m_strDownloadProjectDir, m_downloadCourse.project_id,
-                                   m_bDownloadTemplate ? QString() : m_downloadCourse.complete_time);
+        // The copy is the publication it was fetched as (a course made from a template: nothing
+        // of it is published yet), or what it is made from is not known; a copy kept aside for it
+        // stays there.
+        if (m_bDownloadTemplate)
+            CourseCopyRecord::remember(m_strDownloadProjectDir, m_downloadCourse.project_id, CoursePackageVersion());
+        else if (m_downloadVersion)
+            CourseCopyRecord::remember(m_strDownloadProjectDir, m_downloadCourse.project_id, *m_downloadVersion);
+        else
+            CourseCopyRecord::forget(m_strDownloadProjectDir);
         m_strKeptAside.clear();
         // The course the package was fetched for is the one opened and recorded, even when
         // another card was picked while it was on its way.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "coursepackageversion.h"
 #include "courserecords.h"
 #include "embeddeddialog.h"
+#include "platformpackage.h"
 #include "projectunpacker.h"
 
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CDzsCourseLayoutDialog;
 class CDzsEditorPage;
@@ -51,8 +54,7 @@ public:
     void deleteServerCourseFolder();
     // Request 6056 for the course: published (state 1, course state 0, now), or unpublished
     // with its course state and completion time as they were. True when the platform ran it.
-    // The completion time a publication sent goes into *publishedAs.
-    static bool markCoursePublished(const struProjectCourse &course, bool published, QString *publishedAs = nullptr);
+    static bool markCoursePublished(const struProjectCourse &course, bool published);
     // Replaces the published folder from the uploaded package, asking a second time when the
     // first unpack fails. True once the platform answered that it unpacked it.
     bool unpackOnServer();
@@ -116,6 +118,10 @@ private:
     void closeEditorWindows();
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
+    // Opens a copy of the current course kept aside, as the course, from its folder.
+    void openKeptCopy(const QString &folder);
+    // The package is up (or the upload ended): the copy's record says what the platform now holds.
+    void recordPublishedVersion();
     void publishFailed(const QString &why);
     // Tells a publication that did not end in place in a box the teacher answers.
     void tellPublicationFailed(const QString &text);
@@ -158,6 +164,9 @@ private:
     struProjectCourse m_publishCourse;
     QString m_publishSource;
     bool m_bPublishUploadFailed = false;
+    // What the server held before it, and the size of the package that went up.
+    PlatformPackage::Look m_publishPlatformBefore;
+    qint64 m_publishPackageSize = -1;
     // The download under way: its course, whether it brings a template course's package,
     // the folder it becomes, the folder the package holds.
     struProjectCourse m_downloadCourse;
@@ -165,6 +174,9 @@ private:
     QString m_strDownloadTopName;
     QFtpTool *m_downloadTool = nullptr;
     bool m_bDownloadRunning = false;
+    // What the server held as the download began; the version fetched once that is known.
+    PlatformPackage::Look m_downloadPlatformBefore;
+    std::optional<CoursePackageVersion> m_downloadVersion;
     // The teacher's copy moved aside for the fetch under way ("" when none), and its folder.
     QString m_strKeptAside;
     QString m_strKeptAsideFor;

@@ -1,91 +1,84 @@
 #include "coursecopyrecord.h"
 
-#include "coursefolderchoice.h"
-#include "userdatalocation.h"
+#include "atomicfile.h"
+#include "cmethodjiexi.h"
+#include "insidefolder.h"
+#include "jsliteral.h"
+#include "ownworkfiles.h"
+#include "scriptdatareader.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
+#include <cerrno>
 
 namespace {
 
-const QString kGroup = QStringLiteral("copies");
-const QString kFolder = QStringLiteral("folder");
+const qint64 kMaxBytes = 4096;
+const QString kProject = QStringLiteral("project_id");
 const QString kMadeFrom = QStringLiteral("made_from");
-// Past this many records those of folders that are gone are dropped.
-const int kPruneAbove = 100;
-
-// One spelling per folder, whatever path led to it.
-QString folderKey(const QString &folder)
-{
-    const QFileInfo info(folder);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-QString entryName(const QString &folder, int projectId)
-{
-    const QByteArray hash = QCryptographicHash::hash(folderKey(folder).toUtf8(), QCryptographicHash::Sha1);
-    return kGroup + QLatin1Char('/') + QString::number(projectId) + QLatin1Char('-')
-           + QString::fromLatin1(hash.toHex().left(16));
-}
-
-void pruneGone(QSettings &settings)
-{
-    settings.beginGroup(kGroup);
-    const QStringList entries = settings.childGroups();
-    if (entries.size() > kPruneAbove) {
-        for (const QString &entry : entries) {
-            if (!QFileInfo(settings.value(entry + QLatin1Char('/') + kFolder).toString()).isDir())
-                settings.remove(entry);
-        }
-    }
-    settings.endGroup();
-}
 
 } // namespace
 
-std::optional<QString> CourseCopyRecord::madeFrom(const QString &folder, int projectId)
+QString CourseCopyRecord::fileName()
 {
-    QSettings settings(CourseFolderChoice::storeFile(), QSettings::IniFormat);
-    const QString entry = entryName(folder, projectId);
-    // A record of another folder that hashed alike says nothing of this one.
-    if (settings.value(entry + QLatin1Char('/') + kFolder).toString() != folderKey(folder))
-        return std::nullopt;
-    const QVariant value = settings.value(entry + QLatin1Char('/') + kMadeFrom);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.toString();
+    return QStringLiteral("vemoyw/") + OwnWorkFiles::name(OwnWorkFiles::Kind::CourseCopyRecord);
 }
 
-void CourseCopyRecord::remember(const QString &folder, int projectId, const QString &publication)
+std::optional<CoursePackageVersion> CourseCopyRecord::madeFrom(const QString &folder, int projectId)
 {
-    const QString file = CourseFolderChoice::storeFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    {
-        QSettings settings(file, QSettings::IniFormat);
-        const QString entry = entryName(folder, projectId);
-        settings.setValue(entry + QLatin1Char('/') + kFolder, folderKey(folder));
-        settings.setValue(entry + QLatin1Char('/') + kMadeFrom, publication);
-        pruneGone(settings);
-        settings.sync();
+    const InsideFolder course(folder);
+    QByteArray bytes;
+    if (!course.isOpen() || !course.read(fileName(), kMaxBytes, &bytes))
+        return std::nullopt;
+    ScriptDataReader reader;
+    reader.setMaxBytes(kMaxBytes);
+    if (!reader.loadText(QString::fromUtf8(bytes)))
+        return std::nullopt;
+    const DataValue record = reader.value();
+    if (ScriptDataReader::toInt(record, kProject, -1) != projectId
+        || !ScriptDataReader::keys(record).contains(kMadeFrom))
+        return std::nullopt;
+    // "" is a copy made while nothing was published; any other text must name a version.
+    const QString text = ScriptDataReader::str(record, kMadeFrom);
+    const CoursePackageVersion version = CoursePackageVersion::fromText(text);
+    if (!text.isEmpty() && version.isNull())
+        return std::nullopt;
+    return version;
+}
+
+bool CourseCopyRecord::remember(const QString &folder, int projectId, const CoursePackageVersion &madeFrom)
+{
+    const QByteArray bytes = QStringLiteral("{%1: %2, %3: %4}\n")
+                                 .arg(kProject)
+                                 .arg(projectId)
+                                 .arg(kMadeFrom, JsLiteral::quote(madeFrom.text()))
+                                 .toUtf8();
+    const InsideFolder course(folder);
+    QString error;
+    if (AtomicFile::writeBytesInside(course, fileName(), bytes, &error))
+        return true;
+    CMethodJieXi::writeSystemLog(QStringLiteral("course copy record not written: %1").arg(error));
+    // A record that says something else than what the copy now is must not stay.
+    forget(folder);
+    return false;
+}
+
+void CourseCopyRecord::forget(const QString &folder)
+{
+    const InsideFolder course(folder);
+    QString error;
+    if (course.isOpen() && !course.remove(fileName(), &error) && errno != ENOENT)
+        CMethodJieXi::writeSystemLog(QStringLiteral("course copy record not removed: %1").arg(error));
+}
+
+CourseCopyRecord::Standing CourseCopyRecord::standing(const std::optional<CoursePackageVersion> &madeFrom,
+                                                      const PlatformPackage::Look &platform)
+{
+    switch (platform.answer) {
+    case PlatformPackage::Answer::None: return Standing::NoAnswer;
+    case PlatformPackage::Answer::NoPackage: return Standing::NothingPublished;
+    case PlatformPackage::Answer::Unnamed: return Standing::Unknown;
+    case PlatformPackage::Answer::Package: break;
     }
-    UserDataLocation::restrictToOwner(file);
-}
-
-void CourseCopyRecord::forget(const QString &folder, int projectId)
-{
-    QSettings settings(CourseFolderChoice::storeFile(), QSettings::IniFormat);
-    settings.remove(entryName(folder, projectId));
-}
-
-CourseCopyRecord::Standing CourseCopyRecord::standing(const std::optional<QString> &madeFrom,
-                                                      const QString &platformPublication)
-{
-    if (platformPublication.isEmpty())
-        return Standing::NothingPublished;
     if (!madeFrom)
         return Standing::Unknown;
-    return *madeFrom == platformPublication ? Standing::Current : Standing::PlatformNewer;
+    return *madeFrom == platform.version ? Standing::Current : Standing::PlatformNewer;
 }

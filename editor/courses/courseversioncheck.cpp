@@ -1,50 +1,40 @@
 #include "courseversioncheck.h"
 
-#include "cdatainterface.h"
 #include "cmethodjiexi.h"
 #include "coursecopyrecord.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "insidefolder.h"
-#include "projectcourserecord.h"
 
+#include <QCursor>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
 
+const char kAsideStamp[] = "yyyy-MM-dd HH-mm-ss";
+// How far from the pointer the acting button stays (a hand that moves a little between two
+// clicks still misses it).
+const int kPointerMargin = 16;
+
 // What the copy was made from, in the teacher's words.
-QString copyMadeFrom(const std::optional<QString> &madeFrom)
+QString copyMadeFrom(const std::optional<CoursePackageVersion> &madeFrom)
 {
     if (!madeFrom)
-        return CourseVersionCheck::tr("本机这份是在开始记录版本之前取得的");
-    if (madeFrom->isEmpty())
+        return CourseVersionCheck::tr("本机这份没有版本记录（它是在开始记录版本之前取得的，或是复制、导入来的）");
+    if (madeFrom->isNull())
         return CourseVersionCheck::tr("本机这份取得时，平台上还没有发布过这门课程");
-    return CourseVersionCheck::tr("本机这份是按 %1 发布的版本取得或发布的").arg(*madeFrom);
-}
-
-// A two-way question whose default (Enter, Escape, the close mark) is the cancel button. The
-// button texts stay short: the pills hold six characters.
-bool ask(const QString &text, const QString &yes, const QString &no)
-{
-    g_messageBoxCode = -1;   // no action of its own: the answer is read below
-    FrmMessageBoxDialog box;
-    box.setMessage(text, 0);
-    box.setButtonText(yes);
-    box.setCancelButtonText(no);
-    auto *ok = box.findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
-    auto *cancel = box.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
-    if (ok && cancel) {
-        ok->setAutoDefault(false);
-        cancel->setDefault(true);
-        cancel->setFocus();
-    }
-    DialogRunner::exec(&box);
-    return box.confirmed();
+    return CourseVersionCheck::tr("本机这份是按 %1 发布的版本取得或发布的").arg(madeFrom->shownTime());
 }
 
 // Moves the copy to a free name beside it, base or base-<n>; its new path, "" when it could
@@ -65,37 +55,57 @@ QString keepAside(const QString &folder, const QString &base)
     return QString();
 }
 
-} // namespace
-
-QString CourseVersionCheck::platformPublication(const struProjectCourse &course)
+// The time in a kept copy's name when it is one of the course named name; invalid otherwise.
+QDateTime keptAt(const QString &entry, const QString &name)
 {
-    struSqlParam param;
-    param.iParam1 = 1;
-    param.iParam2 = ProjectCourseRecord::userIdNumber(strCurUserId);
-    param.strParam1 = course.name;
-    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYPROJECTCOURSE, param);
-    QList<struProjectCourse> rows;
-    if (!reply.isEmpty())
-        CDataInterface::QueryCourseList(reply, rows);
-    for (const struProjectCourse &row : qAsConst(rows)) {
-        if (row.project_id == course.project_id)
-            return row.complete_time;
-    }
-    return course.complete_time;
+    static const QRegularExpression stamp(QStringLiteral("（本机旧副本 (\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2})）(-\\d+)?$"));
+    const QRegularExpressionMatch m = stamp.match(entry);
+    if (!m.hasMatch())
+        return QDateTime();
+    const QDateTime when = QDateTime::fromString(m.captured(1), QLatin1String(kAsideStamp));
+    // The whole name is the one asideName gives this course's copy (a long course name is cut
+    // in it), a "-<n>" after it when that was taken.
+    const int end = m.capturedStart(2) < 0 ? entry.size() : m.capturedStart(2);
+    if (!when.isValid() || entry.left(end) != CourseVersionCheck::asideName(name, when))
+        return QDateTime();
+    return when;
 }
 
-bool CourseVersionCheck::offerNewer(struProjectCourse &course, const QString &folder, QString *keptAside)
+// Moves its box off the pointer once, as the box shows.
+class PlaceOnShow : public QObject
 {
-    const QString platform = platformPublication(course);
-    const std::optional<QString> madeFrom = CourseCopyRecord::madeFrom(folder, course.project_id);
+public:
+    PlaceOnShow(QWidget *box, QWidget *act) : QObject(box), m_act(act) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            CourseVersionCheck::placeAwayFromPointer(static_cast<QWidget *>(watched), m_act);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_act;
+};
+
+} // namespace
+
+bool CourseVersionCheck::offerNewer(const struProjectCourse &course, const QString &folder, QString *keptAside)
+{
+    const PlatformPackage::Look platform = PlatformPackage::look(course.project_id);
+    const std::optional<CoursePackageVersion> madeFrom = CourseCopyRecord::madeFrom(folder, course.project_id);
     if (CourseCopyRecord::standing(madeFrom, platform) != CourseCopyRecord::Standing::PlatformNewer)
         return false;
-    qDebug() << "offerNewer:" << folder << "made from" << madeFrom.value_or(QString()) << "platform" << platform;
+    qDebug() << "offerNewer:" << folder << "made from" << (madeFrom ? madeFrom->text() : QString()) << "platform"
+             << platform.version.text();
     const QString aside = asideName(QFileInfo(folder).fileName(), QDateTime::currentDateTime());
     const QString text =
         tr("平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。\n\n要取回平台上的版本吗？本机这份不会删除，"
-           "会改名为“%3”留在同一个文件夹里。")
-            .arg(platform, copyMadeFrom(madeFrom), aside);
+           "会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。")
+            .arg(platform.version.shownTime(), copyMadeFrom(madeFrom), aside);
     if (!ask(text, tr("取回平台版本"), tr("打开本机这份")))
         return false;
     const QString kept = keepAside(folder, aside);
@@ -104,32 +114,81 @@ bool CourseVersionCheck::offerNewer(struProjectCourse &course, const QString &fo
         return false;
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("course copy %1 kept aside as %2 to fetch the publication of %3")
-                                     .arg(folder, kept, platform));
-    course.complete_time = platform;
+                                     .arg(folder, kept, platform.version.text()));
     *keptAside = kept;
     return true;
 }
 
-bool CourseVersionCheck::mayReplace(const struProjectCourse &course, const QString &folder)
+bool CourseVersionCheck::mayReplace(const struProjectCourse &course, const QString &folder,
+                                    const PlatformPackage::Look &platform)
 {
-    const QString platform = platformPublication(course);
-    const std::optional<QString> madeFrom = CourseCopyRecord::madeFrom(folder, course.project_id);
+    const std::optional<CoursePackageVersion> madeFrom = CourseCopyRecord::madeFrom(folder, course.project_id);
     const CourseCopyRecord::Standing standing = CourseCopyRecord::standing(madeFrom, platform);
     if (standing == CourseCopyRecord::Standing::Current || standing == CourseCopyRecord::Standing::NothingPublished)
         return true;
+    const QString published = platform.version.isNull() ? tr("平台上已经发布过这门课程")
+                                                        : tr("平台上这门课程的版本是 %1 发布的")
+                                                              .arg(platform.version.shownTime());
     const QString text =
         standing == CourseCopyRecord::Standing::PlatformNewer
-            ? tr("平台上这门课程的版本是 %1 发布的，比本机这份新：%2。\n\n发布会用本机这份替换平台上的版本，"
-                 "那次发布的修改会从平台上消失。")
-                  .arg(platform, copyMadeFrom(madeFrom))
-            : tr("平台上这门课程的版本是 %1 发布的；%2，无法确定它是否包含那次发布。\n\n发布会用本机这份替换平台上的"
-                 "版本，平台上版本中本机没有的修改会从平台上消失。")
-                  .arg(platform, copyMadeFrom(madeFrom));
+            ? tr("%1，比本机这份新：%2。\n\n发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。")
+                  .arg(published, copyMadeFrom(madeFrom))
+            : tr("%1；%2，无法确定它是否包含平台上的版本。\n\n发布会用本机这份替换平台上的版本，平台上版本中本机"
+                 "没有的修改会从平台上消失。")
+                  .arg(published, copyMadeFrom(madeFrom));
     const bool replace = ask(text, tr("仍然发布"), tr("保留平台版本"));
-    const QString chosen = replace ? QStringLiteral("replaced") : QStringLiteral("kept");
-    CMethodJieXi::writeSystemLog(
-        QStringLiteral("publishing %1 over the publication of %2: %3").arg(folder, platform, chosen));
+    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1 over the publication of %2: %3")
+                                     .arg(folder, platform.version.text(),
+                                          replace ? QStringLiteral("replaced") : QStringLiteral("kept")));
     return replace;
+}
+
+bool CourseVersionCheck::ask(const QString &text, const QString &act, const QString &keep)
+{
+    g_messageBoxCode = -1;   // no action of its own: the answer is read below
+    FrmMessageBoxDialog box;
+    box.setMessage(text, 0);
+    box.setButtonText(act);
+    box.setCancelButtonText(keep);
+    auto *ok = box.findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
+    auto *cancel = box.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
+    if (ok && cancel) {
+        ok->setAutoDefault(false);
+        cancel->setDefault(true);
+        cancel->setFocus();
+        // Placed when it shows: laid out at its size and where Qt puts it, before it is on screen.
+        box.installEventFilter(new PlaceOnShow(&box, ok));
+    }
+    DialogRunner::exec(&box);
+    return box.confirmed();
+}
+
+void CourseVersionCheck::placeAwayFromPointer(QWidget *box, QWidget *act)
+{
+    const QPoint pointer = QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = box->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // Where Qt puts a box of no window of its own (it would do so after this): the middle of the
+    // screen.
+    if (!box->testAttribute(Qt::WA_Moved) && area.isValid()) {
+        QRect centred(QPoint(0, 0), box->size());
+        centred.moveCenter(area.center());
+        box->move(centred.topLeft());
+    }
+    const QRect frame = box->frameGeometry();
+    // The button on the screen, with room around it for a hand that moves a little.
+    const QRect button = QRect(act->mapTo(box, QPoint(0, 0)) + box->geometry().topLeft(), act->size())
+                             .adjusted(-kPointerMargin, -kPointerMargin, kPointerMargin, kPointerMargin);
+    if (!button.contains(pointer))
+        return;
+    // Up until the button is above the pointer; where the screen ends there, down until it is
+    // below it.
+    const int up = pointer.y() - button.bottom() - 1;
+    const int down = pointer.y() - button.top() + 1;
+    const int dy = !area.isValid() || frame.top() + up >= area.top() ? up : down;
+    box->move(box->pos() + QPoint(0, dy));
 }
 
 bool CourseVersionCheck::putBack(const QString &keptAside, const QString &folder)
@@ -150,8 +209,32 @@ QString CourseVersionCheck::asideName(const QString &name, const QDateTime &when
     QString aside;
     // A folder name holds at most 255 bytes: a long course name gives way to the words.
     do {
-        aside = tr("%1（本机旧副本 %2）").arg(kept, when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
+        aside = tr("%1（本机旧副本 %2）").arg(kept, when.toString(QLatin1String(kAsideStamp)));
         kept.chop(1);
     } while (aside.toUtf8().size() > 255 && !kept.isEmpty());
     return aside;
+}
+
+QList<CourseVersionCheck::KeptCopy> CourseVersionCheck::keptCopies(const QString &folder)
+{
+    QList<KeptCopy> copies;
+    const QFileInfo info(QDir::cleanPath(folder));
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return copies;
+    const QDir parent = info.absoluteDir();
+    const QStringList entries = parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString &entry : entries) {
+        const QDateTime when = keptAt(entry, name);
+        if (when.isValid())
+            copies.append({parent.filePath(entry), when});
+    }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const KeptCopy &a, const KeptCopy &b) { return a.when > b.when; });
+    return copies;
+}
+
+bool CourseVersionCheck::isKeptCopyOf(const QString &folder, const QString &name)
+{
+    return keptAt(QFileInfo(QDir::cleanPath(folder)).fileName(), name).isValid();
 }

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "courserecords.h"
+#include "platformpackage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
-// A course copy on this computer held against the platform's publication of the course
-// before it is opened or published: the teacher learns that a colleague published a newer
-// version, may fetch it (her copy kept aside under a name that says what it is), and is
-// asked before her older copy replaces it. What a copy was made from is CourseCopyRecord's.
+class QWidget;
+
+// A course copy on this computer held against what the platform holds of the course before it
+// is opened or published: the teacher learns that a colleague published a newer version, may
+// fetch it (her copy kept aside under a name that says what it is, and opened again from the
+// course's card), and is asked before her copy replaces a version it was not made from. What a
+// copy was made from is CourseCopyRecord's; what the platform holds, PlatformPackage's.
 class CourseVersionCheck
 {
     Q_DECLARE_TR_FUNCTIONS(CourseVersionCheck)
@@ -17,21 +22,40 @@ class CourseVersionCheck
 public:
     CourseVersionCheck() = delete;
 
-    // The publication the course's row names now (its completion time); the course's own when
-    // the platform does not answer or lists the course no more.
-    static QString platformPublication(const struProjectCourse &course);
-
-    // Opening the copy in folder: when the platform holds a newer publication the teacher is
-    // told and may fetch it. True when she chose to: her copy now lies at *keptAside, the folder
-    // is free, and course carries the publication to fetch. False: open the copy as it is.
-    static bool offerNewer(struProjectCourse &course, const QString &folder, QString *keptAside);
-    // Publishing the copy in folder: true when it may replace the platform's version (nothing
-    // newer there, or the teacher chose to); the question's default keeps the platform's.
-    static bool mayReplace(const struProjectCourse &course, const QString &folder);
+    // Opening the copy in folder: when the platform holds a newer version the teacher is told and
+    // may fetch it. True when she chose to: her copy now lies at *keptAside and the folder is
+    // free. False: open the copy as it is (also when the platform does not answer).
+    static bool offerNewer(const struProjectCourse &course, const QString &folder, QString *keptAside);
+    // Publishing the copy in folder over what the platform holds (looked up by the caller, who
+    // stops when the platform did not answer): true when it may replace it (the copy was made from
+    // it, nothing is published, or the teacher chose to). The question's default keeps the
+    // platform's version.
+    static bool mayReplace(const struProjectCourse &course, const QString &folder,
+                           const PlatformPackage::Look &platform);
 
     // A copy kept aside goes back to its folder after a fetch that did not come, while that
     // folder is free. True when it did.
     static bool putBack(const QString &keptAside, const QString &folder);
     // The name a copy is kept aside under, in the folder that holds it.
     static QString asideName(const QString &name, const QDateTime &when);
+
+    // A copy of the course kept aside, beside its folder.
+    struct KeptCopy
+    {
+        QString path;
+        QDateTime when;   // when it was kept aside
+    };
+    // The copies of the course whose folder is given kept aside beside it, the newest first.
+    static QList<KeptCopy> keptCopies(const QString &folder);
+    // Whether folder is one of the copies of the course named name kept aside.
+    static bool isKeptCopyOf(const QString &folder, const QString &name);
+
+    // A two-way question: its default (Enter, Escape, the close mark) is the second answer, and
+    // the first, which acts, never comes up under the pointer, where the click that led here (or
+    // the second click of a double click) would take it.
+    static bool ask(const QString &text, const QString &act, const QString &keep);
+    // A box about to show, laid out at its size: put in the middle of the pointer's screen, as Qt
+    // puts a box, and moved up (or, at the top of the screen, down) off the pointer when its
+    // button act would lie under it.
+    static void placeAwayFromPointer(QWidget *box, QWidget *act);
 };

@@ -268,6 +268,11 @@ int FtpClient::rename(const QString &oldName, const QString &newName)
     return enqueue(p);
 }
 
+int FtpClient::stat(const QString &file)
+{
+    return enqueuePath(Stat, file);
+}
+
 qint64 FtpClient::bytesAvailable() const
 {
     return m_readBuffer.size();
@@ -468,7 +473,7 @@ void FtpClient::onUploadProgress(qint64 done, qint64 total)
 
 void FtpClient::onListEntry(const FtpUrlInfo &info)
 {
-    if (m_running && m_current.command == List)
+    if (m_running && (m_current.command == List || m_current.command == Stat))
         emit listInfo(info);
 }
 

@@ -41,7 +41,7 @@ public:
     // TimedOut: the server sent nothing for the stall time, or answered a command too late.
     enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected, TimedOut };
     Q_ENUM(Error)
-    enum Command { None, ConnectToHost, Login, Close, List, Cd, Get, Put, Remove, Mkdir, Rmdir, Rename };
+    enum Command { None, ConnectToHost, Login, Close, List, Cd, Get, Put, Remove, Mkdir, Rmdir, Rename, Stat };
     Q_ENUM(Command)
     enum TransferType { Binary, Ascii };
 
@@ -65,6 +65,11 @@ public:
     int mkdir(const QString &dir);
     int rmdir(const QString &dir);
     int rename(const QString &oldName, const QString &newName);
+    // What the server says of one file (SIZE, else its folder's listing, and MDTM): one listInfo
+    // entry with its name, size (-1 when not told) and time of last change (invalid when MDTM is
+    // refused), or none when the server says the file is not there. Refused answers are no
+    // failure of the command.
+    int stat(const QString &file);
 
     // Data of a get without a device.
     qint64 bytesAvailable() const;

@@ -29,6 +29,7 @@ public:
     void setName(const QString &name) { m_name = name; m_valid = true; }
     void setDir(bool dir) { m_dir = dir; m_file = !dir; }
     void setSize(qint64 size) { m_size = size; }
+    void setLastModified(const QDateTime &when) { m_lastModified = when; }
 
 private:
     bool m_valid = false;

@@ -137,6 +137,7 @@ void FtpWorker::run(const FtpRequest &r)
         case FtpClient::Cd: out = cd(r); break;
         case FtpClient::Get: out = get(r); break;
         case FtpClient::Put: out = put(r); break;
+        case FtpClient::Stat: out = stat(r); break;
         case FtpClient::Remove:
             out = quote({"DELE " + resolve(r.path)}, QStringLiteral("Removing file failed"));
             break;
@@ -551,6 +552,41 @@ FtpWorker::Outcome FtpWorker::quote(const QList<QByteArray> &commands, const QSt
             return {FtpClient::UnknownError, QStringLiteral("%1:\n%2").arg(what, detail)};
         }
     }
+    return {};
+}
+
+FtpWorker::Outcome FtpWorker::stat(const FtpRequest &r)
+{
+    const QByteArray path = resolve(r.path);
+    QList<QByteArray> replies;
+    // SIZE is answered in binary mode only by some servers.
+    const Outcome out = send({"TYPE I", "SIZE " + path, "MDTM " + path}, QStringLiteral("Asking about the file failed"),
+                             &replies);
+    if (out.error != 0)
+        return out;
+    const QByteArray size = firstLine(replies.value(1));
+    const QByteArray time = firstLine(replies.value(2));
+    // Every server answers MDTM of a file that is not there with 550.
+    if (time.startsWith("550") && !size.startsWith("213"))
+        return {};
+    FtpUrlInfo info;
+    info.setName(QString::fromLatin1(path.mid(path.lastIndexOf('/') + 1)));
+    info.setDir(false);
+    bool ok = false;
+    qint64 bytes = size.startsWith("213 ") ? size.mid(4).trimmed().toLongLong(&ok) : -1;
+    // A server that refuses SIZE tells it in its folder's listing.
+    if (!ok)
+        bytes = listedSize(path);
+    info.setSize(bytes >= 0 ? bytes : -1);
+    // "213 YYYYMMDDHHMMSS", maybe with a fraction of a second: the server's time in UTC.
+    if (time.startsWith("213 ")) {
+        const QString digits = QString::fromLatin1(time.mid(4).trimmed().left(14));
+        const QDateTime when(QDate::fromString(digits.left(8), QStringLiteral("yyyyMMdd")),
+                             QTime::fromString(digits.mid(8), QStringLiteral("HHmmss")), Qt::UTC);
+        if (digits.size() == 14 && when.isValid())
+            info.setLastModified(when);
+    }
+    emit listEntry(info);
     return {};
 }
 

@@ -69,6 +69,7 @@ private:
     Outcome cd(const FtpRequest &r);
     Outcome get(const FtpRequest &r);
     Outcome put(const FtpRequest &r);
+    Outcome stat(const FtpRequest &r);
     // Removes what a failed upload left under its staged name, when the session allows.
     void removeStaged(const QByteArray &staged);
     Outcome makeDir(const QByteArray &path);

@@ -66,8 +66,16 @@ void keepAbove(QWidget *box)
         box->overrideWindowFlags(flags);
         handle->setFlags(flags);
     }
-    // At every showing: a box shown again may stand over another window.
-    handle->setTransientParent(blocked->windowHandle());
+    // At every showing: a box shown again may stand over another window. A box shown over this
+    // one while it was up last names it as the window it blocks; standing over that one now, this
+    // box would block its own blocker, a ring Qt follows for ever. It leaves that chain first.
+    QWindow *target = blocked->windowHandle();
+    for (QWindow *w = target; w && w != handle; w = w->transientParent()) {
+        if (w->transientParent() == handle)
+            w->setTransientParent(handle->transientParent() == w ? nullptr : handle->transientParent());
+    }
+    if (target != handle)
+        handle->setTransientParent(target);
 }
 } // namespace
 

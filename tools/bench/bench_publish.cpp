@@ -90,8 +90,11 @@ int main(int argc, char **argv)
     qint64 packed = -1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&]() {
-        // The progress popup comes up once the package is made.
-        if (packed < 0 && home.uploadProcessDialog() && home.uploadProcessDialog()->isVisible())
+        // The progress popup comes up once the package is made (before, it shows the look at the
+        // platform's version).
+        CUploadProcessDialog *box = home.uploadProcessDialog();
+        if (packed < 0 && box && box->isVisible()
+            && !box->findChild<QLabel *>(QStringLiteral("label_msg"))->text().startsWith(QStringLiteral("正在查看")))
             packed = clock.elapsed();
         // The packing's own error box.
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))

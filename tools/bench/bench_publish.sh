@@ -66,7 +66,8 @@ for i in $(seq "$runs"); do
   e=$(now)
   echo $(( (e - s) / 1000000 )) >> "$work/t_ref"
   for id in "$ours" "$ref"; do
-    diff -r "$work/src/$name" "$state/ftp/work/user_course/$id/$name" >/dev/null \
+    # The copy's own record of what it was published as stays on this computer.
+    diff -r -x coursecopy.record "$work/src/$name" "$state/ftp/work/user_course/$id/$name" >/dev/null \
       || { echo "run $i: the published copy of $id differs from the local folder"; exit 1; }
     rm -rf "${state:?}/ftp/work/user_course/$id"
   done

@@ -1,5 +1,7 @@
 #include "coursetestkit.h"
 
+#include "ownworkfiles.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -70,7 +72,7 @@ QByteArray CourseTestKit::readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QMap<QString, QByteArray> CourseTestKit::snapshot(const QString &folder)
+QMap<QString, QByteArray> CourseTestKit::snapshot(const QString &folder, OwnFiles own)
 {
     QMap<QString, QByteArray> out;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -79,6 +81,8 @@ QMap<QString, QByteArray> CourseTestKit::snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = root.relativeFilePath(path);
+        if (own == OwnFilesLeftOut && !QFileInfo(path).isDir() && OwnWorkFiles::isOwn(QFileInfo(path).fileName()))
+            continue;
         if (QFileInfo(path).isDir())
             out.insert(rel + QLatin1Char('/'), QByteArray());
         else

@@ -28,8 +28,10 @@ public:
     static QByteArray zipEntry(const QString &path, const QString &name);
     static bool writeFile(const QString &path, const QByteArray &data);
     static QByteArray readFile(const QString &path);
-    // Every file (relative path -> bytes) and folder ("dir/" -> "") below a folder.
-    static QMap<QString, QByteArray> snapshot(const QString &folder);
+    // Every file (relative path -> bytes) and folder ("dir/" -> "") below a folder; with
+    // OwnFilesLeftOut, the program's own work files left out (as a package leaves them).
+    enum OwnFiles { OwnFilesKept, OwnFilesLeftOut };
+    static QMap<QString, QByteArray> snapshot(const QString &folder, OwnFiles own = OwnFilesKept);
 
     // Runs step on the first modal window that test accepts; polls until stopped by the
     // returned timer's deletion (the owner is qApp).

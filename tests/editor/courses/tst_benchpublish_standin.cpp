@@ -23,9 +23,10 @@ void TestBenchPublishStandin::endsWithItsResult_data()
     QTest::addColumn<QString>("word");             // on stderr, "" for none
     QTest::addColumn<QString>("result");
     QTest::newRow("published") << true << QByteArray() << 0 << QString() << QStringLiteral("上架成功");
+    const QString refused = QStringLiteral("没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本"
+                                           "保留不变。请检查网络后再上传；一直这样，请联系管理员。");
     QTest::newRow("FTP refuses the account") << true << QByteArray("not-the-password") << 1
-                                             << QStringLiteral("publish failed: 上架失败，请重试")
-                                             << QStringLiteral("上架失败，请重试");
+                                             << "publish failed: " + refused << refused;
     QTest::newRow("no such folder") << false << QByteArray() << 1
                                     << QStringLiteral("publish failed: 发布的文件夹不存在.")
                                     << QStringLiteral("发布的文件夹不存在.");

@@ -31,6 +31,9 @@
 #include "courseversioncheck.h"
 #include "coursefiledialogs.h"
 #include "coursefolderchoice.h"
+#include "coursepackageversion.h"
+#include "ownworkfiles.h"
+#include "platformpackage.h"
 #include "coursetestkit.h"
 #include "cdatainterface.h"
 #include "coursetoast.h"
@@ -52,6 +55,8 @@
 #include "../../classroom/support/craftedpng.h"
 
 #include <sys/stat.h>
+
+Q_DECLARE_METATYPE(CoursePackageVersion)
 
 namespace {
 
@@ -166,7 +171,10 @@ private slots:
     void placeholderCourseFoldersTakeTheirFoldersRights();
     void newCourseFolderProposed_data();
     void newCourseFolderProposed();
-    void copyRecordBelongsToItsFolder();
+    void copyRecordBelongsToTheCopy();
+    void copyStandsAgainstThePlatform_data();
+    void copyStandsAgainstThePlatform();
+    void keptCopiesAreFoundBesideTheCourse();
     void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
     void summaryIsBoundedWhereItIsTyped();
@@ -888,36 +896,154 @@ void TestCourses::placeholderCourseFoldersTakeTheirFoldersRights()
 // The project download box (课程设计) proposes the documents folder, browses from it, and the
 // folder confirmed is proposed next time, by the new-course dialog too; the import box (mode 2)
 // remembers nothing.
-// The record of what a copy was made from belongs to its folder, however the path to it is
-// spelt, and lives beside the folder choices without disturbing them.
-void TestCourses::copyRecordBelongsToItsFolder()
+// The record of what a copy was made from lies in the copy: read whatever way the path to the
+// folder is spelt, carried when the folder is renamed (a copy kept aside, put back by hand), never
+// left for what comes to the folder's old place. Another course's record, or one that is no
+// record (a link, a pipe, a folder, too large, not data, no version), says nothing; it is one
+// of the program's own files, which a package leaves out.
+void TestCourses::copyRecordBelongsToTheCopy()
 {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString folder = root.filePath(QStringLiteral("课件/语文"));
-    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(folder + "/vemoyw"));
     QVERIFY(QFile::link(root.filePath(QStringLiteral("课件")), root.filePath("link")));
-    CourseFolderChoice::remember(root.filePath(QStringLiteral("课件")));
     QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+    QVERIFY(OwnWorkFiles::isOwn(QFileInfo(CourseCopyRecord::fileName()).fileName()));
 
-    CourseCopyRecord::remember(folder, 7, QStringLiteral("2024-05-02 10:00:00"));
+    const CoursePackageVersion v1(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC), 12345);
+    const CoursePackageVersion v2(QDateTime(QDate(2024, 5, 3), QTime(2, 0, 0), Qt::UTC), 12345);
+    QVERIFY(CourseCopyRecord::remember(folder, 7, v1));
     for (const QString &spelt : {folder, folder + "/", root.filePath(QStringLiteral("课件/./语文")),
                                  root.filePath(QStringLiteral("link/语文"))})
-        QCOMPARE(CourseCopyRecord::madeFrom(spelt, 7), std::optional<QString>("2024-05-02 10:00:00"));
-    // Another course, or another folder of the course, is not this copy.
+        QCOMPARE(CourseCopyRecord::madeFrom(spelt, 7), std::optional<CoursePackageVersion>(v1));
     QCOMPARE(CourseCopyRecord::madeFrom(folder, 8), std::nullopt);
-    QCOMPARE(CourseCopyRecord::madeFrom(root.filePath(QStringLiteral("课件")), 7), std::nullopt);
-    QCOMPARE(CourseFolderChoice::proposed(), root.filePath(QStringLiteral("课件")));
 
-    CourseCopyRecord::forget(folder, 7);
+    // Kept aside, a fresh copy in its place, then put back by hand: each folder holds its own.
+    const QString aside = root.filePath(QStringLiteral("课件/语文（本机旧副本 2024-05-03 10-00-00）"));
+    QVERIFY(QDir().rename(folder, aside));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+    QVERIFY(QDir().mkpath(folder + "/vemoyw"));
+    QVERIFY(CourseCopyRecord::remember(folder, 7, v2));
+    QCOMPARE(CourseCopyRecord::madeFrom(aside, 7), std::optional<CoursePackageVersion>(v1));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().rename(aside, folder));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::optional<CoursePackageVersion>(v1));
+
+    // Made while nothing was published, and forgotten.
+    QVERIFY(CourseCopyRecord::remember(folder, 7, CoursePackageVersion()));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::optional<CoursePackageVersion>(CoursePackageVersion()));
+    CourseCopyRecord::forget(folder);
     QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
 
-    // A name at the longest a folder takes still leaves room for the words of a copy kept aside.
+    // What lies at its name and is no record of this copy.
+    const QString record = folder + "/" + CourseCopyRecord::fileName();
+    QVERIFY(CourseTestKit::writeFile(root.filePath("elsewhere"),
+                                     "{project_id: 7, made_from: '" + v1.text().toUtf8() + "'}"));
+    QVERIFY(QFile::link(root.filePath("elsewhere"), record));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+    QVERIFY(QFile::remove(record));
+    QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);   // never waited on
+    QVERIFY(QFile::remove(record));
+    for (const QByteArray &bytes : {QByteArray("{project_id: 7, made_from: '") + QByteArray(5000, '1') + "'}",
+                                    QByteArray("project_id = 7"), QByteArray("{project_id: 7, made_from: 'gestern'}"),
+                                    QByteArray("{project_id: 7}")}) {
+        QVERIFY(CourseTestKit::writeFile(record, bytes));
+        QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+    }
+    // A record over a folder in its way is not written; none is read.
+    QVERIFY(QFile::remove(record));
+    QVERIFY(QDir().mkpath(record));
+    QVERIFY(!CourseCopyRecord::remember(folder, 7, v1));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
+}
+
+// How a copy stands against what the platform holds: asked unless it was made from just that,
+// or nothing is published.
+void TestCourses::copyStandsAgainstThePlatform_data()
+{
+    using Answer = PlatformPackage::Answer;
+    using Standing = CourseCopyRecord::Standing;
+    const CoursePackageVersion v1(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC), 12345);
+    const CoursePackageVersion v2(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 1), Qt::UTC), 12345);
+    const CoursePackageVersion v3(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC), 12346);
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<CoursePackageVersion>("madeFrom");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<CoursePackageVersion>("platform");
+    QTest::addColumn<int>("standing");
+    QTest::newRow("made from it") << true << v1 << int(Answer::Package) << v1 << int(Standing::Current);
+    QTest::newRow("published a second later") << true << v1 << int(Answer::Package) << v2 << int(Standing::PlatformNewer);
+    QTest::newRow("another size") << true << v1 << int(Answer::Package) << v3 << int(Standing::PlatformNewer);
+    QTest::newRow("made before any publication") << true << CoursePackageVersion() << int(Answer::Package) << v1
+                                                 << int(Standing::PlatformNewer);
+    QTest::newRow("no record") << false << CoursePackageVersion() << int(Answer::Package) << v1 << int(Standing::Unknown);
+    QTest::newRow("server tells no version") << true << v1 << int(Answer::Unnamed) << CoursePackageVersion()
+                                             << int(Standing::Unknown);
+    QTest::newRow("nothing published") << false << CoursePackageVersion() << int(Answer::NoPackage)
+                                       << CoursePackageVersion() << int(Standing::NothingPublished);
+    QTest::newRow("no answer") << true << v1 << int(Answer::None) << CoursePackageVersion() << int(Standing::NoAnswer);
+}
+
+void TestCourses::copyStandsAgainstThePlatform()
+{
+    QFETCH(bool, recorded);
+    QFETCH(CoursePackageVersion, madeFrom);
+    QFETCH(int, answer);
+    QFETCH(CoursePackageVersion, platform);
+    QFETCH(int, standing);
+    PlatformPackage::Look look;
+    look.answer = PlatformPackage::Answer(answer);
+    look.version = platform;
+    const std::optional<CoursePackageVersion> made = recorded ? std::optional<CoursePackageVersion>(madeFrom)
+                                                              : std::nullopt;
+    QCOMPARE(int(CourseCopyRecord::standing(made, look)), standing);
+    // The stored form names the same version.
+    QCOMPARE(CoursePackageVersion::fromText(madeFrom.text()), madeFrom);
+}
+
+// The copies of a course kept aside are found beside its folder by their names, the newest first
+// (a long course name cut in them, "-2" for a second in the same second); a course whose name
+// begins another's does not take them, nor does a file or a link.
+void TestCourses::keptCopiesAreFoundBesideTheCourse()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDateTime first(QDate(2024, 5, 2), QTime(10, 0));
+    const QDateTime second(QDate(2024, 5, 3), QTime(9, 30, 5));
     const QString longest(85, QChar(0x8bfe));
-    const QString aside = CourseVersionCheck::asideName(longest, QDateTime(QDate(2024, 5, 2), QTime(10, 0)));
+    for (const QString &name : {QStringLiteral("语文"), QStringLiteral("语文上册"), longest}) {
+        QVERIFY(QDir().mkpath(root.filePath(name)));
+        QVERIFY(QDir().mkpath(root.filePath(CourseVersionCheck::asideName(name, first))));
+    }
+    const QString asideName = CourseVersionCheck::asideName(QStringLiteral("语文"), second);
+    QVERIFY(QDir().mkpath(root.filePath(asideName)));
+    QVERIFY(QDir().mkpath(root.filePath(asideName + "-2")));
+    QVERIFY(CourseTestKit::writeFile(root.filePath(CourseVersionCheck::asideName(QStringLiteral("语文"),
+                                                                                first.addDays(3))),
+                                     "a file"));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("语文")),
+                        root.filePath(CourseVersionCheck::asideName(QStringLiteral("语文"), first.addDays(4)))));
+
+    const QList<CourseVersionCheck::KeptCopy> kept = CourseVersionCheck::keptCopies(root.filePath(QStringLiteral("语文")));
+    QStringList names;
+    for (const CourseVersionCheck::KeptCopy &copy : kept)
+        names << QFileInfo(copy.path).fileName();
+    QCOMPARE(names, (QStringList{asideName, asideName + "-2", CourseVersionCheck::asideName(QStringLiteral("语文"), first)}));
+    QCOMPARE(kept.last().when, first);
+    QCOMPARE(CourseVersionCheck::keptCopies(root.filePath(QStringLiteral("语文上册"))).size(), 1);
+    QVERIFY(CourseVersionCheck::isKeptCopyOf(kept.first().path, QStringLiteral("语文")));
+    QVERIFY(!CourseVersionCheck::isKeptCopyOf(kept.first().path, QStringLiteral("语文上册")));
+    QVERIFY(!CourseVersionCheck::isKeptCopyOf(root.filePath(QStringLiteral("语文")), QStringLiteral("语文")));
+
+    // A name at the longest a folder takes still leaves room for the words of a copy kept aside.
+    const QString aside = CourseVersionCheck::asideName(longest, first);
     QVERIFY2(aside.toUtf8().size() <= 255, qPrintable(aside));
     QVERIFY(aside.endsWith(QStringLiteral("（本机旧副本 2024-05-02 10-00-00）")));
-    QVERIFY(QDir().mkpath(root.filePath(aside)));
+    const QList<CourseVersionCheck::KeptCopy> long_ = CourseVersionCheck::keptCopies(root.filePath(longest));
+    QCOMPARE(long_.size(), 1);
+    QCOMPARE(QFileInfo(long_.first().path).fileName(), aside);
 }
 
 void TestCourses::projectDownloadFolderProposed()

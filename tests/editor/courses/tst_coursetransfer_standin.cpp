@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QScreen>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -28,6 +30,8 @@
 #include "cdzswebpagedialog.h"
 #include "cfabucoursedialog.h"
 #include "coursecopyrecord.h"
+#include "coursepackageversion.h"
+#include "courseversioncheck.h"
 #include "coursefileset.h"
 #include "coursefilesrepair.h"
 #include "courseopener.h"
@@ -49,6 +53,8 @@
 #include "ui_cfabucoursedialog.h"
 #include "xmlsettings.h"
 #include "zipprogressdialog.h"
+
+#include <utime.h>
 
 #include <iostream>
 #include <string>
@@ -95,6 +101,37 @@ void setFault(const QString &path, const QString &fault, const QString &match, i
 QString ftpRoot()
 {
     return QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR")) + "/ftp";
+}
+
+// The version of the course's package as the file server holds it.
+CoursePackageVersion serverVersion(int id)
+{
+    const QFileInfo zip(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id));
+    return zip.exists() ? CoursePackageVersion(zip.lastModified(), zip.size()) : CoursePackageVersion();
+}
+
+QString completeTime(int id)
+{
+    return queryRows(QStringLiteral("SELECT complete_time FROM js_course_t WHERE project_id = %1").arg(id))
+        .at(0).toObject().value("complete_time").toString();
+}
+
+// The course's 基础设置 confirmed on some computer: the row's request as the course box sends it
+// (its completion time emptied).
+void editSettings(const struProjectCourse &course)
+{
+    struSqlParam param;
+    param.strParam1 = course.name;
+    param.strParam2 = QStringLiteral("改过的概述");
+    param.strParam3 = course.pic;
+    param.iParam1 = param.iParam2 = kUser;
+    param.iParam3 = course.nianji_id;
+    param.iParam4 = course.xueqi_id;
+    param.iParam5 = course.kemu_id;
+    param.strParam4 = QString();
+    param.iParam6 = 0;
+    param.iParam7 = course.project_id;
+    QVERIFY(!CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param).isEmpty());
 }
 
 void press(QWidget *w)
@@ -162,6 +199,22 @@ void saveShot(const QPixmap &pixmap, const QString &name)
     const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         pixmap.save(dir + "/" + name + ".png");
+}
+
+// The whole screen, the pointer marked with a red ring.
+void saveScreenShot(const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR"))
+        return;
+    // For the picture only: the windows shown last are painted on the screen.
+    QTest::qWait(300);
+    QPixmap shot = screen->grabWindow(0);
+    QPainter painter(&shot);
+    painter.setPen(QPen(Qt::red, 3));
+    painter.drawEllipse(QCursor::pos() - screen->geometry().topLeft(), 9, 9);
+    painter.end();
+    saveShot(shot, name);
 }
 
 // The states a publishing box shows, in order, each once: its message, " full" with a full
@@ -261,8 +314,10 @@ private slots:
     void deleteRemovesTheCourseAndOnlyItsFolder();
     void olderCopyIsNamedAtOpening_data();
     void olderCopyIsNamedAtOpening();
+    void keptCopyOpensFromTheCard();
     void olderCopyAsksBeforeReplacing_data();
     void olderCopyAsksBeforeReplacing();
+    void silentPlatformPublishesNothingInsideTheBox();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -280,7 +335,8 @@ private:
         bool progressShown = true;
         QString toast;
     };
-    void readNotice(Notice *notice);
+    // shot: the name of its picture (VEMO_SCREENSHOT_DIR), "" for none.
+    void readNotice(Notice *notice, const QString &shot = QString());
     // The states the publishing box shows, each time it changes: its message, "full" for a full
     // bar, "done" for the finished mark.
     void watchPublishingBox(QStringList *states, bool withValues = false);
@@ -293,7 +349,9 @@ private:
     {
         QString mine;
         QString theirs;
-        QString platform;   // the publication the platform holds at the end
+        CoursePackageVersion first;      // the publication her copy was fetched as
+        CoursePackageVersion platform;   // the publication the platform holds at the end
+        QString completeTime;            // the course row's completion time at the end
     };
     Copies copiesOf(int id, const QString &name, bool fetched, bool colleague);
 
@@ -389,10 +447,12 @@ void TestCourseTransferStandin::chooseFolder(const QString &folder)
                    });
 }
 
-void TestCourseTransferStandin::readNotice(Notice *notice)
+void TestCourseTransferStandin::readNotice(Notice *notice, const QString &shot)
 {
     m_noticeReader = Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
-                                    [this, notice](QWidget *w) {
+                                    [this, notice, shot](QWidget *w) {
+                                        if (!shot.isEmpty())
+                                            saveShot(w->grab(), shot);
                                         notice->text = w->findChild<QLabel *>("label_message")->text();
                                         CUploadProcessDialog *box = m_home->uploadProcessDialog();
                                         notice->progressShown = box && box->isVisible();
@@ -412,7 +472,10 @@ void TestCourseTransferStandin::publishFromCard(int id)
 {
     Kit::whenModal([](QWidget *w) { return qobject_cast<CFaBuCourseDialog *>(w) != nullptr; },
                    [](QWidget *w) {
-                       QTest::mousePress(static_cast<CFaBuCourseDialog *>(w)->form()->label_queren, Qt::LeftButton);
+                       // Pressed where the pointer is, as a teacher's hand does.
+                       QLabel *confirm = static_cast<CFaBuCourseDialog *>(w)->form()->label_queren;
+                       QCursor::setPos(confirm->mapToGlobal(confirm->rect().center()));
+                       QTest::mousePress(confirm, Qt::LeftButton);
                    });
     press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_6_%1").arg(id)));
 }
@@ -452,8 +515,10 @@ void TestCourseTransferStandin::publishPutsThePackageOnTheServerAndMarksTheCours
     for (const QString &entry : entries)
         QVERIFY2(entry.startsWith(name + "/"), qPrintable(entry));
     QVERIFY(entries.contains(name + "/vemoyw/js/json.js"));
-    const auto local = Kit::snapshot(project);
+    const auto local = Kit::snapshot(project, Kit::OwnFilesLeftOut);
     QCOMPARE(Kit::snapshot(ftpRoot() + "/work/user_course/78301/" + name), local);
+    // The copy is the platform's version now, and says so itself.
+    QCOMPARE(CourseCopyRecord::madeFrom(project, 78301), std::optional<CoursePackageVersion>(serverVersion(78301)));
     // Nothing of the upload stays beside the package on the server, nor of any package here.
     QCOMPARE(QDir(ftpRoot() + "/work/user_course/78301").entryList(QDir::Files | QDir::Hidden),
              QStringList{"78301.zip"});
@@ -520,7 +585,9 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     Notice notice;
     readNotice(&notice);
     m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(notice.text, QStringLiteral("上架失败，请重试"), 60000);
+    // The server will not have this account: what it holds is not seen, nothing is sent.
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.text.isEmpty(), 60000);
+    QVERIFY2(notice.text.contains(QStringLiteral("没有发布，平台上的版本保留不变")), qPrintable(notice.text));
     QVERIFY(!notice.progressShown);
 
     QVERIFY(!m_home->isPublishPending());
@@ -579,7 +646,7 @@ void TestCourseTransferStandin::refusedStatusUpdateIsNoSuccess()
              refused == 0 ? 1 : 0);
     QCOMPARE(requestsTo("/api/Platform/UnZipFn", seq).size(), replaced ? 1 : 0);
     if (replaced) {
-        QCOMPARE(Kit::snapshot(published), Kit::snapshot(project));
+        QCOMPARE(Kit::snapshot(published), Kit::snapshot(project, Kit::OwnFilesLeftOut));
         auto *mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
         QVERIFY(mark && !mark->isVisible());
     } else {
@@ -643,7 +710,7 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
 
     // The upload, the platform at work, and only after its answer (when it was yes) done:
     // every state the box showed, in order.
-    QStringList expected{QStringLiteral("发布中"),
+    QStringList expected{QStringLiteral("发布中"), QStringLiteral("正在查看平台上这门课程的版本…"), QStringLiteral("发布中"),
                          QStringLiteral("Uploaded. The platform is putting the course in place, please wait…")};
     if (succeeds)
         expected << QStringLiteral("已完成，请稍候... full done");
@@ -655,7 +722,7 @@ void TestCourseTransferStandin::failedUnpackLeavesTheCourseUnpublished()
                  .at(0).toObject().value("status").toInt(),
              succeeds ? 1 : 0);
     if (succeeds)
-        QCOMPARE(Kit::snapshot(published), Kit::snapshot(project));
+        QCOMPARE(Kit::snapshot(published), Kit::snapshot(project, Kit::OwnFilesLeftOut));
     mark = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_1_2_%1").arg(id));
     QVERIFY(mark);
     QCOMPARE(mark->isVisible(), succeeds);
@@ -692,6 +759,8 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
         QVERIFY(Kit::writeFile(serverCourse + "/" + name + "/index.html", "published"));
         QVERIFY(Kit::writeFile(serverCourse + "/" + name + "/vemoyw/js/json.js", "var x = 1;"));
         QVERIFY(Kit::writeFile(serverZip, "the published package"));
+        // Her copy was published as it.
+        QVERIFY(CourseCopyRecord::remember(project, id, serverVersion(id)));
     }
     const auto before = Kit::snapshot(serverCourse);
     const int status = queryRows(QStringLiteral("SELECT status FROM js_course_t WHERE project_id = %1").arg(id))
@@ -902,7 +971,10 @@ void TestCourseTransferStandin::openFetchesThePackageIntoTheChosenFolder()
     QCOMPARE(projectCourse.project_path, m_root.filePath("open") + "/");
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
 
-    QCOMPARE(Kit::snapshot(m_root.filePath("open/") + name), files);
+    QCOMPARE(Kit::snapshot(m_root.filePath("open/") + name, Kit::OwnFilesLeftOut), files);
+    // The copy knows which of the platform's publications it is.
+    QCOMPARE(CourseCopyRecord::madeFrom(m_root.filePath("open/") + name, 78308),
+             std::optional<CoursePackageVersion>(serverVersion(78308)));
     // The course folder is whole: its package is not kept beside it.
     QCOMPARE(QDir(m_root.filePath("open")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{name});
@@ -1067,6 +1139,8 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     for (const char *file : {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"})
         QVERIFY2(!Kit::readFile(folder + file).isEmpty(), file);
     QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
+    // Made while nothing of the new course is published: its first publication asks nothing.
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, 78304), std::optional<CoursePackageVersion>(CoursePackageVersion()));
     // The template's package is gone once it has become the course.
     QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{name});
@@ -1115,7 +1189,10 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     press(m_home->courseLayoutDialog()->findChild<QLabel *>("label_4_4_78309"));
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(strCurProjectPath, m_root.filePath("open2/") + name);
-    QCOMPARE(Kit::snapshot(strCurProjectPath), (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
+    QCOMPARE(Kit::snapshot(strCurProjectPath, Kit::OwnFilesLeftOut),
+             (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
+    QCOMPARE(CourseCopyRecord::madeFrom(strCurProjectPath, 78309),
+             std::optional<CoursePackageVersion>(serverVersion(78309)));
     QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{name});
 }
@@ -1318,17 +1395,23 @@ TestCourseTransferStandin::Copies TestCourseTransferStandin::copiesOf(int id, co
     Kit::Entries entries;
     for (auto it = files.constBegin(); it != files.constEnd(); ++it)
         entries.append({name + "/" + it.key(), it.value()});
-    if (!Kit::writeZip(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id), entries))
+    const QString zip = ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id);
+    if (!Kit::writeZip(zip, entries))
         return copies;
-    const QString first = QStringLiteral("2024-05-02 10:00:00");
+    // Published on 2 May at ten.
+    const QDateTime first(QDate(2024, 5, 2), QTime(10, 0));
+    const struct utimbuf times{time_t(first.toSecsSinceEpoch()), time_t(first.toSecsSinceEpoch())};
+    if (::utime(QFile::encodeName(zip).constData(), &times) != 0)
+        return copies;
     addCourse(id, name, fetched ? dir + "/nowhere/" : dir + "/mine/");
-    runSql(QStringLiteral("UPDATE js_course_t SET status = 1, complete_time = '%1' WHERE project_id = %2")
-               .arg(first)
+    runSql(QStringLiteral("UPDATE js_course_t SET status = 1, complete_time = '2024-05-02 10:00:00' WHERE "
+                          "project_id = %1")
                .arg(id),
            "3");
     search(name);
     copies.mine = dir + "/mine/" + name;
-    copies.platform = first;
+    copies.first = copies.platform = serverVersion(id);
+    copies.completeTime = completeTime(id);
     if (fetched) {
         QDir().mkpath(dir + "/mine");
         chooseFolder(dir + "/mine");
@@ -1360,38 +1443,42 @@ TestCourseTransferStandin::Copies TestCourseTransferStandin::copiesOf(int id, co
     m_home->faBuCourseInfo();
     if (!QTest::qWaitFor([this] { return toast() == QStringLiteral("上架成功"); }, 60000))
         return Copies();
-    copies.platform = queryRows(QStringLiteral("SELECT complete_time FROM js_course_t WHERE project_id = %1").arg(id))
-                          .at(0).toObject().value("complete_time").toString();
+    copies.platform = serverVersion(id);
+    copies.completeTime = completeTime(id);
     return copies;
 }
 
 // A colleague fetched the course, added a sentence and published it; the teacher's copy is the
-// one she fetched before. 课程设计 opens her folder only after saying so: she may fetch the
-// platform's version (her copy then lies beside it under a name that says what it is, byte for
-// byte) or open her own (the default), and nothing is fetched. A fetch that does not come, or
-// comes cut in half, puts hers back and says so in a box: what happened, that her copy is as it
-// was, and what to do.
+// one she fetched before (also when the colleague then confirmed the course's 基础设置, which
+// empties the row's completion time: the version is the package's). 课程设计 opens her folder
+// only after saying so: she may fetch the platform's version (her copy then lies beside it under
+// a name that says what it is, byte for byte, with its own record) or open her own (the default),
+// and nothing is fetched. A fetch that does not come, or comes cut in half, puts hers back and
+// says so in a box: what happened, that her copy is as it was, and what to do.
 void TestCourseTransferStandin::olderCopyIsNamedAtOpening_data()
 {
     QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("edited");       // the colleague confirmed 基础设置 after publishing
     QTest::addColumn<bool>("fetch");
-    QTest::addColumn<QString>("package");   // the platform's package: "whole", "gone" or "half"
+    QTest::addColumn<QString>("package");   // the platform's package at the fetch: "whole", "gone" or "half"
     QTest::addColumn<QString>("told");      // the box after the fetch
     const QString kept = QStringLiteral("课程没有下载成功。你本机的这份课程保留不变。\n");
-    QTest::newRow("fetches the platform's version") << 78330 << true << "whole" << QString();
-    QTest::newRow("Enter opens her own") << 78331 << false << "whole" << QString();
+    QTest::newRow("fetches the platform's version") << 78330 << false << true << "whole" << QString();
+    QTest::newRow("Enter opens her own") << 78331 << false << false << "whole" << QString();
     QTest::newRow("a fetch that fails puts hers back")
-        << 78336 << true << "gone"
+        << 78336 << false << true << "gone"
         << kept + "没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；"
                   "如果仍然这样，请联系平台的管理员。";
     QTest::newRow("a fetch cut in half puts hers back")
-        << 78337 << true << "half"
+        << 78337 << false << true << "half"
         << kept + "课程包不完整或已损坏，没能解压。可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。";
+    QTest::newRow("基础设置 edited, fetches") << 78351 << true << true << "whole" << QString();
 }
 
 void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
 {
     QFETCH(int, id);
+    QFETCH(bool, edited);
     QFETCH(bool, fetch);
     QFETCH(QString, package);
     QFETCH(QString, told);
@@ -1399,16 +1486,16 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
     const QString name = QStringLiteral("同事发布课程%1").arg(id);
     const Copies copies = copiesOf(id, name, true, true);
     QVERIFY(!copies.theirs.isEmpty());
-    QCOMPARE(CourseCopyRecord::madeFrom(copies.theirs, id), std::optional<QString>(copies.platform));
-    QVERIFY(copies.platform != QStringLiteral("2024-05-02 10:00:00"));
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.theirs, id), std::optional<CoursePackageVersion>(copies.platform));
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<CoursePackageVersion>(copies.first));
+    QVERIFY(copies.platform != copies.first);
+    if (edited) {
+        editSettings(listed(id));
+        QCOMPARE(completeTime(id), QString());
+    }
     const auto mine = Kit::snapshot(copies.mine);
     const QString published = ftpRoot() + QStringLiteral("/work/user_course/%1/").arg(id) + name;
     QCOMPARE(Kit::readFile(published + "/vemoyw/html/colleague.txt"), QByteArray("同事加的一句话"));
-    const QString zip = ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id);
-    if (package == "gone")
-        QVERIFY(QFile::remove(zip));
-    if (package == "half")
-        QVERIFY(QFile::resize(zip, QFileInfo(zip).size() / 2));
     search(name);
 
     QString asked;
@@ -1417,6 +1504,12 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
     QPointer<QTimer> answering = Kit::whenModal(isBox, [&](QWidget *w) {
         asked = w->findChild<QLabel *>("label_message")->text();
         saveShot(w->grab(), "newer-version-on-the-platform");
+        // The package goes, or is cut, between the look at it and its fetch.
+        const QString zip = ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id);
+        if (package == "gone")
+            QFile::remove(zip);
+        if (package == "half")
+            QFile::resize(zip, QFileInfo(zip).size() / 2);
         if (fetch)
             w->findChild<QPushButton *>("pushButton_ok")->click();
         else
@@ -1424,7 +1517,8 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
     });
     press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
     delete answering;
-    QVERIFY2(asked.contains(copies.platform) && asked.contains(QStringLiteral("2024-05-02 10:00:00")), qPrintable(asked));
+    QVERIFY2(asked.contains(copies.platform.shownTime()) && asked.contains(QStringLiteral("2024-05-02 10:00:00")),
+             qPrintable(asked));
     QPointer<QTimer> reading = Kit::whenModal(isBox, [&](QWidget *w) {
         after = w->findChild<QLabel *>("label_message")->text();
         saveShot(w->grab(), QStringLiteral("fetch-failed-%1").arg(package));
@@ -1449,35 +1543,97 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
         // Her copy is where it was, as it was.
         QCOMPARE(there, QStringList{name});
         QCOMPARE(Kit::snapshot(copies.mine), mine);
-        QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>("2024-05-02 10:00:00"));
+        QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<CoursePackageVersion>(copies.first));
         return;
     }
     // The platform's version, the colleague's sentence with it, in her folder; hers beside it.
-    QCOMPARE(Kit::snapshot(copies.mine), Kit::snapshot(published));
+    QCOMPARE(Kit::snapshot(copies.mine, Kit::OwnFilesLeftOut), Kit::snapshot(published));
     QCOMPARE(there.size(), 2);
     const QString aside = there.at(0) == name ? there.at(1) : there.at(0);
     QVERIFY2(aside.startsWith(name + QStringLiteral("（本机旧副本 ")), qPrintable(aside));
     QVERIFY2(asked.contains(aside), qPrintable(asked));
     QCOMPARE(Kit::snapshot(parent + "/" + aside), mine);
-    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>(copies.platform));
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<CoursePackageVersion>(copies.platform));
+    QCOMPARE(CourseCopyRecord::madeFrom(parent + "/" + aside, id), std::optional<CoursePackageVersion>(copies.first));
+}
+
+// Her copy kept aside for the platform's version is found on the course's card and opens there
+// as the course, in the editor, from its own folder; it is not published from there.
+void TestCourseTransferStandin::keptCopyOpensFromTheCard()
+{
+    const int id = 78352;
+    const QString name = QStringLiteral("旧副本课程%1").arg(id);
+    const Copies copies = copiesOf(id, name, true, true);
+    QVERIFY(!copies.theirs.isEmpty());
+    search(name);
+    QVERIFY(!m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_kept_%1").arg(id)));
+    QPointer<QTimer> answering =
+        Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
+                       [&](QWidget *w) { w->findChild<QPushButton *>("pushButton_ok")->click(); });
+    press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
+    delete answering;
+    QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+    const QList<CourseVersionCheck::KeptCopy> kept = CourseVersionCheck::keptCopies(copies.mine);
+    QCOMPARE(kept.size(), 1);
+
+    m_home->showDzsWebPageHomeSlot();
+    search(name);
+    auto *label = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_kept_%1").arg(id));
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("本机旧副本"));
+    QVERIFY(label->toolTip().contains(name + QStringLiteral("（本机旧副本")));
+    saveShot(m_home->grab(), "course-card-with-a-kept-copy");
+    press(label);
+    QTRY_VERIFY(m_home->isEditorShown());
+    QCOMPARE(strCurProjectPath, kept.first().path);
+    QCOMPARE(projectCourse.project_id, id);
+    QVERIFY2(toast().contains(QFileInfo(kept.first().path).fileName()), qPrintable(toast()));
+    saveScreenShot("kept-copy-opened");
+    QVERIFY(qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog())
+                ->shownText()
+                .contains(QDir::toNativeSeparators(kept.first().path)));
+
+    // The editor's 上传 of it: told, nothing sent.
+    const auto server = Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id));
+    Notice notice;
+    readNotice(&notice, "kept-copy-not-published");
+    m_home->faBuCourseInfo();
+    QTRY_VERIFY(!notice.text.isEmpty());
+    QVERIFY2(notice.text.contains(QStringLiteral("本机旧副本")) && notice.text.contains(QStringLiteral("不能从这里发布")),
+             qPrintable(notice.text));
+    QCOMPARE(Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id)), server);
+    QVERIFY(!m_home->isPublishPending());
 }
 
 // Publishing a copy over the platform's version: the teacher is asked first when the platform
-// holds a publication her copy was not made from (a colleague's), or one it may not hold (a
-// copy made before versions were recorded); Enter keeps the platform's version, untouched.
+// holds a publication her copy was not made from (a colleague's, also after the colleague's
+// 基础设置 emptied the row's completion time; or her copy kept aside and put back by hand in its
+// folder's place), or one it may not hold (a copy made before versions were recorded); Enter
+// keeps the platform's version, untouched, and she is told so. The button that replaces never
+// comes up under the pointer that pressed 确认: a double click keeps the platform's version.
 // A copy made from the platform's version publishes without a question.
 void TestCourseTransferStandin::olderCopyAsksBeforeReplacing_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("fetched");     // her copy was fetched (its publication is known)
     QTest::addColumn<bool>("colleague");   // a colleague published after
-    QTest::addColumn<QString>("answer");   // "" when no question is to come
+    QTest::addColumn<QString>("then");     // what happened then: "", "edited" (基础设置), "putBack"
+    QTest::addColumn<QString>("answer");   // "" when no question is to come; "enter", "replace", "double"
     QTest::addColumn<QString>("said");     // in the question
-    QTest::newRow("older copy, Enter") << 78332 << true << true << "enter" << QStringLiteral("比本机这份新");
-    QTest::newRow("older copy, replace") << 78333 << true << true << "replace" << QStringLiteral("比本机这份新");
-    QTest::newRow("copy of unknown origin, Enter") << 78334 << false << false << "enter"
-                                                   << QStringLiteral("无法确定它是否包含那次发布");
-    QTest::newRow("copy of the platform's version") << 78335 << true << false << "" << QString();
+    QTest::newRow("older copy, Enter") << 78332 << true << true << "" << "enter" << QStringLiteral("比本机这份新");
+    QTest::newRow("older copy, replace") << 78333 << true << true << "" << "replace" << QStringLiteral("比本机这份新");
+    QTest::newRow("older copy, double click") << 78353 << true << true << "" << "double"
+                                              << QStringLiteral("比本机这份新");
+    QTest::newRow("older copy, 基础设置 edited") << 78354 << true << true << "edited" << "enter"
+                                                 << QStringLiteral("比本机这份新");
+    QTest::newRow("copy kept aside, put back") << 78355 << true << true << "putBack" << "enter"
+                                               << QStringLiteral("比本机这份新");
+    QTest::newRow("copy of unknown origin, Enter") << 78334 << false << false << "" << "enter"
+                                                   << QStringLiteral("无法确定它是否包含平台上的版本");
+    QTest::newRow("copy of the platform's version") << 78335 << true << false << "" << "" << QString();
+    QTest::newRow("copy of the platform's version, 基础设置 edited") << 78356 << true << false << "edited" << ""
+                                                                     << QString();
 }
 
 void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
@@ -1485,52 +1641,163 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
     QFETCH(int, id);
     QFETCH(bool, fetched);
     QFETCH(bool, colleague);
+    QFETCH(QString, then);
     QFETCH(QString, answer);
     QFETCH(QString, said);
     const QString name = QStringLiteral("覆盖发布课程%1").arg(id);
     const Copies copies = copiesOf(id, name, fetched, colleague);
     QVERIFY(!copies.mine.isEmpty());
+    if (then == "edited") {
+        editSettings(listed(id));
+        QCOMPARE(completeTime(id), QString());
+    } else if (then == "putBack") {
+        // She fetched the platform's version, her copy kept aside; later she put hers back in
+        // the course's folder by hand, the fetched one moved away.
+        search(name);
+        QPointer<QTimer> fetching =
+            Kit::whenModal([](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; },
+                           [](QWidget *w) { w->findChild<QPushButton *>("pushButton_ok")->click(); });
+        press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
+        delete fetching;
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
+        m_home->showDzsWebPageHomeSlot();
+        const QList<CourseVersionCheck::KeptCopy> kept = CourseVersionCheck::keptCopies(copies.mine);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(QDir().rename(copies.mine, copies.mine + "-fetched"));
+        QVERIFY(QDir().rename(kept.first().path, copies.mine));
+    }
+    const QString completed = completeTime(id);
     search(name);
     const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
     const auto serverBefore = Kit::snapshot(serverCourse);
     const int seq = lastSeq();
 
     QString asked;
-    const auto isBox = [](QWidget *w) { return qobject_cast<FrmMessageBoxDialog *>(w) != nullptr; };
+    bool underPointer = false;
+    const auto isBox = [](QWidget *w) {
+        auto *box = qobject_cast<FrmMessageBoxDialog *>(w);
+        return box && box->findChild<QLabel *>("label_message")->text().contains(QStringLiteral("平台上"));
+    };
     QPointer<QTimer> answering = Kit::whenModal(isBox, [&](QWidget *w) {
         asked = w->findChild<QLabel *>("label_message")->text();
+        auto *replace = w->findChild<QPushButton *>("pushButton_ok");
         saveShot(w->grab(), "publishing-over-a-newer-version");
-        if (answer == "replace")
-            w->findChild<QPushButton *>("pushButton_ok")->click();
-        else
+        if (answer == "double")
+            saveScreenShot("question-over-the-upload-box-the-pointer-ringed");
+        const QRect replaceOnScreen(replace->mapToGlobal(QPoint(0, 0)), replace->size());
+        underPointer = replaceOnScreen.contains(QCursor::pos());
+        qDebug() << "the pointer at" << QCursor::pos() << "the replacing button at" << replaceOnScreen << "under it:"
+                 << QApplication::widgetAt(QCursor::pos());
+        if (answer == "replace") {
+            replace->click();
+        } else if (answer == "double") {
+            // The second click of the double click, where the pointer is.
+            QWidget *under = QApplication::widgetAt(QCursor::pos());
+            if (under)
+                QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(QCursor::pos()));
+            if (w->isVisible())
+                QTest::keyClick(w, Qt::Key_Return);
+        } else {
             QTest::keyClick(w, Qt::Key_Return);
+        }
     });
     if (m_home->tipsDialog())
         m_home->tipsDialog()->hide();
-    publishFromCard(id);
+    if (answer == "double") {
+        // From the editor: its 主页 asks "是否要上传课件？", and its 确定, pressed where the pointer
+        // is, publishes (the box is of the question's kind and place).
+        projectCourse = listed(id);
+        strCurProjectPath = copies.mine;
+        g_messageBoxCode = MsgUploadPorjectCourse;
+        FrmMessageBoxDialog upload;
+        upload.setMessage(QStringLiteral("是否要上传课件？"), 0);
+        connect(&upload, &FrmMessageBoxDialog::uploadPorjectCourse, m_home, &CDzsWebPageDialog::faBuCourseInfo);
+        Kit::whenModal([&upload](QWidget *w) { return w == &upload; },
+                       [](QWidget *w) {
+                           auto *ok = w->findChild<QPushButton *>("pushButton_ok");
+                           QCursor::setPos(ok->mapToGlobal(ok->rect().center()));
+                           QTest::mouseClick(ok, Qt::LeftButton);
+                       });
+        upload.exec();
+    } else {
+        publishFromCard(id);
+    }
     // The question comes, when it comes, before the packing.
     delete answering;
-    const bool replaces = answer != "enter";
+    QVERIFY(!underPointer);
+    const bool replaces = answer.isEmpty() || answer == "replace";
     if (replaces)
         QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
     QCOMPARE(asked.isEmpty(), answer.isEmpty());
     if (!answer.isEmpty())
-        QVERIFY2(asked.contains(said) && asked.contains(copies.platform), qPrintable(asked));
-    const QString now = queryRows(QStringLiteral("SELECT complete_time FROM js_course_t WHERE project_id = %1").arg(id))
-                            .at(0).toObject().value("complete_time").toString();
+        QVERIFY2(asked.contains(said) && asked.contains(copies.platform.shownTime()), qPrintable(asked));
     if (!replaces) {
         // Nothing was packed, sent or asked of the platform; its version stays whole.
+        QCOMPARE(toast(), QStringLiteral("没有发布，平台上的版本保留不变。"));
+        saveScreenShot("kept-the-platforms-version");
         QVERIFY(!m_home->isPublishPending());
         QCOMPARE(Kit::snapshot(serverCourse), serverBefore);
         QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
         QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
-        QCOMPARE(now, copies.platform);
+        QCOMPARE(completeTime(id), completed);
         return;
     }
-    QCOMPARE(Kit::snapshot(serverCourse + "/" + name), Kit::snapshot(copies.mine));
-    QVERIFY(now != copies.platform);
+    QCOMPARE(Kit::snapshot(serverCourse + "/" + name), Kit::snapshot(copies.mine, Kit::OwnFilesLeftOut));
+    QVERIFY(completeTime(id) != completed);
+    QVERIFY(serverVersion(id) != copies.platform);
     // Her copy is the platform's version now: the next publication asks nothing.
-    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<QString>(now));
+    QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<CoursePackageVersion>(serverVersion(id)));
+}
+
+// With the platform silent (a file server and a web API that take connections and never answer),
+// a publication shows its box while it looks at the platform's version, then says that nothing
+// was published, within the request time limit: nothing is packed or sent.
+void TestCourseTransferStandin::silentPlatformPublishesNothingInsideTheBox()
+{
+    const int id = 78357;
+    const QString name = QStringLiteral("平台无应答课程");
+    const QString project = makeCourse(m_root.filePath("silent"), name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, m_root.filePath("silent") + "/");
+    search(name);
+    const struProjectCourse course = listed(id);
+    QCOMPARE(course.name, name);
+
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    qputenv("VEMO_FTP_HOST", "127.0.0.1");
+    qputenv("VEMO_FTP_PORT", QByteArray::number(silent.serverPort()));
+    qputenv("VEMO_PLATFORM_API_BASE", "http://127.0.0.1:" + QByteArray::number(silent.serverPort()));
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "3000");
+    ServiceSettings::instance().reload();
+    auto restore = qScopeGuard([] {
+        for (const char *name : {"VEMO_FTP_HOST", "VEMO_FTP_PORT", "VEMO_PLATFORM_API_BASE",
+                                 "VEMO_PLATFORM_REQUEST_TIMEOUT_MS"})
+            qunsetenv(name);
+        ServiceSettings::instance().reload();
+    });
+
+    QStringList states;
+    watchPublishingBox(&states);
+    projectCourse = course;
+    strCurProjectPath = project;
+    g_uploadCount = 0;   // the courses earlier cases published are no bar to this one
+    QPointer<QTimer> looking = Kit::whenModal(
+        [](QWidget *w) { return qobject_cast<CUploadProcessDialog *>(w) != nullptr; },
+        [](QWidget *w) { saveShot(w->grab(), "publishing-box-looking-at-the-version"); });
+    Notice notice;
+    readNotice(&notice, "silent-platform-nothing-published");
+    QElapsedTimer clock;
+    clock.start();
+    m_home->faBuCourseInfo();
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.text.isEmpty(), 60000);
+    qDebug() << "silent platform: told after" << clock.elapsed() << "ms";
+    QVERIFY2(states.contains(QStringLiteral("正在查看平台上这门课程的版本…")), qPrintable(states.join(" | ")));
+    QVERIFY2(notice.text.contains(QStringLiteral("没有发布，平台上的版本保留不变")), qPrintable(notice.text));
+    QVERIFY(!notice.progressShown);
+    QVERIFY(!m_home->isPublishPending());
+    QVERIFY(!QFileInfo::exists(m_root.filePath("silent/workTemp")));
+    delete looking;
 }
 
 int main(int argc, char *argv[])

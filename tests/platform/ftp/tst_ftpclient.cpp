@@ -114,6 +114,8 @@ private slots:
     void failedCommandKeepsTheSession();
     void downloadWhenSizeIsRefused_data();
     void downloadWhenSizeIsRefused();
+    void statTellsSizeAndTime_data();
+    void statTellsSizeAndTime();
     void transferCutShortIsAnError_data();
     void transferCutShortIsAnError();
     void uploadLandsWholeOrNotAtAll_data();
@@ -486,6 +488,49 @@ void TstFtpClient::failedCommandKeepsTheSession()
     QVERIFY2(r.errors.first().contains(QLatin1String("550")), qPrintable(r.errors.first()));
     QVERIFY(QFile::exists(m_server.root() + QStringLiteral("/kept.txt")));
     QCOMPARE(m_server.count(QStringLiteral("USER")), 1);
+}
+
+// A stat of a file gives its size and the server's time of its last change (UTC, to the second)
+// as one entry; a file that is not there gives none and is no failure; where the server refuses
+// SIZE its listing tells the size. The session goes on after it.
+void TstFtpClient::statTellsSizeAndTime_data()
+{
+    QTest::addColumn<QString>("sizeReply");
+    QTest::newRow("SIZE answered") << QStringLiteral("ok");
+    QTest::newRow("550 Could not get file size. (vsftpd)") << QStringLiteral("vsftpd");
+    QTest::newRow("502 Command not implemented.") << QStringLiteral("not-implemented");
+}
+
+void TstFtpClient::statTellsSizeAndTime()
+{
+    QFETCH(QString, sizeReply);
+    TestFtpServer server;
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    const QString path = server.root() + QStringLiteral("/course/7/7.zip");
+    QVERIFY(writeServed(path, QByteArray(12345, 'z'), 3600));
+    const QDateTime changed = QFileInfo(path).lastModified().toUTC();
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    const int there = c.stat(QStringLiteral("/course/7/7.zip"));
+    const int missing = c.stat(QStringLiteral("/course/8/8.zip"));
+    const int after = c.get(QStringLiteral("/course/7/7.zip"));
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    for (int id : {there, missing, after})
+        QVERIFY(r.events.contains(QStringLiteral("finished %1 ok").arg(id)));
+    QCOMPARE(r.entries.size(), 1);
+    const FtpUrlInfo entry = r.entries.first();
+    QCOMPARE(entry.name(), QStringLiteral("7.zip"));
+    QVERIFY(entry.isFile());
+    QCOMPARE(entry.size(), qint64(12345));
+    QCOMPARE(entry.lastModified().timeSpec(), Qt::UTC);
+    QCOMPARE(entry.lastModified().toSecsSinceEpoch(), changed.toSecsSinceEpoch());
+    // The entry comes in the stat's own turn.
+    QCOMPARE(r.events.indexOf("entry 7.zip"), r.events.indexOf(QStringLiteral("started %1").arg(there)) + 1);
+    QCOMPARE(r.readData.size(), 12345);
 }
 
 void TstFtpClient::downloadWhenSizeIsRefused_data()

@@ -167,6 +167,45 @@ private slots:
         QCOMPARE(first, Window(m_window->winId()));
         QCOMPARE(again, Window(other.winId()));
     }
+
+    // A progress box is up; a box comes over it; from that box's answer the progress box is shown
+    // anew (hidden and shown, as a publication's box is): it stands over that box, which no longer
+    // names it, and the next box is shown (a ring of boxes blocking each other made Qt loop for
+    // ever on the showing).
+    void aBoxShownAgainOverItsOwnBoxMakesNoRing()
+    {
+        QDialog progress;
+        progress.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        progress.setModal(true);
+        progress.resize(300, 160);
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QDialog question;
+        question.setWindowTitle("是否要上传课件？");
+        question.resize(400, 200);
+        QDialog next;
+        next.setWindowTitle("下一个问题");
+        next.resize(400, 200);
+        Window progressFor = 0, nextFor = 0;
+        const QWindow *questionFor = nullptr;
+        whenBoxShows([&](QWidget *) {
+            progress.hide();
+            progress.show();
+            progressFor = transientFor(&progress);
+            questionFor = question.windowHandle()->transientParent();
+            progress.hide();
+            whenBoxShows([&](QWidget *shown) {
+                nextFor = transientFor(shown);
+                next.reject();
+            });
+            next.exec();
+            question.reject();
+        });
+        question.exec();
+        QCOMPARE(progressFor, Window(question.winId()));
+        QVERIFY(questionFor != progress.windowHandle());
+        QCOMPARE(nextFor, Window(question.winId()));
+    }
 };
 
 int main(int argc, char *argv[])
