@@ -81,7 +81,7 @@ QMap<QString, QByteArray> CourseTestKit::snapshot(const QString &folder, OwnFile
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = root.relativeFilePath(path);
-        if (own == OwnFilesLeftOut && !QFileInfo(path).isDir() && OwnWorkFiles::isOwn(QFileInfo(path).fileName()))
+        if (own == OwnFilesLeftOut && !QFileInfo(path).isDir() && OwnWorkFiles::isOwn(rel, QFileInfo(path).isFile()))
             continue;
         if (QFileInfo(path).isDir())
             out.insert(rel + QLatin1Char('/'), QByteArray());

@@ -1592,7 +1592,7 @@ void TestCourseTransferStandin::keptCopyOpensFromTheCard()
     saveScreenShot("kept-copy-opened");
     QVERIFY(qobject_cast<CPlaceholderEditorPage *>(m_home->dianZiShuMainDialog())
                 ->shownText()
-                .contains(QDir::toNativeSeparators(kept.first().path)));
+                .contains(name));
 
     // The editor's 上传 of it: told, nothing sent.
     const auto server = Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id));

@@ -215,7 +215,8 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT((child.output += child.readAllStandardOutput()).contains("ready\n")
                                      || child.state() != QProcess::Running,
                                  60000);
-        QVERIFY2(child.state() == QProcess::Running, child.output.constData());
+        // Ready, whether or not it ended since (a logout it asks for itself may end it at once).
+        QVERIFY2(child.output.contains("ready\n"), child.output.constData());
     }
     // What the child said, once it ended.
     static QByteArray endOf(Child &child)
