@@ -149,7 +149,9 @@ class LifecycleTest(unittest.TestCase):
             time.sleep(0.2)
         return processes_using(STATE)
 
-    def wait_for_file(self, name, proc, seconds=60):
+    # As long as start.sh itself waits (90 s for the database, 180 s for the server): on a busy
+    # machine a start takes that long and still comes up.
+    def wait_for_file(self, name, proc, seconds=300):
         path = os.path.join(STATE, name)
         deadline = time.monotonic() + seconds
         while not os.path.exists(path) and proc.poll() is None and time.monotonic() < deadline:
