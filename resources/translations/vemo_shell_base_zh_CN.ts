@@ -9,9 +9,9 @@
     </message>
     <message>
         <source>The program cannot start: it cannot make sure that it runs only once.
-%1: %2</source>
+Restart the computer and try again; if it still happens, ask whoever looks after this computer (the details are in today&apos;s log).</source>
         <translation>程序无法启动：无法确保只运行一个程序实例。
-%1：%2</translation>
+请重新启动电脑后再试；如果仍然这样，请联系管理这台电脑的人（详细情况写在当天的日志里）。</translation>
     </message>
 </context>
 <context>

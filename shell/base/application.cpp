@@ -103,9 +103,11 @@ void Application::reportChannelFailure(const QString &channel, const QString &de
     const QString line = QStringLiteral("Application: single-instance channel %1: %2").arg(channel, detail);
     qWarning().noquote() << line;
     writeLogLine(m_logDirPath, line, 3);
+    // The folder and the system's words go to the log, for whoever looks after the computer.
     QMessageBox::critical(nullptr, tr("Error"),
-                          tr("The program cannot start: it cannot make sure that it runs only once.\n%1: %2")
-                              .arg(QDir::toNativeSeparators(channel), detail));
+                          tr("The program cannot start: it cannot make sure that it runs only once.\n"
+                             "Restart the computer and try again; if it still happens, ask whoever looks after "
+                             "this computer (the details are in today's log)."));
 }
 
 bool Application::listenAsFirstInstance(const QString &channel)

@@ -296,6 +296,10 @@ private slots:
         const QString output = QString::fromLocal8Bit(second->readAllStandardOutput());
         QCOMPARE(second->exitCode(), 1);
         QVERIFY2(output.contains(QStringLiteral("shown: The program cannot start")), qPrintable(output));
+        // The box names no folder of this computer: that goes to the log.
+        const int from = output.indexOf(QStringLiteral("shown: "));
+        const QString shown = output.mid(from, output.indexOf(QStringLiteral("today's log"), from) - from);
+        QVERIFY2(!shown.contains(folder) && !shown.contains(QLatin1Char('/')), qPrintable(shown));
         QVERIFY(todaysLog(m_app).contains(QStringLiteral("CRITICAL - Application: single-instance channel ") + folder));
     }
 
