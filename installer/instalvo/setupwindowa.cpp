@@ -200,9 +200,9 @@ bool SetupWindowA::setBackgroundImage(const QString &image)
     if (picture.isNull())
         return false;
     // Scaled, and made ready for a pixmap, where Qt does not split the work.
-    const QImage scaled = PixelWork::smoothScaled(picture, m_pMainContainer->size());
+    const QImage shown = PixelWork::forPixmap(PixelWork::smoothScaled(picture, m_pMainContainer->size()));
     QPalette palette = m_pMainContainer->palette();
-    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(PixelWork::forPixmap(scaled))));
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(shown)));
     m_pMainContainer->setPalette(palette);
     return true;
 }

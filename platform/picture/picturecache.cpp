@@ -1,5 +1,7 @@
 #include "picturecache.h"
 
+#include "pixelwork.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -67,7 +69,8 @@ PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, 
     Picture picture;
     picture.size = file.size();
     // Refused here as well when it is no picture or beyond the bound; error() says why.
-    picture.image = file.read(within(file, box, fit), PictureFile::maxPixels, cancel);
+    // Ready for a pixmap here, so that the thread that shows it neither converts nor copies it.
+    picture.image = PixelWork::forPixmap(file.read(within(file, box, fit), PictureFile::maxPixels, cancel));
     if (picture.image.isNull()) {
         picture.error = file.error();
         picture.teacherText = file.isMissing() ? QString() : file.teacherText();

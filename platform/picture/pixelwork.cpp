@@ -131,6 +131,19 @@ struct Pieces
     }
 };
 
+// Whether a picture of 32 bits with alpha has no transparent pixel.
+bool opaque(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *pixel = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (const QRgb *end = pixel + picture.width(); pixel != end; ++pixel) {
+            if (qAlpha(*pixel) != 0xff)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool onGlobalPool()
 {
     return QThreadPool::globalInstance()->contains(QThread::currentThread());
@@ -223,13 +236,20 @@ QImage PixelWork::converted(const QImage &picture, QImage::Format format)
     return run(splits(picture), [&] { return picture.convertToFormat(format); });
 }
 
-QImage PixelWork::forPixmap(const QImage &picture)
+QImage PixelWork::forPixmap(QImage picture)
 {
-    // A pixmap keeps these, or takes one without a transparent pixel as opaque, unconverted.
-    if (picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_RGB32
-        || !splits(picture))
+    if (picture.format() == QImage::Format_RGB32 || !splits(picture))
         return picture;
-    return converted(picture, picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_ARGB32)
+        picture = converted(picture,
+                            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // A pixmap looks for a transparent pixel itself and, finding none, copies a shared picture to
+    // take it as opaque: said here by its format instead, where the picture is not shared yet.
+    if (picture.hasAlphaChannel() && opaque(picture))
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    else if (picture.format() == QImage::Format_ARGB32)
+        picture = converted(picture, QImage::Format_ARGB32_Premultiplied);
+    return picture;
 }
 
 qint64 PixelWork::handedOver()

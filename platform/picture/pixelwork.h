@@ -49,8 +49,9 @@ public:
     static QImage smoothScaled(const QImage &picture, const QSize &size,
                                Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
     static QImage converted(const QImage &picture, QImage::Format format);
-    // The picture in a format QPixmap::fromImage takes without converting it.
-    static QImage forPixmap(const QImage &picture);
+    // The picture in a format QPixmap::fromImage takes without converting or copying it: one
+    // without a transparent pixel as opaque (in place where picture is not shared).
+    static QImage forPixmap(QImage picture);
 
     // The work (whole, or in pieces) run on the global pool for a thread outside it, since the
     // program started.

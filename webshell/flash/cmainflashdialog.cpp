@@ -55,9 +55,10 @@ CMainFlashDialog::CMainFlashDialog(QWidget *parent) : QDialog(parent), ui(new Ui
 {
     ui->setupUi(this);
     // A file beside the program, read as any picture is: bounded, never a pipe.
-    const QImage logo = PictureFile::read(QStringLiteral("../../Tamberlin_res/resource/image/main/logo.png"), QSize(256, 256));
+    const QImage logo = PixelWork::forPixmap(
+        PictureFile::read(QStringLiteral("../../Tamberlin_res/resource/image/main/logo.png"), QSize(256, 256)));
     if (!logo.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(PixelWork::forPixmap(logo))));
+        setWindowIcon(QIcon(QPixmap::fromImage(logo)));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     m_pMainLayout = new QVBoxLayout(this);
     m_pMainLayout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -320,6 +321,42 @@ private slots:
         QCOMPARE(made, qts);
         if (made.format() == picture.format() && made.size() == picture.size())
             QCOMPARE(made.cacheKey(), picture.cacheKey());
+    }
+
+    void opaquePicturesGoToAPixmapAsOpaque_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << true;
+        QTest::newRow("RGBA8888, converted first") << int(QImage::Format_RGBA8888) << false;
+        QTest::newRow("deep, converted first") << int(QImage::Format_RGBA64) << false;
+    }
+
+    // A large picture with an alpha channel but no transparent pixel is said to be opaque by its
+    // format, with its own pixels where it is not shared: a pixmap would otherwise look at every
+    // pixel and copy the picture on the thread that shows it.
+    void opaquePicturesGoToAPixmapAsOpaque()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, inPlace);
+        QImage opaque(700, 500, QImage::Format_RGB32);
+        opaque.fill(QColor(30, 140, 200));
+        for (int y = 0; y < opaque.height(); y += 37)
+            std::fill_n(reinterpret_cast<QRgb *>(opaque.scanLine(y)), opaque.width(), qRgb(250, 10, 10));
+        QImage picture = askedBy<QImage>(GlobalPool, [&] { return opaque.convertToFormat(QImage::Format(from)); });
+        const uchar *bits = picture.constBits();
+        const QImage made = PixelWork::forPixmap(std::move(picture));
+        QCOMPARE(made.format(), QImage::Format_RGB32);
+        QCOMPARE(made, opaque);
+        QCOMPARE(made.constBits() == bits, inPlace);
+
+        // One transparent pixel, the last, keeps the alpha.
+        QImage glass = askedBy<QImage>(GlobalPool, [&] {
+            return opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        });
+        glass.setPixel(glass.width() - 1, glass.height() - 1, 0);
+        QCOMPARE(PixelWork::forPixmap(glass).format(), QImage::Format_ARGB32_Premultiplied);
     }
 };
 

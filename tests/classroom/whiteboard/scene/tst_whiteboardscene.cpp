@@ -366,10 +366,11 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(int, alpha);
+        QFETCH(bool, channel);
         QFETCH(qint64, handedOver);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("glass.png"));
-        QVERIFY(GlassPictures::write(path, size, alpha));
+        QVERIFY(GlassPictures::write(path, size, alpha, channel));
         VEMOWhiteBoardScene scene;
         scene.setSceneRect(0, 0, 640, 480);
         const qint64 before = PixelWork::handedOver();
@@ -381,6 +382,11 @@ private slots:
         const auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
         QCOMPARE(picture->pixmap().size(), size);
         QCOMPARE(picture->pixmap().toImage().pixelColor(size.width() / 2, size.height() / 2).alpha(), alpha);
+        // A large picture goes into its pixmap as the cache keeps it: the GUI thread copies nothing.
+        const PictureCache::Picture kept =
+            PictureCache::instance()->picture(path, QSize(640, 480), PictureCache::Within, PictureFile::NoOptions);
+        if (PixelWork::splits(kept.image))
+            QCOMPARE(picture->pixmap().toImage().constBits(), kept.image.constBits());
     }
 
     void picturesComeOffTheGuiThread_data()

@@ -304,9 +304,11 @@ void TstPageTextEdit::shownPictureMadeReadyWhole()
 {
     QFETCH(QSize, size);
     QFETCH(int, alpha);
+    QFETCH(bool, channel);
     QFETCH(qint64, handedOver);
-    const QString name = QStringLiteral("glass%1x%2_%3.png").arg(size.width()).arg(size.height()).arg(alpha);
-    QVERIFY(GlassPictures::write(m_page + QLatin1Char('/') + name, size, alpha));
+    const QString name =
+        QStringLiteral("glass%1x%2_%3_%4.png").arg(size.width()).arg(size.height()).arg(alpha).arg(channel);
+    QVERIFY(GlassPictures::write(m_page + QLatin1Char('/') + name, size, alpha, channel));
     PageTextEdit edit;
     edit.setPageFolder(m_page);
     edit.resize(600, 500);
