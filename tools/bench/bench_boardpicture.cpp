@@ -1,8 +1,9 @@
 // Benchmark of pictures put on the board and on a page text, in a window of its own.
 // Cases:
 //   bound: a picture at the bound (a PNG of 8485 x 8485, as the tests write it) placed on a
-//     board of BOARD (1920x1080 by default): from the press until it is on the board, and the GUI
-//     thread's longest stall meanwhile (a 2 ms timer's largest gap, less its interval);
+//     board of BOARD (1920x1080 by default): from the press until it is on the board, the GUI
+//     thread's longest stall meanwhile (a 2 ms timer's largest gap, less its interval), and its
+//     work of taking the decoded picture onto the board;
 //   decode: the same PNG decoded to the board's size by PictureFile on a plain thread;
 //   askers (COUNT, 256 by default): COUNT threads at once each hand PixelWork large work that
 //     lasts until every one of them has handed it over: the global pool's thread ceiling, its
@@ -305,6 +306,11 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // The GUI thread's work of taking the decoded picture onto the board: from the cache's word,
+    // before the board hears it, until after.
+    QElapsedTimer taking;
+    qint64 takingUs = -1;
+    QObject::connect(PictureCache::instance(), &PictureCache::decoded, [&] { taking.start(); });
     BenchView view;
     auto *scene = new VEMOWhiteBoardScene(&view);
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(board)));
@@ -314,7 +320,10 @@ int main(int argc, char **argv)
     waitUntil([] { return false; }, 300);
     QToolButton *tool = view.toolBar()->button("toolButton_toolPixmap");
     qint64 decodedMs = -1;
-    QObject::connect(PictureCache::instance(), &PictureCache::decoded, [&] { decodedMs = clock.elapsed(); });
+    QObject::connect(PictureCache::instance(), &PictureCache::decoded, [&] {
+        decodedMs = clock.elapsed();
+        takingUs = taking.nsecsElapsed() / 1000;
+    });
     clock.start();
     QElapsedTimer held;
     held.start();
@@ -331,8 +340,8 @@ int main(int argc, char **argv)
     waitUntil([&] { return scene->undoStack()->count() + view.refused >= files.size(); });
     const qint64 placedMs = clock.elapsed();
     std::printf("%s x%d board %dx%d: click_ms=%lld asked_ms=%lld longest_stall_ms=%lld placed_ms=%lld placed=%d "
-                "refused=%d decoded_ms=%lld\n",
+                "refused=%d decoded_ms=%lld taking_us=%lld\n",
                 qPrintable(name), count, board.width(), board.height(), longestClick, askedMs, clock.longest(),
-                placedMs, scene->undoStack()->count(), view.refused, decodedMs);
+                placedMs, scene->undoStack()->count(), view.refused, decodedMs, takingUs);
     return 0;
 }
