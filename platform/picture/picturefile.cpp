@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,6 +325,24 @@ bool acrossInItsRows(int width, QImage::Format format, int shownWidth, QImage::F
     return qint64(shownWidth) * bitsPerPixel(scaled) <= qint64(width) * bitsPerPixel(format);
 }
 
+// Lets go of a picture made here (its own memory). One larger than glibc ever takes from its
+// heap (32 MB) is a mapping of its own, and taking back a mapping of hundreds of megabytes in one
+// go held the program's other threads, the GUI thread's timers among them, for 20-40 ms: its
+// pages are given back a slice at a time first.
+void letGo(QImage &image)
+{
+    constexpr qint64 ownMapping = 32 * kMegabyte;
+    constexpr uintptr_t slice = 16 * kMegabyte;
+    if (image.isDetached() && image.sizeInBytes() > ownMapping) {
+        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<uintptr_t>(image.constBits());
+        const uintptr_t end = (start + uintptr_t(image.sizeInBytes())) & ~(page - 1);
+        for (uintptr_t at = (start + page - 1) & ~(page - 1); at < end; at += slice)
+            madvise(reinterpret_cast<void *>(at), std::min(slice, end - at), MADV_DONTNEED);
+    }
+    image = QImage();
+}
+
 // A large picture scaled down to shown without Qt's split and without a whole copy: across its
 // width a band of rows at a time, into its own rows where they fit, then down its height a band
 // of columns at a time. Rows stay apart in the first pass and columns in the second, so bands
@@ -399,7 +418,7 @@ QImage scaledDownInPieces(QImage image, const QSize &shown)
         });
         narrow = target;
         if (!across.isNull())
-            image = QImage();
+            letGo(image);
     }
 
     QImage result(shown, format);
@@ -422,6 +441,8 @@ QImage scaledDownInPieces(QImage image, const QSize &shown)
                 std::memcpy(out + y * outLine + left * pixelBytes, scaled.constScanLine(y), size_t(count) * pixelBytes);
         }
     });
+    letGo(image);
+    letGo(across);
     return failed ? QImage() : result;
 }
 
