@@ -38,7 +38,7 @@ public:
 
     struct Picture
     {
-        QImage image;        // null while it is coming, or when it is not shown
+        QImage image;        // null while it is coming, or when it is not shown; as PixelWork::forPixmap makes it
         QSize size;          // the picture's own size, upright (invalid when unknown)
         bool coming = false; // being decoded: decoded(path) follows
         QString error;       // why it is not shown, for the log

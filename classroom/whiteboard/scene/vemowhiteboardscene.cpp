@@ -7,7 +7,6 @@
 #include "vemoselectablepathitem.h"
 #include "vemoselectablepixmapitem.h"
 #include "picturecache.h"
-#include "pixelwork.h"
 #include "vemoselectableplaintextitem.h"
 #include "vemoselectablerectitem.h"
 #include "vemoselectablerightangletriangleitem.h"
@@ -227,7 +226,8 @@ QGraphicsItem *VEMOWhiteBoardScene::pictureItem(const QString &path, const QSize
         return nullptr;
     }
     auto *item = new VEMOSelectablePixmapItem;
-    item->setPixmap(QPixmap::fromImage(PixelWork::forPixmap(picture.image)));
+    // Made ready for its pixmap where it was decoded.
+    item->setPixmap(QPixmap::fromImage(picture.image));
     item->setPos(pos);
     return item;
 }

@@ -4,7 +4,6 @@
 #include "pagetextedit.h"
 #include "picturecache.h"
 #include "picturefile.h"
-#include "pixelwork.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -127,8 +126,9 @@ QVariant PageDocument::load(const QUrl &name)
         logRefused(file, decoded.error);
         return keep(name, Picture{key, QPixmap::fromImage(nothingShown()), 0, false, false});
     }
-    // Kept as the text layout draws it: it would otherwise convert the picture at each use.
-    return keep(name, Picture{key, QPixmap::fromImage(PixelWork::forPixmap(decoded.image)), cost, false, false});
+    // Kept as the text layout draws it: it would otherwise convert the picture at each use. The
+    // cache made the picture ready for its pixmap where it was decoded.
+    return keep(name, Picture{key, QPixmap::fromImage(decoded.image), cost, false, false});
 }
 
 QPixmap PageDocument::keep(const QUrl &name, const Picture &picture)
