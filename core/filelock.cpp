@@ -813,7 +813,7 @@ void FileLock::sweepLeftovers() const
         QString writer;
         if (std::any_of(privates.cbegin(), privates.cend(),
                         [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
-            && WorkFileWriter::isGone(writer, m_folder.fd()))
+            && WorkFileWriter::isGone(writer, m_folder.fd(), name))
             m_folder.remove(name);
     }
 }
