@@ -245,9 +245,10 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
     if (!dir.isOpen() || !dir.list(&names, nullptr, true))
         return;
     const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
+    const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);
     for (const QString &entry : qAsConst(names)) {
         QString writer;
-        if (temporary.matches(entry, &writer) && WorkFileWriter::isGone(writer, dir.fd(), entry))
+        if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer)) && WorkFileWriter::isGone(writer, dir.fd(), entry))
             dir.remove(entry);
     }
 }

@@ -31,7 +31,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
                       QString *error = nullptr);
 // Removes the temporaries of name (beneath folder) whose writer is gone (WorkFileWriter): what a
-// write killed before its rename left. A running writer's stays, in
+// write killed before its rename left, a version before's too. A running writer's stays, in
 // whatever view of the folder it writes (a FUSE mount of it, the folder below), and another
 // computer's until it was left unwritten for long.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);

@@ -150,6 +150,8 @@ private slots:
             row("a version before's, another boot") << withoutComputer(changed({{Boot, kOtherBoot}})) << kFresh << fuse << false;
             row("a version before's, another boot, written long ago") << withoutComputer(changed({{Boot, kOtherBoot}})) << kOld
                                                                       << fuse << true;
+            row("a version before's name without a writer") << QString() << kFresh << fuse << false;
+            row("a version before's name without a writer, written long ago") << QString() << kOld << fuse << true;
         }
     }
     void sweptOnlyOnceGone()

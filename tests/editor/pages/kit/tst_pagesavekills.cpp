@@ -333,6 +333,41 @@ private slots:
         QVERIFY(backupTemporaries(other).isEmpty());
     }
 
+    // What a killed save of the version before left beside the page's file and its backups
+    // ("json.js.<6 hex digits>", naming no writer) goes at the page's next opening once no save
+    // can still be writing it; a teacher's file of a name alike elsewhere stays.
+    void theVersionBeforesTemporariesGoAtAnOpening_data()
+    {
+        QTest::addColumn<QString>("name");   // beneath the page's folder
+        QTest::addColumn<bool>("old");       // last written long ago
+        QTest::addColumn<bool>("swept");
+        for (const char *name : {"js/json.js.86cfec", "js/backUp/json.js.86cfec"}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, just written").arg(QLatin1String(name)))) << QString::fromLatin1(name)
+                                                                                                    << false << false;
+        }
+        for (const char *name : {"images/json.js.86cfec", "json.js.86cfec", "js/json.js.86CFEC", "js/notes.js.86cfec"})
+            QTest::newRow(qPrintable(QStringLiteral("a teacher's %1").arg(QLatin1String(name)))) << QString::fromLatin1(name)
+                                                                                                << true << false;
+    }
+    void theVersionBeforesTemporariesGoAtAnOpening()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, old);
+        QFETCH(bool, swept);
+        const QString page = QFileInfo(QFileInfo(dataFile()).absolutePath()).absolutePath();
+        const QString path = page + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile left(path);
+        QVERIFY(left.open(QIODevice::WriteOnly) && left.write(pageText(0)) > 0);
+        left.close();
+        const time_t when = time(nullptr) - (old ? WorkFileWriter::kUntoldAgeSecs + 600 : 5);
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+        QVERIFY(PageDataFile::read(dataFile()).parsed);
+        QCOMPARE(!QFileInfo::exists(path), swept);
+    }
+
     // Someone else takes the save's temporary (the page's, or its backup's) before it has its
     // name: once, the save writes it again and goes through; every time, the save fails, keeps
     // the page as it was and says what happened and what to do, not that the course is gone.
