@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 using Kind = OwnWorkFiles::Kind;
@@ -41,9 +43,10 @@ struct Place
 };
 
 // A kind of name: how it is made ("%o" what it belongs to, "%w" the writer, "%r" a random tag,
-// "%h" six hex digits, "%t" the time, "%n" the number of a name of one moment, "" for the
-// first), whether it may be anything but a regular file (what was set aside), and where a course
-// holds it. A kind versions before made is recognised only of what they made it.
+// "%h" six hex digits, "%x" up to eight, "%p" the process's number, "%t" the time, "%n" the
+// number of a name of one moment, "" for the first), whether it may be anything but a regular
+// file (what was set aside), and where a course holds it. A kind versions before made is
+// recognised only of what they made it.
 struct Row
 {
     Kind kind;
@@ -77,6 +80,9 @@ const QVector<Row> &table()
         // A page save of the version before wrote the page's file and its backups this way.
         {Kind::EarlierTemporary, "%o.%h", false,
          {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}}, true},
+        // Its lock files under their private names, named after the process alone.
+        {Kind::EarlierLockMaking, "%o.new-%p-%x", false, {{kCourse, kLocks}}, true},
+        {Kind::EarlierLockLookedAt, "%o.stale-%p-%x", false, {{kCourse, kLocks}}, true},
     };
     return rows;
 }
@@ -127,6 +133,12 @@ QString expressionOf(const Row &row, const QString &of)
             break;
         case 'h':
             pattern += QStringLiteral("[0-9a-f]{%1}").arg(kHexDigits);
+            break;
+        case 'x':
+            pattern += QStringLiteral("[0-9a-f]{1,8}");
+            break;
+        case 'p':
+            pattern += QStringLiteral("[0-9]+");
             break;
         case 't':
             // Earlier versions wrote the time with a "-" after the day and numbered with "~".
@@ -189,6 +201,12 @@ QString name(Kind kind, const QString &of, int n)
         case 'h':
             made += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1 << (4 * kHexDigits)), kHexDigits, 16,
                                              QLatin1Char('0'));
+            break;
+        case 'x':
+            made += QString::number(QRandomGenerator::global()->generate(), 16);
+            break;
+        case 'p':
+            made += QString::number(qint64(::getpid()));
             break;
         case 't':
             made += QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + numbered(n);

@@ -34,7 +34,9 @@ enum class Kind {
     Unexpected,           // "<name>.unexpected-<time>": what lay at a name the program needs
     MediaPart,            // ".<file>.vemo-<random>.part": a media file until it is whole
     UnpackedOver,         // ".<file>.vemo-old[-<n>]": a file an unpack put a new one in place of
-    EarlierTemporary      // "<file>.<6 hex digits>": a version before's temporary, where it made them
+    EarlierTemporary,     // "<file>.<6 hex digits>": a version before's temporary, where it made them
+    EarlierLockMaking,    // "<lock>.new-<pid>-<hex>": a version before's lock file before it took the lock's name
+    EarlierLockLookedAt   // "<lock>.stale-<pid>-<hex>": a version before's stale lock file moved aside
 };
 
 // The name of that kind for of (the last part of the name of the file, lock, journal or entry

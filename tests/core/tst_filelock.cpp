@@ -661,6 +661,10 @@ void TestFileLock::privateFilesOfOtherComputersGoByAge_data()
     QTest::newRow("a version before's of another boot") << withBoot("ba9876543210", fields.size() - 4) << false << false;
     QTest::newRow("a version before's of another boot, written long ago") << withBoot("ba9876543210", fields.size() - 4) << true
                                                                           << true;
+    // The version before named its process alone, and only beside the course files' lock is
+    // such a name surely the program's.
+    QTest::newRow("a version before's, named by its process") << QString() << false << false;
+    QTest::newRow("a version before's, named by its process, written long ago") << QString() << true << true;
 }
 
 void TestFileLock::privateFilesOfOtherComputersGoByAge()

@@ -54,6 +54,10 @@ private slots:
                                                                       << "vemoyw/js/" << false << false;
         QTest::newRow("course file backup's temporary of the version before")
             << Kind::EarlierTemporary << "json.js" << "vemoyw/minFrame/js/backup/" << page + "images/" << false << false;
+        QTest::newRow("lock being made by the version before") << Kind::EarlierLockMaking << "coursefiles.lock" << "vemoyw/" << page
+                                                              << false << false;
+        QTest::newRow("mark looked at by the version before") << Kind::EarlierLockLookedAt << "coursefiles.lock.breaking" << "vemoyw/"
+                                                             << "vemoyw/js/" << false << false;
     }
     void madeWhereRecognised()
     {
@@ -109,7 +113,8 @@ private slots:
               "vemoyw/html/1/2/p/js/backUp/json.js.86cfe", "vemoyw/coursecopy.record.86cfec", "vemoyw/html/1/2/p/coursefiles.commit",
               "coursefiles.commit", "vemoyw/html/1/2/p/images/.x.part", "vemoyw/.x.part", "vemoyw/html/1/2/p/.cat.png.part",
               "vemoyw/html/1/2/p/images/a.unexpected-20260101120000", "vemoyw/images/backUp.unexpected-20260101120000",
-              "vemoyw/html/1/2/p/js/json.js.vemo-notes", "vemoyw/coursefiles.lock.new-4242-1f2e3d", "vemoyw/coursefiles.lockdown"})
+              "vemoyw/html/1/2/p/js/json.js.vemo-notes", "vemoyw/html/1/2/p/coursefiles.lock.new-4242-1f2e3d",
+              "vemoyw/notes.lock.new-4242-1f2e3d", "vemoyw/coursefiles.lock.new-4242-1f2e3g", "vemoyw/coursefiles.lockdown"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void aTeachersFilesAreHers()
