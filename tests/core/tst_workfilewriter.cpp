@@ -219,11 +219,6 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         const QString writer = QString::fromLatin1(child.readAll().trimmed());
         QVERIFY2(QRegularExpression(QStringLiteral("^%1$").arg(WorkFileWriter::pattern())).match(writer).hasMatch(), qPrintable(writer));
-        const QStringList fields = writer.split(QLatin1Char('-'));
-        const QStringList mine = WorkFileWriter::thisProcess().split(QLatin1Char('-'));
-        QCOMPARE(fields.size(), mine.size());
-        QVERIFY2(fields.at(0) != mine.at(0) && fields.at(1) != mine.at(1), qPrintable(writer));
-        QCOMPARE(fields.at(2), mine.at(2));   // the same pid namespace: it names no computer
         for (const qint64 age : {kFresh, kOld}) {
             QTemporaryDir dir;
             const QString left = leaveTemporary(dir.path(), writer, age);
@@ -231,6 +226,11 @@ private slots:
             AtomicFile::sweepTemporaries(InsideFolder(dir.path()), QStringLiteral("json.js"));
             QCOMPARE(QFileInfo::exists(dir.filePath(left)), age == kFresh);
         }
+        const QStringList fields = writer.split(QLatin1Char('-'));
+        const QStringList mine = WorkFileWriter::thisProcess().split(QLatin1Char('-'));
+        QCOMPARE(fields.size(), mine.size());
+        QVERIFY2(fields.at(0) != mine.at(0) && fields.at(1) != mine.at(1), qPrintable(writer));
+        QCOMPARE(fields.at(2), mine.at(2));   // the same pid namespace: it names no computer
     }
 };
 
