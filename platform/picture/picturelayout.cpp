@@ -9,15 +9,18 @@
 #include <zlib.h>
 
 // The file read once from its start, a buffer at a time; a stop asked for ends it like its end.
-// What is skipped beyond the buffer is sought over, and the next read is a short one (the header
-// of what follows): the walk reads little of a file of large segments.
+// A skip that ends a little past the buffer reads on, a whole buffer: a walk in small steps (a
+// GIF's sub-blocks, a PNG's chunks of picture data) reads the file in reads of full size. A skip
+// far past the buffer is sought over and the next read is a short one (the header of what
+// follows), so the walk reads little of a file of large segments; should the walk go on from
+// there in small steps, it reads on in whole buffers again.
 class LayoutBytes
 {
 public:
     LayoutBytes(QIODevice *device, const std::function<bool()> &stop)
         : m_device(device)
         , m_stop(stop)
-        , m_buffer(64 * 1024, '\0')
+        , m_buffer(PictureLayout::readBytes, '\0')
     {
     }
 
@@ -53,11 +56,25 @@ public:
             return true;
         }
         const qint64 to = position() + count;
+        if (to > m_device->size())
+            return false;
+        if (to - (m_base + m_end) < kReadOn) {
+            // On from the buffer's end, in whole buffers.
+            qint64 left = to - (m_base + m_end);
+            m_at = m_end;
+            while (left > 0) {
+                if (!fill())
+                    return false;
+                m_at = int(qMin<qint64>(left, m_end));
+                left -= m_at;
+            }
+            return true;
+        }
         if (m_stop && m_stop()) {
             m_stopped = true;
             return false;
         }
-        if (to > m_device->size() || !m_device->seek(to))
+        if (!m_device->seek(to))
             return false;
         m_base = to;
         m_at = m_end = 0;
@@ -112,7 +129,11 @@ private:
         return m_end > 0;
     }
 
+    // The read after a seek: the header of what follows.
     static constexpr int kShortRead = 512;
+    // A skip ending less than this past the buffer reads on: copying that much costs less than
+    // the read a seek adds.
+    static constexpr int kReadOn = 16 * 1024;
 
     QIODevice *m_device;
     std::function<bool()> m_stop;

@@ -44,6 +44,10 @@ public:
     // whose metadata beyond the bound lies among other segments more often than this is not read.
     static constexpr int maxHiddenParts = 1000;
 
+    // The walk reads its file this many bytes at a time; only the read right after a seek over
+    // a large part is shorter (the header of what follows).
+    static constexpr int readBytes = 64 * 1024;
+
     // Reads from the device's start. wholeFile: walk every block to the end (JPEG: count the
     // scans, stopping past maxScans); otherwise stop at the first scan. stop: asked now and then,
     // true ends the walk (error() is then "stopped").

@@ -121,6 +121,56 @@ inline QByteArray gif(const QSize &screen, const QVector<QSize> &images, qint64 
     return out + char(0x3B);
 }
 
+// count bytes that look like coded data (no pattern a walk could take a shortcut on).
+inline QByteArray noise(qint64 count, quint32 seed = 1)
+{
+    QByteArray out(int(count), '\0');
+    for (char &c : out) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    return out;
+}
+
+// data in sub-blocks of at most most bytes (255, or 254 as ImageMagick cuts it), and the end of
+// them.
+inline QByteArray gifSubBlocks(const QByteArray &data, int most = 255)
+{
+    QByteArray out;
+    for (int at = 0; at < data.size(); at += most) {
+        const QByteArray block = data.mid(at, most);
+        out += char(block.size()) + block;
+    }
+    return out + char(0);
+}
+
+// An animation as ImageMagick writes it: a screen, a loop, and frames of the whole screen each
+// with its delay and dataBytes of coded data (noise: a walk takes it as data, a decoder would not)
+// in sub-blocks of 254 bytes.
+inline QByteArray animatedGif(const QSize &screen, int frames, int dataBytes)
+{
+    QByteArray out("GIF89a");
+    out += littleEndian16(screen.width()) + littleEndian16(screen.height());
+    out += QByteArray("\xf7\x00\x00", 3) + noise(3 * 256, 7);   // a global table of 256 colours
+    out += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < frames; ++frame) {
+        out += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8);
+        out += char(0x2C) + littleEndian16(0) + littleEndian16(0);
+        out += littleEndian16(screen.width()) + littleEndian16(screen.height()) + char(0);
+        out += char(8) + gifSubBlocks(noise(dataBytes, quint32(frame + 1)), 254);
+    }
+    return out + char(0x3B);
+}
+
+// A GIF of one small image after count comments of bytes bytes each.
+inline QByteArray gifAfterComments(int count, int bytes)
+{
+    const QByteArray plain = gif(QSize(16, 16), {QSize(16, 16)});
+    const QByteArray comment = QByteArray("\x21\xfe", 2) + gifSubBlocks(QByteArray(bytes, 'c'));
+    // After the header, the screen and its table of two colours.
+    return plain.left(19) + comment.repeated(count) + plain.mid(19);
+}
+
 // A GIF of a screen holding one image of teal at a place on it; the rest of the screen is
 // cleared to the background colour (white), or, with transparency, to nothing.
 inline QByteArray gifOnScreen(const QSize &screen, const QRect &image, bool transparent)

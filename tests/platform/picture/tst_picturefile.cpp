@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -69,9 +71,43 @@ QImage pattern(const QSize &size, QImage::Format format)
     return PixelWork::converted(image, format);
 }
 
+// A file read without a buffer of its own, as the walk reads a picture file (one system read for
+// each of its reads), counting them.
+class CountedReads : public QBuffer
+{
+public:
+    explicit CountedReads(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    int reads = 0;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        ++reads;
+        const qint64 read = QBuffer::readData(data, maxSize);
+        bytesRead += qMax<qint64>(0, read);
+        return read;
+    }
+};
+
+// A PNG as libpng writes it: its picture data in chunks of 8 KB.
+QByteArray pngInChunks()
+{
+    QImage image(1200, 900, QImage::Format_RGB32);
+    const QByteArray bytes = CraftedPictures::noise(image.sizeInBytes());
+    std::memcpy(image.bits(), bytes.constData(), size_t(bytes.size()));
+    return png(image);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(AskingThreads::Asker)
+Q_DECLARE_METATYPE(std::function<PictureLayout(QIODevice *)>)
 
 class TestPictureFile : public QObject
 {
@@ -778,6 +814,50 @@ private slots:
         PictureFile file(upright);
         QCOMPARE(file.size(), QSize(48, 64));
         QCOMPARE(file.read().size(), QSize(48, 64));
+    }
+
+    // The walk over a file's structure reads it in reads of full size whatever it skips: a GIF's
+    // sub-blocks of at most 255 bytes, a PNG's chunks of picture data, small segments; over a
+    // file of large segments it seeks, and reads little of it.
+    void walkReadsInReadsOfFullSize_data()
+    {
+        using Walk = std::function<PictureLayout(QIODevice *)>;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Walk>("walk");
+        QTest::addColumn<bool>("largeParts");
+        const Walk gif = [](QIODevice *device) { return PictureLayout::gif(device); };
+        const Walk wholePng = [](QIODevice *device) { return PictureLayout::png(device, true); };
+        const Walk wholeJpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
+        const auto comment = [](int bytes) { return CraftedPictures::jpegSegment(0xFE, QByteArray(bytes, 'c')); };
+        const QByteArray plain = photo(QSize(64, 48), false);
+        QTest::newRow("animated GIF of 60 frames") << CraftedPictures::animatedGif(QSize(640, 480), 60, 200'000) << gif
+                                                   << false;
+        QTest::newRow("GIF after 20,000 comments of 255 bytes") << CraftedPictures::gifAfterComments(20'000, 255) << gif
+                                                                << false;
+        QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << false;
+        QTest::newRow("JPEG after 2,000 comments of 1 KB")
+            << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << false;
+        QTest::newRow("JPEG after 1,000 comments of 64 KB")
+            << plain.left(2) + comment(65000).repeated(1000) + plain.mid(2) << wholeJpeg << true;
+    }
+
+    void walkReadsInReadsOfFullSize()
+    {
+        using Walk = std::function<PictureLayout(QIODevice *)>;
+        QFETCH(QByteArray, file);
+        QFETCH(Walk, walk);
+        QFETCH(bool, largeParts);
+        CountedReads device(file);
+        const PictureLayout layout = walk(&device);
+        QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
+        const QString counted = QStringLiteral("%1 reads, %2 bytes of %3").arg(device.reads).arg(device.bytesRead).arg(file.size());
+        if (largeParts) {
+            // A read for each part's header, a small one.
+            QVERIFY2(device.bytesRead <= file.size() / 32, qPrintable(counted));
+        } else {
+            QVERIFY2(device.reads <= file.size() / PictureLayout::readBytes + 2, qPrintable(counted));
+            QVERIFY2(device.bytesRead <= file.size() + PictureLayout::readBytes, qPrintable(counted));
+        }
     }
 
     // A phone photo shown small: the JPEG decoder makes an eighth of it, but reads and turns all
