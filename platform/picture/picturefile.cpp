@@ -119,12 +119,13 @@ public:
         : m_file(file)
         , m_cancel(cancel)
         , m_reading(reading)
+        , m_fileSize(file->size())
     {
         // Where each hidden part starts in the file as read, and how much is hidden before it (a
         // part cut off by the file's end, up to the end).
         m_hiddenBefore.append(0);
         for (auto &part : m_reading.hidden) {
-            part.second = qMin(part.second, m_file->size());
+            part.second = qMin(part.second, m_fileSize);
             m_startsAsRead.append(part.first - m_hiddenBefore.last());
             m_hiddenBefore.append(m_hiddenBefore.last() + part.second - part.first);
         }
@@ -132,7 +133,9 @@ public:
     }
 
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_file->size() - m_hiddenBefore.last(); }
+    // Asked before each of a reader's reads (whether it is at the end): the size the file had
+    // when the reading began, not a look at the file each time.
+    qint64 size() const override { return m_fileSize - m_hiddenBefore.last(); }
     bool seek(qint64 pos) override
     {
         if (!QIODevice::seek(pos))
@@ -186,6 +189,7 @@ private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
     Reading m_reading;
+    qint64 m_fileSize;
     QVector<qint64> m_startsAsRead;
     QVector<qint64> m_hiddenBefore;
     qint64 m_at = 0;   // the place in the file
