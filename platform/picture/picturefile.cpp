@@ -260,6 +260,8 @@ const QHash<QByteArray, Walk> &walks()
         {"png", [](QIODevice *device) { return PictureLayout::png(device, false); }},
         {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
         {"xpm", [](QIODevice *device) { return PictureLayout::xpm(device); }},
+        {"tiff", [](QIODevice *device) { return PictureLayout::tiff(device); }},
+        {"tif", [](QIODevice *device) { return PictureLayout::tiff(device); }},
     };
     return table;
 }
@@ -578,6 +580,7 @@ void PictureFile::probe()
     }
     Reading reading;
     reading.hidden = m_hidden;
+    reading.patches = m_patches;
     DecoderFile device(&m_file, nullptr, reading);
     QImageReader reader(&device, m_format);
     // Where the decoder makes a picture of another size than its reader says, that one counts.
@@ -615,6 +618,7 @@ bool PictureFile::walk()
     m_firstImage = layout.firstImage();
     m_firstImageAt = layout.firstImageAt();
     m_hidden = layout.hidden();
+    m_patches = layout.patches();
     return m_error.isEmpty();
 }
 
@@ -759,6 +763,7 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     Reading reading;
     reading.stops = m_scanStarts;
     reading.hidden = m_hidden;
+    reading.patches = m_patches;
     // A second start of the picture: libjpeg ends with an error at the next marker it reads,
     // without making a picture of the scans it has.
     if (isJpeg(m_format))
@@ -771,8 +776,8 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     const bool frameAlone = m_firstImageAt >= 0 && frame != QRect(QPoint(0, 0), m_size) && frame.width() < 0xFFFF
                             && frame.height() < 0xFFFF;
     if (frameAlone) {
-        reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
-                           {m_firstImageAt, littleEndian16(0, 0)}};
+        reading.patches += {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
+                            {m_firstImageAt, littleEndian16(0, 0)}};
     }
     DecoderFile device(&m_file, cancel, reading);
     QImageReader reader(&device, m_format);
