@@ -64,8 +64,8 @@ public:
 
     // The notice on the field now ("" when none).
     QString notice() const;
-    // Whether a paste is still going in, or a step of it runs now: a cursor moved then was moved
-    // by the paste, and what answers it opens no box.
+    // Whether a paste (a drop too) is still going in, or a step of it runs now: a cursor moved
+    // then was moved by the paste, and what answers it opens no box.
     bool isPasting() const;
 
 signals:

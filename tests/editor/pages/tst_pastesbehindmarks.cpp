@@ -1,20 +1,20 @@
 // A paste that ends in a pop-up mark, on each page whose text opens a mark's pop-up when the
 // cursor comes to stand behind it: the teacher's keys as she presses them (a click in the text,
-// Ctrl+A, Ctrl+C, Ctrl+End, Return, Ctrl+V), then Esc twice, ten rounds. The paste goes in whole
-// (every mark with a pop-up of its own), no pop-up opens by itself, and her own click behind the
-// pasted mark still opens its pop-up.
+// Ctrl+A, Ctrl+C, Ctrl+End, Return, Ctrl+V, or the copy dropped there), then Esc twice, ten
+// rounds. The paste goes in whole (every mark with a pop-up of its own), no pop-up opens by
+// itself, and her own click behind a pasted mark still opens its pop-up.
 
 #include "../host/commonfixture.h"
 #include "clessonpinxidialog.h"
 #include "cpinxijiexiinfodialog.h"
-#include "ctiankongtwotankuangdialog.h"
-#include "cwenzhangtankuangdialog.h"
 #include "ctiankongtwodialog.h"
+#include "ctiankongtwotankuangdialog.h"
 #include "cwenzhangdialog.h"
+#include "cwenzhangtankuangdialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
-#include "pasteddocument.h"
 #include "pagetextedit.h"
+#include "pasteddocument.h"
 #include "popupbook.h"
 #include "popupmark.h"
 
