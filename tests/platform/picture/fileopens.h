@@ -17,7 +17,7 @@ public:
         : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         if (m_descriptor >= 0)
-            m_watch = inotify_add_watch(m_descriptor, QFile::encodeName(path).constData(), IN_OPEN);
+            m_watch = inotify_add_watch(m_descriptor, QFile::encodeName(path).constData(), kSeen);
     }
     ~FileOpens()
     {
@@ -46,6 +46,10 @@ public:
     }
 
 private:
+    // The kernel merges an event with the one queued before it when they are alike: the reads
+    // and closes between two opens keep them apart.
+    static constexpr uint32_t kSeen = IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE;
+
     int m_descriptor;
     int m_watch = -1;
     int m_opens = 0;
