@@ -223,7 +223,8 @@ QGraphicsItem *VEMOWhiteBoardScene::pictureItem(const QString &path, const QSize
     if (picture.coming)
         return nullptr;
     if (picture.image.isNull()) {
-        if (!picture.teacherText.isEmpty())
+        // Once: a refusal of the chosen picture told before its press is not told again.
+        if (!picture.teacherText.isEmpty() && !(m_chosenTold && path == m_pixmapFilePath))
             emit pictureRefused(picture.teacherText);
         return nullptr;
     }
@@ -273,8 +274,10 @@ void VEMOWhiteBoardScene::lookedAtChosen(bool pressed)
 {
     const PictureCache::Picture picture = askPicture(m_pixmapFilePath, pictureBox());
     m_chosenComing = picture.coming;
-    if (!picture.coming && picture.image.isNull() && !picture.teacherText.isEmpty() && !pressed)
+    if (!picture.coming && picture.image.isNull() && !picture.teacherText.isEmpty() && !pressed) {
+        m_chosenTold = true;
         emit chosenPictureRefused(picture.teacherText);
+    }
 }
 
 void VEMOWhiteBoardScene::mouseReleaseForToolShape(const QPointF &pos)
@@ -628,6 +631,7 @@ void VEMOWhiteBoardScene::setPixmapFilePath(const QString &path)
 {
     m_pixmapFilePath = path;
     m_chosenComing = false;
+    m_chosenTold = false;
     if (!path.isEmpty())
         lookedAtChosen(false);
 }

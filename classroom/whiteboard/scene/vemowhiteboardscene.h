@@ -141,6 +141,7 @@ private:
     QList<QGraphicsLineItem *> m_strokeSegments;
     QString m_pixmapFilePath;
     bool m_chosenComing = false;   // the chosen picture is being looked at
+    bool m_chosenTold = false;     // its refusal was told before any press
     QList<PictureComing> m_picturesComing;
     bool m_itemsSelectable = false;
     QSizeF m_eraserSize{60, 60};

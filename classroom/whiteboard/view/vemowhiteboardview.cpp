@@ -443,8 +443,9 @@ void VEMOWhiteBoardView::tellPictureRefused(const QString &text)
 
 void VEMOWhiteBoardView::chosenPictureRefused(const QString &text)
 {
-    // Nothing to place: the picture tool is left as if it had not been taken.
-    if (m_currentTool == 10)
+    // Nothing to place: the picture tool is left as if it had not been taken (a press under way
+    // with it falls back at its release).
+    if (m_currentTool == 10 && !m_pressed)
         fallBack();
     tellPictureRefused(text);
 }

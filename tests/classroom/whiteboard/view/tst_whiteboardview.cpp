@@ -602,6 +602,34 @@ private slots:
         }
     }
 
+    // A picture found not to be placeable before its press is told once, also when the teacher
+    // presses with the picture tool in the turn the board found it, before it was told: the
+    // press finds the same answer.
+    void aRefusalFoundBeforeThePressIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.png"));
+        QVERIFY(writeFile(path, CraftedPng::claiming(30000, 30000)));
+        Fixture f;
+        bool pressed = false;
+        connect(f.scene, &VEMOWhiteBoardScene::chosenPictureRefused, this, [&] {
+            if (pressed)
+                return;
+            pressed = true;
+            QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        });
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(pressed, 60000);
+        QTRY_COMPARE(f.view.refusals.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.view.refusals.size(), 1);
+        QVERIFY2(f.view.refusals.first().contains(QStringLiteral("30000 x 30000")), qPrintable(f.view.refusals.first()));
+        QCOMPARE(f.view.currentTool(), 3);
+        QVERIFY(f.scene->items().isEmpty());
+        QCOMPARE(f.scene->undoStack()->count(), 0);
+    }
+
     void largePictureKeepsTheBoardAnswering_data()
     {
         QTest::addColumn<QString>("name");
