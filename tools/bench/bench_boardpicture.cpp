@@ -14,12 +14,16 @@
 //     board through its picture tool, or (in
 //     a process of its own) shown on a page: on the labels of a picture page ("labels") or in a
 //     page text ("page", which takes files of 16 MB at most): how long the GUI thread was held
-//     at most, and until every picture was shown or refused; or ("look") the look at the file
-//     alone (PictureFile's header, as each of them takes it on the asking thread), ten times.
+//     at most, and until every picture was shown or refused, with the most opens of one file
+//     (opens=, where the build counts them: one look at each is the goal); or ("look") the look
+//     at the file alone (PictureFile's header), ten times.
 // The files are made once in FOLDER and reused, so that two builds read the same files. Peak
 // memory: run under /usr/bin/time -v (tools/bench/bench_boardpicture.sh does).
 // Usage: bench_boardpicture FOLDER CASE [COUNT] [labels|page|look]
 #include "craftedpng.h"
+#if __has_include("fileopens.h")
+#include "fileopens.h"
+#endif
 #include "pagetextedit.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -53,6 +57,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -214,6 +219,38 @@ void click(QWidget *widget, const QPoint &at)
     QApplication::sendEvent(widget, &release);
 }
 
+// Counts the opens of each file while it lives: "opens=" the most of any one file (one look at
+// each is the goal), "" where the build has no counter.
+class Opens
+{
+public:
+    explicit Opens(const QStringList &files)
+    {
+#if __has_include("fileopens.h")
+        for (const QString &file : files)
+            m_files.emplace_back(new FileOpens(file));
+#else
+        Q_UNUSED(files)
+#endif
+    }
+    QString most()
+    {
+#if __has_include("fileopens.h")
+        int most = 0;
+        for (const auto &file : m_files)
+            most = qMax(most, file->count());
+        return QStringLiteral(" opens=%1").arg(most);
+#else
+        return QString();
+#endif
+    }
+
+private:
+#if __has_include("fileopens.h")
+    std::vector<std::unique_ptr<FileOpens>> m_files;
+#endif
+};
+
 // The threads of this process now.
 int processThreads()
 {
@@ -345,6 +382,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    Opens opens(files);
     StallClock clock;
     if (where == "labels") {
         // A picture page: cards of 240 x 180.
@@ -371,8 +409,8 @@ int main(int argc, char **argv)
         int refused = 0;
         for (QLabel *label : labels)
             refused += PictureLabel::error(label).isEmpty() ? 0 : 1;
-        std::printf("%s x%d labels: set_ms=%lld longest_stall_ms=%lld all_ms=%lld refused=%d\n", qPrintable(name),
-                    count, setMs, clock.longest(), clock.elapsed(), refused);
+        std::printf("%s x%d labels: set_ms=%lld longest_stall_ms=%lld all_ms=%lld refused=%d%s\n", qPrintable(name),
+                    count, setMs, clock.longest(), clock.elapsed(), refused, qPrintable(opens.most()));
         return 0;
     }
     if (where == "page") {
@@ -392,8 +430,8 @@ int main(int argc, char **argv)
         const qint64 setMs = held.elapsed();
         waitUntil([] { return PictureCache::instance()->coming() == 0; });
         field.grab();
-        std::printf("%s x%d page: set_ms=%lld longest_stall_ms=%lld all_ms=%lld\n", qPrintable(name), count, setMs,
-                    clock.longest(), clock.elapsed());
+        std::printf("%s x%d page: set_ms=%lld longest_stall_ms=%lld all_ms=%lld%s\n", qPrintable(name), count, setMs,
+                    clock.longest(), clock.elapsed(), qPrintable(opens.most()));
         return 0;
     }
 
@@ -431,8 +469,8 @@ int main(int argc, char **argv)
     waitUntil([&] { return scene->undoStack()->count() + view.refused >= files.size(); });
     const qint64 placedMs = clock.elapsed();
     std::printf("%s x%d board %dx%d: click_ms=%lld asked_ms=%lld longest_stall_ms=%lld placed_ms=%lld placed=%d "
-                "refused=%d decoded_ms=%lld taking_us=%lld\n",
+                "refused=%d decoded_ms=%lld taking_us=%lld%s\n",
                 qPrintable(name), count, board.width(), board.height(), longestClick, askedMs, clock.longest(),
-                placedMs, scene->undoStack()->count(), view.refused, decodedMs, takingUs);
+                placedMs, scene->undoStack()->count(), view.refused, decodedMs, takingUs, qPrintable(opens.most()));
     return 0;
 }

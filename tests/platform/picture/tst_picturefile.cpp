@@ -747,7 +747,13 @@ private slots:
         QVERIFY(!file.isPicture());
         QVERIFY(!file.teacherText().isEmpty());
         QVERIFY(PictureFile::read(path, QSize(400, 300)).isNull());
-        const PictureCache::Picture shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        QSignalSpy decoded(PictureCache::instance(), &PictureCache::decoded);
+        PictureCache::Picture shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        // A file larger than is read at once is looked at off the asking thread.
+        if (shown.coming) {
+            QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
+            shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        }
         QVERIFY(!shown.coming);
         QVERIFY(shown.image.isNull());
         QVERIFY(!shown.teacherText.isEmpty());
@@ -1132,9 +1138,9 @@ private slots:
         const qint64 beforeHere = PictureFile::decodedPixelsHere();
         const PictureCache::Picture asked = cache.picture(path, QSize(240, 180));
         QVERIFY(asked.coming);
-        QCOMPARE(asked.size, QSize(4032, 3024));
         QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
         QCOMPARE(cache.picture(path, QSize(240, 180)).image.size(), QSize(240, 180));
+        QCOMPARE(cache.picture(path, QSize(240, 180)).size, QSize(4032, 3024));
         // At an eighth each way, once, and not on this thread (whenever the cache's thread ran).
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(504 * 378));
         QCOMPARE(PictureFile::decodedPixelsHere(), beforeHere);

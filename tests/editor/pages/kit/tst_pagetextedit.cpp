@@ -8,6 +8,7 @@
 #include "../../../shell/textfield/pastedtext.h"
 #include "../../../platform/picture/glasspictures.h"
 #include "../../../platform/picture/metadatapictures.h"
+#include "../../../platform/picture/fileopens.h"
 
 using namespace Pastes;
 #include "editorglobals.h"
@@ -45,6 +46,8 @@ using namespace Pastes;
 #include "tankuangbook.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -333,16 +336,20 @@ void TstPageTextEdit::picturesBehindMetadata_data()
     MetadataPictures::addRows();
 }
 
-// Four pictures behind megabytes of metadata on one page: the GUI thread's readers (the
-// field's look at each, the cache's asking) are given little of each, and all are shown.
+// Four pictures behind megabytes of metadata on one page: the GUI thread's readers are given
+// little of each (the header of a small file, with its decoding where it is small), each file is
+// opened once, and all are shown.
 void TstPageTextEdit::picturesBehindMetadata()
 {
     QFETCH(QByteArray, file);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_");
     QString html;
+    std::vector<std::unique_ptr<FileOpens>> opens;
     for (int i = 0; i < 4; ++i) {
         const QString picture = QStringLiteral("%1_%2").arg(name).arg(i);
         QVERIFY(writeFile(m_page + QLatin1Char('/') + picture, file));
+        opens.emplace_back(new FileOpens(m_page + QLatin1Char('/') + picture));
+        QVERIFY(opens.back()->isWatching());
         html += QStringLiteral("<img src='%1'>").arg(picture);
     }
     PageTextEdit edit;
@@ -351,13 +358,14 @@ void TstPageTextEdit::picturesBehindMetadata()
     const qint64 before = PictureFile::readerBytesHere();
     edit.setHtml(html);
     QVERIFY(!edit.grab().isNull());
-    // Each: the field's look, and the cache's asking (with the decoding where it is small).
-    const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
-    QVERIFY2(PictureFile::readerBytesHere() - before <= 4 * 3 * given,
+    const qint64 given = file.size() <= PictureCache::lookedAtOnce ? 2 * MetadataPictures::given(PictureLayout::maxMetadataBytes) : 0;
+    QVERIFY2(PictureFile::readerBytesHere() - before <= 4 * given,
              qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
     QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 120000);
     QVERIFY(!edit.grab().isNull());
     QCOMPARE(shownPictures(edit), QStringList({"shown", "shown", "shown", "shown"}));
+    for (const auto &each : opens)
+        QCOMPARE(each->count(), 1);
 }
 
 void TstPageTextEdit::storedPictures_data()
