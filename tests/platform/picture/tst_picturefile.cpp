@@ -1069,8 +1069,14 @@ private slots:
         QCOMPARE(PictureFile::readerBytesHere(), before);
         QVERIFY(picture.read().isNull());
         QCOMPARE(picture.teacherText(), PictureFile::tr("This file cannot be shown as a picture."));
+        // The cache looks at a large file off the asking thread: its answer follows.
         PictureCache cache;
-        const PictureCache::Picture asked = cache.picture(path, QSize(400, 300));
+        QSignalSpy decoded(&cache, &PictureCache::decoded);
+        PictureCache::Picture asked = cache.picture(path, QSize(400, 300));
+        if (asked.coming) {
+            QVERIFY(decoded.wait());
+            asked = cache.picture(path, QSize(400, 300));
+        }
         QVERIFY(!asked.coming);
         QVERIFY(asked.image.isNull());
         QCOMPARE(asked.teacherText, PictureFile::tr("This file cannot be shown as a picture."));
