@@ -419,12 +419,7 @@ void TstPictureLabel::aPictureIsOpenedOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("lookedHere");   // small enough to be looked at on the GUI thread
-    QImage small(40, 30, QImage::Format_RGB32);
-    small.fill(Qt::blue);
-    QByteArray plain;
-    QBuffer buffer(&plain);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "JPEG");
+    const QByteArray plain = CraftedPictures::plain(40, 30, Qt::blue, "JPEG");
     QTest::newRow("small picture") << plain << true;
     const QByteArray exif = CraftedPictures::jpegSegment(0xE1, QByteArray("Exif\0\0", 6) + QByteArray(0xFFFF - 8, 'e'));
     QTest::newRow("small picture behind 3 MB of Exif") << plain.left(2) + exif.repeated(48) + plain.mid(2) << false;

@@ -4,7 +4,9 @@
 // JPEG headers of any size and progression with any number of empty scans (each scan header
 // alone: the decoder reads it as a scan of zeros), GIFs of one colour whose images may be larger
 // than their screen, and XPMs of any number of colours.
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QVector>
@@ -13,6 +15,18 @@
 #include <algorithm>
 
 namespace CraftedPictures {
+
+// A plain picture of one colour as the system's writer encodes it.
+inline QByteArray plain(int width, int height, Qt::GlobalColor colour, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return out;
+}
 
 inline QByteArray bigEndian16(int value)
 {

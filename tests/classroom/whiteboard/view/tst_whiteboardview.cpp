@@ -550,12 +550,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("word");   // in the refusal told; empty: placed
-        QImage small(30, 20, QImage::Format_RGB32);
-        small.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        small.save(&buffer, "PNG");
+        const QByteArray png = CraftedPictures::plain(30, 20, Qt::darkCyan, "PNG");
         QTest::newRow("small picture") << png << QString();
         QByteArray comments = CraftedPictures::jpeg(64, 48, false);
         comments.insert(2, CraftedPictures::jpegSegment(0xFE, QByteArray(0xFFFF - 2, 'c')).repeated(48));
