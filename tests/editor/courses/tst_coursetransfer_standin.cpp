@@ -1181,8 +1181,11 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     // A template left chosen (a course dialog cancelled after a card was picked): a course
     // opened from the server still arrives as itself, not as the template.
     const QString name = QStringLiteral("自己的课程");
+    // A course the home opens: its course files are there.
     QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78309/78309.zip",
-                          {{name + "/vemoyw/index.html", "own course"}}));
+                          {{name + "/vemoyw/index.html", "own course"},
+                           {name + "/vemoyw/js/json.js", "mlData = {}"},
+                           {name + "/vemoyw/frame/js/json.js", "frameHref={}"}}));
     addCourse(78309, name, m_root.filePath("nowhere") + "/");
     search(name);
     struProjectCourse muBan;
@@ -1196,7 +1199,13 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(strCurProjectPath, m_root.filePath("open2/") + name);
     QCOMPARE(Kit::snapshot(strCurProjectPath, Kit::OwnFilesLeftOut),
-             (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
+             (QMap<QString, QByteArray>{{"vemoyw/", ""},
+                                        {"vemoyw/index.html", "own course"},
+                                        {"vemoyw/js/", ""},
+                                        {"vemoyw/js/json.js", "mlData = {}"},
+                                        {"vemoyw/frame/", ""},
+                                        {"vemoyw/frame/js/", ""},
+                                        {"vemoyw/frame/js/json.js", "frameHref={}"}}));
     QCOMPARE(CourseCopyRecord::madeFrom(strCurProjectPath, 78309),
              std::optional<CoursePackageVersion>(serverVersion(78309)));
     QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -1207,7 +1216,9 @@ void TestCourseTransferStandin::downloadEndsWithTheCourseItFetched()
 {
     const QString name = QStringLiteral("下载中切换课程");
     QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78312/78312.zip",
-                          {{name + "/vemoyw/index.html", "fetched"}}));
+                          {{name + "/vemoyw/index.html", "fetched"},
+                           {name + "/vemoyw/js/json.js", "mlData = {}"},
+                           {name + "/vemoyw/frame/js/json.js", "frameHref={}"}}));
     addCourse(78312, name, m_root.filePath("nowhere") + "/");
     search(name);
     const QString parent = m_root.filePath("open3");
@@ -1522,15 +1533,20 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
         else
             QTest::keyClick(w, Qt::Key_Return);
     });
+    // The box after the offer: a package found gone is told before the press returns.
+    QPointer<QTimer> reading = Kit::whenModal(
+        [&](QWidget *w) {
+            return isBox(w) && !asked.isEmpty() && w->findChild<QLabel *>("label_message")->text() != asked;
+        },
+        [&](QWidget *w) {
+            after = w->findChild<QLabel *>("label_message")->text();
+            saveShot(w->grab(), QStringLiteral("fetch-failed-%1").arg(package));
+            w->findChild<QPushButton *>("pushButton_ok")->click();
+        });
     press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
     delete answering;
     QVERIFY2(asked.contains(copies.platform.shownTime()) && asked.contains(QStringLiteral("2024-05-02 10:00:00")),
              qPrintable(asked));
-    QPointer<QTimer> reading = Kit::whenModal(isBox, [&](QWidget *w) {
-        after = w->findChild<QLabel *>("label_message")->text();
-        saveShot(w->grab(), QStringLiteral("fetch-failed-%1").arg(package));
-        w->findChild<QPushButton *>("pushButton_ok")->click();
-    });
     if (comes) {
         QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
         QCOMPARE(strCurProjectPath, copies.mine);
