@@ -3,6 +3,7 @@
 #include "courseplace.h"
 #include "failureadvice.h"
 #include "navigationfiles.h"
+#include "scriptdatareader.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,10 @@ CourseFileAccess::Result CourseFileAccess::checkFile(const QString &path)
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular)
+        return {Trouble::Missing, path, 0};
+    // A file cut short or overwritten reads as no course at all: it is as good as gone.
+    ScriptDataReader reader;
+    if (!reader.loadFile(path))
         return {Trouble::Missing, path, 0};
     return Result();
 }

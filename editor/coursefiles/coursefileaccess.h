@@ -4,9 +4,10 @@
 #include <QString>
 
 // Whether the course files an opening reads first (the course tree file, then the frame file)
-// can be read, found by opening them as the reading will: a file that is not there as a file is
-// told apart from one the teacher has no right to read (a mode that shuts her out, a folder of
-// another user), never guessed from a look at its name.
+// can be read, found by reading them as the opening will: a file that is not there as a file, or
+// does not read as data (cut short, overwritten), is told apart from one the teacher has no right
+// to read (a mode that shuts her out, a folder of another user), never guessed from a look at its
+// name.
 class CourseFileAccess
 {
     Q_DECLARE_TR_FUNCTIONS(CourseFileAccess)
@@ -16,7 +17,7 @@ public:
 
     enum class Trouble {
         None,
-        Missing,    // not there, or not a file (a folder, a pipe, a file where a folder belongs)
+        Missing,    // not there, not a file (a folder, a pipe, a file where a folder belongs), or not data
         NoRights,   // there, but shut to this user
         Other       // the system refused to read it for another cause
     };
@@ -29,7 +30,7 @@ public:
 
     // The first of the project's tree file and frame file that cannot be read.
     static Result check(const QString &project);
-    // The file at path, opened for reading as a regular file and closed again.
+    // The file at path, opened for reading as a regular file and read as data (never run).
     static Result checkFile(const QString &path);
 
     // What the teacher is told of an opening of the course in project refused for result: the

@@ -119,8 +119,8 @@ private slots:
     void unreadableFiles_data()
     {
         QTest::addColumn<bool>("tree");
-        QTest::addColumn<QString>("frame");   // "file", "" (none) or "js is a file"
-        QTest::addColumn<QString>("shut");    // "", "tree", "frame", "folder" or "another user's"
+        QTest::addColumn<QString>("frame");   // "file", "" (none), "js is a file" or "cut" (short)
+        QTest::addColumn<QString>("shut");    // "", "tree", "frame", "folder", "another user's" or "tree cut"
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("told");    // "missing", "rights" or "" (it opens)
         QTest::addColumn<QString>("place");   // what the box names
@@ -129,6 +129,8 @@ private slots:
         QTest::newRow("no tree file") << false << "file" << "" << false << "missing" << tree;
         QTest::newRow("no frame file") << true << "" << "" << true << "missing" << frame;
         QTest::newRow("frame's js folder is a file") << true << "js is a file" << "" << true << "missing" << frame;
+        QTest::newRow("frame file cut short") << true << "cut" << "" << true << "missing" << frame;
+        QTest::newRow("tree file cut short") << true << "file" << "tree cut" << false << "missing" << tree;
         QTest::newRow("both") << true << "file" << "" << true << "" << "";
         QTest::newRow("tree file shut to her") << true << "file" << "tree" << false << "rights" << tree;
         QTest::newRow("frame file shut to her") << true << "file" << "frame" << false << "rights" << frame;
@@ -150,6 +152,10 @@ private slots:
             QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={}"));
         if (frame == "js is a file")
             QVERIFY(writeFile(project + "/vemoyw/frame/js", "frameHref={}"));
+        if (frame == "cut")
+            QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={bg:\"bg.png\",href:[{time:\"100"));
+        if (shut == "tree cut")
+            QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {option:\"测"));
         // The folders on the way are open to her; what is shut is shut to everyone but root.
         QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther));
         if (shut == "tree")
@@ -170,7 +176,7 @@ private slots:
         bool initCalled = false;
         bool opened = false;
         {
-            std::unique_ptr<OtherUser> teacher(shut.isEmpty() ? nullptr : new OtherUser);
+            std::unique_ptr<OtherUser> teacher(shut.isEmpty() || shut == "tree cut" ? nullptr : new OtherUser);
             opened = CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; });
         }
         QCOMPARE(opened, told.isEmpty());
