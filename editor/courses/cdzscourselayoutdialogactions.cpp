@@ -204,7 +204,7 @@ void CDzsCourseLayoutDialog::openCourse(int projectId)
             emit fetchPlatformVersionSignal(keptAside);
             return;
         }
-        clearCourseLayout();
+        // The cards stay until the course is open: a refused opening leaves her at the list.
         emit clickGaiShuWidgetSignal();
         return;
     }
@@ -258,7 +258,6 @@ void CDzsCourseLayoutDialog::openKeptCopy(int projectId)
     bOpenOrAdd = true;
     g_isNewCourse = 0;
     iMuBanIndex = -1;
-    clearCourseLayout();
     emit openKeptCopySignal(chosen);
 }
 

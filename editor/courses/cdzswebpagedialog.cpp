@@ -7,6 +7,7 @@
 #include "cdzseditorpage.h"
 #include "cmethodjiexi.h"
 #include "coursecopyrecord.h"
+#include "coursefileaccess.h"
 #include "coursefilesrepair.h"
 #include "coursepackagepaths.h"
 #include "courseplace.h"
@@ -17,6 +18,7 @@
 #include "dialogrunner.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "platformfileapi.h"
 #include "projectcourserecord.h"
 #include "projectunpacker.h"
@@ -24,6 +26,7 @@
 #include "requestdeadline.h"
 #include "scriptdatareader.h"
 #include "servicesettings.h"
+#include "shellutils.h"
 #include "webviewdialog.h"
 #include "zipprogressdialog.h"
 
@@ -39,7 +42,30 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Why a package could not be written to localFile, found on the spot after its download failed:
+// the system's cause of opening it for writing, or ENOSPC when its disk has less room left than
+// the rest of a package of size bytes; 0 when neither stood in the way.
+int localCause(const QString &localFile, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(localFile).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    qint64 total = 0;
+    qint64 free = 0;
+    const qint64 rest = size - QFileInfo(localFile).size();
+    if (size > 0 && getDriveSpace(QFileInfo(localFile).absolutePath(), total, free) && free < rest)
+        return ENOSPC;
+    return 0;
+}
 
 // A change the platform ran: a reply whose Code, when it has one, is 0.
 bool changeSucceeded(const QString &reply)
@@ -242,7 +268,7 @@ void CDzsWebPageDialog::showDzsMainSlot()
 
     bool ok = false;
     bool silent = false;
-    {
+    if (!open || copyMayOpen()) {
         // The platform's look-ups of the opening share one deadline: a silent platform holds
         // the course back a few seconds, then it opens with what is known.
         RequestDeadline deadline(RequestDeadline::openingMs());
@@ -254,8 +280,13 @@ void CDzsWebPageDialog::showDzsMainSlot()
         }
         silent = deadline.missed();
     }
-    if (open && !ok)
+    if (open && !ok) {
+        // Refused: she is at the course list, its cards as they were (also when she asked from
+        // the editor of another course, which she has left).
+        if (isEditorShown())
+            showDzsWebPageHomeSlot();
         return;
+    }
 
     m_courseLayoutDialog->clearCourseLayout();
 
@@ -302,6 +333,66 @@ void CDzsWebPageDialog::openKeptCopy(const QString &folder)
     showDzsMainSlot();
     if (isEditorShown() && strCurProjectPath == folder)
         showTips(tr("打开的是本机旧副本“%1”，不是课程本身；它不能发布。").arg(QFileInfo(folder).fileName()), 5000);
+}
+
+bool CDzsWebPageDialog::copyMayOpen()
+{
+    const QString folder = strCurProjectPath;
+    // A folder that is gone altogether is the editor's to tell.
+    if (!QFileInfo(folder).isDir())
+        return true;
+    const CourseFileAccess::Result found = CourseFileAccess::check(folder);
+    if (found.trouble == CourseFileAccess::Trouble::None)
+        return true;
+    CMethodJieXi::writeSystemLog(
+        QStringLiteral("course not opened: %1 cannot be read (cause %2)").arg(found.file).arg(found.cause));
+    if (found.trouble != CourseFileAccess::Trouble::Missing) {
+        DialogRunner::showNotice(CourseFileAccess::refusal(folder, found));
+        return false;
+    }
+    const QString course = CourseFileAccess::courseName(QDir::cleanPath(folder));
+    const QString missing = CoursePlace::of(found.file);
+    if (m_bOpeningFetched) {
+        // The package came whole: fetching it again brings the same.
+        DialogRunner::showNotice(tr("从平台下载的课程“%1”不完整：课程包里没有%2，打不开。再下载一次也一样：请告诉学校的平台管理员"
+                                    "或负责这门课程的老师，请他们重新发布这门课程。")
+                                     .arg(course, missing));
+        return false;
+    }
+    if (CourseVersionCheck::isKeptCopyOf(folder, projectCourse.name)) {
+        DialogRunner::showNotice(tr("本机旧副本“%1”不完整：%2不在了或已损坏，打不开。课程本身不受影响：要编辑这门课程，请在课程"
+                                    "列表中点它的“课程设计”。")
+                                     .arg(course, missing));
+        return false;
+    }
+    const QString head = tr("课程“%1”在这台电脑上的这一份不完整：%2不在了或已损坏，打不开。").arg(course, missing);
+    const PlatformPackage::Look platform = PlatformPackage::look(projectCourse.project_id);
+    if (platform.answer == PlatformPackage::Answer::None) {
+        DialogRunner::showNotice(head + tr("平台的课程服务器没有回应，现在不能从平台重新下载。请检查网络，再点一次“课程设计”。"));
+        return false;
+    }
+    if (platform.answer == PlatformPackage::Answer::NoPackage) {
+        DialogRunner::showNotice(head + tr("平台上没有这门课程的课程包，不能从平台重新下载。请把一份完整的课程文件夹（备份或U盘里"
+                                           "的，或者同事那里的）复制过来，替换这一份。"));
+        return false;
+    }
+    const QString aside = CourseVersionCheck::asideName(QFileInfo(folder).fileName(), QDateTime::currentDateTime());
+    if (!CourseVersionCheck::ask(head + tr("\n\n要从平台重新下载这门课程吗？本机这份不会删除，会改名为“%1”留在同一个文件夹里，"
+                                           "以后可以在课程列表中点这门课程的“本机旧副本”打开它。")
+                                            .arg(aside),
+                                 tr("重新下载"), tr("不下载")))
+        return false;
+    const QString kept = CourseVersionCheck::keepAside(folder, aside);
+    if (kept.isEmpty()) {
+        DialogRunner::showNotice(tr("没能把本机这份改名留着，所以没有重新下载；本机这份没有改动。"));
+        return false;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("incomplete course copy %1 kept aside as %2 to fetch it anew").arg(folder, kept));
+    m_strKeptAside = kept;
+    m_strKeptAsideFor = folder;
+    // Once the opening has unwound: the time she took to answer is not the platform's.
+    QTimer::singleShot(0, this, &CDzsWebPageDialog::InitKeChengFileSlot);
+    return false;
 }
 
 void CDzsWebPageDialog::tellPlatformSilent()
@@ -742,9 +833,16 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
     m_downloadPlatformBefore = PlatformPackage::Look();
     if (!m_bDownloadTemplate) {
         m_downloadPlatformBefore = PlatformPackage::look(id);
-        // A server that does not answer that gives no package either.
+        // A server that does not answer that gives no package either; one that holds none has
+        // nothing to fetch.
         if (m_downloadPlatformBefore.answer == PlatformPackage::Answer::None) {
-            downloadFailed(QStringLiteral("the course file server did not answer"), tr("下载失败，请重试"));
+            downloadFailed(QStringLiteral("the course file server did not answer"),
+                           tr("平台的课程服务器没有回应，没能下载课程包。请检查网络，再点一次“课程设计”；如果一直这样，"
+                              "请联系平台的管理员。"));
+            return;
+        }
+        if (m_downloadPlatformBefore.answer == PlatformPackage::Answer::NoPackage) {
+            downloadFailed(QStringLiteral("the course file server holds no package"), noPackageText());
             return;
         }
     }
@@ -762,6 +860,8 @@ int CDzsWebPageDialog::startCourseDownload(QString host, quint16 port, QString u
     CMethodJieXi::removeFile(localFile);
     connect(tool, &QFtpTool::dataTransferProgress, this, &CDzsWebPageDialog::downloadProgressSlot);
     connect(tool, &QFtpTool::batchFinished, this, &CDzsWebPageDialog::downloadBatchFinishedSlot);
+    m_bDownloadServerSilent = false;
+    connect(tool, &QFtpTool::serverSilent, this, [this] { m_bDownloadServerSilent = true; });
     delete m_downloadTool;
     m_downloadTool = tool;
     return tool->DownloadFile(remoteFile, localFile);
@@ -787,9 +887,7 @@ void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
         m_downloadTool = nullptr;
     }
     if (failed) {
-        downloadFailed(QStringLiteral("download failed: ") + message,
-                       tr("没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。"
-                          "请检查网络和磁盘空间，再点一次“课程设计”；如果仍然这样，请联系平台的管理员。"));
+        downloadFailed(QStringLiteral("download failed: ") + message, whyNotFetched());
         return;
     }
     if (m_strDownloadTag != QLatin1String("compressedDownload"))
@@ -819,8 +917,7 @@ void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
 
     showTips(tr("  正在准备解压  "));
     if (!ProjectUnpacker::openWithRetries(m_strDownloadZipPath)) {
-        downloadFailed(QStringLiteral("package does not open"),
-                       tr("下载到的课程包打不开。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。"));
+        downloadFailed(QStringLiteral("package does not open"), tr("下载到的课程包打不开。") + brokenPackageAdvice());
         return;
     }
     QTimer::singleShot(3000, this, &CDzsWebPageDialog::unpackDownloadedCourse);
@@ -843,8 +940,7 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
 {
     QString failure;
     if (m_unpacker) {
-        failure = m_unpacker->failureText(
-            tr("可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。"));
+        failure = m_unpacker->failureText(brokenPackageAdvice());
         m_unpacker->deleteLater();
         m_unpacker = nullptr;
     }
@@ -892,7 +988,9 @@ void CDzsWebPageDialog::zipExtractDirFinishedSlot()
             param.strParam2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);
 
+            m_bOpeningFetched = true;
             showDzsMainSlot();
+            m_bOpeningFetched = false;
         }
         if (m_dianZiShuMainDialog) {
             if (QWidget *frame = m_dianZiShuMainDialog->caoZuoFrame())
@@ -926,6 +1024,45 @@ QString CDzsWebPageDialog::fetchFailedText(const QString &what)
     // What did not come, what became of her copy (put back in its place first), and why.
     const QString head = m_bDownloadTemplate ? tr("新课程没有建成：课程模板没有下载成功。") : tr("课程没有下载成功。");
     return head + putBackKeptAside() + QLatin1Char('\n') + what;
+}
+
+QString CDzsWebPageDialog::whyNotFetched()
+{
+    // Found now: this computer's folder or disk, then what the server holds, then how it ended.
+    const int id = m_bDownloadTemplate ? g_muBanCourse.project_id : m_downloadCourse.project_id;
+    const int local = localCause(m_strDownloadZipPath, m_downloadPlatformBefore.version.size());
+    if (local) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("course download: %1 not written: %2")
+                                         .arg(m_strDownloadZipPath, QString::fromLocal8Bit(std::strerror(local))));
+        return tr("没能把课程包存到这台电脑上。") + FailureAdvice::words(local);
+    }
+    const PlatformPackage::Look now = m_bDownloadServerSilent ? PlatformPackage::Look() : PlatformPackage::look(id);
+    if (now.answer == PlatformPackage::Answer::NoPackage)
+        return noPackageText();
+    if (now.answer == PlatformPackage::Answer::None)
+        return tr("下载时平台的课程服务器停止了回应，课程包没有下载完。请稍后再点一次“课程设计”；如果一直这样，"
+                  "请联系平台的管理员。");
+    return tr("下载时和平台的连接断开了，课程包没有下载完。请检查网络，再点一次“课程设计”；如果一直这样，"
+              "请联系平台的管理员。");
+}
+
+QString CDzsWebPageDialog::brokenPackageAdvice() const
+{
+    // The package came as the server holds it (same size before and after): fetching again brings
+    // the same.
+    if (m_downloadVersion)
+        return tr("下载到的课程包和平台上的一样，是平台上的课程包本身坏了，再下载也一样。请告诉学校的平台管理员或负责这门课程的"
+                  "老师，请他们重新发布这门课程。");
+    return tr("请再点一次“课程设计”重新下载；下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的"
+              "老师，请他们重新发布这门课程。");
+}
+
+QString CDzsWebPageDialog::noPackageText() const
+{
+    return m_bDownloadTemplate ? tr("平台上没有这个课程模板的课程包，没有可以下载的。请告诉学校的平台管理员，请他把这个课程模板"
+                                    "重新放到平台上；也可以先选别的模板新建课程。")
+                               : tr("平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，"
+                                    "请他们把这门课程重新发布到平台上。");
 }
 
 QString CDzsWebPageDialog::noFolderText()

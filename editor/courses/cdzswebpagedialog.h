@@ -118,6 +118,11 @@ private:
     void closeEditorWindows();
     // An opening went on without some of the platform's answers: the teacher is told.
     void tellPlatformSilent();
+    // The copy about to open (strCurProjectPath) can be read: true. Otherwise the teacher is told
+    // why, by what was found in the way; her copy of a course the platform holds that lacks its
+    // course files is offered to be fetched anew, her copy kept aside (the fetch starts once the
+    // opening has unwound).
+    bool copyMayOpen();
     // Opens a copy of the current course kept aside, as the course, from its folder.
     void openKeptCopy(const QString &folder);
     // The package is up (or the upload ended): the copy's record says what the platform now holds.
@@ -138,6 +143,11 @@ private:
     // then what (what happened and what to do).
     QString fetchFailedText(const QString &what);
     static QString noFolderText();
+    // Why the download under way failed, found when it did: what the teacher is told.
+    QString whyNotFetched();
+    QString noPackageText() const;
+    // What to do about a fetched package that is broken, by whether it came as the server holds it.
+    QString brokenPackageAdvice() const;
     // The progress box, fresh, for a transfer of the type ("fabu", "download").
     void showProgressBox(const QString &type);
     void hideUploadProcessLater();
@@ -174,11 +184,14 @@ private:
     QString m_strDownloadTopName;
     QFtpTool *m_downloadTool = nullptr;
     bool m_bDownloadRunning = false;
+    bool m_bDownloadServerSilent = false;   // the server fell silent during the download
     // What the server held as the download began; the version fetched once that is known.
     PlatformPackage::Look m_downloadPlatformBefore;
     std::optional<CoursePackageVersion> m_downloadVersion;
     // The teacher's copy moved aside for the fetch under way ("" when none), and its folder.
     QString m_strKeptAside;
     QString m_strKeptAsideFor;
+    // The opening under way is of the course a fetch has just brought.
+    bool m_bOpeningFetched = false;
     QPointer<ProjectUnpacker> m_unpacker;
 };

@@ -37,24 +37,6 @@ QString copyMadeFrom(const std::optional<CoursePackageVersion> &madeFrom)
     return CourseVersionCheck::tr("本机这份是按 %1 发布的版本取得或发布的").arg(madeFrom->shownTime());
 }
 
-// Moves the copy to a free name beside it, base or base-<n>; its new path, "" when it could
-// not be moved.
-QString keepAside(const QString &folder, const QString &base)
-{
-    const QFileInfo info(folder);
-    const InsideFolder parent(info.absolutePath());
-    QString error = parent.openError();
-    for (int n = 1; parent.isOpen() && n <= 20; ++n) {
-        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (parent.rename(info.fileName(), name, InsideFolder::Rename::IfFree, &error))
-            return parent.filePath(name);
-        if (errno != EEXIST)
-            break;
-    }
-    CMethodJieXi::writeSystemLog(QStringLiteral("course copy not kept aside: %1").arg(error));
-    return QString();
-}
-
 // The time in a kept copy's name when it is one of the course named name; invalid otherwise.
 QDateTime keptAt(const QString &entry, const QString &name)
 {
@@ -189,6 +171,22 @@ void CourseVersionCheck::placeAwayFromPointer(QWidget *box, QWidget *act)
     const int down = pointer.y() - button.top() + 1;
     const int dy = !area.isValid() || frame.top() + up >= area.top() ? up : down;
     box->move(box->pos() + QPoint(0, dy));
+}
+
+QString CourseVersionCheck::keepAside(const QString &folder, const QString &base)
+{
+    const QFileInfo info(folder);
+    const InsideFolder parent(info.absolutePath());
+    QString error = parent.openError();
+    for (int n = 1; parent.isOpen() && n <= 20; ++n) {
+        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        if (parent.rename(info.fileName(), name, InsideFolder::Rename::IfFree, &error))
+            return parent.filePath(name);
+        if (errno != EEXIST)
+            break;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("course copy not kept aside: %1").arg(error));
+    return QString();
 }
 
 bool CourseVersionCheck::putBack(const QString &keptAside, const QString &folder)

@@ -38,6 +38,9 @@ public:
     static bool putBack(const QString &keptAside, const QString &folder);
     // The name a copy is kept aside under, in the folder that holds it.
     static QString asideName(const QString &name, const QDateTime &when);
+    // Moves the copy in folder to a free name beside it, base or base-<n>; its new path, "" when it
+    // could not be moved (logged).
+    static QString keepAside(const QString &folder, const QString &base);
 
     // A copy of the course kept aside, beside its folder.
     struct KeptCopy

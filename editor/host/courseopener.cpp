@@ -1,8 +1,8 @@
 #include "courseopener.h"
 
 #include "cmethodjiexi.h"
+#include "coursefileaccess.h"
 #include "coursefileset.h"
-#include "courseplace.h"
 #include "coursesaver.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -15,44 +15,43 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
+
+#include <cstring>
 
 bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCourse)
 {
     const QString project = strCurProjectPath;
     qDebug() << "openCurrentOpenFileInfoSlot strFilePath:" << project;
     CMethodJieXi::writeSystemLog(QStringLiteral("strFilePath:") + project);
+    // A course she may not read is told as such before a repair tries to read it.
+    const CourseFileAccess::Result shut = CourseFileAccess::check(project);
+    if (shut.trouble == CourseFileAccess::Trouble::NoRights || shut.trouble == CourseFileAccess::Trouble::Other)
+        return refuse(project, shut);
     // Files of two saves are never read: the teacher has been told why the course stays closed.
     if (repairAndTell(project) == CourseFileSet::NotRepaired)
         return false;
 
-    const QString treeFile = project + QStringLiteral("/vemoyw/") + QStringLiteral("js/json.js");
-    if (!QFileInfo(treeFile).isFile()) {
-        CMethodJieXi::writeSystemLog(treeFile + QStringLiteral("openCurrentOpenFileInfoSlot1"));
-        DialogRunner::showNotice(missingFileText(project, treeFile));
-        return false;
-    }
+    const CourseFileAccess::Result tree = CourseFileAccess::checkFile(NavigationFiles::treeFilePath(project));
+    if (tree.trouble != CourseFileAccess::Trouble::None)
+        return refuse(project, tree);
     if (initCourse)
         initCourse();
 
-    const QString frameFile = NavigationFiles::frameFilePath(project);
-    if (!QFileInfo(frameFile).isFile()) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("frame file missing or no file: %1").arg(frameFile));
-        DialogRunner::showNotice(missingFileText(project, frameFile));
-        return false;
-    }
+    const CourseFileAccess::Result frame = CourseFileAccess::checkFile(NavigationFiles::frameFilePath(project));
+    if (frame.trouble != CourseFileAccess::Trouble::None)
+        return refuse(project, frame);
     return true;
 }
 
-QString CourseOpener::missingFileText(const QString &project, const QString &file)
+bool CourseOpener::refuse(const QString &project, const CourseFileAccess::Result &result)
 {
     // The course is named as the teacher knows it, the file by what it holds for her; its path
-    // went to the log.
-    return QCoreApplication::translate("CourseOpener",
-                                       "课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，"
-                                       "用“课程设计”重新下载这门课程；如果是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。")
-        .arg(projectName(QDir::cleanPath(project)), CoursePlace::of(file));
+    // and the system's cause go to the log.
+    CMethodJieXi::writeSystemLog(QStringLiteral("course not opened: %1 cannot be read (%2)")
+                                     .arg(result.file, QString::fromLocal8Bit(std::strerror(result.cause))));
+    DialogRunner::showNotice(CourseFileAccess::refusal(project, result));
+    return false;
 }
 
 bool CourseOpener::repairCourseFiles(const QString &project)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coursefileaccess.h"
 #include "coursefileset.h"
 #include "courserecords.h"
 
@@ -15,10 +16,11 @@ class CourseOpener
 public:
     CourseOpener() = delete;
 
-    // Finishes or undoes a save of the course files that was cut off (repairCourseFiles); a
-    // course whose files stay of two saves (not repaired: on a read-only medium, say) is not
-    // opened. Then checks the course tree file, lets initCourse load the course, then checks the
-    // frame file. Each missing file is told with its own notice and gives false.
+    // A course whose files she may not read is not opened (nor repaired). Then finishes or undoes
+    // a save of the course files that was cut off (repairCourseFiles); a course whose files stay of
+    // two saves (not repaired: on a read-only medium, say) is not opened. Then checks the course
+    // tree file, lets initCourse load the course, then checks the frame file. Each file that cannot
+    // be read is told with its own notice, by what was found in the way, and gives false.
     static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
 
     // Makes the course files of a project one set again after a save that was cut off; the
@@ -29,10 +31,6 @@ public:
     static bool repairCourseFiles(const QString &project);
     // The same, with the repair's answer.
     static CourseFileSet::Repair repairAndTell(const QString &project);
-
-    // What the teacher is told of a course file (the tree or the frame file) that is not there
-    // as a file: the course by its name, the file by what it holds, and how to get it whole.
-    static QString missingFileText(const QString &project, const QString &file);
 
     // The part of a project folder after its last "/" (empty when it ends with "/").
     static QString projectName(const QString &projectPath);
@@ -46,4 +44,8 @@ public:
     // Remembers the template type every page of the course was made with, as its page
     // address names it (a course that is opened replaces what was remembered).
     static void recordMuBanTypes(const QList<struKeWenNeiRong> &course);
+
+private:
+    // Tells the teacher why the course stays closed (CourseFileAccess::refusal); false.
+    static bool refuse(const QString &project, const CourseFileAccess::Result &result);
 };

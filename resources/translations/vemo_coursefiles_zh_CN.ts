@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CourseFileAccess</name>
+    <message>
+        <source>课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，点这门课程的“课程设计”，它会从平台重新下载这门课程（本机这份改名留着）；如果课程是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”打不开：你没有读取%2的权限（它被设为不许别人读取，或者属于这台电脑上的另一个用户）。课程的文件都还在，没有改动。请课程文件夹的所有者或电脑的管理员允许你读取它；或者请所有者把整个课程文件夹复制一份，放到你自己的文件夹里再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”打不开：读取%2时系统报错。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CoursePlace</name>
     <message>
         <source>课程目录（单元和课文的列表）</source>

@@ -287,6 +287,26 @@
         <source>导入没有完成，课程原来的文件没有改动。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>本机旧副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机旧副本（%1 份）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取回平台上的版本时，本机原来的那份改了名留在课程文件夹旁边（“%1（本机旧副本 …）”）。点这里打开它查看。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 留下的旧副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  这门课程的本机旧副本已经不在课程文件夹旁边了。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDzsWebPageDialog</name>
@@ -344,18 +364,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；如果仍然这样，请联系平台的管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>下载到的课程包打不开。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>新课程没有建成：课程模板没有下载成功。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -373,6 +381,100 @@
     </message>
     <message>
         <source>平台上的版本没有取回，本机这份保留为“%1”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开的是本机旧副本“%1”，不是课程本身；它不能发布。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从平台下载的课程“%1”不完整：课程包里没有%2，打不开。再下载一次也一样：请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机旧副本“%1”不完整：%2不在了或已损坏，打不开。课程本身不受影响：要编辑这门课程，请在课程列表中点它的“课程设计”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”在这台电脑上的这一份不完整：%2不在了或已损坏，打不开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台的课程服务器没有回应，现在不能从平台重新下载。请检查网络，再点一次“课程设计”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上没有这门课程的课程包，不能从平台重新下载。请把一份完整的课程文件夹（备份或U盘里的，或者同事那里的）复制过来，替换这一份。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+要从平台重新下载这门课程吗？本机这份不会删除，会改名为“%1”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能把本机这份改名留着，所以没有重新下载；本机这份没有改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开的是这门课程的本机旧副本“%1”，不能从这里发布。要发布，请在课程列表中点“课程设计”打开课程本身再上传。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在查看平台上这门课程的版本…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本保留不变。请检查网络后再上传；一直这样，请联系管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有发布，平台上的版本保留不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台的课程服务器没有回应，没能下载课程包。请检查网络，再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载到的课程包打不开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能把课程包存到这台电脑上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载时平台的课程服务器停止了回应，课程包没有下载完。请稍后再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载时和平台的连接断开了，课程包没有下载完。请检查网络，再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载到的课程包和平台上的一样，是平台上的课程包本身坏了，再下载也一样。请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请再点一次“课程设计”重新下载；下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上没有这个课程模板的课程包，没有可以下载的。请告诉学校的平台管理员，请他把这个课程模板重新放到平台上；也可以先选别的模板新建课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，请他们把这门课程重新发布到平台上。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -419,21 +521,11 @@
 <context>
     <name>CourseVersionCheck</name>
     <message>
-        <source>本机这份是在开始记录版本之前取得的</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>本机这份取得时，平台上还没有发布过这门课程</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>本机这份是按 %1 发布的版本取得或发布的</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。
-
-要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -449,18 +541,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>平台上这门课程的版本是 %1 发布的，比本机这份新：%2。
-
-发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台上这门课程的版本是 %1 发布的；%2，无法确定它是否包含那次发布。
-
-发布会用本机这份替换平台上的版本，平台上版本中本机没有的修改会从平台上消失。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>仍然发布</source>
         <translation type="unfinished"></translation>
     </message>
@@ -470,6 +550,36 @@
     </message>
     <message>
         <source>%1（本机旧副本 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机这份没有版本记录（它是在开始记录版本之前取得的，或是复制、导入来的）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。
+
+要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上已经发布过这门课程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上这门课程的版本是 %1 发布的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1，比本机这份新：%2。
+
+发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1；%2，无法确定它是否包含平台上的版本。
+
+发布会用本机这份替换平台上的版本，平台上版本中本机没有的修改会从平台上消失。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -290,6 +290,14 @@
         <source>继续编辑</source>
         <translation>继续编辑</translation>
     </message>
+    <message>
+        <source>这台电脑上没有可以打开文件夹的程序（文件管理器），课件的文件夹没有打开。请先安装一个文件管理器，再点“打开”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件夹的程序（文件管理器）没有启动，课件的文件夹没有打开。请稍后再点“打开”。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMuBanXuanZeDialog</name>
@@ -489,10 +497,6 @@ The record was put aside and nothing in the course was changed.</source>
 %2</source>
         <translation>上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，这门课程不能打开、发布或打包。
 %2</translation>
-    </message>
-    <message>
-        <source>课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，用“课程设计”重新下载这门课程；如果是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

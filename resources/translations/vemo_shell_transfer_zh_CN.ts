@@ -40,6 +40,77 @@
     </message>
 </context>
 <context>
+    <name>PackageFailure</name>
+    <message>
+        <source>课程包没有下载：没能连上平台（网络不通，或者平台的服务器没有开）。已有的文件没有改动。请检查网络连接，再点一次下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载完：下载时网络断开了。已经下载的部分留着，已有的文件没有改动。请检查网络，再点一次下载，会从断开的地方接着下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载完：平台很久没有发来任何数据（网络太慢，或者平台太忙）。已经下载的部分留着，已有的文件没有改动。请稍后再点一次下载，会从断开的地方接着下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载完：下载期间平台上的课程包换成了新的，已经下载的部分不能再用，已经删掉。已有的文件没有改动。请再点一次下载，会下载新的课程包。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：平台上没有这门课程的课程包（平台回答：文件不存在）。已有的文件没有改动。再点下载也不会成功：请告诉学校的平台管理员或负责这门课程的老师，请他们把这门课程重新发布到平台上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：平台不允许下载这个课程包（平台回答：没有权限）。已有的文件没有改动。请退出后重新登录平台再试；仍然这样，请学校的平台管理员为你开通这门课程的下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：平台的服务器出了故障（平台回答：服务器错误）。已有的文件没有改动。请过几分钟再点一次下载；一直这样，请告诉学校的平台管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：平台的回答里没有课程包。已有的文件没有改动。请再点一次下载；仍然这样，请告诉学校的平台管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：存放课程包的文件夹“%1”在只读的磁盘上，写不进去。已有的文件没有改动。请让电脑的管理员把这个磁盘改为可以写入，或者把程序装到可以写入的位置，再点一次下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：你没有在存放课程包的文件夹“%1”里写入的权限（它是只读的，或者属于电脑上的其他用户）。已有的文件没有改动。请让电脑的管理员允许你写入这个文件夹，再点一次下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载完：存放课程包的磁盘已满（文件夹“%1”所在的磁盘）。已经下载的部分留着，已有的文件没有改动。请在这个磁盘上腾出空间，再点一次下载，会从断开的地方接着下载。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没有下载：系统不让课程包写进存放它的文件夹“%1”。已有的文件没有改动。请检查这个磁盘，再点一次下载；仍然这样，请告诉电脑的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没能解压：要解压到的文件夹“%1”在只读的磁盘上。已有的文件没有改动。请让电脑的管理员把这个磁盘改为可以写入，或者把程序装到可以写入的位置，然后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没能解压：你没有在文件夹“%1”里写入的权限（它是只读的，或者属于电脑上的其他用户）。已有的文件没有改动。请让电脑的管理员允许你写入这个文件夹，然后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没能解压：磁盘已满（文件夹“%1”所在的磁盘）。已有的文件没有改动。请在这个磁盘上腾出空间，然后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包没能解压：系统不让解压出来的文件写进文件夹“%1”。已有的文件没有改动。请检查这个磁盘，然后再试；仍然这样，请告诉电脑的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程包不完整或已损坏，没能解压。已有的文件没有改动。请重新下载课程包；下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的老师重新发布这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VEMOMainWindow</name>
     <message>
         <source>A download task is already running!</source>
@@ -86,25 +157,6 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
     <message>
         <source>An error ocurred when extract file!</source>
         <translation>解压文件时出错！</translation>
-    </message>
-    <message>
-        <source>课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。请再点一次下载，会从断开的地方接着下载。</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ZipExtractDirThread</name>
-    <message>
-        <source>课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>课程包没能解压：文件写不进这个文件夹（它可能是只读的，或者你没有写入权限）。已有的文件没有改动。请换一个你能写入的文件夹，或取得写入权限后再试。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,11 @@
 #include "filedownloadera.h"
 
 #include "curllibrary.h"
+#include "packagefailure.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QUrl>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +57,19 @@ ContentRange parseContentRange(const QByteArray &header)
     return range;
 }
 
+// Ends of a transfer that never reached the platform, as opposed to one cut off on its way.
+const CURLcode kNoConnection[] = {CURLE_COULDNT_RESOLVE_HOST, CURLE_COULDNT_RESOLVE_PROXY, CURLE_COULDNT_CONNECT,
+                                  CURLE_SSL_CONNECT_ERROR, CURLE_PEER_FAILED_VERIFICATION};
+
+PackageFailure::Cause causeOfEnd(CURLcode result)
+{
+    for (const CURLcode code : kNoConnection) {
+        if (code == result)
+            return PackageFailure::Cause::NoConnection;
+    }
+    return PackageFailure::Cause::ConnectionCut;
+}
+
 void initCurlOnce()
 {
     // Not thread-safe in libcurl: done on the caller's (GUI) thread before any transfer thread.
@@ -91,6 +107,7 @@ struct FileDownloaderA::Transfer
     bool totalKnown = false;       // the answer named the resource's length
     int failStatus = Finished;     // set when we stop the transfer ourselves
     QString failMessage;
+    PackageFailure::Cause failCause = PackageFailure::Cause::None;
     QByteArray contentRange;       // of the last answer head
     qint64 contentLength = -1;     // of the last answer head, -1 when it names none
     long httpCode = 0;
@@ -126,19 +143,25 @@ struct FileDownloaderA::Transfer
             post(&FileDownloaderA::onReplyReadyRead);
     }
 
-    void stopWithFailure(int status, const QString &message)
+    void stopWithFailure(int status, const QString &message, PackageFailure::Cause cause)
     {
         if (failStatus != Finished)
             return;
         failStatus = status;
         failMessage = message;
+        failCause = cause;
+    }
+
+    void stopWithFileFailure(int error)
+    {
+        stopWithFailure(FileError, QString::fromLocal8Bit(std::strerror(error)), PackageFailure::ofFile(error));
     }
 
     // The file starts over; false (with the failure noted) when it cannot.
     bool emptyFile()
     {
         if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
-            stopWithFailure(FileError, QString::fromLocal8Bit(std::strerror(errno)));
+            stopWithFileFailure(errno);
             return false;
         }
         saved = 0;
@@ -154,12 +177,12 @@ struct FileDownloaderA::Transfer
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                const QString error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
-                qWarning() << "-1 == writeLen" << error;
+                const int error = n < 0 ? errno : ENOSPC;
+                qWarning() << "-1 == writeLen" << std::strerror(error);
                 // Bytes written before the failure are in the file: count them.
                 saved += qint64(written);
                 filled = 0;
-                stopWithFailure(FileError, error);
+                stopWithFileFailure(error);
                 postProgress();
                 return false;
             }
@@ -200,13 +223,15 @@ bool FileDownloaderA::Transfer::checkAnswer()
             qWarning() << "m_totalSize != cl" << qint64(total) << range.total;
             if (emptyFile())
                 total = 0;
-            stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The file on the server has changed."));
+            stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The file on the server has changed."),
+                            PackageFailure::Cause::PackageChanged);
             return false;
         }
         if (!range.valid || range.first != saved || range.last != total - 1 || range.total < 0
             || (contentLength >= 0 && contentLength != range.last - range.first + 1)) {
             answer = AnswerRejected;
-            stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The server answered with another byte range."));
+            stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The server answered with another byte range."),
+                            PackageFailure::Cause::OtherAnswer);
             return false;
         }
         answer = AnswerAccepted;
@@ -217,7 +242,8 @@ bool FileDownloaderA::Transfer::checkAnswer()
         answer = AnswerRejected;
         if (emptyFile())
             total = 0;
-        stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The file on the server has changed."));
+        stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The file on the server has changed."),
+                        PackageFailure::Cause::PackageChanged);
         return false;
     } else if (httpCode == 200) {
         // The whole resource instead of the rest: start the file over.
@@ -367,8 +393,10 @@ void FileDownloaderA::Transfer::run()
     if (filled > 0 && failStatus == Finished)
         flush();
     if (stalled)
-        stopWithFailure(NetworkError, QCoreApplication::translate("FileDownloaderA", "The server sent nothing for %1 s.")
-                                          .arg((stallMs + 999) / 1000));
+        stopWithFailure(NetworkError,
+                        QCoreApplication::translate("FileDownloaderA", "The server sent nothing for %1 s.")
+                            .arg((stallMs + 999) / 1000),
+                        PackageFailure::Cause::ServerSilent);
     // An answer without a body (a 416, a redirect, an empty file) is judged at its end.
     if (answer == AnswerUnchecked && failStatus == Finished && !cancel)
         checkAnswer();
@@ -404,9 +432,10 @@ void FileDownloaderA::endTransferThread(bool cancel)
     m_thread.join();
 }
 
-void FileDownloaderA::failBeforeStart(int status, const QString &errMsg)
+void FileDownloaderA::failBeforeStart(int status, const QString &errMsg, PackageFailure::Cause cause)
 {
     m_status = status;
+    m_failure = cause;
     emit downloadFinished(false, errMsg);
 }
 
@@ -414,14 +443,24 @@ bool FileDownloaderA::openTarget(QIODevice::OpenMode fileMode)
 {
     if (m_thread.joinable())
         return false; // one request at a time
+    m_failure = PackageFailure::Cause::None;
     if (!isWebUrl(QUrl(m_downloadUrl, QUrl::TolerantMode))) {
-        failBeforeStart(NetworkError, tr("Unsupported address"));
+        failBeforeStart(NetworkError, tr("Unsupported address"), PackageFailure::Cause::OtherAnswer);
         return false;
     }
-    m_file.setFileName(m_saveFilePath);
+    // Opened here, not by QFile: the system's cause of a refusal is what the teacher is told.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fileMode & QIODevice::Truncate ? O_TRUNC : O_APPEND);
+    const int fd = ::open(QFile::encodeName(m_saveFilePath).constData(), flags, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        failBeforeStart(FileError, QString::fromLocal8Bit(std::strerror(error)), PackageFailure::ofFile(error));
+        return false;
+    }
     // Unbuffered: the transfer thread writes to the file's descriptor itself.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | fileMode)) {
-        failBeforeStart(FileError, m_file.errorString());
+    m_file.setFileName(m_saveFilePath);
+    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered | fileMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failBeforeStart(FileError, m_file.errorString(), PackageFailure::Cause::FileFault);
         return false;
     }
     return true;
@@ -523,6 +562,7 @@ void FileDownloaderA::onReplyFinished()
 
     if (t->failStatus != Finished) {
         m_status = t->failStatus;
+        m_failure = t->failCause;
         emit downloadFinished(false, t->failMessage);
     } else if (t->stoppedByCancel) {
         m_status = Cancelled;
@@ -530,17 +570,21 @@ void FileDownloaderA::onReplyFinished()
     } else if (t->answer == Transfer::AnswerRejected) {
         // An error page, a redirect or another answer without the resource is no download.
         m_status = NetworkError;
+        m_failure = PackageFailure::ofAnswer(t->httpCode);
         emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(t->httpCode));
     } else if (t->result != CURLE_OK) {
         m_status = NetworkError;
+        m_failure = causeOfEnd(t->result);
         const QString detail = QString::fromLocal8Bit(t->errorBuffer);
         emit downloadFinished(false, detail.isEmpty() ? QString::fromLatin1(CurlLibrary::easyStrerror(t->result)) : detail);
     } else if (t->answer != Transfer::AnswerAccepted) {
         m_status = NetworkError;
+        m_failure = PackageFailure::ofAnswer(t->httpCode);
         emit downloadFinished(false, tr("The server answered with HTTP status %1.").arg(t->httpCode));
     } else if (t->totalKnown && m_savedSize != m_totalSize) {
         // Whatever the answer claimed, only the whole resource is a finished download.
         m_status = NetworkError;
+        m_failure = PackageFailure::Cause::ConnectionCut;
         emit downloadFinished(false, tr("The download ended after %1 of %2 bytes.").arg(m_savedSize).arg(m_totalSize));
     } else {
         if (!t->totalKnown)

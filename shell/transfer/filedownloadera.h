@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packagefailure.h"
+
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,8 @@ public:
     // that still moves, however slowly, never does.
     int m_stallTimeoutMs = 60000;
     int m_status = Finished;
+    // Why the last download ended without the whole resource, as found (None when it did not fail).
+    PackageFailure::Cause m_failure = PackageFailure::Cause::None;
     QString m_userName;
     QString m_password;
 
@@ -52,7 +56,7 @@ public slots:
 private:
     struct Transfer;
 
-    void failBeforeStart(int status, const QString &errMsg);
+    void failBeforeStart(int status, const QString &errMsg, PackageFailure::Cause cause);
     // Refuses a second request, a non-web address or a file that will not open (the
     // last two end the download at once); true when the request may go out.
     bool openTarget(QIODevice::OpenMode fileMode);

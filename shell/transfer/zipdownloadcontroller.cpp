@@ -4,6 +4,7 @@
 #include "filelock.h"
 #include "folderswap.h"
 #include "jsliteral.h"
+#include "packagefailure.h"
 #include "shellutils.h"
 #include "xmltext.h"
 #include "zipextractdirthread.h"
@@ -347,7 +348,16 @@ void ZipDownloadController::downloadZipFile(const QString &courseJsonStr)
 
 void ZipDownloadController::startDownload(const ZipDownloadRecord &record)
 {
-    QDir().mkpath(m_downloadDir);
+    // Where the folder cannot be made the teacher reads why, not that a file of it is missing.
+    if (!QDir().mkpath(m_downloadDir)) {
+        const int error = errno ? errno : EIO;
+        qWarning() << "no download folder" << m_downloadDir << error;
+        ZipDownloadRecord failed = record;
+        failed.status = ZipDownloadRecord::Failed;
+        updateZipDownloadRecord(failed);
+        jsMessageBox(PackageFailure::words(PackageFailure::Stage::Download, PackageFailure::ofFile(error), m_downloadDir));
+        return;
+    }
     auto *downloader = new FileDownloaderA();
     downloader->m_downloadUrl = record.downloadUrl;
     downloader->m_saveFilePath = record.saveFilePath;
@@ -421,9 +431,10 @@ void ZipDownloadController::onDownloadZipFinished(bool succeed, const QString &e
         record.status = ZipDownloadRecord::Cancelled;
     } else {
         record.status = ZipDownloadRecord::Failed;
-        // The record keeps what came: the next request goes on from there.
-        jsMessageBox(QCoreApplication::translate("VEMOMainWindow", "课程包没有下载完：网络断开，或者平台没有回应。"
-                                                                   "已有的文件没有改动。请再点一次下载，会从断开的地方接着下载。"));
+        // The record keeps what came: the next request goes on from there. The box names what the
+        // downloader found in the way.
+        const PackageFailure::Cause cause = downloader ? downloader->m_failure : PackageFailure::Cause::ConnectionCut;
+        jsMessageBox(PackageFailure::words(PackageFailure::Stage::Download, cause, m_downloadDir));
     }
     updateZipDownloadRecord(record);
     writeZipDownloadRecordFile();
@@ -543,5 +554,5 @@ void ZipDownloadController::extractionFailed(const ZipDownloadRecord &extracted,
     // The page's progress line keeps its short word; the box says what happened and what to do.
     const QString text = QCoreApplication::translate("VEMOMainWindow", "An error ocurred when extract file!");
     emit pageScript(pageTextCall(QStringLiteral("jsSetExtractZipFinished"), text));
-    jsMessageBox(ZipExtractDirThread::failureText(cause));
+    jsMessageBox(ZipExtractDirThread::failureText(cause, m_downloadDir));
 }

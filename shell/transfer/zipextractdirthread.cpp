@@ -2,6 +2,7 @@
 
 #include "grouprights.h"
 #include "ownworkfiles.h"
+#include "packagefailure.h"
 
 #include <QDebug>
 #include <QDir>
@@ -86,14 +87,10 @@ QStringList ZipExtractDirThread::decodeEntryNames(const QList<RawEntryName> &nam
     return out;
 }
 
-QString ZipExtractDirThread::failureText(int cause)
+QString ZipExtractDirThread::failureText(int cause, const QString &folder)
 {
-    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
-        return tr("课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。");
-    if (cause != 0)
-        return tr("课程包没能解压：文件写不进这个文件夹（它可能是只读的，或者你没有写入权限）。已有的文件没有改动。"
-                  "请换一个你能写入的文件夹，或取得写入权限后再试。");
-    return tr("课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。");
+    return PackageFailure::words(PackageFailure::Stage::Unpack,
+                                 cause ? PackageFailure::ofFile(cause) : PackageFailure::Cause::PackageBroken, folder);
 }
 
 void ZipExtractDirThread::run()

@@ -42,10 +42,9 @@ public:
     // not valid UTF-8, else UTF-8.
     static QStringList decodeEntryNames(const QList<RawEntryName> &names);
 
-    // What the teacher is told of a run that failed (by its cause): what stood in the
-    // way, that what was there is as it was, and what to do. In Chinese whatever catalogue is
-    // loaded.
-    static QString failureText(int cause);
+    // What the teacher is told of a run into folder that failed (by its cause): what stood in
+    // the way, that what was there is as it was, and what to do.
+    static QString failureText(int cause, const QString &folder);
 
 signals:
     void extractProgress(int finished, int total);

@@ -113,7 +113,7 @@ void ZipProgressDialog::onZipExtractDirThreadFinished()
     if (result != 0) {
         qDebug() << "error:" << result << m_extractCause;
         if (m_tellsExtractFailure)
-            tell(ZipExtractDirThread::failureText(m_extractCause));
+            tell(ZipExtractDirThread::failureText(m_extractCause, thread ? thread->m_destDirPath : QString()));
         g_zipSucceeded = false;
     }
     close();

@@ -119,6 +119,13 @@ QStringList cardIds(CDzsCourseLayoutDialog &list)
     return ids;
 }
 
+// A course folder the home lets the editor open: its course tree and frame files are there.
+bool makeCourseFolder(const QString &folder)
+{
+    return CourseTestKit::writeFile(folder + "/vemoyw/js/json.js", "mlData = {}")
+           && CourseTestKit::writeFile(folder + "/vemoyw/frame/js/json.js", "frameHref={}");
+}
+
 QString toastText(CAddKeChengDialog &dialog)
 {
     if (!dialog.tipsDialog())
@@ -1416,7 +1423,7 @@ void TestCourses::editorSignalsReachPublishingAndDownload()
 
     // The editor's download of a course that is on this computer only opens it.
     projectCourse.project_path = tmp.path();
-    QVERIFY(QDir().mkpath(tmp.filePath(projectCourse.name)));
+    QVERIFY(makeCourseFolder(tmp.filePath(projectCourse.name)));
     strCurProjectPath = tmp.filePath(projectCourse.name);
     bOpenOrAdd = false;
     emit host->xiazaiKeChengSignal();
@@ -1447,7 +1454,7 @@ void TestCourses::folderThereOpensTheCourse()
     projectCourse = course(62);
     projectCourse.project_path = tmp.path() + "/";
     const QString folder = tmp.filePath(projectCourse.name);
-    QVERIFY(QDir().mkpath(folder + "/vemoyw"));
+    QVERIFY(makeCourseFolder(folder));
     strCurProjectPath = folder + "/";
     bOpenOrAdd = false;
 
@@ -1476,7 +1483,7 @@ void TestCourses::newCourseRowIsWrittenOnce()
     home.show();
     projectCourse = course(63);
     projectCourse.project_path = tmp.path() + "/";
-    QVERIFY(QDir().mkpath(tmp.filePath(projectCourse.name)));
+    QVERIFY(makeCourseFolder(tmp.filePath(projectCourse.name)));
     bOpenOrAdd = false;
     g_isNewCourse = 1;
     emit home.courseLayoutDialog()->showDzsMainSignal();

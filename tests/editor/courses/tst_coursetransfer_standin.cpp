@@ -25,6 +25,7 @@
 #include "../standinweb.h"
 #include "application.h"
 #include "cdatainterface.h"
+#include "cdianzishumaindialog.h"
 #include "cdownloadprojectdialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
@@ -46,6 +47,7 @@
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "navigationfiles.h"
+#include "otheruser.h"
 #include "servicesettings.h"
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
@@ -57,6 +59,7 @@
 #include <utime.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 using Kit = CourseTestKit;
@@ -315,6 +318,8 @@ private slots:
     void olderCopyIsNamedAtOpening_data();
     void olderCopyIsNamedAtOpening();
     void keptCopyOpensFromTheCard();
+    void incompleteCopyFromTheCard_data();
+    void incompleteCopyFromTheCard();
     void olderCopyAsksBeforeReplacing_data();
     void olderCopyAsksBeforeReplacing();
     void silentPlatformPublishesNothingInsideTheBox();
@@ -1099,8 +1104,9 @@ void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
     // One box: the package is at fault, and what to do.
     QCOMPARE(closer.seen, QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(notice.text,
-                              QStringLiteral("课程没有下载成功。\n课程包不完整或已损坏，没能解压。可能下载时被中断了。"
-                                             "请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。"),
+                              QStringLiteral("课程没有下载成功。\n课程包不完整或已损坏，没能解压。下载到的课程包和平台上的一样，"
+                                             "是平台上的课程包本身坏了，再下载也一样。请告诉学校的平台管理员或负责这门课程的老师，"
+                                             "请他们重新发布这门课程。"),
                               60000);
     QVERIFY(!g_zipSucceeded);
     QVERIFY(!QFileInfo::exists(m_root.filePath("evil.txt")));
@@ -1164,10 +1170,10 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     readNotice(&notice);
     m_home->InitKeChengFileSlot();
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDownloadRunning(), 60000);
+    // What was found: the server holds no such package (not a guess at the network or the disk).
     QTRY_COMPARE_WITH_TIMEOUT(notice.text,
-                              QStringLiteral("新课程没有建成：课程模板没有下载成功。\n没能从平台取到课程包：网络断开、平台没有回应，"
-                                             "或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；如果仍然这样，"
-                                             "请联系平台的管理员。"),
+                              QStringLiteral("新课程没有建成：课程模板没有下载成功。\n平台上没有这个课程模板的课程包，没有可以下载的。"
+                                             "请告诉学校的平台管理员，请他把这个课程模板重新放到平台上；也可以先选别的模板新建课程。"),
                               60000);
     QCOMPARE(iMuBanIndex, -1);
     QVERIFY(!QFileInfo::exists(m_root.filePath("tplfail/78399.zip")));
@@ -1175,8 +1181,11 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     // A template left chosen (a course dialog cancelled after a card was picked): a course
     // opened from the server still arrives as itself, not as the template.
     const QString name = QStringLiteral("自己的课程");
+    // A course the home opens: its course files are there.
     QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78309/78309.zip",
-                          {{name + "/vemoyw/index.html", "own course"}}));
+                          {{name + "/vemoyw/index.html", "own course"},
+                           {name + "/vemoyw/js/json.js", "mlData = {}"},
+                           {name + "/vemoyw/frame/js/json.js", "frameHref={}"}}));
     addCourse(78309, name, m_root.filePath("nowhere") + "/");
     search(name);
     struProjectCourse muBan;
@@ -1190,7 +1199,13 @@ void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(strCurProjectPath, m_root.filePath("open2/") + name);
     QCOMPARE(Kit::snapshot(strCurProjectPath, Kit::OwnFilesLeftOut),
-             (QMap<QString, QByteArray>{{"vemoyw/", ""}, {"vemoyw/index.html", "own course"}}));
+             (QMap<QString, QByteArray>{{"vemoyw/", ""},
+                                        {"vemoyw/index.html", "own course"},
+                                        {"vemoyw/js/", ""},
+                                        {"vemoyw/js/json.js", "mlData = {}"},
+                                        {"vemoyw/frame/", ""},
+                                        {"vemoyw/frame/js/", ""},
+                                        {"vemoyw/frame/js/json.js", "frameHref={}"}}));
     QCOMPARE(CourseCopyRecord::madeFrom(strCurProjectPath, 78309),
              std::optional<CoursePackageVersion>(serverVersion(78309)));
     QCOMPARE(QDir(m_root.filePath("open2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -1201,7 +1216,9 @@ void TestCourseTransferStandin::downloadEndsWithTheCourseItFetched()
 {
     const QString name = QStringLiteral("下载中切换课程");
     QVERIFY(Kit::writeZip(ftpRoot() + "/work/user_course/78312/78312.zip",
-                          {{name + "/vemoyw/index.html", "fetched"}}));
+                          {{name + "/vemoyw/index.html", "fetched"},
+                           {name + "/vemoyw/js/json.js", "mlData = {}"},
+                           {name + "/vemoyw/frame/js/json.js", "frameHref={}"}}));
     addCourse(78312, name, m_root.filePath("nowhere") + "/");
     search(name);
     const QString parent = m_root.filePath("open3");
@@ -1467,11 +1484,12 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening_data()
     QTest::newRow("Enter opens her own") << 78331 << false << false << "whole" << QString();
     QTest::newRow("a fetch that fails puts hers back")
         << 78336 << false << true << "gone"
-        << kept + "没能从平台取到课程包：网络断开、平台没有回应，或这台电脑的磁盘已满。请检查网络和磁盘空间，再点一次“课程设计”；"
-                  "如果仍然这样，请联系平台的管理员。";
+        << kept + "平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，请他们把这门课程"
+                  "重新发布到平台上。";
     QTest::newRow("a fetch cut in half puts hers back")
         << 78337 << false << true << "half"
-        << kept + "课程包不完整或已损坏，没能解压。可能下载时被中断了。请再点一次“课程设计”重新下载；如果仍然这样，请联系平台的管理员。";
+        << kept + "课程包不完整或已损坏，没能解压。下载到的课程包和平台上的一样，是平台上的课程包本身坏了，再下载也一样。"
+                  "请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。";
     QTest::newRow("基础设置 edited, fetches") << 78351 << true << true << "whole" << QString();
 }
 
@@ -1515,15 +1533,20 @@ void TestCourseTransferStandin::olderCopyIsNamedAtOpening()
         else
             QTest::keyClick(w, Qt::Key_Return);
     });
+    // The box after the offer: a package found gone is told before the press returns.
+    QPointer<QTimer> reading = Kit::whenModal(
+        [&](QWidget *w) {
+            return isBox(w) && !asked.isEmpty() && w->findChild<QLabel *>("label_message")->text() != asked;
+        },
+        [&](QWidget *w) {
+            after = w->findChild<QLabel *>("label_message")->text();
+            saveShot(w->grab(), QStringLiteral("fetch-failed-%1").arg(package));
+            w->findChild<QPushButton *>("pushButton_ok")->click();
+        });
     press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
     delete answering;
     QVERIFY2(asked.contains(copies.platform.shownTime()) && asked.contains(QStringLiteral("2024-05-02 10:00:00")),
              qPrintable(asked));
-    QPointer<QTimer> reading = Kit::whenModal(isBox, [&](QWidget *w) {
-        after = w->findChild<QLabel *>("label_message")->text();
-        saveShot(w->grab(), QStringLiteral("fetch-failed-%1").arg(package));
-        w->findChild<QPushButton *>("pushButton_ok")->click();
-    });
     if (comes) {
         QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
         QCOMPARE(strCurProjectPath, copies.mine);
@@ -1604,6 +1627,123 @@ void TestCourseTransferStandin::keptCopyOpensFromTheCard()
              qPrintable(notice.text));
     QCOMPARE(Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id)), server);
     QVERIFY(!m_home->isPublishPending());
+}
+
+// Her copy lacks a course file the opening reads (the frame file gone, or a folder in its place),
+// or is shut to her: the editor does not open it. 课程设计 on its card says what was found and
+// offers what works: the course fetched anew from the platform, her copy kept aside (and opened
+// again from the card's 本机旧副本), which she may decline; where the platform holds no package she
+// reads that and what to do instead; a copy shut to her is said to be shut. A refused opening
+// leaves her at the course list, its cards there.
+void TestCourseTransferStandin::incompleteCopyFromTheCard_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("broken");   // "frame gone", "frame a folder" or "folder shut"
+    QTest::addColumn<bool>("package");     // the platform holds the course's package
+    QTest::addColumn<bool>("fetch");       // her answer to the offer
+    QTest::addColumn<QString>("told");     // what the first box says
+    const QString offer = QStringLiteral("课程“%1”在这台电脑上的这一份不完整：课程的栏目列表不在了或已损坏，打不开。\n\n要从平台重新"
+                                         "下载这门课程吗？本机这份不会删除，会改名为“%1（本机旧副本 ");
+    QTest::newRow("frame file gone, fetched anew") << 78381 << "frame gone" << true << true << offer;
+    QTest::newRow("frame file a folder, fetched anew") << 78382 << "frame a folder" << true << true << offer;
+    QTest::newRow("frame file gone, not now") << 78383 << "frame gone" << true << false << offer;
+    QTest::newRow("frame file gone, no package on the platform")
+        << 78384 << "frame gone" << false << false
+        << QStringLiteral("课程“%1”在这台电脑上的这一份不完整：课程的栏目列表不在了或已损坏，打不开。平台上没有这门课程的课程包，"
+                          "不能从平台重新下载。请把一份完整的课程文件夹（备份或U盘里的，或者同事那里的）复制过来，替换这一份。");
+    QTest::newRow("course folder shut to her")
+        << 78385 << "folder shut" << true << false << QStringLiteral("课程“%1”打不开：你没有读取课程文件夹的权限");
+}
+
+void TestCourseTransferStandin::incompleteCopyFromTheCard()
+{
+    QFETCH(int, id);
+    QFETCH(QString, broken);
+    QFETCH(bool, package);
+    QFETCH(bool, fetch);
+    QFETCH(QString, told);
+    const QString name = QStringLiteral("残缺课程%1").arg(id);
+    const Copies copies = copiesOf(id, name, true, false);
+    QVERIFY(!copies.mine.isEmpty());
+    const QString frame = NavigationFiles::frameFilePath(copies.mine);
+    if (broken != "folder shut") {
+        QVERIFY(QFile::remove(frame));
+        if (broken == "frame a folder")
+            QVERIFY(QDir().mkpath(frame));
+    }
+    const auto before = Kit::snapshot(copies.mine);
+    if (!package)
+        QVERIFY(QFile::remove(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id)));
+    if (broken == "folder shut") {
+        // The folders on the way are open to her, the course's own is not.
+        QVERIFY(QFile::setPermissions(m_root.path(), QFile::permissions(m_root.path()) | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(copies.mine, {}));
+    }
+    const QFile::Permissions folderModes = QFile::permissions(QFileInfo(copies.mine).path());
+    auto reopen = qScopeGuard([&] { QFile::setPermissions(copies.mine, folderModes); });
+
+    // The editor itself, as the program has it.
+    delete m_home;
+    CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
+    auto factory = qScopeGuard([] { CDzsWebPageDialog::setEditorPageFactory({}); });
+    m_home = new CDzsWebPageDialog();
+    m_home->resize(1400, 900);
+    m_home->showDianZiShuLayoutSlot();
+    m_home->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_home));
+    search(name);
+
+    QStringList boxes;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<FrmMessageBoxDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QString text = box->findChild<QLabel *>("label_message")->text();
+        if (!boxes.isEmpty() && boxes.last() == text)
+            return;
+        boxes << text;
+        saveShot(box->grab(), QStringLiteral("incomplete-copy-%1-%2").arg(id).arg(boxes.size()));
+        auto *cancel = box->findChild<QPushButton *>("pushButton_cancel");
+        if (!fetch && cancel && cancel->isVisible())
+            cancel->click();
+        else
+            box->findChild<QPushButton *>("pushButton_ok")->click();
+    });
+    answering.start(20);
+    {
+        std::unique_ptr<OtherUser> teacher(broken == "folder shut" ? new OtherUser : nullptr);
+        press(m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 20000);
+    QVERIFY2(boxes.first().startsWith(told.arg(name)), qPrintable(boxes.first()));
+    QVERIFY2(!boxes.first().contains(m_root.path()), qPrintable(boxes.first()));
+
+    const QList<CourseVersionCheck::KeptCopy> kept = CourseVersionCheck::keptCopies(copies.mine);
+    if (fetch) {
+        // Fetched anew into her folder, whole; hers beside it as it was, named in the offer.
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown() && !m_home->isDownloadRunning(), 60000);
+        QCOMPARE(strCurProjectPath, copies.mine);
+        // The editor has read it (and backed its course files up), as it reads every course.
+        const QString source = m_root.filePath(QStringLiteral("copies%1/source/").arg(id)) + name;
+        QCOMPARE(readSet(copies.mine), readSet(source));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Kit::snapshot(kept.first().path), before);
+        QVERIFY2(boxes.first().contains(QFileInfo(kept.first().path).fileName()), qPrintable(boxes.first()));
+        QCOMPARE(boxes.size(), 1);
+        return;
+    }
+    // Nothing fetched, nothing moved: she is at the list, the course's card there.
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(!m_home->isEditorShown());
+    QVERIFY(!m_home->isDownloadRunning());
+    auto *card = m_home->courseLayoutDialog()->findChild<QLabel *>(QStringLiteral("label_4_4_%1").arg(id));
+    QVERIFY(card && card->isVisible());
+    saveShot(m_home->grab(), QStringLiteral("incomplete-copy-list-%1").arg(id));
+    QVERIFY(kept.isEmpty());
+    reopen.dismiss();
+    QVERIFY(QFile::setPermissions(copies.mine, folderModes));
+    QCOMPARE(Kit::snapshot(copies.mine), before);
 }
 
 // Publishing a copy over the platform's version: the teacher is asked first when the platform

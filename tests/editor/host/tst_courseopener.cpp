@@ -19,6 +19,7 @@
 #include "failureadvice.h"
 #include "hostfixture.h"
 #include "navigationfiles.h"
+#include "otheruser.h"
 #include "pagetemplates.h"
 #include "renameset.h"
 #include "servicesettings.h"
@@ -26,6 +27,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -109,26 +111,40 @@ private slots:
     void cleanupTestCase() { DialogRunner::setRunner({}); }
     void init() { m_boxes.messages.clear(); }
 
-    // A course file that is not there as a file (missing, or its folder is a file) is told
-    // with the course's name, what the file holds for the teacher and how to get the course
-    // whole: never the machine's path nor the program's own name for it.
-    void missingFiles_data()
+    // A course file that cannot be read is told with the course's name, what the file holds for
+    // the teacher, what was found in the way and what to do: never the machine's path nor the
+    // program's own name for it. One that is not there as a file (missing, or its folder is a file)
+    // sends her to 课程设计, which fetches the course anew; one shut to her (a mode that keeps her
+    // out, a folder of another user) says that she may not read it, and nothing is read or repaired.
+    void unreadableFiles_data()
     {
         QTest::addColumn<bool>("tree");
-        QTest::addColumn<QString>("frame");   // "file", "" (none) or "js is a file"
+        QTest::addColumn<QString>("frame");   // "file", "" (none), "js is a file" or "cut" (short)
+        QTest::addColumn<QString>("shut");    // "", "tree", "frame", "folder", "another user's" or "tree cut"
         QTest::addColumn<bool>("loaded");
-        QTest::addColumn<QString>("missing"); // what the box names
-        QTest::newRow("no tree file") << false << "file" << false << "课程目录（单元和课文的列表）";
-        QTest::newRow("no frame file") << true << "" << true << "课程的栏目列表";
-        QTest::newRow("frame's js folder is a file") << true << "js is a file" << true << "课程的栏目列表";
-        QTest::newRow("both") << true << "file" << true << "";
+        QTest::addColumn<QString>("told");    // "missing", "rights" or "" (it opens)
+        QTest::addColumn<QString>("place");   // what the box names
+        const QString tree = "课程目录（单元和课文的列表）";
+        const QString frame = "课程的栏目列表";
+        QTest::newRow("no tree file") << false << "file" << "" << false << "missing" << tree;
+        QTest::newRow("no frame file") << true << "" << "" << true << "missing" << frame;
+        QTest::newRow("frame's js folder is a file") << true << "js is a file" << "" << true << "missing" << frame;
+        QTest::newRow("frame file cut short") << true << "cut" << "" << true << "missing" << frame;
+        QTest::newRow("tree file cut short") << true << "file" << "tree cut" << false << "missing" << tree;
+        QTest::newRow("both") << true << "file" << "" << true << "" << "";
+        QTest::newRow("tree file shut to her") << true << "file" << "tree" << false << "rights" << tree;
+        QTest::newRow("frame file shut to her") << true << "file" << "frame" << false << "rights" << frame;
+        QTest::newRow("course folder shut to her") << true << "file" << "folder" << false << "rights" << "课程文件夹";
+        QTest::newRow("another user's course") << true << "file" << "another user's" << false << "rights" << "课程文件夹";
     }
-    void missingFiles()
+    void unreadableFiles()
     {
         QFETCH(bool, tree);
         QFETCH(QString, frame);
+        QFETCH(QString, shut);
         QFETCH(bool, loaded);
-        QFETCH(QString, missing);
+        QFETCH(QString, told);
+        QFETCH(QString, place);
         const QString project = m_dir.path() + "/" + QTest::currentDataTag();
         if (tree)
             QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {}"));
@@ -136,20 +152,51 @@ private slots:
             QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={}"));
         if (frame == "js is a file")
             QVERIFY(writeFile(project + "/vemoyw/frame/js", "frameHref={}"));
+        if (frame == "cut")
+            QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={bg:\"bg.png\",href:[{time:\"100"));
+        if (shut == "tree cut")
+            QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {option:\"测"));
+        // The folders on the way are open to her; what is shut is shut to everyone but root.
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther));
+        if (shut == "tree")
+            QVERIFY(QFile::setPermissions(NavigationFiles::treeFilePath(project), {}));
+        if (shut == "frame")
+            QVERIFY(QFile::setPermissions(NavigationFiles::frameFilePath(project), {}));
+        if (shut == "folder")
+            QVERIFY(QFile::setPermissions(project, {}));
+        if (shut == "another user's") {
+            // Her colleague's, for the colleague alone.
+            if (::geteuid() != 0)
+                QSKIP("only root gives a folder to another user");
+            QVERIFY(::chown(QFile::encodeName(project).constData(), OtherUser::kNobody - 1, OtherUser::kNobody - 1) == 0);
+            QVERIFY(QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray treeBefore = readFile(NavigationFiles::treeFilePath(project));
         strCurProjectPath = project;
         bool initCalled = false;
-        const bool opened = CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; });
-        QCOMPARE(opened, missing.isEmpty());
+        bool opened = false;
+        {
+            std::unique_ptr<OtherUser> teacher(shut.isEmpty() || shut == "tree cut" ? nullptr : new OtherUser);
+            opened = CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; });
+        }
+        QCOMPARE(opened, told.isEmpty());
         QCOMPARE(initCalled, loaded);
-        if (missing.isEmpty()) {
+        if (told.isEmpty()) {
             QCOMPARE(m_boxes.messages, QStringList());
             return;
         }
-        QCOMPARE(m_boxes.messages,
-                 QStringList{QStringLiteral("课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，用“课程设计”重新下载这门课程；"
-                                            "如果是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。")
-                                 .arg(QTest::currentDataTag(), missing)});
+        const QString words =
+            told == "missing"
+                ? QStringLiteral("课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，点这门课程的“课程设计”，它会从平台"
+                                 "重新下载这门课程（本机这份改名留着）；如果课程是从U盘或别人那里复制来的，请重新复制一份完整的课程文件夹。")
+                : QStringLiteral("课程“%1”打不开：你没有读取%2的权限（它被设为不许别人读取，或者属于这台电脑上的另一个用户）。"
+                                 "课程的文件都还在，没有改动。请课程文件夹的所有者或电脑的管理员允许你读取它；或者请所有者把整个"
+                                 "课程文件夹复制一份，放到你自己的文件夹里再打开。");
+        QCOMPARE(m_boxes.messages, QStringList{words.arg(QTest::currentDataTag(), place)});
         QVERIFY(!m_boxes.messages.first().contains(m_dir.path()));
+        // Nothing of a course shut to her was changed on the way.
+        QCOMPARE(readFile(NavigationFiles::treeFilePath(project)), treeBefore);
+        QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
     }
 
     // A course on a read-only mount (a course disc, a share mounted read-only) that carries a

@@ -94,6 +94,12 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
         socket->write(head(404, "Not Found", body.size()) + body);
         return;
     }
+    if (mode == Forbidden || mode == ServerError) {
+        const QByteArray body(mode == Forbidden ? "<html>403 Forbidden</html>" : "<html>500 Internal Server Error</html>");
+        socket->write(mode == Forbidden ? head(403, "Forbidden", body.size()) + body
+                                        : head(500, "Internal Server Error", body.size()) + body);
+        return;
+    }
     if (mode == Redirect) {
         const QByteArray body("moved");
         socket->write(head(302, "Found", body.size(), "Location: /elsewhere\r\n") + body);

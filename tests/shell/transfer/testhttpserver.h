@@ -18,6 +18,8 @@ public:
         Normal,        // 200, or 206 with Content-Range for a Range request
         IgnoreRange,   // always 200 with the whole file
         NotFound,      // 404 with a body
+        Forbidden,     // 403 with a body
+        ServerError,   // 500 with a body
         CloseMidway,   // announces the whole length, sends half, closes
         Redirect,      // 302 to /elsewhere with a body
         WrongRange,    // 206 whose range starts one byte late

@@ -198,15 +198,23 @@ void TestTransferStandin::resumeFaults_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("finished");
-    QTest::newRow("200 to the range") << QStringLiteral("ignore_range") << true;
-    QTest::newRow("404") << QStringLiteral("404") << false;
-    QTest::newRow("closed midway") << QStringLiteral("close_midway") << false;
+    QTest::addColumn<QString>("told");   // the beginning of the box
+    QTest::newRow("200 to the range") << QStringLiteral("ignore_range") << true << QString();
+    QTest::newRow("404") << QStringLiteral("404") << false
+                         << QStringLiteral("课程包没有下载：平台上没有这门课程的课程包（平台回答：文件不存在）。已有的文件没有改动。"
+                                           "再点下载也不会成功");
+    QTest::newRow("server error") << QStringLiteral("http500") << false
+                                  << QStringLiteral("课程包没有下载：平台的服务器出了故障（平台回答：服务器错误）。已有的文件没有改动。");
+    QTest::newRow("closed midway") << QStringLiteral("close_midway") << false
+                                   << QStringLiteral("课程包没有下载完：下载时网络断开了。已经下载的部分留着，已有的文件没有改动。"
+                                                     "请检查网络，再点一次下载，会从断开的地方接着下载。");
 }
 
 void TestTransferStandin::resumeFaults()
 {
     QFETCH(QString, fault);
     QFETCH(bool, finished);
+    QFETCH(QString, told);
     QTemporaryDir tmp;
     const QString downloadDir = tmp.filePath(QStringLiteral("userdata/zipdownload"));
     const QString recordFile = downloadDir + QStringLiteral("/record.downloadrecord");
@@ -252,9 +260,14 @@ void TestTransferStandin::resumeFaults()
         const QByteArray onDisk = readAll(r.saveFilePath);
         QCOMPARE(qint64(onDisk.size()), records[0].savedSize);
         QVERIFY(onDisk == m_source.left(onDisk.size()));
-        // What happened, that nothing changed, and that the next request goes on from there.
-        QVERIFY(scripts.contains(QStringLiteral("jsMessageBox('课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。"
-                                                "请再点一次下载，会从断开的地方接着下载。')")));
+        // What the platform answered or the network did, that nothing changed, and what to do.
+        QStringList boxes;
+        for (const QString &script : qAsConst(scripts)) {
+            if (script.startsWith(QLatin1String("jsMessageBox(")))
+                boxes << script;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("jsMessageBox('") + told), qPrintable(boxes.first()));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "filedownloadera.h"
 #include "filereplace.h"
+#include "otheruser.h"
+#include "packagefailure.h"
 #include "testhttpserver.h"
+#include "testmount.h"
 #include "zipdownloadcontroller.h"
 #include "zipdownloadrecord.h"
 
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -79,8 +83,8 @@ const QString kExtractFailed = QStringLiteral("jsSetExtractZipFinished('An error
 // An address that names no package is refused with the page's own word.
 const QString kRefused = QStringLiteral("jsMessageBox('An error ocurred when download file!')");
 // What a download cut off tells the teacher: what happened, that nothing she had changed, what to do.
-const QString kDownloadFailed = QStringLiteral("jsMessageBox('课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。"
-                                               "请再点一次下载，会从断开的地方接着下载。')");
+const QString kDownloadFailed = QStringLiteral("jsMessageBox('课程包没有下载完：下载时网络断开了。已经下载的部分留着，已有的文件没有改动。"
+                                               "请检查网络，再点一次下载，会从断开的地方接着下载。')");
 } // namespace
 
 class TestZipDownloadController : public QObject
@@ -94,6 +98,8 @@ private slots:
     void cancelThenResume();
     void resumeAnswers_data();
     void resumeAnswers();
+    void failureCausesAreTold_data();
+    void failureCausesAreTold();
     void recordsOnDisk_data();
     void recordsOnDisk();
     void failedExtractionDownloadsAgain();
@@ -248,21 +254,26 @@ void TestZipDownloadController::cancelThenResume()
     QCOMPARE(recordsOnFile()[0].status, int(ZipDownloadRecord::Finished));
 }
 
+// A download resumed where an earlier one stopped: a whole answer finishes it; otherwise the part
+// that came stays, and the teacher reads the cause the downloader found.
 void TestZipDownloadController::resumeAnswers_data()
 {
+    using Cause = PackageFailure::Cause;
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("finished");
-    QTest::newRow("range honoured") << int(TestHttpServer::Normal) << true;
-    QTest::newRow("200 to the range") << int(TestHttpServer::IgnoreRange) << true;
-    QTest::newRow("404") << int(TestHttpServer::NotFound) << false;
-    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << false;
-    QTest::newRow("falls silent") << int(TestHttpServer::FallsSilent) << false;
+    QTest::addColumn<int>("told");
+    QTest::newRow("range honoured") << int(TestHttpServer::Normal) << true << int(Cause::None);
+    QTest::newRow("200 to the range") << int(TestHttpServer::IgnoreRange) << true << int(Cause::None);
+    QTest::newRow("404") << int(TestHttpServer::NotFound) << false << int(Cause::NotOnPlatform);
+    QTest::newRow("closed midway") << int(TestHttpServer::CloseMidway) << false << int(Cause::ConnectionCut);
+    QTest::newRow("falls silent") << int(TestHttpServer::FallsSilent) << false << int(Cause::ServerSilent);
 }
 
 void TestZipDownloadController::resumeAnswers()
 {
     QFETCH(int, mode);
     QFETCH(bool, finished);
+    QFETCH(int, told);
     const qint64 saved = 1000000;
     const QString zipPath = m_downloadDir + QStringLiteral("/c1.zip");
     QVERIFY(writeFile(zipPath, m_package.left(saved)));
@@ -291,12 +302,115 @@ void TestZipDownloadController::resumeAnswers()
     } else {
         const ZipDownloadRecord after = recordsOnFile().value(0);
         QCOMPARE(after.status, int(ZipDownloadRecord::Failed));
-        QVERIFY(m_scripts.contains(kDownloadFailed));
+        QVERIFY(m_scripts.contains(ZipDownloadController::pageTextCall(
+            "jsMessageBox", PackageFailure::words(PackageFailure::Stage::Download, PackageFailure::Cause(told), m_downloadDir))));
         const QByteArray onDisk = readAll(zipPath);
         QCOMPARE(qint64(onDisk.size()), after.savedSize);
         QVERIFY(onDisk == m_package.left(onDisk.size()));
         QVERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1")));
     }
+}
+
+// A download that fails tells the cause found where it happened (the connection, the platform's
+// answer, the folder the package goes to on this computer) with advice that works for it: a missing
+// package is not fetched by pressing again, a read-only folder is named; nothing else is claimed.
+void TestZipDownloadController::failureCausesAreTold_data()
+{
+    using Cause = PackageFailure::Cause;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("words");   // what the box must say of it
+    QTest::newRow("package missing on the platform (404)") << "404" << int(Cause::NotOnPlatform) << "平台上没有这门课程的课程包";
+    QTest::newRow("download refused (403)") << "403" << int(Cause::NotAllowed) << "没有权限";
+    QTest::newRow("platform fault (500)") << "500" << int(Cause::PlatformFault) << "服务器出了故障";
+    QTest::newRow("platform unreachable") << "no server" << int(Cause::NoConnection) << "没能连上平台";
+    QTest::newRow("connection cut midway") << "cut" << int(Cause::ConnectionCut) << "网络断开";
+    QTest::newRow("package changed under a resumed download") << "changed" << int(Cause::PackageChanged) << "换成了新的";
+    QTest::newRow("download folder read-only") << "read-only folder" << int(Cause::NoRights) << "写入的权限";
+    QTest::newRow("download folder cannot be made") << "read-only parent" << int(Cause::NoRights) << "写入的权限";
+    QTest::newRow("download folder on a read-only disk") << "read-only disk" << int(Cause::ReadOnlyDisk) << "只读的磁盘";
+    QTest::newRow("disk full") << "full disk" << int(Cause::DiskFull) << "磁盘已满";
+}
+
+void TestZipDownloadController::failureCausesAreTold()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, cause);
+    QFETCH(QString, words);
+    TestMount disk;
+    if (fault == "read-only disk") {
+        QVERIFY(QDir().mkpath(m_dir->filePath("empty")));
+        if (!disk.mount(TestMount::ReadOnlyBind, m_dir->filePath("empty")))
+            QSKIP(qPrintable(disk.why()));
+        m_downloadDir = disk.path();
+    } else if (fault == "full disk") {
+        // Room for a third of the package.
+        if (!disk.mount(TestMount::Tmpfs, {}, 1024))
+            QSKIP(qPrintable(disk.why()));
+        m_downloadDir = disk.filePath("zipdownload");
+    }
+    QString url = m_url;
+    const QHash<QString, TestHttpServer::Mode> modes = {{"404", TestHttpServer::NotFound},
+                                                        {"403", TestHttpServer::Forbidden},
+                                                        {"500", TestHttpServer::ServerError},
+                                                        {"cut", TestHttpServer::CloseMidway},
+                                                        {"changed", TestHttpServer::RangeOtherTotal}};
+    m_server->setMode("/course/c1.zip", modes.value(fault, TestHttpServer::Normal));
+    if (fault == "no server") {
+        // A port nobody listens on any more.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        url = QStringLiteral("http://127.0.0.1:%1/course/c1.zip").arg(closed.serverPort());
+    }
+    if (fault == "changed") {
+        const qint64 saved = 1000000;
+        QVERIFY(writeFile(m_downloadDir + "/c1.zip", m_package.left(saved)));
+        ZipDownloadRecord r;
+        r.userId = QStringLiteral("1001");
+        r.downloadUrl = url;
+        r.courseId = QStringLiteral("c1");
+        r.courseVersion = QStringLiteral("1");
+        r.saveFilePath = m_downloadDir + "/c1.zip";
+        r.rootDirPath = m_downloadDir + "/c1";
+        r.totalSize = m_package.size();
+        r.savedSize = saved;
+        r.status = ZipDownloadRecord::Cancelled;
+        QVERIFY(writeZipDownloadRecordFile(m_downloadDir + "/record.downloadrecord", {r}));
+    }
+    // Shut to the teacher alone: the folders on the way stay open to her.
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFile::ExeOther | QFile::ReadOther));
+    QVERIFY(QDir().mkpath(m_dir->filePath("userdata")));
+    if (fault == "read-only folder") {
+        QVERIFY(QDir().mkpath(m_downloadDir));
+        QVERIFY(QFile::setPermissions(m_downloadDir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    }
+    if (fault == "read-only parent")
+        QVERIFY(QFile::setPermissions(m_dir->filePath("userdata"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                                       | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+
+    auto c = makeController();
+    c->downloadStallMs = 2000;
+    {
+        std::unique_ptr<OtherUser> teacher;
+        if (fault == "read-only folder" || fault == "read-only parent")
+            teacher.reset(new OtherUser);
+        c->downloadZipFile(courseJson(url, QStringLiteral("1001")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!c->m_isDownloadingZip, 20000);
+    const QString told =
+        PackageFailure::words(PackageFailure::Stage::Download, PackageFailure::Cause(cause), m_downloadDir);
+    QVERIFY2(told.contains(words), qPrintable(told));
+    QVERIFY2(told.contains("已有的文件没有改动"), qPrintable(told));
+    if (fault.startsWith("read-only"))
+        QVERIFY2(told.contains(m_downloadDir), qPrintable(told));
+    QStringList boxes;
+    for (const QString &script : qAsConst(m_scripts)) {
+        if (script.startsWith("jsMessageBox("))
+            boxes << script;
+    }
+    QCOMPARE(boxes, QStringList{ZipDownloadController::pageTextCall("jsMessageBox", told)});
+    QVERIFY(!QFile::exists(m_downloadDir + "/c1"));
 }
 
 void TestZipDownloadController::recordsOnDisk_data()
@@ -360,8 +474,11 @@ void TestZipDownloadController::failedExtractionDownloadsAgain()
     auto c = makeController();
     c->downloadZipFile(courseJson(m_url, QStringLiteral("1001")));
     QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(kExtractFailed), 20000);
-    QCOMPARE(m_scripts.last(), QStringLiteral("jsMessageBox('课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。"
-                                              "请重新下载课程包后再试。')"));
+    // Whole as it came, the package is broken: downloaded again it comes anew, and where it is
+    // broken again the platform's own package is at fault (no guess that the download was cut).
+    QCOMPARE(m_scripts.last(), QStringLiteral("jsMessageBox('课程包不完整或已损坏，没能解压。已有的文件没有改动。请重新下载课程包；"
+                                              "下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的老师"
+                                              "重新发布这门课程。')"));
     QVERIFY(!QFile::exists(m_downloadDir + QStringLiteral("/c1.zip")));
     QCOMPARE(recordsOnFile().value(0).status, int(ZipDownloadRecord::Failed));
 

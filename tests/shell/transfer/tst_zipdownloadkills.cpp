@@ -84,13 +84,16 @@ QString courseJson(const QString &url, const QString &edition)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-const QString kDownloadFailed = QStringLiteral("jsMessageBox('课程包没有下载完：网络断开，或者平台没有回应。已有的文件没有改动。"
-                                               "请再点一次下载，会从断开的地方接着下载。')");
+// The box of a download that failed, whatever its cause.
+bool isDownloadFailed(const QString &script)
+{
+    return script.startsWith(QLatin1String("jsMessageBox('课程包没有下载"));
+}
 
 bool isLastReport(const QString &script)
 {
     return script.startsWith(QLatin1String("jsSetExtractZipFinished(")) || script.contains(QLatin1String("already"))
-           || script == kDownloadFailed;
+           || isDownloadFailed(script);
 }
 
 bool ranToItsEnd(const QStringList &reports)
@@ -265,7 +268,7 @@ void TestZipDownloadKills::killedAnywhereLeavesOneEditionWhole()
         // Asked again, the new edition arrives whole.
         const QStringList again = runChild(QStringLiteral("2"), 0);
         QVERIFY2(ranToItsEnd(again), where);
-        QVERIFY2(!again.contains(kDownloadFailed), where);
+        QVERIFY2(std::none_of(again.cbegin(), again.cend(), isDownloadFailed), where);
         QCOMPARE(treeOf(course), m_second);
         bool finished = false;
         for (const ZipDownloadRecord &r : records())
@@ -316,7 +319,7 @@ void TestZipDownloadKills::swapCutBetweenItsRenames()
 
     const QStringList again = runChild(QStringLiteral("2"), 0, QStringLiteral("-"));
     QVERIFY(ranToItsEnd(again));
-    QVERIFY(!again.contains(kDownloadFailed));
+    QVERIFY(std::none_of(again.cbegin(), again.cend(), isDownloadFailed));
     QVERIFY(!again.contains(QLatin1String("jsSetExtractZipFinished('An error ocurred when extract file!')")));
     QCOMPARE(treeOf(course), m_second);
     bool finished = false;

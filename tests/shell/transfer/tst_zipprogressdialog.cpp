@@ -1,5 +1,6 @@
 #include "zipprogressdialog.h"
 
+#include "otheruser.h"
 #include "testmount.h"
 
 #include <QAbstractButton>
@@ -95,17 +96,26 @@ void TestZipProgressDialog::compressMissingFolderNamesIt()
 }
 
 // An unpacking that fails is told in Chinese whatever catalogue is loaded: what happened (the
-// package, cut short or broken, or the disk), that what was there is unchanged, and what to do.
+// package, cut short or broken, or the folder: its disk full or read-only, or shut to the teacher,
+// each as it was found), that what was there is unchanged, and what to do.
 void TestZipProgressDialog::extract_data()
 {
-    QTest::addColumn<QString>("package");   // "whole", "none", "half" or "full disk"
-    QTest::addColumn<QString>("told");
-    const QString broken = QStringLiteral("提示|课程包不完整或已损坏（可能下载时被中断了），没能解压。已有的文件没有改动。请重新下载课程包后再试。");
+    QTest::addColumn<QString>("package");   // "whole", "none", "half", "full disk", "no rights" or "read-only disk"
+    QTest::addColumn<QString>("told");      // %1: the folder unpacked into
+    const QString broken = QStringLiteral("提示|课程包不完整或已损坏，没能解压。已有的文件没有改动。请重新下载课程包；下载完仍然这样，"
+                                          "说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的老师重新发布这门课程。");
     QTest::newRow("package") << "whole" << QString();
     QTest::newRow("no package") << "none" << broken;
     QTest::newRow("package cut in half") << "half" << broken;
     QTest::newRow("disk full") << "full disk"
-                               << QStringLiteral("提示|课程包没能解压：磁盘已满。已有的文件没有改动。请在磁盘上腾出空间后再试。");
+                               << QStringLiteral("提示|课程包没能解压：磁盘已满（文件夹“%1”所在的磁盘）。已有的文件没有改动。"
+                                                 "请在这个磁盘上腾出空间，然后再试。");
+    QTest::newRow("folder shut to the teacher") << "no rights"
+                                                << QStringLiteral("提示|课程包没能解压：你没有在文件夹“%1”里写入的权限（它是只读的，或者属于"
+                                                                  "电脑上的其他用户）。已有的文件没有改动。请让电脑的管理员允许你写入这个文件夹，然后再试。");
+    QTest::newRow("read-only disk") << "read-only disk"
+                                    << QStringLiteral("提示|课程包没能解压：要解压到的文件夹“%1”在只读的磁盘上。已有的文件没有改动。"
+                                                      "请让电脑的管理员把这个磁盘改为可以写入，或者把程序装到可以写入的位置，然后再试。");
 }
 
 void TestZipProgressDialog::extract()
@@ -119,6 +129,21 @@ void TestZipProgressDialog::extract()
         if (!disk.mount(TestMount::Tmpfs, {}, 1024))
             QSKIP(qPrintable(disk.why()));
         out = disk.filePath("out");
+    }
+    if (package == "read-only disk") {
+        QVERIFY(QDir().mkpath(tmp.filePath("empty")));
+        if (!disk.mount(TestMount::ReadOnlyBind, tmp.filePath("empty")))
+            QSKIP(qPrintable(disk.why()));
+        out = disk.filePath("out");
+    }
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::ExeOther;
+    if (package == "no rights") {
+        // A folder the teacher may look into but not write: the folders on the way are open to her.
+        QVERIFY(QFile::setPermissions(tmp.path(), readOnly | QFile::WriteOwner));
+        QVERIFY(QDir().mkpath(tmp.filePath("shut")));
+        QVERIFY(QFile::setPermissions(tmp.filePath("shut"), readOnly));
+        out = tmp.filePath("shut/out");
     }
     if (package != "none") {
         QDir().mkpath(tmp.filePath("proj"));
@@ -143,7 +168,15 @@ void TestZipProgressDialog::extract()
     BoxCloser closer;
     g_zipSucceeded = true;
     QSignalSpy done(&dialog, &ZipProgressDialog::zipExtractDirFinishedSignal);
-    dialog.startExtract(tmp.filePath("proj.zip"), out);
+    {
+        // The unpacking thread starts as the teacher; the package stays readable to her.
+        std::unique_ptr<OtherUser> teacher;
+        if (package == "no rights") {
+            QVERIFY(QFile::setPermissions(tmp.filePath("proj.zip"), readOnly));
+            teacher.reset(new OtherUser);
+        }
+        dialog.startExtract(tmp.filePath("proj.zip"), out);
+    }
     QVERIFY(done.wait(20000));
     QCOMPARE(dialog.findChild<QLabel *>("label")->text(), QStringLiteral("正在提取文件..."));
     QCOMPARE(g_zipSucceeded, told.isEmpty());
@@ -151,7 +184,7 @@ void TestZipProgressDialog::extract()
         QVERIFY(closer.seen.isEmpty());
         QVERIFY(QFile::exists(out + "/proj/a.txt"));
     } else {
-        QCOMPARE(closer.seen, QStringList{told});
+        QCOMPARE(closer.seen, QStringList{told.contains("%1") ? told.arg(out) : told});
         QVERIFY(!QFile::exists(out + "/proj/a.txt"));
     }
 }
