@@ -16,7 +16,6 @@
 #include "editorglobals.h"
 #include "projectcourserecord.h"
 #include "qftptool.h"
-#include "scriptdatareader.h"
 #include "servicesettings.h"
 #include "picturefile.h"
 #include "picturebox.h"
@@ -56,15 +55,6 @@ QString muBanPicture(int gradeId)
 int idAt(const QList<struIdName> &list, int position)
 {
     return position >= 0 && position < list.size() ? list.at(position).id : 0;
-}
-
-// A change the platform ran: a reply whose Code, when it has one, is 0.
-bool changeSucceeded(const QString &reply)
-{
-    if (reply.isEmpty())
-        return false;
-    ScriptDataReader reader;
-    return reader.loadText(reply) && ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
 }
 
 QList<struIdName> loadIdNames(int code)
@@ -434,9 +424,16 @@ void CAddKeChengDialog::confirmKeCheng()
         param.iParam6 = 0;
         param.iParam7 = record.project_id;
         qDebug() << "update info: nianjiID" << record.nianji_id << "strpicName:" << record.pic;
-        if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param))) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course row not updated: %1").arg(record.project_id));
-            DialogRunner::showNotice(tr("课程信息未能保存到平台，请检查网络后再修改一次。"));
+        const QString reply = CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param);
+        if (!CDataInterface::answered(reply)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course row not updated: %1 (%2)")
+                                             .arg(record.project_id)
+                                             .arg(CDataInterface::refusalNote(reply)));
+            // No answer may be the network; a refusal is the platform's, which another try does not change.
+            DialogRunner::showNotice(reply.isEmpty()
+                                         ? tr("课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。")
+                                         : tr("课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。"
+                                              "请告诉学校的平台管理员。"));
         }
         g_isNewCourse = 0;
     } else {

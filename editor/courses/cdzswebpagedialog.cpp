@@ -24,7 +24,6 @@
 #include "projectunpacker.h"
 #include "qftptool.h"
 #include "requestdeadline.h"
-#include "scriptdatareader.h"
 #include "servicesettings.h"
 #include "shellutils.h"
 #include "webviewdialog.h"
@@ -65,17 +64,6 @@ int localCause(const QString &localFile, qint64 size)
     if (size > 0 && getDriveSpace(QFileInfo(localFile).absolutePath(), total, free) && free < rest)
         return ENOSPC;
     return 0;
-}
-
-// A change the platform ran: a reply whose Code, when it has one, is 0.
-bool changeSucceeded(const QString &reply)
-{
-    if (reply.isEmpty())
-        return false;
-    ScriptDataReader reader;
-    if (!reader.loadText(reply))
-        return false;
-    return ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
 }
 
 CDzsWebPageDialog::EditorPageFactory &editorPageFactory()
@@ -309,9 +297,16 @@ void CDzsWebPageDialog::showDzsMainSlot()
             param.iParam8 = 1;
             param.iParam9 = course.ziyuan_leixing;
             // Without its row the course is in no list: the teacher is told.
-            if (!changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param))) {
-                CMethodJieXi::writeSystemLog(QStringLiteral("course row not inserted: %1").arg(course.project_id));
-                DialogRunner::showNotice(tr("新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。"));
+            const QString reply = CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param);
+            if (!CDataInterface::answered(reply)) {
+                CMethodJieXi::writeSystemLog(QStringLiteral("course row not inserted: %1 (%2)")
+                                                 .arg(course.project_id)
+                                                 .arg(CDataInterface::refusalNote(reply)));
+                // No answer may be the network; a refusal is the platform's, which another try does not change.
+                DialogRunner::showNotice(reply.isEmpty()
+                                             ? tr("新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。")
+                                             : tr("新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），"
+                                                  "课程列表中不会有它。请告诉学校的平台管理员。"));
             }
         }
         iMuBanType = course.ziyuan_leixing;
@@ -696,7 +691,7 @@ bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, boo
         param.iParam2 = course.course_status;
         param.strParam1 = course.complete_time;
     }
-    return changeSucceeded(CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param));
+    return CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param));
 }
 
 bool CDzsWebPageDialog::unpackOnServer()

@@ -169,6 +169,16 @@ bool CDataInterface::answered(const QString &reply)
            && ScriptDataReader::toInt(reader.value(), QStringLiteral("Code"), 0) == 0;
 }
 
+QString CDataInterface::refusalNote(const QString &reply)
+{
+    ScriptDataReader reader;
+    if (reply.isEmpty() || !reader.loadText(reply))
+        return QStringLiteral("no answer");
+    return QStringLiteral("Code %1: %2")
+        .arg(ScriptDataReader::str(reader.value(), QStringLiteral("Code")),
+             ScriptDataReader::str(reader.value(), QStringLiteral("Message")));
+}
+
 int CDataInterface::requestTimeoutMs()
 {
     return ServiceSettings::instance().positiveInt(QStringLiteral("platform"), QStringLiteral("request_timeout_ms"),

@@ -70,6 +70,8 @@ public:
     // ("" is no answer, or one that cannot be read) and its "Code", when it has one, is 0. A
     // request without such an answer is unknown, never "no rows" and never done.
     static bool answered(const QString &reply);
+    // For the log, why a change was not answered: "no answer", or the platform's code and message.
+    static QString refusalNote(const QString &reply);
 
     // Reply parsers. List outputs are appended to; single outputs take the last row and
     // stay as they were when there is none.

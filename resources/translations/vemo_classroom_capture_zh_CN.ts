@@ -74,5 +74,9 @@
         <source>Exit capture screen</source>
         <translation>退出截图</translation>
     </message>
+    <message>
+        <source>保存图片</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

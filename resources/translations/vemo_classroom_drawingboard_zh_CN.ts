@@ -15,6 +15,10 @@
         <source>PNG File (*.png)</source>
         <translation>PNG 文件 (*.png)</translation>
     </message>
+    <message>
+        <source>保存图片</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VEMOBoardViewToolBar</name>

@@ -112,7 +112,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课程信息未能保存到平台，请检查网络后再修改一次。</source>
+        <source>课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。请告诉学校的平台管理员。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -344,10 +348,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>新课程未能登记到平台，课程列表中不会有它。请检查网络后再试。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>平台没有应答，课程已按本机的文件打开；栏目状态等平台上的信息这次没有取到，稍后重新打开课程即可。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -475,6 +475,14 @@
     </message>
     <message>
         <source>平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，请他们把这门课程重新发布到平台上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），课程列表中不会有它。请告诉学校的平台管理员。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -153,5 +153,25 @@
         <source>音频文件(*.mp3)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>图片太大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/%2页</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -15,5 +15,13 @@
         <source>PNG File(*.png)</source>
         <translation>PNG 文件(*.png)</translation>
     </message>
+    <message>
+        <source>插入图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

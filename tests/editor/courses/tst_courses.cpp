@@ -1341,15 +1341,18 @@ void TestCourses::failedCourseRowsAreReported_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false;
-    QTest::newRow("no answer") << "" << true;
-    QTest::newRow("refused") << "{\"Code\":1,\"Message\":\"Data too long for column 'summary'\",\"Info\":[]}" << true;
+    QTest::addColumn<QString>("advice");   // what the box sends her to
+    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false << QString();
+    QTest::newRow("no answer") << "" << true << QStringLiteral("请检查网络");
+    QTest::newRow("refused") << "{\"Code\":1,\"Message\":\"Data too long for column 'summary'\",\"Info\":[]}" << true
+                             << QStringLiteral("请告诉学校的平台管理员");
 }
 
 void TestCourses::failedCourseRowsAreReported()
 {
     QFETCH(QString, reply);
     QFETCH(bool, reported);
+    QFETCH(QString, advice);
     QList<int> codes;
     CDataInterface::setReplySource([&](int code, const struSqlParam &) {
         codes << code;
@@ -1376,8 +1379,10 @@ void TestCourses::failedCourseRowsAreReported()
     }
     QVERIFY(codes.contains(KEY_SQL_INSERTPROJECTCOURSE));
     QCOMPARE(notices.size(), reported ? 1 : 0);
-    if (reported)
+    if (reported) {
         QVERIFY(notices.first().contains(QStringLiteral("未能登记到平台")));
+        QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
+    }
 
     // An edit of a course.
     notices.clear();
@@ -1390,8 +1395,10 @@ void TestCourses::failedCourseRowsAreReported()
     dialog.confirmKeCheng();
     QVERIFY(codes.contains(KEY_SQL_UPDATEPROJECTCOURSE));
     QCOMPARE(notices.size(), reported ? 1 : 0);
-    if (reported)
+    if (reported) {
         QVERIFY(notices.first().contains(QStringLiteral("未能保存到平台")));
+        QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
+    }
     CDataInterface::setReplySource({});
     DialogRunner::setRunner({});
 }
