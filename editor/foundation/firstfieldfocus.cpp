@@ -44,16 +44,22 @@ QWidget *FirstFieldFocus::firstField(const QWidget *box)
     return nullptr;
 }
 
+bool FirstFieldFocus::give(QWidget *area)
+{
+    QWidget *field = area ? firstField(area) : nullptr;
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    return field;
+}
+
 bool FirstFieldFocus::eventFilter(QObject *watched, QEvent *event)
 {
     // Show comes before the window is up: the field is the one its activation gives the focus,
     // and the activation is asked for once the window is there.
     if (event->type() == QEvent::Show && watched == parent()) {
         auto *box = static_cast<QWidget *>(watched);
-        if (QWidget *field = firstField(box)) {
-            field->setFocus(Qt::OtherFocusReason);
+        if (give(box))
             box->activateWindow();
-        }
     }
     return QObject::eventFilter(watched, event);
 }

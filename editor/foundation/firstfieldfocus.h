@@ -18,6 +18,10 @@ public:
     static void install(QWidget *box);
     // The field of box that takes the focus as it shows; none for a box without a field.
     static QWidget *firstField(const QWidget *box);
+    // The focus to the first field of area, a part of a box shown in the place of another (a step
+    // of a wizard), which would otherwise take back the widget it had the last time; true when
+    // area has a field.
+    static bool give(QWidget *area);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -22,6 +22,7 @@
 #include "crenameitemdialog.h"
 #include "ctaskdetaildialog.h"
 #include "ctiankongtwodialog.h"
+#include "exerciseglobals.h"
 #include "cwenzhangdialog.h"
 #include "czicirenzidialog.h"
 #include "editorglobals.h"
@@ -35,6 +36,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,8 +94,9 @@ QString readText(const QString &path)
 }
 
 // The box as the editor opens it: what opens it (and runs it until it is gone), a step inside
-// it that opens a box over it (the paste box of a pop-up), and what the ending left where the
-// box's OK hands its typing on: the page file written as the ending writes it, or the log.
+// it that opens a box over it (the paste box of a pop-up) or leads to where she types (the
+// wizard's next step), and what the ending left where the box's OK hands its typing on: the page
+// file written as the ending writes it, or the log.
 struct Opening
 {
     std::function<void()> open;
@@ -523,6 +526,16 @@ void TestTypedBoxes::aBoxOpenedAgainTakesTypingInItsFirstField_data()
         return platformBox<CTaskDetailDialog>([](CTaskDetailDialog *d) { d->InitDialog(); });
     }) << "CTaskDetailDialog"
                           << "textEdit";
+    // The wizard's first step is chosen from lists; she types from the step its "下一步" shows.
+    QTest::newRow("新建题目") << MakeOpening([](const QString &) {
+        Opening opening = platformBox<CAddTiMuStackDialog>([](CAddTiMuStackDialog *d) {
+            g_tiMuMode = QStringLiteral("new");
+            d->initAddTiMu();
+        });
+        opening.inside = [](QWidget *wizard) { press(wizard->findChild<QLabel *>("label_xiayibu")); };
+        return opening;
+    }) << "CAddTiMuStackDialog"
+                          << "CAddXuanZeTiDialog/lineEdit";
 }
 
 // The box opened, typed into at once where the keyboard is, the focus then left elsewhere (as a
@@ -554,16 +567,23 @@ void TestTypedBoxes::aBoxOpenedAgainTakesTypingInItsFirstField()
                 return;
             typed = true;
             poll.stop();
+            if (opening.inside)
+                opening.inside(top);
             QWidget *focus = QApplication::focusWidget();
             focused = focus ? focus->objectName() : QStringLiteral("(none)");
             QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("typed%1").arg(opened));   // to the focus
-            QWidget *firstField = top->findChild<QWidget *>(field);
+            // A field of a step is named "step/field".
+            QWidget *firstField = top;
+            for (const QString &name : field.split(QLatin1Char('/')))
+                firstField = firstField ? firstField->findChild<QWidget *>(name) : nullptr;
             if (auto *line = qobject_cast<QLineEdit *>(firstField))
                 first = line->text();
             else if (auto *rich = qobject_cast<QTextEdit *>(firstField))
                 first = rich->toPlainText();
             else if (auto *plain = qobject_cast<QPlainTextEdit *>(firstField))
                 first = plain->toPlainText();
+            else if (auto *choice = qobject_cast<QComboBox *>(firstField))
+                first = choice->currentText();
             // The focus goes to the box's last widget that takes a click.
             QWidget *last = nullptr;
             for (QWidget *w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
