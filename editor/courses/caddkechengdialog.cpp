@@ -20,13 +20,13 @@
 #include "picturefile.h"
 #include "picturebox.h"
 #include "picturelabel.h"
+#include "popuplook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -82,13 +82,7 @@ CAddKeChengDialog::CAddKeChengDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->textEdit_gaishu->setMaxLength(kMaxSummaryLength);
     connect(ui->textEdit_gaishu, &QPlainTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
 
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#e5e5e5")));
-    shadow->setBlurRadius(10);
-    ui->widget_bg->setGraphicsEffect(shadow);
+    PopupLook::apply(this, ui->widget_bg, QColor(0xe5, 0xe5, 0xe5));
 
     m_iDefaultMuBan = -1;
     ui->label_delete_image->hide();

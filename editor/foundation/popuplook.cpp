@@ -1,16 +1,18 @@
 #include "popuplook.h"
 
-#include <QColor>
+#include "firstfieldfocus.h"
+
 #include <QDialog>
 #include <QGraphicsDropShadowEffect>
 
-void PopupLook::apply(QDialog *dialog, QWidget *background)
+void PopupLook::apply(QDialog *dialog, QWidget *background, const QColor &shadow)
 {
     dialog->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     dialog->setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(background);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#bcbcbc")));
-    shadow->setBlurRadius(10);
-    background->setGraphicsEffect(shadow);
+    auto *effect = new QGraphicsDropShadowEffect(background);
+    effect->setOffset(0, 0);
+    effect->setColor(shadow);
+    effect->setBlurRadius(10);
+    background->setGraphicsEffect(effect);
+    FirstFieldFocus::install(dialog);
 }

@@ -1,7 +1,5 @@
 #include "tankuanglist.h"
 
-#include <limits>
-
 int TanKuangList::firstIndexOf(const QList<struTanKuangInfo> &list, int dataIndex)
 {
     for (int i = 0; i < list.size(); ++i) {
@@ -27,15 +25,6 @@ int TanKuangList::firstIndexOf(const QList<struTanKuangInfo> &list, const QStrin
     if (!ok || QString::number(value) != number)
         return -1;
     return firstIndexOf(list, value);
-}
-
-int TanKuangList::nextMarkNumber(const QList<struTanKuangInfo> &list)
-{
-    int greatest = 0;
-    for (const struTanKuangInfo &info : list)
-        greatest = qMax(greatest, info.dataIndex);
-    // A file may carry the greatest int; its number is then given again rather than wrapping.
-    return greatest < std::numeric_limits<int>::max() ? greatest + 1 : greatest;
 }
 
 QList<struTanKuangInfo> TanKuangList::saved(QList<struTanKuangInfo> list, const struTanKuangInfo &record)

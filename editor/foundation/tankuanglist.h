@@ -21,10 +21,6 @@ public:
     // ("7" names 7, "07" and " 7" name nothing).
     static int firstIndexOf(const QList<struTanKuangInfo> &list, const QString &number);
 
-    // The number of a new mark: one more than the greatest number in the list (numbers below 1
-    // do not count), so 1 for an empty list.
-    static int nextMarkNumber(const QList<struTanKuangInfo> &list);
-
     // The list with the record saved: it replaces the first entry of its number in place, or is
     // appended when there is none.
     static QList<struTanKuangInfo> saved(QList<struTanKuangInfo> list, const struTanKuangInfo &record);

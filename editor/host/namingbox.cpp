@@ -41,12 +41,6 @@ bool NamingBox::takeName(QString *name)
     return false;
 }
 
-void NamingBox::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    focusName();
-}
-
 void NamingBox::focusName()
 {
     activateWindow();

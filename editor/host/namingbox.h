@@ -9,9 +9,10 @@
 
 class QLineEdit;
 
-// What the two naming boxes share: the name field takes the keyboard as the box opens; a name the
-// receiver would refuse is told and the box stays open with it, the field focused again; and
-// what was typed is kept when the program ends with the box open (TypedBox).
+// What the two naming boxes share: a name the receiver would refuse is told and the box stays open
+// with it, the field focused again; and what was typed is kept when the program ends with the box
+// open (TypedBox). The name field takes the keyboard as the box opens, as the first field of every
+// pop-up does (PopupLook).
 class NamingBox : public QDialog, public TypedBox
 {
     Q_OBJECT
@@ -34,8 +35,6 @@ protected:
     // The trimmed name where the check takes it; otherwise the teacher is told why, the box
     // stays open with the field focused, and false.
     bool takeName(QString *name);
-
-    void showEvent(QShowEvent *event) override;
 
 private:
     void focusName();

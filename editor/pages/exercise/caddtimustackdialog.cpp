@@ -8,6 +8,7 @@
 #include "caddxuanzetidialog.h"
 #include "exerciseglobals.h"
 #include "exerciseresources.h"
+#include "firstfieldfocus.h"
 #include "popuplook.h"
 
 #include <QDebug>
@@ -41,6 +42,8 @@ CAddTiMuStackDialog::CAddTiMuStackDialog(QWidget *parent)
         step->setWindowFlags(Qt::Widget);
         m_stack->addWidget(step);
     }
+    // A step shown again would take back the widget it had the last time.
+    connect(m_stack, &QStackedLayout::currentChanged, this, [this] { FirstFieldFocus::give(m_stack->currentWidget()); });
 
     connect(m_tiMuInfo, &CAddTiMuInfoDialog::addTiMuInfoXia, this, &CAddTiMuStackDialog::addTiMuInfoXiaSlot);
     connect(m_xuanZeTi, &CAddXuanZeTiDialog::addXuanZeTiShang, this, &CAddTiMuStackDialog::showTiMuInfoDialog);

@@ -176,7 +176,7 @@ void CTianKongTwoDialog::tianKongJieShiSlot()
 {
     m_currentTextEdit = ui->textEdit_zhengwen;
     tianKongJieShiList = g_tanKuangInfoList;
-    const int number = TanKuangList::nextMarkNumber(tianKongJieShiList);
+    const int number = m_popupBook->nextNumber(TanKuangBook::kind());
     qDebug() << "wenZhangJieShiSlot:" << tianKongJieShiList.size();
     const QString html = QStringLiteral("<img src = '%1' id=\"%2\"/>").arg(kPopupPicture).arg(number);
     textEditFocusIn();

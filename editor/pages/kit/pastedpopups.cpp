@@ -14,14 +14,11 @@
 #include <QMimeData>
 #include <QPair>
 #include <QSet>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
 #include <QVector>
-
-#include <limits>
 
 namespace {
 
@@ -39,28 +36,6 @@ const QString kPage = QStringLiteral("page");
 using MarkKey = QPair<QString, int>;   // kind, number
 
 const QLatin1String kAnchorEnd("\"></a>");
-
-// Calls each(kind, number) for every mark of book's kinds in document from from to to.
-template<typename Each>
-void forEachMark(const QTextDocument *document, int from, int to, const PopupBook &book, Each each)
-{
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.position() >= to)
-                break;
-            if (fragment.position() + fragment.length() <= from)
-                continue;
-            const QTextCharFormat format = fragment.charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QString kind = book.kindOf(format.toImageFormat().name());
-            int number = 0;
-            if (!kind.isEmpty() && PopupMark::numberOf(format, &number))
-                each(kind, number);
-        }
-    }
-}
 
 // A mark in a field's markup, as a field writes it: the anchor named right before the picture
 // ("<a name=\"2\"></a><img src=\"...\" />"; the spans of its format may stand between).
@@ -109,17 +84,6 @@ QVector<MarkAt> marksIn(const QString &html, const PopupBook *book)
         marks << MarkAt{a, from, to, at, tagEnd + 1, book ? book->kindOf(name) : QString(), number};
     }
     return marks;
-}
-
-// The next number of a kind: one more than every number the page and the paste hold.
-int nextNumber(const QSet<int> &standing, const QList<int> &held)
-{
-    int greatest = 0;
-    for (const int n : standing)
-        greatest = qMax(greatest, n);
-    for (const int n : held)
-        greatest = qMax(greatest, n);
-    return greatest < std::numeric_limits<int>::max() ? greatest + 1 : greatest;
 }
 
 // The picture fileName of a carried pop-up, to be copied from where the copy found it into
@@ -180,10 +144,10 @@ QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *so
         const auto note = [&standing](const QString &kind, int number) { standing[kind].insert(number); };
         const QTextCursor replaced = each == field ? each->textCursor() : QTextCursor();
         if (replaced.hasSelection()) {
-            forEachMark(document, 0, replaced.selectionStart(), book, note);
-            forEachMark(document, replaced.selectionEnd(), document->characterCount(), book, note);
+            book.forEachMark(document, 0, replaced.selectionStart(), note);
+            book.forEachMark(document, replaced.selectionEnd(), document->characterCount(), note);
         } else {
-            forEachMark(document, 0, document->characterCount(), book, note);
+            book.forEachMark(document, 0, document->characterCount(), note);
         }
     }
     QHash<MarkKey, QVariantMap> carried;
@@ -205,13 +169,12 @@ QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *so
         QVariantMap data = copy.value(kData).toMap();
         const bool samePage = !copy.isEmpty() && copy.value(kCourse).toString() == strCurProjectPath
                               && copy.value(kPage).toString() == page;
-        const QList<int> held = book.numbers(mark.kind);
-        const bool ownPopup = held.contains(mark.number);
+        const bool ownPopup = book.numbers(mark.kind).contains(mark.number);
         // A mark keeps its number where nothing else of the page has it: no mark standing, and
         // no pop-up but its own (a mark moved within its page).
         const bool keep = !standing[mark.kind].contains(mark.number)
                           && (!ownPopup || (samePage && !data.isEmpty() && book.popup(mark.kind, mark.number) == data));
-        const int number = keep ? mark.number : nextNumber(standing[mark.kind], held);
+        const int number = keep ? mark.number : book.nextNumber(mark.kind, standing[mark.kind]);
         standing[mark.kind].insert(number);
         given.insert(key, number);
         if (data.isEmpty() || (keep && ownPopup))
@@ -242,18 +205,18 @@ void PastedPopups::carry(QMimeData *copy, const QTextCursor &selection, const Po
         return;
     QVariantList carried;
     QSet<MarkKey> seen;
-    forEachMark(selection.document(), selection.selectionStart(), selection.selectionEnd(), book,
-                [&](const QString &kind, int number) {
-                    if (seen.contains({kind, number}))
-                        return;
-                    seen.insert({kind, number});
-                    carried << QVariantMap{{kKind, kind},
-                                           {kNumber, number},
-                                           {kData, book.popup(kind, number)},
-                                           {kPictures, book.pictureFolder(kind)},
-                                           {kCourse, strCurProjectPath},
-                                           {kPage, QDir::cleanPath(pageFolder)}};
-                });
+    book.forEachMark(selection.document(), selection.selectionStart(), selection.selectionEnd(),
+                     [&](const QString &kind, int number) {
+                         if (seen.contains({kind, number}))
+                             return;
+                         seen.insert({kind, number});
+                         carried << QVariantMap{{kKind, kind},
+                                                {kNumber, number},
+                                                {kData, book.popup(kind, number)},
+                                                {kPictures, book.pictureFolder(kind)},
+                                                {kCourse, strCurProjectPath},
+                                                {kPage, QDir::cleanPath(pageFolder)}};
+                     });
     if (!carried.isEmpty())
         copy->setProperty(kCarried, carried);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
+class QTextDocument;
 class QTextEdit;
 
 // The pop-ups of the page open in an editor, as the marks in its text fields name them: what a
@@ -31,4 +35,12 @@ public:
     // none), and the members of a pop-up's data that name a picture file there.
     virtual QString pictureFolder(const QString &kind) const = 0;
     virtual QStringList pictureMembers(const QString &kind) const = 0;
+
+    // Calls each(kind, number) for every mark of the page's kinds in document from from to to.
+    void forEachMark(const QTextDocument *document, int from, int to,
+                     const std::function<void(const QString &kind, int number)> &each) const;
+    // The number of a new pop-up of a kind, which no mark of the page holds: one more than every
+    // number of that kind in the page's fields (a mark without a pop-up too, as a page of an
+    // older build may hold), in its pop-ups and in taken; 1 on a page without any.
+    int nextNumber(const QString &kind, const QSet<int> &taken = QSet<int>()) const;
 };

@@ -22,6 +22,11 @@ TanKuangBook::TanKuangBook(QList<struTanKuangInfo> *list, const QString &mediaKe
     }
 }
 
+const QString &TanKuangBook::kind()
+{
+    return kKind;
+}
+
 QString TanKuangBook::kindOf(const QString &picture) const
 {
     return picture == kMarkPicture ? kKind : QString();

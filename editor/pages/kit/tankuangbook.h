@@ -20,6 +20,9 @@ public:
     // Gives each of fields this book.
     TanKuangBook(QList<struTanKuangInfo> *list, const QString &mediaKey, const QList<PageTextEdit *> &fields);
 
+    // The one kind of mark of these pages.
+    static const QString &kind();
+
     QString kindOf(const QString &picture) const override;
     QList<const QTextEdit *> fields() const override;
     QList<int> numbers(const QString &kind) const override;

@@ -1,8 +1,6 @@
-// Finding pop-ups by mark number, numbering new marks and saving a pop-up into a list.
+// Finding pop-ups by mark number and saving a pop-up into a list.
 
 #include <QtTest>
-
-#include <limits>
 
 #include "tankuanglist.h"
 
@@ -32,24 +30,6 @@ class TestTanKuangList : public QObject
     Q_OBJECT
 
 private slots:
-    void nextMarkNumber_data()
-    {
-        QTest::addColumn<QList<int>>("numbers");
-        QTest::addColumn<int>("next");
-        QTest::newRow("empty") << QList<int>{} << 1;
-        QTest::newRow("1 2 5") << QList<int>{1, 2, 5} << 6;
-        QTest::newRow("out of order") << QList<int>{5, 1, 2} << 6;
-        QTest::newRow("only numbers below 1") << QList<int>{0, -4} << 1;
-        QTest::newRow("greatest int is not wrapped")
-            << QList<int>{std::numeric_limits<int>::max()} << std::numeric_limits<int>::max();
-    }
-    void nextMarkNumber()
-    {
-        QFETCH(QList<int>, numbers);
-        QFETCH(int, next);
-        QCOMPARE(TanKuangList::nextMarkNumber(listOf(numbers)), next);
-    }
-
     void firstAndLastOfANumber()
     {
         const QList<struTanKuangInfo> list = listOf({3, 4, 3});

@@ -3,9 +3,12 @@
 // inside the box's own loop. A pop-up of a page hands its typing into the page, which the ending
 // then saves (its file holds the typing); a box whose OK only reaches the platform sends nothing
 // and the log names what was typed. A large paste still going into a box by bands goes in whole
-// before the box is handed on.
+// before the box is handed on. Every box opens with the keyboard in its first field, the first
+// time and when it is opened again, so that what she types at once is not lost.
 
 #include "caddkechengdialog.h"
+#include "caddkewendialog.h"
+#include "caddtimustackdialog.h"
 #include "cclearformatdialog.h"
 #include "cdatainterface.h"
 #include "chaocidialog.h"
@@ -16,8 +19,10 @@
 #include "cmubanxuanzedialog.h"
 #include "commonfixture.h"
 #include "controlrole.h"
+#include "crenameitemdialog.h"
 #include "ctaskdetaildialog.h"
 #include "ctiankongtwodialog.h"
+#include "exerciseglobals.h"
 #include "cwenzhangdialog.h"
 #include "czicirenzidialog.h"
 #include "editorglobals.h"
@@ -31,6 +36,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,8 +94,9 @@ QString readText(const QString &path)
 }
 
 // The box as the editor opens it: what opens it (and runs it until it is gone), a step inside
-// it that opens a box over it (the paste box of a pop-up), and what the ending left where the
-// box's OK hands its typing on: the page file written as the ending writes it, or the log.
+// it that opens a box over it (the paste box of a pop-up) or leads to where she types (the
+// wizard's next step), and what the ending left where the box's OK hands its typing on: the page
+// file written as the ending writes it, or the log.
 struct Opening
 {
     std::function<void()> open;
@@ -328,6 +335,8 @@ private slots:
     void anOpenBoxKeepsItsTyping_data();
     void anOpenBoxKeepsItsTyping();
     void aPasteGoingIntoABoxGoesInWhole();
+    void aBoxOpenedAgainTakesTypingInItsFirstField_data();
+    void aBoxOpenedAgainTakesTypingInItsFirstField();
 
 private:
     QTemporaryDir m_dir;
@@ -466,6 +475,134 @@ void TestTypedBoxes::aPasteGoingIntoABoxGoesInWhole()
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY2(kept.contains(QStringLiteral("第0行")), qPrintable(kept.left(2000)));
     QVERIFY2(kept.contains(QStringLiteral("第799行")) && kept.contains(QStringLiteral("LAST")), qPrintable(kept.right(2000)));
+}
+
+void TestTypedBoxes::aBoxOpenedAgainTakesTypingInItsFirstField_data()
+{
+    QTest::addColumn<MakeOpening>("make");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");   // its first field
+
+    QTest::newRow("填空弹框") << MakeOpening(tianKongPopUp) << "CTianKongTwoTanKuangDialog"
+                          << "lineEdit_biaoti";
+    QTest::newRow("文章弹框") << MakeOpening([](const QString &root) { return wenZhangPopUp(root, false); })
+                          << "CWenZhangTanKuangDialog"
+                          << "lineEdit_biaoti";
+    QTest::newRow("拼析解析") << MakeOpening(pinXiPopUp) << "CPinXiJieXiInfoDialog"
+                          << "textEdit_jieshi_0";
+    QTest::newRow("好词解析") << MakeOpening(haoCiPopUp) << "CHaoCiJieXiDialog"
+                          << "textEdit_neirong";
+    QTest::newRow("认字") << MakeOpening(renZiEntry) << "CAddZiCiRenZiDialog"
+                        << "lineEdit_zici";
+    QTest::newRow("生字录入") << MakeOpening(shengZiEntry) << "CShiZiShengZiDialog"
+                          << "lineEdit_word";
+    QTest::newRow("课文识字") << MakeOpening(lessonText) << "CLessonShiZiDialog"
+                          << "textEdit_dabiaoti";
+    QTest::newRow("格式化文本") << MakeOpening([](const QString &) {
+        return platformBox<CClearformatDialog>([](CClearformatDialog *d) { d->InitDialog(); });
+    }) << "CClearformatDialog"
+                           << "plainTextEdit";
+    QTest::newRow("重命名") << MakeOpening([](const QString &) {
+        return platformBox<CRenameItemDialog>(
+            [](CRenameItemDialog *d) { d->setRenameItemText(QStringLiteral("第一单元"), CRenameItemDialog::TreeItem); });
+    }) << "CRenameItemDialog"
+                         << "lineEdit";
+    QTest::newRow("新建课文") << MakeOpening([](const QString &) {
+        return platformBox<CAddKeWenDialog>([](CAddKeWenDialog *d) { d->resetAddKeWenDialog(); });
+    }) << "CAddKeWenDialog"
+                          << "lineEdit";
+    QTest::newRow("新建课程") << MakeOpening([](const QString &) {
+        return platformBox<CAddKeChengDialog>([](CAddKeChengDialog *d) { d->InitKeChengDialog(0); });
+    }) << "CAddKeChengDialog"
+                          << "lineEdit_kecheng";
+    QTest::newRow("新建栏目") << MakeOpening([](const QString &) {
+        return platformBox<CMuBanXuanZeDialog>([](CMuBanXuanZeDialog *d) {
+            bNewLanMu = true;
+            d->setLineEditStatus();
+        });
+    }) << "CMuBanXuanZeDialog"
+                          << "lineEdit";
+    QTest::newRow("任务详情") << MakeOpening([](const QString &) {
+        return platformBox<CTaskDetailDialog>([](CTaskDetailDialog *d) { d->InitDialog(); });
+    }) << "CTaskDetailDialog"
+                          << "textEdit";
+    // The wizard's first step is chosen from lists; she types from the step its "下一步" shows.
+    QTest::newRow("新建题目") << MakeOpening([](const QString &) {
+        Opening opening = platformBox<CAddTiMuStackDialog>([](CAddTiMuStackDialog *d) {
+            g_tiMuMode = QStringLiteral("new");
+            d->initAddTiMu();
+        });
+        opening.inside = [](QWidget *wizard) { press(wizard->findChild<QLabel *>("label_xiayibu")); };
+        return opening;
+    }) << "CAddTiMuStackDialog"
+                          << "CAddXuanZeTiDialog/lineEdit";
+}
+
+// The box opened, typed into at once where the keyboard is, the focus then left elsewhere (as a
+// click on its OK or into another field leaves it) and the box closed; opened again, what she
+// types at once goes into its first field again.
+void TestTypedBoxes::aBoxOpenedAgainTakesTypingInItsFirstField()
+{
+    QFETCH(MakeOpening, make);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    const Opening opening = make(m_dir.path() + "/focus/" + QTest::currentDataTag());
+    // The window the box stands over: the window system makes it active again when the box closes.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+
+    for (int opened = 1; opened <= 2; ++opened) {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString first;
+        QString focused;
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *top = QApplication::activeModalWidget();
+            if (typed || !top || box != QLatin1String(top->metaObject()->className())
+                || QApplication::activeWindow() != top)
+                return;
+            typed = true;
+            poll.stop();
+            if (opening.inside)
+                opening.inside(top);
+            QWidget *focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QStringLiteral("(none)");
+            QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("typed%1").arg(opened));   // to the focus
+            // A field of a step is named "step/field".
+            QWidget *firstField = top;
+            for (const QString &name : field.split(QLatin1Char('/')))
+                firstField = firstField ? firstField->findChild<QWidget *>(name) : nullptr;
+            if (auto *line = qobject_cast<QLineEdit *>(firstField))
+                first = line->text();
+            else if (auto *rich = qobject_cast<QTextEdit *>(firstField))
+                first = rich->toPlainText();
+            else if (auto *plain = qobject_cast<QPlainTextEdit *>(firstField))
+                first = plain->toPlainText();
+            else if (auto *choice = qobject_cast<QComboBox *>(firstField))
+                first = choice->currentText();
+            // The focus goes to the box's last widget that takes a click.
+            QWidget *last = nullptr;
+            for (QWidget *w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+                if (w != firstField && top->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                    && (w->focusPolicy() & Qt::ClickFocus))
+                    last = w;
+            }
+            if (last)
+                last->setFocus(Qt::MouseFocusReason);
+            static_cast<QDialog *>(top)->reject();
+        });
+        poll.start();
+        opening.open();
+        QVERIFY2(typed, qPrintable(m_notices.join(" | ")));
+        QVERIFY2(first.endsWith(QStringLiteral("typed%1").arg(opened)),
+                 qPrintable(QStringLiteral("opening %1: the focus was on %2; %3 holds \"%4\"")
+                                .arg(opened)
+                                .arg(focused, field, first)));
+    }
 }
 
 QTEST_MAIN(TestTypedBoxes)

@@ -80,13 +80,13 @@ QString restyled(const QString &fragment, const QString &style)
     return out;
 }
 
-// A new mark's record, numbered after the page's others: into the page's list (global) and the
-// editor's working copy of it. Returns its number.
-int addMarkRecord(QList<struPinXiMarkTxt> &work, QList<struPinXiMarkTxt> &global, const QString &text)
+// A new mark's record of a number no mark of the page holds: into the page's list (global) and
+// the editor's working copy of it. Returns its number.
+int addMarkRecord(QList<struPinXiMarkTxt> &work, QList<struPinXiMarkTxt> &global, const QString &text, int number)
 {
     work = global;
     struPinXiMarkTxt mark;
-    mark.index = PinXiPageFile::nextMarkIndex(work);
+    mark.index = number;
     mark.markText = text;
     work << mark;
     global = work;
@@ -229,7 +229,7 @@ void CLessonPinXiDialog::addPinXiIcon(const QString &labelName)
 {
     const QString key = labelName.mid(6);
     m_struPinXiIconTxtList = g_pinXiIconTxtList;
-    const int number = PinXiPageFile::nextIconId(m_struPinXiIconTxtList);
+    const int number = m_popupBook->nextNumber(PinXiBook::iconKind());
     const QString html = PinXiConversion::imageHtml(PinXiConversion::iconPicture(key), number);
     QTextEdit *box = m_currentTextEdit.data();
     if (!box)
@@ -307,7 +307,8 @@ void CLessonPinXiDialog::addUnderLine()
         m_bImporting = false;
         return;
     }
-    const int number = addMarkRecord(m_lineWorkList, g_pinXiLineList, m_strSelectedText);
+    const int number = addMarkRecord(m_lineWorkList, g_pinXiLineList, m_strSelectedText,
+                                     m_popupBook->nextNumber(PinXiBook::lineKind()));
     const QString marker = PinXiConversion::imageHtml(PinXiConversion::lineMarker(), number);
     if (fragment.contains(QLatin1String("#ff0000"))) {
         // Red words within keep their marks, and every word of the selection is underlined.
@@ -339,7 +340,8 @@ void CLessonPinXiDialog::addRedWord()
         m_bImporting = false;
         return;
     }
-    const int number = addMarkRecord(m_redWorkList, g_pinXiRedList, m_strSelectedText);
+    const int number = addMarkRecord(m_redWorkList, g_pinXiRedList, m_strSelectedText,
+                                     m_popupBook->nextNumber(PinXiBook::redKind()));
     const QString marker = PinXiConversion::imageHtml(PinXiConversion::redMarker(), number);
     if (fragment.contains(QLatin1String("underline"))) {
         // Underlines within keep their marks, and every word of the selection turns red.

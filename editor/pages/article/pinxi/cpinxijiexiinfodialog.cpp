@@ -102,7 +102,6 @@ void CPinXiJieXiInfoDialog::showPicture(int n, const QString &name)
 
 void CPinXiJieXiInfoDialog::InitDialog(QString strType, int iIndex, int iDuanLuo)
 {
-    ui->textEdit_jieshi_0->setFocus();
     m_strType = strType;
     QString p1;
     QString p2;

@@ -39,6 +39,21 @@ PinXiBook::PinXiBook(const QList<PageTextEdit *> &fields)
     }
 }
 
+const QString &PinXiBook::iconKind()
+{
+    return kIcon;
+}
+
+const QString &PinXiBook::redKind()
+{
+    return kRed;
+}
+
+const QString &PinXiBook::lineKind()
+{
+    return kLine;
+}
+
 QString PinXiBook::kindOf(const QString &picture) const
 {
     if (picture == PinXiConversion::redMarker())

@@ -18,6 +18,11 @@ public:
     // Gives each of fields this book.
     explicit PinXiBook(const QList<PageTextEdit *> &fields);
 
+    // The kinds of mark: annotation icons, red words, underlined sentences.
+    static const QString &iconKind();
+    static const QString &redKind();
+    static const QString &lineKind();
+
     QString kindOf(const QString &picture) const override;
     QList<const QTextEdit *> fields() const override;
     QList<int> numbers(const QString &kind) const override;

@@ -4,8 +4,6 @@
 #include "pagetextconverter.h"
 #include "scriptdatareader.h"
 
-#include <limits>
-
 namespace {
 
 using W = PageLiteralWriter;
@@ -158,20 +156,4 @@ PinXiPageFile::Page PinXiPageFile::read(const DataValue &value)
                           page.refusedPictures);
     page.footer = ScriptDataReader::str(value, QStringLiteral("footer"));
     return page;
-}
-
-int PinXiPageFile::nextIconId(const QList<struPinXiIconTxt> &list)
-{
-    int greatest = 0;
-    for (const struPinXiIconTxt &icon : list)
-        greatest = qMax(greatest, icon.id);
-    return greatest < std::numeric_limits<int>::max() ? greatest + 1 : greatest;
-}
-
-int PinXiPageFile::nextMarkIndex(const QList<struPinXiMarkTxt> &list)
-{
-    int greatest = 0;
-    for (const struPinXiMarkTxt &mark : list)
-        greatest = qMax(greatest, mark.index);
-    return greatest < std::numeric_limits<int>::max() ? greatest + 1 : greatest;
 }

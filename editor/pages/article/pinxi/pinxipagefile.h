@@ -29,8 +29,4 @@ public:
     // What the file holds; a missing key reads empty. Placeholders come back in edit form; the
     // annotation's key comes from its title.
     static Page read(const DataValue &value);
-
-    // The numbers of a list: one more than the greatest (1 for an empty list).
-    static int nextIconId(const QList<struPinXiIconTxt> &list);
-    static int nextMarkIndex(const QList<struPinXiMarkTxt> &list);
 };

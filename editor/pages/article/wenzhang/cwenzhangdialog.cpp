@@ -103,6 +103,7 @@ CWenZhangDialog::CWenZhangDialog(QWidget *parent)
     m_popupBook = std::make_unique<TanKuangBook>(
         &g_wenZhangTanKuangList, QStringLiteral("wenzhangTanKuang"),
         QList<PageTextEdit *>{ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen});
+    m_tanKuangDialog->setPopupBook(m_popupBook.get());
 }
 
 CWenZhangDialog::~CWenZhangDialog()
@@ -303,12 +304,9 @@ void CWenZhangDialog::addTanKuangWenZhang()
 
 void CWenZhangDialog::wenZhangJieShiSlot()
 {
-    // The pop-up editor has just given the new pop-up the greatest number.
+    // The pop-up editor has just given the new pop-up its number.
     m_tanKuangList = g_wenZhangTanKuangList;
-    int greatest = 0;
-    for (const struTanKuangInfo &popup : m_tanKuangList)
-        greatest = qMax(greatest, popup.dataIndex);
-    const int number = m_iCurTanKuangIndex >= 0 ? m_iCurTanKuangIndex : greatest;
+    const int number = m_iCurTanKuangIndex >= 0 ? m_iCurTanKuangIndex : m_tanKuangDialog->tanKuangIndex();
     const QString html = QStringLiteral("<img src = '%1' id=\"%2\"/>").arg(kMarkPicture).arg(number);
     textEditFocusIn();
     QTextEdit *box = m_currentTextEdit.data();

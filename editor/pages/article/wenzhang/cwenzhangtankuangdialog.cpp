@@ -12,6 +12,7 @@
 #include "popuplook.h"
 #include "popuppicture.h"
 #include "storedlines.h"
+#include "tankuangbook.h"
 #include "tankuanglist.h"
 
 #include <QDebug>
@@ -87,11 +88,14 @@ void CWenZhangTanKuangDialog::savePushButtonClick()
     record.img = m_picture->name();
     record.name = ui->lineEdit_biaoti->text().trimmed();
     record.iconArr = CMethodJieXi::getBlockTextList(PageTextConverter::zhanWeiFuToHtml(ui->textEdit_neirong->toHtml()));
-    // A new pop-up takes the next number; the mark of a number the list lacks gets its own. The
-    // first entry of the number is the one changed.
-    const QList<struTanKuangInfo> list = g_wenZhangTanKuangList;
-    record.dataIndex = m_iTanKuangIndex >= 0 ? m_iTanKuangIndex : TanKuangList::nextMarkNumber(list);
-    g_wenZhangTanKuangList = TanKuangList::saved(list, record);
+    // A new pop-up takes a number no mark of the page holds; the mark of a number the list lacks
+    // gets its own. The first entry of the number is the one changed.
+    if (m_iTanKuangIndex < 0) {
+        const TanKuangBook listOnly(&g_wenZhangTanKuangList, QStringLiteral("wenzhangTanKuang"), {});
+        m_iTanKuangIndex = (m_book ? m_book : &listOnly)->nextNumber(TanKuangBook::kind());
+    }
+    record.dataIndex = m_iTanKuangIndex;
+    g_wenZhangTanKuangList = TanKuangList::saved(g_wenZhangTanKuangList, record);
     accept();
 }
 

@@ -173,6 +173,8 @@ private slots:
 
     // ---- marks ----
 
+    // A new mark passes every mark of the page: a mark inserted and closed without saving keeps
+    // its number, and the next mark gets one of its own.
     void nextMarkFollowsTheSavedPopups()
     {
         writePage({popup(1, "一"), popup(2, "二"), popup(5, "五")});
@@ -190,10 +192,60 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
         QCOMPARE(shown, 6);
         QVERIFY(m_editor->textEdit()->toHtml().contains(QStringLiteral("<a name=\"6\">")));
-        // Closed without saving: the next mark gets the same number.
+        // Closed without saving: mark 6 stands without a pop-up, the next mark is 7.
         shown = -1;
         QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
-        QCOMPARE(shown, 6);
+        QCOMPARE(shown, 7);
+    }
+
+    // A page as the build before wrote it on a paste of a pop-up line: an empty mark 2 with no
+    // pop-up. A new pop-up takes a number no mark holds, and the old mark is saved as it was.
+    void aNewPopupPassesAnEmptyMarkOfTheBuildBefore_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("emptyMark");   // as the page file holds it, and keeps it
+        QTest::addColumn<int>("number");
+
+        const QString empty = QStringLiteral("<span class='edit-btn' data-name='2' data-index='0'></span>");
+        QTest::newRow("behind a mark with a pop-up")
+            << "spokeData = {spokeTxt:[{content:\"甲<span class='edit-btn' data-name='1' data-index='0'>一</span>乙" + empty
+                   + "丙\",iconTxt:[{name:\"一\",dataIndex:\"1\",iconArr:[\"行一\"],img:\"\"}]}]}"
+            << empty << 3;
+        const QString second = QString(empty).replace("data-index='0'", "data-index='1'");
+        QTest::newRow("in another paragraph")
+            << "spokeData = {spokeTxt:[{content:\"甲<span class='edit-btn' data-name='1' data-index='0'>一</span>\","
+               "iconTxt:[{name:\"一\",dataIndex:\"1\",iconArr:[\"行一\"],img:\"\"}]},{content:\"乙" + second
+                   + "丙\",iconTxt:[]}]}"
+            << second << 3;
+        QTest::newRow("the page's only mark")
+            << "spokeData = {spokeTxt:[{content:\"乙" + empty + "丙\",iconTxt:[]}]}" << empty << 3;
+    }
+    void aNewPopupPassesAnEmptyMarkOfTheBuildBefore()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, emptyMark);
+        QFETCH(int, number);
+        QVERIFY(writeBytes(m_file, page.toUtf8()));
+        m_editor->load("wNull1", m_file);
+        m_editor->textEdit()->setFocus();
+        int shown = -1;
+        m_boxes.script = [&shown](QDialog *dialog) {
+            auto *p = qobject_cast<CTianKongTwoTanKuangDialog *>(dialog);
+            shown = p->dataIndex();
+            child<QLineEdit>(p, "lineEdit_biaoti")->setText(QStringLiteral("新"));
+            child<QPushButton>(p, "pushButton_queren")->click();
+        };
+        QVERIFY(QMetaObject::invokeMethod(m_editor, "tianKongJieShiSlot"));
+        QCOMPARE(shown, number);
+        QVERIFY(m_editor->save("wNull1", m_file));
+
+        const QString text = QString::fromUtf8(readBytes(m_file));
+        QVERIFY2(text.contains(emptyMark), qPrintable(text));
+        QCOMPARE(text.count("data-name='2'"), 1);
+        QVERIFY2(text.contains(QString("data-name='%1' data-index='").arg(number)), qPrintable(text));
+        const QMap<int, struTanKuangInfo> popups = popupsOf(m_file);
+        QVERIFY(!popups.contains(2));
+        QCOMPARE(popups.value(number).name, QStringLiteral("新"));
     }
 
     void newPageNumbersFromOne()

@@ -148,6 +148,7 @@ private slots:
     void picturesOfTheirOwn_data();
     void picturesOfTheirOwn();
     void marksOfAnotherKindAreLeftOut();
+    void aFreshNumberPassesTheMarksPastedOver();
 };
 
 void TstPastedPopups::numbersOnThePage_data()
@@ -304,6 +305,25 @@ void TstPastedPopups::marksOfAnotherKindAreLeftOut()
         QCOMPARE(field.toPlainText(), QString(QChar(QChar::ObjectReplacementCharacter)) + "甲乙");
     }
     QCOMPARE(page.popups.size(), 1);
+}
+
+// A mark without a pop-up (an older build wrote them on a paste) pasted over: the fresh number
+// passes it too, so that an undo of the paste brings it back with no pop-up of another's.
+void TstPastedPopups::aFreshNumberPassesTheMarksPastedOver()
+{
+    Page page;
+    page.popups << popup(1, "一");
+    page.field.setHtml("甲" + mark(1) + "乙" + mark(2));
+    page.select(0, 2);
+    page.field.copy();
+    page.select(3, 4);
+    QVERIFY(page.paste());
+    QCOMPARE(page.marks(), QList<int>({1, 3}));
+    QCOMPARE(page.entries(), QStringList({"1:一:", "3:一:"}));
+    while (page.field.document()->isUndoAvailable())
+        page.field.undo();
+    QCOMPARE(page.marks(), QList<int>({1, 2}));
+    QVERIFY2(!page.entries().join(' ').contains("2:"), qPrintable(page.entries().join(' ')));
 }
 
 QTEST_MAIN(TstPastedPopups)

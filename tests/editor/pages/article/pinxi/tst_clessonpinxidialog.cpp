@@ -372,6 +372,67 @@ private slots:
         QCOMPARE(g_pinXiIconTxtList.last().title, QString("预测"));
     }
 
+    // A page as the build before wrote it on a paste of marked lines: marks 2 of each kind with no
+    // pop-up. A new mark of each kind takes a number no mark of its kind holds, and the old marks
+    // are saved as they were.
+    void aNewMarkPassesEmptyMarksOfTheBuildBefore_data()
+    {
+        QTest::addColumn<QString>("tool");   // what the teacher presses, over "乙" for the red and underline
+        QTest::addColumn<QString>("made");   // the new mark as it is saved
+        QTest::newRow("annotation") << "label_sikao" << "data-name='3'";
+        QTest::newRow("red word") << "label_zici" << "red_index='3'";
+        QTest::newRow("underline") << "pushButton_pinju" << "line_index='3'";
+    }
+    void aNewMarkPassesEmptyMarksOfTheBuildBefore()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, made);
+        const QStringList emptyMarks = {
+            "<img title='' src='images/tishi.png' data-index='3' data-name='2' class='icon_img'  />",
+            "<span class=' main-color' red_index='2' >光</span>", "<span class=' text_line' line_index='2' >地上</span>"};
+        QVERIFY(writeBytes(
+            m_file, ("szData = {szTxt: [{content:\"\",iconTxt:[],},{content:\"\",iconTxt:[],},{content:\"\",iconTxt:[],},"
+                     "{content:\"甲<img title='思考' src='images/sikao.png' data-index='3' data-name='1' class='icon_img'  />"
+                     + emptyMarks.at(0) + "<span class=' main-color' red_index='1' >明月</span>" + emptyMarks.at(1)
+                     + "<span class=' text_line' line_index='1' >疑是</span>" + emptyMarks.at(2)
+                     + "乙\",iconTxt:[{name:\"1\",title:\"思考\",iconArr:[\"想\"],img:\"\",hideTxt:[\"\"],img1:\"\"}],},],"
+                       "underLineTxt: {title:'品句',lineArr:[{line_index:\"1\",textArr:[\"句\"],img:\"\",hideTxt:[\"\"],img1:\"\"}]},"
+                       "redTxt: {title:'品词',redArr:[{red_index:\"1\",textArr:[\"词\"],img:\"\",hideTxt:[\"\"],img1:\"\"}]},"
+                       "footer:\"\"};")
+                        .toUtf8()));
+        m_editor->load("pinxi", m_file);
+        QTextEdit *body = box("textEdit_zhengwen");
+        const int at = body->toPlainText().indexOf("乙");
+        QVERIFY(at > 0);
+        if (tool.startsWith("label_sikao")) {
+            cursorTo(body, at + 1);
+            press(label("label_sikao"));
+        } else {
+            select(body, at, at + 1);
+            if (tool.startsWith("label"))
+                press(label(qPrintable(tool)));
+            else
+                m_editor->findChild<QPushButton *>(tool)->click();
+        }
+        QCOMPARE(m_popUps.size(), 1);
+
+        const QString text = saved();
+        QVERIFY2(text.contains(made), qPrintable(text));
+        for (const QString &old : emptyMarks)
+            QVERIFY2(text.contains(old), qPrintable(old + "\n" + text));
+        const PinXiPageFile::Page page = savedPage();
+        QStringList numbers;
+        for (const struPinXiTxt &paragraph : page.paragraphs) {
+            for (const struPinXiIconTxt &icon : paragraph.iconTxt)
+                numbers << "icon " + QString::number(icon.id);
+        }
+        for (const struPinXiMarkTxt &red : page.reds)
+            numbers << "red " + QString::number(red.index);
+        for (const struPinXiMarkTxt &line : page.lines)
+            numbers << "line " + QString::number(line.index);
+        QVERIFY2(!numbers.join(' ').contains("2"), qPrintable(numbers.join(' ')));
+    }
+
     void cursorAfterAMarkOpensItsPopUp()
     {
         QVERIFY(writeBytes(m_file, readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/pinxi_page.js"))));

@@ -241,32 +241,6 @@ private slots:
         QCOMPARE(page.reds.first().img, QString("ok.png"));
         QCOMPARE(page.reds.first().index, 2);
     }
-
-    void numbersGoOnFromTheGreatest_data()
-    {
-        QTest::addColumn<QList<int>>("ids");
-        QTest::addColumn<int>("next");
-        QTest::newRow("empty") << QList<int>{} << 1;
-        QTest::newRow("largest seven") << QList<int>{3, 7, 2} << 8;
-        QTest::newRow("greatest int") << QList<int>{std::numeric_limits<int>::max()} << std::numeric_limits<int>::max();
-    }
-    void numbersGoOnFromTheGreatest()
-    {
-        QFETCH(QList<int>, ids);
-        QFETCH(int, next);
-        QList<struPinXiIconTxt> icons;
-        QList<struPinXiMarkTxt> marks;
-        for (int id : ids) {
-            struPinXiIconTxt i;
-            i.id = id;
-            icons << i;
-            struPinXiMarkTxt m;
-            m.index = id;
-            marks << m;
-        }
-        QCOMPARE(PinXiPageFile::nextIconId(icons), next);
-        QCOMPARE(PinXiPageFile::nextMarkIndex(marks), next);
-    }
 };
 
 QTEST_MAIN(TstPinXiConversion)

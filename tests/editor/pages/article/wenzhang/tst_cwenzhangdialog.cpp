@@ -543,6 +543,57 @@ private slots:
         QCOMPARE(g_wenZhangTanKuangList.size(), 4);
     }
 
+    // A page as the build before wrote it on a paste of a pop-up line: an empty mark 2 with no
+    // pop-up, in the body or in a heading. A new pop-up takes a number no mark holds, and the old
+    // mark is saved as it was.
+    void aNewPopUpPassesAnEmptyMarkOfTheBuildBefore_data()
+    {
+        QTest::addColumn<QString>("heading");   // the h1 item, as the file holds it
+        QTest::addColumn<QString>("body");      // the body's line
+        QTest::addColumn<QString>("emptyMark");
+
+        const QString popUpOne = "iconTxt:[{name:\"一\",dataIndex:\"1\",iconArr:[\"行\"],img:\"\"}]";
+        const QString inBody = "<span class='edit-btn' data-name='2' data-index='0'></span>";
+        QTest::newRow("in the body")
+            << "h1:{align:\"center\",content:\"题\",iconTxt:[]}"
+            << "{img:\"\",content:\"窗外<span class='edit-btn' data-name='1' data-index='0'>一</span>" + inBody + "。\","
+                   + popUpOne + "}"
+            << inBody;
+        const QString inHeading = "<span class='edit-btn' data-name='2' data-index='h1'></span>";
+        QTest::newRow("in the title")
+            << "h1:{align:\"center\",content:\"题" + inHeading + "\",iconTxt:[]}"
+            << "{img:\"\",content:\"窗外<span class='edit-btn' data-name='1' data-index='0'>一</span>。\"," + popUpOne + "}"
+            << inHeading;
+    }
+    void aNewPopUpPassesAnEmptyMarkOfTheBuildBefore()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, body);
+        QFETCH(QString, emptyMark);
+        load(("spokeData = {" + heading + ",h2:{align:\"center\",content:\"\",iconTxt:[]},"
+              "h3:{align:\"center\",content:\"\",iconTxt:[]}, spokeTxt: [" + body + ",],bg:\"\",footer:\"\"}")
+                 .toUtf8());
+        typeAtEnd(box("textEdit_zhengwen"), "乙");
+        m_popUpScript = [](CWenZhangTanKuangDialog *d) {
+            d->findChild<QLineEdit *>("lineEdit_biaoti")->setText("新");
+            d->findChild<QPushButton *>("pushButton_queren")->click();
+        };
+        m_editor->insertPopUpMark();
+        QCOMPARE(m_popUps, QList<int>{-1});
+        QCOMPARE(g_wenZhangTanKuangList.last().dataIndex, 3);
+        QVERIFY(box("textEdit_zhengwen")->toHtml().contains("<a name=\"3\">"));
+
+        const QString text = saved();
+        QVERIFY2(text.contains(emptyMark), qPrintable(text));
+        QCOMPARE(text.count("data-name='2'"), 1);
+        QVERIFY2(text.contains("<span class='edit-btn' data-name='3' data-index='0'>新</span>"), qPrintable(text));
+        if (emptyMark.contains("h1"))
+            QVERIFY2(text.contains(heading), qPrintable(text));
+        const QMap<int, struTanKuangInfo> popUps = popUpsOf(m_file);
+        QCOMPARE(popUps.keys(), QList<int>({1, 3}));
+        QCOMPARE(popUps.value(3).name, QString("新"));
+    }
+
     void cursorAfterAMarkReopensItsPopUp()
     {
         const QByteArray fixture = readBytes(QStringLiteral(VEMO_TEST_DATA_DIR "/wenzhang_page.js"));
