@@ -1878,6 +1878,14 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
         unasked << w->findChild<QLabel *>("label_message")->text();
         QTest::keyClick(w, Qt::Key_Return);
     });
+    QPointer<OnShow<ZipProgressDialog>> whilePacked;
+    QPointer<QTimer> answering;
+    // Whatever way the case ends, nothing of it answers or acts in the next.
+    auto watchersOff = qScopeGuard([&] {
+        delete stray;
+        delete whilePacked;
+        delete answering;
+    });
 
     // Her publication: her copy is the platform's version.
     projectCourse = listed(id);
@@ -1910,14 +1918,13 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
         if (theirs == "sameSecond")
             QVERIFY(setChanged(zip, placed));
     };
-    QPointer<OnShow<ZipProgressDialog>> whilePacked;
     if (when == "packing")
         whilePacked = new OnShow<ZipProgressDialog>(land);
     else
         setFault(folder, "slow_upload", "STOR", 0, 1000);   // a second before each piece is taken
 
     QString asked;
-    QPointer<QTimer> answering = Kit::whenModal(isQuestion, [&](QWidget *w) {
+    answering = Kit::whenModal(isQuestion, [&](QWidget *w) {
         asked = w->findChild<QLabel *>("label_message")->text();
         saveShot(w->grab(), "published-meanwhile");
         if (answer == "replace")
@@ -1936,8 +1943,6 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
         setFault(folder, "none", "STOR");
     }
     QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 60000);
-    delete answering;
-    delete whilePacked;
     QVERIFY2(asked.contains(QStringLiteral("就在这次打包、上传的时候")) && asked.contains(QStringLiteral("比本机这份新")),
              qPrintable(asked));
     if (answer == "enter") {
