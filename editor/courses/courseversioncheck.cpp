@@ -255,7 +255,7 @@ bool CourseVersionCheck::isKeptCopyOf(const QString &folder, const QString &name
 QString CourseVersionCheck::keptCopyText(const QString &folder)
 {
     return tr("这是这门课程的本机旧副本“%1”，不是课程本身。在这里做的修改只保存在这份旧副本里：课程本身没有这些修改，"
-              "平台上也没有，旧副本也不能上传。\n\n要把修改放进课程：在旧副本里选中要用的内容复制，回到课程列表，点这门"
-              "课程的“课程设计”打开课程本身，粘贴到相应的页面里，保存后再上传。")
+              "平台上也没有，旧副本也不能上传。\n\n要把修改放进课程：在旧副本里选中要用的内容复制（在课程列表中点这门课程的"
+              "“本机旧副本”可以再打开它），再点这门课程的“课程设计”打开课程本身，粘贴到相应的页面里，保存后上传。")
         .arg(QFileInfo(QDir::cleanPath(folder)).fileName());
 }
