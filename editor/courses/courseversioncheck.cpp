@@ -39,12 +39,14 @@ QString copyMadeFrom(const std::optional<CoursePackageVersion> &madeFrom)
     return CourseVersionCheck::tr("本机这份是按 %1 发布的版本取得或发布的").arg(madeFrom->shownTime());
 }
 
-// The platform's version, in the teacher's words: when it was published where the server says.
-QString platformHolds(const CoursePackageVersion &version)
+// The platform's version, in the teacher's words: when it was published where the server says;
+// known to be another publication than the copy's, or only that there is one.
+QString platformHolds(const CoursePackageVersion &version, bool another)
 {
-    return version.shownTime().isEmpty()
-        ? CourseVersionCheck::tr("平台上已经发布过这门课程")
-        : CourseVersionCheck::tr("平台上这门课程的版本是 %1 发布的").arg(version.shownTime());
+    if (!version.shownTime().isEmpty())
+        return CourseVersionCheck::tr("平台上这门课程的版本是 %1 发布的").arg(version.shownTime());
+    return another ? CourseVersionCheck::tr("平台上这门课程有另一次发布")
+                   : CourseVersionCheck::tr("平台上已经发布过这门课程");
 }
 
 // Moves the copy to a free name beside it, base or base-<n>; its new path, "" when it could
@@ -139,7 +141,7 @@ bool CourseVersionCheck::mayReplace(const struProjectCourse &course, const QStri
     const CourseCopyRecord::Standing standing = CourseCopyRecord::standing(madeFrom, platform);
     if (standing == CourseCopyRecord::Standing::Current || standing == CourseCopyRecord::Standing::NothingPublished)
         return true;
-    const QString published = platformHolds(platform.version);
+    const QString published = platformHolds(platform.version, standing == CourseCopyRecord::Standing::PlatformNewer);
     QString text =
         standing == CourseCopyRecord::Standing::PlatformNewer
             ? tr("%1，比本机这份新：%2。\n\n发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。")
