@@ -21,6 +21,9 @@
 
 namespace {
 
+// A whole write tries this many temporaries before it gives up.
+const int kTries = 100;
+
 bool fail(QString *error, const QString &reason)
 {
     if (error)
@@ -184,9 +187,16 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     // A new file of its own, written whole and synced, then renamed over the name; its name names
     // this process, so that another writer's sweep, in any view of the folder, leaves it alone.
     const QString prefix = parent.isEmpty() ? QString() : parent + QLatin1Char('/');
-    for (int tries = 0; tries < 100; ++tries) {
+    // Removed meanwhile by someone else (on NFS by another computer, told as ESTALE) while its
+    // folder is still there: written again.
+    const auto takenAway = [&](int cause) {
+        return (cause == ENOENT || cause == ESTALE) && (parent.isEmpty() || folder.isFolder(parent));
+    };
+    bool taken = false;
+    for (int tries = 0; tries < kTries; ++tries) {
         const QString temp = prefix + OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, name.mid(slash + 1));
         int fd = -1;
+        taken = false;
         if (!folder.writeFile(temp, bytes, mode, error, &fd)) {
             if (errno == EEXIST)
                 continue;
@@ -195,15 +205,17 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         if (!folder.syncAndClose(fd, temp, error)) {
             const int cause = errno;
             folder.remove(temp);
+            if ((taken = takenAway(cause)))
+                continue;
             errno = cause;
             return false;
         }
         if (beforeRename())
             beforeRename()();
         if (!folder.rename(temp, name, InsideFolder::Rename::Replace, error)) {
-            if (errno == ENOENT && (parent.isEmpty() || folder.isFolder(parent)))
-                continue;   // removed meanwhile by someone else: written again
             const int cause = errno;
+            if ((taken = takenAway(cause)))
+                continue;
             folder.remove(temp);
             errno = cause;
             return false;
@@ -213,7 +225,14 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
             return fail(error, QStringLiteral("saved %1, but %2").arg(QDir::toNativeSeparators(folder.filePath(name)), reason));
         return true;
     }
-    return fail(error, QStringLiteral("cannot save %1").arg(QDir::toNativeSeparators(folder.filePath(name))));
+    // What it wrote was taken away each time: told as such (ESTALE), never as a file gone.
+    const int cause = taken ? ESTALE : EEXIST;
+    fail(error, taken ? QStringLiteral("cannot save %1: its temporary was removed by someone else each of %2 times")
+                            .arg(QDir::toNativeSeparators(folder.filePath(name)))
+                            .arg(kTries)
+                      : QStringLiteral("cannot save %1: no free temporary name").arg(QDir::toNativeSeparators(folder.filePath(name))));
+    errno = cause;
+    return false;
 }
 
 void sweepTemporaries(const InsideFolder &folder, const QString &name)
@@ -226,9 +245,10 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
     if (!dir.isOpen() || !dir.list(&names, nullptr, true))
         return;
     const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
+    const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);
     for (const QString &entry : qAsConst(names)) {
         QString writer;
-        if (temporary.matches(entry, &writer) && WorkFileWriter::isGone(writer, dir.fd()))
+        if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer)) && WorkFileWriter::isGone(writer, dir.fd(), entry))
             dir.remove(entry);
     }
 }

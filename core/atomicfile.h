@@ -26,12 +26,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // file keeps the old one's mode and takes its folder's group rights; the file's own folder is
 // made when missing. It is written beside the name as a temporary of its own, named after the
 // file and this process (OwnWorkFiles::Kind::Temporary); what a killed write left there is swept
-// first (sweepTemporaries). On failure errno holds the cause.
+// first (sweepTemporaries). A temporary removed meanwhile by someone else is written again; one
+// removed at every try fails the write with ESTALE. On failure errno holds the cause.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
                       QString *error = nullptr);
-// Removes the temporaries of name (beneath folder) whose writer is gone for certain
-// (WorkFileWriter): what a write killed before its rename left. A running writer's stays, in
-// whatever view of the folder it writes (a FUSE mount of it, the folder below).
+// Removes the temporaries of name (beneath folder) whose writer is gone (WorkFileWriter): what a
+// write killed before its rename left, a version before's too. A running writer's stays, in
+// whatever view of the folder it writes (a FUSE mount of it, the folder below), and another
+// computer's until it was left unwritten for long.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);
 // For tests: called by writeBytesInside() with its temporary written, right before the
 // rename (a test stops or kills the process there).

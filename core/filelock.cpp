@@ -802,18 +802,20 @@ void FileLock::sweepLeftovers() const
     QStringList names;
     if (!m_folder.list(&names, nullptr, true))
         return;
-    // A file under a private name is a process's for a moment: it goes once that process is gone.
+    // A file under a private name is a process's for a moment: it goes once that process is gone
+    // (a version before's, which named the process alone, once it was left for long).
     const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
     QList<OwnWorkFiles::Matcher> privates;
     for (const QString &of : {m_name, breaker}) {
-        for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt})
+        for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt,
+                                              OwnWorkFiles::Kind::EarlierLockMaking, OwnWorkFiles::Kind::EarlierLockLookedAt})
             privates.append(OwnWorkFiles::Matcher(kind, of));
     }
     for (const QString &name : qAsConst(names)) {
         QString writer;
         if (std::any_of(privates.cbegin(), privates.cend(),
                         [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
-            && WorkFileWriter::isGone(writer, m_folder.fd()))
+            && WorkFileWriter::isGone(writer, m_folder.fd(), name))
             m_folder.remove(name);
     }
 }

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 namespace {
 
 using Kind = OwnWorkFiles::Kind;
@@ -39,14 +43,17 @@ struct Place
 };
 
 // A kind of name: how it is made ("%o" what it belongs to, "%w" the writer, "%r" a random tag,
-// "%t" the time, "%n" the number of a name of one moment, "" for the first), whether it may be
-// anything but a regular file (what was set aside), and where a course holds it.
+// "%h" six hex digits, "%x" up to eight, "%p" the process's number, "%t" the time, "%n" the
+// number of a name of one moment, "" for the first), whether it may be anything but a regular
+// file (what was set aside), and where a course holds it. A kind versions before made is
+// recognised only of what they made it.
 struct Row
 {
     Kind kind;
     const char *shape;
     bool anyEntry;
     QVector<Place> places;
+    bool madeBefore = false;
 };
 
 const QVector<Row> &table()
@@ -70,6 +77,12 @@ const QVector<Row> &table()
          {{kPageData, "backUp"}, {kCourseFiles, "backup|json\\.js\\.new"}}},
         {Kind::MediaPart, ".%o.vemo-%r.part", false, {{kAnywhere, kAnyName}}},
         {Kind::UnpackedOver, ".%o.vemo-old%n", true, {{kAnywhere, kAnyName}}},
+        // A page save of the version before wrote the page's file and its backups this way.
+        {Kind::EarlierTemporary, "%o.%h", false,
+         {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}}, true},
+        // Its lock files under their private names, named after the process alone.
+        {Kind::EarlierLockMaking, "%o.new-%p-%x", false, {{kCourse, kLocks}}, true},
+        {Kind::EarlierLockLookedAt, "%o.stale-%p-%x", false, {{kCourse, kLocks}}, true},
     };
     return rows;
 }
@@ -85,6 +98,7 @@ const Row &rowOf(Kind kind)
 }
 
 const int kRandomLetters = 6;
+const int kHexDigits = 6;
 
 QString randomTag()
 {
@@ -116,6 +130,15 @@ QString expressionOf(const Row &row, const QString &of)
             break;
         case 'r':
             pattern += QStringLiteral("[0-9a-z]{%1}").arg(kRandomLetters);
+            break;
+        case 'h':
+            pattern += QStringLiteral("[0-9a-f]{%1}").arg(kHexDigits);
+            break;
+        case 'x':
+            pattern += QStringLiteral("[0-9a-f]{1,8}");
+            break;
+        case 'p':
+            pattern += QStringLiteral("[0-9]+");
             break;
         case 't':
             // Earlier versions wrote the time with a "-" after the day and numbered with "~".
@@ -175,6 +198,16 @@ QString name(Kind kind, const QString &of, int n)
         case 'r':
             made += randomTag();
             break;
+        case 'h':
+            made += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1 << (4 * kHexDigits)), kHexDigits, 16,
+                                             QLatin1Char('0'));
+            break;
+        case 'x':
+            made += QString::number(QRandomGenerator::global()->generate(), 16);
+            break;
+        case 'p':
+            made += QString::number(qint64(::getpid()));
+            break;
         case 't':
             made += QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + numbered(n);
             break;
@@ -197,8 +230,13 @@ Matcher::Matcher(Kind kind, const QString &of)
     if (found == made.constEnd()) {
         if (made.size() > 64)
             made.clear();
-        found = made.insert(key, QRegularExpression(QStringLiteral("^%1$").arg(expressionOf(rowOf(kind), QRegularExpression::escape(of))),
-                                                    QRegularExpression::DotMatchesEverythingOption));
+        const Row &row = rowOf(kind);
+        const bool madeOfIt = !row.madeBefore || std::any_of(row.places.cbegin(), row.places.cend(), [&of](const Place &place) {
+            return QRegularExpression(QStringLiteral("^(?:%1)$").arg(QString::fromLatin1(place.of))).match(of).hasMatch();
+        });
+        // "(?!)" matches nothing.
+        const QString expression = madeOfIt ? expressionOf(row, QRegularExpression::escape(of)) : QStringLiteral("(?!)");
+        found = made.insert(key, QRegularExpression(QStringLiteral("^%1$").arg(expression), QRegularExpression::DotMatchesEverythingOption));
     }
     m_expression = *found;
 }

@@ -13,7 +13,8 @@
 // (ZipCompressDirThread), and a teacher's file of a name alike anywhere else is hers.
 //
 // A work file of a writer that may be gone names it (WorkFileWriter): a sweep takes it only once
-// that writer is gone for certain.
+// that writer is gone. The work files of versions before are recognised where those versions
+// made them, of what they made them; they named no writer, and a sweep takes them by their age.
 namespace OwnWorkFiles {
 
 enum class Kind {
@@ -32,7 +33,10 @@ enum class Kind {
     Temporary,            // "<file>.vemo-<writer>-<random>": a whole write's temporary, and a backup's
     Unexpected,           // "<name>.unexpected-<time>": what lay at a name the program needs
     MediaPart,            // ".<file>.vemo-<random>.part": a media file until it is whole
-    UnpackedOver          // ".<file>.vemo-old[-<n>]": a file an unpack put a new one in place of
+    UnpackedOver,         // ".<file>.vemo-old[-<n>]": a file an unpack put a new one in place of
+    EarlierTemporary,     // "<file>.<6 hex digits>": a version before's temporary, where it made them
+    EarlierLockMaking,    // "<lock>.new-<pid>-<hex>": a version before's lock file before it took the lock's name
+    EarlierLockLookedAt   // "<lock>.stale-<pid>-<hex>": a version before's stale lock file moved aside
 };
 
 // The name of that kind for of (the last part of the name of the file, lock, journal or entry
@@ -40,12 +44,13 @@ enum class Kind {
 // timed kind the present second; n > 0 tells the nth name of one moment ("-<n>").
 QString name(Kind kind, const QString &of = QString(), int n = 0);
 
-// Recognises the names of one kind of one of (the last part of a name) in a folder.
+// Recognises the names of one kind of one of (the last part of a name) in a folder; of a kind
+// versions before made, only of what they made it (any other name of that shape is a teacher's).
 class Matcher
 {
 public:
     Matcher(Kind kind, const QString &of);
-    // Whether entry is such a name; *writer gets the writer it names (kinds with a writer).
+    // Whether entry is such a name; *writer gets the writer it names ("" where it names none).
     bool matches(const QString &entry, QString *writer = nullptr) const;
 
 private:

@@ -1,14 +1,20 @@
 #include "workfilewriter.h"
 
+#include "sha256.h"
+
 #include <QByteArray>
+#include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QStringList>
+#include <QSysInfo>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -16,6 +22,7 @@ namespace {
 
 const char kUnknown[] = "x";
 const int kBootDigits = 12;
+const int kComputerDigits = 12;
 
 // A small file of /proc or /sys, whole; false where it cannot be read (errno says why).
 bool readSmall(const QByteArray &path, QByteArray *text)
@@ -52,6 +59,25 @@ QString bootOfThisComputer()
     return boot;
 }
 
+// This computer: its machine id, as applications are to use it (a digest of their own), with its
+// host name, which computers copied from one disk image are given apart. A computer whose name
+// changes is another one from then on: its files are judged by their age.
+QString thisComputer()
+{
+    static const QString computer = [] {
+        // The system's own first; D-Bus's copy where a system has no other.
+        QByteArray machine;
+        if (!readSmall("/etc/machine-id", &machine) || machine.trimmed().isEmpty())
+            readSmall("/var/lib/dbus/machine-id", &machine);
+        machine = machine.trimmed();
+        if (machine.isEmpty())
+            return QString::fromLatin1(kUnknown);
+        const QByteArray digest = Sha256::hex("vemo work file writer\n" + machine + '\n' + QSysInfo::machineHostName().toUtf8());
+        return digest.size() < kComputerDigits ? QString::fromLatin1(kUnknown) : QString::fromLatin1(digest.left(kComputerDigits));
+    }();
+    return computer;
+}
+
 // The pid namespace of this process (its inode, in hex): numbers of processes are its own.
 QString pidNamespace()
 {
@@ -70,7 +96,7 @@ QString pidNamespace()
     return space;
 }
 
-struct Process
+struct ProcessInfo
 {
     char state = 0;
     QByteArray start;   // clock ticks after the boot
@@ -78,7 +104,7 @@ struct Process
 
 // The state and start time of a process of this namespace; false with errno where it is not
 // there (ENOENT) or cannot be read.
-bool processInfo(qint64 pid, Process *process)
+bool processInfo(qint64 pid, ProcessInfo *process)
 {
     QByteArray stat;
     if (!readSmall("/proc/" + QByteArray::number(pid) + "/stat", &stat))
@@ -97,6 +123,68 @@ bool processInfo(qint64 pid, Process *process)
     return true;
 }
 
+// What a writer's text says: a version before wrote it without the computer ("" then).
+struct Writer
+{
+    QString computer;
+    QString boot;
+    QString space;
+    QString pid;
+    QString start;
+};
+
+bool parse(const QString &text, Writer *writer)
+{
+    const QStringList fields = text.split(QLatin1Char('-'));
+    if (fields.size() != 4 && fields.size() != 5)
+        return false;
+    const int first = fields.size() - 4;
+    writer->computer = first ? fields.at(0) : QString();
+    writer->boot = fields.at(first);
+    writer->space = fields.at(first + 1);
+    writer->pid = fields.at(first + 2);
+    writer->start = fields.at(first + 3);
+    return true;
+}
+
+bool told(const QString &field)
+{
+    return !field.isEmpty() && field != QLatin1String(kUnknown);
+}
+
+enum class Process { Ended, Runs, Untold };
+
+// A writer of this boot: whether its process runs, as far as this computer can tell.
+Process processOf(const Writer &writer)
+{
+    if (writer.space != pidNamespace() || !told(writer.space))
+        return Process::Untold;   // its number names another process here
+    bool ok = false;
+    const qint64 pid = writer.pid.toLongLong(&ok);
+    if (!ok || pid <= 0 || !told(writer.start))
+        return Process::Untold;
+    ProcessInfo process;
+    if (!processInfo(pid, &process)) {
+        if (errno != ENOENT && errno != ESRCH)
+            return Process::Untold;
+        // Not shown does not prove gone: /proc may hide other users' processes (hidepid), and
+        // one that is there but hidden cannot be told from another that took its number since.
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH ? Process::Ended : Process::Untold;
+    }
+    // Another process has the number since, or the writer ended and waits to be reaped.
+    const bool ended = process.start != writer.start.toLatin1() || process.state == 'Z' || process.state == 'X';
+    return ended ? Process::Ended : Process::Runs;
+}
+
+// The entry was last written more than kUntoldAgeSecs ago, by this computer's clock.
+bool writtenLongAgo(int folderFd, const QString &entry)
+{
+    struct stat st;
+    if (entry.isEmpty() || ::fstatat(folderFd, QFile::encodeName(entry).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtim.tv_sec) > WorkFileWriter::kUntoldAgeSecs;
+}
+
 } // namespace
 
 namespace WorkFileWriter {
@@ -110,9 +198,10 @@ QString thisProcess()
     const qint64 pid = ::getpid();
     QMutexLocker locker(&mutex);
     if (pid != known) {
-        Process self;
+        ProcessInfo self;
         const QString start = processInfo(pid, &self) ? QString::fromLatin1(self.start) : QString::fromLatin1(kUnknown);
-        text = QStringList{bootOfThisComputer(), pidNamespace(), QString::number(pid), start}.join(QLatin1Char('-'));
+        text = QStringList{thisComputer(), bootOfThisComputer(), pidNamespace(), QString::number(pid), start}.join(
+            QLatin1Char('-'));
         known = pid;
     }
     return text;
@@ -120,34 +209,26 @@ QString thisProcess()
 
 QString pattern()
 {
-    return QStringLiteral("(?:[0-9a-f]{%1}|x)-(?:[0-9a-f]+|x)-(?:[0-9]+|x)-(?:[0-9]+|x)").arg(kBootDigits);
+    return QStringLiteral("(?:(?:[0-9a-f]{%1}|x)-)?(?:[0-9a-f]{%2}|x)-(?:[0-9a-f]+|x)-(?:[0-9]+|x)-(?:[0-9]+|x)")
+        .arg(kComputerDigits)
+        .arg(kBootDigits);
 }
 
-bool isGone(const QString &writer, int folderFd)
+bool isGone(const QString &text, int folderFd, const QString &entry)
 {
-    const QStringList fields = writer.split(QLatin1Char('-'));
-    if (fields.size() != 4 || fields.contains(QLatin1String(kUnknown)))
-        return false;
-    const QString boot = bootOfThisComputer();
-    if (boot == QLatin1String(kUnknown))
-        return false;
-    if (fields.at(0) != boot)
-        return !mayBeShared(folderFd);   // its boot is over, or it wrote on another computer's disk
-    if (fields.at(1) != pidNamespace())
-        return false;   // its number names another process here
-    bool ok = false;
-    const qint64 pid = fields.at(2).toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return false;
-    Process process;
-    if (!processInfo(pid, &process)) {
-        if (errno != ENOENT && errno != ESRCH)
-            return false;
-        // Not shown does not prove gone: /proc may hide other users' processes (hidepid).
-        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    Writer writer;
+    if (parse(text, &writer)) {
+        const QString boot = bootOfThisComputer();
+        // A boot id is drawn anew at every start: one boot of one computer writes it.
+        if (told(writer.boot) && writer.boot == boot) {
+            const Process process = processOf(writer);
+            if (process != Process::Untold)
+                return process == Process::Ended;
+        } else if (told(writer.boot) && told(boot) && told(writer.computer) && writer.computer == thisComputer()) {
+            return true;   // its boot is over
+        }
     }
-    // Another process has the number since, or the writer ended and waits to be reaped.
-    return process.start != fields.at(3).toLatin1() || process.state == 'Z' || process.state == 'X';
+    return writtenLongAgo(folderFd, entry);
 }
 
 bool mayBeShared(int folderFd)

@@ -14,7 +14,6 @@
 #include "editorglobals.h"
 #include "elidedlabel.h"
 #include "flowlayout.h"
-#include "picturefile.h"
 #include "projectcourserecord.h"
 #include "qftptool.h"
 #include "servicesettings.h"
@@ -215,8 +214,8 @@ void CDzsCourseLayoutDialog::showCoursePage()
     for (int i = begin, position = 0; i < end; ++i, ++position) {
         const struProjectCourse &course = m_courseList.at(i);
         if (ProjectCourseRecord::isPlainFileName(course.pic)) {
-            // The header tells whether the cover is there: no decoding of a picture of the server here.
-            if (!PictureFile::isPicture(ProjectCourseRecord::coverCachePath(course.project_id, course.pic))) {
+            // Fetched when it is not there; its card reads it, once, off the GUI thread.
+            if (!ProjectCourseRecord::coverIsThere(ProjectCourseRecord::coverCachePath(course.project_id, course.pic))) {
                 const QString cacheDir = ProjectCourseRecord::coverCacheDir();
                 QDir().mkpath(cacheDir);
                 downloadProjectPic(cacheDir, course.project_id);

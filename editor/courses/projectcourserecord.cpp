@@ -3,11 +3,11 @@
 #include "application.h"
 #include "cdatainterface.h"
 #include "editorglobals.h"
-#include "picturefile.h"
 #include "xmlsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QtDebug>
 
 QString ProjectCourseRecord::curProjectPath(const QString &path)
@@ -76,7 +76,13 @@ QString ProjectCourseRecord::coverFile(const struProjectCourse &course)
     if (!isPlainFileName(course.pic))
         return QString();
     const QString inCourse = projectFolder(course) + QStringLiteral("/vemoyw/images/") + course.pic;
-    return PictureFile::isPicture(inCourse) ? inCourse : coverCachePath(course.project_id, course.pic);
+    return coverIsThere(inCourse) ? inCourse : coverCachePath(course.project_id, course.pic);
+}
+
+bool ProjectCourseRecord::coverIsThere(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
 }
 
 int ProjectCourseRecord::userIdNumber(const QString &text)

@@ -33,6 +33,9 @@ public:
     // The picture a course's cover is shown from: the course folder's, else the one fetched
     // for the course list. "" when the course names no plain file.
     static QString coverFile(const struProjectCourse &course);
+    // Whether a cover's file is there to be shown: a file with something in it. Its header is
+    // read once, by the picture cache of the label that shows it, off the GUI thread.
+    static bool coverIsThere(const QString &path);
 
     // A user id text as a number, 0 when it is no number.
     static int userIdNumber(const QString &text);

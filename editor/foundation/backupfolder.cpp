@@ -53,6 +53,8 @@ struct Copy
 const char kStampFormat[] = "yyyyMMddHHmmsszzz";
 // More than any file that is backed up (a page's or a course file's data).
 const qint64 kMostCopied = qint64(1) << 30;
+// A copy whose temporary someone else removes is written this many times at most (it may be large).
+const int kCopyTries = 10;
 std::function<void()> &beforeNaming()
 {
     static std::function<void()> step;
@@ -338,10 +340,17 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         // Written whole under a temporary name of the file's and this process's (no copy's name),
         // then given a free name: a copy cut off midway leaves no half backup, and the next copy
         // sweeps what it left once its writer is gone (the file of a page save is synced by that
-        // save, not its backup).
-        const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, leaf);
-        int unsynced = -1;
-        if (backups.writeFile(temp, bytes, st.st_mode & 07777, &reason, &unsynced)) {
+        // save, not its backup). One removed meanwhile by someone else while the folder is still
+        // there (a sweep on a computer whose clock is far off) is written again; one removed every
+        // time is told as such (ESTALE), never as a file gone.
+        const auto takenAway = [&](int cause) { return (cause == ENOENT || cause == ESTALE) && root.isFolder(folder); };
+        bool taken = false;
+        for (int tries = 0; tries < kCopyTries && (tries == 0 || taken); ++tries) {
+            taken = false;
+            const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, leaf);
+            int unsynced = -1;
+            if (!backups.writeFile(temp, bytes, st.st_mode & 07777, &reason, &unsynced))
+                break;
             const auto letGo = qScopeGuard([unsynced] { ::close(unsynced); });
             if (beforeNaming())
                 beforeNaming()();
@@ -358,7 +367,10 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
             }
             const int cause = errno;
             backups.remove(temp);
-            errno = cause;
+            taken = takenAway(cause);
+            if (taken)
+                reason = QStringLiteral("its temporary was removed by someone else");
+            errno = taken ? ESTALE : cause;
         }
     }
     const int cause = reason.isEmpty() ? EIO : errno;

@@ -13,11 +13,14 @@ struct Cause
 };
 
 // A file system mounted read-only, a file or folder the user may not change, no room, a name
-// that is a link or runs through a file where a folder belongs, a name that is gone.
+// that is a link or runs through a file where a folder belongs, a name that is gone, a file taken
+// away while it was in use (a write's temporary removed by someone else each time, or a file of a
+// network share removed by another computer).
 const Cause kCauses[] = {
     {EROFS, Kind::ReadOnlyMedium}, {EACCES, Kind::NoRights}, {EPERM, Kind::NoRights},
     {ENOSPC, Kind::DiskFull},      {EDQUOT, Kind::DiskFull}, {EFBIG, Kind::DiskFull},
     {ELOOP, Kind::Link},           {ENOTDIR, Kind::Link},    {ENOENT, Kind::Gone},
+    {ESTALE, Kind::TakenAway},
 };
 
 struct Words
@@ -37,6 +40,8 @@ const Words kWords[] = {
      QT_TRANSLATE_NOOP("FailureAdvice", "课程中的一个文件夹是指向别处的链接，或者应是文件夹的地方是一个文件。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹，然后重试。")},
     {Kind::Gone,
      QT_TRANSLATE_NOOP("FailureAdvice", "课程的一个文件或文件夹已经不在了（被删除或移走）。请重新打开课程；如果课程不完整，请重新下载。")},
+    {Kind::TakenAway,
+     QT_TRANSLATE_NOOP("FailureAdvice", "程序正在使用的一个课程文件被别的程序或别的电脑删掉了（可能另一台电脑上也有人正在同一个共享文件夹里编辑这门课程）。请再试一次，例如再保存一次；如果一再发生，请和同事约好，同一时间只在一台电脑上编辑这门课程。")},
     {Kind::Other,
      QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。")},
 };

@@ -13,8 +13,9 @@ class QPainter;
 // not one of the program's own ":/" pictures is taken out of the sheet the label is given, and
 // the picture is read through the platform's one reader (one open without blocking, raster
 // formats only, within the programs' bound) at the size the label shows it, when the label is
-// painted: a large one off the GUI thread (the label shows it when it comes, and a label that
-// goes first drops it), each once for its size. A picture that is there but refused is replaced
+// painted, its file opened and its header read once: off the GUI thread unless the file is small
+// and its decoding little work (the label shows it when it comes, and a label that goes first
+// drops it), each once for its size. A picture that is there but refused is replaced
 // by a word to the teacher saying why.
 //
 // The picture must lie in the label's folder and is reached from it without a link in any part:

@@ -43,6 +43,8 @@ const char kMediaName[] = "mediaName";
 const char kThumbnailState[] = "thumbnailState";
 const char kThumbnailFile[] = "thumbnailFile";
 enum ThumbnailState { ThumbnailNone, ThumbnailComing, ThumbnailShown };
+// The size of a tile's picture, which its thumbnail is decoded for.
+const QSize kThumbnailSize(97, 50);
 
 const char kSearchStyle[] = "#label_search{color: #FF7A57;background-color: rgb(255, 255, 255);border:1px solid "
                             "#FF7A57;border-radius:16px;}";
@@ -127,6 +129,11 @@ CImportResourceDialog::CImportResourceDialog(QWidget *parent)
                     && picture->property(kThumbnailFile).toString() == path)
                     showThumbnail(picture);
             }
+        }
+        // A 确定 that waited for a chosen picture's look goes on, for the list it was pressed in.
+        if (m_confirmWaiting == m_generation && m_confirmFiles.contains(path)) {
+            m_confirmWaiting = -1;
+            confirm();
         }
     });
 
@@ -579,7 +586,7 @@ void CImportResourceDialog::fillGrid(const List &list)
             frame->setMaximumWidth(150);
             auto *picture = new QLabel(frame);
             picture->setObjectName(QStringLiteral("label_tupian_") + suffix);
-            picture->setFixedSize(97, 50);
+            picture->setFixedSize(kThumbnailSize);
             picture->setAlignment(Qt::AlignCenter);
             picture->setProperty(kMediaName, record.media_name);
             loadThumbnail(picture, localPicture(list.subFolder, record.media_name));
@@ -700,20 +707,33 @@ void CImportResourceDialog::confirm()
     const bool checkBoxes = m_listPictures && m_iType == 1;
     QList<struChosenResource> chosen;
     QSet<QString> handed;
+    m_confirmWaiting = -1;
+    m_confirmFiles.clear();
     for (const struMediaResource &record : qAsConst(m_list.records)) {
         const QString &name = record.media_name;
         if (!m_chosen.contains(name) || handed.contains(name))
             continue;
         handed.insert(name);
         if (m_listPictures) {
-            // The header tells whether the copy is a picture the pages can show; they decode it
-            // when shown. A picture beyond the bound is not handed over, and the teacher is told.
-            const PictureFile picture(localPicture(m_listSubFolder, name));
-            if (picture.tooLarge()) {
-                DialogRunner::showNotice(picture.teacherText());
+            // Whether the copy is a picture the pages can show is what its tile is told: the
+            // cache looks at the file once for its thumbnail, off the GUI thread unless the file
+            // is small. A picture beyond the bound is not handed over, and the teacher is told.
+            const QString file = localPicture(m_listSubFolder, name);
+            const PictureCache::Picture looked =
+                PictureCache::instance()->picture(file, kThumbnailSize, PictureCache::Within, PictureFile::NoOptions,
+                                                  MediaLibraryFolders::mirrorRoot(), this);
+            if (looked.coming) {
+                m_confirmWaiting = m_generation;
+                m_confirmFiles.insert(file);
+                continue;
+            }
+            if (m_confirmWaiting >= 0)
+                continue;
+            if (looked.tooLarge) {
+                DialogRunner::showNotice(looked.teacherText);
                 return;
             }
-            if (!checkBoxes && !picture.isPicture()) {
+            if (!checkBoxes && looked.image.isNull()) {
                 DialogRunner::showNotice(tr("无法获取资源,请点击右边'重新加载资源'"));
                 return;
             }
@@ -724,6 +744,8 @@ void CImportResourceDialog::confirm()
         }
         chosen << struChosenResource{name, m_ftpPath, ui->comboBox_media_type->currentIndex() + 1};
     }
+    if (m_confirmWaiting >= 0)
+        return;
     ++m_generation;
     m_chosen.clear();
     clearGrid();

@@ -171,6 +171,8 @@ private:
     List m_list;                   // the whole list on screen, a page of which is shown
     int m_page = 0;
     QSet<QString> m_chosen;        // names chosen, on any page of the list
+    int m_confirmWaiting = -1;     // the list whose 确定 waits for the look at a chosen picture
+    QSet<QString> m_confirmFiles;  // the files it waits for
     MediaChoice m_choice;          // the answer of the run
     QWidget *m_pageBar = nullptr;
     QLabel *m_previousPage = nullptr;

@@ -16,6 +16,27 @@ constexpr int kKeptKilobytes = 256 * 1024;
 
 QPointer<PictureCache> g_instance;
 
+// The name a picture is kept under: the file as it is now (a picture written anew or put under
+// the same name is decoded anew), and how it was asked for.
+QString keyOf(const QString &path, const struct stat &info, const QSize &box, int fit, int options,
+              const QString &folder, qint64 fileBytes)
+{
+    return path + QLatin1Char('|') + QString::number(qint64(info.st_dev)) + QLatin1Char(':')
+           + QString::number(qint64(info.st_ino)) + QLatin1Char('|') + QString::number(qint64(info.st_size))
+           + QLatin1Char('|') + QString::number(qint64(info.st_mtim.tv_sec)) + QLatin1Char('.')
+           + QString::number(qint64(info.st_mtim.tv_nsec)) + QLatin1Char('|')
+           + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height()) + QLatin1Char('|')
+           + QString::number(fit) + QLatin1Char('|') + QString::number(options) + QLatin1Char('|') + folder
+           + QLatin1Char('|') + QString::number(fileBytes);
+}
+
+// Whether two looks at a name found the same file, unchanged.
+bool sameFile(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size
+           && one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 PictureCache::PictureCache(QObject *parent)
@@ -42,20 +63,6 @@ PictureCache *PictureCache::instance()
     return g_instance;
 }
 
-QString PictureCache::key(const QString &path, const QSize &box, Fit fit, int options, const QString &folder)
-{
-    // The file as it is now: a picture written anew or put under the same name is decoded anew.
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        info = {};
-    return path + QLatin1Char('|') + QString::number(qint64(info.st_dev)) + QLatin1Char(':')
-           + QString::number(qint64(info.st_ino)) + QLatin1Char('|') + QString::number(qint64(info.st_size))
-           + QLatin1Char('|') + QString::number(qint64(info.st_mtim.tv_sec)) + QLatin1Char('.')
-           + QString::number(qint64(info.st_mtim.tv_nsec)) + QLatin1Char('|')
-           + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height()) + QLatin1Char('|')
-           + QString::number(int(fit)) + QLatin1Char('|') + QString::number(options) + QLatin1Char('|') + folder;
-}
-
 QSize PictureCache::within(const PictureFile &file, const QSize &box, Fit fit)
 {
     if (fit == Covering && box.isValid() && !box.isEmpty() && file.size().isValid())
@@ -63,18 +70,37 @@ QSize PictureCache::within(const PictureFile &file, const QSize &box, Fit fit)
     return box;
 }
 
-PictureCache::Picture PictureCache::decode(PictureFile &file, const QSize &box, Fit fit,
-                                           const PictureFile::Cancel *cancel)
+bool PictureCache::beyond(const QSize &shown, qint64 limit)
+{
+    return limit >= 0 && shown.isValid() && qint64(shown.width()) * shown.height() > limit;
+}
+
+PictureCache::Picture PictureCache::decode(PictureFile &file, const Asked &asked, const PictureFile::Cancel *cancel)
 {
     Picture picture;
     picture.size = file.size();
-    // Refused here as well when it is no picture or beyond the bound; error() says why.
+    const QSize fit = within(file, asked.box, asked.fit);
+    // Refused by read() as well when it is no picture or beyond the bound; error() says why.
+    if (file.isPicture() && !file.tooLarge(fit)) {
+        picture.shown = file.shownSize(fit);
+        if (beyond(picture.shown, asked.limits.shownPixels)) {
+            picture.beyondLimit = true;
+            picture.error = QStringLiteral("shown at %1 x %2, beyond the %3 pixels allowed")
+                                .arg(picture.shown.width())
+                                .arg(picture.shown.height())
+                                .arg(asked.limits.shownPixels);
+            return picture;
+        }
+    }
     // Ready for a pixmap here, so that the thread that shows it neither converts nor copies it.
-    picture.image = PixelWork::forPixmap(file.read(within(file, box, fit), PictureFile::maxPixels, cancel));
+    picture.image = PixelWork::forPixmap(file.read(fit, PictureFile::maxPixels, cancel));
     if (picture.image.isNull()) {
+        picture.shown = QSize();
         picture.error = file.error();
         picture.teacherText = file.isMissing() ? QString() : file.teacherText();
         picture.tooLarge = file.refusedForSize();
+    } else {
+        picture.shown = picture.image.size();
     }
     return picture;
 }
@@ -116,44 +142,91 @@ void PictureCache::waiterGone(const QObject *waiter)
 }
 
 PictureCache::Picture PictureCache::picture(const QString &path, const QSize &box, Fit fit, int options,
-                                            const QString &folder, const QObject *waiter, Where where)
+                                            const QString &folder, const QObject *waiter, Where where,
+                                            const Limits &limits)
 {
-    const QString name = key(path, box, fit, options, folder);
-    if (const Picture *kept = m_pictures.object(name))
-        return *kept;
+    struct stat info {};
+    const bool there = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    if (!there)
+        info = {};
+    const QString name = keyOf(path, info, box, int(fit), options, folder, limits.fileBytes);
+    if (const Picture *kept = m_pictures.object(name)) {
+        // Shown larger than this asker allows: said so, without the picture.
+        if (beyond(kept->shown, limits.shownPixels)) {
+            Picture beyondThis = *kept;
+            beyondThis.image = QImage();
+            beyondThis.beyondLimit = true;
+            return beyondThis;
+        }
+        // One left undecoded for a smaller limit than this one is decoded now.
+        if (!kept->beyondLimit)
+            return *kept;
+    }
     Picture answer;
     answer.coming = true;
     const auto coming = m_coming.find(name);
     if (coming != m_coming.end()) {
         waitFor(*coming, waiter);
+        answer.size = coming->size;
+        answer.shown = coming->shown;
         return answer;
     }
-    // The header on this thread: it says what decoding costs, and a refusal comes at once.
-    PictureFile file(path, 0, options, folder);
-    const QSize size = within(file, box, fit);
-    if (!file.isPicture() || file.tooLarge(size) || (where == SmallAtOnce && file.decodeWork() <= decodedAtOnce)) {
-        answer = decode(file, box, fit, nullptr);
+    const Asked asked{path, box, fit, options, folder, limits};
+    // A small file, or none that could be read, is looked at here; the header of any other is
+    // read where it is decoded, once.
+    if (where == OffThisThread || (there && S_ISREG(info.st_mode) && qint64(info.st_size) > lookedAtOnce)) {
+        decodeOff(name, asked, nullptr, waiter, &answer);
+        return answer;
+    }
+    auto file = std::make_shared<PictureFile>(path, limits.fileBytes, options, folder);
+    const QSize size = within(*file, box, fit);
+    if (!file->isPicture() || file->tooLarge(size) || beyond(file->shownSize(size), limits.shownPixels)
+        || file->decodeWork() <= decodedAtOnce) {
+        answer = decode(*file, asked, nullptr);
         keep(name, answer);
         return answer;
     }
+    answer.size = file->size();
+    answer.shown = file->shownSize(size);
+    decodeOff(name, asked, file, waiter, &answer);
+    return answer;
+}
 
-    answer.size = file.size();
+void PictureCache::decodeOff(const QString &name, const Asked &asked, const std::shared_ptr<PictureFile> &file,
+                             const QObject *waiter, Picture *answer)
+{
     Decoding &decoding = m_coming[name];
     decoding.cancel = std::make_shared<PictureFile::Cancel>();
+    decoding.size = answer->size;
+    decoding.shown = answer->shown;
     waitFor(decoding, waiter);
     const std::shared_ptr<PictureFile::Cancel> cancel = decoding.cancel;
     QPointer<PictureCache> self(this);
-    m_pool.start(QRunnable::create([self, this, path, box, fit, options, folder, name, cancel] {
+    m_pool.start(QRunnable::create([self, this, asked, name, cancel, looked = file]() mutable {
         if (cancel->isCancelled())
             return;
-        // Opened again on this thread: the file now is the one decoded.
-        PictureFile again(path, 0, options, folder);
-        const Picture done = decode(again, box, fit, cancel.get());
+        // Opened here when the asking thread did not look at it: one open, one header. The answer
+        // is kept as that of the file decoded, which may have been put in place of the one asked
+        // for since: the file at the name now, when it did not change while it was read.
+        const QByteArray encoded = QFile::encodeName(asked.path);
+        struct stat before {};
+        const bool seen = !looked && ::stat(encoded.constData(), &before) == 0;
+        std::shared_ptr<PictureFile> file =
+            looked ? std::move(looked)
+                   : std::make_shared<PictureFile>(asked.path, asked.limits.fileBytes, asked.options, asked.folder);
+        const Picture done = decode(*file, asked, cancel.get());
+        file.reset();
         if (cancel->isCancelled())
             return;
+        struct stat after {};
+        const QString decodedName =
+            seen && ::stat(encoded.constData(), &after) == 0 && sameFile(before, after)
+                ? keyOf(asked.path, after, asked.box, int(asked.fit), asked.options, asked.folder, asked.limits.fileBytes)
+                : name;
+        const QString path = asked.path;
         QMetaObject::invokeMethod(
             this,
-            [self, this, path, name, done, cancel] {
+            [self, this, path, name, decodedName, done, cancel] {
                 if (!self)
                     return;
                 // Dropped meanwhile, and perhaps asked again since: that decoding is another.
@@ -161,10 +234,9 @@ PictureCache::Picture PictureCache::picture(const QString &path, const QSize &bo
                 if (it == m_coming.constEnd() || it->cancel != cancel)
                     return;
                 m_coming.erase(it);
-                keep(name, done);
+                keep(decodedName, done);
                 emit decoded(path);
             },
             Qt::QueuedConnection);
     }));
-    return answer;
 }

@@ -14,11 +14,16 @@
 #include <memory>
 
 // The pictures the programs show, each decoded once for the size it is shown at and kept at that
-// size. A picture whose decoder works through little (PictureFile::decodeWork: the pixels of
-// every scan or image the file holds, and its bytes) is decoded when asked; one whose decoding is
-// work (a PNG is decoded whole however small it is shown, a JPEG reads all of its data even at an
-// eighth, a GIF of a small screen may hold large images) is decoded off the GUI thread, and
-// decoded() says when it is there.
+// size. A file is opened and its header read once for each picture asked, by the thread that
+// decodes it (or the asking thread, for a small file, which then hands the open file on): what
+// decides whether the picture is shown (its format, the bound, an asker's limits) and what
+// decoding it costs come from that one look, so an answer is that of the file decoded. A picture whose
+// decoder works through little (PictureFile::decodeWork: the pixels of every scan or image the
+// file holds, and its bytes) is decoded when asked where the asker wants it so and its file is
+// small enough to be read whole at once; every other file is looked at and decoded off the
+// asking thread (a PNG is decoded whole however small it is shown, a JPEG reads all of its data
+// even at an eighth, a GIF of a small screen may hold large images, a small picture may lie
+// behind megabytes of metadata), and decoded() says when its picture, or its refusal, is there.
 //
 // A decoding nobody waits for any more is dropped: an asker names itself as the waiter, and when
 // every waiter of a decoding not yet done is destroyed, the decoding is cancelled (not started,
@@ -32,22 +37,37 @@ public:
     // How the picture lies in the box it is asked for: within it, or covering it (stretched
     // over it afterwards).
     enum Fit { Within, Covering };
-    // Where a picture is decoded: a small one at once on the asking thread, or every one off
-    // it (an asker of many at a time: a refusal by the header still comes at once).
+    // Where a picture is looked at and decoded: a small file's header on the asking thread, and
+    // the picture too where decoding it is little work (an asker that shows at once what it can:
+    // a label, a page text); or every file off it (the board, the media library's tiles): a
+    // refusal then comes as a picture does.
     enum Where { SmallAtOnce, OffThisThread };
+
+    // What an asker allows its picture beyond the programs' bound.
+    struct Limits
+    {
+        Limits() : fileBytes(0), shownPixels(-1) {}
+        qint64 fileBytes;     // the largest file opened (0: any size)
+        qint64 shownPixels;   // the most pixels it is shown at (-1: any); beyond, it is not decoded
+    };
 
     struct Picture
     {
         QImage image;        // null while it is coming, or when it is not shown; as PixelWork::forPixmap makes it
-        QSize size;          // the picture's own size, upright (invalid when unknown)
-        bool coming = false; // being decoded: decoded(path) follows
+        QSize size;          // the picture's own size, upright (invalid when unknown: not looked at yet)
+        QSize shown;         // the size it is shown at in the box (invalid when unknown or refused)
+        bool coming = false; // being looked at or decoded: decoded(path) follows
         QString error;       // why it is not shown, for the log
         QString teacherText; // why it is not shown, for the teacher ("" when no file is there)
         bool tooLarge = false; // not shown for its size (teacherText names it)
+        bool beyondLimit = false; // shown larger than Limits::shownPixels: not decoded, nothing to tell
     };
 
     // The most work (PictureFile::decodeWork) decoded on the asking thread.
     static constexpr qint64 decodedAtOnce = 1'000'000;
+    // The largest file whose header the asking thread reads (SmallAtOnce): read whole, it holds
+    // the thread no longer than a few milliseconds, however many parts it is made of.
+    static constexpr qint64 lookedAtOnce = 64 * 1024;
 
     // The one cache of the program (made on first use, a child of the application).
     static PictureCache *instance();
@@ -59,7 +79,8 @@ public:
     // options, folder: PictureFile's for opening path. waiter: who waits for a picture that is
     // coming; none: the picture is decoded in any case.
     Picture picture(const QString &path, const QSize &box, Fit fit = Within, int options = PictureFile::NoLink,
-                    const QString &folder = QString(), const QObject *waiter = nullptr, Where where = SmallAtOnce);
+                    const QString &folder = QString(), const QObject *waiter = nullptr, Where where = SmallAtOnce,
+                    const Limits &limits = Limits());
 
     // Decodings not finished yet.
     int coming() const { return m_coming.size(); }
@@ -73,14 +94,27 @@ private:
         std::shared_ptr<PictureFile::Cancel> cancel;
         QSet<const QObject *> waiters;
         bool anyone = false;   // asked without a waiter: never dropped
+        QSize size;            // known where the asking thread looked at the file
+        QSize shown;
+    };
+    struct Asked
+    {
+        QString path;
+        QSize box;
+        Fit fit;
+        int options;
+        QString folder;
+        Limits limits;
     };
 
     static QSize within(const PictureFile &file, const QSize &box, Fit fit);
-    static Picture decode(PictureFile &file, const QSize &box, Fit fit, const PictureFile::Cancel *cancel);
+    static Picture decode(PictureFile &file, const Asked &asked, const PictureFile::Cancel *cancel);
+    static bool beyond(const QSize &shown, qint64 limit);
+    void decodeOff(const QString &name, const Asked &asked, const std::shared_ptr<PictureFile> &file,
+                   const QObject *waiter, Picture *answer);
     void keep(const QString &name, const Picture &picture);
     void waitFor(Decoding &decoding, const QObject *waiter);
     void waiterGone(const QObject *waiter);
-    static QString key(const QString &path, const QSize &box, Fit fit, int options, const QString &folder);
 
     QCache<QString, Picture> m_pictures;   // cost: kilobytes of the picture and its text kept
     QHash<QString, Decoding> m_coming;

@@ -119,12 +119,13 @@ public:
         : m_file(file)
         , m_cancel(cancel)
         , m_reading(reading)
+        , m_fileSize(file->size())
     {
         // Where each hidden part starts in the file as read, and how much is hidden before it (a
         // part cut off by the file's end, up to the end).
         m_hiddenBefore.append(0);
         for (auto &part : m_reading.hidden) {
-            part.second = qMin(part.second, m_file->size());
+            part.second = qMin(part.second, m_fileSize);
             m_startsAsRead.append(part.first - m_hiddenBefore.last());
             m_hiddenBefore.append(m_hiddenBefore.last() + part.second - part.first);
         }
@@ -132,7 +133,9 @@ public:
     }
 
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_file->size() - m_hiddenBefore.last(); }
+    // Asked before each of a reader's reads (whether it is at the end): the size the file had
+    // when the reading began, not a look at the file each time.
+    qint64 size() const override { return m_fileSize - m_hiddenBefore.last(); }
     bool seek(qint64 pos) override
     {
         if (!QIODevice::seek(pos))
@@ -186,6 +189,7 @@ private:
     QFile *m_file;
     const PictureFile::Cancel *m_cancel;
     Reading m_reading;
+    qint64 m_fileSize;
     QVector<qint64> m_startsAsRead;
     QVector<qint64> m_hiddenBefore;
     qint64 m_at = 0;   // the place in the file
@@ -256,6 +260,8 @@ const QHash<QByteArray, Walk> &walks()
         {"png", [](QIODevice *device) { return PictureLayout::png(device, false); }},
         {"gif", [](QIODevice *device) { return PictureLayout::gif(device); }},
         {"xpm", [](QIODevice *device) { return PictureLayout::xpm(device); }},
+        {"tiff", [](QIODevice *device) { return PictureLayout::tiff(device); }},
+        {"tif", [](QIODevice *device) { return PictureLayout::tiff(device); }},
     };
     return table;
 }
@@ -574,6 +580,7 @@ void PictureFile::probe()
     }
     Reading reading;
     reading.hidden = m_hidden;
+    reading.patches = m_patches;
     DecoderFile device(&m_file, nullptr, reading);
     QImageReader reader(&device, m_format);
     // Where the decoder makes a picture of another size than its reader says, that one counts.
@@ -611,6 +618,7 @@ bool PictureFile::walk()
     m_firstImage = layout.firstImage();
     m_firstImageAt = layout.firstImageAt();
     m_hidden = layout.hidden();
+    m_patches = layout.patches();
     return m_error.isEmpty();
 }
 
@@ -755,6 +763,7 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     Reading reading;
     reading.stops = m_scanStarts;
     reading.hidden = m_hidden;
+    reading.patches = m_patches;
     // A second start of the picture: libjpeg ends with an error at the next marker it reads,
     // without making a picture of the scans it has.
     if (isJpeg(m_format))
@@ -767,8 +776,8 @@ QImage PictureFile::decode(const QSize &fit, const Cancel *cancel)
     const bool frameAlone = m_firstImageAt >= 0 && frame != QRect(QPoint(0, 0), m_size) && frame.width() < 0xFFFF
                             && frame.height() < 0xFFFF;
     if (frameAlone) {
-        reading.patches = {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
-                           {m_firstImageAt, littleEndian16(0, 0)}};
+        reading.patches += {{6, littleEndian16(frame.width() + 1, frame.height() + 1)},
+                            {m_firstImageAt, littleEndian16(0, 0)}};
     }
     DecoderFile device(&m_file, cancel, reading);
     QImageReader reader(&device, m_format);

@@ -28,12 +28,15 @@
 // checked against the bound again before it is given. A GIF counts as the picture of its whole
 // logical screen, which its decoder makes however small its images. A picture's reader is given
 // at most PictureLayout::maxMetadataBytes of the file's metadata (comments, Exif, text, colour
-// profiles: what the JPEG and PNG readers keep), counted before its header is read; the rest is
-// hidden from it, and the picture is read all the same. A JPEG of more scans than any writer makes and a GIF whose images are larger than its screen are not read (picturelayout.h). ICO and CUR are not
-// read: their directory names a size that is not the size of the pictures they hold (an icon
-// may hold a PNG of any size), and a page has no use for icons. The large decodings running at
-// once in the program take no more memory together than one at the bound; a decoding never asks
-// for more than that, so every picture within the bound is decoded in the end.
+// profiles: what the JPEG, PNG and TIFF readers keep), counted before its header is read; the
+// rest is hidden from it, and the picture is read all the same. A JPEG of more scans than any
+// writer makes, a GIF whose images are larger than its screen and a file of more parts
+// (segments, chunks, blocks, tags) than any writer makes are not read (picturelayout.h). ICO
+// and CUR are not read: their directory names a size that is not the size of the pictures they
+// hold (an icon may hold a PNG of any size), and a page has no use for icons. The large
+// decodings running at once in the program take no more memory together than one at the bound;
+// a decoding never asks for more than that, so every picture within the bound is decoded in the
+// end.
 class PictureFile
 {
     Q_DECLARE_TR_FUNCTIONS(PictureFile)
@@ -160,6 +163,7 @@ private:
     qint64 m_firstImageAt = -1;
     QVector<qint64> m_scanStarts;
     QVector<QPair<qint64, qint64>> m_hidden;   // the parts of the file its decoder is not given
+    QVector<QPair<qint64, QByteArray>> m_patches;   // bytes it is given in place of the file's
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_scalable = false;
 };

@@ -2,22 +2,27 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <cstring>
+#include <limits>
 
 #include <zlib.h>
 
 // The file read once from its start, a buffer at a time; a stop asked for ends it like its end.
-// What is skipped beyond the buffer is sought over, and the next read is a short one (the header
-// of what follows): the walk reads little of a file of large segments.
+// A skip that ends a little past the buffer reads on, a whole buffer: a walk in small steps (a
+// GIF's sub-blocks, a PNG's chunks of picture data) reads the file in reads of full size. A skip
+// far past the buffer is sought over and the next read is a short one (the header of what
+// follows), so the walk reads little of a file of large segments; should the walk go on from
+// there in small steps, it reads on in whole buffers again.
 class LayoutBytes
 {
 public:
     LayoutBytes(QIODevice *device, const std::function<bool()> &stop)
         : m_device(device)
         , m_stop(stop)
-        , m_buffer(64 * 1024, '\0')
+        , m_buffer(PictureLayout::readBytes, '\0')
     {
     }
 
@@ -53,11 +58,25 @@ public:
             return true;
         }
         const qint64 to = position() + count;
+        if (to > m_device->size())
+            return false;
+        if (to - (m_base + m_end) < kReadOn) {
+            // On from the buffer's end, in whole buffers.
+            qint64 left = to - (m_base + m_end);
+            m_at = m_end;
+            while (left > 0) {
+                if (!fill())
+                    return false;
+                m_at = int(qMin<qint64>(left, m_end));
+                left -= m_at;
+            }
+            return true;
+        }
         if (m_stop && m_stop()) {
             m_stopped = true;
             return false;
         }
-        if (to > m_device->size() || !m_device->seek(to))
+        if (!m_device->seek(to))
             return false;
         m_base = to;
         m_at = m_end = 0;
@@ -112,7 +131,11 @@ private:
         return m_end > 0;
     }
 
+    // The read after a seek: the header of what follows.
     static constexpr int kShortRead = 512;
+    // A skip ending less than this past the buffer reads on: copying that much costs less than
+    // the read a seek adds.
+    static constexpr int kReadOn = 16 * 1024;
 
     QIODevice *m_device;
     std::function<bool()> m_stop;
@@ -231,6 +254,7 @@ int nextJpegMarker(LayoutBytes &in)
 PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::function<bool()> &stop)
 {
     PictureLayout layout;
+    layout.m_mostParts = maxJpegParts;
     LayoutBytes in(device, stop);
     if (in.next() != 0xFF || in.next() != 0xD8) {
         layout.m_error = QStringLiteral("no JPEG start");
@@ -241,8 +265,14 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
     bool adobe = false;
     for (int code = nextJpegMarker(in); code >= 0 && code != 0xD9 && layout.m_error.isEmpty();
          code = nextJpegMarker(in)) {
-        if (!jpegMarkerHasLength(code))
+        if (!jpegMarkerHasLength(code)) {
+            // Between segments the reader walks each; within a scan's data it is the data's.
+            if (layout.m_scans == 0 && !layout.part())
+                break;
             continue;
+        }
+        if (!layout.part())
+            break;
         const qint64 marker = in.position() - 2;
         const int length = in.word(true);
         if (length < 2)
@@ -259,7 +289,7 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
             jfif = jfif || code == 0xE0;
             adobe = adobe || code == 0xEE;
             if (!colours)
-                layout.metadata(marker, 2 + length, (2 + length) * (code == 0xFE ? kTextCopies : 1));
+                layout.metadata(marker, 2 + length, 2 + length, code == 0xFE ? kTextCopies : 1);
             if (!in.skip(length - 2))
                 break;
         } else if (!in.skip(length - 2)) {
@@ -273,11 +303,25 @@ PictureLayout PictureLayout::jpeg(QIODevice *device, bool wholeFile, const std::
     return layout;
 }
 
-void PictureLayout::metadata(qint64 at, qint64 length, qint64 kept)
+bool PictureLayout::part()
 {
-    if (fits(kept))
-        m_metadataBytes += kept;
-    else if (!m_hidden.isEmpty() && m_hidden.last().second == at)
+    if (++m_parts <= m_mostParts)
+        return true;
+    m_error = QStringLiteral("more than %1 parts").arg(m_mostParts);
+    return false;
+}
+
+void PictureLayout::metadata(qint64 at, qint64 length, qint64 bytes, int copies)
+{
+    if (fits(kept(bytes, copies)))
+        m_metadataBytes += kept(bytes, copies);
+    else
+        hide(at, length);
+}
+
+void PictureLayout::hide(qint64 at, qint64 length)
+{
+    if (!m_hidden.isEmpty() && m_hidden.last().second == at)
         m_hidden.last().second = at + length;
     else if (m_hidden.size() < maxHiddenParts)
         m_hidden.append({at, at + length});
@@ -373,19 +417,29 @@ bool PictureLayout::readJpegScan(LayoutBytes &in, int length, bool wholeFile)
 PictureLayout PictureLayout::png(QIODevice *device, bool wholeFile, const std::function<bool()> &stop)
 {
     PictureLayout layout;
+    layout.m_mostParts = maxPngParts;
     LayoutBytes in(device, stop);
     if (in.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8)) {
         layout.m_error = QStringLiteral("no PNG signature");
         return layout;
     }
     // Chunk by chunk, until the reader's own end: a chunk it cannot take it refuses itself.
+    QSet<QByteArray> shaping;
     while (layout.m_error.isEmpty()) {
         const qint64 at = in.position();
         const qint64 length = in.word32();
         const QByteArray type = in.read(4);
         if (length < 0 || length > 0x7FFFFFFF || type.size() < 4 || type == "IEND" || (type == "IDAT" && !wholeFile))
             break;
-        if (isPngMetadata(type, length) ? !layout.readPngMetadata(in, at, type, length) : !in.skip(length + 4))
+        if (!layout.part())
+            break;
+        // The reader takes each chunk that shapes the picture once, and warns of it again each
+        // time it comes again: those are hidden from it.
+        const bool again = pngShapingChunks().contains(type) && shaping.contains(type);
+        shaping.insert(type);
+        if (again)
+            layout.hide(at, 12 + length);
+        if (isPngMetadata(type, length) && !again ? !layout.readPngMetadata(in, at, type, length) : !in.skip(length + 4))
             break;
     }
     if (in.stopped())
@@ -398,8 +452,8 @@ bool PictureLayout::readPngMetadata(LayoutBytes &in, qint64 at, const QByteArray
     const qint64 bytes = 12 + length;
     const int copies = type == "tEXt" || type == "zTXt" || type == "iTXt" ? kTextCopies : 1;
     const bool compressed = type == "zTXt" || type == "iTXt" || type == "iCCP";
-    if (!compressed || !fits(bytes * copies)) {
-        metadata(at, bytes, bytes * copies);
+    if (!compressed || !fits(kept(bytes, copies))) {
+        metadata(at, bytes, bytes, copies);
         return in.skip(length + 4);
     }
     // Read (it fits the bound) and inflated as far as the bound goes.
@@ -407,13 +461,14 @@ bool PictureLayout::readPngMetadata(LayoutBytes &in, qint64 at, const QByteArray
     if (data.size() < length)
         return false;
     const qint64 inflated = pngInflated(type, data, (maxMetadataBytes - m_metadataBytes) / copies - bytes);
-    metadata(at, bytes, (bytes + inflated) * copies);
+    metadata(at, bytes, bytes + inflated, copies);
     return in.skip(4);
 }
 
 PictureLayout PictureLayout::gif(QIODevice *device)
 {
     PictureLayout layout;
+    layout.m_mostParts = maxGifParts;
     LayoutBytes in(device, {});
     if (!in.skip(6)) {
         layout.m_error = QStringLiteral("no GIF header");
@@ -431,10 +486,11 @@ PictureLayout PictureLayout::gif(QIODevice *device)
     // The blocks the decoder reads, until one it does not know (it stops there too).
     for (int introducer = in.next(); layout.m_error.isEmpty(); introducer = in.next()) {
         if (introducer == 0x2C) {
-            layout.readGifImage(in, screen);
-        } else if (introducer == 0x21) {
+            if (layout.part())
+                layout.readGifImage(in, screen);
+        } else if (introducer == 0x21 && layout.part()) {
             in.next();   // label
-            for (int size = in.next(); size > 0; size = in.next())
+            for (int size = in.next(); size > 0 && layout.part(); size = in.next())
                 in.skip(size);
         } else {
             break;
@@ -475,6 +531,120 @@ void PictureLayout::readGifImage(LayoutBytes &in, const QSize &screen)
     in.next();   // code size
     for (int size = in.next(); size > 0; size = in.next())
         in.skip(size);
+}
+
+namespace {
+
+// The bytes of each value of a TIFF tag's type; a type the reader does not know counts as the
+// largest.
+int tiffTypeBytes(int type)
+{
+    static const QHash<int, int> table{{1, 1}, {2, 1}, {3, 2},  {4, 4},  {5, 8},  {6, 1},  {7, 1}, {8, 2},
+                                       {9, 4}, {10, 8}, {11, 4}, {12, 8}, {13, 4}, {16, 8}, {17, 8}, {18, 8}};
+    return table.value(type, 8);
+}
+
+// TIFF tags that shape the picture the reader makes, with the largest values each has (a colour
+// map or transfer function of 16-bit samples: 3 x 65536 shorts); any other tag is metadata, and
+// so is one of these beyond that length. The places and lengths of strips and tiles (-1) are
+// read as far as the picture has them, whatever the tag says.
+const QHash<int, qint64> &tiffShapingTags()
+{
+    constexpr qint64 table16 = 3 * 65536 * 2;
+    constexpr qint64 perSample = 1024;
+    static const QHash<int, qint64> table{
+        {254, 8},         {255, 8},         {256, 8},         {257, 8},        {258, perSample},
+        {259, 8},         {262, 8},         {263, 8},         {266, 8},        {273, -1},
+        {274, 8},         {277, 8},         {278, 8},         {279, -1},       {280, perSample},
+        {281, perSample}, {282, 8},         {283, 8},         {284, 8},        {296, 8},
+        {301, table16},   {317, 8},         {318, 16},        {319, 48},       {320, table16},
+        {322, 8},         {323, 8},         {324, -1},        {325, -1},       {338, perSample},
+        {339, perSample}, {340, perSample}, {341, perSample}, {347, 64 * 1024}, {529, 24},
+        {530, 8},         {531, 8},         {532, 48}};
+    return table;
+}
+
+} // namespace
+
+PictureLayout PictureLayout::tiff(QIODevice *device)
+{
+    PictureLayout layout;
+    layout.m_mostParts = maxTiffParts;
+    LayoutBytes in(device, {});
+    const int order = in.word(true);
+    const bool bigEndian = order == 0x4D4D;
+    // A number of bytes bytes in the file's order; -1 at the end.
+    const auto number = [&](int bytes) {
+        quint64 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const int byte = in.next();
+            if (byte < 0)
+                return qint64(-1);
+            value = bigEndian ? value << 8 | quint64(byte) : value | quint64(byte) << (8 * i);
+        }
+        return qint64(qMin<quint64>(value, quint64(std::numeric_limits<qint64>::max())));
+    };
+    const qint64 magic = number(2);
+    const bool big = magic == 43;
+    if ((order != 0x4949 && !bigEndian) || (magic != 42 && !big) || (big && (number(2) != 8 || number(2) != 0))) {
+        layout.m_error = QStringLiteral("no TIFF header");
+        return layout;
+    }
+    const int place = big ? 8 : 4;
+    const qint64 directory = number(place);
+    if (directory < in.position() || !in.skip(directory - in.position())) {
+        layout.m_error = QStringLiteral("no TIFF directory");
+        return layout;
+    }
+    const qint64 count = number(big ? 8 : 2);
+    // The reader takes no directory of more (a classic one cannot hold more).
+    if (count < 0 || count > 0xFFFF) {
+        layout.m_error = QStringLiteral("no TIFF directory");
+        return layout;
+    }
+    const int entryBytes = big ? 20 : 12;
+    QByteArray given;
+    int hidden = 0;
+    for (qint64 i = 0; i < count && layout.part(); ++i) {
+        const QByteArray entry = in.read(entryBytes);
+        if (entry.size() < entryBytes)
+            break;
+        const auto field = [&](int from, int bytes) {
+            quint64 value = 0;
+            for (int b = 0; b < bytes; ++b) {
+                const quint64 byte = uchar(entry.at(from + b));
+                value = bigEndian ? value << 8 | byte : value | byte << (8 * b);
+            }
+            return value;
+        };
+        const int tag = int(field(0, 2));
+        const quint64 values = field(4, big ? 8 : 4);
+        const qint64 bytes = values > quint64(std::numeric_limits<qint64>::max() / 8)
+                                 ? std::numeric_limits<qint64>::max() / 8
+                                 : qint64(values) * tiffTypeBytes(int(field(2, 2)));
+        const qint64 shaping = tiffShapingTags().value(tag, 0);
+        const bool metadata = shaping >= 0 && bytes > shaping;
+        // Its values beside the directory, or within its entry.
+        const qint64 keptBytes = kept(bytes > place ? bytes : 0, 1);
+        if (!metadata || layout.fits(keptBytes)) {
+            if (metadata)
+                layout.m_metadataBytes += keptBytes;
+            given += entry;
+        } else {
+            ++hidden;
+        }
+    }
+    const QByteArray next = in.read(place);
+    if (layout.m_error.isEmpty() && hidden > 0) {
+        // The directory as the reader is given it: the tags it keeps, then the next directory's
+        // place; what follows of the directory as written is read by nothing.
+        QByteArray head(big ? 8 : 2, '\0');
+        const qint64 left = given.size() / entryBytes;
+        for (int i = 0; i < head.size(); ++i)
+            head[bigEndian ? head.size() - 1 - i : i] = char((left >> (8 * i)) & 0xff);
+        layout.m_patches.append({directory, head + given + next});
+    }
+    return layout;
 }
 
 PictureLayout PictureLayout::xpm(QIODevice *device)

@@ -20,9 +20,11 @@ class LayoutBytes;
 // of all of its colours.
 //
 // A file's metadata is counted before any decoder reads it: what the JPEG reader keeps of its
-// comments and application segments (and reads through of the rest), and what the PNG reader keeps
-// of its text, colour profile and other chunks that do not shape the picture. A decoder is given at
-// most maxMetadataBytes of it, each part in file order while it fits; the rest is hidden from it.
+// comments and application segments (and reads through of the rest), what the PNG reader keeps
+// of its text, colour profile and other chunks that do not shape the picture, and the TIFF
+// reader of the tags of its first directory that do not. A decoder is given at most
+// maxMetadataBytes of it, each part in file order while it fits; the rest is hidden from it. The
+// parts of a file are counted as its reader walks them, each costing it more than its bytes.
 class PictureLayout
 {
 public:
@@ -44,6 +46,25 @@ public:
     // whose metadata beyond the bound lies among other segments more often than this is not read.
     static constexpr int maxHiddenParts = 1000;
 
+    // The most parts of a file walked: each costs its reader more than its bytes (a read and a
+    // check of its own; a kept part a string), so a file of more is not read. Far beyond what
+    // writers make: a JPEG holds tens of segments (a progressive one two for each scan, Exif,
+    // XMP or a colour profile in a few more), a PNG a chunk for each 8 KB of its data as libpng
+    // writes it (12,000 for a picture at the bound), a GIF two or three blocks a frame (an
+    // animation of 60 frames: 121; its data's sub-blocks, one for each 254 or 255 bytes, are the
+    // data's and not counted), a TIFF's directory tens of tags.
+    static constexpr int maxJpegParts = 10'000;
+    static constexpr int maxPngParts = 100'000;
+    static constexpr int maxGifParts = 500'000;
+    static constexpr int maxTiffParts = 1'000;
+    // What each part kept by a reader counts as at least, for each copy it keeps: the string or
+    // record it makes of it, however short.
+    static constexpr int minKeptPartBytes = 64;
+
+    // The walk reads its file this many bytes at a time; only the read right after a seek over
+    // a large part is shorter (the header of what follows).
+    static constexpr int readBytes = 64 * 1024;
+
     // Reads from the device's start. wholeFile: walk every block to the end (JPEG: count the
     // scans, stopping past maxScans); otherwise stop at the first scan. stop: asked now and then,
     // true ends the walk (error() is then "stopped").
@@ -53,6 +74,9 @@ public:
     static PictureLayout png(QIODevice *device, bool wholeFile, const std::function<bool()> &stop = {});
     static PictureLayout gif(QIODevice *device);
     static PictureLayout xpm(QIODevice *device);
+    // The first directory, whose tags the reader reads whole when it opens the file (either byte
+    // order, classic or big).
+    static PictureLayout tiff(QIODevice *device);
 
     // Why the decoder must not be given the file ("" when it may).
     QString error() const { return m_error; }
@@ -79,6 +103,11 @@ public:
     qint64 metadataBytes() const { return m_metadataBytes; }
     // The parts of the file walked that are hidden from the decoder: [first, second), in order.
     QVector<QPair<qint64, qint64>> hidden() const { return m_hidden; }
+    // Bytes the decoder is given in place of the file's, at their places: a TIFF's directory
+    // without the tags hidden from it (its values stay where they are, named by nothing).
+    QVector<QPair<qint64, QByteArray>> patches() const { return m_patches; }
+    // The parts walked.
+    int parts() const { return m_parts; }
     // GIF: where its first image lies on the screen, and where in the file its descriptor gives
     // that place (the byte after its introducer); -1 when there is none.
     QRect firstImage() const { return m_firstImage; }
@@ -95,9 +124,16 @@ private:
     bool readJpegScan(LayoutBytes &in, int length, bool wholeFile);
     void readGifImage(LayoutBytes &in, const QSize &screen);
     bool fits(qint64 kept) const { return m_metadataBytes + kept <= maxMetadataBytes; }
-    // A part of the file of length bytes at at, whose reader keeps kept bytes: given or hidden.
-    void metadata(qint64 at, qint64 length, qint64 kept);
+    // What a reader keeping bytes of a part copies times over counts as.
+    static qint64 kept(qint64 bytes, int copies) { return qMax<qint64>(bytes, minKeptPartBytes) * copies; }
+    // A part of the file of length bytes at at, whose reader keeps bytes of it copies times
+    // over: given or hidden.
+    void metadata(qint64 at, qint64 length, qint64 bytes, int copies);
+    // A part of the file hidden from the reader (parts one after another are one).
+    void hide(qint64 at, qint64 length);
     bool readPngMetadata(LayoutBytes &in, qint64 at, const QByteArray &type, qint64 length);
+    // One more part walked; false (and error() says so) beyond the most of its format.
+    bool part();
 
     QString m_error;
     qint64 m_workPixels = 0;
@@ -114,4 +150,7 @@ private:
     qint64 m_firstImageAt = -1;
     qint64 m_metadataBytes = 0;
     QVector<QPair<qint64, qint64>> m_hidden;
+    QVector<QPair<qint64, QByteArray>> m_patches;
+    int m_parts = 0;
+    int m_mostParts = 0;
 };

@@ -133,6 +133,8 @@ private slots:
     void strangerAtTheBreakersNameIsSetAside();
     void breakerStalledPastItsMarkTakesNothing();
     void leftoversOfAKillAreSwept();
+    void privateFilesOfOtherComputersGoByAge_data();
+    void privateFilesOfOtherComputersGoByAge();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -607,7 +609,7 @@ void TestFileLock::leftoversOfAKillAreSwept()
     QStringList gone = me.split(QLatin1Char('-'));
     QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
     QVERIFY(max.open(QIODevice::ReadOnly));
-    gone[2] = QString::number(max.readAll().trimmed().toLongLong() + 1);   // a number no process has
+    gone[gone.size() - 2] = QString::number(max.readAll().trimmed().toLongLong() + 1);   // a number no process has
     const auto leftBy = [&](OwnWorkFiles::Kind kind, const QString &of, const QString &writer) {
         return OwnWorkFiles::name(kind, of).replace(me, writer);
     };
@@ -633,6 +635,69 @@ void TestFileLock::leftoversOfAKillAreSwept()
         QVERIFY2(!QFileInfo::exists(dir.filePath(name)), qPrintable(name));
     for (const QString &name : kept)
         QVERIFY2(QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink(), qPrintable(name));
+}
+
+// A private file's writer is judged as every work file's: only this computer tells that one of its
+// own boots is over; another computer's file (here on this computer's disk, as in a folder it
+// serves) goes once it was left unwritten for long, and so does one of a version before that named
+// no computer.
+void TestFileLock::privateFilesOfOtherComputersGoByAge_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<bool>("swept");
+    QStringList fields = WorkFileWriter::thisProcess().split(QLatin1Char('-'));
+    const auto withBoot = [&](const char *boot, int drop) {
+        QStringList changed = fields.mid(drop);
+        changed[changed.size() - 4] = QLatin1String(boot);
+        return changed.join(QLatin1Char('-'));
+    };
+    QStringList otherComputer = fields;
+    otherComputer[0] = QStringLiteral("0123456789ab");
+    otherComputer[1] = QStringLiteral("ba9876543210");
+    QTest::newRow("another computer's") << otherComputer.join(QLatin1Char('-')) << false << false;
+    QTest::newRow("another computer's, written long ago") << otherComputer.join(QLatin1Char('-')) << true << true;
+    QTest::newRow("an earlier boot's of this computer") << withBoot("ba9876543210", 0) << false << true;
+    QTest::newRow("a version before's of another boot") << withBoot("ba9876543210", fields.size() - 4) << false << false;
+    QTest::newRow("a version before's of another boot, written long ago") << withBoot("ba9876543210", fields.size() - 4) << true
+                                                                          << true;
+    // The version before named its process alone, and only beside the course files' lock is
+    // such a name surely the program's.
+    QTest::newRow("a version before's, named by its process") << QString() << false << false;
+    QTest::newRow("a version before's, named by its process, written long ago") << QString() << true << true;
+}
+
+void TestFileLock::privateFilesOfOtherComputersGoByAge()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, old);
+    QFETCH(bool, swept);
+    QTemporaryDir dir;
+    const QString lockName = writer.isNull() ? QStringLiteral("coursefiles.lock") : QStringLiteral("set.lock");
+    QStringList left;
+    for (const QString &of : {lockName, lockName + QStringLiteral(".breaking")}) {
+        if (writer.isNull()) {
+            left << of + QStringLiteral(".new-4242-1a2b") << of + QStringLiteral(".stale-17-0");
+            continue;
+        }
+        for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt})
+            left << OwnWorkFiles::name(kind, of).replace(WorkFileWriter::thisProcess(), writer);
+    }
+    const time_t when = time(nullptr) - (old ? WorkFileWriter::kUntoldAgeSecs + 600 : 5);
+    for (const QString &name : left) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("4242\nvemo\npc\nteacher\n") > 0);
+        file.close();
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file.fileName()).constData(), times, 0) == 0);
+    }
+    {
+        FileLock lock(dir.filePath(lockName));
+        QVERIFY(lock.tryLock(0));
+    }
+    for (const QString &name : left)
+        QVERIFY2(QFileInfo::exists(dir.filePath(name)) != swept, qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

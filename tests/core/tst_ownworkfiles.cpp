@@ -47,6 +47,17 @@ private slots:
         QTest::newRow("a folder at a new course file's name") << Kind::Unexpected << "json.js.new" << "vemoyw/js/" << page + "js/" << true << false;
         QTest::newRow("media file copied in") << Kind::MediaPart << "cat.png" << page + "images/" << "" << false << false;
         QTest::newRow("file an unpack put another in place of") << Kind::UnpackedOver << "index.html" << page << "" << true << false;
+        // The version before's temporaries, where it made them: no place else, nor of another file.
+        QTest::newRow("page's temporary of the version before") << Kind::EarlierTemporary << "json.js" << page + "js/" << page << false
+                                                               << false;
+        QTest::newRow("page backup's temporary of the version before") << Kind::EarlierTemporary << "json.js" << page + "js/backUp/"
+                                                                      << "vemoyw/js/" << false << false;
+        QTest::newRow("course file backup's temporary of the version before")
+            << Kind::EarlierTemporary << "json.js" << "vemoyw/minFrame/js/backup/" << page + "images/" << false << false;
+        QTest::newRow("lock being made by the version before") << Kind::EarlierLockMaking << "coursefiles.lock" << "vemoyw/" << page
+                                                              << false << false;
+        QTest::newRow("mark looked at by the version before") << Kind::EarlierLockLookedAt << "coursefiles.lock.breaking" << "vemoyw/"
+                                                             << "vemoyw/js/" << false << false;
     }
     void madeWhereRecognised()
     {
@@ -66,6 +77,8 @@ private slots:
             QVERIFY2(OwnWorkFiles::Matcher(kind, of).matches(made, &named), qPrintable(made));
             QCOMPARE(named, writer ? WorkFileWriter::thisProcess() : QString());
             QVERIFY(!OwnWorkFiles::Matcher(kind, of + "x").matches(made) || of.isEmpty());
+            if (kind == Kind::EarlierTemporary)
+                QVERIFY(!OwnWorkFiles::Matcher(kind, "coursecopy.record").matches("coursecopy.record" + made.mid(of.size())));
         }
     }
 
@@ -94,11 +107,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         for (const char *path :
-             {"vemoyw/html/1/2/p/images/json.js.old", "vemoyw/html/1/2/p/js/json.js.old", "vemoyw/html/1/2/p/js/json.js.decade",
-              "vemoyw/js/json.js.decade", "vemoyw/js/json.js.0a3f9c", "vemoyw/html/1/2/p/coursefiles.commit",
+             {"vemoyw/html/1/2/p/images/json.js.old", "vemoyw/html/1/2/p/js/json.js.old", "vemoyw/html/1/2/p/images/json.js.decade",
+              "vemoyw/js/json.js.decade", "vemoyw/js/json.js.0a3f9c", "vemoyw/html/1/2/p/json.js.86cfec", "vemoyw/json.js.86cfec",
+              "vemoyw/html/1/2/p/js/json.js.86CFEC", "vemoyw/html/1/2/p/js/json.js.86cfec0", "vemoyw/html/1/2/p/js/notes.js.86cfec",
+              "vemoyw/html/1/2/p/js/backUp/json.js.86cfe", "vemoyw/coursecopy.record.86cfec", "vemoyw/html/1/2/p/coursefiles.commit",
               "coursefiles.commit", "vemoyw/html/1/2/p/images/.x.part", "vemoyw/.x.part", "vemoyw/html/1/2/p/.cat.png.part",
               "vemoyw/html/1/2/p/images/a.unexpected-20260101120000", "vemoyw/images/backUp.unexpected-20260101120000",
-              "vemoyw/html/1/2/p/js/json.js.vemo-notes", "vemoyw/coursefiles.lock.new-4242-1f2e3d", "vemoyw/coursefiles.lockdown"})
+              "vemoyw/html/1/2/p/js/json.js.vemo-notes", "vemoyw/html/1/2/p/coursefiles.lock.new-4242-1f2e3d",
+              "vemoyw/notes.lock.new-4242-1f2e3d", "vemoyw/coursefiles.lock.new-4242-1f2e3g", "vemoyw/coursefiles.lockdown"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void aTeachersFilesAreHers()

@@ -14,12 +14,16 @@
 //     board through its picture tool, or (in
 //     a process of its own) shown on a page: on the labels of a picture page ("labels") or in a
 //     page text ("page", which takes files of 16 MB at most): how long the GUI thread was held
-//     at most, and until every picture was shown or refused; or ("look") the look at the file
-//     alone (PictureFile's header, as each of them takes it on the asking thread), ten times.
+//     at most, and until every picture was shown or refused, with the most opens of one file
+//     (opens=, where the build counts them: one look at each is the goal); or ("look") the look
+//     at the file alone (PictureFile's header), ten times.
 // The files are made once in FOLDER and reused, so that two builds read the same files. Peak
 // memory: run under /usr/bin/time -v (tools/bench/bench_boardpicture.sh does).
 // Usage: bench_boardpicture FOLDER CASE [COUNT] [labels|page|look]
 #include "craftedpng.h"
+#if __has_include("fileopens.h")
+#include "fileopens.h"
+#endif
 #include "pagetextedit.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -37,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -52,6 +57,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -81,6 +87,87 @@ QByteArray segment(int code, const QByteArray &body)
     out[2] = char((body.size() + 2) >> 8);
     out[3] = char((body.size() + 2) & 0xff);
     return out;
+}
+
+// Files of many parts, made once: each case's file name and its bytes. The animated GIF is made
+// by ImageMagick (tools/bench/bench_boardpicture.sh), as a teacher's would be.
+QString manyPartsFile(const QDir &folder, const QString &name)
+{
+    const auto littleEndian16 = [](int value) { return QByteArray(1, char(value & 0xff)) + char(value >> 8); };
+    // A GIF of one teal pixel after the blocks given.
+    const auto gifAfter = [&](const QByteArray &blocks) {
+        QByteArray gif("GIF89a");
+        gif += littleEndian16(1) + littleEndian16(1) + QByteArray("\x80\x00\x00\x00\x8b\x8b\xff\xff\xff", 9);
+        gif += blocks;
+        gif += char(0x2C) + littleEndian16(0) + littleEndian16(0) + littleEndian16(1) + littleEndian16(1) + char(0);
+        return gif + QByteArray("\x02\x02\x44\x01\x00\x3b", 6);   // clear, colour 0, end
+    };
+    const auto comments = [](int count, int bytes) {
+        return (QByteArray("\x21\xfe", 2) + char(bytes) + QByteArray(bytes, 'c') + char(0)).repeated(count);
+    };
+    const auto jpeg = [] {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        return bytes;
+    };
+    const auto tiffWithText = [](qint64 bytes) {
+        // A 16 x 16 RGB TIFF, one strip, its description (text) of bytes bytes after its pixels.
+        const auto u16 = [](int v) { return QByteArray(1, char(v & 0xff)) + char(v >> 8); };
+        const auto u32 = [&](qint64 v) { return u16(int(v & 0xffff)) + u16(int(v >> 16)); };
+        const auto entry = [&](int tag, int type, qint64 count, qint64 value) {
+            return u16(tag) + u16(type) + u32(count) + (type == 3 && count == 1 ? u16(int(value)) + u16(0) : u32(value));
+        };
+        const qint64 pixelsAt = 8 + 2 + 11 * 12 + 4 + 8;
+        const qint64 textAt = pixelsAt + 768;
+        QByteArray out = QByteArray("II*\0", 4) + u32(8) + u16(11);
+        out += entry(256, 3, 1, 16) + entry(257, 3, 1, 16) + entry(258, 3, 3, pixelsAt - 8) + entry(259, 3, 1, 1);
+        out += entry(262, 3, 1, 2) + entry(270, 2, bytes, textAt) + entry(273, 4, 1, pixelsAt) + entry(277, 3, 1, 3);
+        out += entry(278, 3, 1, 16) + entry(279, 4, 1, 768) + entry(284, 3, 1, 1) + u32(0);
+        out += u16(8) + u16(8) + u16(8) + u16(0);
+        return out + QByteArray("\x00\x8b\x8b", 3).repeated(256) + QByteArray(int(bytes - 1), 'd') + char(0);
+    };
+    struct Case
+    {
+        const char *file;
+        std::function<QByteArray()> bytes;
+    };
+    const QHash<QString, Case> cases{
+        {QStringLiteral("anim"), {"anim60.gif", {}}},
+        {QStringLiteral("gifcomments"), {"comments200k.gif", [&] { return gifAfter(comments(200'000, 255)); }}},
+        {QStringLiteral("gifmillion"), {"comments1m.gif", [&] { return gifAfter(comments(1'000'000, 1)); }}},
+        {QStringLiteral("pngmillion"), {"chunks1m.png", [] {
+             const QByteArray png = CraftedPng::flat(16, 16);
+             return png.left(33) + CraftedPng::chunk("ruNs", QByteArray()).repeated(1'000'000) + png.mid(33);
+         }}},
+        {QStringLiteral("jpegmillion"), {"app0s1m.jpg", [&] {
+             const QByteArray plain = jpeg();
+             return plain.left(2) + QByteArray("\xff\xe0\x00\x02", 4).repeated(1'000'000) + plain.mid(2);
+         }}},
+        {QStringLiteral("tifftag"), {"tag50m.tif", [&] { return tiffWithText(50 * 1024 * 1024); }}},
+    };
+    const auto found = cases.constFind(name);
+    if (found == cases.constEnd())
+        return QString();
+    const QString path = folder.filePath(QString::fromLatin1(found->file));
+    if (QFileInfo::exists(path) || !found->bytes)
+        return QFileInfo::exists(path) ? path : QString();
+    return write(path, found->bytes()) ? path : QString();
+}
+
+// The read calls this process made so far.
+qint64 readCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 // The file of a case, made once.
@@ -131,6 +218,38 @@ void click(QWidget *widget, const QPoint &at)
     QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
+
+// Counts the opens of each file while it lives: "opens=" the most of any one file (one look at
+// each is the goal), "" where the build has no counter.
+class Opens
+{
+public:
+    explicit Opens(const QStringList &files)
+    {
+#if __has_include("fileopens.h")
+        for (const QString &file : files)
+            m_files.emplace_back(new FileOpens(file));
+#else
+        Q_UNUSED(files)
+#endif
+    }
+    QString most()
+    {
+#if __has_include("fileopens.h")
+        int most = 0;
+        for (const auto &file : m_files)
+            most = qMax(most, file->count());
+        return QStringLiteral(" opens=%1").arg(most);
+#else
+        return QString();
+#endif
+    }
+
+private:
+#if __has_include("fileopens.h")
+    std::vector<std::unique_ptr<FileOpens>> m_files;
+#endif
+};
 
 // The threads of this process now.
 int processThreads()
@@ -213,7 +332,9 @@ int main(int argc, char **argv)
         return askers(argc > 3 ? qMax(1, atoi(argv[3])) : 256);
     const int count = argc > 3 ? qMax(1, atoi(argv[3])) : 1;
     const QByteArray where = argc > 4 ? QByteArray(argv[4]) : QByteArray("board");
-    const QString file = caseFile(folder, name == QLatin1String("decode") ? QStringLiteral("bound") : name);
+    // A case, or any file named by its path.
+    const QString many = QFileInfo(name).isFile() ? name : manyPartsFile(folder, name);
+    const QString file = !many.isEmpty() ? many : caseFile(folder, name == QLatin1String("decode") ? QStringLiteral("bound") : name);
     if (file.isEmpty()) {
         std::fprintf(stderr, "cannot write the file of %s\n", qPrintable(name));
         return 1;
@@ -240,20 +361,28 @@ int main(int argc, char **argv)
 
     if (where == "look") {
         QVector<double> times;
+        const qint64 readsBefore = readCalls();
+        QString error;
         for (int i = 0; i < 10; ++i) {
             QElapsedTimer look;
             look.start();
             const PictureFile picture(files.first());
             times.append(look.nsecsElapsed() / 1e6);
-            if (!picture.isPicture())
-                std::printf("%s\n", qPrintable(picture.error()));
+            error = picture.error();
         }
+        const qint64 reads = readCalls() - readsBefore;
         std::sort(times.begin(), times.end());
-        std::printf("%s look: min_ms=%.2f median_ms=%.2f max_ms=%.2f\n", qPrintable(name), times.first(), times.at(5),
-                    times.last());
+        // Then decoded once, at the board's size.
+        QElapsedTimer decoding;
+        decoding.start();
+        const QImage decoded = PictureFile::read(files.first(), board);
+        std::printf("%s look: min_ms=%.2f median_ms=%.2f max_ms=%.2f reads=%lld %s decode_ms=%lld\n",
+                    qPrintable(QFileInfo(name).fileName()), times.first(), times.at(5), times.last(), reads,
+                    error.isEmpty() ? "read" : qPrintable("refused: " + error), decoding.elapsed());
         return 0;
     }
 
+    Opens opens(files);
     StallClock clock;
     if (where == "labels") {
         // A picture page: cards of 240 x 180.
@@ -280,8 +409,8 @@ int main(int argc, char **argv)
         int refused = 0;
         for (QLabel *label : labels)
             refused += PictureLabel::error(label).isEmpty() ? 0 : 1;
-        std::printf("%s x%d labels: set_ms=%lld longest_stall_ms=%lld all_ms=%lld refused=%d\n", qPrintable(name),
-                    count, setMs, clock.longest(), clock.elapsed(), refused);
+        std::printf("%s x%d labels: set_ms=%lld longest_stall_ms=%lld all_ms=%lld refused=%d%s\n", qPrintable(name),
+                    count, setMs, clock.longest(), clock.elapsed(), refused, qPrintable(opens.most()));
         return 0;
     }
     if (where == "page") {
@@ -301,8 +430,8 @@ int main(int argc, char **argv)
         const qint64 setMs = held.elapsed();
         waitUntil([] { return PictureCache::instance()->coming() == 0; });
         field.grab();
-        std::printf("%s x%d page: set_ms=%lld longest_stall_ms=%lld all_ms=%lld\n", qPrintable(name), count, setMs,
-                    clock.longest(), clock.elapsed());
+        std::printf("%s x%d page: set_ms=%lld longest_stall_ms=%lld all_ms=%lld%s\n", qPrintable(name), count, setMs,
+                    clock.longest(), clock.elapsed(), qPrintable(opens.most()));
         return 0;
     }
 
@@ -340,8 +469,8 @@ int main(int argc, char **argv)
     waitUntil([&] { return scene->undoStack()->count() + view.refused >= files.size(); });
     const qint64 placedMs = clock.elapsed();
     std::printf("%s x%d board %dx%d: click_ms=%lld asked_ms=%lld longest_stall_ms=%lld placed_ms=%lld placed=%d "
-                "refused=%d decoded_ms=%lld taking_us=%lld\n",
+                "refused=%d decoded_ms=%lld taking_us=%lld%s\n",
                 qPrintable(name), count, board.width(), board.height(), longestClick, askedMs, clock.longest(),
-                placedMs, scene->undoStack()->count(), view.refused, decodedMs, takingUs);
+                placedMs, scene->undoStack()->count(), view.refused, decodedMs, takingUs, qPrintable(opens.most()));
     return 0;
 }

@@ -5,6 +5,12 @@
 # megabytes of metadata (comments, Exif, text), one and four at once, on the board and on a
 # picture page's labels, each with its peak memory (/usr/bin/time). The files are made once in
 # FOLDER (a few hundred MB: /tmp/bench-boardpicture by default).
+# Then (section "parts") files of many small parts: an animated GIF as ImageMagick writes it (60
+# frames of 640 x 480 noise, 25 MB) and a GIF of 200,000 comments of 255 bytes placed on the board
+# in ROUNDS rounds, with the read calls of ten looks at each, and the ratios of each build's rounds
+# to the first build's; and files of a million parts (PNG chunks, JPEG segments, GIF comments) and
+# a TIFF with a 50 MB tag (where Qt's TIFF reader is found), each put on the board once per build.
+# SECTIONS picks sections ("bound metadata parts", all by default).
 # Usage: bench_boardpicture.sh ROUNDS BUILD_DIR...   (bench_boardpicture built there, Release)
 set -euo pipefail
 rounds=${1:?rounds}
@@ -17,8 +23,11 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 bench() { "$1/bin/bench_boardpicture" "$folder" "${@:2}" 2>/dev/null; }
+sections=" ${SECTIONS:-bound metadata parts} "
+wanted() { [[ "$sections" == *" $1 "* ]]; }
+value() { sed -n "s/.*[ ]$1=\([0-9.]*\).*/\1/p" <<< "$2"; }
 
-for round in $(seq "$rounds"); do
+wanted bound && for round in $(seq "$rounds"); do
   for build in "${builds[@]}"; do
     line=$(bench "$build" bound)
     placed=$(sed -n 's/.*placed_ms=\([0-9]*\).*/\1/p' <<< "$line")
@@ -27,14 +36,14 @@ for round in $(seq "$rounds"); do
     echo "round $round $build placed_ms=$placed decode_ms=$decoded stall_ms=$stall" | tee -a "$log"
   done
 done
-for build in "${builds[@]}"; do
+wanted bound && for build in "${builds[@]}"; do
   for key in placed_ms decode_ms stall_ms; do
     median=$(grep " $build " "$log" | sed -n "s/.* $key=\([0-9]*\).*/\1/p" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
     echo "median $build $key=$median"
   done
 done
 
-for case in plain com app1 text; do
+wanted metadata && for case in plain com app1 text; do
   for count in 1 4; do
     for where in board labels; do
       for build in "${builds[@]}"; do
@@ -45,3 +54,36 @@ for case in plain com app1 text; do
     done
   done
 done
+
+if wanted parts; then
+  [[ -f "$folder/anim60.gif" ]] ||
+    ${CONVERT:-convert} -size 640x480 xc: +noise Random -duplicate 59 -delay 10 "$folder/anim60.gif"
+  for round in $(seq "$rounds"); do
+    for build in "${builds[@]}"; do
+      for case in anim gifcomments; do
+        board=$(bench "$build" "$case" 1 board)
+        look=$(bench "$build" "$case" 1 look)
+        echo "parts round $round $build $case placed_ms=$(value placed_ms "$board") stall_ms=$(value longest_stall_ms "$board") look_ms=$(value median_ms "$look") reads=$(value reads "$look")" |
+          tee -a "$log"
+      done
+    done
+  done
+  # Each round's figure over the first build's in the same round; the median of those.
+  for case in anim gifcomments; do
+    for build in "${builds[@]:1}"; do
+      for key in placed_ms stall_ms look_ms reads; do
+        median=$(for round in $(seq "$rounds"); do
+                   first=$(grep "^parts round $round ${builds[0]} $case " "$log" | sed -n "s/.* $key=\([0-9.]*\).*/\1/p")
+                   this=$(grep "^parts round $round $build $case " "$log" | sed -n "s/.* $key=\([0-9.]*\).*/\1/p")
+                   awk -v a="$this" -v b="$first" 'BEGIN { if (b > 0) printf "%.3f\n", a / b }'
+                 done | sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]}')
+        echo "ratio $case $build/${builds[0]} $key=$median"
+      done
+    done
+  done
+  for case in gifmillion pngmillion jpegmillion tifftag; do
+    for build in "${builds[@]}"; do
+      echo "$build $(bench "$build" "$case" 1 board) | $(/usr/bin/time -f "maxrss_kb=%M" "$build/bin/bench_boardpicture" "$folder" "$case" 1 look 2>&1 | grep 'look\|maxrss' | tr '\n' ' ')"
+    done
+  done
+fi

@@ -207,8 +207,10 @@ QSize VEMOWhiteBoardScene::pictureBox() const
 
 PictureCache::Picture VEMOWhiteBoardScene::askPicture(const QString &path, const QSize &box)
 {
-    // Links followed: the teacher picked the file.
-    return PictureCache::instance()->picture(path, box, PictureCache::Within, PictureFile::NoOptions, QString(), this);
+    // Links followed: the teacher picked the file. Its header too is read off the GUI thread,
+    // once: whether it can be placed comes with the picture.
+    return PictureCache::instance()->picture(path, box, PictureCache::Within, PictureFile::NoOptions, QString(), this,
+                                             PictureCache::OffThisThread);
 }
 
 // The item showing path at pos; null while the picture is coming (coming says so) or when it is
@@ -221,7 +223,8 @@ QGraphicsItem *VEMOWhiteBoardScene::pictureItem(const QString &path, const QSize
     if (picture.coming)
         return nullptr;
     if (picture.image.isNull()) {
-        if (!picture.teacherText.isEmpty())
+        // Once: a refusal of the chosen picture told before its press is not told again.
+        if (!picture.teacherText.isEmpty() && !(m_chosenTold && path == m_pixmapFilePath))
             emit pictureRefused(picture.teacherText);
         return nullptr;
     }
@@ -245,8 +248,11 @@ void VEMOWhiteBoardScene::mousePressForToolPixmap(const QPointF &pos)
 
 void VEMOWhiteBoardScene::pictureDecoded(const QString &path)
 {
+    // A press waiting for it tells its refusal itself.
+    bool pressed = false;
     for (int i = 0; i < m_picturesComing.size();) {
         const PictureComing waiting = m_picturesComing.at(i);
+        pressed = pressed || waiting.path == path;
         bool coming = true;
         QGraphicsItem *item = waiting.path == path ? pictureItem(path, waiting.box, waiting.pos, &coming) : nullptr;
         if (coming) {
@@ -259,6 +265,18 @@ void VEMOWhiteBoardScene::pictureDecoded(const QString &path)
         // Placed after its press and release: a step of its own, selectable as the board's items are now.
         item->setFlag(QGraphicsItem::ItemIsSelectable, m_itemsSelectable);
         m_undoStack.push(new VEMOWhiteBoard_AddItemCmd(this, item));
+    }
+    if (m_chosenComing && path == m_pixmapFilePath)
+        lookedAtChosen(pressed);
+}
+
+void VEMOWhiteBoardScene::lookedAtChosen(bool pressed)
+{
+    const PictureCache::Picture picture = askPicture(m_pixmapFilePath, pictureBox());
+    m_chosenComing = picture.coming;
+    if (!picture.coming && picture.image.isNull() && !picture.teacherText.isEmpty() && !pressed) {
+        m_chosenTold = true;
+        emit chosenPictureRefused(picture.teacherText);
     }
 }
 
@@ -612,7 +630,8 @@ void VEMOWhiteBoardScene::setBackgroundPixmap(const QPixmap &pixmap)
 void VEMOWhiteBoardScene::setPixmapFilePath(const QString &path)
 {
     m_pixmapFilePath = path;
-    if (path.isEmpty())
-        return;
-    askPicture(path, pictureBox());
+    m_chosenComing = false;
+    m_chosenTold = false;
+    if (!path.isEmpty())
+        lookedAtChosen(false);
 }

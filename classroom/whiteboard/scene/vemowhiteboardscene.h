@@ -80,7 +80,8 @@ public:
     // A null rect stands for the scene rect. The format follows the file's suffix.
     bool save(const QString &fileName, const QRectF &rect = QRectF());
     void setBackgroundPixmap(const QPixmap &pixmap);
-    // Also starts decoding the picture, so that it is often there by the press.
+    // Also starts looking at and decoding the picture off the GUI thread, so that it is often
+    // there by the press; one refused is told then (chosenPictureRefused).
     void setPixmapFilePath(const QString &path);
     QString pixmapFilePath() const { return m_pixmapFilePath; }
     // Pictures pressed onto the board that are still being decoded.
@@ -95,6 +96,9 @@ signals:
     void eraserSizeChanged(QSizeF sz);
     // A picture pressed onto the board is not placed; text says why, for the teacher.
     void pictureRefused(const QString &text);
+    // The picture chosen for the picture tool cannot be placed, found before any press; text
+    // says why, for the teacher.
+    void chosenPictureRefused(const QString &text);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -117,6 +121,7 @@ private:
     PictureCache::Picture askPicture(const QString &path, const QSize &box);
     QGraphicsItem *pictureItem(const QString &path, const QSize &box, const QPointF &pos, bool *coming);
     void pictureDecoded(const QString &path);
+    void lookedAtChosen(bool pressed);
 
     QGraphicsItem *m_currentItem = nullptr;
     QUndoStack m_undoStack;
@@ -135,6 +140,8 @@ private:
     QList<QPointF> m_strokePoints;
     QList<QGraphicsLineItem *> m_strokeSegments;
     QString m_pixmapFilePath;
+    bool m_chosenComing = false;   // the chosen picture is being looked at
+    bool m_chosenTold = false;     // its refusal was told before any press
     QList<PictureComing> m_picturesComing;
     bool m_itemsSelectable = false;
     QSizeF m_eraserSize{60, 60};

@@ -2,7 +2,6 @@
 #include "folderchoice.h"
 #include "nativewindow.h"
 #include "picturefilename.h"
-#include "picturefile.h"
 #include "vemowhiteboard_colortoolbar.h"
 #include "vemowhiteboard_fontandcolortoolbar.h"
 #include "vemowhiteboard_fonttoolbar.h"
@@ -128,6 +127,7 @@ void VEMOWhiteBoardView::setWhiteBoardScene(VEMOWhiteBoardScene *scene)
         disconnect(m_scene, &VEMOWhiteBoardScene::canUndoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanUndo);
         disconnect(m_scene, &VEMOWhiteBoardScene::canRedoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanRedo);
         disconnect(m_scene, &VEMOWhiteBoardScene::pictureRefused, this, nullptr);
+        disconnect(m_scene, &VEMOWhiteBoardScene::chosenPictureRefused, this, nullptr);
     }
     m_scene = scene;
     setScene(scene);
@@ -138,6 +138,8 @@ void VEMOWhiteBoardView::setWhiteBoardScene(VEMOWhiteBoardScene *scene)
     connect(scene, &VEMOWhiteBoardScene::canRedoChanged, m_toolBar, &VEMOWhiteBoardToolBar::setCanRedo);
     // Queued: the box is not opened inside the scene's press or the cache's delivery.
     connect(scene, &VEMOWhiteBoardScene::pictureRefused, this, &VEMOWhiteBoardView::tellPictureRefused,
+            Qt::QueuedConnection);
+    connect(scene, &VEMOWhiteBoardScene::chosenPictureRefused, this, &VEMOWhiteBoardView::chosenPictureRefused,
             Qt::QueuedConnection);
 }
 
@@ -394,13 +396,8 @@ void VEMOWhiteBoardView::insertPicture()
     const QString file = choosePictureFile();
     if (file.isEmpty())
         return;
-    // Beyond the bound it is refused with a word before anything is decoded; a file that does not
-    // decode is refused with a word at the press.
-    const PictureFile picture(file);
-    if (picture.tooLarge()) {
-        reportPictureRefused(picture.teacherText());
-        return;
-    }
+    // The board looks at it off the GUI thread: one it cannot place is refused with a word then,
+    // the tool falling back, or at the press when that comes first.
     selectTool(10);
     if (m_scene)
         m_scene->setPixmapFilePath(file);
@@ -442,6 +439,15 @@ void VEMOWhiteBoardView::tellPictureRefused(const QString &text)
         return;
     }
     reportPictureRefused(text);
+}
+
+void VEMOWhiteBoardView::chosenPictureRefused(const QString &text)
+{
+    // Nothing to place: the picture tool is left as if it had not been taken (a press under way
+    // with it falls back at its release).
+    if (m_currentTool == 10 && !m_pressed)
+        fallBack();
+    tellPictureRefused(text);
 }
 
 void VEMOWhiteBoardView::tellWaitingRefusals()

@@ -84,6 +84,7 @@ private:
     void onColor(const QColor &color);
     void onPenWidth(int width);
     void tellPictureRefused(const QString &text);
+    void chosenPictureRefused(const QString &text);
     void tellWaitingRefusals();
 
     int m_currentTool = 3;

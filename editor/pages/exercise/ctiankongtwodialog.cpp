@@ -195,7 +195,8 @@ void CTianKongTwoDialog::cursorPositonChangedZheng()
 {
     ui->label_error->hide();
     m_currentTextEdit = ui->textEdit_zhengwen;
-    if (bInserting)
+    // A cursor the program moved (a mark inserted, a paste going in) opens nothing.
+    if (bInserting || ui->textEdit_zhengwen->isPasting())
         return;
     workCursor = ui->textEdit_zhengwen->textCursor();
     int number = 0;

@@ -92,19 +92,22 @@ QVariant PageDocument::load(const QUrl &name)
     if (cached != m_pictures.constEnd() && cached->key == key && (!cached->coming || m_comingFiles.contains(file)))
         return cached->picture;
     const bool wasComing = cached != m_pictures.constEnd() && cached->key == key;
+    // A picture whose size was known while it came has its place in the budget already.
+    const bool admitted = wasComing && cached->cost > 0;
     if (cached != m_pictures.constEnd())
         drop(m_pictures.find(name));
 
-    // The header alone: what the picture costs the field is the size it is shown at; the
-    // decoding itself stays within the programs' bound.
-    PictureFile picture(file, PageTextEdit::maxPictureBytes, PictureFile::NoLink);
-    if (!picture.isPicture() || picture.tooLarge(fit)) {
-        logRefused(file, picture.isPicture() ? QStringLiteral("beyond the bound of pictures") : picture.error());
-        return keep(name, Picture{key, QPixmap::fromImage(nothingShown()), 0, false, false});
-    }
-    const QSize shown = picture.shownSize(fit);
-    const qint64 cost = qint64(shown.width()) * shown.height();
-    if (!wasComing && cost > PageTextEdit::maxDocumentPixels - m_spent) {
+    // The cache reads the header once, where it decodes the picture, with the field's own bounds:
+    // the file's bytes, and the pixels the field has left to show (the decoding itself stays
+    // within the programs' bound).
+    PictureCache::Limits limits;
+    limits.fileBytes = PageTextEdit::maxPictureBytes;
+    limits.shownPixels = admitted ? -1 : qMax<qint64>(0, PageTextEdit::maxDocumentPixels - m_spent);
+    const PictureCache::Picture decoded = PictureCache::instance()->picture(
+        file, fit, PictureCache::Within, PictureFile::NoLink, QString(), this, PictureCache::SmallAtOnce, limits);
+    const QSize shown = decoded.shown;
+    const qint64 cost = shown.isValid() ? qint64(shown.width()) * shown.height() : 0;
+    if (decoded.beyondLimit || (decoded.coming && !admitted && cost > limits.shownPixels)) {
         // Within the bound alone but not with the pictures shown already.
         refuse(file, QStringLiteral("%1 x %2 pixels shown, beyond the %3 pixels the field shows in all")
                          .arg(shown.width())
@@ -112,13 +115,11 @@ QVariant PageDocument::load(const QUrl &name)
                          .arg(PageTextEdit::maxDocumentPixels));
         return keep(name, Picture{key, QPixmap::fromImage(placeholder()), 0, true, false});
     }
-    const PictureCache::Picture decoded =
-        PictureCache::instance()->picture(file, fit, PictureCache::Within, PictureFile::NoLink, QString(), this);
     if (decoded.coming) {
-        // Its place is kept until it comes.
+        // Its place is kept until it comes, at its size where that is known already.
         m_comingFiles.insert(file);
         // Premultiplied: a pixmap takes it unconverted.
-        QImage stand(shown, QImage::Format_ARGB32_Premultiplied);
+        QImage stand(shown.isValid() ? shown : QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         stand.fill(Qt::transparent);
         return keep(name, Picture{key, QPixmap::fromImage(stand), cost, false, true});
     }

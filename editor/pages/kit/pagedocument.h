@@ -11,7 +11,8 @@
 
 // The document of a page text field: it loads every resource itself, and only pictures of the
 // page (PageTextEdit::pagePicture). Style sheets and other documents named by markup load
-// nothing. A picture is decoded once at the size it is shown (a large one off the GUI thread,
+// nothing. A picture's file is opened and its header read once, and the picture decoded once at
+// the size it is shown (off the GUI thread unless its file is small and its decoding little work,
 // its place kept until it comes), and the pictures of one field show no more than
 // PageTextEdit::maxDocumentPixels in all; further ones show as a grey box.
 //

@@ -14,6 +14,7 @@
 #include "cmethodjiexi.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QStringList>
@@ -185,6 +186,15 @@ void PageTextEdit::insertFromMimeData(const QMimeData *source)
     });
 }
 
+void PageTextEdit::dropEvent(QDropEvent *event)
+{
+    // The drop's own edit (the text moved away, the paste put in) closes after the paste has
+    // ended: the cursor it moved is told then, and is the paste's all the same.
+    ++m_dropping;
+    QTextEdit::dropEvent(event);
+    --m_dropping;
+}
+
 void PageTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     // Its commit goes in as typed text, past insertFromMimeData: held to the bound of pastes.
@@ -202,7 +212,7 @@ QString PageTextEdit::notice() const
 
 bool PageTextEdit::isPasting() const
 {
-    return PasteInsertion::isGoingInto(this);
+    return m_dropping > 0 || PasteInsertion::isGoingInto(this);
 }
 
 void PageTextEdit::tell(const QString &text)

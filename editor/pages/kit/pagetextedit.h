@@ -62,8 +62,10 @@ public:
     void setPopupBook(PopupBook *book);
     PopupBook *popupBook() const { return m_popupBook; }
 
-    // The notice on the field now ("" when none), and whether a paste is still going in.
+    // The notice on the field now ("" when none).
     QString notice() const;
+    // Whether a paste (a drop too) is still going in, or a step of it runs now: a cursor moved
+    // then was moved by the paste, and what answers it opens no box.
     bool isPasting() const;
 
 signals:
@@ -76,6 +78,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
@@ -84,4 +87,5 @@ private:
     QString m_pageFolder;
     PasteNotice *m_notice = nullptr;
     PopupBook *m_popupBook = nullptr;
+    int m_dropping = 0;   // within a drop: its paste's cursor moves are told as its edit closes
 };

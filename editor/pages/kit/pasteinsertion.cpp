@@ -13,6 +13,13 @@
 
 namespace {
 
+// Every paste not freed yet.
+QList<PasteInsertion *> &pastes()
+{
+    static QList<PasteInsertion *> all;
+    return all;
+}
+
 // The pastes going in over turns of the event loop.
 QList<PasteInsertion *> &going()
 {
@@ -61,10 +68,37 @@ protected:
 
 } // namespace
 
+// A step of a paste running (its making done, a turn, a finish, its end): the paste is freed only
+// once the last of its steps has returned, and a step inside which the paste was ended (or freed
+// with its field) goes no further.
+class PasteInsertion::Step
+{
+public:
+    explicit Step(PasteInsertion *paste)
+        : m_paste(paste)
+    {
+        ++paste->m_steps;
+    }
+    ~Step()
+    {
+        if (m_paste && --m_paste->m_steps == 0 && m_paste->m_ended)
+            m_paste->deleteLater();
+    }
+    Step(const Step &) = delete;
+    Step &operator=(const Step &) = delete;
+
+    bool alive() const { return !m_paste.isNull(); }
+    bool goesOn() const { return m_paste && !m_paste->m_ended; }
+
+private:
+    QPointer<PasteInsertion> m_paste;
+};
+
 void PasteInsertion::start(QTextEdit *field, std::function<PastedDocument::Result()> make, bool inBackground, Done done)
 {
     auto *paste = new PasteInsertion(field, std::move(done));
     if (!inBackground) {
+        const Step step(paste);
         paste->m_result = make();
         paste->m_made = true;
         // One edit: the text is laid out once, at its end.
@@ -94,8 +128,8 @@ void PasteInsertion::finishAll()
 
 bool PasteInsertion::isGoingInto(const QTextEdit *field)
 {
-    for (const PasteInsertion *paste : qAsConst(going())) {
-        if (paste->m_field == field)
+    for (const PasteInsertion *paste : qAsConst(pastes())) {
+        if (paste->m_field == field && (!paste->m_ended || paste->m_steps > 0))
             return true;
     }
     return false;
@@ -109,6 +143,7 @@ PasteInsertion::PasteInsertion(QTextEdit *field, Done done)
     , m_place(m_cursor.position())
     , m_done(std::move(done))
 {
+    pastes().append(this);
     connect(m_document, &QTextDocument::contentsChange, this, &PasteInsertion::contentsChanged);
     // A timer, not a posted call: the next piece waits for the window's other timers and input
     // of the turn, which posted calls one after another would keep waiting.
@@ -119,6 +154,7 @@ PasteInsertion::PasteInsertion(QTextEdit *field, Done done)
 
 PasteInsertion::~PasteInsertion()
 {
+    pastes().removeOne(this);
     going().removeOne(this);
     if (going().isEmpty())
         qApp->removeEventFilter(InputFinishesPastes::instance());
@@ -126,7 +162,8 @@ PasteInsertion::~PasteInsertion()
 
 void PasteInsertion::made(const PastedDocument::Result &result)
 {
-    if (m_ended)
+    const Step step(this);
+    if (!step.goesOn())
         return;
     m_result = result;
     m_made = true;
@@ -135,10 +172,17 @@ void PasteInsertion::made(const PastedDocument::Result &result)
 
 void PasteInsertion::putSome()
 {
+    const Step step(this);
+    if (!step.goesOn())
+        return;
     QElapsedTimer turn;
     turn.start();
-    while (!m_stopped && m_next < m_result.pieces.size() && turn.elapsed() < turnMs)
+    while (!m_stopped && m_next < m_result.pieces.size() && turn.elapsed() < turnMs) {
         putPiece();
+        // What answered the field's signals may have finished the paste, or freed it with its field.
+        if (!step.goesOn())
+            return;
+    }
     if (!m_stopped && m_next < m_result.pieces.size())
         m_turn.start();
     else
@@ -151,6 +195,7 @@ void PasteInsertion::putPiece()
         m_stopped = true;
         return;
     }
+    const Step step(this);
     m_putting = true;
     // Over turns, each piece joins the edit of the one before: one step to undo.
     if (m_background && m_next == 0)
@@ -158,15 +203,19 @@ void PasteInsertion::putPiece()
     else if (m_background)
         m_cursor.joinPreviousEditBlock();
     PastedDocument::put(m_cursor, m_result.pieces.at(m_next++));
+    // The field's signals are answered as the edit closes, the piece whole.
     if (m_background)
         m_cursor.endEditBlock();
+    if (!step.alive())
+        return;
     m_putting = false;
     m_place = m_cursor.position();
 }
 
 void PasteInsertion::finishNow()
 {
-    if (m_ended)
+    const Step step(this);
+    if (!step.goesOn())
         return;
     if (!m_made) {
         m_making.waitForFinished();
@@ -177,22 +226,30 @@ void PasteInsertion::finishNow()
     const bool joined = m_background && m_next > 0 && m_next < m_result.pieces.size();
     if (joined)
         m_cursor.joinPreviousEditBlock();
-    while (!m_stopped && m_next < m_result.pieces.size())
+    while (!m_stopped && m_next < m_result.pieces.size() && step.goesOn())
         putPiece();
-    if (joined)
+    if (joined && step.alive())
         m_cursor.endEditBlock();
-    end();
+    if (step.goesOn())
+        end();
 }
 
 void PasteInsertion::end()
 {
+    if (m_ended)
+        return;
+    const Step step(this);
     m_ended = true;
+    m_turn.stop();
     m_making.disconnect(this);
     going().removeOne(this);
     if (going().isEmpty())
         qApp->removeEventFilter(InputFinishesPastes::instance());
-    if (!m_background)
+    if (!m_background) {
         m_cursor.endEditBlock();
+        if (!step.alive())
+            return;
+    }
     if (m_stopped) {
         CMethodJieXi::writeSystemLog(QStringLiteral("paste stopped with %1 of %2 pieces in: the field's text changed "
                                                     "where it went")
@@ -203,17 +260,18 @@ void PasteInsertion::end()
         m_result.nothing = false;
         m_result.tableAsText = false;
     }
-    if (m_field) {
-        if (m_background)
-            m_field->viewport()->setCursor(m_pointer);
-        if (!m_stopped && m_next > 0) {
-            m_field->setTextCursor(m_cursor);
-            m_field->ensureCursorVisible();
-        }
-        if (m_done)
-            m_done(m_result);
+    if (!m_field)
+        return;
+    if (m_background)
+        m_field->viewport()->setCursor(m_pointer);
+    if (!m_stopped && m_next > 0) {
+        m_field->setTextCursor(m_cursor);
+        if (!step.alive() || !m_field)
+            return;
+        m_field->ensureCursorVisible();
     }
-    deleteLater();
+    if (m_done)
+        m_done(m_result);
 }
 
 void PasteInsertion::contentsChanged(int from, int removed, int)

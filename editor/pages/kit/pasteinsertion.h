@@ -21,6 +21,12 @@ class QTextEdit;
 // the program's ending) first lets every paste going in finish at once, so that what the teacher
 // does next, a save too, sees the field whole. A paste whose place in the field another edit took away (the field given another page)
 // stops there.
+//
+// A paste is one step of the program. Whatever answers the field's signals while a piece goes in
+// (a cursor moved by it) runs inside that step and must open no box; PageTextEdit::isPasting
+// tells it so. Should a loop still run inside a step, and an input event in it finish the paste,
+// that finish puts in the rest and ends the paste, once; the step it ran inside then stops where
+// it is and touches nothing more, and the paste is freed only once no step of it is running.
 class PasteInsertion : public QObject
 {
     Q_OBJECT
@@ -33,12 +39,15 @@ public:
     static void start(QTextEdit *field, std::function<PastedDocument::Result()> make, bool inBackground, Done done);
     // Every paste going in, put in whole now.
     static void finishAll();
-    // Whether a paste is going into field.
+    // Whether a paste is going into field: over turns, or in a step of its own now (a piece going
+    // in, the field's cursor put behind it at its end, what follows its end).
     static bool isGoingInto(const QTextEdit *field);
 
     static constexpr int turnMs = 40;
 
 private:
+    class Step;
+
     PasteInsertion(QTextEdit *field, Done done);
     ~PasteInsertion() override;
 
@@ -64,4 +73,5 @@ private:
     bool m_putting = false;
     bool m_stopped = false;
     bool m_ended = false;
+    int m_steps = 0;   // steps of this paste running now, one inside another
 };

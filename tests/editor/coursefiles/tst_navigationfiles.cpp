@@ -19,6 +19,7 @@
 #include "minframefile.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
+#include "workfilewriter.h"
 
 #include <QThread>
 
@@ -124,6 +125,8 @@ private slots:
     void aLinkInACourseReachesNoOtherCourse_data();
     void aLinkInACourseReachesNoOtherCourse();
     void backupsAtEveryOpenKeepTheNewestTwenty();
+    void theVersionBeforesTemporariesGoAtAnOpening_data();
+    void theVersionBeforesTemporariesGoAtAnOpening();
     void openingsKeepTheSavedVersions_data();
     void openingsKeepTheSavedVersions();
     void readOnlyCourseGetsNoBackup_data();
@@ -767,6 +770,40 @@ void TestNavigationFiles::backupsAtEveryOpenKeepTheNewestTwenty()
     QCOMPARE(kept.size(), 20);
     QCOMPARE(kept.first(), QStringLiteral("20260307142514000.js"));
     QCOMPARE(readAll(folder + "/" + kept.last()), QStringLiteral("24"));
+}
+
+// What a killed backup copy of the version before left in a course file's backup folder
+// ("json.js.<6 hex digits>", naming no writer) goes at the course's next opening once no copy can
+// still be writing it; a teacher's file of a name alike beside the course file stays.
+void TestNavigationFiles::theVersionBeforesTemporariesGoAtAnOpening_data()
+{
+    QTest::addColumn<QString>("name");   // beneath the course folder
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<bool>("swept");
+    for (const char *name : {"vemoyw/js/backup/json.js.86cfec", "vemoyw/frame/js/backup/json.js.0a3f9c",
+                             "vemoyw/minFrame/js/backup/json.js.decade"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << true << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, just written").arg(QLatin1String(name)))) << QString::fromLatin1(name) << false
+                                                                                                << false;
+    }
+    QTest::newRow("a teacher's beside the course file") << "vemoyw/js/json.js.86cfec" << true << false;
+}
+
+void TestNavigationFiles::theVersionBeforesTemporariesGoAtAnOpening()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, old);
+    QFETCH(bool, swept);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name.section(QLatin1Char('/'), 0, -2).remove(QStringLiteral("/backup")) + "/json.js");
+    QVERIFY(writeAll(file, "tree"));
+    const QString left = dir.filePath(name);
+    QVERIFY(writeAll(left, "tr"));
+    const time_t when = time(nullptr) - (old ? WorkFileWriter::kUntoldAgeSecs + 600 : 5);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(left).constData(), times, 0) == 0);
+    QVERIFY(NavigationFiles::backUp(file));
+    QCOMPARE(!QFileInfo::exists(left), swept);
 }
 
 // Reading a course that cannot be written makes nothing in it, whoever runs the editor.

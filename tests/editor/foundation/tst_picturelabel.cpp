@@ -5,6 +5,8 @@
 #include "editorglobals.h"
 
 #include "../hostilepictures.h"
+#include "../../platform/picture/craftedpictures.h"
+#include "../../platform/picture/fileopens.h"
 #include "../../platform/picture/orientedjpeg.h"
 
 #include <QBuffer>
@@ -35,6 +37,8 @@ private slots:
     void onlyPicturesInsideTheCourse_data();
     void onlyPicturesInsideTheCourse();
     void labelsThatGoDropTheirDecodings();
+    void aPictureIsOpenedOnce_data();
+    void aPictureIsOpenedOnce();
 
 private:
     HostilePictures m_pictures;
@@ -73,6 +77,9 @@ void TstPictureLabel::hostilePictures()
     label.resize(120, 90);
     PictureLabel::setStyleSheet(&label, sheet);
     QVERIFY(!PictureLabel::fileName(&label).isEmpty());
+    QCOMPARE(HostilePictures::pixelsOf(label.grab().toImage(), HostilePictures::forbidden()), 0);
+    // A file larger than is read at once is looked at off the GUI thread: shown once it is there.
+    QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 60000);
     const QImage grab = label.grab().toImage();
     QCOMPARE(HostilePictures::pixelsOf(grab, HostilePictures::forbidden()), 0);
     QCOMPARE(PictureFile::decodedPixels(), before);
@@ -271,6 +278,8 @@ void TstPictureLabel::refusedPictureSaysWhy()
     QLabel label;
     label.resize(200, 150);
     PictureLabel::setStyleSheet(&label, QStringLiteral("border:1px solid #dcdcdc;image: url(%1);").arg(m_pictures.page(name)));
+    label.grab();
+    QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 60000);
     const QImage grab = label.grab().toImage();
     QVERIFY(!PictureLabel::error(&label).isEmpty());
     QCOMPARE(HostilePictures::pixelsOf(grab, QColor(0x99, 0x99, 0x99)) > 0, word);
@@ -404,6 +413,48 @@ void TstPictureLabel::labelsThatGoDropTheirDecodings()
     const qint64 done = (PictureFile::decodedPixels() - before) / pixels;
     // Two threads: at most two had started (half, for a machine that paused this thread long).
     QVERIFY2(done <= count / 2, qPrintable(QString::number(done)));
+}
+
+void TstPictureLabel::aPictureIsOpenedOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lookedHere");   // small enough to be looked at on the GUI thread
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPEG");
+    QTest::newRow("small picture") << plain << true;
+    const QByteArray exif = CraftedPictures::jpegSegment(0xE1, QByteArray("Exif\0\0", 6) + QByteArray(0xFFFF - 8, 'e'));
+    QTest::newRow("small picture behind 3 MB of Exif") << plain.left(2) + exif.repeated(48) + plain.mid(2) << false;
+}
+
+// A label's picture is opened and its header read once; a file of more than a few kilobytes is
+// read off the GUI thread alone.
+void TstPictureLabel::aPictureIsOpenedOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lookedHere);
+    const QString path = m_pictures.page(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    FileOpens opens(path);
+    QVERIFY(opens.isWatching());
+    const qint64 read = PictureFile::readerBytesHere();
+    QLabel label;
+    label.resize(120, 90);
+    PictureLabel::setStyleSheet(&label, QStringLiteral("border-image: url(%1);").arg(path));
+    label.grab();
+    if (!lookedHere)
+        QCOMPARE(PictureFile::readerBytesHere(), read);
+    QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 60000);
+    const QImage shown = label.grab().toImage();
+    QVERIFY(PictureLabel::error(&label).isEmpty());
+    QVERIFY2(QColor(shown.pixel(60, 45)).blue() > 200, qPrintable(QColor(shown.pixel(60, 45)).name()));
+    QCOMPARE(opens.count(), 1);
 }
 
 QTEST_MAIN(TstPictureLabel)

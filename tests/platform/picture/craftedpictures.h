@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace CraftedPictures {
 
 inline QByteArray bigEndian16(int value)
@@ -121,6 +123,56 @@ inline QByteArray gif(const QSize &screen, const QVector<QSize> &images, qint64 
     return out + char(0x3B);
 }
 
+// count bytes that look like coded data (no pattern a walk could take a shortcut on).
+inline QByteArray noise(qint64 count, quint32 seed = 1)
+{
+    QByteArray out(int(count), '\0');
+    for (char &c : out) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    return out;
+}
+
+// data in sub-blocks of at most most bytes (255, or 254 as ImageMagick cuts it), and the end of
+// them.
+inline QByteArray gifSubBlocks(const QByteArray &data, int most = 255)
+{
+    QByteArray out;
+    for (int at = 0; at < data.size(); at += most) {
+        const QByteArray block = data.mid(at, most);
+        out += char(block.size()) + block;
+    }
+    return out + char(0);
+}
+
+// An animation as ImageMagick writes it: a screen, a loop, and frames of the whole screen each
+// with its delay and dataBytes of coded data (noise: a walk takes it as data, a decoder would not)
+// in sub-blocks of 254 bytes.
+inline QByteArray animatedGif(const QSize &screen, int frames, int dataBytes)
+{
+    QByteArray out("GIF89a");
+    out += littleEndian16(screen.width()) + littleEndian16(screen.height());
+    out += QByteArray("\xf7\x00\x00", 3) + noise(3 * 256, 7);   // a global table of 256 colours
+    out += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < frames; ++frame) {
+        out += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8);
+        out += char(0x2C) + littleEndian16(0) + littleEndian16(0);
+        out += littleEndian16(screen.width()) + littleEndian16(screen.height()) + char(0);
+        out += char(8) + gifSubBlocks(noise(dataBytes, quint32(frame + 1)), 254);
+    }
+    return out + char(0x3B);
+}
+
+// A GIF of one small image after count comments of bytes bytes each.
+inline QByteArray gifAfterComments(int count, int bytes)
+{
+    const QByteArray plain = gif(QSize(16, 16), {QSize(16, 16)});
+    const QByteArray comment = QByteArray("\x21\xfe", 2) + gifSubBlocks(QByteArray(bytes, 'c'));
+    // After the header, the screen and its table of two colours.
+    return plain.left(19) + comment.repeated(count) + plain.mid(19);
+}
+
 // A GIF of a screen holding one image of teal at a place on it; the rest of the screen is
 // cleared to the background colour (white), or, with transparency, to nothing.
 inline QByteArray gifOnScreen(const QSize &screen, const QRect &image, bool transparent)
@@ -164,6 +216,73 @@ inline QByteArray xpmClaiming(int colours)
 {
     QByteArray out = xpm(16, 16, 2);
     return out.replace(QByteArray("\"16 16 2 3\""), "\"16 16 " + QByteArray::number(colours) + " 3\"");
+}
+
+// A tag of a TIFF: its number, its type (1 byte, 2 text, 3 short, 4 long, 7 undefined) and its
+// values as bytes, in the file's byte order where that matters.
+struct TiffTag
+{
+    quint16 tag;
+    quint16 type;
+    QByteArray value;
+};
+
+// A 16 x 16 TIFF of teal (RGB, uncompressed, one strip) with the tags given beside its own, in
+// either byte order, classic or big (64-bit places).
+inline QByteArray tiff(bool bigEndian, bool bigTiff, const QVector<TiffTag> &extra)
+{
+    const auto number = [bigEndian](quint64 value, int bytes) {
+        QByteArray out(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            out[bigEndian ? bytes - 1 - i : i] = char((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const auto typeBytes = [](quint16 type) { return type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 1; };
+    const QByteArray pixels = QByteArray("\x00\x8b\x8b", 3).repeated(16 * 16);
+    QVector<TiffTag> tags{{256, 3, number(16, 2)},
+                          {257, 3, number(16, 2)},
+                          {258, 3, number(8, 2).repeated(3)},
+                          {259, 3, number(1, 2)},
+                          {262, 3, number(2, 2)},
+                          {273, 4, number(0, 4)},   // the strip's place, set below
+                          {277, 3, number(3, 2)},
+                          {278, 3, number(16, 2)},
+                          {279, 4, number(quint64(pixels.size()), 4)},
+                          {284, 3, number(1, 2)}};
+    tags += extra;
+    std::sort(tags.begin(), tags.end(), [](const TiffTag &a, const TiffTag &b) { return a.tag < b.tag; });
+    const int place = bigTiff ? 8 : 4;
+    const int header = bigTiff ? 16 : 8;
+    const qint64 directory = (bigTiff ? 8 : 2) + qint64(tags.size()) * (bigTiff ? 20 : 12) + place;
+    QByteArray values;
+    QByteArray entries;
+    const qint64 valuesAt = header + directory;
+    QVector<qint64> at(tags.size(), -1);
+    for (int i = 0; i < tags.size(); ++i) {
+        if (tags.at(i).value.size() > place) {
+            at[i] = valuesAt + values.size();
+            values += tags.at(i).value;
+            if (values.size() % 2)
+                values += '\0';
+        }
+    }
+    const qint64 pixelsAt = valuesAt + values.size();
+    for (int i = 0; i < tags.size(); ++i) {
+        const TiffTag &tag = tags.at(i);
+        entries += number(tag.tag, 2) + number(tag.type, 2);
+        entries += number(quint64(tag.value.size() / typeBytes(tag.type)), bigTiff ? 8 : 4);
+        if (tag.tag == 273)
+            entries += number(quint64(pixelsAt), 4) + QByteArray(place - 4, '\0');
+        else if (at.at(i) >= 0)
+            entries += number(quint64(at.at(i)), place);
+        else
+            entries += tag.value + QByteArray(place - tag.value.size(), '\0');
+    }
+    QByteArray out = bigEndian ? QByteArray("MM") : QByteArray("II");
+    out += bigTiff ? number(43, 2) + number(8, 2) + number(0, 2) + number(quint64(header), 8)
+                   : number(42, 2) + number(quint64(header), 4);
+    out += number(quint64(tags.size()), bigTiff ? 8 : 2) + entries + number(0, place);
+    return out + values + pixels;
 }
 
 } // namespace CraftedPictures

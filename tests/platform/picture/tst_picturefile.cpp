@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -69,9 +71,88 @@ QImage pattern(const QSize &size, QImage::Format format)
     return PixelWork::converted(image, format);
 }
 
+// A file read without a buffer of its own, as the walk reads a picture file (one system read for
+// each of its reads), counting them.
+class CountedReads : public QBuffer
+{
+public:
+    explicit CountedReads(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    int reads = 0;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        ++reads;
+        const qint64 read = QBuffer::readData(data, maxSize);
+        bytesRead += qMax<qint64>(0, read);
+        return read;
+    }
+};
+
+// A PNG as libpng writes it: its picture data in chunks of 8 KB.
+QByteArray pngInChunks()
+{
+    QImage image(1200, 900, QImage::Format_RGB32);
+    const QByteArray bytes = CraftedPictures::noise(image.sizeInBytes());
+    std::memcpy(image.bits(), bytes.constData(), size_t(bytes.size()));
+    return png(image);
+}
+
+using Walk = std::function<PictureLayout(QIODevice *)>;
+
+PictureLayout walked(const Walk &walk, const QByteArray &file)
+{
+    QBuffer device;
+    device.setData(file);
+    device.open(QIODevice::ReadOnly);
+    return walk(&device);
+}
+
+// A small photo with segments after its start.
+QByteArray jpegWith(const QByteArray &segments)
+{
+    const QByteArray plain = photo(QSize(64, 48), false);
+    return plain.left(2) + segments + plain.mid(2);
+}
+
+// A small PNG with chunks after its header.
+QByteArray pngWith(const QByteArray &chunks)
+{
+    const QByteArray plain = CraftedPng::flat(40, 30);
+    return plain.left(33) + chunks + plain.mid(33);
+}
+
+// A small GIF with blocks before its image.
+QByteArray gifWith(const QByteArray &blocks)
+{
+    const QByteArray plain = CraftedPictures::gif(QSize(16, 16), {QSize(16, 16)});
+    return plain.left(19) + blocks + plain.mid(19);
+}
+
+// count tags the reader does not know, each of one short.
+QVector<CraftedPictures::TiffTag> unknownTags(int count)
+{
+    QVector<CraftedPictures::TiffTag> tags;
+    for (int i = 0; i < count; ++i)
+        tags.append({quint16(40000 + i), 3, QByteArray(2, '\1')});
+    return tags;
+}
+
+bool readsTiff()
+{
+    return QImageReader::supportedImageFormats().contains("tiff");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(AskingThreads::Asker)
+Q_DECLARE_METATYPE(Walk)
 
 class TestPictureFile : public QObject
 {
@@ -666,7 +747,13 @@ private slots:
         QVERIFY(!file.isPicture());
         QVERIFY(!file.teacherText().isEmpty());
         QVERIFY(PictureFile::read(path, QSize(400, 300)).isNull());
-        const PictureCache::Picture shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        QSignalSpy decoded(PictureCache::instance(), &PictureCache::decoded);
+        PictureCache::Picture shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        // A file larger than is read at once is looked at off the asking thread.
+        if (shown.coming) {
+            QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
+            shown = PictureCache::instance()->picture(path, QSize(400, 300));
+        }
         QVERIFY(!shown.coming);
         QVERIFY(shown.image.isNull());
         QVERIFY(!shown.teacherText.isEmpty());
@@ -780,6 +867,262 @@ private slots:
         QCOMPARE(file.read().size(), QSize(48, 64));
     }
 
+    // The walk over a file's structure reads it in reads of full size whatever it skips: a GIF's
+    // sub-blocks of at most 255 bytes, a PNG's chunks of picture data, small segments; over a
+    // file of large segments it seeks, and reads little of it.
+    void walkReadsInReadsOfFullSize_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Walk>("walk");
+        QTest::addColumn<bool>("largeParts");
+        const Walk gif = [](QIODevice *device) { return PictureLayout::gif(device); };
+        const Walk wholePng = [](QIODevice *device) { return PictureLayout::png(device, true); };
+        const Walk wholeJpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
+        const auto comment = [](int bytes) { return CraftedPictures::jpegSegment(0xFE, QByteArray(bytes, 'c')); };
+        const QByteArray plain = photo(QSize(64, 48), false);
+        QTest::newRow("animated GIF of 60 frames") << CraftedPictures::animatedGif(QSize(640, 480), 60, 200'000) << gif
+                                                   << false;
+        QTest::newRow("GIF after 20,000 comments of 255 bytes") << CraftedPictures::gifAfterComments(20'000, 255) << gif
+                                                                << false;
+        QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << false;
+        QTest::newRow("JPEG after 2,000 comments of 1 KB")
+            << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << false;
+        QTest::newRow("JPEG after 1,000 comments of 64 KB")
+            << plain.left(2) + comment(65000).repeated(1000) + plain.mid(2) << wholeJpeg << true;
+    }
+
+    void walkReadsInReadsOfFullSize()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Walk, walk);
+        QFETCH(bool, largeParts);
+        CountedReads device(file);
+        const PictureLayout layout = walk(&device);
+        QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
+        const QString counted = QStringLiteral("%1 reads, %2 bytes of %3").arg(device.reads).arg(device.bytesRead).arg(file.size());
+        if (largeParts) {
+            // A read for each part's header, a small one.
+            QVERIFY2(device.bytesRead <= file.size() / 32, qPrintable(counted));
+        } else {
+            QVERIFY2(device.reads <= file.size() / PictureLayout::readBytes + 2, qPrintable(counted));
+            QVERIFY2(device.bytesRead <= file.size() + PictureLayout::readBytes, qPrintable(counted));
+        }
+    }
+
+    // Each format's parts are counted as its reader walks them: a file of the most is read, one
+    // of a part more is not.
+    void partsBeyondTheMostAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Walk>("walk");
+        QTest::addColumn<bool>("refused");
+        const Walk wholeJpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
+        const Walk wholePng = [](QIODevice *device) { return PictureLayout::png(device, true); };
+        const Walk gif = [](QIODevice *device) { return PictureLayout::gif(device); };
+        const Walk tiff = [](QIODevice *device) { return PictureLayout::tiff(device); };
+        const int jpegParts = walked(wholeJpeg, jpegWith({})).parts();
+        const int pngParts = walked(wholePng, pngWith({})).parts();
+        const int gifParts = walked(gif, gifWith({})).parts();
+        const int tiffParts = walked(tiff, CraftedPictures::tiff(false, false, {})).parts();
+        const QByteArray app0("\xff\xe0\x00\x02", 4);
+        const QByteArray chunk = CraftedPng::chunk("ruNs", QByteArray());
+        const QByteArray extension("\x21\xfe\x00", 3);
+        for (const int over : {0, 1}) {
+            const QByteArray name = over ? "a part more than the most" : "the most parts";
+            QTest::newRow("JPEG: " + name) << jpegWith(app0.repeated(PictureLayout::maxJpegParts - jpegParts + over))
+                                           << wholeJpeg << bool(over);
+            QTest::newRow("PNG: " + name) << pngWith(chunk.repeated(PictureLayout::maxPngParts - pngParts + over))
+                                          << wholePng << bool(over);
+            QTest::newRow("GIF: " + name) << gifWith(extension.repeated(PictureLayout::maxGifParts - gifParts + over))
+                                          << gif << bool(over);
+            QTest::newRow("TIFF: " + name)
+                << CraftedPictures::tiff(true, false, unknownTags(PictureLayout::maxTiffParts - tiffParts + over)) << tiff
+                << bool(over);
+        }
+    }
+
+    void partsBeyondTheMostAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Walk, walk);
+        QFETCH(bool, refused);
+        const PictureLayout layout = walked(walk, file);
+        QCOMPARE(layout.error().contains(QStringLiteral("parts")), refused);
+        QVERIFY2(refused || layout.error().isEmpty(), qPrintable(layout.error()));
+    }
+
+    // The metadata a reader is given is counted to the byte: a file of metadata at the bound
+    // gives it all, one of a byte more hides a part.
+    void metadataCountedToTheByte_data()
+    {
+        using CraftedPictures::jpegSegment;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Walk>("walk");
+        QTest::addColumn<bool>("given");
+        const Walk jpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
+        const Walk png = [](QIODevice *device) { return PictureLayout::png(device, true); };
+        const Walk tiff = [](QIODevice *device) { return PictureLayout::tiff(device); };
+        const qint64 most = PictureLayout::maxMetadataBytes;
+        // A segment or chunk counted as bytes bytes: its marker and length, or its length, type
+        // and check, are counted with it.
+        const auto exif = [](qint64 bytes) { return jpegSegment(0xE1, QByteArray(int(bytes) - 4, 'e')); };
+        const auto comment = [](qint64 bytes) { return jpegSegment(0xFE, QByteArray(int(bytes) - 4, 'c')); };
+        const auto chunk = [](const char *type, qint64 bytes) { return CraftedPng::chunk(type, QByteArray(int(bytes) - 12, 't')); };
+        // A compressed text whose chunk and inflated text come to bytes.
+        const auto compressed = [](qint64 bytes) {
+            const QByteArray keyword("Comment\0\0", 9);   // and the method
+            for (qint64 text = bytes - 12 - 9;; --text) {
+                const QByteArray deflated = qCompress(QByteArray(int(text), 'z'), 9).mid(4);
+                if (12 + keyword.size() + deflated.size() + text == bytes)
+                    return CraftedPng::chunk("zTXt", keyword + deflated);
+            }
+        };
+        for (const int over : {0, 1}) {
+            const QByteArray name = over ? "a byte over the bound" : "at the bound";
+            QTest::newRow("JPEG Exif: " + name) << jpegWith(exif(0x10000).repeated(3) + exif(0x10000 + over)) << jpeg
+                                                << !over;
+            // A comment is kept eight times over.
+            QTest::newRow("JPEG comment: " + name)
+                << jpegWith(exif(0x10000 + over) + comment((most - 0x10000) / 8)) << jpeg << !over;
+            QTest::newRow("PNG chunk: " + name) << pngWith(chunk("ruNs", most + over)) << png << !over;
+            QTest::newRow("PNG text: " + name) << pngWith(chunk("ruNs", 64 + over) + chunk("tEXt", (most - 64) / 8))
+                                               << png << !over;
+            QTest::newRow("PNG compressed text: " + name) << pngWith(compressed(most / 8 + over)) << png << !over;
+            QTest::newRow("TIFF description: " + name)
+                << CraftedPictures::tiff(false, false, {{270, 2, QByteArray(int(most + over), 'd')}}) << tiff << !over;
+        }
+    }
+
+    void metadataCountedToTheByte()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Walk, walk);
+        QFETCH(bool, given);
+        const PictureLayout layout = walked(walk, file);
+        QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
+        QCOMPARE(layout.hidden().isEmpty() && layout.patches().isEmpty(), given);
+        if (given)
+            QCOMPARE(layout.metadataBytes(), PictureLayout::maxMetadataBytes);
+    }
+
+    // Small parts cost a reader more than their bytes: each kept one counts as the string it
+    // makes of it, and a chunk that shapes the picture, which the reader takes once and warns
+    // of each time again, is hidden when it comes again.
+    void smallPartsCountAsTheReaderKeepsThem_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Walk>("walk");
+        QTest::addColumn<qint64>("hiddenAtLeast");
+        const Walk jpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
+        const Walk png = [](QIODevice *device) { return PictureLayout::png(device, true); };
+        // A kept text counts eight times over.
+        const qint64 texts = PictureLayout::maxMetadataBytes / (8 * PictureLayout::minKeptPartBytes);
+        QTest::newRow("JPEG of 5,000 empty comments")
+            << jpegWith(QByteArray("\xff\xfe\x00\x02", 4).repeated(5000)) << jpeg << (5000 - texts) * 4;
+        QTest::newRow("PNG of 2,000 short texts")
+            << pngWith(CraftedPng::chunk("tEXt", QByteArray("a\0", 2)).repeated(2000)) << png << (2000 - texts) * 14;
+        QTest::newRow("PNG of 10,000 empty gamma chunks")
+            << pngWith(CraftedPng::chunk("gAMA", QByteArray()).repeated(10'000)) << png << qint64(9999 * 12);
+    }
+
+    void smallPartsCountAsTheReaderKeepsThem()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Walk, walk);
+        QFETCH(qint64, hiddenAtLeast);
+        const PictureLayout layout = walked(walk, file);
+        QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
+        qint64 hidden = 0;
+        for (const auto &part : layout.hidden())
+            hidden += part.second - part.first;
+        QVERIFY2(hidden >= hiddenAtLeast, qPrintable(QString::number(hidden)));
+        QVERIFY(layout.metadataBytes() <= PictureLayout::maxMetadataBytes);
+    }
+
+    // Files of a million small parts are refused before their reader is given any of them.
+    void fileOfAMillionPartsIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("tiff");
+        QTest::newRow("PNG of a million empty chunks")
+            << pngWith(CraftedPng::chunk("ruNs", QByteArray()).repeated(1'000'000)) << false;
+        QTest::newRow("JPEG of a million empty segments")
+            << jpegWith(QByteArray("\xff\xe0\x00\x02", 4).repeated(1'000'000)) << false;
+        QTest::newRow("GIF of a million comments of a byte")
+            << gifWith(QByteArray("\x21\xfe\x01\x63\x00", 5).repeated(1'000'000)) << false;
+        QTest::newRow("TIFF of 65,535 tags") << CraftedPictures::tiff(false, false, unknownTags(65'525)) << true;
+    }
+
+    void fileOfAMillionPartsIsRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, tiff);
+        if (tiff && !readsTiff())
+            QSKIP("no TIFF reader here");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parts"));
+        QVERIFY(writeFile(path, file));
+        const qint64 before = PictureFile::readerBytesHere();
+        PictureFile picture(path);
+        QVERIFY(!picture.isPicture());
+        QVERIFY2(picture.error().contains(QStringLiteral("parts")), qPrintable(picture.error()));
+        QCOMPARE(PictureFile::readerBytesHere(), before);
+        QVERIFY(picture.read().isNull());
+        QCOMPARE(picture.teacherText(), PictureFile::tr("This file cannot be shown as a picture."));
+        PictureCache cache;
+        const PictureCache::Picture asked = cache.picture(path, QSize(400, 300));
+        QVERIFY(!asked.coming);
+        QVERIFY(asked.image.isNull());
+        QCOMPARE(asked.teacherText, PictureFile::tr("This file cannot be shown as a picture."));
+        QCOMPARE(PictureFile::readerBytesHere(), before);
+    }
+
+    // Where the system reads TIFF, a tag beyond the bound is hidden from the reader: the
+    // picture is shown, its reader given little; in either byte order, classic or big.
+    void tiffTagsBeyondTheBoundAreHidden_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray large(8 * 1024 * 1024, 'm');
+        QTest::newRow("description") << CraftedPictures::tiff(false, false, {{270, 2, large}});
+        QTest::newRow("description, most significant byte first") << CraftedPictures::tiff(true, false, {{270, 2, large}});
+        QTest::newRow("XMP") << CraftedPictures::tiff(false, false, {{700, 1, large}});
+        QTest::newRow("colour profile") << CraftedPictures::tiff(true, false, {{34675, 7, large}});
+        QTest::newRow("a tag the reader does not know") << CraftedPictures::tiff(false, false, {{40000, 7, large}});
+        QTest::newRow("description and XMP within the bound, a profile beyond") << CraftedPictures::tiff(
+            false, false, {{270, 2, QByteArray(1000, 'd')}, {700, 1, QByteArray(1000, 'x')}, {34675, 7, large}});
+        QTest::newRow("big TIFF") << CraftedPictures::tiff(false, true, {{270, 2, large}});
+        QTest::newRow("big TIFF, most significant byte first") << CraftedPictures::tiff(true, true, {{700, 1, large}});
+        // Where the system writes TIFF: a file as its writer makes it, compressed, shown whole.
+        QImage teal(16, 16, QImage::Format_RGB32);
+        teal.fill(kFill);
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        QImageWriter writer(&written, "tiff");
+        writer.setCompression(1);
+        writer.write(teal);
+        QTest::newRow("as the system's writer makes it") << written.data();
+    }
+
+    void tiffTagsBeyondTheBoundAreHidden()
+    {
+        QFETCH(QByteArray, file);
+        if (!readsTiff())
+            QSKIP("no TIFF reader here");
+        const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.tif"));
+        QVERIFY(writeFile(path, file));
+        const qint64 before = PictureFile::readerBytesHere();
+        PictureFile picture(path);
+        QVERIFY2(picture.isPicture(), qPrintable(picture.error()));
+        QCOMPARE(picture.size(), QSize(16, 16));
+        const QImage image = picture.read();
+        QCOMPARE(image.size(), QSize(16, 16));
+        QCOMPARE(image.pixelColor(8, 8).rgb() & 0xF0F0F0, kFill.rgb() & 0xF0F0F0);
+        QVERIFY2(PictureFile::readerBytesHere() - before <= 2 * given,
+                 qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
+    }
+
     // A phone photo shown small: the JPEG decoder makes an eighth of it, but reads and turns all
     // of its data; that is done off the asking thread.
     void photoDecodedOffTheAskingThread()
@@ -795,9 +1138,9 @@ private slots:
         const qint64 beforeHere = PictureFile::decodedPixelsHere();
         const PictureCache::Picture asked = cache.picture(path, QSize(240, 180));
         QVERIFY(asked.coming);
-        QCOMPARE(asked.size, QSize(4032, 3024));
         QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 1, 60000);
         QCOMPARE(cache.picture(path, QSize(240, 180)).image.size(), QSize(240, 180));
+        QCOMPARE(cache.picture(path, QSize(240, 180)).size, QSize(4032, 3024));
         // At an eighth each way, once, and not on this thread (whenever the cache's thread ran).
         QCOMPARE(PictureFile::decodedPixels() - before, qint64(504 * 378));
         QCOMPARE(PictureFile::decodedPixelsHere(), beforeHere);

@@ -285,6 +285,13 @@ void TestZipThreads::packingLeavesTheProgramsWorkFilesOut_data()
                                "vemoyw/html/1/2/video/" + OwnWorkFiles::name(Kind::MediaPart, "clip.mp4"),
                                page + OwnWorkFiles::name(Kind::UnpackedOver, "index.html")})
         QTest::newRow(qPrintable(own)) << own << false << false;
+    // What a killed save of the version before left: its temporaries beside a page's file, the
+    // page's backups and the course files' backups, and its lock files under their private names.
+    for (const char *own : {"vemoyw/html/1/2/line/js/json.js.86cfec", "vemoyw/html/1/2/line/js/backUp/json.js.86cfec",
+                            "vemoyw/html/1/2/line/js/json.js.decade", "vemoyw/js/backup/json.js.0a3f9c",
+                            "vemoyw/frame/js/backup/json.js.abcdef", "vemoyw/minFrame/js/backup/json.js.000000",
+                            "vemoyw/coursefiles.lock.new-4242-1f2e3d", "vemoyw/coursefiles.lock.breaking.stale-17-0"})
+        QTest::newRow(own) << QString::fromLatin1(own) << false << false;
     for (const char *own : {"vemoyw/coursefiles.lock.notalock-20260101120000",
                             "vemoyw/html/1/2/line/js/backUp.unexpected-20260101120000",
                             "vemoyw/frame/js/json.js.new.unexpected-20260101120000"})
@@ -294,7 +301,11 @@ void TestZipThreads::packingLeavesTheProgramsWorkFilesOut_data()
          {"vemoyw/notes.lock", "vemoyw/js/json.js.bak", "vemoyw/js/json.js.abcdefg", "vemoyw/js/json.js.0A3F9C",
           "vemoyw/html/1/2/line/images/cat.part", "vemoyw/.hidden", "vemoyw/js/backup/20260101120000000.js",
           "vemoyw/coursefiles.lockdown", "vemoyw/html/1/2/line/images/json.js.old", "vemoyw/html/1/2/line/js/json.js.old",
-          "vemoyw/html/1/2/line/js/json.js.new", "vemoyw/html/1/2/line/js/json.js.decade", "vemoyw/js/json.js.decade",
+          "vemoyw/html/1/2/line/js/json.js.new", "vemoyw/html/1/2/line/images/json.js.decade", "vemoyw/js/json.js.decade",
+          "vemoyw/js/json.js.abcdef", "vemoyw/json.js.abcdef", "json.js.abcdef", "vemoyw/html/1/2/line/json.js.abcdef",
+          "vemoyw/html/1/2/line/images/json.js.abcdef", "vemoyw/html/1/2/line/js/notes.js.abcdef",
+          "vemoyw/html/1/2/line/js/json.js.ABCDEF", "vemoyw/html/1/2/line/js/backUp/json.js.abcdef1",
+          "vemoyw/notes.lock.new-4242-1f2e3d", "vemoyw/html/1/2/line/coursefiles.lock.new-4242-1f2e3d",
           "vemoyw/html/1/2/line/coursefiles.commit", "coursefiles.commit", "vemoyw/html/1/2/line/coursefiles.lock",
           "vemoyw/html/1/2/line/images/.x.part", "vemoyw/.x.part", "vemoyw/html/1/2/line/images/.cat.png.part",
           "vemoyw/html/1/2/line/images/.cat.png.k3j9x2.part", "vemoyw/html/1/2/line/images/a.unexpected-20260101120000",

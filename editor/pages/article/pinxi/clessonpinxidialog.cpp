@@ -7,6 +7,7 @@
 #include "cpinxijiexiinfodialog.h"
 #include "dialogrunner.h"
 #include "pagetextconverter.h"
+#include "pagetextedit.h"
 #include "pinxibook.h"
 #include "pinxiconversion.h"
 #include "pinxipagefile.h"
@@ -362,7 +363,9 @@ void CLessonPinXiDialog::cursorPositonChangedZheng()
         return;
     QTextEdit *box = toolFocus()->box();
     m_currentTextEdit = box;
-    if (!box)
+    // A cursor a paste moved opens nothing.
+    const auto *moved = qobject_cast<const PageTextEdit *>(sender());
+    if (!box || (moved && moved->isPasting()))
         return;
     m_textCursor = box->textCursor();
     const int position = m_textCursor.position();

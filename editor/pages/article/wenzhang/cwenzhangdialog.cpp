@@ -10,6 +10,7 @@
 #include "editorglobals.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
+#include "pagetextedit.h"
 #include "pagetextconverter.h"
 #include "popupmark.h"
 #include "tankuangbook.h"
@@ -324,7 +325,9 @@ void CWenZhangDialog::cursorPositonChangedZheng()
 {
     textEditFocusIn();
     QTextEdit *box = m_currentTextEdit.data();
-    if (!box || m_bImporting)
+    // A cursor the program moved (a load, a mark inserted, a paste going in) opens nothing.
+    const auto *moved = qobject_cast<const PageTextEdit *>(sender());
+    if (!box || m_bImporting || (moved && moved->isPasting()))
         return;
     m_textCursor = box->textCursor();
     int number = 0;

@@ -9,6 +9,7 @@
 #include "newchartext.h"
 #include "pagedatafile.h"
 #include "pagetemplates.h"
+#include "pagetextedit.h"
 #include "popuplook.h"
 
 #include <QDebug>
@@ -222,7 +223,9 @@ void CLessonShiZiDialog::cursorPositionChangedSlot()
     if (m_bIconInserted)
         return;
     QTextEdit *edit = field(m_strKind);
-    if (!edit)
+    // A cursor a paste moved tells nothing.
+    const auto *page = qobject_cast<const PageTextEdit *>(edit);
+    if (!edit || (page && page->isPasting()))
         return;
     const int p = edit->textCursor().position();
     if (p <= 0)

@@ -342,9 +342,10 @@ private slots:
         scene.setPixmapFilePath(path);
         scene.mousePressForToolPixmap(QPointF(100, 50));
         scene.mouseReleaseForToolShape(QPointF(100, 50));
+        // Looked at off the GUI thread: placed or refused when it comes.
+        QTRY_COMPARE_WITH_TIMEOUT(scene.picturesComing(), 0, 60000);
         if (!placed)
-            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 60000);
-        QCOMPARE(scene.picturesComing(), 0);
+            QCOMPARE(refused.count(), 1);
         QCOMPARE(scene.undoStack()->count(), placed ? 1 : 0);
         QCOMPARE(scene.items().size(), placed ? 1 : 0);
         if (placed) {
@@ -377,7 +378,7 @@ private slots:
         scene.setPixmapFilePath(path);
         scene.mousePressForToolPixmap(QPointF(10, 10));
         scene.mouseReleaseForToolShape(QPointF(10, 10));
-        QCOMPARE(scene.items().size(), 1);
+        QTRY_COMPARE(scene.items().size(), 1);
         QCOMPARE(PixelWork::handedOver() - before, handedOver);
         const auto *picture = static_cast<VEMOSelectablePixmapItem *>(scene.items().first());
         QCOMPARE(picture->pixmap().size(), size);

@@ -1,6 +1,7 @@
 // The whiteboard view with the mouse: tools and their fall-back, the bars' reactions, the text
 // tool and the save and picture dialogs.
 #include "craftedpictures.h"
+#include "fileopens.h"
 #include "folderchoice.h"
 #include "pastebound.h"
 #include "pastenotice.h"
@@ -26,6 +27,7 @@
 #include "vemowhiteboardtoolbar.h"
 #include "vemowhiteboardview.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFileDialog>
@@ -465,7 +467,7 @@ private slots:
         QCOMPARE(proposed, QStringLiteral("vemo_20240305170409"));
     }
 
-    // A picture whose file claims a size beyond the bounds is refused when picked, with a word
+    // A picture whose file claims a size beyond the bounds is refused once picked, with a word
     // to the teacher naming its size, before anything is decoded; the tool stays. A GIF counts
     // as the picture of its whole screen, which its decoder makes.
     void hugePictureIsRefused_data()
@@ -493,7 +495,7 @@ private slots:
         Fixture f;
         f.view.pictureAnswer = path;
         f.tool("toolButton_toolPixmap")->click();
-        QCOMPARE(f.view.refusals.size(), 1);
+        QTRY_COMPARE(f.view.refusals.size(), 1);
         QVERIFY2(f.view.refusals.first().contains(size), qPrintable(f.view.refusals.first()));
         QCOMPARE(PictureFile::decodedPixels(), before);
         QCOMPARE(f.view.currentTool(), 3);
@@ -535,11 +537,97 @@ private slots:
         QVERIFY(f.view.refusals.isEmpty());
         QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
         QCOMPARE(f.view.currentTool(), 3);
+        // Looked at off the GUI thread, it comes after the press.
+        QTRY_COMPARE(f.scene->picturesComing(), 0);
         QCOMPARE(f.scene->undoStack()->count(), readable ? 1 : 0);
         QCOMPARE(f.scene->items().size(), readable ? 1 : 0);
         if (readable)
             QCOMPARE(f.scene->items().first()->pos(), QPointF(70, 40));
         QTRY_COMPARE(f.view.refusals.size(), readable ? 0 : 1);
+    }
+
+    void aPictureIsLookedAtOnceOffTheGuiThread_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("word");   // in the refusal told; empty: placed
+        QImage small(30, 20, QImage::Format_RGB32);
+        small.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        QTest::newRow("small picture") << png << QString();
+        QByteArray comments = CraftedPictures::jpeg(64, 48, false);
+        comments.insert(2, CraftedPictures::jpegSegment(0xFE, QByteArray(0xFFFF - 2, 'c')).repeated(48));
+        QTest::newRow("small picture behind 3 MB of comments") << comments << QString();
+        QTest::newRow("PNG claiming 30000 x 30000") << CraftedPng::claiming(30000, 30000) << QStringLiteral("30000 x 30000");
+        QTest::newRow("no picture") << QByteArray("../../etc/passwd\n")
+                                    << PictureFile::tr("This file cannot be shown as a picture.");
+    }
+
+    // A picture picked and pressed onto the board is opened once and its header read once, on
+    // the decoding thread: the GUI thread reads and decodes nothing of it. What cannot be placed
+    // is told with the same word as ever, once the button is up.
+    void aPictureIsLookedAtOnceOffTheGuiThread()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, word);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture"));
+        QVERIFY(writeFile(path, bytes));
+        FileOpens opens(path);
+        QVERIFY(opens.isWatching());
+        Fixture f;
+        const qint64 read = PictureFile::readerBytesHere();
+        const qint64 decoded = PictureFile::decodedPixelsHere();
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QCOMPARE(f.view.currentTool(), 10);
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        QCOMPARE(f.view.currentTool(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(f.scene->undoStack()->count() + f.view.refusals.size() > 0, 60000);
+        QCOMPARE(f.scene->picturesComing(), 0);
+        QCOMPARE(opens.count(), 1);
+        QCOMPARE(PictureFile::readerBytesHere(), read);
+        QCOMPARE(PictureFile::decodedPixelsHere(), decoded);
+        if (word.isEmpty()) {
+            QCOMPARE(f.scene->undoStack()->count(), 1);
+            QCOMPARE(f.scene->items().first()->pos(), QPointF(70, 40));
+            QVERIFY(f.view.refusals.isEmpty());
+        } else {
+            QCOMPARE(f.view.refusals.size(), 1);
+            QVERIFY2(f.view.refusals.first().contains(word), qPrintable(f.view.refusals.first()));
+            QVERIFY(f.scene->items().isEmpty());
+            QCOMPARE(f.scene->undoStack()->count(), 0);
+        }
+    }
+
+    // A picture found not to be placeable before its press is told once, also when the teacher
+    // presses with the picture tool in the turn the board found it, before it was told: the
+    // press finds the same answer.
+    void aRefusalFoundBeforeThePressIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.png"));
+        QVERIFY(writeFile(path, CraftedPng::claiming(30000, 30000)));
+        Fixture f;
+        bool pressed = false;
+        connect(f.scene, &VEMOWhiteBoardScene::chosenPictureRefused, this, [&] {
+            if (pressed)
+                return;
+            pressed = true;
+            QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
+        });
+        f.view.pictureAnswer = path;
+        f.tool("toolButton_toolPixmap")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(pressed, 60000);
+        QTRY_COMPARE(f.view.refusals.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.view.refusals.size(), 1);
+        QVERIFY2(f.view.refusals.first().contains(QStringLiteral("30000 x 30000")), qPrintable(f.view.refusals.first()));
+        QCOMPARE(f.view.currentTool(), 3);
+        QVERIFY(f.scene->items().isEmpty());
+        QCOMPARE(f.scene->undoStack()->count(), 0);
     }
 
     void largePictureKeepsTheBoardAnswering_data()

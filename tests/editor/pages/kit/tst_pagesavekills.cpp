@@ -1,22 +1,28 @@
 // A page save killed at any moment (a real process) leaves the page's file whole, and what it
 // wrote for a moment beside it (its temporary) outlives neither the page's next save nor its
 // next opening, and never travels in a package of the course. A save that still runs keeps its
-// temporary: another writer's sweep leaves it alone, also through another view of the folder.
+// temporary: another writer's sweep leaves it alone, also through another view of the folder and
+// from another computer. A save whose temporary is taken away all the same says so.
 
 #include <QtTest>
 
 #include "atomicfile.h"
 #include "backupfolder.h"
 #include "editorglobals.h"
+#include "othercomputer.h"
 #include "ownworkfiles.h"
 #include "pagedatafile.h"
 #include "testmount.h"
+#include "workfilewriter.h"
 #include "zipcompressdirthread.h"
 
 #include <quazip.h>
 
 #include <iostream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,10 +79,15 @@ int saveInChild(const QString &course, const QString &how)
     }
 }
 
-bool startChild(QProcess &child, const QString &course, const QString &how)
+// The child saves on this computer, or on another one (elsewhere: ready()).
+bool startChild(QProcess &child, const QString &course, const QString &how, const OtherComputer *elsewhere = nullptr)
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save"), course, how});
+    const QStringList arguments{QStringLiteral("--save"), course, how};
+    if (elsewhere)
+        elsewhere->start(child, QCoreApplication::applicationFilePath(), arguments);
+    else
+        child.start(QCoreApplication::applicationFilePath(), arguments);
     return child.waitForStarted();
 }
 
@@ -224,31 +235,31 @@ private slots:
             QVERIFY2(!entry.endsWith(left.first()), qPrintable(entry));
     }
 
-    // Two editors of one course, also through two views of its folder (a bindfs mount and the
-    // folder below, where a lock taken in one view is not seen in the other).
-    void twoViews_data()
-    {
-        QTest::addColumn<int>("views");
-        for (int view = 0; view < viewNames().size(); ++view)
-            QTest::newRow(qPrintable(viewNames().at(view))) << view;
-    }
-
-    // Another save of the page while one runs: the running one's temporary (the page's, or its
-    // backup's) stays until it has its name, and both saves go through.
+    // Another save of the page while one runs, on this computer or on another one that reaches
+    // the folder (this computer serves it from its disk): the running one's temporary (the
+    // page's, or its backup's) stays until it has its name, and both saves go through.
     void saveThatRunsKeepsItsTemporary_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("views");
-        for (const QString &how : {QStringLiteral("hold"), QStringLiteral("holdcopy")}) {
-            for (int view = 0; view < viewNames().size(); ++view)
-                QTest::newRow(qPrintable((how == "hold" ? "the page's, " : "its backup's, ") + viewNames().at(view)))
-                    << how << view;
+        QTest::addColumn<bool>("elsewhere");   // the running save is another computer's
+        for (const bool elsewhere : {false, true}) {
+            for (const QString &how : {QStringLiteral("hold"), QStringLiteral("holdcopy")}) {
+                for (int view = 0; view < viewNames().size(); ++view)
+                    QTest::newRow(qPrintable((elsewhere ? "another computer's, " : "") + QString(how == "hold" ? "the page's, " : "its backup's, ")
+                                             + viewNames().at(view)))
+                        << how << view << elsewhere;
+            }
         }
     }
     void saveThatRunsKeepsItsTemporary()
     {
         QFETCH(QString, how);
         QFETCH(int, views);
+        QFETCH(bool, elsewhere);
+        OtherComputer computer;
+        if (elsewhere && !computer.ready())
+            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
         if (!placeCourse(views, &editors))
             QSKIP(qPrintable(editors.mount.why()));
@@ -256,7 +267,7 @@ private slots:
         const QString &other = editors.other;
         const auto held = [&] { return how == "hold" ? temporaries(child) : backupTemporaries(child); };
         QProcess running;
-        QVERIFY(startChild(running, child, how));
+        QVERIFY(startChild(running, child, how, elsewhere ? &computer : nullptr));
         QCOMPARE(nextLine(running), QByteArray("held"));
         QCOMPARE(held().size(), 1);
         strCurProjectPath = other;
@@ -274,19 +285,31 @@ private slots:
         QVERIFY(backupTemporaries(other).isEmpty());
     }
 
-    // Two editors saving one page again and again at once: every save goes through, and nothing
-    // is left beside the page or its backups.
-    void savesAtOnceAllGoThrough_data() { twoViews_data(); }
+    // Two editors saving one page again and again at once, on one computer or two: every save
+    // goes through, and nothing is left beside the page or its backups.
+    void savesAtOnceAllGoThrough_data()
+    {
+        QTest::addColumn<int>("views");
+        QTest::addColumn<bool>("elsewhere");   // the child saves on another computer
+        for (const bool elsewhere : {false, true}) {
+            for (int view = 0; view < viewNames().size(); ++view)
+                QTest::newRow(qPrintable((elsewhere ? "another computer, " : "") + viewNames().at(view))) << view << elsewhere;
+        }
+    }
     void savesAtOnceAllGoThrough()
     {
         QFETCH(int, views);
+        QFETCH(bool, elsewhere);
+        OtherComputer computer;
+        if (elsewhere && !computer.ready())
+            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
         if (!placeCourse(views, &editors))
             QSKIP(qPrintable(editors.mount.why()));
         const QString &child = editors.child;
         const QString &other = editors.other;
         QProcess saving;
-        QVERIFY(startChild(saving, child, "count"));
+        QVERIFY(startChild(saving, child, "count", elsewhere ? &computer : nullptr));
         QCOMPARE(nextLine(saving), QByteArray("saved"));
         strCurProjectPath = other;
         int failed = 0;
@@ -310,10 +333,101 @@ private slots:
         QVERIFY(backupTemporaries(other).isEmpty());
     }
 
+    // What a killed save of the version before left beside the page's file and its backups
+    // ("json.js.<6 hex digits>", naming no writer) goes at the page's next opening once no save
+    // can still be writing it; a teacher's file of a name alike elsewhere stays.
+    void theVersionBeforesTemporariesGoAtAnOpening_data()
+    {
+        QTest::addColumn<QString>("name");   // beneath the page's folder
+        QTest::addColumn<bool>("old");       // last written long ago
+        QTest::addColumn<bool>("swept");
+        for (const char *name : {"js/json.js.86cfec", "js/backUp/json.js.86cfec"}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, just written").arg(QLatin1String(name)))) << QString::fromLatin1(name)
+                                                                                                    << false << false;
+        }
+        for (const char *name : {"images/json.js.86cfec", "json.js.86cfec", "js/json.js.86CFEC", "js/notes.js.86cfec"})
+            QTest::newRow(qPrintable(QStringLiteral("a teacher's %1").arg(QLatin1String(name)))) << QString::fromLatin1(name)
+                                                                                                << true << false;
+    }
+    void theVersionBeforesTemporariesGoAtAnOpening()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, old);
+        QFETCH(bool, swept);
+        const QString page = QFileInfo(QFileInfo(dataFile()).absolutePath()).absolutePath();
+        const QString path = page + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile left(path);
+        QVERIFY(left.open(QIODevice::WriteOnly) && left.write(pageText(0)) > 0);
+        left.close();
+        const time_t when = time(nullptr) - (old ? WorkFileWriter::kUntoldAgeSecs + 600 : 5);
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+        QVERIFY(PageDataFile::read(dataFile()).parsed);
+        QCOMPARE(!QFileInfo::exists(path), swept);
+    }
+
+    // Someone else takes the save's temporary (the page's, or its backup's) before it has its
+    // name: once, the save writes it again and goes through; every time, the save fails, keeps
+    // the page as it was and says what happened and what to do, not that the course is gone.
+    void aTemporaryTakenAwayIsWrittenAgainOrTold_data()
+    {
+        QTest::addColumn<QString>("whose");
+        QTest::addColumn<bool>("everyTime");
+        for (const QString &whose : {QStringLiteral("the page's"), QStringLiteral("its backup's")}) {
+            QTest::newRow(qPrintable(whose + ", once")) << whose << false;
+            QTest::newRow(qPrintable(whose + ", every time")) << whose << true;
+        }
+    }
+    void aTemporaryTakenAwayIsWrittenAgainOrTold()
+    {
+        QFETCH(QString, whose);
+        QFETCH(bool, everyTime);
+        const bool page = whose == QLatin1String("the page's");
+        const QString folder = page ? QFileInfo(dataFile()).absolutePath() : PageDataFile::backupFolder(dataFile());
+        int taken = 0;
+        const auto takeAway = [&] {
+            if (taken > 0 && !everyTime)
+                return;
+            for (const QString &name : page ? temporaries(m_course) : backupTemporaries(m_course))
+                taken += QFile::remove(folder + QLatin1Char('/') + name) ? 1 : 0;
+        };
+        const auto noHooks = qScopeGuard([] {
+            AtomicFile::setBeforeRenameForTests(nullptr);
+            BackupFolder::setBeforeNamingForTests(nullptr);
+        });
+        if (page)
+            AtomicFile::setBeforeRenameForTests(takeAway);
+        else
+            BackupFolder::setBeforeNamingForTests(takeAway);
+        QString error;
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        int cause = 0;
+        const bool saved = PageDataFile::writeBytes(dataFile(), pageText(9), &error, &failure, &cause);
+        QVERIFY(taken > 0);
+        QCOMPARE(saved, !everyTime);
+        QFile file(dataFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), pageText(saved ? 9 : 0));
+        QVERIFY(temporaries(m_course).isEmpty());
+        QVERIFY(backupTemporaries(m_course).isEmpty());
+        if (saved)
+            return;
+        const QString told = PageDataFile::notSavedText(dataFile(), failure, cause);
+        QVERIFY2(told.contains(QStringLiteral("没有保存成功，原来的内容保留不变")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("被别的程序或别的电脑删掉了")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("同一个共享文件夹")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("再保存一次")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("不在了")) && !told.contains(QStringLiteral("重新下载")), qPrintable(told));
+    }
+
 private:
     QString dataFile() const { return m_course + QLatin1Char('/') + QLatin1String(kPage); }
     static QString pageOf(const QString &course) { return course + QLatin1Char('/') + QLatin1String(kPage); }
 
+    // Two editors of one course, also through two views of its folder (a bindfs mount and the
+    // folder below, where a lock taken in one view is not seen in the other).
     static QStringList viewNames()
     {
         return {QStringLiteral("one folder"), QStringLiteral("the running save through a bindfs mount, the other below"),

@@ -8,10 +8,12 @@
 #include "../../../shell/textfield/pastedtext.h"
 #include "../../../platform/picture/glasspictures.h"
 #include "../../../platform/picture/metadatapictures.h"
+#include "../../../platform/picture/fileopens.h"
 
 using namespace Pastes;
 #include "editorglobals.h"
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
@@ -31,9 +33,11 @@ using namespace Pastes;
 #include <QUrl>
 
 #include "pagelayouttools.h"
+#include "endingboxes.h"
 #include "pagetextedit.h"
 #include "pastebound.h"
 #include "pastemarkup.h"
+#include "pasteinsertion.h"
 #include "pastenotice.h"
 #include "picturecache.h"
 #include "picturefile.h"
@@ -42,6 +46,8 @@ using namespace Pastes;
 #include "tankuangbook.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +160,8 @@ private slots:
     void dropIsBoundedAndTold();
     void largePasteGoesInOverTurns();
     void largeTableGoesInByBands();
+    void aPasteFinishedInsideItsOwnStep_data();
+    void aPasteFinishedInsideItsOwnStep();
     void dragOverReadsNothing();
     void copyIntoALine();
     void pasteFromElsewhereIntoALine();
@@ -328,16 +336,20 @@ void TstPageTextEdit::picturesBehindMetadata_data()
     MetadataPictures::addRows();
 }
 
-// Four pictures behind megabytes of metadata on one page: the GUI thread's readers (the
-// field's look at each, the cache's asking) are given little of each, and all are shown.
+// Four pictures behind megabytes of metadata on one page: the GUI thread's readers are given
+// little of each (the header of a small file, with its decoding where it is small), each file is
+// opened once, and all are shown.
 void TstPageTextEdit::picturesBehindMetadata()
 {
     QFETCH(QByteArray, file);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_");
     QString html;
+    std::vector<std::unique_ptr<FileOpens>> opens;
     for (int i = 0; i < 4; ++i) {
         const QString picture = QStringLiteral("%1_%2").arg(name).arg(i);
         QVERIFY(writeFile(m_page + QLatin1Char('/') + picture, file));
+        opens.emplace_back(new FileOpens(m_page + QLatin1Char('/') + picture));
+        QVERIFY(opens.back()->isWatching());
         html += QStringLiteral("<img src='%1'>").arg(picture);
     }
     PageTextEdit edit;
@@ -346,13 +358,14 @@ void TstPageTextEdit::picturesBehindMetadata()
     const qint64 before = PictureFile::readerBytesHere();
     edit.setHtml(html);
     QVERIFY(!edit.grab().isNull());
-    // Each: the field's look, and the cache's asking (with the decoding where it is small).
-    const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
-    QVERIFY2(PictureFile::readerBytesHere() - before <= 4 * 3 * given,
+    const qint64 given = file.size() <= PictureCache::lookedAtOnce ? 2 * MetadataPictures::given(PictureLayout::maxMetadataBytes) : 0;
+    QVERIFY2(PictureFile::readerBytesHere() - before <= 4 * given,
              qPrintable(QString::number(PictureFile::readerBytesHere() - before)));
     QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 120000);
     QVERIFY(!edit.grab().isNull());
     QCOMPARE(shownPictures(edit), QStringList({"shown", "shown", "shown", "shown"}));
+    for (const auto &each : opens)
+        QCOMPARE(each->count(), 1);
 }
 
 void TstPageTextEdit::storedPictures_data()
@@ -771,6 +784,82 @@ void TstPageTextEdit::largeTableGoesInByBands()
         QVERIFY(text.contains(QStringList{"x", "输入", "落下"}.at(input)));
     }
     disconnect(watch);
+}
+
+// What finishes a paste from inside a box that a piece of it opened (the field's cursor moved):
+// a key, an input method's text or a click in the box, or the ending settling the box.
+enum class Finisher { Key, InputMethod, Click, Ending };
+
+void TstPageTextEdit::aPasteFinishedInsideItsOwnStep_data()
+{
+    QTest::addColumn<int>("finisher");
+    QTest::newRow("Esc in the box") << int(Finisher::Key);
+    QTest::newRow("an input method's text in the box") << int(Finisher::InputMethod);
+    QTest::newRow("a click in the box") << int(Finisher::Click);
+    QTest::newRow("the ending settles the box") << int(Finisher::Ending);
+}
+
+// A large paste going in over turns, and a box opened from the loop of the box by the first
+// cursor move of its first piece: whatever finishes the paste in there puts it in whole and ends
+// it once; the step the box ran inside goes no further, after it nothing of the paste goes in,
+// and it is one step to undo.
+void TstPageTextEdit::aPasteFinishedInsideItsOwnStep()
+{
+    QFETCH(int, finisher);
+    QMimeData data;
+    data.setHtml(webPage(300'000));
+    Field field;
+    field.setPageFolder(m_page);
+    field.resize(600, 400);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QSignalSpy pasted(&field, &PageTextEdit::pasted);
+    int changes = 0;   // the field's edits, and how many had come when the paste told it was in
+    int changesAtItsEnd = -1;
+    connect(field.document(), &QTextDocument::contentsChange, &field, [&] { ++changes; });
+    connect(&field, &PageTextEdit::pasted, &field, [&] { changesAtItsEnd = changes; });
+    QDialog box;
+    int boxes = 0;
+    connect(&field, &QTextEdit::cursorPositionChanged, &box, [&] {
+        if (boxes > 0)
+            return;
+        ++boxes;
+        QTimer::singleShot(0, &box, [&] {
+            QVERIFY(field.isPasting());
+            QInputMethodEvent typed;
+            typed.setCommitString(QStringLiteral("输入"));
+            switch (Finisher(finisher)) {
+            case Finisher::Key:
+                QTest::keyClick(&box, Qt::Key_Escape);
+                break;
+            case Finisher::InputMethod:
+                QApplication::sendEvent(&box, &typed);
+                break;
+            case Finisher::Click:
+                QTest::mouseClick(&box, Qt::LeftButton);
+                break;
+            case Finisher::Ending:
+                EndingBoxes::settle(&box);
+                break;
+            }
+            box.reject();
+        });
+        box.exec();
+    });
+    field.insertFromMimeData(&data);
+    QTRY_VERIFY(boxes > 0 && !box.isVisible());
+    QVERIFY(!field.isPasting());
+    QCOMPARE(boxes, 1);
+    QCOMPARE(pasted.count(), 1);
+    // Freed once its steps are over: nothing of it comes after.
+    QTRY_VERIFY(!field.findChild<PasteInsertion *>());
+    QCOMPARE(changes, changesAtItsEnd);
+    const QString text = field.toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("FIRST")) && text.endsWith(QStringLiteral("LAST")));
+    QCOMPARE(text.count(QStringLiteral("FIRST")), 1);
+    QCOMPARE(text.count(QStringLiteral("LAST")), 1);
+    field.undo();
+    QVERIFY(field.document()->isEmpty());
 }
 
 // Asked at every move of a drag over the field: it reads nothing; a drop reads the markup once.

@@ -9,6 +9,7 @@
 #include "clessonshizidialog.h"
 #include "lessontextfile.h"
 #include "pagetemplates.h"
+#include "pagetextedit.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -120,6 +121,29 @@ private slots:
         // No selection: the tools are off.
         select(body, 1, 1);
         QVERIFY(!m_dialog->toolsEnabled());
+    }
+
+    // A paste whose cursor ends right after a marked character tells nothing (the program moved
+    // it); her own move there afterwards tells it.
+    void aPasteEndingInAMarkTellsNothing()
+    {
+        QTextEdit *body = field("zhengwen");
+        body->setFocus();
+        body->setPlainText("我爱山水");
+        mark(body, 2, 3);
+        QSignalSpy shade(m_dialog, &CLessonShiZiDialog::mpShadeWindowShow);
+        select(body, 0, 4);
+        body->copy();
+        moveTo(body, body->document()->characterCount() - 1);
+        body->paste();
+        QTRY_VERIFY(!qobject_cast<PageTextEdit *>(body)->isPasting());
+        const QString marked = QString("我爱山") + QChar(QChar::ObjectReplacementCharacter);
+        QCOMPARE(body->toPlainText(), marked + "水" + marked);
+        QCOMPARE(body->textCursor().position(), body->document()->characterCount() - 1);
+        QCOMPARE(shade.count(), 0);
+        moveTo(body, 0);
+        moveTo(body, body->document()->characterCount() - 1);
+        QCOMPARE(shade.count(), 1);
     }
 
     void savedAnchorsAreNumberedAcrossTheFields()
