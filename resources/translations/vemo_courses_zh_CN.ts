@@ -287,6 +287,26 @@
         <source>导入没有完成，课程原来的文件没有改动。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>本机旧副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机旧副本（%1 份）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取回平台上的版本时，本机原来的那份改了名留在课程文件夹旁边（“%1（本机旧副本 …）”）。点这里打开它查看。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 留下的旧副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  这门课程的本机旧副本已经不在课程文件夹旁边了。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDzsWebPageDialog</name>
@@ -375,6 +395,26 @@
         <source>平台上的版本没有取回，本机这份保留为“%1”。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>打开的是本机旧副本“%1”，不是课程本身；它不能发布。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在查看平台上这门课程的版本…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有发布，平台上的版本保留不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本保留不变。请检查网络后再上传；一直这样，请联系管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载失败，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFaBuCourseDialog</name>
@@ -419,21 +459,11 @@
 <context>
     <name>CourseVersionCheck</name>
     <message>
-        <source>本机这份是在开始记录版本之前取得的</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>本机这份取得时，平台上还没有发布过这门课程</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>本机这份是按 %1 发布的版本取得或发布的</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。
-
-要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -449,18 +479,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>平台上这门课程的版本是 %1 发布的，比本机这份新：%2。
-
-发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台上这门课程的版本是 %1 发布的；%2，无法确定它是否包含那次发布。
-
-发布会用本机这份替换平台上的版本，平台上版本中本机没有的修改会从平台上消失。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>仍然发布</source>
         <translation type="unfinished"></translation>
     </message>
@@ -470,6 +488,63 @@
     </message>
     <message>
         <source>%1（本机旧副本 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机这份没有版本记录（它是在开始记录版本之前取得的，或是复制、导入来的）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机这份是按平台上较早的一次发布取得或发布的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上这门课程的版本是 %1 发布的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上这门课程有另一次发布</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上已经发布过这门课程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上有这门课程更新的版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上有这门课程更新的版本（%1 发布）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1，比本机这份新：%2。
+
+要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1，比本机这份新：%2。
+
+发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1；%2，无法确定它是否包含平台上的版本。
+
+发布会用本机这份替换平台上的版本，平台上版本中本机没有的修改会从平台上消失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>就在这次打包、上传的时候，有人发布了这门课程，本机这份还没有替换它。
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这是这门课程的本机旧副本“%1”，不是课程本身。在这里做的修改只保存在这份旧副本里：课程本身没有这些修改，平台上也没有，旧副本也不能上传。
+
+要把修改放进课程：在旧副本里选中要用的内容复制（在课程列表中点这门课程的“本机旧副本”可以再打开它），再点这门课程的“课程设计”打开课程本身，粘贴到相应的页面里，保存后上传。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
