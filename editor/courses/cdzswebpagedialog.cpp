@@ -19,6 +19,7 @@
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
+#include "packagepublication.h"
 #include "platformfileapi.h"
 #include "projectcourserecord.h"
 #include "projectunpacker.h"
@@ -476,9 +477,7 @@ void CDzsWebPageDialog::faBuCourseInfo()
     // A copy kept aside is opened to be looked at: packed, it would lie under another name than
     // the course's on the platform.
     if (CourseVersionCheck::isKeptCopyOf(source, course.name)) {
-        DialogRunner::showNotice(tr("打开的是这门课程的本机旧副本“%1”，不能从这里发布。要发布，请在课程列表中点"
-                                    "“课程设计”打开课程本身再上传。")
-                                     .arg(QFileInfo(source).fileName()));
+        DialogRunner::showNotice(CourseVersionCheck::keptCopyText(source));
         return;
     }
     // A colleague's newer publication is not replaced without the teacher's word. What the
@@ -490,13 +489,11 @@ void CDzsWebPageDialog::faBuCourseInfo()
     m_uploadProcessDialog->hide();
     m_bPublishPending = false;
     if (platform.answer == PlatformPackage::Answer::None) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: the course file server did not answer").arg(source));
-        DialogRunner::showNotice(tr("没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本"
-                                    "保留不变。请检查网络后再上传；一直这样，请联系管理员。"));
+        tellVersionUnseen(source);
         return;
     }
     if (!CourseVersionCheck::mayReplace(course, source, platform)) {
-        showTips(tr("没有发布，平台上的版本保留不变。"), 5000);
+        showTips(keptPlatformText(), 5000);
         return;
     }
     // Published from its card the course is not opened: a cut-off save is repaired here, as
@@ -507,6 +504,8 @@ void CDzsWebPageDialog::faBuCourseInfo()
     m_publishSource = source;
     m_publishPlatformBefore = platform;
     m_publishPackageSize = -1;
+    // The package names its publication: no other shares its version.
+    m_publishId = PackagePublication::make();
     // What killed or failed runs left there goes before the new package is made.
     CoursePackagePaths::removePublishPackages(source);
 
@@ -515,7 +514,7 @@ void CDzsWebPageDialog::faBuCourseInfo()
     g_zipSucceeded = true;
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsWebPageDialog::compressedFinishedSlot);
     connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
-    dialog->startCompress(source, CoursePackagePaths::publishZipPath(source, id));
+    dialog->startCompress(source, CoursePackagePaths::publishZipPath(source, id), PackagePublication::comment(m_publishId));
     qDebug() << "compressed1:";
 }
 
@@ -542,6 +541,7 @@ void CDzsWebPageDialog::compressedFinishedSlot()
     CMethodJieXi::writeSystemLog(QStringLiteral("strCompressDeatZipFilePath:%1").arg(local));
     m_bPublishPending = true;
     m_bPublishUploadFailed = false;
+    m_bPublishTargetChanged = false;
     uploadCourseDir(local, remote);
 }
 
@@ -574,6 +574,10 @@ int CDzsWebPageDialog::startPublishUpload(QString host, quint16 port, QString us
         return 1;
     auto *tool = new QFtpTool(host, port, user, password);
     m_publishFtpToolList.append(tool);
+    // The package takes the platform's name only over the version the copy was judged by: one
+    // published while it was packed and sent is asked about (publishedMeanwhile).
+    tool->setPlaceOnlyOver(CoursePackagePaths::remotePackage(m_publishCourse.project_id), m_publishPlatformBefore.file);
+    connect(tool, &QFtpTool::targetChanged, this, [this]() { m_bPublishTargetChanged = true; });
     connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString message) {
         // true means that the batch failed.
         if (failed) {
@@ -607,6 +611,10 @@ void CDzsWebPageDialog::publishProgressSlot(qlonglong value, qlonglong total)
 
 void CDzsWebPageDialog::publishUploadFinishedSlot()
 {
+    if (m_bPublishPending && m_bPublishTargetChanged && m_uploadProcessDialog) {
+        publishedMeanwhile();
+        return;
+    }
     // The server has the package now, or will not get it from this one.
     CoursePackagePaths::removePublishPackages(m_publishSource);
     if (!m_uploadProcessDialog) {
@@ -627,18 +635,64 @@ void CDzsWebPageDialog::publishUploadFinishedSlot()
     qDebug() << "上传目录完成1";
 }
 
+void CDzsWebPageDialog::publishedMeanwhile()
+{
+    // Someone published while hers was packed and sent: hers did not take the name, and its
+    // upload is gone. She is asked as at 发布, the look again inside the box.
+    m_bPublishTargetChanged = false;
+    m_bPublishUploadFailed = false;
+    const int id = m_publishCourse.project_id;
+    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: the platform's package changed while it was packed "
+                                                "and sent; not replaced")
+                                     .arg(m_publishSource));
+    m_uploadProcessDialog->setWaiting(tr("正在查看平台上这门课程的版本…"));
+    const PlatformPackage::Look platform = PlatformPackage::look(id);
+    m_uploadProcessDialog->hide();
+    const bool seen = platform.answer != PlatformPackage::Answer::None;
+    if (!seen || !CourseVersionCheck::mayReplace(m_publishCourse, m_publishSource, platform,
+                                                 CourseVersionCheck::When::Meanwhile)) {
+        CoursePackagePaths::removePublishPackages(m_publishSource);
+        m_bPublishPending = false;
+        m_iUploadPurpose = 0;
+        if (seen)
+            showTips(keptPlatformText(), 5000);
+        else
+            tellVersionUnseen(m_publishSource);
+        return;
+    }
+    // Hers, as she chose: sent again, to take the name only over the version she was shown.
+    m_publishPlatformBefore = platform;
+    showProgressBox(QStringLiteral("fabu"));
+    uploadCourseDir(CoursePackagePaths::publishUploadDir(m_publishSource, id), CoursePackagePaths::remoteUploadDir());
+}
+
+QString CDzsWebPageDialog::keptPlatformText()
+{
+    return tr("没有发布，平台上的版本保留不变。");
+}
+
+void CDzsWebPageDialog::tellVersionUnseen(const QString &source)
+{
+    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: the course file server did not answer").arg(source));
+    DialogRunner::showNotice(tr("没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本"
+                                "保留不变。请检查网络后再上传；一直这样，请联系管理员。"));
+}
+
 void CDzsWebPageDialog::recordPublishedVersion()
 {
     // The platform's version is this copy's once its package lies there, whether or not the
     // platform puts the course in place after: a download fetches that package. The server is
-    // asked what it holds now; a package of another size is someone else's.
+    // asked what it holds now: a package carrying another publication's id is someone else's
+    // (where the server does not let its end be read, one of another size).
     const int id = m_publishCourse.project_id;
     const PlatformPackage::Look now = PlatformPackage::look(id);
     if (now == m_publishPlatformBefore && now.answer != PlatformPackage::Answer::None) {
         qDebug() << "publishing: the package on the server is the one before";
         return;
     }
-    if (now.answer == PlatformPackage::Answer::Package && now.version.size() == m_publishPackageSize) {
+    const bool ours = now.version.publication() == m_publishId
+        || (now.file.tail().isEmpty() && now.version.size() == m_publishPackageSize);
+    if (now.answer == PlatformPackage::Answer::Package && ours) {
         CourseCopyRecord::remember(m_publishSource, id, now.version);
         return;
     }

@@ -127,6 +127,13 @@ private:
     void openKeptCopy(const QString &folder);
     // The package is up (or the upload ended): the copy's record says what the platform now holds.
     void recordPublishedVersion();
+    // The platform's version changed while the copy was packed and sent, so the package did not
+    // take its name: she is asked again; hers is sent again only when she chooses it.
+    void publishedMeanwhile();
+    // Nothing was published, the platform's version kept: the teacher's words.
+    static QString keptPlatformText();
+    // The platform's version could not be seen, so nothing was published: told in a box.
+    void tellVersionUnseen(const QString &source);
     void publishFailed(const QString &why);
     // Tells a publication that did not end in place in a box the teacher answers.
     void tellPublicationFailed(const QString &text);
@@ -174,9 +181,12 @@ private:
     struProjectCourse m_publishCourse;
     QString m_publishSource;
     bool m_bPublishUploadFailed = false;
-    // What the server held before it, and the size of the package that went up.
+    // What the server held as the copy was judged (the package takes the platform's name only
+    // over that), the size of the package that went up and the publication it names.
     PlatformPackage::Look m_publishPlatformBefore;
     qint64 m_publishPackageSize = -1;
+    QString m_publishId;
+    bool m_bPublishTargetChanged = false;
     // The download under way: its course, whether it brings a template course's package,
     // the folder it becomes, the folder the package holds.
     struProjectCourse m_downloadCourse;

@@ -34,7 +34,19 @@ QString copyMadeFrom(const std::optional<CoursePackageVersion> &madeFrom)
         return CourseVersionCheck::tr("本机这份没有版本记录（它是在开始记录版本之前取得的，或是复制、导入来的）");
     if (madeFrom->isNull())
         return CourseVersionCheck::tr("本机这份取得时，平台上还没有发布过这门课程");
+    if (madeFrom->shownTime().isEmpty())
+        return CourseVersionCheck::tr("本机这份是按平台上较早的一次发布取得或发布的");
     return CourseVersionCheck::tr("本机这份是按 %1 发布的版本取得或发布的").arg(madeFrom->shownTime());
+}
+
+// The platform's version, in the teacher's words: when it was published where the server says;
+// known to be another publication than the copy's, or only that there is one.
+QString platformHolds(const CoursePackageVersion &version, bool another)
+{
+    if (!version.shownTime().isEmpty())
+        return CourseVersionCheck::tr("平台上这门课程的版本是 %1 发布的").arg(version.shownTime());
+    return another ? CourseVersionCheck::tr("平台上这门课程有另一次发布")
+                   : CourseVersionCheck::tr("平台上已经发布过这门课程");
 }
 
 // The time in a kept copy's name when it is one of the course named name; invalid otherwise.
@@ -84,10 +96,13 @@ bool CourseVersionCheck::offerNewer(const struProjectCourse &course, const QStri
     qDebug() << "offerNewer:" << folder << "made from" << (madeFrom ? madeFrom->text() : QString()) << "platform"
              << platform.version.text();
     const QString aside = asideName(QFileInfo(folder).fileName(), QDateTime::currentDateTime());
+    const QString newer = platform.version.shownTime().isEmpty()
+        ? tr("平台上有这门课程更新的版本")
+        : tr("平台上有这门课程更新的版本（%1 发布）").arg(platform.version.shownTime());
     const QString text =
-        tr("平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。\n\n要取回平台上的版本吗？本机这份不会删除，"
+        tr("%1，比本机这份新：%2。\n\n要取回平台上的版本吗？本机这份不会删除，"
            "会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。")
-            .arg(platform.version.shownTime(), copyMadeFrom(madeFrom), aside);
+            .arg(newer, copyMadeFrom(madeFrom), aside);
     if (!ask(text, tr("取回平台版本"), tr("打开本机这份")))
         return false;
     const QString kept = keepAside(folder, aside);
@@ -102,22 +117,22 @@ bool CourseVersionCheck::offerNewer(const struProjectCourse &course, const QStri
 }
 
 bool CourseVersionCheck::mayReplace(const struProjectCourse &course, const QString &folder,
-                                    const PlatformPackage::Look &platform)
+                                    const PlatformPackage::Look &platform, When when)
 {
     const std::optional<CoursePackageVersion> madeFrom = CourseCopyRecord::madeFrom(folder, course.project_id);
     const CourseCopyRecord::Standing standing = CourseCopyRecord::standing(madeFrom, platform);
     if (standing == CourseCopyRecord::Standing::Current || standing == CourseCopyRecord::Standing::NothingPublished)
         return true;
-    const QString published = platform.version.isNull() ? tr("平台上已经发布过这门课程")
-                                                        : tr("平台上这门课程的版本是 %1 发布的")
-                                                              .arg(platform.version.shownTime());
-    const QString text =
+    const QString published = platformHolds(platform.version, standing == CourseCopyRecord::Standing::PlatformNewer);
+    QString text =
         standing == CourseCopyRecord::Standing::PlatformNewer
             ? tr("%1，比本机这份新：%2。\n\n发布会用本机这份替换平台上的版本，那次发布的修改会从平台上消失。")
                   .arg(published, copyMadeFrom(madeFrom))
             : tr("%1；%2，无法确定它是否包含平台上的版本。\n\n发布会用本机这份替换平台上的版本，平台上版本中本机"
                  "没有的修改会从平台上消失。")
                   .arg(published, copyMadeFrom(madeFrom));
+    if (when == When::Meanwhile)
+        text = tr("就在这次打包、上传的时候，有人发布了这门课程，本机这份还没有替换它。\n%1").arg(text);
     const bool replace = ask(text, tr("仍然发布"), tr("保留平台版本"));
     CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1 over the publication of %2: %3")
                                      .arg(folder, platform.version.text(),
@@ -235,4 +250,12 @@ QList<CourseVersionCheck::KeptCopy> CourseVersionCheck::keptCopies(const QString
 bool CourseVersionCheck::isKeptCopyOf(const QString &folder, const QString &name)
 {
     return keptAt(QFileInfo(QDir::cleanPath(folder)).fileName(), name).isValid();
+}
+
+QString CourseVersionCheck::keptCopyText(const QString &folder)
+{
+    return tr("这是这门课程的本机旧副本“%1”，不是课程本身。在这里做的修改只保存在这份旧副本里：课程本身没有这些修改，"
+              "平台上也没有，旧副本也不能上传。\n\n要把修改放进课程：在旧副本里选中要用的内容复制（在课程列表中点这门课程的"
+              "“本机旧副本”可以再打开它），再点这门课程的“课程设计”打开课程本身，粘贴到相应的页面里，保存后上传。")
+        .arg(QFileInfo(QDir::cleanPath(folder)).fileName());
 }

@@ -29,9 +29,11 @@ public:
     // Publishing the copy in folder over what the platform holds (looked up by the caller, who
     // stops when the platform did not answer): true when it may replace it (the copy was made from
     // it, nothing is published, or the teacher chose to). The question's default keeps the
-    // platform's version.
+    // platform's version. Meanwhile: the platform's version changed while the copy was packed
+    // and sent, after the first look (the question says so).
+    enum class When { Before, Meanwhile };
     static bool mayReplace(const struProjectCourse &course, const QString &folder,
-                           const PlatformPackage::Look &platform);
+                           const PlatformPackage::Look &platform, When when = When::Before);
 
     // A copy kept aside goes back to its folder after a fetch that did not come, while that
     // folder is free. True when it did.
@@ -52,6 +54,10 @@ public:
     static QList<KeptCopy> keptCopies(const QString &folder);
     // Whether folder is one of the copies of the course named name kept aside.
     static bool isKeptCopyOf(const QString &folder, const QString &name);
+    // What a teacher who worked in the kept copy at folder is told where she would publish it or
+    // leave it: where her edits are (in that copy alone, neither in the course nor on the
+    // platform; it is not published) and how they get into the course.
+    static QString keptCopyText(const QString &folder);
 
     // A two-way question: its default (Enter, Escape, the close mark) is the second answer, and
     // the first, which acts, never comes up under the pointer, where the click that led here (or

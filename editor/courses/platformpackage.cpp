@@ -4,6 +4,7 @@
 #include "coursepackagepaths.h"
 #include "endingwait.h"
 #include "ftpclient.h"
+#include "packagepublication.h"
 #include "requestdeadline.h"
 #include "servicesettings.h"
 
@@ -25,14 +26,10 @@ PlatformPackage::Look PlatformPackage::look(int projectId)
     auto *ftp = new FtpClient;
     ftp->setStallTime(limitMs);
     QEventLoop loop;
-    bool found = false;
-    FtpUrlInfo entry;
+    FtpFileState file;
     int statId = 0;
     bool answered = false;
-    QObject::connect(ftp, &FtpClient::listInfo, &loop, [&](const FtpUrlInfo &info) {
-        found = true;
-        entry = info;
-    });
+    QObject::connect(ftp, &FtpClient::fileState, &loop, [&](const FtpFileState &state) { file = state; });
     QObject::connect(ftp, &FtpClient::commandFinished, &loop, [&](int id, bool error) {
         if (id == statId)
             answered = !error;
@@ -40,7 +37,7 @@ PlatformPackage::Look PlatformPackage::look(int projectId)
     QObject::connect(ftp, &FtpClient::done, &loop, &QEventLoop::quit);
     ftp->connectToHost(account.host, account.port);
     ftp->login(account.user, account.password);
-    statId = ftp->stat(CoursePackagePaths::remotePackage(projectId));
+    statId = ftp->stat(CoursePackagePaths::remotePackage(projectId), PackagePublication::kTailBytes);
 
     QTimer limit;
     limit.setSingleShot(true);
@@ -61,15 +58,16 @@ PlatformPackage::Look PlatformPackage::look(int projectId)
         if (timedOut)
             RequestDeadline::noteUnanswered();
     }
-    if (!answered) {
+    if (!answered || !file.isKnown()) {
         qDebug() << "PlatformPackage: no answer about the package of" << projectId;
         return result;
     }
-    if (!found) {
+    result.file = file;
+    if (!file.exists()) {
         result.answer = Answer::NoPackage;
         return result;
     }
-    result.version = CoursePackageVersion(entry.lastModified(), entry.size());
+    result.version = CoursePackageVersion(file.modified(), file.size(), PackagePublication::fromTail(file.tail()));
     result.answer = result.version.isNull() ? Answer::Unnamed : Answer::Package;
     return result;
 }

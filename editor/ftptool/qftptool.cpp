@@ -276,7 +276,7 @@ void QFtpTool::putFile(const QString &local, const QString &remote)
         refuse(FtpPutError, report, QStringLiteral("Cannot read %1: %2").arg(local, qt_error_string(errno)));
         return;
     }
-    m_ftp->putFile(local, toWire(remote), FtpClient::Binary);
+    m_ftp->putFile(local, toWire(remote), FtpClient::Binary, m_placeOnlyOver.value(remote));
 }
 
 int QFtpTool::DownloadFile(const QString &remotePath, const QString &localPath)
@@ -288,6 +288,11 @@ int QFtpTool::DownloadFile(const QString &remotePath, const QString &localPath)
 }
 
 #ifndef VEMO_FTPTOOL_WEB
+void QFtpTool::setPlaceOnlyOver(const QString &remotePath, const FtpFileState &expected)
+{
+    m_placeOnlyOver.insert(remotePath, expected);
+}
+
 int QFtpTool::UploadDirectory(const QString &localDir, const QString &remoteDir)
 {
     if (localDir.isEmpty() || remoteDir.isEmpty())
@@ -604,6 +609,8 @@ void QFtpTool::on_ftpCommandFinished(int num, bool error)
         noteFailure(why);
     if (error && m_ftp->error() == FtpClient::TimedOut)
         emit serverSilent();
+    if (error && m_ftp->currentCommand() == FtpClient::Put && m_ftp->error() == FtpClient::TargetChanged)
+        emit targetChanged();
     auto report = [&](int okCode, const char *okText, int errorCode, const char *errorText) {
         if (error)
             emit reportMessage(errorCode, QString::fromLatin1(errorText).arg(why));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ftpfilestate.h"
 #include "ftpreportcode.h"
 #include "ftpurlinfo.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QObject>
@@ -31,6 +33,10 @@ public:
     int DownloadFile(const QString &remotePath, const QString &localPath);
 #ifndef VEMO_FTPTOOL_WEB
     int UploadDirectory(const QString &localDir, const QString &remoteDir);
+    // The file an upload puts at remotePath takes that name only while the server's file there
+    // is still as expected (a stat of it); otherwise it is not placed, targetChanged comes and
+    // the batch fails. Set before the upload.
+    void setPlaceOnlyOver(const QString &remotePath, const FtpFileState &expected);
 #endif
     // folderPairs must outlive the listing: pairs are appended when it ends.
     int DownloadFiles(const QString &remoteDir, const QString &localDir, QStringList *folderPairs);
@@ -68,6 +74,8 @@ signals:
     void batchFinished(bool status, QString msg);
     // A command failed because the server fell silent (FtpClient::TimedOut); the batch goes on.
     void serverSilent();
+    // An upload was not placed: its target changed since it was looked at (setPlaceOnlyOver).
+    void targetChanged();
 
 private slots:
     void on_ftpStateChanged(int state);
@@ -113,6 +121,7 @@ private:
     QStringList folderQueue;
     QStringList fileList;
     QSet<QString> m_remoteDirsMade;   // by the running UploadDirectory
+    QHash<QString, FtpFileState> m_placeOnlyOver;
     bool m_batchFailed = false;
     QString m_batchError;
     bool m_stopped = false;

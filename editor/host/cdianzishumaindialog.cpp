@@ -15,6 +15,7 @@
 #include "courseplace.h"
 #include "coursefoldername.h"
 #include "courserecordupdater.h"
+#include "courseversioncheck.h"
 #include "coursesaver.h"
 #include "coursetemplatecopy.h"
 #include "cpageeditorbase.h"
@@ -752,12 +753,18 @@ bool CDianZiShuMainDialog::closeEditor()
 {
     if (!leaveCourse())
         return false;
-    g_messageBoxCode = MsgUploadPorjectCourse;
-    auto *box = new FrmMessageBoxDialog();
-    box->setMessage(tr("是否要上传课件？"), 0);
-    connect(box, SIGNAL(uploadPorjectCourse()), this, SLOT(uploadPorjectCourse()));
-    DialogRunner::exec(box);
-    delete box;
+    if (CourseVersionCheck::isKeptCopyOf(strCurProjectPath, projectCourse.name)) {
+        // A copy kept aside is not uploaded: she learns where her edits are and how they get
+        // into the course.
+        DialogRunner::showNotice(CourseVersionCheck::keptCopyText(strCurProjectPath));
+    } else {
+        g_messageBoxCode = MsgUploadPorjectCourse;
+        auto *box = new FrmMessageBoxDialog();
+        box->setMessage(tr("是否要上传课件？"), 0);
+        connect(box, SIGNAL(uploadPorjectCourse()), this, SLOT(uploadPorjectCourse()));
+        DialogRunner::exec(box);
+        delete box;
+    }
     clearLabelStrips(false);
     ui->widget_caozuo->hide();
     ui->frame_caozuo->hide();

@@ -31,6 +31,7 @@ void initCurlOnce()
         CurlLibrary::globalInit(CURL_GLOBAL_DEFAULT);
         qRegisterMetaType<FtpRequest>("FtpRequest");
         qRegisterMetaType<FtpUrlInfo>("FtpUrlInfo");
+        qRegisterMetaType<FtpFileState>("FtpFileState");
         return true;
     }();
     Q_UNUSED(initialised)
@@ -53,6 +54,7 @@ FtpClient::FtpClient(QObject *parent)
     connect(m_worker, &FtpWorker::dataWanted, this, &FtpClient::onDataWanted, Qt::QueuedConnection);
     connect(m_worker, &FtpWorker::uploadProgress, this, &FtpClient::onUploadProgress, Qt::QueuedConnection);
     connect(m_worker, &FtpWorker::listEntry, this, &FtpClient::onListEntry, Qt::QueuedConnection);
+    connect(m_worker, &FtpWorker::fileState, this, &FtpClient::onFileState, Qt::QueuedConnection);
     connect(m_worker, &FtpWorker::finished, this, &FtpClient::onFinished, Qt::QueuedConnection);
     m_thread->start();
 }
@@ -113,6 +115,8 @@ FtpRequest FtpClient::request(const Pending &p) const
     r.path = p.path.toLatin1();
     r.path2 = p.path2.toLatin1();
     r.binary = p.binary;
+    r.placeOnlyOver = p.placeOnlyOver;
+    r.tailBytes = p.tailBytes;
     r.stallMs = m_stallMs;
     if (!p.localPath.isEmpty())
         r.localFile = QFile::encodeName(p.localPath);
@@ -234,13 +238,15 @@ int FtpClient::put(QIODevice *dev, const QString &file, TransferType type)
     return enqueue(p);
 }
 
-int FtpClient::putFile(const QString &localPath, const QString &file, TransferType type)
+int FtpClient::putFile(const QString &localPath, const QString &file, TransferType type,
+                       const FtpFileState &placeOnlyOver)
 {
     Pending p;
     p.command = Put;
     p.path = file;
     p.localPath = localPath;
     p.binary = type == Binary;
+    p.placeOnlyOver = placeOnlyOver;
     return enqueue(p);
 }
 
@@ -268,9 +274,13 @@ int FtpClient::rename(const QString &oldName, const QString &newName)
     return enqueue(p);
 }
 
-int FtpClient::stat(const QString &file)
+int FtpClient::stat(const QString &file, int tailBytes)
 {
-    return enqueuePath(Stat, file);
+    Pending p;
+    p.command = Stat;
+    p.path = file;
+    p.tailBytes = qMax(0, tailBytes);
+    return enqueue(p);
 }
 
 qint64 FtpClient::bytesAvailable() const
@@ -473,8 +483,14 @@ void FtpClient::onUploadProgress(qint64 done, qint64 total)
 
 void FtpClient::onListEntry(const FtpUrlInfo &info)
 {
-    if (m_running && (m_current.command == List || m_current.command == Stat))
+    if (m_running && m_current.command == List)
         emit listInfo(info);
+}
+
+void FtpClient::onFileState(const FtpFileState &state)
+{
+    if (m_running && m_current.command == Stat)
+        emit fileState(state);
 }
 
 void FtpClient::onFinished(int id, int error, const QString &text)

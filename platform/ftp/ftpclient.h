@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftpfilestate.h"
 #include "ftpurlinfo.h"
 
 #include <QByteArray>
@@ -32,6 +33,9 @@ class QThread;
 // folder after the last of them: a rename the server answered and did not do fails that last
 // put, which names the files. The same listing removes what earlier puts of those targets
 // left and puts back an old file an earlier put set aside and left alone (see FtpPlacing).
+// A put may be told what its target was when the caller last looked (a stat): the server is
+// asked again right before the rename, and where the target is no longer so the new file is
+// not placed (TargetChanged) and goes.
 class FtpClient : public QObject
 {
     Q_OBJECT
@@ -39,7 +43,8 @@ public:
     enum State { Unconnected, HostLookup, Connecting, Connected, LoggedIn, Closing };
     Q_ENUM(State)
     // TimedOut: the server sent nothing for the stall time, or answered a command too late.
-    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected, TimedOut };
+    // TargetChanged: a put's target was no longer what the caller looked at; nothing placed.
+    enum Error { NoError, UnknownError, HostNotFound, ConnectionRefused, NotConnected, TimedOut, TargetChanged };
     Q_ENUM(Error)
     enum Command { None, ConnectToHost, Login, Close, List, Cd, Get, Put, Remove, Mkdir, Rmdir, Rename, Stat };
     Q_ENUM(Command)
@@ -59,17 +64,21 @@ public:
     // Uploads the local file at localPath (read on the transfer thread, opened when the
     // command starts). Such uploads, and mkdir and remove, are handed to the transfer
     // thread ahead of their turn, so that one follows the other without a wait; their
-    // signals still come in queue order.
-    int putFile(const QString &localPath, const QString &file, TransferType type = Binary);
+    // signals still come in queue order. With a known placeOnlyOver (a stat of file) the
+    // upload takes the name only while the server's file is still as that look found it.
+    int putFile(const QString &localPath, const QString &file, TransferType type = Binary,
+                const FtpFileState &placeOnlyOver = FtpFileState());
     int remove(const QString &file);
     int mkdir(const QString &dir);
     int rmdir(const QString &dir);
     int rename(const QString &oldName, const QString &newName);
-    // What the server says of one file (SIZE, else its folder's listing, and MDTM): one listInfo
-    // entry with its name, size (-1 when not told) and time of last change (invalid when MDTM is
-    // refused), or none when the server says the file is not there. Refused answers are no
-    // failure of the command.
-    int stat(const QString &file);
+    // What the server says of one file: one fileState, there (its size from SIZE, else from its
+    // folder's listing; its time of last change from MDTM; its last tailBytes bytes) or not
+    // there. A refused SIZE or MDTM is no failure of the command; where neither is answered,
+    // the folder's listing says whether the file is there (a folder that is not there holds
+    // none), and where that cannot be listed either, the command fails: a refusal is never
+    // taken for "no such file".
+    int stat(const QString &file, int tailBytes = 0);
 
     // Data of a get without a device.
     qint64 bytesAvailable() const;
@@ -97,6 +106,7 @@ public slots:
 signals:
     void stateChanged(int state);
     void listInfo(const FtpUrlInfo &info);
+    void fileState(const FtpFileState &state);
     void readyRead();
     void dataTransferProgress(qint64 done, qint64 total);
     // Emitted before the command touches its device, so a slot may still open it.
@@ -120,6 +130,8 @@ private:
         QByteArray data;
         QString localPath;
         bool binary = true;
+        FtpFileState placeOnlyOver;
+        int tailBytes = 0;
     };
 
     int enqueue(Pending p);
@@ -141,6 +153,7 @@ private:
     void onDataWanted();
     void onUploadProgress(qint64 done, qint64 total);
     void onListEntry(const FtpUrlInfo &info);
+    void onFileState(const FtpFileState &state);
     void onFinished(int id, int error, const QString &text);
     void failLocally(const QString &text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftpfilestate.h"
 #include "ftptransferbuffer.h"
 
 #include <QByteArray>
@@ -24,6 +25,8 @@ struct FtpRequest
     QByteArray localFile;            // put: the local file the transfer thread reads itself
     bool binary = true;
     bool moreInFolder = false;       // put: the next command queued is a put into the same folder
+    FtpFileState placeOnlyOver;      // put: placed only while the target is still so (unknown: always)
+    int tailBytes = 0;               // stat: how many of the file's last bytes to read
     int stallMs = 60000;             // a transfer that moves no byte this long fails
     std::shared_ptr<FtpTransferBuffer> buffer;   // get and put
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftpfilestate.h"
 #include "ftprequest.h"
 #include "ftpurlinfo.h"
 
@@ -47,6 +48,7 @@ signals:
     void dataWanted();
     void uploadProgress(qint64 done, qint64 total);
     void listEntry(const FtpUrlInfo &info);
+    void fileState(const FtpFileState &state);
     void finished(int id, int error, const QString &errorText);
 
 private:
@@ -70,6 +72,14 @@ private:
     Outcome get(const FtpRequest &r);
     Outcome put(const FtpRequest &r);
     Outcome stat(const FtpRequest &r);
+    // What the server says of the file at path now (FtpClient::stat), its last tailBytes bytes
+    // read where it lets them be read.
+    Outcome look(const QByteArray &path, int tailBytes, FtpFileState *state);
+    // Whether the last listing was refused as "no such" (550) on its way into its folder.
+    bool folderRefused() const;
+    // The count bytes of the file from from on, its end; none (and no failure) where the server
+    // does not start a file at a place.
+    Outcome readTail(const QByteArray &path, qint64 from, qint64 count, QByteArray *tail);
     // Removes what a failed upload left under its staged name, when the session allows.
     void removeStaged(const QByteArray &staged);
     Outcome makeDir(const QByteArray &path);
@@ -77,8 +87,9 @@ private:
     // file's line in its folder's listing; -1 when neither tells.
     qint64 remoteSize(const QByteArray &path, const QByteArray &sizeReply);
     qint64 listedSize(const QByteArray &path);
-    // The entries of a folder ("" or ending in "/"); false when it cannot be listed.
-    bool listFolder(const QByteArray &folder, QList<FtpUrlInfo> *entries);
+    // The entries of a folder ("" or ending in "/"); false when it cannot be listed (curlCode:
+    // why).
+    bool listFolder(const QByteArray &folder, QList<FtpUrlInfo> *entries, int *curlCode = nullptr);
     // Sends the commands in the session; a refused command is a failure of its own
     // and keeps the session. The first refusal is the outcome.
     Outcome quote(const QList<QByteArray> &commands, const QString &what);
@@ -98,6 +109,7 @@ private:
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onListData(char *data, size_t size, size_t count, void *self);
+    static size_t onTailData(char *data, size_t size, size_t count, void *self);
     static size_t onGetData(char *data, size_t size, size_t count, void *self);
     static size_t onPutData(char *data, size_t size, size_t count, void *self);
     static int onProgress(void *self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
@@ -133,6 +145,8 @@ private:
     bool m_wantSize = false;
     qint64 m_total = -1;
     QByteArray m_listData;
+    QByteArray m_tailData;            // of the running read of a file's end
+    qint64 m_tailLimit = 0;           // the bytes it asked for
     std::shared_ptr<FtpTransferBuffer> m_buffer;
     bool m_uploading = false;
     int m_localFd = -1;               // put of a local file read here

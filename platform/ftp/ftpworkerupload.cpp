@@ -1,6 +1,7 @@
 // The staged upload of the FTP worker: a put goes to a name of its own, is checked against
-// what the server holds and is then placed onto its target (FtpPlacing), which proves it
-// with the other files of its folder.
+// what the server holds (and, where the caller asks, its target against what the caller last
+// saw of it) and is then placed onto its target (FtpPlacing), which proves it with the other
+// files of its folder.
 
 #include "ftpworker.h"
 
@@ -80,6 +81,20 @@ FtpWorker::Outcome FtpWorker::put(const FtpRequest &r)
             removeStaged(path);
             return {FtpClient::UnknownError,
                     QStringLiteral("Uploading file failed:\nthe server holds %1 of %2 bytes").arg(held).arg(sent)};
+        }
+    }
+    // The target the caller judged by is asked about again right before the new file takes
+    // its name: where another put landed meanwhile, the new file goes and the other stays.
+    if (r.placeOnlyOver.isKnown()) {
+        FtpFileState now;
+        const Outcome looked = look(target, r.placeOnlyOver.tail().size(), &now);
+        if (looked.error != 0 || now != r.placeOnlyOver) {
+            removeStaged(path);
+            return looked.error != 0 ? looked
+                                     : Outcome{FtpClient::TargetChanged,
+                                               QStringLiteral("Uploading file failed:\n%1 changed on the server since it "
+                                                              "was looked at; the upload was not put in place")
+                                                   .arg(QString::fromLatin1(target))};
         }
     }
     // Proven with the other files of its folder once they are placed (see run).

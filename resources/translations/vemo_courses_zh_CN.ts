@@ -426,10 +426,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>打开的是这门课程的本机旧副本“%1”，不能从这里发布。要发布，请在课程列表中点“课程设计”打开课程本身再上传。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>正在查看平台上这门课程的版本…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -565,12 +561,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>平台上有这门课程更新的版本（%1 发布），比本机这份新：%2。
-
-要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>平台上已经发布过这门课程</source>
         <translation type="unfinished"></translation>
     </message>
@@ -588,6 +578,39 @@
         <source>%1；%2，无法确定它是否包含平台上的版本。
 
 发布会用本机这份替换平台上的版本，平台上版本中本机没有的修改会从平台上消失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机这份是按平台上较早的一次发布取得或发布的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上这门课程有另一次发布</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上有这门课程更新的版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上有这门课程更新的版本（%1 发布）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1，比本机这份新：%2。
+
+要取回平台上的版本吗？本机这份不会删除，会改名为“%3”留在同一个文件夹里，以后可以在课程列表中点这门课程的“本机旧副本”打开它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>就在这次打包、上传的时候，有人发布了这门课程，本机这份还没有替换它。
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这是这门课程的本机旧副本“%1”，不是课程本身。在这里做的修改只保存在这份旧副本里：课程本身没有这些修改，平台上也没有，旧副本也不能上传。
+
+要把修改放进课程：在旧副本里选中要用的内容复制（在课程列表中点这门课程的“本机旧副本”可以再打开它），再点这门课程的“课程设计”打开课程本身，粘贴到相应的页面里，保存后上传。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -135,7 +135,7 @@ public:
         return ok;
     }
 
-    bool finish()
+    bool finish(const QByteArray &comment)
     {
         const quint64 cdStart = quint64(offset());
         for (const Central &c : qAsConst(m_central)) {
@@ -199,7 +199,8 @@ public:
         put16(e, quint32(qMin<quint64>(count, 0xFFFF)));
         put32(e, quint32(qMin<quint64>(cdEnd - cdStart, kMax32)));
         put32(e, quint32(qMin<quint64>(cdStart, kMax32)));
-        put16(e, 0);
+        put16(e, quint32(comment.size()));
+        e += comment;
         if (!write(e) || !flush())
             return false;
         const int fd = m_fd;
@@ -506,7 +507,7 @@ void ZipCompressDirThread::run()
         ++m_finished;
         emit compressProgress(m_finished, m_total);
     }
-    if (m_result == 0 && !writer.finish())
+    if (m_result == 0 && !writer.finish(m_comment.left(0xFFFF)))
         m_result = 3;
     if (m_result == 0 && !m_skipped.isEmpty())
         m_result = 4;

@@ -29,6 +29,8 @@ public:
 
     QString m_srcDirPath;
     QString m_zipFilePath;
+    // The package's comment (at most 65,535 bytes), after its last record.
+    QByteArray m_comment;
     // 0 written, 1 no such folder, 2 package not created, 3 write failed,
     // 4 something could not be packed (m_skipped)
     int m_result = 0;

@@ -25,11 +25,12 @@ ZipProgressDialog::~ZipProgressDialog()
     delete ui;
 }
 
-void ZipProgressDialog::startCompress(const QString &srcDirPath, const QString &zipFilePath)
+void ZipProgressDialog::startCompress(const QString &srcDirPath, const QString &zipFilePath, const QByteArray &comment)
 {
     qDebug() << "compressed4:";
     ui->label->setText(tr("正在压缩..."));
     auto *thread = new ZipCompressDirThread(srcDirPath, zipFilePath);
+    thread->m_comment = comment;
     connect(thread, &ZipCompressDirThread::compressProgress, this, &ZipProgressDialog::updateProgressBar);
     // started comes from the worker thread: queued, so the dialog turns modal on the GUI thread.
     connect(thread, &QThread::started, this, &QDialog::exec);

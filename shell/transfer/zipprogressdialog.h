@@ -22,7 +22,8 @@ public:
     explicit ZipProgressDialog(QWidget *parent = nullptr);
     ~ZipProgressDialog() override;
 
-    void startCompress(const QString &srcDirPath, const QString &zipFilePath);
+    // comment: the package's zip comment, none by default.
+    void startCompress(const QString &srcDirPath, const QString &zipFilePath, const QByteArray &comment = QByteArray());
     void startExtract(const QString &zipFilePath, const QString &destDirPath);
 
     // How a name beneath the folder packed is told ("vemoyw/html/…" as the teacher knows it);

@@ -47,7 +47,11 @@ DEFAULT_WEBSHELL_FTP = ('Tarqo_ftp', '20936457730@Kvd')
 MAX_PUT_SIZE = 32 * 1024 * 1024   # profile pictures
 
 FAULTS = ('http500', '404', 'empty', 'slow', 'ignore_range', 'close_midway', 'no_rows', 'failed',
-          'cut_upload', 'no_size', 'slow_upload')
+          'cut_upload', 'no_size', 'slow_upload', 'no_mdtm_size', 'mdtm_size_502')
+
+# A file server that does not know MDTM and SIZE, as some do not: how it refuses them.
+NO_MDTM_SIZE = {'no_mdtm_size': '500 Command "%s" not understood.',
+                'mdtm_size_502': '502 Command "%s" not implemented.'}
 
 
 def match_text(match, text):
@@ -664,10 +668,13 @@ class GbkFTPHandler(FTPHandler):
         return super().push_dtp_data(data, isproducer, file, cmd)
 
     def pre_process_command(self, line, cmd, arg):
-        if cmd == 'SIZE' and arg:
-            fault = ftp_fault(self, 'SIZE', self.fs.ftpnorm(arg))
-            if fault and fault['fault'] == 'no_size':
+        if cmd in ('SIZE', 'MDTM') and arg:
+            fault = ftp_fault(self, cmd, self.fs.ftpnorm(arg))
+            if fault and fault['fault'] == 'no_size' and cmd == 'SIZE':
                 self.respond('550 Could not get file size.')
+                return None
+            if fault and fault['fault'] in NO_MDTM_SIZE:
+                self.respond(NO_MDTM_SIZE[fault['fault']] % cmd)
                 return None
         return super().pre_process_command(line, cmd, arg)
 

@@ -33,6 +33,7 @@
 #include "coursefolderchoice.h"
 #include "coursepackageversion.h"
 #include "ownworkfiles.h"
+#include "packagepublication.h"
 #include "platformpackage.h"
 #include "coursetestkit.h"
 #include "cdatainterface.h"
@@ -51,6 +52,7 @@
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
 #include "ui_cdzswebpagedialog.h"
+#include "zipcompressdirthread.h"
 #include "picturelabel.h"
 #include "../../classroom/support/craftedpng.h"
 
@@ -181,6 +183,8 @@ private slots:
     void copyRecordBelongsToTheCopy();
     void copyStandsAgainstThePlatform_data();
     void copyStandsAgainstThePlatform();
+    void packageNamesItsPublication_data();
+    void packageNamesItsPublication();
     void keptCopiesAreFoundBesideTheCourse();
     void projectDownloadFolderProposed();
     void summaryIsBoundedWhereItIsTyped_data();
@@ -967,14 +971,21 @@ void TestCourses::copyRecordBelongsToTheCopy()
 }
 
 // How a copy stands against what the platform holds: asked unless it was made from just that,
-// or nothing is published.
+// or nothing is published. Two publications the server placed in one second with one size are
+// two versions; a server that does not tell the time names a version by its publication.
 void TestCourses::copyStandsAgainstThePlatform_data()
 {
     using Answer = PlatformPackage::Answer;
     using Standing = CourseCopyRecord::Standing;
-    const CoursePackageVersion v1(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC), 12345);
+    const QDateTime at(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC);
+    const QString a = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString b = QStringLiteral("fedcba9876543210fedcba9876543210");
+    const CoursePackageVersion v1(at, 12345);
     const CoursePackageVersion v2(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 1), Qt::UTC), 12345);
-    const CoursePackageVersion v3(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC), 12346);
+    const CoursePackageVersion v3(at, 12346);
+    const CoursePackageVersion hers(at, 12345, a);
+    const CoursePackageVersion theirs(at, 12345, b);
+    const CoursePackageVersion untimed(QDateTime(), 12345, a);
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<CoursePackageVersion>("madeFrom");
     QTest::addColumn<int>("answer");
@@ -991,6 +1002,16 @@ void TestCourses::copyStandsAgainstThePlatform_data()
     QTest::newRow("nothing published") << false << CoursePackageVersion() << int(Answer::NoPackage)
                                        << CoursePackageVersion() << int(Standing::NothingPublished);
     QTest::newRow("no answer") << true << v1 << int(Answer::None) << CoursePackageVersion() << int(Standing::NoAnswer);
+    QTest::newRow("its publication") << true << hers << int(Answer::Package) << hers << int(Standing::Current);
+    QTest::newRow("another publication, same second, same size")
+        << true << hers << int(Answer::Package) << theirs << int(Standing::PlatformNewer);
+    QTest::newRow("made from a package without a publication, now one with")
+        << true << v1 << int(Answer::Package) << hers << int(Standing::PlatformNewer);
+    QTest::newRow("no time told, its publication") << true << untimed << int(Answer::Package) << untimed
+                                                    << int(Standing::Current);
+    QTest::newRow("no time told, another publication")
+        << true << untimed << int(Answer::Package) << CoursePackageVersion(QDateTime(), 12345, b)
+        << int(Standing::PlatformNewer);
 }
 
 void TestCourses::copyStandsAgainstThePlatform()
@@ -1008,6 +1029,56 @@ void TestCourses::copyStandsAgainstThePlatform()
     QCOMPARE(int(CourseCopyRecord::standing(made, look)), standing);
     // The stored form names the same version.
     QCOMPARE(CoursePackageVersion::fromText(madeFrom.text()), madeFrom);
+}
+
+// A package published names its publication in its zip comment, read back from its last bytes
+// (as a look at the server reads them): a package made by this program carries the id it was
+// made with, whole and through its end record alone; one without a comment, with another
+// program's comment, cut short or no package at all names none. A server that tells neither the
+// time nor the size leaves a package without one unnamed.
+void TestCourses::packageNamesItsPublication_data()
+{
+    QTest::addColumn<QByteArray>("comment");
+    QTest::addColumn<int>("cut");        // bytes cut off the package's end
+    QTest::addColumn<bool>("named");
+    const QString id = QStringLiteral("00112233445566778899aabbccddeeff");
+    QTest::newRow("its publication") << PackagePublication::comment(id) << 0 << true;
+    QTest::newRow("no comment") << QByteArray() << 0 << false;
+    QTest::newRow("another program's comment") << QByteArray("made by another program") << 0 << false;
+    QTest::newRow("an id of another form") << QByteArray("vemo-publication:0011") << 0 << false;
+    QTest::newRow("cut short") << PackagePublication::comment(id) << 5 << false;
+}
+
+void TestCourses::packageNamesItsPublication()
+{
+    QFETCH(QByteArray, comment);
+    QFETCH(int, cut);
+    QFETCH(bool, named);
+    QTemporaryDir root;
+    QVERIFY(CourseTestKit::writeFile(root.filePath(QStringLiteral("课程/vemoyw/index.html")), "<p>课程</p>"));
+    QVERIFY(CourseTestKit::writeFile(root.filePath(QStringLiteral("课程/vemoyw/js/json.js")), "var a = 1;"));
+    ZipCompressDirThread packer(root.filePath(QStringLiteral("课程")), root.filePath("p.zip"));
+    packer.m_comment = comment;
+    packer.start();
+    QVERIFY(packer.wait(60000));
+    QCOMPARE(packer.m_result, 0);
+    // Every reader still reads the package whole.
+    QCOMPARE(CourseTestKit::zipEntry(root.filePath("p.zip"), QStringLiteral("课程/vemoyw/js/json.js")),
+             QByteArray("var a = 1;"));
+    if (cut > 0)
+        QVERIFY(QFile::resize(root.filePath("p.zip"), QFileInfo(root.filePath("p.zip")).size() - cut));
+    const QString read = PackagePublication::ofFile(root.filePath("p.zip"));
+    QCOMPARE(read, named ? comment.mid(comment.indexOf(':') + 1) : QString());
+    // The end record alone (a server's short tail) names it as well.
+    QFile zip(root.filePath("p.zip"));
+    QVERIFY(zip.open(QIODevice::ReadOnly));
+    const QByteArray whole = zip.readAll();
+    QCOMPARE(PackagePublication::fromTail(whole.right(22 + comment.size() - cut)), read);
+    QCOMPARE(PackagePublication::fromTail(QByteArray()), QString());
+
+    const CoursePackageVersion untold(QDateTime(), -1, read);
+    QCOMPARE(untold.isNull(), !named);
+    QCOMPARE(CoursePackageVersion::fromText(untold.text()), untold);
 }
 
 // The copies of a course kept aside are found beside its folder by their names, the newest first

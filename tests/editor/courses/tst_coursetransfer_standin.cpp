@@ -48,6 +48,7 @@
 #include "frmmessageboxdialog.h"
 #include "navigationfiles.h"
 #include "otheruser.h"
+#include "packagepublication.h"
 #include "servicesettings.h"
 #include "ui_cdownloadprojectdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
@@ -106,11 +107,42 @@ QString ftpRoot()
     return QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR")) + "/ftp";
 }
 
+QString serverZip(int id)
+{
+    return ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id);
+}
+
 // The version of the course's package as the file server holds it.
 CoursePackageVersion serverVersion(int id)
 {
-    const QFileInfo zip(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id));
-    return zip.exists() ? CoursePackageVersion(zip.lastModified(), zip.size()) : CoursePackageVersion();
+    const QFileInfo zip(serverZip(id));
+    return zip.exists() ? CoursePackageVersion(zip.lastModified(), zip.size(), PackagePublication::ofFile(zip.filePath()))
+                        : CoursePackageVersion();
+}
+
+// A package written entry by entry made a publication of this program's: its id in its comment.
+bool stampPublication(const QString &zip, const QString &id)
+{
+    QFile f(zip);
+    if (!f.open(QIODevice::ReadWrite) || f.size() < 22 || !f.seek(f.size() - 22) || !f.read(4).startsWith("PK\x05\x06")
+        || !f.seek(f.size() - 2) || f.read(2) != QByteArray(2, '\0'))
+        return false;
+    const QByteArray comment = PackagePublication::comment(id);
+    const char length[2] = {char(comment.size() & 0xff), char(comment.size() >> 8)};
+    return f.seek(f.size() - 2) && f.write(length, 2) == 2 && f.write(comment) == comment.size();
+}
+
+// Another publication of the same size: the package with another id where its id stands.
+QByteArray anotherPublication(const QByteArray &package)
+{
+    return package.chopped(32) + PackagePublication::make().toLatin1();
+}
+
+// Sets a file's time of last change.
+bool setChanged(const QString &path, const QDateTime &when)
+{
+    const struct utimbuf times{time_t(when.toSecsSinceEpoch()), time_t(when.toSecsSinceEpoch())};
+    return ::utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
 QString completeTime(int id)
@@ -282,6 +314,28 @@ private:
     QList<QPointer<CUploadProcessDialog>> m_boxes;
 };
 
+// Runs a step once, as the first window of type T shows (before it is on screen).
+template<typename T>
+class OnShow : public QObject
+{
+public:
+    explicit OnShow(std::function<void()> step) : QObject(qApp), m_step(std::move(step)) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_step && event->type() == QEvent::Show && qobject_cast<T *>(watched)) {
+            const auto step = std::move(m_step);
+            m_step = nullptr;
+            step();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 } // namespace
 
 class TestCourseTransferStandin : public QObject
@@ -322,6 +376,10 @@ private slots:
     void incompleteCopyFromTheCard();
     void olderCopyAsksBeforeReplacing_data();
     void olderCopyAsksBeforeReplacing();
+    void colleaguePublishesMeanwhile_data();
+    void colleaguePublishesMeanwhile();
+    void serverWithoutMdtmOrSize_data();
+    void serverWithoutMdtmOrSize();
     void silentPlatformPublishesNothingInsideTheBox();
 
 private:
@@ -1413,7 +1471,7 @@ TestCourseTransferStandin::Copies TestCourseTransferStandin::copiesOf(int id, co
     for (auto it = files.constBegin(); it != files.constEnd(); ++it)
         entries.append({name + "/" + it.key(), it.value()});
     const QString zip = ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id);
-    if (!Kit::writeZip(zip, entries))
+    if (!Kit::writeZip(zip, entries) || !stampPublication(zip, PackagePublication::make()))
         return copies;
     // Published on 2 May at ten.
     const QDateTime first(QDate(2024, 5, 2), QTime(10, 0));
@@ -1617,13 +1675,17 @@ void TestCourseTransferStandin::keptCopyOpensFromTheCard()
                 ->shownText()
                 .contains(name));
 
-    // The editor's 上传 of it: told, nothing sent.
+    // The editor's 上传 of it: told where her edits are and how they get into the course; nothing
+    // sent.
     const auto server = Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id));
     Notice notice;
     readNotice(&notice, "kept-copy-not-published");
     m_home->faBuCourseInfo();
     QTRY_VERIFY(!notice.text.isEmpty());
-    QVERIFY2(notice.text.contains(QStringLiteral("本机旧副本")) && notice.text.contains(QStringLiteral("不能从这里发布")),
+    QCOMPARE(notice.text, CourseVersionCheck::keptCopyText(kept.first().path));
+    QVERIFY2(notice.text.contains(QFileInfo(kept.first().path).fileName())
+                 && notice.text.contains(QStringLiteral("修改只保存在这份旧副本里"))
+                 && notice.text.contains(QStringLiteral("课程设计")),
              qPrintable(notice.text));
     QCOMPARE(Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id)), server);
     QVERIFY(!m_home->isPublishPending());
@@ -1758,7 +1820,8 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("fetched");     // her copy was fetched (its publication is known)
     QTest::addColumn<bool>("colleague");   // a colleague published after
-    QTest::addColumn<QString>("then");     // what happened then: "", "edited" (基础设置), "putBack"
+    QTest::addColumn<QString>("then");     // what happened then: "", "edited" (基础设置), "putBack",
+                                           // "sameSecond" (another publication of her copy's size and second)
     QTest::addColumn<QString>("answer");   // "" when no question is to come; "enter", "replace", "double"
     QTest::addColumn<QString>("said");     // in the question
     QTest::newRow("older copy, Enter") << 78332 << true << true << "" << "enter" << QStringLiteral("比本机这份新");
@@ -1769,6 +1832,8 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing_data()
                                                  << QStringLiteral("比本机这份新");
     QTest::newRow("copy kept aside, put back") << 78355 << true << true << "putBack" << "enter"
                                                << QStringLiteral("比本机这份新");
+    QTest::newRow("another publication in her copy's second, of its size")
+        << 78358 << true << false << "sameSecond" << "enter" << QStringLiteral("比本机这份新");
     QTest::newRow("copy of unknown origin, Enter") << 78334 << false << false << "" << "enter"
                                                    << QStringLiteral("无法确定它是否包含平台上的版本");
     QTest::newRow("copy of the platform's version") << 78335 << true << false << "" << "" << QString();
@@ -1805,6 +1870,13 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
         QCOMPARE(kept.size(), 1);
         QVERIFY(QDir().rename(copies.mine, copies.mine + "-fetched"));
         QVERIFY(QDir().rename(kept.first().path, copies.mine));
+    } else if (then == "sameSecond") {
+        const QString zip = serverZip(id);
+        const QDateTime placed = QFileInfo(zip).lastModified();
+        QVERIFY(Kit::writeFile(zip, anotherPublication(Kit::readFile(zip))));
+        QVERIFY(setChanged(zip, placed));
+        QCOMPARE(serverVersion(id).placed(), copies.first.placed());
+        QCOMPARE(serverVersion(id).size(), copies.first.size());
     }
     const QString completed = completeTime(id);
     search(name);
@@ -1887,6 +1959,248 @@ void TestCourseTransferStandin::olderCopyAsksBeforeReplacing()
     QVERIFY(serverVersion(id) != copies.platform);
     // Her copy is the platform's version now: the next publication asks nothing.
     QCOMPARE(CourseCopyRecord::madeFrom(copies.mine, id), std::optional<CoursePackageVersion>(serverVersion(id)));
+}
+
+// A colleague's publication that lands while hers is packed or sent is not replaced: right
+// before her package would take the platform's name the server is asked again, and she is asked
+// as at 发布, the question saying that it came meanwhile. Enter keeps the colleague's, whole, with
+// nothing of hers left beside it, and says so; replacing sends hers again. So also where the
+// colleague's package is of her package's size and second (another publication), and on a server
+// that tells neither MDTM nor SIZE. A package never carries the copy's record.
+void TestCourseTransferStandin::colleaguePublishesMeanwhile_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("when");     // "packing" or "uploading": when the colleague's lands
+    QTest::addColumn<QString>("theirs");   // "other" (another course text) or "sameSecond" (her package's size and second)
+    QTest::addColumn<QString>("server");   // "" or the fault that takes MDTM and SIZE away
+    QTest::addColumn<QString>("answer");   // "enter" or "replace"
+    QTest::newRow("while packed, Enter") << 78360 << "packing" << "other" << "" << "enter";
+    QTest::newRow("while sent, Enter") << 78361 << "uploading" << "other" << "" << "enter";
+    QTest::newRow("while sent, replace") << 78362 << "uploading" << "other" << "" << "replace";
+    QTest::newRow("same second and size, while packed, Enter") << 78363 << "packing" << "sameSecond" << "" << "enter";
+    QTest::newRow("no MDTM nor SIZE (500), while sent, Enter") << 78364 << "uploading" << "other" << "no_mdtm_size"
+                                                               << "enter";
+    QTest::newRow("no MDTM nor SIZE (502), same second and size, while packed, replace")
+        << 78365 << "packing" << "sameSecond" << "mdtm_size_502" << "replace";
+}
+
+void TestCourseTransferStandin::colleaguePublishesMeanwhile()
+{
+    QFETCH(int, id);
+    QFETCH(QString, when);
+    QFETCH(QString, theirs);
+    QFETCH(QString, server);
+    QFETCH(QString, answer);
+    const QString name = QStringLiteral("同时发布课程%1").arg(id);
+    const QString parent = m_root.filePath(QStringLiteral("meanwhile%1").arg(id));
+    const QString project = makeCourse(parent, name, 6);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, parent + "/");
+    search(name);
+    const QString serverCourse = ftpRoot() + QStringLiteral("/work/user_course/%1").arg(id);
+    const QString zip = serverZip(id);
+    const QString folder = QStringLiteral("/ftp/work/user_course/%1/*").arg(id);
+    auto faultsOff = qScopeGuard([folder] {
+        for (const char *match : {"SIZE", "MDTM", "STOR"})
+            setFault(folder, "none", match);
+    });
+    if (!server.isEmpty()) {
+        setFault(folder, server, "SIZE");
+        setFault(folder, server, "MDTM");
+    }
+    // A question where none belongs is answered as Enter answers it, and counts against the run.
+    QStringList unasked;
+    const auto isQuestion = [](QWidget *w) {
+        auto *box = qobject_cast<FrmMessageBoxDialog *>(w);
+        return box && box->findChild<QLabel *>("label_message")->text().contains(QStringLiteral("平台上"));
+    };
+    QPointer<QTimer> stray = Kit::whenModal(isQuestion, [&](QWidget *w) {
+        unasked << w->findChild<QLabel *>("label_message")->text();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    QPointer<OnShow<ZipProgressDialog>> whilePacked;
+    QPointer<QTimer> answering;
+    // Whatever way the case ends, nothing of it answers or acts in the next.
+    auto watchersOff = qScopeGuard([&] {
+        delete stray;
+        delete whilePacked;
+        delete answering;
+    });
+
+    // Her publication: her copy is the platform's version.
+    projectCourse = listed(id);
+    strCurProjectPath = project;
+    g_uploadCount = 0;
+    m_home->faBuCourseInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    delete stray;
+    QCOMPARE(unasked, QStringList());
+    const std::optional<CoursePackageVersion> first = CourseCopyRecord::madeFrom(project, id);
+    QVERIFY(first.has_value());
+    if (m_home->tipsDialog())
+        m_home->tipsDialog()->hide();
+    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+
+    // Then she adds a sentence and publishes again; the colleague's lands on the way.
+    QVERIFY(Kit::writeFile(project + "/vemoyw/html/mine.txt", "她加的一句话"));
+    QByteArray colleague;
+    if (theirs == "other") {
+        const QString made = parent + "/theirs.zip";
+        QVERIFY(Kit::writeZip(made, {{name + "/vemoyw/html/colleague.txt", QByteArray("同事加的一句话")}}));
+        QVERIFY(stampPublication(made, PackagePublication::make()));
+        colleague = Kit::readFile(made);
+    } else {
+        colleague = anotherPublication(Kit::readFile(zip));
+    }
+    const QDateTime placed = QFileInfo(zip).lastModified();
+    const auto land = [&] {
+        QVERIFY(Kit::writeFile(zip, colleague));
+        if (theirs == "sameSecond")
+            QVERIFY(setChanged(zip, placed));
+    };
+    if (when == "packing")
+        whilePacked = new OnShow<ZipProgressDialog>(land);
+    else
+        setFault(folder, "slow_upload", "STOR", 0, 1000);   // a second before each piece is taken
+
+    QString asked;
+    answering = Kit::whenModal(isQuestion, [&](QWidget *w) {
+        asked = w->findChild<QLabel *>("label_message")->text();
+        saveShot(w->grab(), "published-meanwhile");
+        if (answer == "replace")
+            w->findChild<QPushButton *>("pushButton_ok")->click();
+        else
+            QTest::keyClick(w, Qt::Key_Return);
+    });
+    const int seq = lastSeq();
+    projectCourse = listed(id);
+    g_uploadCount = 0;   // the courses earlier cases published are no bar to this one
+    m_home->faBuCourseInfo();
+    if (when == "uploading") {
+        // Her upload under its own name has begun: the colleague's lands now.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(serverCourse).entryList({"*.part"}, QDir::Files).isEmpty(), 60000);
+        land();
+        setFault(folder, "none", "STOR");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 60000);
+    QVERIFY2(asked.contains(QStringLiteral("就在这次打包、上传的时候")) && asked.contains(QStringLiteral("比本机这份新")),
+             qPrintable(asked));
+    if (answer == "enter") {
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("没有发布，平台上的版本保留不变。"), 60000);
+        QVERIFY(!m_home->isPublishPending());
+        // The colleague's, whole, alone in its folder; nothing asked of the platform; her copy
+        // still says what it was made from.
+        QCOMPARE(Kit::readFile(zip), colleague);
+        QCOMPARE(QDir(serverCourse).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("%1.zip").arg(id)});
+        QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+        QCOMPARE(CourseCopyRecord::madeFrom(project, id), first);
+        QVERIFY(!QFileInfo::exists(parent + "/workTemp"));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    // Hers, as she chose, under a publication of its own; her copy is that version now.
+    const QString published = PackagePublication::ofFile(zip);
+    QVERIFY(!first->publication().isEmpty() && !published.isEmpty() && published != first->publication()
+            && published != PackagePublication::fromTail(colleague.right(PackagePublication::kTailBytes)));
+    QCOMPARE(Kit::snapshot(serverCourse + "/" + name), Kit::snapshot(project, Kit::OwnFilesLeftOut));
+    QCOMPARE(CourseCopyRecord::madeFrom(project, id).value_or(CoursePackageVersion()).publication(), published);
+    // Her copy's record stays out of the package it went up in.
+    QVERIFY(QFileInfo::exists(project + "/" + CourseCopyRecord::fileName()));
+    const QStringList entries = Kit::zipEntryNames(zip);
+    QVERIFY(entries.contains(name + "/vemoyw/html/mine.txt"));
+    QVERIFY(!entries.contains(name + "/" + CourseCopyRecord::fileName()));
+}
+
+// A course file server that knows neither MDTM nor SIZE (500 or 502 answers) is never read as
+// holding no package: a course never published there publishes without a word (not called
+// published already), her own publication is hers the next time (named by its publication), and
+// a colleague's newer one is named as newer and kept by Enter.
+void TestCourseTransferStandin::serverWithoutMdtmOrSize_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("before");   // "never" published, "hers" (her copy's), "colleague" (a newer one)
+    QTest::newRow("never published (500)") << 78370 << "no_mdtm_size" << "never";
+    QTest::newRow("never published (502)") << 78371 << "mdtm_size_502" << "never";
+    QTest::newRow("her own publication (500)") << 78372 << "no_mdtm_size" << "hers";
+    QTest::newRow("her own publication (502)") << 78373 << "mdtm_size_502" << "hers";
+    QTest::newRow("a colleague's newer one (500)") << 78374 << "no_mdtm_size" << "colleague";
+}
+
+void TestCourseTransferStandin::serverWithoutMdtmOrSize()
+{
+    QFETCH(int, id);
+    QFETCH(QString, server);
+    QFETCH(QString, before);
+    const QString name = QStringLiteral("无时间课程%1").arg(id);
+    const QString parent = m_root.filePath(QStringLiteral("nomdtm%1").arg(id));
+    const QString project = makeCourse(parent, name, 3);
+    QVERIFY(!project.isEmpty());
+    addCourse(id, name, parent + "/");
+    search(name);
+    const QString zip = serverZip(id);
+    const QString folder = QStringLiteral("/ftp/work/user_course/%1/*").arg(id);
+    auto faultsOff = qScopeGuard([folder] {
+        for (const char *match : {"SIZE", "MDTM"})
+            setFault(folder, "none", match);
+    });
+    setFault(folder, server, "SIZE");
+    setFault(folder, server, "MDTM");
+    QStringList asked;
+    QPointer<QTimer> answering = Kit::whenModal(
+        [](QWidget *w) {
+            auto *box = qobject_cast<FrmMessageBoxDialog *>(w);
+            return box && box->findChild<QLabel *>("label_message")->text().contains(QStringLiteral("平台上"));
+        },
+        [&](QWidget *w) {
+            asked << w->findChild<QLabel *>("label_message")->text();
+            saveShot(w->grab(), "no-mdtm-question");
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+    auto stopAnswering = qScopeGuard([&answering] { delete answering; });
+    projectCourse = listed(id);
+    strCurProjectPath = project;
+    g_uploadCount = 0;
+    if (before != "never") {
+        m_home->faBuCourseInfo();
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        QCOMPARE(asked, QStringList());
+        if (m_home->tipsDialog())
+            m_home->tipsDialog()->hide();
+        QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
+        QVERIFY(Kit::writeFile(project + "/vemoyw/html/mine.txt", "她加的一句话"));
+    }
+    QByteArray colleague;
+    if (before == "colleague") {
+        const QString made = parent + "/theirs.zip";
+        QVERIFY(Kit::writeZip(made, {{name + "/vemoyw/html/colleague.txt", QByteArray("同事加的一句话")}}));
+        QVERIFY(stampPublication(made, PackagePublication::make()));
+        colleague = Kit::readFile(made);
+        QVERIFY(Kit::writeFile(zip, colleague));
+    }
+    const int seq = lastSeq();
+    projectCourse = listed(id);
+    g_uploadCount = 0;
+    m_home->faBuCourseInfo();
+    if (before == "colleague") {
+        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("没有发布，平台上的版本保留不变。"), 60000);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("比本机这份新")), qPrintable(asked.first()));
+        QCOMPARE(Kit::readFile(zip), colleague);
+        QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(CourseCopyRecord::madeFrom(project, id).value_or(CoursePackageVersion()).publication(),
+             PackagePublication::ofFile(zip));
+    QCOMPARE(Kit::snapshot(ftpRoot() + QStringLiteral("/work/user_course/%1/").arg(id) + name),
+             Kit::snapshot(project, Kit::OwnFilesLeftOut));
+    if (before == "hers") {
+        // Published a second time: her copy's record was there to pack, and stayed out.
+        QVERIFY(QFileInfo::exists(project + "/" + CourseCopyRecord::fileName()));
+        QVERIFY(!Kit::zipEntryNames(zip).contains(name + "/" + CourseCopyRecord::fileName()));
+    }
 }
 
 // With the platform silent (a file server and a web API that take connections and never answer),

@@ -17,6 +17,7 @@
 #include "../../platform/system/desktopapplications.h"
 #include "../standinweb.h"
 #include "cdianzishumaindialog.h"
+#include "courseversioncheck.h"
 #include "mediaimport.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
@@ -465,6 +466,34 @@ private slots:
         QVERIFY(stripLabels(m_window->lanMuLayout()).isEmpty());
         QVERIFY(stripLabels(m_window->neiRongLayout()).isEmpty());
         QVERIFY(!tree()->pCurrentItem);
+    }
+
+    // Her copy kept aside for the platform's version, opened from the course's card, is not
+    // uploaded from 主页: in place of "是否要上传课件？" she is told where her edits are (in that copy
+    // alone, neither in the course nor on the platform) and how they get into the course; her edit
+    // is saved in the copy and she goes home.
+    void homeFromAKeptCopySaysWhereTheEditsAre()
+    {
+        delete m_window;
+        m_window = nullptr;
+        m_project = m_dir.path() + "/"
+            + CourseVersionCheck::asideName(QStringLiteral("测试课程"), QDateTime(QDate(2024, 5, 2), QTime(10, 0)));
+        QVERIFY(EditorWindowFixture::write(m_project));
+        QVERIFY(MainWindowFixture::showWindow(m_window, m_project, 1, QSize(1230, 672)));
+        openLesson(0);
+        m_boxes.answerOk = true;
+        QSignalSpy home(m_window, SIGNAL(dzsWebPageHomeSignal()));
+        QSignalSpy upload(m_window, SIGNAL(shangChuanKeChengSignal()));
+        editor("wNull1")->edit->setPlainText("旧副本里改的");
+        press(w("label_zhuye"));
+        QCOMPARE(m_boxes.messages, QStringList{CourseVersionCheck::keptCopyText(m_project)});
+        QVERIFY2(m_boxes.messages.first().contains(QFileInfo(m_project).fileName())
+                     && m_boxes.messages.first().contains(QStringLiteral("课程本身没有这些修改"))
+                     && m_boxes.messages.first().contains(QStringLiteral("“课程设计”打开课程本身")),
+                 qPrintable(m_boxes.messages.first()));
+        QCOMPARE(home.count(), 1);
+        QCOMPARE(upload.count(), 0);
+        QCOMPARE(readFile(dataFileOf(3)), QString("spokeData = {title:\"旧副本里改的\"}").toUtf8());
     }
 
     void previewAndFolder()

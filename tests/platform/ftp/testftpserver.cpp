@@ -36,6 +36,9 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &
         args << QStringLiteral("--slow-ms") << QString::number(m_slowMs);
     if (m_holds)
         args << QStringLiteral("--hold") << m_dir.path() + QStringLiteral("/hold");
+    args << QStringLiteral("--mdtm-reply") << m_mdtmReply;
+    if (m_refuseRest)
+        args << QStringLiteral("--refuse-rest");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(5000))

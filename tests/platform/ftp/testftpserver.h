@@ -29,6 +29,10 @@ public:
     void setSlowPace(int ms) { m_slowMs = ms; }
     // Before start: uploads may be held (see holdUploadsAt).
     void enableHolds() { m_holds = true; }
+    // Before start: how MDTM is refused ("denied", "unknown", "not-implemented"; "ok" answers it).
+    void setMdtmReply(const QString &reply) { m_mdtmReply = reply; }
+    // Before start: REST (a download from a place) is refused.
+    void refuseRest() { m_refuseRest = true; }
     // An upload stops taking data once it holds bytes of it (0: uploads are not held), logs
     // "HOLD <name> <bytes>", and goes on once this is called again with another number.
     bool holdUploadsAt(qint64 bytes);
@@ -49,4 +53,6 @@ private:
     quint16 m_port = 0;
     int m_slowMs = 0;
     bool m_holds = false;
+    QString m_mdtmReply = QStringLiteral("ok");
+    bool m_refuseRest = false;
 };

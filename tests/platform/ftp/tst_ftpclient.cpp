@@ -43,6 +43,10 @@ struct Recorder
         QObject::connect(c, &FtpClient::dataTransferProgress, [this](qint64 d, qint64 t) {
             progress << qMakePair(d, t);
         });
+        QObject::connect(c, &FtpClient::fileState, [this](const FtpFileState &s) {
+            events << QStringLiteral("file %1").arg(s.exists() ? "there" : "absent");
+            states << s;
+        });
         QObject::connect(c, &FtpClient::readyRead, [this, c] { readData += c->readAll(); });
         QObject::connect(c, &FtpClient::done, [this](bool e) {
             events << QStringLiteral("done %1").arg(e ? "error" : "ok");
@@ -69,6 +73,7 @@ struct Recorder
     QStringList events;
     QStringList errors;
     QList<FtpUrlInfo> entries;
+    QList<FtpFileState> states;
     QList<QPair<qint64, qint64>> progress;
     QByteArray readData;
     int doneCount = 0;
@@ -116,6 +121,12 @@ private slots:
     void downloadWhenSizeIsRefused();
     void statTellsSizeAndTime_data();
     void statTellsSizeAndTime();
+    void statNeverTakesARefusalForNoFile_data();
+    void statNeverTakesARefusalForNoFile();
+    void statReadsTheLastBytes_data();
+    void statReadsTheLastBytes();
+    void uploadTakesTheNameOnlyOverWhatWasSeen_data();
+    void uploadTakesTheNameOnlyOverWhatWasSeen();
     void transferCutShortIsAnError_data();
     void transferCutShortIsAnError();
     void uploadLandsWholeOrNotAtAll_data();
@@ -491,8 +502,8 @@ void TstFtpClient::failedCommandKeepsTheSession()
 }
 
 // A stat of a file gives its size and the server's time of its last change (UTC, to the second)
-// as one entry; a file that is not there gives none and is no failure; where the server refuses
-// SIZE its listing tells the size. The session goes on after it.
+// as one state; a file that is not there gives one that says so and is no failure; where the
+// server refuses SIZE its listing tells the size. The session goes on after it.
 void TstFtpClient::statTellsSizeAndTime_data()
 {
     QTest::addColumn<QString>("sizeReply");
@@ -521,16 +532,211 @@ void TstFtpClient::statTellsSizeAndTime()
     QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
     for (int id : {there, missing, after})
         QVERIFY(r.events.contains(QStringLiteral("finished %1 ok").arg(id)));
-    QCOMPARE(r.entries.size(), 1);
-    const FtpUrlInfo entry = r.entries.first();
-    QCOMPARE(entry.name(), QStringLiteral("7.zip"));
-    QVERIFY(entry.isFile());
-    QCOMPARE(entry.size(), qint64(12345));
-    QCOMPARE(entry.lastModified().timeSpec(), Qt::UTC);
-    QCOMPARE(entry.lastModified().toSecsSinceEpoch(), changed.toSecsSinceEpoch());
-    // The entry comes in the stat's own turn.
-    QCOMPARE(r.events.indexOf("entry 7.zip"), r.events.indexOf(QStringLiteral("started %1").arg(there)) + 1);
+    QCOMPARE(r.states.size(), 2);
+    const FtpFileState file = r.states.first();
+    QVERIFY(file.isKnown() && file.exists());
+    QCOMPARE(file.size(), qint64(12345));
+    QCOMPARE(file.modified().timeSpec(), Qt::UTC);
+    QCOMPARE(file.modified().toSecsSinceEpoch(), changed.toSecsSinceEpoch());
+    QVERIFY(file.tail().isEmpty());
+    QCOMPARE(r.states.last(), FtpFileState::absent());
+    // Each state comes in the stat's own turn.
+    QCOMPARE(r.events.indexOf("file there"), r.events.indexOf(QStringLiteral("started %1").arg(there)) + 1);
+    QCOMPARE(r.events.indexOf("file absent"), r.events.indexOf(QStringLiteral("started %1").arg(missing)) + 1);
     QCOMPARE(r.readData.size(), 12345);
+}
+
+// A server that refuses SIZE and MDTM, whatever it answers (500, 502, or 550 for a file it
+// holds), never has a file read as not there: the folder's listing says whether it is. A file
+// that is not there, in its folder or with no folder, is not there on every server.
+void TstFtpClient::statNeverTakesARefusalForNoFile_data()
+{
+    QTest::addColumn<QString>("sizeReply");
+    QTest::addColumn<QString>("mdtmReply");
+    QTest::addColumn<bool>("timeTold");
+    const struct
+    {
+        const char *name;
+        const char *size;
+        const char *mdtm;
+    } servers[] = {
+        {"SIZE and MDTM answered", "ok", "ok"},
+        {"no SIZE, no MDTM (500)", "unknown", "unknown"},
+        {"no SIZE, no MDTM (502)", "not-implemented", "not-implemented"},
+        {"SIZE and MDTM denied (550)", "denied", "denied"},
+        {"SIZE refused as vsftpd, MDTM answered", "vsftpd", "ok"},
+        {"SIZE answered, no MDTM (500)", "ok", "unknown"},
+    };
+    for (const auto &server : servers)
+        QTest::newRow(server.name) << QString::fromLatin1(server.size) << QString::fromLatin1(server.mdtm)
+                                   << (QByteArray(server.mdtm) == "ok");
+}
+
+void TstFtpClient::statNeverTakesARefusalForNoFile()
+{
+    QFETCH(QString, sizeReply);
+    QFETCH(QString, mdtmReply);
+    QFETCH(bool, timeTold);
+    TestFtpServer server;
+    server.setMdtmReply(mdtmReply);
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    QVERIFY(writeServed(server.root() + QStringLiteral("/work/user_course/7/7.zip"), QByteArray(4321, 'p'), 600));
+    QVERIFY(writeServed(server.root() + QStringLiteral("/work/user_course/9/notes.txt"), "other"));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.stat(QStringLiteral("/work/user_course/7/7.zip"));
+    c.stat(QStringLiteral("/work/user_course/9/9.zip"));     // its folder holds another file
+    c.stat(QStringLiteral("/work/user_course/8/8.zip"));     // no folder at all
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(r.states.size(), 3);
+    const FtpFileState there = r.states.at(0);
+    QVERIFY(there.exists());
+    QCOMPARE(there.size(), qint64(4321));
+    QCOMPARE(there.modified().isValid(), timeTold);
+    QCOMPARE(r.states.at(1), FtpFileState::absent());
+    QCOMPARE(r.states.at(2), FtpFileState::absent());
+}
+
+// A stat reads as many of the file's last bytes as it is asked for (the whole file where it is
+// smaller); a server that does not let a file be read from a place tells none, and that is no
+// failure.
+void TstFtpClient::statReadsTheLastBytes_data()
+{
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("restRefused");
+    QTest::addColumn<QString>("sizeReply");
+    QTest::addColumn<int>("told");   // how many of the last bytes come
+    QTest::newRow("the end of a large file") << 300000 << 128 << false << "ok" << 128;
+    QTest::newRow("a file smaller than asked") << 40 << 128 << false << "ok" << 40;
+    QTest::newRow("none asked") << 300000 << 0 << false << "ok" << 0;
+    QTest::newRow("SIZE refused: the listing's size") << 300000 << 128 << false << "unknown" << 128;
+    QTest::newRow("REST refused") << 300000 << 128 << true << "ok" << 0;
+}
+
+void TstFtpClient::statReadsTheLastBytes()
+{
+    QFETCH(int, fileBytes);
+    QFETCH(int, asked);
+    QFETCH(bool, restRefused);
+    QFETCH(QString, sizeReply);
+    QFETCH(int, told);
+    TestFtpServer server;
+    if (restRefused)
+        server.refuseRest();
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    QByteArray body(fileBytes, Qt::Uninitialized);
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 + i / 251);
+    QVERIFY(writeServed(server.root() + QStringLiteral("/p/1.zip"), body));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.stat(QStringLiteral("/p/1.zip"), asked);
+    c.get(QStringLiteral("/p/1.zip"));
+    QVERIFY(r.waitDone());
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('|')));
+    QCOMPARE(r.states.size(), 1);
+    QCOMPARE(r.states.first().size(), qint64(fileBytes));
+    QCOMPARE(r.states.first().tail(), body.right(told));
+    // The session goes on: the whole file after it.
+    QCOMPARE(r.readData, body);
+}
+
+// An upload told what its target was when the caller looked (a stat) takes the target's name
+// only while the server's file is still so, looked at again right before the rename: a file
+// another put placed meanwhile (one of the same size in the same second too, on servers with and
+// without MDTM and SIZE), one that came where there was none, or one that went, stays as it is,
+// the upload fails as TargetChanged and leaves nothing. A target nobody touched takes the
+// upload.
+void TstFtpClient::uploadTakesTheNameOnlyOverWhatWasSeen_data()
+{
+    QTest::addColumn<QString>("before");      // the target at the look: "" none, else its bytes
+    QTest::addColumn<QString>("meanwhile");   // written there while the upload is under way: "" nothing, "-" removed
+    QTest::addColumn<QString>("sizeReply");
+    QTest::addColumn<QString>("mdtmReply");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("nobody touched it") << "published by A 0001" << "" << "ok" << "ok" << true;
+    QTest::newRow("nothing there, nobody came") << "" << "" << "ok" << "ok" << true;
+    QTest::newRow("another published, same second, same size")
+        << "published by A 0001" << "published by B 0002" << "ok" << "ok" << false;
+    QTest::newRow("another published, another size")
+        << "published by A 0001" << "published by B, larger" << "ok" << "ok" << false;
+    QTest::newRow("another published where there was none") << "" << "published by B 0002" << "ok" << "ok" << false;
+    QTest::newRow("the file went") << "published by A 0001" << "-" << "ok" << "ok" << false;
+    QTest::newRow("no MDTM nor SIZE, nobody touched it") << "published by A 0001" << "" << "unknown" << "unknown"
+                                                         << true;
+    QTest::newRow("no MDTM nor SIZE, another published, same size")
+        << "published by A 0001" << "published by B 0002" << "unknown" << "unknown" << false;
+    QTest::newRow("no MDTM nor SIZE (502), another published where there was none")
+        << "" << "published by B 0002" << "not-implemented" << "not-implemented" << false;
+}
+
+void TstFtpClient::uploadTakesTheNameOnlyOverWhatWasSeen()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, sizeReply);
+    QFETCH(QString, mdtmReply);
+    QFETCH(bool, placed);
+    TestFtpServer server;
+    server.enableHolds();
+    server.setMdtmReply(mdtmReply);
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    const QString target = server.root() + QStringLiteral("/work/user_course/7/7.zip");
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    // Written a while ago: the other's file lands in the same second as the look's, by its stamp.
+    if (!before.isEmpty())
+        QVERIFY(writeServed(target, before.toUtf8(), 30));
+    const QDateTime stamp = QFileInfo(target).lastModified();
+    QTemporaryDir local;
+    const QString mine = local.filePath("7.zip");
+    QVERIFY(writeServed(mine, "her own package, of its own size"));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    c.stat(QStringLiteral("/work/user_course/7/7.zip"), 8);
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.states.size(), 1);
+    const FtpFileState seen = r.states.first();
+
+    // The server holds the upload after its first byte until the other's file is in place.
+    QVERIFY(server.holdUploadsAt(1));
+    const int put = c.putFile(mine, QStringLiteral("/work/user_course/7/7.zip"), FtpClient::Binary, seen);
+    QTRY_VERIFY_WITH_TIMEOUT(server.count(QStringLiteral("HOLD")) > 0, 30000);
+    if (meanwhile == "-") {
+        QVERIFY(QFile::remove(target));
+    } else if (!meanwhile.isEmpty()) {
+        QVERIFY(writeServed(target, meanwhile.toUtf8()));
+        if (!before.isEmpty() && meanwhile.size() == before.size()) {
+            const time_t then = time_t(stamp.toSecsSinceEpoch());
+            const struct utimbuf times{then, then};
+            QCOMPARE(::utime(QFile::encodeName(target).constData(), &times), 0);
+        }
+    }
+    QVERIFY(server.holdUploadsAt(0));
+    QVERIFY(r.waitDone());
+    QCOMPARE(r.events.contains(QStringLiteral("finished %1 ok").arg(put)), placed);
+    const QByteArray now = readServed(target);
+    if (placed) {
+        QCOMPARE(now, QByteArray("her own package, of its own size"));
+    } else {
+        QCOMPARE(c.error(), FtpClient::TargetChanged);
+        QCOMPARE(QFileInfo::exists(target), meanwhile != "-");
+        if (meanwhile != "-")
+            QCOMPARE(now, meanwhile.toUtf8());
+    }
+    // Nothing of the upload is left beside it.
+    const QStringList left = QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QFileInfo::exists(target) ? QStringList{"7.zip"} : QStringList());
 }
 
 void TstFtpClient::downloadWhenSizeIsRefused_data()

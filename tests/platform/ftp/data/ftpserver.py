@@ -3,7 +3,7 @@
 
 Speaks GBK on the control and data connections (as the course file server does),
 optionally answers MKD of an existing folder with one of the "already exists"
-replies or with vsftpd's plain failure, can refuse SIZE, logs every connection
+replies or with vsftpd's plain failure, can refuse SIZE, MDTM and REST, logs every connection
 ("CONNECT") and every command it receives, and can serve hostile listings and
 downloads that break off. Files named "short*" are sent only half, and uploads named
 "cut*" are kept only half, each still with "226"; during an upload named "reset*" the
@@ -44,6 +44,13 @@ MKD_REPLIES = {
 SIZE_REPLIES = {
     "ok": None,
     "vsftpd": "550 Could not get file size.",
+    "denied": "550 Permission denied.",
+    "unknown": "500 Unknown command.",
+    "not-implemented": "502 Command not implemented.",
+}
+
+MDTM_REPLIES = {
+    "ok": None,
     "denied": "550 Permission denied.",
     "unknown": "500 Unknown command.",
     "not-implemented": "502 Command not implemented.",
@@ -264,6 +271,8 @@ class TestFS(AbstractedFS):
 class GbkHandler(FTPHandler):
     mkd_reply = None
     size_reply = None
+    mdtm_reply = None
+    rest_refused = False
     command_log = None
 
     def log_line(self, text):
@@ -285,6 +294,12 @@ class GbkHandler(FTPHandler):
         self.log_line(("%s %s" % (cmd, shown)).rstrip())
         if cmd == "SIZE" and self.size_reply:
             self.respond(self.size_reply)
+            return None
+        if cmd == "MDTM" and self.mdtm_reply:
+            self.respond(self.mdtm_reply)
+            return None
+        if cmd == "REST" and self.rest_refused:
+            self.respond("502 Command not implemented.")
             return None
         return super().pre_process_command(line, cmd, arg)
 
@@ -378,6 +393,8 @@ def main():
     p.add_argument("--password", required=True)
     p.add_argument("--mkd-reply", choices=sorted(MKD_REPLIES), default="stock")
     p.add_argument("--size-reply", choices=sorted(SIZE_REPLIES), default="ok")
+    p.add_argument("--mdtm-reply", choices=sorted(MDTM_REPLIES), default="ok")
+    p.add_argument("--refuse-rest", action="store_true")
     p.add_argument("--rename-reply", choices=sorted(RENAME_HANDLERS), default="stock")
     p.add_argument("--log")
     p.add_argument("--hostile", action="store_true")
@@ -391,6 +408,8 @@ def main():
     GbkHandler.abstracted_fs = TestFS
     GbkHandler.mkd_reply = MKD_REPLIES[a.mkd_reply]
     GbkHandler.size_reply = SIZE_REPLIES[a.size_reply]
+    GbkHandler.mdtm_reply = MDTM_REPLIES[a.mdtm_reply]
+    GbkHandler.rest_refused = a.refuse_rest
     GbkHandler.command_log = a.log
     GbkHandler.auth_failed_timeout = 0.2
     TestFS.hostile = a.hostile
