@@ -37,6 +37,7 @@
 #include "coursefilesrepair.h"
 #include "courseopener.h"
 #include "coursepackagepaths.h"
+#include "courserow.h"
 #include "coursesglobals.h"
 #include "coursetestkit.h"
 #include "coursetoast.h"
@@ -153,20 +154,10 @@ QString completeTime(int id)
 
 // The course's 基础设置 confirmed on some computer: the row's request as the course box sends it
 // (its completion time emptied).
-void editSettings(const struProjectCourse &course)
+void editSettings(struProjectCourse course)
 {
-    struSqlParam param;
-    param.strParam1 = course.name;
-    param.strParam2 = QStringLiteral("改过的概述");
-    param.strParam3 = course.pic;
-    param.iParam1 = param.iParam2 = kUser;
-    param.iParam3 = course.nianji_id;
-    param.iParam4 = course.xueqi_id;
-    param.iParam5 = course.kemu_id;
-    param.strParam4 = QString();
-    param.iParam6 = 0;
-    param.iParam7 = course.project_id;
-    QVERIFY(!CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param).isEmpty());
+    course.summary = QStringLiteral("改过的概述");
+    QVERIFY(CourseRow::update(course, kUser));
 }
 
 void press(QWidget *w)
@@ -654,7 +645,7 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     QVERIFY(!notice.progressShown);
 
     QVERIFY(!m_home->isPublishPending());
-    QVERIFY(m_home->publishFtpTools().isEmpty());
+    QVERIFY(m_home->publication()->ftpTools().isEmpty());
     QVERIFY(!m_home->uploadProcessDialog()->isVisible());
     QVERIFY(!QFileInfo::exists(ftpRoot() + "/work/user_course/78302"));
     QVERIFY(!QFileInfo::exists(m_root.filePath("wrong/workTemp")));
