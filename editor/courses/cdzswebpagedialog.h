@@ -40,9 +40,8 @@ public:
     void createDianZiShuMainDialog();
     void refreshHomeAfterPublish();
 
-    // The publication and the project download of this home: their steps, which it shows.
+    // The publication of this home: its steps, which the home shows.
     CoursePublication *publication() const { return m_publication; }
-    CourseDownload *download() const { return m_download; }
 
     // The list refresh of showDianZiShuLayoutSlot with the clock given (seconds since 1970).
     void showDianZiShuLayoutAt(uint nowSecs);
