@@ -121,6 +121,34 @@ private slots:
             QTRY_VERIFY(!popup.dialog.isVisible());
         }
     }
+
+    // Her box minimised and restored (its window shown again by the window system, not the box
+    // shown anew): her typing goes on where she was, not into its first field.
+    void aRestoredBoxKeepsHerFocus()
+    {
+        Popup popup;
+        popup.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&popup.dialog));
+        QTest::keyClicks(kTheFocus, QStringLiteral("ab"));
+        QTest::mouseClick(popup.content->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), popup.content);
+        QTest::keyClicks(kTheFocus, QStringLiteral("cd"));
+
+        popup.dialog.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(popup.dialog.isMinimized());
+        popup.dialog.setWindowState(Qt::WindowNoState);
+        popup.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&popup.dialog));
+        QCOMPARE(popup.dialog.focusWidget(), popup.content);
+        QTest::keyClicks(kTheFocus, QStringLiteral("ef"));
+        QCOMPARE(popup.title->text(), QStringLiteral("ab"));
+        QCOMPARE(popup.content->toPlainText(), QStringLiteral("cdef"));
+
+        // Shown anew after it closed: the first field again.
+        popup.dialog.hide();
+        popup.dialog.show();
+        QCOMPARE(popup.dialog.focusWidget(), popup.title);
+    }
 };
 
 QTEST_MAIN(TstPopupLook)
