@@ -5,17 +5,13 @@
 // window manager asked for) can be started, the rows are skipped and say why: an offscreen
 // platform has no window system to activate a window or give it the keys.
 
-#include "popuplook.h"
+#include "testpopup.h"
 #include "xtestinput.h"
 #include "xvfbdisplay.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextEdit>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -29,28 +25,6 @@ namespace {
 // Why the rows cannot run here ("" when they can), and whether a window manager runs.
 QString g_noServer;
 bool g_windowManager = false;
-
-// A pop-up of the editor's look, made once and shown again: a title and a content field.
-struct Popup
-{
-    QDialog dialog;
-    QLineEdit *title = nullptr;
-    QTextEdit *content = nullptr;
-
-    Popup()
-    {
-        auto *background = new QWidget(&dialog);
-        auto *outer = new QVBoxLayout(&dialog);
-        outer->addWidget(background);
-        auto *layout = new QVBoxLayout(background);
-        title = new QLineEdit(background);
-        layout->addWidget(title);
-        content = new QTextEdit(background);
-        layout->addWidget(content);
-        PopupLook::apply(&dialog, background);
-        dialog.setGeometry(500, 200, 320, 240);
-    }
-};
 
 // What a pager or a task bar asks of the window manager, through a connection of its own.
 class WindowManagerAsk
@@ -124,6 +98,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), typed);
 
         Popup popup;
+        popup.dialog.move(500, 200);
         for (int showing = 1; showing <= 2; ++showing) {
             popup.title->clear();
             popup.dialog.show();
