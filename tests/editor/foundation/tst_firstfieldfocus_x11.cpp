@@ -63,11 +63,6 @@ private:
     Display *m_display;
 };
 
-QPoint centreOf(const QWidget *widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
-}
-
 } // namespace
 
 class TstFirstFieldFocusX11 : public QObject
@@ -81,7 +76,7 @@ private slots:
             QSKIP(qPrintable(g_noServer));
     }
 
-    // The editor's window is active (she clicked it); a box is shown over it, without a loop of
+    // The editor's window is active; a box is shown over it, without a loop of
     // its own: her keys go into its first field at once. The box must be made the active window
     // itself: given the focus alone, the keys still go to the editor's window.
     void aBoxShownTakesHerKeys()
@@ -94,7 +89,7 @@ private slots:
         typed->setGeometry(20, 20, 300, 30);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        input.click(centreOf(typed));
+        window.activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), typed);
 
         Popup popup;
@@ -109,12 +104,12 @@ private slots:
             QTRY_COMPARE(popup.title->text(), keys);
             QCOMPARE(typed->text(), QString());
             popup.dialog.hide();
-            input.click(centreOf(typed));
+            window.activateWindow();
             QTRY_COMPARE(QApplication::focusWidget(), typed);
         }
     }
 
-    // She types a title, goes on in the content, minimises the box and brings it back: her next
+    // She types a title, goes on in the content (Tab), minimises the box and brings it back: her next
     // keys go on in the content, where she was.
     void aBoxRestoredKeepsHerField()
     {
@@ -127,7 +122,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &popup.dialog);
         input.type(QStringLiteral("ab"));
         QTRY_COMPARE(popup.title->text(), QStringLiteral("ab"));
-        input.click(centreOf(popup.content));
+        input.key("Tab");
         QTRY_COMPARE(QApplication::focusWidget(), popup.content);
         input.type(QStringLiteral("cd"));
         QTRY_COMPARE(popup.content->toPlainText(), QStringLiteral("cd"));
