@@ -184,8 +184,8 @@ void TestFileLock::withoutNativeLocks_data()
 {
     LockFileCases::addRows();
     for (const char *kind : {"this program, fresh", "this program, past the age", "this program, in the future",
-                             "another computer, a little ahead", "another computer, past the age",
-                             "another computer, in the future"})
+                             "another computer, fresh", "another computer, a little ahead",
+                             "another computer, past the age", "another computer, in the future"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -214,8 +214,7 @@ void TestFileLock::withoutNativeLocks()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(text) == text.size() && file.flush());
     } else {
-        const QLatin1String otherComputer("another computer");
-        QVERIFY(LockFileCases::make(path, kind.startsWith(otherComputer) ? QString(otherComputer) : kind));
+        QVERIFY(LockFileCases::make(path, kind));
     }
     const QHash<QString, qint64> ages = {{QStringLiteral("past the age"), -FileLock::kSaveStaleAgeMs - 1000},
                                          {QStringLiteral("in the future"), 365LL * 24 * 3600 * 1000},
@@ -225,7 +224,7 @@ void TestFileLock::withoutNativeLocks()
         QVERIFY(setAge(path, ages.value(age)));
     if (otherUser)
         QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {path}));
-    const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer"),
+    const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer, fresh"),
                               QStringLiteral("another computer, a little ahead")};
     const int expected = held.contains(kind) ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
