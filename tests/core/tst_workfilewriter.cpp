@@ -204,12 +204,20 @@ private slots:
         ::close(folder);
     }
 
-    // A program on another computer (here: one with a boot id and machine id of its own) tells
-    // itself apart, and its temporary in a folder of this computer's disk (one this computer
-    // serves to the lab) stays while it is fresh, whatever its pid namespace and number.
+    // A program on another computer (here: one with a boot id, machine id and host name of its
+    // own; or one copied from this computer's disk image, its machine id this one's) tells itself
+    // apart, and its temporary in a folder of this computer's disk (one this computer serves to
+    // the lab) stays while it is fresh, whatever its pid namespace and number.
+    void anotherComputersWriterIsJudgedByAge_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("another computer") << int(OtherComputer::Another);
+        QTest::newRow("a computer cloned from this one's disk image") << int(OtherComputer::Clone);
+    }
     void anotherComputersWriterIsJudgedByAge()
     {
-        OtherComputer other;
+        QFETCH(int, kind);
+        OtherComputer other{OtherComputer::Kind(kind)};
         if (!other.ready())
             QSKIP(qPrintable(other.why()));
         QProcess child;

@@ -39,6 +39,16 @@ using namespace HostFixture;
 
 namespace {
 
+// The lock file a save killed on another computer left, long ago (as a disc or stick carries it):
+// nobody here can tell whether its holder runs, but it is older than any save.
+bool leaveOthersLock(const QString &project)
+{
+    const QString lock = CourseFileSet::lockPath(project);
+    QFile file(lock);
+    return writeFile(lock, "999999\nvemo\nclassroom-pc-17\nteacher\n") && file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+}
+
 // The platform's web API on loopback: it takes every request and, when silent, never answers
 // (a frozen database), else answers with no rows. Counts the requests it was sent.
 class Platform : public QObject
@@ -208,7 +218,7 @@ private slots:
         QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {}"));
         QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={}"));
         QVERIFY(writeFile(project + "/vemoyw/js/json.js.new", "mlData = {\"half\": 1}"));
-        QVERIFY(writeFile(CourseFileSet::lockPath(project), "999999\nvemo\nclassroom-pc-17\nteacher\n"));
+        QVERIFY(leaveOthersLock(project));
         TestMount readOnly;
         if (!readOnly.mount(TestMount::ReadOnlyBind, project))
             QSKIP(qPrintable(readOnly.why()));
@@ -247,7 +257,7 @@ private slots:
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(frame), "frameHref={new:1}"));
         if (lockLeft)
-            QVERIFY(writeFile(CourseFileSet::lockPath(project), "999999\nvemo\nclassroom-pc-17\nteacher\n"));
+            QVERIFY(leaveOthersLock(project));
         QVERIFY(cutOffAfterItsJournal(project, {"js/json.js", "frame/js/json.js"}));
         // As a placing does it: the old file's second name, then the new file over its name.
         if (placed > 0) {
