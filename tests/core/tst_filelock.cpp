@@ -202,6 +202,7 @@ private slots:
     void freeFlockJudgedByTheHoldersText();
     void aHolderElsewhereKeepsItsLock_data();
     void aHolderElsewhereKeepsItsLock();
+    void aLockFileThatCannotGoNamesNobodyOnceLetGo();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -906,6 +907,54 @@ void TestFileLock::aHolderElsewhereKeepsItsLock()
     QCOMPARE(holder.exitCode(), 0);
     QVERIFY(lock.tryLock(5000));
     QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
+}
+
+// Another user may write the lock file but make no file in its folder: the lock is taken on that
+// file, and let go it cannot be removed. It then names nobody, so the next process takes it at
+// once, while the one that let go still runs.
+void TestFileLock::aLockFileThatCannotGoNamesNobodyOnceLetGo()
+{
+    if (!LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("course"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const QString path = folder + QStringLiteral("/set.lock");
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+    int said[2];
+    QVERIFY(::pipe(said) == 0);
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        ::close(said[0]);
+        if (::setgid(LockFileCases::kOtherUser) != 0 || ::setuid(LockFileCases::kOtherUser) != 0)
+            ::_exit(1);
+        FileLock lock(path);
+        char took = lock.tryLock(0) && FileLock::readHolder(path).pid == ::getpid() ? 'y' : 'n';
+        lock.unlock();
+        if (took == 'y' && !QFileInfo::exists(path))
+            took = 'r';   // removed after all
+        if (::write(said[1], &took, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(said[1]);
+    auto end = qScopeGuard([other, said] {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+        ::close(said[0]);
+    });
+    char took = 0;
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'y');
+    QCOMPARE(::kill(other, 0), 0);
+    FileLock lock(path);
+    QVERIFY2(lock.tryLock(0), qPrintable(lock.errorString()));
 }
 
 int main(int argc, char *argv[])

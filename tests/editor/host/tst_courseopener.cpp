@@ -24,6 +24,7 @@
 #include "renameset.h"
 #include "servicesettings.h"
 #include "testmount.h"
+#include "workfilewriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -374,6 +375,53 @@ private slots:
         QVERIFY(!QFileInfo::exists(CourseFileSet::oldFilePath(tree)));
         QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
         QCOMPARE(m_boxes.messages, QStringList());
+    }
+
+    // A colleague's computer is saving the course files (its lock file is fresh, its flock not seen
+    // here: a view of the shared folder, or a share without locks; its journal is written): the
+    // opening leaves that save alone, waits for it within the lock's bound and then says the course
+    // is being saved there and to open it again once done; nothing is read or changed. Once that
+    // lock file is older than any save, the next opening finishes what that save left.
+    void aColleaguesSaveInProgressIsWaitedFor()
+    {
+        const QString project = m_dir.path() + "/colleague saving";
+        const QString tree = NavigationFiles::treeFilePath(project);
+        QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
+        QVERIFY(cutOffAfterItsJournal(project, {"js/json.js"}));
+        QStringList writer = WorkFileWriter::thisProcess().split(QLatin1Char('-'));
+        writer[0] = QStringLiteral("0123456789ab");   // another computer
+        writer[1] = QStringLiteral("ba9876543210");   // and its boot
+        const QString lock = CourseFileSet::lockPath(project);
+        QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + writer.join(QLatin1Char('-')).toLatin1() + "\n"));
+        strCurProjectPath = project;
+
+        bool initCalled = false;
+        QVERIFY(!CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; }));
+        QVERIFY(!initCalled);
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString box = m_boxes.messages.first();
+        QVERIFY2(box.contains(QLatin1String("classroom-pc-17")) && box.contains(QLatin1String("teacher2"))
+                     && box.contains(QStringLiteral("然后再打开")) && !box.contains(QStringLiteral("中断")),
+                 qPrintable(box));
+        QCOMPARE(readFile(tree), QByteArray("mlData = {option:\"old\"}"));
+        QVERIFY(QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        QVERIFY(QFileInfo::exists(CourseFileSet::newFilePath(tree)));
+        QCOMPARE(FileLock::readHolder(lock).pid, qint64(4242));
+
+        m_boxes.messages.clear();
+        QFile left(lock);
+        QVERIFY(left.open(QIODevice::ReadWrite)
+                && left.setFileTime(QDateTime::currentDateTime().addMSecs(-FileLock::kSaveStaleAgeMs - 5000),
+                                    QFileDevice::FileModificationTime));
+        left.close();
+        QByteArray treeRead;
+        QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); }));
+        QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
+        QCOMPARE(m_boxes.messages, QStringList());
+        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        QVERIFY(!QFileInfo::exists(lock));
     }
 
     // A course from a stick or a share carries a hand-made journal of a cut-off save: through a
