@@ -7,6 +7,7 @@
 #include "ownworkfiles.h"
 #include "testmount.h"
 #include "workfilewriter.h"
+#include "writertexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -108,27 +109,6 @@ bool setAge(const QString &path, qint64 msFromNow)
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
            && file.setFileTime(QDateTime::currentDateTime().addMSecs(msFromNow), QFileDevice::FileModificationTime);
-}
-
-// A writer's text (WorkFileWriter) with fields changed, counted from its end: 1 the start, 2 the
-// pid, 3 the pid namespace, 4 the boot, 5 the computer.
-QString writerWith(const QList<QPair<int, QString>> &changes, const QString &text = WorkFileWriter::thisProcess())
-{
-    QStringList fields = text.split(QLatin1Char('-'));
-    for (const auto &change : changes)
-        fields[fields.size() - change.first] = change.second;
-    return fields.join(QLatin1Char('-'));
-}
-
-// The writer's text of another process of this namespace.
-QString writerOf(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 1).simplified().split(' ');
-    return writerWith({{2, QString::number(pid)}, {1, QString::fromLatin1(fields.value(19))}});
 }
 
 // A lock file as this version writes it, naming a holder that holds no flock on it.
@@ -815,17 +795,16 @@ void TestFileLock::freeFlockJudgedByTheHoldersText()
         running.waitForFinished();
     });
     const qint64 ended = LockFileCases::endedPid();
-    const QString gone = writerWith({{2, QString::number(ended)}});
+    using namespace WriterTexts;
+    const QString gone = changed({{Pid, QString::number(ended)}});
     const QHash<QString, QByteArray> texts = {
         {QStringLiteral("this process"), lockText(::getpid(), host, WorkFileWriter::thisProcess())},
         {QStringLiteral("ended"), lockText(ended, host, gone)},
-        {QStringLiteral("earlier boot"), lockText(ended, host, writerWith({{4, QStringLiteral("ba9876543210")}}))},
+        {QStringLiteral("earlier boot"), lockText(ended, host, changed({{Boot, QLatin1String(kOtherBoot)}}))},
         {QStringLiteral("running"), lockText(running.processId(), host, writerOf(pid_t(running.processId())))},
         // Its pid namespace and number may be this process's: they tell nothing here.
-        {QStringLiteral("another computer"),
-         lockText(::getpid(), "classroom-pc-17",
-                  writerWith({{5, QStringLiteral("0123456789ab")}, {4, QStringLiteral("ba9876543210")}}))},
-        {QStringLiteral("another namespace"), lockText(ended, host, writerWith({{3, QStringLiteral("abc")}, {2, QString::number(ended)}}))},
+        {QStringLiteral("another computer"), lockText(::getpid(), "classroom-pc-17", otherComputer())},
+        {QStringLiteral("another namespace"), lockText(ended, host, changed({{Space, QStringLiteral("abc")}, {Pid, QString::number(ended)}}))},
         {QStringLiteral("version before, another host"), LockFileCases::holderText(::getpid(), "classroom-pc-17", "teacher")},
         {QStringLiteral("version before, ended"), LockFileCases::holderText(ended, host, "teacher")}};
     QVERIFY(texts.contains(holder));

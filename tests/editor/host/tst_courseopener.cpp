@@ -24,7 +24,7 @@
 #include "renameset.h"
 #include "servicesettings.h"
 #include "testmount.h"
-#include "workfilewriter.h"
+#include "writertexts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -390,11 +390,8 @@ private slots:
         QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(cutOffAfterItsJournal(project, {"js/json.js"}));
-        QStringList writer = WorkFileWriter::thisProcess().split(QLatin1Char('-'));
-        writer[0] = QStringLiteral("0123456789ab");   // another computer
-        writer[1] = QStringLiteral("ba9876543210");   // and its boot
         const QString lock = CourseFileSet::lockPath(project);
-        QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + writer.join(QLatin1Char('-')).toLatin1() + "\n"));
+        QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"));
         strCurProjectPath = project;
 
         bool initCalled = false;
