@@ -6,6 +6,7 @@
 #include "courseidsource.h"
 #include "coursefiledialogs.h"
 #include "coursefolderchoice.h"
+#include "courserow.h"
 #include "folderchoice.h"
 #include "coursesglobals.h"
 #include "ctipsdialog.h"
@@ -405,30 +406,7 @@ void CAddKeChengDialog::confirmKeCheng()
     record.strText28 = path;
 
     if (m_iOpenMode >= 0) {
-        struSqlParam param;
-        param.strParam1 = record.name;
-        param.strParam2 = record.summary;
-        param.strParam3 = record.pic;
-        param.iParam1 = userId;
-        param.iParam2 = userId;
-        param.iParam3 = record.nianji_id;
-        param.iParam4 = record.xueqi_id;
-        param.iParam5 = record.kemu_id;
-        param.strParam4 = QString();
-        param.iParam6 = 0;
-        param.iParam7 = record.project_id;
-        qDebug() << "update info: nianjiID" << record.nianji_id << "strpicName:" << record.pic;
-        const QString reply = CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param);
-        if (!CDataInterface::answered(reply)) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course row not updated: %1 (%2)")
-                                             .arg(record.project_id)
-                                             .arg(CDataInterface::refusalNote(reply)));
-            // No answer may be the network; a refusal is the platform's, which another try does not change.
-            DialogRunner::showNotice(reply.isEmpty()
-                                         ? tr("课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。")
-                                         : tr("课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。"
-                                              "请告诉学校的平台管理员。"));
-        }
+        CourseRow::update(record, userId);
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;

@@ -1,11 +1,11 @@
 #include "cdzscourselayoutdialog.h"
 #include "ui_cdzscourselayoutdialog.h"
 
-#include "cdatainterface.h"
 #include "cmethodjiexi.h"
 #include "coursecopyrecord.h"
 #include "coursefilesrepair.h"
 #include "courselocalfolder.h"
+#include "courserow.h"
 #include "coursepackagepaths.h"
 #include "courseplace.h"
 #include "coursesglobals.h"
@@ -16,7 +16,6 @@
 #include "projectunpacker.h"
 #include "zipprogressdialog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,15 +24,6 @@
 #include <QtDebug>
 
 using namespace CourseLocalFolder;
-
-namespace {
-
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-} // namespace
 
 void CDzsCourseLayoutDialog::exportCourse(QString sourceDir, QString destDir)
 {
@@ -227,13 +217,8 @@ void CDzsCourseLayoutDialog::zipExtractDirFinishedSlot()
     // made from is not known any more.
     strCurProjectPath = m_strUnzipDir;
     CourseCopyRecord::forget(m_strUnzipDir);
-    struSqlParam param;
-    param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
     // The imported course, whichever card was picked while it was unpacked.
-    param.iParam2 = m_zipCourse.project_id;
-    param.strParam1 = CoursePackagePaths::withoutLastPart(strCurProjectPath);
-    param.strParam2 = nowText();
-    CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);
+    CourseRow::recordFolder(m_zipCourse.project_id, strCurProjectPath);
     endZipTransfer(true, tr("  导入完成，请点击课程设计打开课件  "));
 }
 

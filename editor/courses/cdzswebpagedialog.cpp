@@ -2,15 +2,14 @@
 #include "ui_cdzswebpagedialog.h"
 
 #include "caddkechengdialog.h"
-#include "cdatainterface.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzseditorpage.h"
 #include "cmethodjiexi.h"
-#include "coursecopyrecord.h"
+#include "coursedownload.h"
 #include "coursefileaccess.h"
-#include "coursefilesrepair.h"
-#include "coursepackagepaths.h"
 #include "courseplace.h"
+#include "coursepublication.h"
+#include "courserow.h"
 #include "coursetoast.h"
 #include "courseversioncheck.h"
 #include "cplaceholdereditorpage.h"
@@ -18,17 +17,9 @@
 #include "dialogrunner.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
-#include "failureadvice.h"
-#include "packagepublication.h"
-#include "platformfileapi.h"
 #include "projectcourserecord.h"
-#include "projectunpacker.h"
-#include "qftptool.h"
 #include "requestdeadline.h"
-#include "servicesettings.h"
-#include "shellutils.h"
 #include "webviewdialog.h"
-#include "zipprogressdialog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,36 +27,14 @@
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QtDebug>
 
 #include <optional>
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// Why a package could not be written to localFile, found on the spot after its download failed:
-// the system's cause of opening it for writing, or ENOSPC when its disk has less room left than
-// the rest of a package of size bytes; 0 when neither stood in the way.
-int localCause(const QString &localFile, qint64 size)
-{
-    const int fd = ::open(QFile::encodeName(localFile).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    qint64 total = 0;
-    qint64 free = 0;
-    const qint64 rest = size - QFileInfo(localFile).size();
-    if (size > 0 && getDriveSpace(QFileInfo(localFile).absolutePath(), total, free) && free < rest)
-        return ENOSPC;
-    return 0;
-}
 
 CDzsWebPageDialog::EditorPageFactory &editorPageFactory()
 {
@@ -88,19 +57,23 @@ CDzsWebPageDialog::CDzsWebPageDialog(QWidget *parent) : EmbeddedDialog(parent), 
     m_stackedLayout->setContentsMargins(0, 0, 0, 0);
     m_stackedLayout->addWidget(m_courseLayoutDialog);
     m_stackedLayout->setCurrentWidget(m_courseLayoutDialog);
+
+    m_publication = new CoursePublication(this);
+    connectPublication();
+    m_download = new CourseDownload(this);
+    connectDownload();
 }
 
 CDzsWebPageDialog::~CDzsWebPageDialog()
 {
+    // The transfers end first, while what shows them is there.
+    delete m_publication;
+    delete m_download;
     // The course dialog has no parent; it lives as long as the home.
     if (m_courseLayoutDialog)
         delete m_courseLayoutDialog->m_addKeChengDialog;
     delete m_tipsDialog;
     delete m_uploadProcessDialog;
-    qDeleteAll(m_publishFtpToolList);
-    delete m_downloadTool;
-    if (m_bDownloadRunning)
-        CMethodJieXi::removeFile(m_strDownloadZipPath);   // a package cut off on its way
     delete ui;
 }
 
@@ -281,35 +254,9 @@ void CDzsWebPageDialog::showDzsMainSlot()
 
     const struProjectCourse course = projectCourse;
     if (ok) {
-        if (g_isNewCourse == 1) {
-            struSqlParam param;
-            param.iParam1 = course.project_id;
-            param.strParam1 = course.name;
-            param.strParam2 = course.summary;
-            param.strParam3 = course.pic;
-            param.strParam4 = course.create_time;
-            param.strParam5 = course.update_time;
-            param.iParam3 = course.created_user_id;
-            param.iParam4 = course.leader_user_id;
-            param.strParam6 = course.project_path;
-            param.iParam5 = course.nianji_id;
-            param.iParam6 = course.xueqi_id;
-            param.iParam7 = course.kemu_id;
-            param.iParam8 = 1;
-            param.iParam9 = course.ziyuan_leixing;
-            // Without its row the course is in no list: the teacher is told.
-            const QString reply = CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, param);
-            if (!CDataInterface::answered(reply)) {
-                CMethodJieXi::writeSystemLog(QStringLiteral("course row not inserted: %1 (%2)")
-                                                 .arg(course.project_id)
-                                                 .arg(CDataInterface::refusalNote(reply)));
-                // No answer may be the network; a refusal is the platform's, which another try does not change.
-                DialogRunner::showNotice(reply.isEmpty()
-                                             ? tr("新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。")
-                                             : tr("新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），"
-                                                  "课程列表中不会有它。请告诉学校的平台管理员。"));
-            }
-        }
+        // Without its row the course is in no list: the teacher is told.
+        if (g_isNewCourse == 1)
+            CourseRow::insert(course);
         iMuBanType = course.ziyuan_leixing;
         ui->widget->hide();
         ui->label->hide();
@@ -450,7 +397,47 @@ void CDzsWebPageDialog::showTips(const QString &text, int ms)
 }
 
 // ---------------------------------------------------------------------------------------
-// Publishing
+// Publishing: its steps are CoursePublication's; the home shows them.
+
+void CDzsWebPageDialog::connectPublication()
+{
+    CoursePublication *publication = m_publication;
+    connect(publication, &CoursePublication::looking, this, [this](CourseVersionCheck::When when) {
+        // The look is the publication's wait: it shows in the publication's box.
+        if (when == CourseVersionCheck::When::Before)
+            showProgressBox(QStringLiteral("fabu"));
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->setWaiting(tr("正在查看平台上这门课程的版本…"));
+    });
+    connect(publication, &CoursePublication::lookEnded, this, [this] {
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->hide();
+    });
+    connect(publication, &CoursePublication::sending, this, [this] { showProgressBox(QStringLiteral("fabu")); });
+    connect(publication, &CoursePublication::progress, this, [this](int percent) {
+        if (m_uploadProcessDialog && !m_uploadProcessDialog->isHidden())
+            m_uploadProcessDialog->setProgressValue(percent);
+    });
+    connect(publication, &CoursePublication::uploaded, this, [this] {
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->setWaiting(tr("Uploaded. The platform is putting the course in place, please wait…"));
+    });
+    connect(publication, &CoursePublication::published, this, &CDzsWebPageDialog::showPublished);
+    connect(publication, &CoursePublication::kept, this, [this](const QString &text) { showTips(text, 5000); });
+    connect(publication, &CoursePublication::refused, this, [](const QString &text) { DialogRunner::showNotice(text); });
+    connect(publication, &CoursePublication::unpublished, this, [this] {
+        // The course is unpublished now: its card must not say otherwise, also behind the box.
+        m_courseLayoutDialog->curSuccessLabel = nullptr;
+        m_courseLayoutDialog->clearCourseLayout();
+        m_courseLayoutDialog->setCourseLayout();
+    });
+    connect(publication, &CoursePublication::failed, this, [this](const QString &text) {
+        // A toast goes while the teacher looks elsewhere: the box waits until it is read.
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->hide();
+        DialogRunner::showNotice(text);
+    });
+}
 
 void CDzsWebPageDialog::faBuCourseInfo()
 {
@@ -459,371 +446,50 @@ void CDzsWebPageDialog::faBuCourseInfo()
         showTips(tr("  您上传的课件已超过上限，为不影响您的使用，\n  请前往我的创作中进行删减。  "), 5000);
         return;
     }
-    if (m_bPublishPending) {
-        qDebug() << "faBuCourseInfo: a publication is under way";
-        return;
-    }
-    // A trailing "/" would put the package inside the folder it packs.
-    const QString source = strCurProjectPath.isEmpty() ? QString() : QDir::cleanPath(strCurProjectPath);
-    const int id = course.project_id;
-    const QString base = CoursePackagePaths::parentPart(source);
-    qDebug() << "strCompressDirPathTemp:" << base << id;
-    if (base.isEmpty() || !QFileInfo(source).isDir()) {
-        qDebug() << "error upload file " << source;
-        CMethodJieXi::writeSystemLog(QStringLiteral("上传的本地文件不存在%1").arg(source));
-        DialogRunner::showNotice(tr("发布的文件夹不存在."));
-        return;
-    }
-    // A copy kept aside is opened to be looked at: packed, it would lie under another name than
-    // the course's on the platform.
-    if (CourseVersionCheck::isKeptCopyOf(source, course.name)) {
-        DialogRunner::showNotice(CourseVersionCheck::keptCopyText(source));
-        return;
-    }
-    // A colleague's newer publication is not replaced without the teacher's word. What the
-    // platform holds is looked up inside the publication's box: its wait is the publication's.
-    m_bPublishPending = true;
-    showProgressBox(QStringLiteral("fabu"));
-    m_uploadProcessDialog->setWaiting(tr("正在查看平台上这门课程的版本…"));
-    const PlatformPackage::Look platform = PlatformPackage::look(id);
-    m_uploadProcessDialog->hide();
-    m_bPublishPending = false;
-    if (platform.answer == PlatformPackage::Answer::None) {
-        tellVersionUnseen(source);
-        return;
-    }
-    if (!CourseVersionCheck::mayReplace(course, source, platform)) {
-        showTips(keptPlatformText(), 5000);
-        return;
-    }
-    // Published from its card the course is not opened: a cut-off save is repaired here, as
-    // an opening repairs it, or nothing is sent.
-    if (!CourseFilesRepair::beforeReading(source))
-        return;
-    m_publishCourse = course;
-    m_publishSource = source;
-    m_publishPlatformBefore = platform;
-    m_publishPackageSize = -1;
-    // The package names its publication: no other shares its version.
-    m_publishId = PackagePublication::make();
-    // What killed or failed runs left there goes before the new package is made.
-    CoursePackagePaths::removePublishPackages(source);
-
-    auto *dialog = new ZipProgressDialog();
-    dialog->setPlaceNamer([source](const QString &name) { return CoursePlace::logged(source, name, QStringLiteral("not packed")); });
-    g_zipSucceeded = true;
-    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, this, &CDzsWebPageDialog::compressedFinishedSlot);
-    connect(dialog, &ZipProgressDialog::compressedFinishedSignal, dialog, &QObject::deleteLater);
-    dialog->startCompress(source, CoursePackagePaths::publishZipPath(source, id), PackagePublication::comment(m_publishId));
-    qDebug() << "compressed1:";
+    m_publication->start(course, strCurProjectPath);
 }
 
-void CDzsWebPageDialog::compressedFinishedSlot()
+void CDzsWebPageDialog::showPublished()
 {
-    // The zip dialog has told the user about a failed packing.
-    if (!g_zipSucceeded) {
-        CoursePackagePaths::removePublishPackages(m_publishSource);
-        return;
+    QLabel *label = m_courseLayoutDialog->curSuccessLabel;
+    // The mark of this course's card, while that card is still shown.
+    if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(m_publication->course().project_id)) {
+        label->setText(tr("已上架"));
+        label->show();
+        m_courseLayoutDialog->curSuccessLabel = nullptr;
     }
-    qDebug() << "compressed2:";
-    // What went up is known by its size when the server is asked what it holds after.
-    m_publishPackageSize =
-        QFileInfo(CoursePackagePaths::publishZipPath(m_publishSource, m_publishCourse.project_id)).size();
-    showProgressBox(QStringLiteral("fabu"));
-    qDebug() << "compressed3:";
-
-    m_publishFtpToolList.clear();
-    const int id = m_publishCourse.project_id;
-    const QString local = CoursePackagePaths::publishUploadDir(m_publishSource, id);
-    const QString remote = CoursePackagePaths::remoteUploadDir();
-    qDebug() << "shangChuanKeChengSlot:" << id << remote << m_publishSource;
-    qDebug() << "shangChuanKeChengSlot:" << local;
-    CMethodJieXi::writeSystemLog(QStringLiteral("strCompressDeatZipFilePath:%1").arg(local));
-    m_bPublishPending = true;
-    m_bPublishUploadFailed = false;
-    m_bPublishTargetChanged = false;
-    uploadCourseDir(local, remote);
-}
-
-void CDzsWebPageDialog::uploadCourseDir(QString localDir, QString remoteDir)
-{
-    if (!QFileInfo(localDir).isDir()) {
-        qDebug() << "error upload file " << localDir;
-        CMethodJieXi::writeSystemLog(QStringLiteral("上传的本地文件不存在%1").arg(localDir));
-        publishFailed(QStringLiteral("no local folder"));
-        return;
-    }
-    const ServiceAccount account = ServiceSettings::instance().courseFtp();
-    connect(this, &CDzsWebPageDialog::uploadDirFinished, this, &CDzsWebPageDialog::publishUploadFinishedSlot,
-            Qt::UniqueConnection);
-    const int result = startPublishUpload(account.host, account.port, account.user, account.password, localDir,
-                                          remoteDir);
-    qDebug() << QStringLiteral("完成任务下发uploadSignalFile-%1").arg(result);
-    m_iUploadPurpose = 3;
-    if (result != 0) {
-        // Nothing was started, so no end of a batch will come.
-        publishFailed(QStringLiteral("upload not started (%1)").arg(result));
-    }
-}
-
-int CDzsWebPageDialog::startPublishUpload(QString host, quint16 port, QString user, QString password,
-                                          QString localDir, QString remoteDir)
-{
-    if (host.isEmpty() || user.isEmpty() || password.isEmpty() || localDir.isEmpty() || remoteDir.isEmpty()
-        || port == 0)
-        return 1;
-    auto *tool = new QFtpTool(host, port, user, password);
-    m_publishFtpToolList.append(tool);
-    // The package takes the platform's name only over the version the copy was judged by: one
-    // published while it was packed and sent is asked about (publishedMeanwhile).
-    tool->setPlaceOnlyOver(CoursePackagePaths::remotePackage(m_publishCourse.project_id), m_publishPlatformBefore.file);
-    connect(tool, &QFtpTool::targetChanged, this, [this]() { m_bPublishTargetChanged = true; });
-    connect(tool, &QFtpTool::batchFinished, this, [this, tool](bool failed, QString message) {
-        // true means that the batch failed.
-        if (failed) {
-            m_bPublishUploadFailed = true;
-            qDebug().noquote() << "publish upload failed:" << message;
-            CMethodJieXi::writeSystemLog(QStringLiteral("上传失败%1").arg(message));
-        }
-        m_publishFtpToolList.removeAll(tool);
-        tool->deleteLater();
-        emit uploadDirFinished();
-    });
-    connect(tool, &QFtpTool::dataTransferProgress, this, &CDzsWebPageDialog::publishProgressSlot);
-    const int result = tool->UploadDirectory(localDir, remoteDir);
-    if (result != 0) {
-        m_publishFtpToolList.removeAll(tool);
-        tool->deleteLater();
-    }
-    return result;
-}
-
-void CDzsWebPageDialog::publishProgressSlot(qlonglong value, qlonglong total)
-{
-    // The upload fills nine tenths of the bar: a full bar says the platform has the course in
-    // place, which only its answer tells.
-    const int percent = CoursePackagePaths::uploadPercent(value, total) * 9 / 10;
-    CMethodJieXi::writeSystemLog(QStringLiteral("m_iProgress:%1 %2").arg(percent).arg(0));
-    qDebug() << "m_iTotalCount2:" << value << total << percent;
-    if (m_uploadProcessDialog && !m_uploadProcessDialog->isHidden())
-        m_uploadProcessDialog->setProgressValue(percent);
-}
-
-void CDzsWebPageDialog::publishUploadFinishedSlot()
-{
-    if (m_bPublishPending && m_bPublishTargetChanged && m_uploadProcessDialog) {
-        publishedMeanwhile();
-        return;
-    }
-    // The server has the package now, or will not get it from this one.
-    CoursePackagePaths::removePublishPackages(m_publishSource);
-    if (!m_uploadProcessDialog) {
-        qDebug() << "uploalodprocess return:";
-        return;
-    }
-    if (m_bPublishPending)
-        recordPublishedVersion();
-    if (m_bPublishUploadFailed) {
-        // What reached the server is not unpacked, and the published course stays as it was.
-        if (m_bPublishPending)
-            publishFailed(QStringLiteral("upload failed"));
-        return;
-    }
-    m_uploadProcessDialog->setWaiting(tr("Uploaded. The platform is putting the course in place, please wait…"));
-    if (m_iUploadPurpose != 0)
-        QTimer::singleShot(2000, this, &CDzsWebPageDialog::requestServerUnzip);
-    qDebug() << "上传目录完成1";
-}
-
-void CDzsWebPageDialog::publishedMeanwhile()
-{
-    // Someone published while hers was packed and sent: hers did not take the name, and its
-    // upload is gone. She is asked as at 发布, the look again inside the box.
-    m_bPublishTargetChanged = false;
-    m_bPublishUploadFailed = false;
-    const int id = m_publishCourse.project_id;
-    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: the platform's package changed while it was packed "
-                                                "and sent; not replaced")
-                                     .arg(m_publishSource));
-    m_uploadProcessDialog->setWaiting(tr("正在查看平台上这门课程的版本…"));
-    const PlatformPackage::Look platform = PlatformPackage::look(id);
-    m_uploadProcessDialog->hide();
-    const bool seen = platform.answer != PlatformPackage::Answer::None;
-    if (!seen || !CourseVersionCheck::mayReplace(m_publishCourse, m_publishSource, platform,
-                                                 CourseVersionCheck::When::Meanwhile)) {
-        CoursePackagePaths::removePublishPackages(m_publishSource);
-        m_bPublishPending = false;
-        m_iUploadPurpose = 0;
-        if (seen)
-            showTips(keptPlatformText(), 5000);
-        else
-            tellVersionUnseen(m_publishSource);
-        return;
-    }
-    // Hers, as she chose: sent again, to take the name only over the version she was shown.
-    m_publishPlatformBefore = platform;
-    showProgressBox(QStringLiteral("fabu"));
-    uploadCourseDir(CoursePackagePaths::publishUploadDir(m_publishSource, id), CoursePackagePaths::remoteUploadDir());
-}
-
-QString CDzsWebPageDialog::keptPlatformText()
-{
-    return tr("没有发布，平台上的版本保留不变。");
-}
-
-void CDzsWebPageDialog::tellVersionUnseen(const QString &source)
-{
-    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: the course file server did not answer").arg(source));
-    DialogRunner::showNotice(tr("没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本"
-                                "保留不变。请检查网络后再上传；一直这样，请联系管理员。"));
-}
-
-void CDzsWebPageDialog::recordPublishedVersion()
-{
-    // The platform's version is this copy's once its package lies there, whether or not the
-    // platform puts the course in place after: a download fetches that package. The server is
-    // asked what it holds now: a package carrying another publication's id is someone else's
-    // (where the server does not let its end be read, one of another size).
-    const int id = m_publishCourse.project_id;
-    const PlatformPackage::Look now = PlatformPackage::look(id);
-    if (now == m_publishPlatformBefore && now.answer != PlatformPackage::Answer::None) {
-        qDebug() << "publishing: the package on the server is the one before";
-        return;
-    }
-    const bool ours = now.version.publication() == m_publishId
-        || (now.file.tail().isEmpty() && now.version.size() == m_publishPackageSize);
-    if (now.answer == PlatformPackage::Answer::Package && ours) {
-        CourseCopyRecord::remember(m_publishSource, id, now.version);
-        return;
-    }
-    CMethodJieXi::writeSystemLog(QStringLiteral("publishing %1: what the server holds now is not known (%2)")
-                                     .arg(m_publishSource, now.version.text()));
-    CourseCopyRecord::forget(m_publishSource);
-}
-
-void CDzsWebPageDialog::publishFailed(const QString &why)
-{
-    qDebug().noquote() << "publishing failed:" << why;
-    CoursePackagePaths::removePublishPackages(m_publishSource);
-    m_bPublishPending = false;
-    m_iUploadPurpose = 0;
-    tellPublicationFailed(tr("上架失败，请重试"));
-}
-
-void CDzsWebPageDialog::tellPublicationFailed(const QString &text)
-{
-    // A toast goes while the teacher looks elsewhere: the box waits until it is read.
     if (m_uploadProcessDialog)
-        m_uploadProcessDialog->hide();
-    CMethodJieXi::writeSystemLog(QStringLiteral("publishing failed: ") + text);
-    DialogRunner::showNotice(text);
-}
-
-void CDzsWebPageDialog::deleteServerCourseFolder()
-{
-    const struProjectCourse course = m_publishCourse;
-    // The name becomes a server path: one that is no single folder name deletes nothing.
-    if (!ProjectCourseRecord::isSafeCourseName(course.name)) {
-        qDebug() << "deleteServerCourseFolder: not a folder name:" << course.name;
-        return;
-    }
-    const PlatformFileApi::Reply reply =
-        PlatformFileApi::deleteH5File(CoursePackagePaths::publishedFolder(course.project_id, course.name), 1);
-    qDebug() << "strInfo:::" << reply.body;
-    qDebug() << "strCode:21" << reply.code;
-}
-
-bool CDzsWebPageDialog::markCoursePublished(const struProjectCourse &course, bool published)
-{
-    struSqlParam param;
-    param.iParam1 = published ? 1 : 0;
-    param.iParam3 = course.project_id;
-    if (published) {
-        param.iParam2 = 0;
-        param.strParam1 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    } else {
-        param.iParam2 = course.course_status;
-        param.strParam1 = course.complete_time;
-    }
-    return CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, param));
-}
-
-bool CDzsWebPageDialog::unpackOnServer()
-{
-    const int id = m_publishCourse.project_id;
-    // A failed unpack may have left part of the folder: the next try starts from none again.
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        deleteServerCourseFolder();
-        const PlatformFileApi::Reply reply =
-            PlatformFileApi::unZip(CoursePackagePaths::serverPackage(id), CoursePackagePaths::serverFolder(id));
-        qDebug() << "strInfo:::" << reply.body;
-        qDebug() << "strCode:1" << reply.code;
-        if (reply.ok && reply.code == QLatin1String("0"))
-            return true;
-        CMethodJieXi::writeSystemLog(QStringLiteral("publishing: unpack %1 of course %2 failed: %3")
-                                         .arg(attempt)
-                                         .arg(id)
-                                         .arg(reply.ok ? QString::fromUtf8(reply.body) : QStringLiteral("no answer")));
-    }
-    return false;
-}
-
-void CDzsWebPageDialog::requestServerUnzip()
-{
-    if (!m_uploadProcessDialog || !m_bPublishPending)
-        return;
-    if (m_iUploadPurpose == 3) {
-        qDebug() << "InitDzsWebPage3:";
-        m_iUploadPurpose = 0;
-    }
-    m_bPublishPending = false;
-    if (m_bPublishUploadFailed) {
-        publishFailed(QStringLiteral("upload failed"));
-        return;
-    }
-
-    const struProjectCourse course = m_publishCourse;
-    const int id = course.project_id;
-    // The published folder is taken away and unpacked anew below: until it is whole again the
-    // course must not be listed as published, whether the unpack fails or the program is
-    // killed on the way. Unless the platform takes that, the published copy stays as it is.
-    if (!markCoursePublished(course, false)) {
-        qDebug() << "publishing: the course row could not be marked unpublished; nothing was replaced";
-        tellPublicationFailed(tr("上架失败，请重试"));
-        return;
-    }
-    const bool unpacked = unpackOnServer();
-
-    if (unpacked && markCoursePublished(course, true)) {
-        QLabel *label = m_courseLayoutDialog->curSuccessLabel;
-        // The mark of this course's card, while that card is still shown.
-        if (label && label->objectName() == QStringLiteral("label_1_2_%1").arg(id)) {
-            qDebug() << "11111111111112";
-            label->setText(tr("已上架"));
-            label->show();
-            qDebug() << "curSuccessLabel1:" << label->text() << label->objectName();
-            m_courseLayoutDialog->curSuccessLabel = nullptr;
-            qDebug() << "11111111111113";
-        }
-        // Done only now: the platform has answered that the course is in place.
         m_uploadProcessDialog->setFinished();
-        hideUploadProcessLater();
-        refreshHomeAfterPublish();
-        showTips(tr("上架成功"));
-        return;
-    }
-    // The course is unpublished now: its card must not say otherwise, also behind the box.
-    if (unpacked)
-        qDebug() << "publishing: the course row was not marked published";
-    m_courseLayoutDialog->curSuccessLabel = nullptr;
-    m_courseLayoutDialog->clearCourseLayout();
-    m_courseLayoutDialog->setCourseLayout();
-    tellPublicationFailed(unpacked ? tr("上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。")
-                                   : tr("上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。"));
+    hideUploadProcessLater();
+    refreshHomeAfterPublish();
+    showTips(tr("上架成功"));
 }
 
 // ---------------------------------------------------------------------------------------
-// Project download
+// Project download: its steps are CourseDownload's; the home shows them and opens the course.
+
+void CDzsWebPageDialog::connectDownload()
+{
+    CourseDownload *download = m_download;
+    connect(download, &CourseDownload::progress, this, [this](int percent) {
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->setProgressValue(percent);
+    });
+    connect(download, &CourseDownload::preparing, this, [this] { showTips(tr("  正在准备解压  ")); });
+    connect(download, &CourseDownload::unpacking, this, [this] {
+        if (m_tipsDialog)
+            m_tipsDialog->hide();
+    });
+    connect(download, &CourseDownload::fetched, this, &CDzsWebPageDialog::openFetchedCourse);
+    connect(download, &CourseDownload::failed, this, [this](const QString &what) {
+        if (m_uploadProcessDialog)
+            m_uploadProcessDialog->hide();
+        const QString told = fetchFailedText(what);
+        // The template's package has failed: later downloads are the courses' own.
+        iMuBanIndex = -1;
+        DialogRunner::showNotice(told);
+    });
+}
 
 void CDzsWebPageDialog::InitKeChengFileSlot()
 {
@@ -856,267 +522,62 @@ void CDzsWebPageDialog::InitKeChengFileSlot()
         opening.reset();
     }
     const struProjectCourse course = projectCourse;
-    if (m_bDownloadRunning) {
+    if (m_download->isRunning()) {
         qDebug() << "InitKeChengFileSlot: a download is under way";
         tellKeptCopy();
         return;
     }
-    m_bDownloadRunning = true;
     showProgressBox(QStringLiteral("download"));
-
-    m_downloadCourse = course;
-    m_bDownloadTemplate = i >= 0;
-    m_strDownloadTopName = m_bDownloadTemplate ? g_muBanCourse.name : course.name;
-    const int id = m_bDownloadTemplate ? g_muBanCourse.project_id : course.project_id;
-    const QString remote = CoursePackagePaths::remotePackage(id);
-    const QString localZip = CoursePackagePaths::downloadZipPath(strCurProjectPath, id);
-    qDebug() << (m_bDownloadTemplate ? "strLocalPath:11" : "strLocalPath:12") << remote << localZip;
-    if (CoursePackagePaths::parentPart(strCurProjectPath).isEmpty()) {
-        downloadFailed(QStringLiteral("no project folder"), noFolderText());
-        return;
-    }
-    QDir().mkpath(CoursePackagePaths::parentPart(strCurProjectPath));
-    m_strDownloadZipPath = localZip;
-    // Which version comes is known when the server holds the same package before and after.
-    m_downloadVersion.reset();
-    m_downloadPlatformBefore = PlatformPackage::Look();
-    if (!m_bDownloadTemplate) {
-        m_downloadPlatformBefore = PlatformPackage::look(id);
-        // A server that does not answer that gives no package either; one that holds none has
-        // nothing to fetch.
-        if (m_downloadPlatformBefore.answer == PlatformPackage::Answer::None) {
-            downloadFailed(QStringLiteral("the course file server did not answer"),
-                           tr("平台的课程服务器没有回应，没能下载课程包。请检查网络，再点一次“课程设计”；如果一直这样，"
-                              "请联系平台的管理员。"));
-            return;
-        }
-        if (m_downloadPlatformBefore.answer == PlatformPackage::Answer::NoPackage) {
-            downloadFailed(QStringLiteral("the course file server holds no package"), noPackageText());
-            return;
-        }
-    }
-    const ServiceAccount account = ServiceSettings::instance().courseFtp();
-    startCourseDownload(account.host, account.port, account.user, account.password, remote, localZip,
-                        QStringLiteral("compressedDownload"));
+    std::optional<struProjectCourse> muBan;
+    if (i >= 0)
+        muBan = g_muBanCourse;
+    m_download->start(course, strCurProjectPath, muBan);
 }
 
-int CDzsWebPageDialog::startCourseDownload(QString host, quint16 port, QString user, QString password,
-                                           QString remoteFile, QString localFile, QString tag)
+void CDzsWebPageDialog::openFetchedCourse()
 {
-    m_strDownloadTag = tag;
-    auto *tool = new QFtpTool(host, port, user, password);
-    qDebug() << "ssss1:" << remoteFile << localFile;
-    CMethodJieXi::removeFile(localFile);
-    connect(tool, &QFtpTool::dataTransferProgress, this, &CDzsWebPageDialog::downloadProgressSlot);
-    connect(tool, &QFtpTool::batchFinished, this, &CDzsWebPageDialog::downloadBatchFinishedSlot);
-    m_bDownloadServerSilent = false;
-    connect(tool, &QFtpTool::serverSilent, this, [this] { m_bDownloadServerSilent = true; });
-    delete m_downloadTool;
-    m_downloadTool = tool;
-    return tool->DownloadFile(remoteFile, localFile);
-}
-
-void CDzsWebPageDialog::downloadProgressSlot(qlonglong value, qlonglong total)
-{
-    qDebug() << "m_strResourceMuBan1:" << m_strDownloadTag;
-    if (m_strDownloadTag == QLatin1String("compressedDownload")) {
-        const int percent = CoursePackagePaths::downloadPercent(value, total);
-        qDebug() << "iValue" << percent;
-        if (m_uploadProcessDialog)
-            m_uploadProcessDialog->setProgressValue(percent);
-    }
-    qDebug() << QStringLiteral("dataTransferProgress: value(%1), total(%2)").arg(value).arg(total);
-}
-
-void CDzsWebPageDialog::downloadBatchFinishedSlot(bool failed, QString message)
-{
-    // The package is complete and closed only once the batch has ended well.
-    if (m_downloadTool) {
-        m_downloadTool->deleteLater();
-        m_downloadTool = nullptr;
-    }
-    if (failed) {
-        downloadFailed(QStringLiteral("download failed: ") + message, whyNotFetched());
-        return;
-    }
-    if (m_strDownloadTag != QLatin1String("compressedDownload"))
-        return;
-    if (m_uploadProcessDialog)
-        m_uploadProcessDialog->setProgressValue(100);
-    if (!m_bDownloadTemplate && m_downloadPlatformBefore.answer == PlatformPackage::Answer::Package) {
-        const PlatformPackage::Look after = PlatformPackage::look(m_downloadCourse.project_id);
-        if (after == m_downloadPlatformBefore && after.version.size() == QFileInfo(m_strDownloadZipPath).size())
-            m_downloadVersion = after.version;
-    }
-
-    const struProjectCourse course = m_downloadCourse;
-    qDebug() << "projectPath1:" << course.project_path << g_muBanCourse.project_path;
-    QString base = course.project_path;
-    if (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    const QString projectDir = base + QLatin1Char('/') + course.name;
-    qDebug() << "projectPath:" << m_strDownloadZipPath << projectDir;
-    qDebug() << "bFileExist:" << QFileInfo::exists(m_strDownloadZipPath) << QFileInfo::exists(projectDir);
-    // A template course's package becomes the new course's folder, strCurProjectPath.
-    m_strDownloadProjectDir = m_bDownloadTemplate ? QDir::cleanPath(strCurProjectPath) : projectDir;
-    if (base.isEmpty() && !m_bDownloadTemplate) {
-        downloadFailed(QStringLiteral("no folder to hold the project"), noFolderText());
-        return;
-    }
-
-    showTips(tr("  正在准备解压  "));
-    if (!ProjectUnpacker::openWithRetries(m_strDownloadZipPath)) {
-        downloadFailed(QStringLiteral("package does not open"), tr("下载到的课程包打不开。") + brokenPackageAdvice());
-        return;
-    }
-    QTimer::singleShot(3000, this, &CDzsWebPageDialog::unpackDownloadedCourse);
-    qDebug() << "1111111111111111";
-}
-
-void CDzsWebPageDialog::unpackDownloadedCourse()
-{
-    if (m_tipsDialog)
-        m_tipsDialog->hide();
-    // The old local copy stays until the package has come out whole.
-    auto *unpacker = new ProjectUnpacker(this);
-    m_unpacker = unpacker;
-    connect(unpacker, &ProjectUnpacker::finished, this, &CDzsWebPageDialog::zipExtractDirFinishedSlot);
-    unpacker->start(m_strDownloadZipPath, CoursePackagePaths::withoutLastPart(m_strDownloadProjectDir),
-                    CoursePackagePaths::lastPart(m_strDownloadProjectDir), m_strDownloadTopName, m_bDownloadTemplate);
-}
-
-void CDzsWebPageDialog::zipExtractDirFinishedSlot()
-{
-    QString failure;
-    if (m_unpacker) {
-        failure = m_unpacker->failureText(brokenPackageAdvice());
-        m_unpacker->deleteLater();
-        m_unpacker = nullptr;
-    }
-    // The package has come out whole into the course folder, or cannot.
-    CMethodJieXi::removeFile(m_strDownloadZipPath);
-    m_bDownloadRunning = false;
-    if (g_zipSucceeded) {
-        // The copy is the publication it was fetched as (a course made from a template: nothing
-        // of it is published yet), or what it is made from is not known; a copy kept aside for it
-        // stays there.
-        if (m_bDownloadTemplate)
-            CourseCopyRecord::remember(m_strDownloadProjectDir, m_downloadCourse.project_id, CoursePackageVersion());
-        else if (m_downloadVersion)
-            CourseCopyRecord::remember(m_strDownloadProjectDir, m_downloadCourse.project_id, *m_downloadVersion);
-        else
-            CourseCopyRecord::forget(m_strDownloadProjectDir);
-        m_strKeptAside.clear();
-        // The course the package was fetched for is the one opened and recorded, even when
-        // another card was picked while it was on its way.
-        projectCourse = m_downloadCourse;
-        strCurProjectPath = m_strDownloadProjectDir;
-        iMuBanType = m_downloadCourse.ziyuan_leixing;
-        bOpenOrAdd = true;
-        const QString folder = strCurProjectPath;
-        qDebug() << "strPath2:" << folder;
-        const QDir dir(folder);
-        if (dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)) {
-            bOpenOrAdd = false;
-            CMethodJieXi::writeSystemLog(QStringLiteral(" delete bInitKeCheng3"));
-            if (m_dianZiShuMainDialog)
-                m_dianZiShuMainDialog->createCourseFromTemplate();
-        } else {
-            if (iMuBanIndex >= 0) {
-                // The unpack has put the template's folder in the new course's place.
-                qDebug() << "strOpenFilePath:" << folder << m_strDownloadProjectDir;
-                iMuBanIndex = -1;
-            }
-            bOpenOrAdd = true;
-            // The opening below loads the course; its record and look-ups share one deadline.
-            RequestDeadline deadline(RequestDeadline::openingMs());
-            struSqlParam param;
-            param.iParam1 = ProjectCourseRecord::userIdNumber(strCurUserId);
-            param.iParam2 = projectCourse.project_id;
-            param.strParam1 = CoursePackagePaths::withoutLastPart(folder);
-            param.strParam2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTPATH, param);
-
-            m_bOpeningFetched = true;
-            showDzsMainSlot();
-            m_bOpeningFetched = false;
-        }
-        if (m_dianZiShuMainDialog) {
-            if (QWidget *frame = m_dianZiShuMainDialog->caoZuoFrame())
-                frame->hide();
-        }
+    // A copy kept aside for the fetch stays there.
+    m_strKeptAside.clear();
+    // The course the package was fetched for is the one opened and recorded, even when another
+    // card was picked while it was on its way.
+    projectCourse = m_download->course();
+    strCurProjectPath = m_download->projectDir();
+    iMuBanType = projectCourse.ziyuan_leixing;
+    bOpenOrAdd = true;
+    const QString folder = strCurProjectPath;
+    qDebug() << "strPath2:" << folder;
+    const QDir dir(folder);
+    if (dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)) {
+        bOpenOrAdd = false;
+        CMethodJieXi::writeSystemLog(QStringLiteral(" delete bInitKeCheng3"));
+        if (m_dianZiShuMainDialog)
+            m_dianZiShuMainDialog->createCourseFromTemplate();
     } else {
-        if (m_uploadProcessDialog)
-            m_uploadProcessDialog->hide();
-        DialogRunner::showNotice(fetchFailedText(failure));
+        // The unpack has put the template's folder in the new course's place.
+        iMuBanIndex = -1;
+        bOpenOrAdd = true;
+        // The opening below loads the course; its record and look-ups share one deadline.
+        RequestDeadline deadline(RequestDeadline::openingMs());
+        CourseRow::recordFolder(projectCourse.project_id, folder);
+        m_bOpeningFetched = true;
+        showDzsMainSlot();
+        m_bOpeningFetched = false;
     }
-    // The template's package has been used or has failed: later downloads are the courses' own.
+    if (m_dianZiShuMainDialog) {
+        if (QWidget *frame = m_dianZiShuMainDialog->caoZuoFrame())
+            frame->hide();
+    }
+    // The template's package has been used: later downloads are the courses' own.
     iMuBanIndex = -1;
     hideUploadProcessLater();
-}
-
-void CDzsWebPageDialog::downloadFailed(const QString &why, const QString &text)
-{
-    m_bDownloadRunning = false;
-    CMethodJieXi::removeFile(m_strDownloadZipPath);
-    qDebug().noquote() << "download:" << why;
-    CMethodJieXi::writeSystemLog(QStringLiteral("course download: ") + why);
-    if (m_uploadProcessDialog)
-        m_uploadProcessDialog->hide();
-    const QString told = fetchFailedText(text);
-    iMuBanIndex = -1;
-    DialogRunner::showNotice(told);
 }
 
 QString CDzsWebPageDialog::fetchFailedText(const QString &what)
 {
     // What did not come, what became of her copy (put back in its place first), and why.
-    const QString head = m_bDownloadTemplate ? tr("新课程没有建成：课程模板没有下载成功。") : tr("课程没有下载成功。");
+    const QString head =
+        m_download->isTemplate() ? tr("新课程没有建成：课程模板没有下载成功。") : tr("课程没有下载成功。");
     return head + putBackKeptAside() + QLatin1Char('\n') + what;
-}
-
-QString CDzsWebPageDialog::whyNotFetched()
-{
-    // Found now: this computer's folder or disk, then what the server holds, then how it ended.
-    const int id = m_bDownloadTemplate ? g_muBanCourse.project_id : m_downloadCourse.project_id;
-    const int local = localCause(m_strDownloadZipPath, m_downloadPlatformBefore.version.size());
-    if (local) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("course download: %1 not written: %2")
-                                         .arg(m_strDownloadZipPath, QString::fromLocal8Bit(std::strerror(local))));
-        return tr("没能把课程包存到这台电脑上。") + FailureAdvice::words(local);
-    }
-    const PlatformPackage::Look now = m_bDownloadServerSilent ? PlatformPackage::Look() : PlatformPackage::look(id);
-    if (now.answer == PlatformPackage::Answer::NoPackage)
-        return noPackageText();
-    if (now.answer == PlatformPackage::Answer::None)
-        return tr("下载时平台的课程服务器停止了回应，课程包没有下载完。请稍后再点一次“课程设计”；如果一直这样，"
-                  "请联系平台的管理员。");
-    return tr("下载时和平台的连接断开了，课程包没有下载完。请检查网络，再点一次“课程设计”；如果一直这样，"
-              "请联系平台的管理员。");
-}
-
-QString CDzsWebPageDialog::brokenPackageAdvice() const
-{
-    // The package came as the server holds it (same size before and after): fetching again brings
-    // the same.
-    if (m_downloadVersion)
-        return tr("下载到的课程包和平台上的一样，是平台上的课程包本身坏了，再下载也一样。请告诉学校的平台管理员或负责这门课程的"
-                  "老师，请他们重新发布这门课程。");
-    return tr("请再点一次“课程设计”重新下载；下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的"
-              "老师，请他们重新发布这门课程。");
-}
-
-QString CDzsWebPageDialog::noPackageText() const
-{
-    return m_bDownloadTemplate ? tr("平台上没有这个课程模板的课程包，没有可以下载的。请告诉学校的平台管理员，请他把这个课程模板"
-                                    "重新放到平台上；也可以先选别的模板新建课程。")
-                               : tr("平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，"
-                                    "请他们把这门课程重新发布到平台上。");
-}
-
-QString CDzsWebPageDialog::noFolderText()
-{
-    return tr("这门课程在这台电脑上没有可以存放的文件夹。请回到课程列表重新选择存放课程的文件夹，再点一次“课程设计”。");
 }
 
 bool CDzsWebPageDialog::offerPlatformVersion(const QString &folder)
@@ -1169,7 +630,7 @@ void CDzsWebPageDialog::hideUploadProcessLater()
     QPointer<CUploadProcessDialog> popup = m_uploadProcessDialog;
     QTimer::singleShot(1000, this, [this, popup]() {
         // The box may show another transfer by now.
-        if (popup && !m_bPublishPending && !m_bDownloadRunning)
+        if (popup && !isPublishPending() && !isDownloadRunning())
             popup->hide();
     });
 }

@@ -1,27 +1,8 @@
 #include "failureadvice.h"
 
-#include <cerrno>
-
 namespace {
 
 using Kind = FailureAdvice::Kind;
-
-struct Cause
-{
-    int number;
-    Kind kind;
-};
-
-// A file system mounted read-only, a file or folder the user may not change, no room, a name
-// that is a link or runs through a file where a folder belongs, a name that is gone, a file taken
-// away while it was in use (a write's temporary removed by someone else each time, or a file of a
-// network share removed by another computer).
-const Cause kCauses[] = {
-    {EROFS, Kind::ReadOnlyMedium}, {EACCES, Kind::NoRights}, {EPERM, Kind::NoRights},
-    {ENOSPC, Kind::DiskFull},      {EDQUOT, Kind::DiskFull}, {EFBIG, Kind::DiskFull},
-    {ELOOP, Kind::Link},           {ENOTDIR, Kind::Link},    {ENOENT, Kind::Gone},
-    {ESTALE, Kind::TakenAway},
-};
 
 struct Words
 {
@@ -50,11 +31,7 @@ const Words kWords[] = {
 
 FailureAdvice::Kind FailureAdvice::kindOf(int cause)
 {
-    for (const Cause &known : kCauses) {
-        if (known.number == cause)
-            return known.kind;
-    }
-    return Kind::Other;
+    return LocalCause::of(cause);
 }
 
 QString FailureAdvice::words(int cause)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "localcause.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 // What a teacher is told when a file of her course could not be read or written: what stood in
-// the way and what she can do, by the kind of the system's cause (errno, each mapped here alone:
-// a read-only medium, no rights, a full disk, a link on the way, a file gone, a file taken away
-// while in use). The system's own words and the machine's paths go to the log, never into a box.
+// the way and what she can do, by the kind of the system's cause (LocalCause: a read-only medium,
+// no rights, a full disk, a link on the way, a file gone, a file taken away while in use). The
+// system's own words and the machine's paths go to the log, never into a box.
 class FailureAdvice
 {
     Q_DECLARE_TR_FUNCTIONS(FailureAdvice)
@@ -14,7 +16,7 @@ class FailureAdvice
 public:
     FailureAdvice() = delete;
 
-    enum class Kind { ReadOnlyMedium, NoRights, DiskFull, Link, Gone, TakenAway, Other };
+    using Kind = LocalCause::Kind;
     static Kind kindOf(int cause);
     // Two sentences: what stood in the way, and what to do.
     static QString words(int cause);

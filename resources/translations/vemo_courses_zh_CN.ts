@@ -111,14 +111,6 @@
         <source>该保存路径下已有同名课件，请更换课程名称或保存路径</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。请告诉学校的平台管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CDownloadProjectDialog</name>
@@ -328,14 +320,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>发布的文件夹不存在.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>上架失败，请重试</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>已上架</source>
         <translation type="unfinished"></translation>
     </message>
@@ -356,23 +340,11 @@
         <translation>已上传，平台正在发布课程，请稍候…</translation>
     </message>
     <message>
-        <source>上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>新课程没有建成：课程模板没有下载成功。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>课程没有下载成功。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>这门课程在这台电脑上没有可以存放的文件夹。请回到课程列表重新选择存放课程的文件夹，再点一次“课程设计”。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -429,58 +401,6 @@
         <source>正在查看平台上这门课程的版本…</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本保留不变。请检查网络后再上传；一直这样，请联系管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>没有发布，平台上的版本保留不变。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台的课程服务器没有回应，没能下载课程包。请检查网络，再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>下载到的课程包打不开。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>没能把课程包存到这台电脑上。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>下载时平台的课程服务器停止了回应，课程包没有下载完。请稍后再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>下载时和平台的连接断开了，课程包没有下载完。请检查网络，再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>下载到的课程包和平台上的一样，是平台上的课程包本身坏了，再下载也一样。请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请再点一次“课程设计”重新下载；下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台上没有这个课程模板的课程包，没有可以下载的。请告诉学校的平台管理员，请他把这个课程模板重新放到平台上；也可以先选别的模板新建课程。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，请他们把这门课程重新发布到平台上。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），课程列表中不会有它。请告诉学校的平台管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CFaBuCourseDialog</name>
@@ -519,6 +439,95 @@
         <source>课程：%1
 
 这里还不能编辑课程：课件编辑器尚未提供。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CourseDownload</name>
+    <message>
+        <source>平台的课程服务器没有回应，没能下载课程包。请检查网络，再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载到的课程包打不开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能把课程包存到这台电脑上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载时平台的课程服务器停止了回应，课程包没有下载完。请稍后再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载时和平台的连接断开了，课程包没有下载完。请检查网络，再点一次“课程设计”；如果一直这样，请联系平台的管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载到的课程包和平台上的一样，是平台上的课程包本身坏了，再下载也一样。请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请再点一次“课程设计”重新下载；下载完仍然这样，说明平台上的课程包本身坏了，请告诉学校的平台管理员或负责这门课程的老师，请他们重新发布这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上没有这个课程模板的课程包，没有可以下载的。请告诉学校的平台管理员，请他把这个课程模板重新放到平台上；也可以先选别的模板新建课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平台上没有这门课程的课程包，没有可以下载的。请告诉学校的平台管理员或负责这门课程的老师，请他们把这门课程重新发布到平台上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这门课程在这台电脑上没有可以存放的文件夹。请回到课程列表重新选择存放课程的文件夹，再点一次“课程设计”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CoursePublication</name>
+    <message>
+        <source>发布的文件夹不存在.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有发布，平台上的版本保留不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能连上平台的课程服务器，看不到平台上这门课程的版本，所以没有发布，平台上的版本保留不变。请检查网络后再上传；一直这样，请联系管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上架失败，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上架失败：未能将课程标记为已上架，课程现为未上架状态，请重新上架。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上架失败：平台未能解压课件，课程现为未上架状态，请重新上架。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CourseRow</name>
+    <message>
+        <source>新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），课程列表中不会有它。请告诉学校的平台管理员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。请告诉学校的平台管理员。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

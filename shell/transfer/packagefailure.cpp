@@ -1,8 +1,8 @@
 #include "packagefailure.h"
 
-#include <QDir>
+#include "localcause.h"
 
-#include <cerrno>
+#include <QDir>
 
 namespace {
 
@@ -21,15 +21,17 @@ const Answer kAnswers[] = {
     {403, 403, Cause::NotAllowed},    {407, 407, Cause::NotAllowed},    {500, 599, Cause::PlatformFault},
 };
 
+// The kinds of a local cause the package's words tell apart; any other is the file's fault.
 struct FileCause
 {
-    int error;
+    LocalCause::Kind kind;
     Cause cause;
 };
 
 const FileCause kFileCauses[] = {
-    {EROFS, Cause::ReadOnlyDisk}, {EACCES, Cause::NoRights}, {EPERM, Cause::NoRights},
-    {ENOSPC, Cause::DiskFull},    {EDQUOT, Cause::DiskFull}, {EFBIG, Cause::DiskFull},
+    {LocalCause::Kind::ReadOnlyMedium, Cause::ReadOnlyDisk},
+    {LocalCause::Kind::NoRights, Cause::NoRights},
+    {LocalCause::Kind::DiskFull, Cause::DiskFull},
 };
 
 struct Words
@@ -108,8 +110,9 @@ PackageFailure::Cause PackageFailure::ofAnswer(long status)
 
 PackageFailure::Cause PackageFailure::ofFile(int error)
 {
+    const LocalCause::Kind kind = LocalCause::of(error);
     for (const FileCause &known : kFileCauses) {
-        if (known.error == error)
+        if (known.kind == kind)
             return known.cause;
     }
     return Cause::FileFault;

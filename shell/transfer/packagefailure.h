@@ -26,16 +26,17 @@ public:
         NotAllowed,       // 401, 403
         PlatformFault,    // 5xx
         OtherAnswer,      // any other answer without the package
-        ReadOnlyDisk,     // EROFS
-        NoRights,         // EACCES, EPERM
-        DiskFull,         // ENOSPC, EDQUOT, EFBIG
+        ReadOnlyDisk,     // the file's cause (LocalCause) a read-only medium
+        NoRights,         // no rights
+        DiskFull,         // a full disk
         FileFault,        // any other cause of the file
         PackageBroken     // the package did not read as a whole package
     };
 
     // The cause of an HTTP answer that carried no package, by its status.
     static Cause ofAnswer(long status);
-    // The cause of a file that could not be made, opened or written, by the system's cause (errno).
+    // The cause of a file that could not be made, opened or written, by the system's cause (errno)
+    // as LocalCause tells its kind.
     static Cause ofFile(int error);
 
     // The box's words for a cause at that stage; folder is where the package was kept or unpacked.

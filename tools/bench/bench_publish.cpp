@@ -72,7 +72,8 @@ int main(int argc, char **argv)
     CDzsWebPageDialog home;
     QElapsedTimer clock;
     qint64 uploaded = -1;
-    QObject::connect(&home, &CDzsWebPageDialog::uploadDirFinished, &app, [&]() { uploaded = clock.elapsed(); });
+    QObject::connect(home.publication(), &CoursePublication::uploadDirFinished, &app,
+                     [&]() { uploaded = clock.elapsed(); });
     QString result;
     QString failure;
     // Nobody answers a box here: one that comes up ends the run with its text.

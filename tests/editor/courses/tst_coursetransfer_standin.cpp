@@ -36,7 +36,10 @@
 #include "coursefileset.h"
 #include "coursefilesrepair.h"
 #include "courseopener.h"
+#include "coursedownload.h"
 #include "coursepackagepaths.h"
+#include "coursepublication.h"
+#include "courserow.h"
 #include "coursesglobals.h"
 #include "coursetestkit.h"
 #include "coursetoast.h"
@@ -45,6 +48,7 @@
 #include "ctipsdialog.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "frmmessageboxdialog.h"
 #include "navigationfiles.h"
 #include "otheruser.h"
@@ -58,6 +62,8 @@
 #include "zipprogressdialog.h"
 
 #include <utime.h>
+
+#include <cerrno>
 
 #include <iostream>
 #include <memory>
@@ -153,20 +159,10 @@ QString completeTime(int id)
 
 // The course's 基础设置 confirmed on some computer: the row's request as the course box sends it
 // (its completion time emptied).
-void editSettings(const struProjectCourse &course)
+void editSettings(struProjectCourse course)
 {
-    struSqlParam param;
-    param.strParam1 = course.name;
-    param.strParam2 = QStringLiteral("改过的概述");
-    param.strParam3 = course.pic;
-    param.iParam1 = param.iParam2 = kUser;
-    param.iParam3 = course.nianji_id;
-    param.iParam4 = course.xueqi_id;
-    param.iParam5 = course.kemu_id;
-    param.strParam4 = QString();
-    param.iParam6 = 0;
-    param.iParam7 = course.project_id;
-    QVERIFY(!CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, param).isEmpty());
+    course.summary = QStringLiteral("改过的概述");
+    QVERIFY(CourseRow::update(course, kUser));
 }
 
 void press(QWidget *w)
@@ -314,6 +310,15 @@ private:
     QList<QPointer<CUploadProcessDialog>> m_boxes;
 };
 
+// How a publication run without the window ends: "published", or the words the teacher is given
+// (the platform's version kept, nothing started, or a failure).
+void followEnding(CoursePublication *publication, QString *ending)
+{
+    QObject::connect(publication, &CoursePublication::published, publication, [ending] { *ending = "published"; });
+    for (auto told : {&CoursePublication::kept, &CoursePublication::refused, &CoursePublication::failed})
+        QObject::connect(publication, told, publication, [ending](const QString &text) { *ending = text; });
+}
+
 // Runs a step once, as the first window of type T shows (before it is on screen).
 template<typename T>
 class OnShow : public QObject
@@ -362,6 +367,9 @@ private slots:
     void folderThereOpensOnASecondRun_data();
     void folderThereOpensOnASecondRun();
     void downloadedPackageThatClimbsOutWritesNothing();
+    void downloadThisComputerCannotHold_data();
+    void downloadThisComputerCannotHold();
+    void templatePackageBecomesTheNewCourse_data();
     void templatePackageBecomesTheNewCourse();
     void templateNotUsedLeavesLaterDownloadsAlone();
     void downloadEndsWithTheCourseItFetched();
@@ -654,7 +662,7 @@ void TestCourseTransferStandin::wrongFtpPasswordPublishesNothing()
     QVERIFY(!notice.progressShown);
 
     QVERIFY(!m_home->isPublishPending());
-    QVERIFY(m_home->publishFtpTools().isEmpty());
+    QVERIFY(m_home->publication()->ftpTools().isEmpty());
     QVERIFY(!m_home->uploadProcessDialog()->isVisible());
     QVERIFY(!QFileInfo::exists(ftpRoot() + "/work/user_course/78302"));
     QVERIFY(!QFileInfo::exists(m_root.filePath("wrong/workTemp")));
@@ -834,16 +842,15 @@ void TestCourseTransferStandin::uploadCutShortKeepsThePublishedCopy()
     if (sizeRefused)
         setFault(folder, "no_size", "SIZE");
     const int seq = lastSeq();
-    projectCourse = listed(id);
-    strCurProjectPath = project;
-    Notice notice;
-    readNotice(&notice);
-    m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(notice.text, QStringLiteral("上架失败，请重试"), 60000);
+    CoursePublication publication;
+    QString ended;
+    followEnding(&publication, &ended);
+    publication.start(listed(id), project);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("上架失败，请重试"), 60000);
     setFault(folder, "none", "STOR");
     setFault(folder, "none", "SIZE");
 
-    QVERIFY(!m_home->isPublishPending());
+    QVERIFY(!publication.isPending());
     QVERIFY(requestsTo("/api/Platform/deleteH5File", seq).isEmpty());
     QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
     // The package others fetch and the published folder are as they were; nothing of the
@@ -1175,16 +1182,81 @@ void TestCourseTransferStandin::downloadedPackageThatClimbsOutWritesNothing()
     QTRY_VERIFY_WITH_TIMEOUT(!m_home->uploadProcessDialog()->isVisible(), 60000);
 }
 
+// A fetch into a folder of this computer that cannot take the package: the cause is found there,
+// on the spot, and told as this computer's (never as the network's or the platform's); nothing
+// is left of the package.
+void TestCourseTransferStandin::downloadThisComputerCannotHold_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("folder");   // "shut" to her, or "a file" where the folder belongs
+    QTest::addColumn<int>("cause");
+    QTest::newRow("folder shut to her") << 78327 << "shut" << EACCES;
+    QTest::newRow("a file where the folder belongs") << 78328 << "a file" << ENOTDIR;
+}
+
+void TestCourseTransferStandin::downloadThisComputerCannotHold()
+{
+    QFETCH(int, id);
+    QFETCH(QString, folder);
+    QFETCH(int, cause);
+    const QString name = QStringLiteral("存不下的课程%1").arg(id);
+    QVERIFY(Kit::writeZip(ftpRoot() + QStringLiteral("/work/user_course/%1/%1.zip").arg(id),
+                          {{name + "/vemoyw/index.html", "<p>page</p>"}}));
+    const QString parent = m_root.filePath(QStringLiteral("cannot%1").arg(id));
+    if (folder == "shut") {
+        // The folders on the way are open to her; the one the package goes into she may only read.
+        QVERIFY(QDir().mkpath(parent));
+        QVERIFY(QFile::setPermissions(m_root.path(), QFile::permissions(m_root.path()) | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+    } else {
+        QVERIFY(Kit::writeFile(parent, "a file"));
+    }
+    struProjectCourse course;
+    course.project_id = id;
+    course.name = name;
+    course.project_path = parent + "/";
+
+    CourseDownload download;
+    QSignalSpy failed(&download, &CourseDownload::failed);
+    QSignalSpy fetched(&download, &CourseDownload::fetched);
+    {
+        std::unique_ptr<OtherUser> teacher(folder == "shut" ? new OtherUser : nullptr);
+        download.start(course, parent + "/" + name);
+        QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 60000);
+    }
+    QCOMPARE(fetched.count(), 0);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("没能把课程包存到这台电脑上。") + FailureAdvice::words(cause));
+    if (folder == "shut")
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    else
+        QCOMPARE(Kit::readFile(parent), QByteArray("a file"));
+}
+
+// A template's package becomes the new course in the folder it was fetched for, also when
+// another course was opened while it was on its way (that course's folder is left as it was).
+void TestCourseTransferStandin::templatePackageBecomesTheNewCourse_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("otherOpened");
+    QTest::newRow("fetched") << 78304 << false;
+    QTest::newRow("another course opened meanwhile") << 78326 << true;
+}
+
 void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
 {
+    QFETCH(int, id);
+    QFETCH(bool, otherOpened);
     // The new-course dialog has made the course folder with its cover already.
     const QString name = QStringLiteral("模板新课程");
-    const QString folder = m_root.filePath("tpl/") + name;
+    const QString parent = m_root.filePath(QStringLiteral("tpl%1").arg(id));
+    const QString folder = parent + "/" + name;
     QVERIFY(Kit::writeFile(folder + "/vemoyw/images/封面.png", "cover"));
     struProjectCourse course;
-    course.project_id = 78304;
+    course.project_id = id;
     course.name = name;
-    course.project_path = m_root.filePath("tpl");
+    course.project_path = parent;
     projectCourse = course;
     strCurProjectPath = folder;
     struProjectCourse muBan;
@@ -1194,8 +1266,16 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
     iMuBanIndex = 0;
 
     m_home->InitKeChengFileSlot();
+    const QString other = m_root.filePath(QStringLiteral("tpl%1-other/另一门课").arg(id));
+    if (otherOpened) {
+        QVERIFY(Kit::writeFile(other + "/vemoyw/js/json.js", "mlData = {}"));
+        strCurProjectPath = other;
+    }
+    const auto otherFiles = Kit::snapshot(other);
     QTRY_VERIFY_WITH_TIMEOUT(m_home->isEditorShown(), 60000);
     QCOMPARE(iMuBanIndex, -1);
+    QCOMPARE(strCurProjectPath, folder);
+    QCOMPARE(Kit::snapshot(other), otherFiles);
     // The template's overview page, which lists the course from its navigation files.
     QVERIFY(Kit::readFile(folder + "/vemoyw/index.html").contains("<script src=\"frame/js/json.js\"></script>"));
     QVERIFY(Kit::readFile(folder + "/vemoyw/js/json.js").contains("option:\"模板课程：语文通用\""));
@@ -1204,10 +1284,9 @@ void TestCourseTransferStandin::templatePackageBecomesTheNewCourse()
         QVERIFY2(!Kit::readFile(folder + file).isEmpty(), file);
     QCOMPARE(Kit::readFile(folder + "/vemoyw/images/封面.png"), QByteArray("cover"));
     // Made while nothing of the new course is published: its first publication asks nothing.
-    QCOMPARE(CourseCopyRecord::madeFrom(folder, 78304), std::optional<CoursePackageVersion>(CoursePackageVersion()));
+    QCOMPARE(CourseCopyRecord::madeFrom(folder, id), std::optional<CoursePackageVersion>(CoursePackageVersion()));
     // The template's package is gone once it has become the course.
-    QCOMPARE(QDir(m_root.filePath("tpl")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{name});
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 void TestCourseTransferStandin::templateNotUsedLeavesLaterDownloadsAlone()
@@ -2028,18 +2107,15 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
     });
 
     // Her publication: her copy is the platform's version.
-    projectCourse = listed(id);
-    strCurProjectPath = project;
-    g_uploadCount = 0;
-    m_home->faBuCourseInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    CoursePublication publication;
+    QString ended;
+    followEnding(&publication, &ended);
+    publication.start(listed(id), project);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("published"), 60000);
     delete stray;
     QCOMPARE(unasked, QStringList());
     const std::optional<CoursePackageVersion> first = CourseCopyRecord::madeFrom(project, id);
     QVERIFY(first.has_value());
-    if (m_home->tipsDialog())
-        m_home->tipsDialog()->hide();
-    QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
 
     // Then she adds a sentence and publishes again; the colleague's lands on the way.
     QVERIFY(Kit::writeFile(project + "/vemoyw/html/mine.txt", "她加的一句话"));
@@ -2073,9 +2149,9 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
             QTest::keyClick(w, Qt::Key_Return);
     });
     const int seq = lastSeq();
-    projectCourse = listed(id);
-    g_uploadCount = 0;   // the courses earlier cases published are no bar to this one
-    m_home->faBuCourseInfo();
+    search(name);
+    ended.clear();
+    publication.start(listed(id), project);
     if (when == "uploading") {
         // Her upload under its own name has begun: the colleague's lands now.
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(serverCourse).entryList({"*.part"}, QDir::Files).isEmpty(), 60000);
@@ -2086,8 +2162,8 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
     QVERIFY2(asked.contains(QStringLiteral("就在这次打包、上传的时候")) && asked.contains(QStringLiteral("比本机这份新")),
              qPrintable(asked));
     if (answer == "enter") {
-        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("没有发布，平台上的版本保留不变。"), 60000);
-        QVERIFY(!m_home->isPublishPending());
+        QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("没有发布，平台上的版本保留不变。"), 60000);
+        QVERIFY(!publication.isPending());
         // The colleague's, whole, alone in its folder; nothing asked of the platform; her copy
         // still says what it was made from.
         QCOMPARE(Kit::readFile(zip), colleague);
@@ -2097,7 +2173,7 @@ void TestCourseTransferStandin::colleaguePublishesMeanwhile()
         QVERIFY(!QFileInfo::exists(parent + "/workTemp"));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("published"), 60000);
     // Hers, as she chose, under a publication of its own; her copy is that version now.
     const QString published = PackagePublication::ofFile(zip);
     QVERIFY(!first->publication().isEmpty() && !published.isEmpty() && published != first->publication()
@@ -2158,17 +2234,15 @@ void TestCourseTransferStandin::serverWithoutMdtmOrSize()
             QTest::keyClick(w, Qt::Key_Return);
         });
     auto stopAnswering = qScopeGuard([&answering] { delete answering; });
-    projectCourse = listed(id);
-    strCurProjectPath = project;
-    g_uploadCount = 0;
+    CoursePublication publication;
+    QString ended;
+    followEnding(&publication, &ended);
     if (before != "never") {
-        m_home->faBuCourseInfo();
-        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+        publication.start(listed(id), project);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("published"), 60000);
         QCOMPARE(asked, QStringList());
-        if (m_home->tipsDialog())
-            m_home->tipsDialog()->hide();
-        QTRY_VERIFY(!m_home->uploadProcessDialog()->isVisible());
         QVERIFY(Kit::writeFile(project + "/vemoyw/html/mine.txt", "她加的一句话"));
+        search(name);
     }
     QByteArray colleague;
     if (before == "colleague") {
@@ -2179,18 +2253,17 @@ void TestCourseTransferStandin::serverWithoutMdtmOrSize()
         QVERIFY(Kit::writeFile(zip, colleague));
     }
     const int seq = lastSeq();
-    projectCourse = listed(id);
-    g_uploadCount = 0;
-    m_home->faBuCourseInfo();
+    ended.clear();
+    publication.start(listed(id), project);
     if (before == "colleague") {
-        QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("没有发布，平台上的版本保留不变。"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("没有发布，平台上的版本保留不变。"), 60000);
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked.first().contains(QStringLiteral("比本机这份新")), qPrintable(asked.first()));
         QCOMPARE(Kit::readFile(zip), colleague);
         QVERIFY(requestsTo("/api/Platform/UnZipFn", seq).isEmpty());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("上架成功"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("published"), 60000);
     QCOMPARE(asked, QStringList());
     QCOMPARE(CourseCopyRecord::madeFrom(project, id).value_or(CoursePackageVersion()).publication(),
              PackagePublication::ofFile(zip));

@@ -1,0 +1,18 @@
+#pragma once
+
+// Why a file on this computer could not be made, read or written, by the kind of the system's
+// cause (errno). Each number is mapped here alone: the editor's advice on a course file and the
+// words of a package that did not come both say what its kind is.
+class LocalCause
+{
+public:
+    LocalCause() = delete;
+
+    // A file system mounted read-only, a file or folder the user may not change, no room, a name
+    // that is a link or runs through a file where a folder belongs, a name that is gone, a file
+    // taken away while it was in use (a write's temporary removed by someone else each time, or a
+    // file of a network share removed by another computer), anything else.
+    enum class Kind { ReadOnlyMedium, NoRights, DiskFull, Link, Gone, TakenAway, Other };
+
+    static Kind of(int error);
+};
