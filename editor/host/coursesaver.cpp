@@ -92,9 +92,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
         written = editor->save(pageKey, dataFile);
         if (!written) {
             CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));
-            DialogRunner::showNotice(PageDataFile::notSavedText(
-                dataFile, editor->lastSaveBackupFailed() ? PageDataFile::Failure::Backup : PageDataFile::Failure::Write,
-                editor->lastSaveCause()));
+            DialogRunner::showNotice(PageDataFile::notSavedText(dataFile, editor->lastSaveFailure(), editor->lastSaveCause()));
         }
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("save finish"));

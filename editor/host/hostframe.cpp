@@ -17,6 +17,7 @@
 #include "hoststrips.h"
 #include "mediaimport.h"
 #include "pagedispatch.h"
+#include "pageondisk.h"
 #include "pageeditortable.h"
 #include "stripediting.h"
 #include "texttools.h"
@@ -92,6 +93,7 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     h->m_stripEditing = std::make_unique<StripEditing>(h);
     h->m_textTools = std::make_unique<TextTools>(h);
     h->m_media = std::make_unique<MediaImport>(h);
+    h->m_pageOnDisk = new PageOnDisk(h);
     // The pinyin tool looks the readings up in the platform's dictionary.
     DictionaryLookup::install();
 

@@ -17,6 +17,7 @@
 #include "ownworkfiles.h"
 #include "insidefolder.h"
 #include "pagedatafile.h"
+#include "pagefileversions.h"
 #include "pageeditortable.h"
 #include "picturebox.h"
 #include "picturefile.h"
@@ -577,12 +578,23 @@ void MediaImport::writeLate(const Late &late)
                           changedMeanwhileText());
             return;
         }
-        // The write makes the page's backup first, and fails without it.
+        // The write makes the page's backup first, and fails without it; it replaces only the
+        // file as looked at here (someone may save the page right now).
+        PageFileVersions versions;
+        versions.noteWritten(it.key(), onDisk);
         QString error;
-        if (!PageDataFile::writeBytes(it.key(), it.value(), &error)) {
-            tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        if (!versions.write(it.key(), it.value(), &error, &failure)) {
+            if (failure == PageDataFile::Failure::Changed)
+                tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),
+                              changedMeanwhileText());
+            else
+                tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());
             return;
         }
+        // Her own write: the editor holds it as the page's version.
+        if (editor)
+            editor->pageVersions().noteWritten(it.key(), it.value());
     }
     if (!changed) {
         tellNotPlaced(a, QStringLiteral("the answer changed nothing of its page: %1").arg(a.path), notPlacedText());

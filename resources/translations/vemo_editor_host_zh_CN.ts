@@ -672,6 +672,24 @@ The record was put aside and nothing in the course was changed.</source>
     </message>
 </context>
 <context>
+    <name>PageCopy</name>
+    <message>
+        <source>%1（副本）</source>
+        <translation>%1（副本）</translation>
+    </message>
+    <message>
+        <source>%1（副本%2）</source>
+        <translation>%1（副本%2）</translation>
+    </message>
+</context>
+<context>
+    <name>PageOnDisk</name>
+    <message>
+        <source>这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。</source>
+        <translation>这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。</translation>
+    </message>
+</context>
+<context>
     <name>StripEditing</name>
     <message>
         <source>重命名</source>
