@@ -164,7 +164,15 @@ void HostFrame::build(CDianZiShuMainDialog *h)
         return texts;
     };
     // Later, out of the save that asked: reading the course again replaces the tree it saves from.
-    hooks.reloadCourse = [h] { QTimer::singleShot(0, h, [h] { h->openCurrentOpenFileInfoSlot(); }); };
+    // The page on screen is left first (its edit saved, or kept where she stays).
+    hooks.reloadCourse = [h] {
+        const QString project = strCurProjectPath;
+        QTimer::singleShot(0, h, [h, project] {
+            // Not once the course was left meanwhile.
+            if (strCurProjectPath == project && h->isVisible() && h->leavePage())
+                h->openCurrentOpenFileInfoSlot();
+        });
+    };
     h->m_saver = std::make_unique<CourseSaver>(hooks, &h->strCurrentPath, &h->lastSaveTime);
     h->m_templateCopy = std::make_unique<CourseTemplateCopy>(&h->strCurrentPath, &h->m_strHtmlCurrentPath);
 

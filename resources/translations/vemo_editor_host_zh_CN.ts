@@ -547,6 +547,10 @@ The record was put aside and nothing in the course was changed.</source>
         <source>保留那边的</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</source>
+        <translation>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</translation>
+    </message>
 </context>
 <context>
     <name>CourseTemplateCopy</name>

@@ -120,6 +120,46 @@ private slots:
         QCOMPARE(m_boxes.size(), 2);
     }
 
+    // A colleague renamed a column and saved the course files while she had the course open;
+    // then her page save keeps a copy of the page, which goes into the course files too: both the
+    // renamed column and the copy are there, and the window shows the course so.
+    void copyAfterAColleaguesCourseSave()
+    {
+        f.openPage("wenzhang");
+        ProbeEditor *editor = article();
+        const QString file = f.dataFile(1);
+        const QString frame = NavigationFiles::frameFilePath(f.project);
+        QByteArray text = CommonFixture::readFile(frame);
+        QVERIFY(text.contains("课堂练习/2002"));
+        QVERIFY(CommonFixture::writeFile(frame, text.replace("课堂练习/2002", "课堂活动/2002")));
+
+        QVERIFY(colleagueSaves(file, "高山甲一"));
+        editor->edit->setPlainText("高山乙二");
+        f.press(f.child<QLabel>("label_baocun"));
+        // Told once of the merged course files, asked once of the page, told it was saved.
+        QVERIFY2(m_boxes.size() == 3 && m_boxes.filter("两边对课文、栏目和页面的修改都保留下来了").size() == 1
+                     && m_boxes.filter("又被").size() == 1 && m_boxes.last() == "保存成功",
+                 qPrintable(m_boxes.join("\n----\n")));
+        const QString all = QString::fromUtf8(CommonFixture::readFile(frame)
+                                              + CommonFixture::readFile(NavigationFiles::minFrameFilePath(f.project)));
+        QVERIFY2(all.contains("课堂活动/2002") && all.contains("课文（副本）"), qPrintable(all));
+        // Read again: the renamed column and the copy on screen.
+        const auto columnName = [] {
+            for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+                for (const struKeWenLanMu &column : lesson.lanMuList) {
+                    if (column.iLanMuId == 2002)
+                        return column.strLanMuText;
+                }
+            }
+            return QString();
+        };
+        QTRY_COMPARE(columnName(), QStringLiteral("课堂活动"));
+        f.openPage("wenzhang");
+        QVERIFY(MainWindowFixture::textsOf(f.columnLabels()).contains("课堂活动"));
+        QCOMPARE(pageStrip(), QStringList({"连线", "课文", "课文（副本）", "动画"}));
+        QCOMPARE(article()->edit->toPlainText(), QStringLiteral("高山甲一"));
+    }
+
     // A colleague's save of the page on screen: shown anew when the window comes back, while she
     // has no edit; with an edit of hers it stays as she has it.
     void shownAnewWhenTheWindowComesBack()
