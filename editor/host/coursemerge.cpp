@@ -109,6 +109,15 @@ QList<T> mergeList(const QList<T> &base, const QList<T> &mine, const QList<T> &t
     return merged;
 }
 
+// Two lists of the same items, in the same order, alike as the files hold them.
+template <typename T>
+bool sameList(const QList<T> &a, const QList<T> &b, const Items<T> &items)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&items](const T &x, const T &y) {
+        return items.key(x) == items.key(y) && items.same(x, y);
+    });
+}
+
 // ---- pages, columns, lessons
 
 const Items<struKeWenNeiRongInfo> &pages()
@@ -132,23 +141,12 @@ const Items<struKeWenNeiRongInfo> &pages()
     return items;
 }
 
-bool samePages(const QList<struKeWenNeiRongInfo> &a, const QList<struKeWenNeiRongInfo> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a.at(i).strHtmlDir != b.at(i).strHtmlDir || !pages().same(a.at(i), b.at(i)))
-            return false;
-    }
-    return true;
-}
-
 const Items<struKeWenLanMu> &columns()
 {
     static const Items<struKeWenLanMu> items{
         [](const struKeWenLanMu &c) { return QString::number(c.iLanMuId); },
         [](const struKeWenLanMu &a, const struKeWenLanMu &b) {
-            return a.strLanMuText == b.strLanMuText && a.strLanMuImg == b.strLanMuImg && samePages(a.neiRongList, b.neiRongList);
+            return a.strLanMuText == b.strLanMuText && a.strLanMuImg == b.strLanMuImg && sameList(a.neiRongList, b.neiRongList, pages());
         },
         [](const struKeWenLanMu *base, const struKeWenLanMu &mine, const struKeWenLanMu &theirs) {
             struKeWenLanMu column = mine;
@@ -161,23 +159,12 @@ const Items<struKeWenLanMu> &columns()
     return items;
 }
 
-bool sameColumns(const QList<struKeWenLanMu> &a, const QList<struKeWenLanMu> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a.at(i).iLanMuId != b.at(i).iLanMuId || !columns().same(a.at(i), b.at(i)))
-            return false;
-    }
-    return true;
-}
-
 const Items<struKeWenNeiRong> &lessons()
 {
     static const Items<struKeWenNeiRong> items{
         [](const struKeWenNeiRong &l) { return QString::number(l.iKeWenId); },
         [](const struKeWenNeiRong &a, const struKeWenNeiRong &b) {
-            return a.keptItems == b.keptItems && sameColumns(a.lanMuList, b.lanMuList);
+            return a.keptItems == b.keptItems && sameList(a.lanMuList, b.lanMuList, columns());
         },
         [](const struKeWenNeiRong *base, const struKeWenNeiRong &mine, const struKeWenNeiRong &theirs) {
             struKeWenNeiRong lesson = mine;
@@ -194,11 +181,6 @@ const Items<struKeWenNeiRong> &lessons()
 bool sameLesson(const CourseOutline::Lesson &a, const CourseOutline::Lesson &b)
 {
     return a.title == b.title && a.idText == b.idText;
-}
-
-bool sameLessons(const QList<CourseOutline::Lesson> &a, const QList<CourseOutline::Lesson> &b)
-{
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), &sameLesson);
 }
 
 const Items<CourseOutline::Lesson> &outlineLessons()
@@ -218,7 +200,7 @@ const Items<CourseOutline::Unit> &units()
 {
     static const Items<CourseOutline::Unit> items{
         [](const CourseOutline::Unit &u) { return u.title; },
-        [](const CourseOutline::Unit &a, const CourseOutline::Unit &b) { return sameLessons(a.lessons, b.lessons) && a.kept == b.kept; },
+        [](const CourseOutline::Unit &a, const CourseOutline::Unit &b) { return sameList(a.lessons, b.lessons, outlineLessons()) && a.kept == b.kept; },
         [](const CourseOutline::Unit *base, const CourseOutline::Unit &mine, const CourseOutline::Unit &theirs) {
             CourseOutline::Unit unit = mine;
             unit.kept = pick(base ? &base->kept : nullptr, mine.kept, theirs.kept);
