@@ -23,6 +23,7 @@
 #include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
+#include "sha256.h"
 #include "texttools.h"
 
 #include <QCoreApplication>
@@ -276,7 +277,7 @@ private:
         Destination destination;
         if (!resolve(record, destination))
             return;
-        makeFolderAndName(i, destination);
+        makeFolderAndName(i, record, destination);
         qCDebug(lcMedia) << "media:" << m_key << destination.kind << i << destination.path;
         const Transfer transfer = transferOf(record, destination);
         if (transfer == Transfer::Failed)
@@ -337,8 +338,9 @@ private:
     }
 
     // The folder made, and the name the file takes in it: a taken name gets a time-stamp name
-    // where the row renames, else the file there is the answer.
-    void makeFolderAndName(int i, Destination &d)
+    // where the row renames, else the file there is the answer where it is the one chosen (a
+    // colleague's other picture of that name gets a time-stamp name all the same).
+    void makeFolderAndName(int i, const struChosenResource &record, Destination &d)
     {
         d.inCourse = m_course.isOpen() && d.target.folder.startsWith(m_page.project + QLatin1Char('/'));
         d.inCourseFolder = d.inCourse ? d.target.folder.mid(m_page.project.size() + 1) : QString();
@@ -349,7 +351,13 @@ private:
 
         d.name = d.fileName;
         if (QFileInfo::exists(d.target.folder + d.name) || m_taken.contains(d.name)) {
-            if (d.target.renamesOnClash)
+            QByteArray there;
+            if (d.inCourse)
+                m_course.digest(d.inCourseFolder + d.name, nullptr, &there);
+            else
+                there = Sha256::hexOfFile(d.target.folder + d.name);
+            const bool otherFile = m_local && !m_taken.contains(d.name) && Sha256::hexOfFile(record.path) != there;
+            if (d.target.renamesOnClash || otherFile)
                 d.name = MediaFileCopy::freeName(d.target.folder, d.name, i, m_now, m_taken);
             else
                 d.keptExisting = true;
