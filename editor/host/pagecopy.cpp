@@ -24,12 +24,14 @@ bool fail(QString *error, int *cause, const QString &why, int errorCause)
     return false;
 }
 
-// The first part of a page's folder name without the page's id ("line" of "line3001"): a copy
-// takes its own id after it.
+// The first part of a page's folder name without the number it ends in ("line" of "line3001",
+// the page's id when it was made): a copy takes its own id after it.
 QString folderWord(const struKeWenNeiRongInfo &page)
 {
-    const QString id = QString::number(page.iNeiRongId);
-    return page.iNeiRongId > 0 && page.strHtmlDir.endsWith(id) ? page.strHtmlDir.chopped(id.size()) : page.strHtmlDir;
+    int end = page.strHtmlDir.size();
+    while (end > 0 && page.strHtmlDir.at(end - 1).isDigit())
+        --end;
+    return end > 0 ? page.strHtmlDir.left(end) : page.strHtmlDir;
 }
 
 } // namespace

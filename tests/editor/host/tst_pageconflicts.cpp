@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "atomicfile.h"
+#include "clessonshizidialog.h"
 #include "commonfixture.h"
 #include "courseplace.h"
 #include "cpageeditorbase.h"
@@ -20,6 +21,7 @@
 #include "pagecopy.h"
 #include "pageeditortable.h"
 #include "pagekeytable.h"
+#include "pagetemplates.h"
 #include "pagetextedit.h"
 #include "pagetyping.h"
 #include "popupbook.h"
@@ -393,6 +395,33 @@ private slots:
         const QString typed = QString::fromUtf8(CommonFixture::readFile(pasteFirst ? copyFile(file) : file));
         QVERIFY2(pasted.contains(QStringLiteral("data-name='2'")) && pasted.count(QStringLiteral("高山流水")) == 2, qPrintable(pasted));
         QVERIFY2(typed.contains(QStringLiteral("高山乙二")) && typed.count(QStringLiteral("高山流水")) == 1, qPrintable(typed));
+    }
+
+    // The lesson text of a new-character card page (its own file beside the page's, written by the
+    // card's box): saved by two teachers in turn, both kept, the box showing the file's text after.
+    void lessonTextOfACardPage()
+    {
+        const QString project = m_dir.path() + QStringLiteral("/lessontext");
+        const QString file = QFileInfo(openCourse(project, QStringLiteral("shengzi"))).absolutePath() + "/kewenshizi.js";
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        PageTemplates::setMuBanType(QStringLiteral("kewenshizi"), 1);
+        m_asked.clear();
+        m_notices.clear();
+        CLessonShiZiDialog a;
+        CLessonShiZiDialog b;
+        a.openFile(file);
+        b.openFile(file);
+        a.field("zhengwen")->setPlainText(QStringLiteral("高山甲一"));
+        QVERIFY2(a.setKeWenShiZiValue(file), qPrintable(m_notices.join('|')));
+        b.field("zhengwen")->setPlainText(QStringLiteral("高山乙二"));
+        QVERIFY(b.setKeWenShiZiValue(file));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        QVERIFY(QString::fromUtf8(CommonFixture::readFile(file)).contains(QStringLiteral("高山甲一")));
+        QCOMPARE(columnPages().size(), 2);
+        const QString copy = QString(file).replace(QStringLiteral("/page%1/").arg(kPage), "/" + columnPages().at(1).strHtmlDir + "/");
+        QVERIFY(QString::fromUtf8(CommonFixture::readFile(copy)).contains(QStringLiteral("高山乙二")));
+        QCOMPARE(b.field("zhengwen")->toPlainText(), QStringLiteral("高山甲一"));
     }
 
     // A page someone else saved while she has no edit of her own is shown anew when she comes back

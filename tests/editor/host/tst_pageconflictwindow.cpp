@@ -108,6 +108,17 @@ private slots:
         QCOMPARE(pageStrip(), QStringList({"连线", "课文", "课文（副本）", "动画"}));
         const QString minFrame = QString::fromUtf8(CommonFixture::readFile(NavigationFiles::minFrameFilePath(f.project)));
         QVERIFY2(minFrame.indexOf("课文（副本）") > minFrame.indexOf("txt:\"课文\""), qPrintable(minFrame));
+        // Its folder is named as a page's is: the page's word and its own id.
+        struKeWenNeiRongInfo copy;
+        for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+            for (const struKeWenLanMu &column : lesson.lanMuList) {
+                for (const struKeWenNeiRongInfo &page : column.neiRongList) {
+                    if (page.strNeiRongText == "课文（副本）")
+                        copy = page;
+                }
+            }
+        }
+        QCOMPARE(copy.strHtmlDir, "spoken" + QString::number(copy.iNeiRongId));
         const QString onPage = QString::fromUtf8(CommonFixture::readFile(file));
         QVERIFY(onPage.contains(mine ? "高山乙二" : "高山甲一"));
         // The copy opens like any page and holds the other version.
