@@ -3,6 +3,7 @@
 #include "coursetreefile.h"
 #include "framefile.h"
 #include "minframefile.h"
+#include "scriptdatareader.h"
 
 #include <QHash>
 #include <QSet>
@@ -237,8 +238,16 @@ void listEachLessonOnce(CourseOutline &outline)
 
 } // namespace
 
-CourseMerge::Course CourseMerge::read(const QString &tree, const QString &frame, const QString &minFrame, int muBanType)
+CourseMerge::Course CourseMerge::read(const QString &tree, const QString &frame, const QString &minFrame, int muBanType,
+                                      bool *whole)
 {
+    if (whole) {
+        *whole = true;
+        for (const QString *text : {&tree, &frame, &minFrame}) {
+            ScriptDataReader reader;
+            *whole = *whole && reader.loadText(*text);
+        }
+    }
     Course course;
     const CourseTreeFile::Content content = CourseTreeFile::readText(tree);
     course.bg = content.bg;

@@ -29,7 +29,10 @@ public:
     };
 
     // The course as the texts of its three files hold it (muBanType: 1 a PC course, else mobile).
-    static Course read(const QString &tree, const QString &frame, const QString &minFrame, int muBanType);
+    // *whole is false where a text is no data (a file gone, cut short or another's kind): such a
+    // course is never merged, it would read as one whose items were all removed.
+    static Course read(const QString &tree, const QString &frame, const QString &minFrame, int muBanType,
+                       bool *whole = nullptr);
     // The course in base changed by mine and by theirs.
     static Course merge(const Course &base, const Course &mine, const Course &theirs);
 };

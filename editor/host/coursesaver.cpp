@@ -186,9 +186,10 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     }
     // Merged with another program's save but not read again yet: the window still shows what it
     // started from, so its edits since go into the files by a merge again.
-    const SetWrite written = cause != 0           ? SetWrite::Failed
-                             : m_mergedUnread && m_base ? writeMerged(project, &cause)
-                                                        : writeSet(project, changed, &cause);
+    std::optional<SetWrite> merged;
+    if (cause == 0 && m_mergedUnread && m_base)
+        merged = writeMerged(project, &cause);
+    const SetWrite written = cause != 0 ? SetWrite::Failed : merged ? *merged : writeSet(project, changed, &cause);
     if (written == SetWrite::Failed)
         DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
     // What the files hold now is what the next save starts from (after a merge: what the window
@@ -205,8 +206,11 @@ CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<
     FileLock::Holder blockedBy;
     bool changedSince = false;
     bool ok = CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince, false, cause);
-    if (!ok && changedSince && m_base)
-        return writeMerged(project, cause);
+    if (!ok && changedSince && m_base) {
+        const std::optional<SetWrite> merged = writeMerged(project, cause);
+        if (merged)
+            return *merged;
+    }
     if (!ok && changedSince) {
         CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
         if (!askWriteOver(project)) {
@@ -232,14 +236,16 @@ CourseSaver::SetWrite CourseSaver::ended(const QString &project, bool ok, const 
     return SetWrite::Told;
 }
 
-CourseSaver::SetWrite CourseSaver::writeMerged(const QString &project, int *cause)
+std::optional<CourseSaver::SetWrite> CourseSaver::writeMerged(const QString &project, int *cause)
 {
     CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program, merged: %1").arg(project));
     const CourseMerge::Course mine = courseOf(filesOf(project, shownCourse()));
     const InsideFolder folder(QDir::cleanPath(project));
-    const auto onDisk = [&folder, &project](const QString &path) {
+    bool read = true;
+    const auto onDisk = [&folder, &project, &read](const QString &path) {
         QByteArray bytes;
-        folder.read(InsideFolder::nameBeneath(QDir::cleanPath(project), path), ScriptDataReader::kDefaultMaxBytes, &bytes);
+        read = folder.read(InsideFolder::nameBeneath(QDir::cleanPath(project), path), ScriptDataReader::kDefaultMaxBytes, &bytes)
+               && read;
         return bytes;
     };
     QString error;
@@ -247,11 +253,21 @@ CourseSaver::SetWrite CourseSaver::writeMerged(const QString &project, int *caus
     for (int round = 0; round < kMergeRounds; ++round) {
         // Noted before they are read: a save between the two is met by the write's check.
         CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
+        read = true;
         QList<CourseFileSet::File> theirs;
         for (const QString &path : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
                                     NavigationFiles::minFrameFilePath(project)})
             theirs << CourseFileSet::File{path, onDisk(path)};
-        const QList<CourseFileSet::File> merged = filesOf(project, CourseMerge::merge(*m_base, mine, courseOf(theirs)));
+        bool whole = false;
+        const CourseMerge::Course theirCourse = CourseMerge::read(QString::fromUtf8(theirs.value(0).bytes),
+                                                                  QString::fromUtf8(theirs.value(1).bytes),
+                                                                  QString::fromUtf8(theirs.value(2).bytes), iMuBanType, &whole);
+        // Files that cannot be read whole are never merged: she chooses (askWriteOver).
+        if (!read || !whole) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files of another program not merged, not read whole: %1").arg(project));
+            return std::nullopt;
+        }
+        const QList<CourseFileSet::File> merged = filesOf(project, CourseMerge::merge(*m_base, mine, theirCourse));
         QList<CourseFileSet::File> changed;
         for (int i = 0; i < merged.size(); ++i) {
             if (merged.at(i).bytes != theirs.at(i).bytes)

@@ -94,7 +94,8 @@ private:
     SetWrite ended(const QString &project, bool ok, const QString &error, const FileLock::Holder &blockedBy);
     // Another program saved the course files since this window read or wrote them: what each
     // changed since then is kept (read again and merged as often as others save meanwhile).
-    SetWrite writeMerged(const QString &project, int *cause);
+    // Nothing where their files cannot be read whole (they are not merged then).
+    std::optional<SetWrite> writeMerged(const QString &project, int *cause);
     static constexpr int kMergeRounds = 5;
     static QString mergedText(const QString &project);
     // The teacher's answer when another program saved the course files since they were read and

@@ -659,6 +659,33 @@ private slots:
         QCOMPARE(m_boxes.messages.size(), 1);
     }
 
+    // Course files another program saved that do not read whole as data (cut short, or another
+    // program's kind) are never merged (they would read as a course whose items were all removed):
+    // the teacher is asked, as where nothing is known of what the window read.
+    void filesNotReadWholeAreNotMerged()
+    {
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = 10;
+        struKeWenLanMu column;
+        column.iKeWenId = 10;
+        column.iLanMuId = 20;
+        column.strLanMuText = QStringLiteral("课文");
+        lesson.lanMuList << column;
+        keWenNeiRongList = {lesson};
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        m_saver->noteCourseRead();
+        const QString frame = NavigationFiles::frameFilePath(m_currentPath);
+        const QByteArray cut = readFile(frame).left(20);
+        QVERIFY(writeFile(frame, cut));
+        keWenNeiRongList[0].lanMuList[0].strLanMuText = QStringLiteral("课文朗读");
+        QVERIFY(!m_saver->saveJsonFile());
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().contains("另一个程序保存了它的课程文件"), qPrintable(m_boxes.messages.first()));
+        QCOMPARE(readFile(frame), cut);
+        QCOMPARE(m_reloads, 1);
+    }
+
     void navigationFileThatCannotBeWrittenIsTold()
     {
         QVERIFY(QDir().mkpath(NavigationFiles::treeFilePath(m_currentPath)));   // a folder in its place
