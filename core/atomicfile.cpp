@@ -4,6 +4,8 @@
 #include "grouprights.h"
 #include "insidefolder.h"
 #include "ownworkfiles.h"
+#include "savedby.h"
+#include "sha256.h"
 #include "workfilewriter.h"
 
 #include <QDir>
@@ -121,6 +123,71 @@ std::function<void()> &beforeRename()
     return step;
 }
 
+// How a checked write's temporary took the name.
+enum class Put { Done, Changed, Failed };
+
+// The temporary takes the name only over the version check names (see writeBytesInside).
+Put putChecked(const InsideFolder &folder, const QString &temp, const QString &name, const AtomicFile::Check &check,
+               const QByteArray &ours, QString *error)
+{
+    const auto step = [] {
+        if (beforeRename())
+            beforeRename()();
+    };
+    // No file there: one rename, which never replaces one made meanwhile.
+    const auto ifFree = [&] {
+        if (folder.rename(temp, name, InsideFolder::Rename::IfFree, error))
+            return Put::Done;
+        return errno == EEXIST ? Put::Changed : Put::Failed;
+    };
+    QByteArray onDisk;
+    if (!check.over.isEmpty() && !folder.digest(name, nullptr, &onDisk, error) && errno != ENOENT)
+        return Put::Failed;
+    // None read, or gone since (it holds nothing of anyone's).
+    if (check.over.isEmpty() || onDisk.isEmpty()) {
+        step();
+        return ifFree();
+    }
+    if (onDisk != check.over)
+        return Put::Changed;
+    step();
+    if (!folder.rename(temp, name, InsideFolder::Rename::Exchange, error)) {
+        const int cause = errno;
+        if (cause == ENOENT && folder.exists(temp))
+            return ifFree();   // gone since the look
+        if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP) {
+            errno = cause;
+            return Put::Failed;
+        }
+        // A file system without the exchange: the look right before is the check.
+        return folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done : Put::Failed;
+    }
+    // The temporary's name holds the version replaced now.
+    QByteArray replaced;
+    if (folder.digest(temp, nullptr, &replaced) && replaced == check.over) {
+        folder.remove(temp);
+        return Put::Done;
+    }
+    // Another save came in between: it goes back, and this one is not written.
+    if (!folder.rename(temp, name, InsideFolder::Rename::Exchange, error)) {
+        const int cause = errno;
+        QString aside;
+        folder.setAside(temp, &aside);
+        if (error)
+            *error = QStringLiteral("%1 was saved by another program while this one replaced it; that version "
+                                    "could not be put back and lies at %2")
+                         .arg(QDir::toNativeSeparators(folder.filePath(name)), QDir::toNativeSeparators(folder.filePath(aside)));
+        errno = cause == ENOENT || cause == ESTALE ? EIO : cause;   // never written again over it
+        return Put::Failed;
+    }
+    QByteArray back;
+    if (folder.digest(temp, nullptr, &back) && back == ours)
+        folder.remove(temp);
+    else
+        folder.setAside(temp);   // a third save of the same moment: kept for a look
+    return Put::Changed;
+}
+
 // The backup goes through the same atomic path, so a failed copy never spoils an older backup.
 bool backup(const QString &path, const QString &backupPath, QString *error)
 {
@@ -165,8 +232,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
     return save(path, bytes, error);
 }
 
-bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes, QString *error)
+bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes, QString *error,
+                      Check *check)
 {
+    if (check)
+        check->changed = false;
     if (!folder.isOpen())
         return fail(error, folder.openError());
     struct stat old;
@@ -193,6 +263,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         return (cause == ENOENT || cause == ESTALE) && (parent.isEmpty() || folder.isFolder(parent));
     };
     bool taken = false;
+    const QByteArray ours = check ? Sha256::hex(bytes) : QByteArray();
     for (int tries = 0; tries < kTries; ++tries) {
         const QString temp = prefix + OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, name.mid(slash + 1));
         int fd = -1;
@@ -202,6 +273,8 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
                 continue;
             return false;
         }
+        if (check)
+            SavedBy::leave(fd);
         if (!folder.syncAndClose(fd, temp, error)) {
             const int cause = errno;
             folder.remove(temp);
@@ -210,11 +283,20 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
             errno = cause;
             return false;
         }
-        if (beforeRename())
+        if (!check && beforeRename())
             beforeRename()();
-        if (!folder.rename(temp, name, InsideFolder::Rename::Replace, error)) {
+        const Put put = check ? putChecked(folder, temp, name, *check, ours, error)
+                              : folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done : Put::Failed;
+        if (put == Put::Changed) {
+            folder.remove(temp);
+            check->changed = true;
+            errno = EAGAIN;
+            return fail(error, QStringLiteral("%1 was saved by another program since it was read")
+                                   .arg(QDir::toNativeSeparators(folder.filePath(name))));
+        }
+        if (put == Put::Failed) {
             const int cause = errno;
-            if ((taken = takenAway(cause)))
+            if (!folder.exists(temp) && (taken = takenAway(cause)))
                 continue;
             folder.remove(temp);
             errno = cause;

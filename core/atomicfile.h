@@ -28,8 +28,21 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // file and this process (OwnWorkFiles::Kind::Temporary); what a killed write left there is swept
 // first (sweepTemporaries). A temporary removed meanwhile by someone else is written again; one
 // removed at every try fails the write with ESTALE. On failure errno holds the cause.
+//
+// A file others may have open too is replaced only over the version its writer read (check):
+// right before the rename, with the new file written and synced, the file at the name is compared
+// with check->over; the rename then exchanges the two names where the file system can, so that
+// the version replaced is in hand and compared once more (a save that came in between is put
+// back). Where the name holds another version, nothing is replaced: check->changed is set and
+// errno is EAGAIN. A file that is gone is written (it holds nothing of anyone's). A checked
+// write leaves its writer's record on the new file (SavedBy).
+struct Check
+{
+    QByteArray over;        // the SHA-256 (hex) of the version read or written last; "" for none there
+    bool changed = false;   // out: another version was there, nothing was replaced
+};
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
-                      QString *error = nullptr);
+                      QString *error = nullptr, Check *check = nullptr);
 // Removes the temporaries of name (beneath folder) whose writer is gone (WorkFileWriter): what a
 // write killed before its rename left, a version before's too. A running writer's stays, in
 // whatever view of the folder it writes (a FUSE mount of it, the folder below), and another

@@ -131,6 +131,8 @@ void CDianZiShuMainDialog::initCurrentCourse()
 
     ui->treeWidget->loadCourseJson(bOpenOrAdd);
     CourseOpener::recordMuBanTypes(keWenNeiRongList);
+    // What a later save of the course files starts from (another editor may save them meanwhile).
+    m_saver->noteCourseRead();
     // What the teacher is told names this course's lessons, columns and pages as she sees them
     // now (names not saved yet included); the records are of the course read here.
     const QString project = strCurProjectPath;

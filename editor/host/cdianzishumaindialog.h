@@ -31,6 +31,7 @@ class HostSlots;
 class HostStrips;
 class MediaImport;
 class PageDispatch;
+class PageOnDisk;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -151,6 +152,10 @@ public:
     CNoBianJiDialog *noBianJiDialog() const { return m_noBianJiDialog; }
     // Media files for the pages (the media target table, the answers of the editors).
     MediaImport *mediaImport() const { return m_media.get(); }
+    // What others save of the pages: copies kept beside a page, pages shown anew.
+    PageOnDisk *pageOnDisk() const { return m_pageOnDisk; }
+    // The strips, for the copies of pages made beside them.
+    HostStrips *stripsForCopies() const { return m_strips.get(); }
     // How the preview shows the course; a WebViewDialog unless replaced.
     using PreviewOpener = std::function<void(const QString &url)>;
     void setPreviewOpener(const PreviewOpener &opener);
@@ -260,6 +265,7 @@ private:
     CNoBianJiDialog *m_noBianJiDialog = nullptr;
     PreviewOpener m_previewOpener;
     std::unique_ptr<MediaImport> m_media;
+    PageOnDisk *m_pageOnDisk = nullptr;
 
     friend class CharacterStrip;
     friend class HostFrame;

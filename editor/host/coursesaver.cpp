@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "coursefoldername.h"
+#include "coursemerge.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -13,10 +14,12 @@
 #include "coursetreefile.h"
 #include "framefile.h"
 #include "minframefile.h"
+#include "insidefolder.h"
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
 #include "requestdeadline.h"
+#include "scriptdatareader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 CourseSaver::CourseSaver(Hooks hooks, QString *currentPath, int *lastSaveTime)
     : m_hooks(std::move(hooks))
@@ -92,9 +97,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
         written = editor->save(pageKey, dataFile);
         if (!written) {
             CMethodJieXi::writeSystemLog(QStringLiteral("page not saved: %1").arg(editor->lastSaveError()));
-            DialogRunner::showNotice(PageDataFile::notSavedText(
-                dataFile, editor->lastSaveBackupFailed() ? PageDataFile::Failure::Backup : PageDataFile::Failure::Write,
-                editor->lastSaveCause()));
+            DialogRunner::showNotice(PageDataFile::notSavedText(dataFile, editor->lastSaveFailure(), editor->lastSaveCause()));
         }
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("save finish"));
@@ -127,39 +130,73 @@ bool CourseSaver::saveJsonFile()
     return writeCourseFiles(true);
 }
 
+QList<CourseFileSet::File> CourseSaver::filesOf(const QString &project, const CourseMerge::Course &course)
+{
+    return {
+        {NavigationFiles::treeFilePath(project),
+         CourseTreeFile::write(course.outline, projectCourse.name, course.bg, course.aboutUs).toUtf8()},
+        {NavigationFiles::frameFilePath(project),
+         FrameFile::write(FrameFile::variantOf(iMuBanType), course.outline, course.lessons, course.bg).toUtf8()},
+        {NavigationFiles::minFrameFilePath(project), MinFrameFile::write(course.lessons).toUtf8()},
+    };
+}
+
+CourseMerge::Course CourseSaver::courseOf(const QList<CourseFileSet::File> &files)
+{
+    return CourseMerge::read(QString::fromUtf8(files.value(0).bytes), QString::fromUtf8(files.value(1).bytes),
+                             QString::fromUtf8(files.value(2).bytes), iMuBanType);
+}
+
+CourseMerge::Course CourseSaver::shownCourse() const
+{
+    CourseMerge::Course course;
+    course.outline = m_hooks.outline ? m_hooks.outline() : CourseOutline();
+    course.lessons = keWenNeiRongList;
+    course.bg = strBackgroundImg;
+    course.aboutUs = g_aboutUsPicName;
+    return course;
+}
+
+void CourseSaver::noteCourseRead()
+{
+    m_base = courseOf(filesOf(*m_currentPath, shownCourse()));
+    m_mergedUnread = false;
+}
+
 bool CourseSaver::writeCourseFiles(bool checkFolder)
 {
     const QString project = *m_currentPath;
     if (checkFolder && !courseFolderThere(project, true))
         return false;
-    const CourseOutline outline = m_hooks.outline ? m_hooks.outline() : CourseOutline();
-    const QList<QPair<QString, QString>> files = {
-        {NavigationFiles::treeFilePath(project),
-         CourseTreeFile::write(outline, projectCourse.name, strBackgroundImg, g_aboutUsPicName)},
-        {NavigationFiles::frameFilePath(project),
-         FrameFile::write(FrameFile::variantOf(iMuBanType), outline, keWenNeiRongList, strBackgroundImg)},
-        {NavigationFiles::minFrameFilePath(project), MinFrameFile::write(keWenNeiRongList)},
-    };
+    const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
     // Only the files that differ are written: an unchanged course does not touch (or fail on) them.
     QList<CourseFileSet::File> changed;
     int cause = 0;
-    for (const auto &file : files) {
-        const QByteArray bytes = file.second.toUtf8();
-        QFile current(file.first);
-        if (QFileInfo(file.first).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+    for (const CourseFileSet::File &file : files) {
+        QFile current(file.path);
+        if (QFileInfo(file.path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == file.bytes)
             continue;
         // A read-only course keeps its course files as it keeps its pages, whoever runs the
         // editor; the others are not written without it either, or the set would be split.
-        if (PageDataFile::isReadOnly(file.first)) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course file is read-only: %1").arg(file.first));
+        if (PageDataFile::isReadOnly(file.path)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course file is read-only: %1").arg(file.path));
             cause = EACCES;
         }
-        changed.append({file.first, bytes});
+        changed.append(file);
     }
-    const SetWrite written = cause == 0 ? writeSet(project, changed, &cause) : SetWrite::Failed;
+    // Merged with another program's save but not read again yet: the window still shows what it
+    // started from, so its edits since go into the files by a merge again.
+    std::optional<SetWrite> merged;
+    if (cause == 0 && m_mergedUnread && m_base)
+        merged = writeMerged(project, &cause);
+    const SetWrite written = cause != 0 ? SetWrite::Failed : merged ? *merged : writeSet(project, changed, &cause);
     if (written == SetWrite::Failed)
         DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
-    return written == SetWrite::Written;
+    // What the files hold now is what the next save starts from (after a merge: what the window
+    // read before, until it reads the course again).
+    if (written == SetWrite::Written)
+        m_base = courseOf(files);
+    return written == SetWrite::Written || written == SetWrite::Merged;
 }
 
 CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<CourseFileSet::File> &changed,
@@ -169,6 +206,11 @@ CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<
     FileLock::Holder blockedBy;
     bool changedSince = false;
     bool ok = CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince, false, cause);
+    if (!ok && changedSince && m_base) {
+        const std::optional<SetWrite> merged = writeMerged(project, cause);
+        if (merged)
+            return *merged;
+    }
     if (!ok && changedSince) {
         CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
         if (!askWriteOver(project)) {
@@ -179,6 +221,12 @@ CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<
         }
         ok = CourseFileSet::write(project, changed, &error, &blockedBy, nullptr, true, cause);
     }
+    return ended(project, ok, error, blockedBy);
+}
+
+CourseSaver::SetWrite CourseSaver::ended(const QString &project, bool ok, const QString &error,
+                                         const FileLock::Holder &blockedBy)
+{
     if (ok)
         return SetWrite::Written;
     CMethodJieXi::writeSystemLog(QStringLiteral("course files not written: %1").arg(error));
@@ -186,6 +234,67 @@ CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<
         return SetWrite::Failed;
     DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
     return SetWrite::Told;
+}
+
+std::optional<CourseSaver::SetWrite> CourseSaver::writeMerged(const QString &project, int *cause)
+{
+    CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program, merged: %1").arg(project));
+    const CourseMerge::Course mine = courseOf(filesOf(project, shownCourse()));
+    const InsideFolder folder(QDir::cleanPath(project));
+    bool read = true;
+    const auto onDisk = [&folder, &project, &read](const QString &path) {
+        QByteArray bytes;
+        read = folder.read(InsideFolder::nameBeneath(QDir::cleanPath(project), path), ScriptDataReader::kDefaultMaxBytes, &bytes)
+               && read;
+        return bytes;
+    };
+    QString error;
+    FileLock::Holder blockedBy;
+    for (int round = 0; round < kMergeRounds; ++round) {
+        // Noted before they are read: a save between the two is met by the write's check.
+        CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
+        read = true;
+        QList<CourseFileSet::File> theirs;
+        for (const QString &path : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                    NavigationFiles::minFrameFilePath(project)})
+            theirs << CourseFileSet::File{path, onDisk(path)};
+        bool whole = false;
+        const CourseMerge::Course theirCourse = CourseMerge::read(QString::fromUtf8(theirs.value(0).bytes),
+                                                                  QString::fromUtf8(theirs.value(1).bytes),
+                                                                  QString::fromUtf8(theirs.value(2).bytes), iMuBanType, &whole);
+        // Files that cannot be read whole are never merged: she chooses (askWriteOver).
+        if (!read || !whole) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files of another program not merged, not read whole: %1").arg(project));
+            return std::nullopt;
+        }
+        const QList<CourseFileSet::File> merged = filesOf(project, CourseMerge::merge(*m_base, mine, theirCourse));
+        QList<CourseFileSet::File> changed;
+        for (int i = 0; i < merged.size(); ++i) {
+            if (merged.at(i).bytes != theirs.at(i).bytes)
+                changed << merged.at(i);
+        }
+        bool changedSince = false;
+        if (CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince, false, cause)) {
+            // The window shows the course as its files hold it now, once it read them again; what
+            // it saves before starts from what it read before.
+            if (!std::exchange(m_mergedUnread, true)) {
+                DialogRunner::showNotice(mergedText(project));
+                if (m_hooks.reloadCourse)
+                    m_hooks.reloadCourse();
+            }
+            return SetWrite::Merged;
+        }
+        if (!changedSince)
+            return ended(project, false, error, blockedBy);
+    }
+    return ended(project, false, error, blockedBy);
+}
+
+QString CourseSaver::mergedText(const QString &project)
+{
+    return QCoreApplication::translate("CourseSaver", "你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了"
+                                                      "（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。")
+        .arg(CourseOpener::projectName(QDir::cleanPath(project)));
 }
 
 QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coursemerge.h"
 #include "courseoutline.h"
 #include "courserecords.h"
 #include "coursefileset.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CPageEditorBase;
 
@@ -24,8 +26,10 @@ class CPageEditorBase;
 // whether all it had to write was written; a failed write keeps the old file and is told in
 // Chinese; a read-only file or folder is refused whoever runs the editor; a course folder that
 // is gone is not made again: nothing is saved and the teacher is told. Course files another
-// editor saved since this one read them are not written over unasked: the teacher chooses to
-// keep theirs (the course is read again) or to write over them.
+// editor saved since this one read them are not written over: what each changed since this one
+// read or wrote them is kept (CourseMerge), she is told, and the course is read again; where
+// nothing is known of what it read, she chooses to keep theirs (the course is read again) or to
+// write over them.
 class CourseSaver
 {
 public:
@@ -55,6 +59,10 @@ public:
     bool saveFunctionContent(bool force = false);
     // The three navigation files now; true when all three were written.
     bool saveJsonFile();
+    // The window read the course (it shows what its files hold): what a later save starts from.
+    // Where another program saved the course files since, a save keeps what both changed
+    // (CourseMerge), tells the teacher and has the course read again.
+    void noteCourseRead();
 
     // The record of the page saved last.
     struKeWenNeiRongInfo openPage() const { return m_openPage; }
@@ -78,17 +86,31 @@ private:
     bool courseFolderThere(const QString &project, bool tell) const;
     bool savePage(const struKeWenNeiRongInfo &page, bool tell);
     bool writeCourseFiles(bool checkFolder);
-    // Written, failed (*cause: why), or told otherwise (the teacher kept another editor's save,
-    // or another save holds the files).
-    enum class SetWrite { Written, Failed, Told };
+    // Written, merged with another program's save (the course is read again), failed (*cause:
+    // why), or told otherwise (the teacher kept another editor's save, or another save holds the
+    // files).
+    enum class SetWrite { Written, Merged, Failed, Told };
     SetWrite writeSet(const QString &project, const QList<CourseFileSet::File> &changed, int *cause);
-    // The teacher's answer when another program saved the course files since they were read:
-    // true to write over them.
+    SetWrite ended(const QString &project, bool ok, const QString &error, const FileLock::Holder &blockedBy);
+    // Another program saved the course files since this window read or wrote them: what each
+    // changed since then is kept (read again and merged as often as others save meanwhile).
+    // Nothing where their files cannot be read whole (they are not merged then).
+    std::optional<SetWrite> writeMerged(const QString &project, int *cause);
+    static constexpr int kMergeRounds = 5;
+    static QString mergedText(const QString &project);
+    // The teacher's answer when another program saved the course files since they were read and
+    // nothing is known of what this window started from: true to write over them.
     static bool askWriteOver(const QString &project);
+    // The course the window shows, its three files, and the course those files hold.
+    CourseMerge::Course shownCourse() const;
+    static QList<CourseFileSet::File> filesOf(const QString &project, const CourseMerge::Course &course);
+    static CourseMerge::Course courseOf(const QList<CourseFileSet::File> &files);
 
     Hooks m_hooks;
     QString *m_currentPath;
     int *m_lastSaveTime;
     struKeWenNeiRongInfo m_openPage;
     bool m_debounced = false;
+    std::optional<CourseMerge::Course> m_base;   // the course files as read or written last
+    bool m_mergedUnread = false;                  // merged with another's save, not read again yet
 };

@@ -17,6 +17,7 @@
 #include "hoststrips.h"
 #include "mediaimport.h"
 #include "pagedispatch.h"
+#include "pageondisk.h"
 #include "pageeditortable.h"
 #include "stripediting.h"
 #include "texttools.h"
@@ -92,6 +93,7 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     h->m_stripEditing = std::make_unique<StripEditing>(h);
     h->m_textTools = std::make_unique<TextTools>(h);
     h->m_media = std::make_unique<MediaImport>(h);
+    h->m_pageOnDisk = new PageOnDisk(h);
     // The pinyin tool looks the readings up in the platform's dictionary.
     DictionaryLookup::install();
 
@@ -162,7 +164,15 @@ void HostFrame::build(CDianZiShuMainDialog *h)
         return texts;
     };
     // Later, out of the save that asked: reading the course again replaces the tree it saves from.
-    hooks.reloadCourse = [h] { QTimer::singleShot(0, h, [h] { h->openCurrentOpenFileInfoSlot(); }); };
+    // The page on screen is left first (its edit saved, or kept where she stays).
+    hooks.reloadCourse = [h] {
+        const QString project = strCurProjectPath;
+        QTimer::singleShot(0, h, [h, project] {
+            // Not once the course was left meanwhile.
+            if (strCurProjectPath == project && h->isVisible() && h->leavePage())
+                h->openCurrentOpenFileInfoSlot();
+        });
+    };
     h->m_saver = std::make_unique<CourseSaver>(hooks, &h->strCurrentPath, &h->lastSaveTime);
     h->m_templateCopy = std::make_unique<CourseTemplateCopy>(&h->strCurrentPath, &h->m_strHtmlCurrentPath);
 

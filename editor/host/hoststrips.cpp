@@ -450,6 +450,27 @@ void HostStrips::showDraggedNeiRong()
         h->m_strPreObjName = name;
 }
 
+void HostStrips::pageCopied(const struKeWenNeiRongInfo &copy, int lessonId, int columnId, const QString &after)
+{
+    CDianZiShuMainDialog *h = m_host;
+    if (lessonId != iCurKeWenId || columnId != iCurLanMuId)
+        return;
+    int place = -1;
+    for (int i = 0; i < h->m_neiRongInfoList.size() && place < 0; ++i) {
+        if (h->m_neiRongInfoList.at(i).strObjName == after)
+            place = i + 1;
+    }
+    FlowLayout *strip = h->neiRongLayout();
+    if (place < 0 || place > strip->count())
+        return;
+    h->m_neiRongInfoList.insert(place, copy);
+    strip->addWidget(makeNeiRongLabel(copy));
+    int from = strip->count() - 1;
+    strip->moveItem(from, place);
+    setNeiRongStripWidth(h->m_neiRongInfoList.size() * 110);
+    h->setNeiRongLabelStyle(h->m_strPreObjName);
+}
+
 void HostStrips::lanMuPressed(QLabel *label, const QPoint &pos)
 {
     Q_UNUSED(pos);

@@ -51,6 +51,9 @@ public:
     // written (the teacher was told): it stays the open page.
     bool danYuanSaveNeiRong();
     void showDraggedNeiRong();
+    // A copy of a page made beside it (PageCopy): in the page strip right after the page
+    // named after, where its column is the one shown.
+    void pageCopied(const struKeWenNeiRongInfo &copy, int lessonId, int columnId, const QString &after);
 
     // Presses on strip labels.
     void lanMuPressed(QLabel *label, const QPoint &pos);

@@ -17,11 +17,13 @@
 #include "ownworkfiles.h"
 #include "insidefolder.h"
 #include "pagedatafile.h"
+#include "pagefileversions.h"
 #include "pageeditortable.h"
 #include "picturebox.h"
 #include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
+#include "sha256.h"
 #include "texttools.h"
 
 #include <QCoreApplication>
@@ -275,7 +277,7 @@ private:
         Destination destination;
         if (!resolve(record, destination))
             return;
-        makeFolderAndName(i, destination);
+        makeFolderAndName(i, record, destination);
         qCDebug(lcMedia) << "media:" << m_key << destination.kind << i << destination.path;
         const Transfer transfer = transferOf(record, destination);
         if (transfer == Transfer::Failed)
@@ -336,8 +338,9 @@ private:
     }
 
     // The folder made, and the name the file takes in it: a taken name gets a time-stamp name
-    // where the row renames, else the file there is the answer.
-    void makeFolderAndName(int i, Destination &d)
+    // where the row renames, else the file there is the answer where it is the one chosen (a
+    // colleague's other picture of that name gets a time-stamp name all the same).
+    void makeFolderAndName(int i, const struChosenResource &record, Destination &d)
     {
         d.inCourse = m_course.isOpen() && d.target.folder.startsWith(m_page.project + QLatin1Char('/'));
         d.inCourseFolder = d.inCourse ? d.target.folder.mid(m_page.project.size() + 1) : QString();
@@ -348,7 +351,13 @@ private:
 
         d.name = d.fileName;
         if (QFileInfo::exists(d.target.folder + d.name) || m_taken.contains(d.name)) {
-            if (d.target.renamesOnClash)
+            QByteArray there;
+            if (d.inCourse)
+                m_course.digest(d.inCourseFolder + d.name, nullptr, &there);
+            else
+                there = Sha256::hexOfFile(d.target.folder + d.name);
+            const bool otherFile = m_local && !m_taken.contains(d.name) && Sha256::hexOfFile(record.path) != there;
+            if (d.target.renamesOnClash || otherFile)
                 d.name = MediaFileCopy::freeName(d.target.folder, d.name, i, m_now, m_taken);
             else
                 d.keptExisting = true;
@@ -577,12 +586,23 @@ void MediaImport::writeLate(const Late &late)
                           changedMeanwhileText());
             return;
         }
-        // The write makes the page's backup first, and fails without it.
+        // The write makes the page's backup first, and fails without it; it replaces only the
+        // file as looked at here (someone may save the page right now).
+        PageFileVersions versions;
+        versions.noteWritten(it.key(), onDisk);
         QString error;
-        if (!PageDataFile::writeBytes(it.key(), it.value(), &error)) {
-            tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        if (!versions.write(it.key(), it.value(), &error, &failure)) {
+            if (failure == PageDataFile::Failure::Changed)
+                tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),
+                              changedMeanwhileText());
+            else
+                tellNotPlaced(a, QStringLiteral("%1 not written: %2").arg(it.key(), error), notPlacedText());
             return;
         }
+        // Her own write: the editor holds it as the page's version.
+        if (editor)
+            editor->pageVersions().noteWritten(it.key(), it.value());
     }
     if (!changed) {
         tellNotPlaced(a, QStringLiteral("the answer changed nothing of its page: %1").arg(a.path), notPlacedText());

@@ -14,6 +14,7 @@
 #include "editorglobals.h"
 #include "mediaimport.h"
 #include "pageeditortable.h"
+#include "pageondisk.h"
 #include "pagetemplates.h"
 #include "subpagestripeditor.h"
 
@@ -89,12 +90,7 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
     auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
     // The sub-page being edited goes back into the editor's records before the page being
     // left is saved (the save takes the sub-pages in strip order).
-    if (subPages) {
-        if (QLabel *current = subPages->currentStripLabel()) {
-            const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
-            subPages->storeSubPage(card ? current->text() : ControlRole::row(current));
-        }
-    }
+    storeShownSubPage(editor);
     // The page being left first, while its editor still holds it. A page whose edits cannot
     // be written stays on screen when the teacher keeps editing.
     if (!host->leavePage()) {
@@ -116,6 +112,7 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
         host->m_pageLayout->setCurrentWidget(editor);
         host->setNeiRongLabelStyle(strObjName);
         editor->load(pageKey, dataFile);
+        host->pageOnDisk()->pageLoaded(editor);
         // The tools of the page's kind; none where the kind has no editor here. A tool on for a
         // kind whose editor takes nothing from it (空格占位 of a video page) changes nothing.
         host->setToolBarState(PageEditorTable::isBuilt(editorClass)
@@ -128,6 +125,16 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
     host->m_openedNeiRongList.append(record);
     curNeiRongList = host->m_openedNeiRongList;
     return true;
+}
+
+void PageDispatch::storeShownSubPage(CPageEditorBase *editor)
+{
+    auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
+    QLabel *current = subPages ? subPages->currentStripLabel() : nullptr;
+    if (!current)
+        return;
+    const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
+    subPages->storeSubPage(card ? current->text() : ControlRole::row(current));
 }
 
 void PageDispatch::pageMoved(CPageEditorBase *editor, const QString &subDir)
@@ -200,6 +207,7 @@ void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *sub
         subPages->clearSubPageForm();
     }
     editor->load(pageKey, dataFile);
+    host->pageOnDisk()->pageLoaded(editor);
 }
 
 void PageDispatch::showNoBianJi(const QString &pageKey, const QString &strObjName)

@@ -28,6 +28,10 @@ public:
     // moves, whichever page was shown before it.
     void pageMoved(CPageEditorBase *editor, const QString &subDir);
 
+    // The sub-page on screen goes back into its editor's records (an editor of sub-pages keeps
+    // the one shown in its form): what the page's save and its comparisons take.
+    static void storeShownSubPage(CPageEditorBase *editor);
+
     // The editor the window made for a page key's class; null when none was made yet.
     CPageEditorBase *editorForKey(const QString &pageKey) const;
     // Every editor the window made, in no particular order.

@@ -547,6 +547,10 @@ The record was put aside and nothing in the course was changed.</source>
         <source>保留那边的</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</source>
+        <translation>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</translation>
+    </message>
 </context>
 <context>
     <name>CourseTemplateCopy</name>
@@ -669,6 +673,24 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>“%1”没有放进页面：%2是一个指向课程以外的链接，文件会写到别的课程里去。请删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再选一次。</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PageCopy</name>
+    <message>
+        <source>%1（副本）</source>
+        <translation>%1（副本）</translation>
+    </message>
+    <message>
+        <source>%1（副本%2）</source>
+        <translation>%1（副本%2）</translation>
+    </message>
+</context>
+<context>
+    <name>PageOnDisk</name>
+    <message>
+        <source>这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。</source>
+        <translation>这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。</translation>
     </message>
 </context>
 <context>

@@ -111,6 +111,49 @@
     </message>
 </context>
 <context>
+    <name>PageConflict</name>
+    <message>
+        <source>%1在你打开以后，又被%2保存过。</source>
+        <translation>%1在你打开以后，又被%2保存过。</translation>
+    </message>
+    <message>
+        <source>%1在你打开以后，又被%2保存过（%3）。</source>
+        <translation>%1在你打开以后，又被%2保存过（%3）。</translation>
+    </message>
+    <message>
+        <source>两份都会留下，另一份放进紧跟在它后面的新的一页“%1”：
+保留两份：这一页用那次保存的内容，你的修改放进“%1”。
+用我的：这一页换成你的修改，那次保存的内容放进“%1”。</source>
+        <translation>两份都会留下，另一份放进紧跟在它后面的新的一页“%1”：
+保留两份：这一页用那次保存的内容，你的修改放进“%1”。
+用我的：这一页换成你的修改，那次保存的内容放进“%1”。</translation>
+    </message>
+    <message>
+        <source>用我的</source>
+        <translation>用我的</translation>
+    </message>
+    <message>
+        <source>保留两份</source>
+        <translation>保留两份</translation>
+    </message>
+    <message>
+        <source>电脑“%1”上的用户“%2”</source>
+        <translation>电脑“%1”上的用户“%2”</translation>
+    </message>
+    <message>
+        <source>用户“%1”</source>
+        <translation>用户“%1”</translation>
+    </message>
+    <message>
+        <source>这台电脑上的用户“%1”</source>
+        <translation>这台电脑上的用户“%1”</translation>
+    </message>
+    <message>
+        <source>另一个程序或另一台电脑</source>
+        <translation>另一个程序或另一台电脑</translation>
+    </message>
+</context>
+<context>
     <name>PageDataFile</name>
     <message>
         <source>数据文件太大（%1 字节），没有读取。</source>
@@ -156,6 +199,10 @@
         <source>%1没有保存成功，原来的内容保留不变。
 %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2</source>
+        <translation>%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2</translation>
     </message>
 </context>
 </TS>

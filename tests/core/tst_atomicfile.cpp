@@ -1,4 +1,7 @@
 #include "atomicfile.h"
+#include "insidefolder.h"
+#include "savedby.h"
+#include "sha256.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
 
@@ -32,6 +35,9 @@ private slots:
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
     void folderIsSyncedAfterTheRename();
+    void checkedWrite_data();
+    void checkedWrite();
+    void checkedWriteNamesItsWriter();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -223,6 +229,74 @@ void TestAtomicFile::folderIsSyncedAfterTheRename()
     FileReplace::setFolderSyncHook({});
     QVERIFY(written);
     QCOMPARE(synced, QStringList{path(QStringLiteral("sub")) + QStringLiteral(": new")});
+}
+
+// A file two writers may both have open is replaced only over the version its writer read:
+// compared right before the rename, and once more with the version the rename replaced.
+void TestAtomicFile::checkedWrite_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");    // the file as it lies when the write starts ("" none)
+    QTest::addColumn<QByteArray>("read");      // the version the writer read ("" none there)
+    QTest::addColumn<QByteArray>("between");   // saved by another right before the rename ("" nobody)
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("the version read") << QByteArray("v1") << QByteArray("v1") << QByteArray() << true;
+    QTest::newRow("saved by another since") << QByteArray("v2") << QByteArray("v1") << QByteArray() << false;
+    QTest::newRow("saved by another right before the rename")
+        << QByteArray("v1") << QByteArray("v1") << QByteArray("v2") << false;
+    QTest::newRow("none read, one made since") << QByteArray("v2") << QByteArray() << QByteArray() << false;
+    QTest::newRow("none read, one made right before the rename")
+        << QByteArray() << QByteArray() << QByteArray("v2") << false;
+    QTest::newRow("gone since") << QByteArray() << QByteArray("v1") << QByteArray() << true;
+}
+
+void TestAtomicFile::checkedWrite()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, between);
+    QFETCH(bool, written);
+    const QString file = path(QStringLiteral("page/js/json.js"));
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    if (!onDisk.isEmpty())
+        QVERIFY(put(file, onDisk));
+    AtomicFile::setBeforeRenameForTests([&] {
+        if (!between.isEmpty())
+            QVERIFY(AtomicFile::writeBytes(file, between));
+    });
+    const InsideFolder folder(m_dir->path());
+    AtomicFile::Check check;
+    check.over = read.isEmpty() ? QByteArray() : Sha256::hex(read);
+    QString error;
+    const bool done = AtomicFile::writeBytesInside(folder, QStringLiteral("page/js/json.js"), "mine", &error, &check);
+    const int cause = errno;
+    AtomicFile::setBeforeRenameForTests({});
+    QCOMPARE(done, written);
+    QCOMPARE(check.changed, !written);
+    const QByteArray other = between.isEmpty() ? onDisk : between;
+    QCOMPARE(readAll(file), written ? QByteArray("mine") : other);
+    if (!written) {
+        QCOMPARE(cause, EAGAIN);
+        QVERIFY(!error.isEmpty());
+    }
+    // Nothing of either write is left beside the file.
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("json.js")});
+}
+
+// A checked write leaves its writer on the file: whoever reads it later can name who saved it.
+void TestAtomicFile::checkedWriteNamesItsWriter()
+{
+    const InsideFolder folder(m_dir->path());
+    QVERIFY(AtomicFile::writeBytes(path(QStringLiteral("a.js")), "old"));
+    QCOMPARE(SavedBy::of(folder, QStringLiteral("a.js")).computer, QString());
+    AtomicFile::Check check;
+    check.over = Sha256::hex("old");
+    QVERIFY(AtomicFile::writeBytesInside(folder, QStringLiteral("a.js"), "new", nullptr, &check));
+    const SavedBy::Writer writer = SavedBy::of(folder, QStringLiteral("a.js"));
+    QCOMPARE(writer.account, SavedBy::thisAccount());
+    QCOMPARE(writer.computer, SavedBy::thisComputer());
+    QVERIFY(writer.thisAccount && writer.thisComputer);
+    QVERIFY(qAbs(writer.when.secsTo(QDateTime::currentDateTime())) < 3600);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -4,6 +4,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "pagedatafile.h"
+#include "pageconflict.h"
 #include "pagedatatexts.h"
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
@@ -110,6 +111,8 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_setAside.clear();
     m_toldAside.clear();
     m_readFile = PageDataFile::Content();
+    m_readThisLoad.clear();
+    m_loadedNewer = false;
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
         PageLayoutTools::wholeText(field);
@@ -149,6 +152,11 @@ void CPageEditorBase::takeLoadedPage()
     m_reading = true;
     m_loadedRender = render(pageKey, dataFile);
     m_reading = false;
+    // Files of the page it did not read are held as they are now (a save replaces only those).
+    for (auto it = m_loadedRender.constBegin(); it != m_loadedRender.constEnd(); ++it) {
+        if (!m_readThisLoad.contains(it.key()))
+            m_versions.noteOnDisk(it.key());
+    }
     m_lastSaveOk = true;
     m_lastSaveError.clear();
     m_lastSaveFailure = PageDataFile::Failure::None;
@@ -282,6 +290,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
+    bool reload = false;
     for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
         const QString &path = it.key();
         // What the teacher did not change since the page was loaded (or last written) keeps
@@ -294,27 +303,99 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
         QFile current(path);
         if (QFileInfo(path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == it.value()) {
             m_loadedRender.insert(path, it.value());
+            m_versions.noteWritten(path, it.value());
             continue;
         }
         current.close();
-        // The write backs the file up first; without its backup the file is not replaced.
-        QString error;
-        PageDataFile::Failure failure = PageDataFile::Failure::None;
-        int cause = 0;
-        const bool ok = PageDataFile::writeBytes(path, it.value(), &error, &failure, &cause);
-        recordWrite(ok, error, failure, cause);
-        if (ok) {
-            m_loadedRender.insert(path, it.value());
-            if (path == dataFile) {
-                m_dataDamaged = false;
-                m_dataUnshown = false;
-                tellSetAside();
-            }
+        // The write backs the file up first; without its backup the file is not replaced. A
+        // file saved by someone else since is replaced only as she says, and both are kept.
+        bool theirsOnPage = false;
+        if (!writePiece(path, it.value(), &theirsOnPage))
+            continue;
+        if (theirsOnPage) {
+            reload = true;
+            continue;
+        }
+        m_loadedRender.insert(path, it.value());
+        if (path == dataFile) {
+            m_dataDamaged = false;
+            m_dataUnshown = false;
+            tellSetAside();
         }
     }
     if (m_dataDamaged || m_dataUnshown)
         CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
-    return m_lastSaveOk;
+    if (!reload)
+        return m_lastSaveOk;
+    // The page on screen shows what its file holds: the other's save she kept on the page.
+    const bool ok = m_lastSaveOk;
+    const QString error = m_lastSaveError;
+    const PageDataFile::Failure failure = m_lastSaveFailure;
+    const int cause = m_lastSaveCause;
+    load(pageKey, dataFile);
+    m_lastSaveOk = ok;
+    m_lastSaveError = error;
+    m_lastSaveFailure = failure;
+    m_lastSaveCause = cause;
+    return ok;
+}
+
+bool CPageEditorBase::writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage)
+{
+    if (theirsOnPage)
+        *theirsOnPage = false;
+    QString error;
+    PageDataFile::Failure failure = PageDataFile::Failure::None;
+    int cause = 0;
+    if (m_versions.write(path, bytes, &error, &failure, &cause))
+        return true;
+    if (failure != PageDataFile::Failure::Changed) {
+        recordWrite(false, error, failure, cause);
+        return false;
+    }
+    const PageConflict::Outcome outcome = PageConflict::resolve(path, bytes, m_versions);
+    if (!outcome.kept) {
+        recordWrite(false, outcome.error, PageDataFile::Failure::Changed, outcome.cause);
+        return false;
+    }
+    if (theirsOnPage)
+        *theirsOnPage = !outcome.mineOnPage;
+    return true;
+}
+
+bool CPageEditorBase::hasUnsavedEdit()
+{
+    if (m_loadedDataFile.isEmpty())
+        return false;
+    const QMap<QString, QByteArray> built = builtPage();
+    for (auto it = built.constBegin(); it != built.constEnd(); ++it) {
+        const auto written = m_loadedRender.constFind(it.key());
+        if (written == m_loadedRender.constEnd() || *written != it.value())
+            return true;
+    }
+    return false;
+}
+
+bool CPageEditorBase::changedOnDisk() const
+{
+    if (m_loadedDataFile.isEmpty())
+        return false;
+    if (m_versions.changedOnDisk(m_loadedDataFile))
+        return true;
+    for (auto it = m_loadedRender.constBegin(); it != m_loadedRender.constEnd(); ++it) {
+        if (m_versions.changedOnDisk(it.key()))
+            return true;
+    }
+    return false;
+}
+
+bool CPageEditorBase::reloadIfChangedOnDisk()
+{
+    if (!changedOnDisk() || hasUnsavedEdit())
+        return false;
+    CMethodJieXi::writeSystemLog(QStringLiteral("page saved by someone else read again: %1").arg(m_loadedDataFile));
+    load(m_loadedPageKey, m_loadedDataFile);
+    return true;
 }
 
 QString CPageEditorBase::dataVariable(const QString &pageKey)
@@ -401,6 +482,12 @@ void CPageEditorBase::resetPage()
 DataValue CPageEditorBase::readPageData(const QString &dataFile)
 {
     const PageDataFile::Content content = PageDataFile::read(dataFile);
+    // The version shown: a save replaces only it. Another than the one this editor held of
+    // the file before was saved by someone else meanwhile.
+    if (content.opened && m_versions.knows(dataFile) && m_versions.of(dataFile) != content.sha256)
+        m_loadedNewer = true;
+    m_versions.noteRead(dataFile, content);
+    m_readThisLoad << dataFile;
     if (!content.opened) {
         qWarning() << "failed to open file to import founds, function return." << dataFile;
         CMethodJieXi::writeSystemLog(QStringLiteral("文件无法打开%1 %2").arg(dataFile, content.error));
@@ -453,12 +540,7 @@ bool CPageEditorBase::writePageBytes(const QString &dataFile, const QByteArray &
         m_captured.insert(dataFile, bytes);
         return true;
     }
-    QString error;
-    PageDataFile::Failure failure = PageDataFile::Failure::None;
-    int cause = 0;
-    const bool ok = PageDataFile::writeBytes(dataFile, bytes, &error, &failure, &cause);
-    recordWrite(ok, error, failure, cause);
-    return ok;
+    return writePiece(dataFile, bytes);
 }
 
 void CPageEditorBase::recordWrite(bool ok, const QString &error, PageDataFile::Failure failure, int cause)

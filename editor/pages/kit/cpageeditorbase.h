@@ -5,6 +5,7 @@
 #include "keptmembers.h"
 #include "mediaanswer.h"
 #include "pagedatafile.h"
+#include "pagefileversions.h"
 #include "stageditems.h"
 
 #include <QDialog>
@@ -111,8 +112,8 @@ public:
     // changes the page.
     bool pageDataUnshown() const { return m_dataUnshown; }
     QString lastSaveError() const { return m_lastSaveError; }
-    // The last save failed because the backup of the page's file could not be made.
-    bool lastSaveBackupFailed() const { return m_lastSaveFailure == PageDataFile::Failure::Backup; }
+    // Where the last failed save stopped (None after a save that wrote all it had to).
+    PageDataFile::Failure lastSaveFailure() const { return m_lastSaveFailure; }
     // The system's cause of the last failed write (errno), 0 when none is known.
     int lastSaveCause() const { return m_lastSaveCause; }
     // The page on screen as the next save would write it, by file, without writing anything;
@@ -121,6 +122,23 @@ public:
     // The page as built right after loading or as last written, by file: builtPage() differs
     // from it where the teacher changed something not written yet.
     QMap<QString, QByteArray> writtenPage() const { return m_loadedRender; }
+
+    // The page's files as this editor read or wrote them last (every page it showed): a save
+    // replaces a file only over that version. Where someone else saved it since, save() asks the
+    // teacher (PageConflict) and keeps both versions; the page on screen then shows what the
+    // page's file holds.
+    PageFileVersions &pageVersions() { return m_versions; }
+    // The teacher changed the page on screen since it was loaded or last written.
+    bool hasUnsavedEdit();
+    // A file of the page on screen is another version on disk than the one this editor holds
+    // (someone else saved it since).
+    bool changedOnDisk() const;
+    // The last load showed a page another program saved since this editor last showed or wrote
+    // it (a page opened again after a colleague's save): the window says so quietly.
+    bool loadedNewerVersion() const { return m_loadedNewer; }
+    // The page on screen, without an edit of hers, changed on disk: it is read again (true).
+    // A page she has edits on is never read again under her hands (false).
+    bool reloadIfChangedOnDisk();
 
     // The variable a page key's data file assigns.
     static QString dataVariable(const QString &pageKey);
@@ -252,6 +270,10 @@ private:
     void takeLoadedPage();
     void recordWrite(bool ok, const QString &error, PageDataFile::Failure failure = PageDataFile::Failure::Write,
                      int cause = 0);
+    // One file of the page written over the version held; where someone else saved it since,
+    // the teacher is asked (PageConflict). True when her version is kept (in the page or as a
+    // copy); *theirsOnPage when the page's file holds the other one then.
+    bool writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage = nullptr);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
     // What savePage() writes, by file, without writing it; with placeFirst false, of the items
@@ -289,6 +311,9 @@ private:
     QStringList m_toldAside;                    // of those, the ones the teacher heard of on this visit
     bool m_capturing = false;
     QMap<QString, QByteArray> m_captured;
+    PageFileVersions m_versions;
+    QStringList m_readThisLoad;   // files whose version the load noted as it read them
+    bool m_loadedNewer = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CPageEditorBase::TextTools)

@@ -8,6 +8,7 @@
 #include "failureadvice.h"
 #include "insidefolder.h"
 #include "scriptdatareader.h"
+#include "sha256.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,8 @@ PageDataFile::Content PageDataFile::read(const QString &path)
     if (st.st_size > ScriptDataReader::kDefaultMaxBytes) {
         content.tooLarge = true;
         content.error = QStringLiteral("file too large: %1 bytes").arg(st.st_size);
+        // Kept as it is until the teacher changes the page: its version counts all the same.
+        place.root.digest(place.file, nullptr, &content.sha256);
         return content;
     }
     if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error)) {
@@ -144,6 +147,7 @@ PageDataFile::Content PageDataFile::read(const QString &path)
         content.opened = false;
         return content;
     }
+    content.sha256 = Sha256::hex(content.bytes);
     ScriptDataReader reader;
     if (reader.loadText(QString::fromUtf8(content.bytes))) {
         content.parsed = true;
@@ -183,6 +187,11 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
     // changes by copying them out before the course is read again.
     const QString copyOut = QCoreApplication::translate(
         "PageDataFile", "要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），再重新打开课程。");
+    // Saved by someone else meanwhile, and her version could not be kept apart (PageConflict).
+    if (failure == Failure::Changed)
+        return QCoreApplication::translate("PageDataFile", "%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，"
+                                                           "所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2")
+                   .arg(page, cause ? FailureAdvice::words(cause) + QLatin1Char('\n') + copyOut : copyOut);
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页的文件夹已经不在了（被删除或移走），修改只在屏幕上。%2")
@@ -263,13 +272,29 @@ BackupFolder::Pending backUpFirst(const Place &place, const QString &dataFile, c
 }
 } // namespace
 
-bool PageDataFile::write(const QString &path, const QString &text, QString *error, Failure *failure, int *cause)
+bool PageDataFile::write(const QString &path, const QString &text, QString *error, Failure *failure, int *cause,
+                         AtomicFile::Check *check)
 {
-    return writeBytes(path, text.toUtf8(), error, failure, cause);
+    return writeBytes(path, text.toUtf8(), error, failure, cause, check);
+}
+
+QByteArray PageDataFile::versionOnDisk(const QString &path)
+{
+    const Place place(path);
+    QByteArray sha256;
+    if (!place.root.isOpen() || !place.root.digest(place.file, nullptr, &sha256))
+        return QByteArray();
+    return sha256;
+}
+
+SavedBy::Writer PageDataFile::savedBy(const QString &path)
+{
+    const Place place(path);
+    return place.root.isOpen() ? SavedBy::of(place.root, place.file) : SavedBy::Writer();
 }
 
 bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error, Failure *failure,
-                              int *cause)
+                              int *cause, AtomicFile::Check *check)
 {
     const auto stopped = [failure, cause](Failure at, int why) {
         if (failure)
@@ -286,6 +311,18 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         return stopped(Failure::PageFolderGone, ENOENT);
     if (throughLink(place, error))
         return stopped(Failure::Write, ELOOP);
+    // Saved by someone else since it was read: nothing is made for it, not even a backup (the
+    // look is made again right before the rename).
+    if (check) {
+        check->changed = false;
+        const QByteArray onDisk = versionOnDisk(path);
+        if (!onDisk.isEmpty() && onDisk != check->over) {
+            check->changed = true;
+            if (error)
+                *error = QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path));
+            return stopped(Failure::Changed, 0);
+        }
+    }
     // Without its backup the file is not replaced; the backup counts once it was (a save that
     // fails prunes no older one and takes its own back).
     QString reason;
@@ -296,8 +333,8 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             *error = reason;
         return stopped(Failure::Backup, why);
     }
-    if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error))
-        return stopped(Failure::Write, causeOf(place, errno));
+    if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error, check))
+        return stopped(check && check->changed ? Failure::Changed : Failure::Write, check && check->changed ? 0 : causeOf(place, errno));
     made.keep();
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "atomicfile.h"
 #include "datavalue.h"
+#include "savedby.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,6 +23,7 @@ public:
         bool tooLarge = false;   // too large to be read as data (its bytes are not read)
         qint64 size = 0;
         QByteArray bytes;        // the file as it is (empty when too large)
+        QByteArray sha256;       // the version read: the SHA-256 (hex) of the file; "" when not opened
         DataValue value;         // the literal; undefined unless parsed
         QString error;
         int cause = 0;           // the system's cause (errno) where it could not be opened
@@ -38,17 +41,27 @@ public:
     static QString nameInCourse(const QString &path);
 
     // Where a write stopped: the file or its folder is read-only, the page folder is gone, the
-    // backup could not be made (its folder is read-only or the disk full), or the write itself.
-    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write };
+    // backup could not be made (its folder is read-only or the disk full), the write itself, or
+    // the file was saved by someone else since the writer read it (a checked write).
+    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write, Changed };
     // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
     // failure, of the backup too, keeps the old file and puts the reason into *error (for the
     // log), where it stopped into *failure and the system's cause (errno) into *cause. A
     // read-only file is not replaced (isReadOnly), and a page folder that is gone is not made
     // again (only the data file's own folder may be).
+    // A page file two teachers may both have open is replaced only over the version its writer
+    // read or wrote last (check: AtomicFile::writeBytesInside; the editors keep theirs in
+    // PageFileVersions): looked at before the backup, and again right before the rename. Another
+    // version there fails the write with Changed, nothing made or replaced.
     static bool write(const QString &path, const QString &text, QString *error = nullptr, Failure *failure = nullptr,
-                      int *cause = nullptr);
+                      int *cause = nullptr, AtomicFile::Check *check = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                           Failure *failure = nullptr, int *cause = nullptr);
+                           Failure *failure = nullptr, int *cause = nullptr, AtomicFile::Check *check = nullptr);
+    // The version of the file on disk now: its SHA-256 (hex), "" when there is none (or it is no
+    // file, or cannot be read).
+    static QByteArray versionOnDisk(const QString &path);
+    // Who saved the file last, as far as it tells (SavedBy).
+    static SavedBy::Writer savedBy(const QString &path);
     // What the teacher is told when a write of the data file failed: the page by its place in
     // the course, what is left of it on disk, what stood in the way (a link by its place) and
     // what to do.

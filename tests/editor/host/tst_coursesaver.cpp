@@ -6,6 +6,9 @@
 
 #include "coursefileset.h"
 #include "coursesaver.h"
+#include "coursetreefile.h"
+#include "framefile.h"
+#include "minframefile.h"
 #include "courseplace.h"
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
@@ -47,6 +50,7 @@ private:
     int m_runs = 0;
     TitleEditor *m_editor = nullptr;      // the editor of lianyilian pages
     CourseSaver *m_saver = nullptr;
+    CourseOutline m_outline;              // the course tree as the window shows it
 
     QString dataFile(const struKeWenNeiRongInfo &p) const { return CourseSaver::pageDataFile(p); }
 
@@ -97,7 +101,8 @@ private slots:
         m_lastSaveTime = int(m_now);
         m_editor = new TitleEditor(QStringLiteral("CLianYiLianDialog"));
         CourseSaver::Hooks hooks;
-        hooks.outline = [] { return CourseOutline(); };
+        m_outline = CourseOutline();
+        hooks.outline = [this] { return m_outline; };
         hooks.editorForKey = [this](const QString &key) -> CPageEditorBase * {
             return key == QLatin1String("lianyilian") ? m_editor : nullptr;
         };
@@ -499,8 +504,9 @@ private slots:
         QVERIFY(LockFileCases::strangerKept(QFileInfo(lock).absolutePath(), QFileInfo(lock).fileName(), kind, outside.path()));
     }
 
-    // Another editor saved the course files since this one read them: the teacher is asked, and
-    // either this editor's files replace theirs or theirs stay and the course is read again.
+    // Another editor saved the course files since this one read them, and nothing is known of
+    // what this one started from: the teacher is asked, and either this editor's files replace
+    // theirs or theirs stay and the course is read again.
     void anotherEditorsSaveIsAskedAbout_data()
     {
         QTest::addColumn<bool>("writeOver");
@@ -517,14 +523,173 @@ private slots:
         const QByteArray theirs = "frameHref={bg:\"theirs\",href:[{id:7}]}";
         QVERIFY(writeFile(frame, theirs));
 
+        // A saver of this process that never read the course (the window notes what it read).
+        CourseSaver::Hooks hooks;
+        hooks.reloadCourse = [this] { ++m_reloads; };
+        CourseSaver fresh(hooks, &m_currentPath, &m_lastSaveTime);
         m_boxes.answerOk = writeOver;
-        const bool saved = m_saver->saveJsonFile();
+        const bool saved = fresh.saveJsonFile();
         QCOMPARE(saved, writeOver);
         QCOMPARE(m_boxes.messages.size(), 1);
         QVERIFY2(m_boxes.messages.first().contains("另一个程序保存了它的课程文件"), qPrintable(m_boxes.messages.first()));
         QVERIFY2(!m_boxes.messages.first().contains(m_dir.path()), qPrintable(m_boxes.messages.first()));
         QCOMPARE(readFile(frame), writeOver ? mine : theirs);
         QCOMPARE(m_reloads, writeOver ? 0 : 1);
+    }
+
+    // Two editors of one course change its lessons, columns and pages, each saving in turn: what
+    // each changed is kept, whoever saves last, and the last one is told and reads the course
+    // again. Where both changed the same name, hers (the last save's) is taken.
+    void twoEditorsKeepEachOthersChanges_data()
+    {
+        QTest::addColumn<QString>("theirs");   // what the other editor changed
+        QTest::addColumn<QString>("mine");     // what this one changed
+        QTest::addColumn<QStringList>("tree");      // texts the tree file holds then
+        QTest::addColumn<QStringList>("frame");     // the frame file
+        QTest::addColumn<QStringList>("minFrame");  // the minFrame file
+        QTest::addColumn<QStringList>("gone");      // texts no file holds
+        QTest::newRow("both rename") << "rename lesson 11 and column 21" << "rename lesson 10 and column 20"
+                                     << QStringList{"秋色/10", "冬日/11"} << QStringList{"课文朗读/20", "练一练/21"}
+                                     << QStringList{} << QStringList{"秋天/", "冬天/", "课文/", "练习/"};
+        QTest::newRow("the same name") << "rename column 20" << "rename column 20" << QStringList{}
+                                       << QStringList{"课文朗读/20"} << QStringList{} << QStringList{"课文诵读"};
+        QTest::newRow("a page each") << "add a page to column 21" << "add a page to column 20" << QStringList{}
+                                     << QStringList{} << QStringList{"line3", "line4", "line1"} << QStringList{};
+        QTest::newRow("a column removed, another renamed") << "remove column 21" << "rename column 20" << QStringList{}
+                                                           << QStringList{"课文朗读/20"} << QStringList{} << QStringList{"练习", "line2"};
+        QTest::newRow("a lesson added, a page renamed") << "add lesson 12" << "rename page line1"
+                                                        << QStringList{"春天/12", "冬天/11"} << QStringList{}
+                                                        << QStringList{"读一读"} << QStringList{"连一连"};
+        QTest::newRow("a page renamed that the other removed") << "remove page line1" << "rename page line1"
+                                                               << QStringList{} << QStringList{} << QStringList{"读一读"}
+                                                               << QStringList{};
+    }
+    void twoEditorsKeepEachOthersChanges()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, mine);
+        QFETCH(QStringList, tree);
+        QFETCH(QStringList, frame);
+        QFETCH(QStringList, minFrame);
+        QFETCH(QStringList, gone);
+        // One unit with lessons 10 "秋天" (columns 20 "课文" with a page "连一连", 21 "练习" with a
+        // page "做一做") and 11 "冬天".
+        CourseOutline::Unit unit;
+        unit.title = QStringLiteral("第一单元");
+        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
+        m_outline.units = {unit};
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = 10;
+        for (const int id : {20, 21}) {
+            struKeWenLanMu column;
+            column.iKeWenId = 10;
+            column.iLanMuId = id;
+            column.strLanMuText = id == 20 ? QStringLiteral("课文") : QStringLiteral("练习");
+            struKeWenNeiRongInfo p = page(id * 100, "lianyilian", id == 20 ? "line1" : "line2", "/line/");
+            p.strNeiRongText = id == 20 ? QStringLiteral("连一连") : QStringLiteral("做一做");
+            column.neiRongList << p;
+            lesson.lanMuList << column;
+        }
+        struKeWenNeiRong winter;
+        winter.iKeWenId = 11;
+        keWenNeiRongList = {lesson, winter};
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        m_saver->noteCourseRead();
+        const CourseOutline readOutline = m_outline;
+        const QList<struKeWenNeiRong> read = keWenNeiRongList;
+
+        // A change as an editor makes it in its course.
+        const auto change = [](const QString &what, CourseOutline &outline, QList<struKeWenNeiRong> &lessons, bool second) {
+            QList<struKeWenLanMu> &columns = lessons[0].lanMuList;
+            if (what == "rename lesson 11 and column 21") {
+                outline.units[0].lessons[1].title = QStringLiteral("冬日");
+                columns[1].strLanMuText = QStringLiteral("练一练");
+            } else if (what == "rename lesson 10 and column 20") {
+                outline.units[0].lessons[0].title = QStringLiteral("秋色");
+                columns[0].strLanMuText = QStringLiteral("课文朗读");
+            } else if (what == "rename column 20") {
+                columns[0].strLanMuText = second ? QStringLiteral("课文朗读") : QStringLiteral("课文诵读");
+            } else if (what == "add a page to column 21" || what == "add a page to column 20") {
+                struKeWenNeiRongInfo p = page(second ? 3004 : 3003, "lianyilian", second ? "line4" : "line3", "/line/");
+                columns[what.endsWith("20") ? 0 : 1].neiRongList << p;
+            } else if (what == "remove column 21") {
+                columns.removeAt(1);
+            } else if (what == "add lesson 12") {
+                outline.units[0].lessons.insert(0, {QStringLiteral("春天"), QStringLiteral("12")});
+                struKeWenNeiRong spring;
+                spring.iKeWenId = 12;
+                lessons << spring;
+            } else if (what == "rename page line1") {
+                columns[0].neiRongList[0].strNeiRongText = QStringLiteral("读一读");
+            } else if (what == "remove page line1") {
+                columns[0].neiRongList.clear();
+            }
+        };
+        // The other editor's save, as another program writes the course files.
+        CourseOutline theirOutline = readOutline;
+        QList<struKeWenNeiRong> theirLessons = read;
+        change(theirs, theirOutline, theirLessons, false);
+        QVERIFY(writeFile(NavigationFiles::treeFilePath(m_currentPath),
+                          CourseTreeFile::write(theirOutline, projectCourse.name, strBackgroundImg, g_aboutUsPicName).toUtf8()));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(m_currentPath),
+                          FrameFile::write(FrameFile::Pc, theirOutline, theirLessons, strBackgroundImg).toUtf8()));
+        QVERIFY(writeFile(NavigationFiles::minFrameFilePath(m_currentPath), MinFrameFile::write(theirLessons).toUtf8()));
+
+        change(mine, m_outline, keWenNeiRongList, true);
+        QVERIFY(m_saver->saveJsonFile());
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().contains("两边对课文、栏目和页面的修改都保留下来了"), qPrintable(m_boxes.messages.first()));
+        QCOMPARE(m_reloads, 1);
+        const auto holds = [this](const QString &path, const QStringList &texts) {
+            const QString text = QString::fromUtf8(readFile(path));
+            for (const QString &t : texts) {
+                if (!text.contains(t))
+                    return t + " not in " + text;
+            }
+            return QString();
+        };
+        QCOMPARE(holds(NavigationFiles::treeFilePath(m_currentPath), tree), QString());
+        QCOMPARE(holds(NavigationFiles::frameFilePath(m_currentPath), frame), QString());
+        QCOMPARE(holds(NavigationFiles::minFrameFilePath(m_currentPath), minFrame), QString());
+        const QString all = QString::fromUtf8(readFile(NavigationFiles::treeFilePath(m_currentPath))
+                                              + readFile(NavigationFiles::frameFilePath(m_currentPath))
+                                              + readFile(NavigationFiles::minFrameFilePath(m_currentPath)));
+        for (const QString &t : gone)
+            QVERIFY2(!all.contains(t), qPrintable(t + " in " + all));
+        // Saved again before the course is read again: still both.
+        QVERIFY(m_saver->saveJsonFile());
+        QCOMPARE(holds(NavigationFiles::treeFilePath(m_currentPath), tree), QString());
+        QCOMPARE(holds(NavigationFiles::frameFilePath(m_currentPath), frame), QString());
+        QCOMPARE(holds(NavigationFiles::minFrameFilePath(m_currentPath), minFrame), QString());
+        QCOMPARE(m_boxes.messages.size(), 1);
+    }
+
+    // Course files another program saved that do not read whole as data (cut short, or another
+    // program's kind) are never merged (they would read as a course whose items were all removed):
+    // the teacher is asked, as where nothing is known of what the window read.
+    void filesNotReadWholeAreNotMerged()
+    {
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = 10;
+        struKeWenLanMu column;
+        column.iKeWenId = 10;
+        column.iLanMuId = 20;
+        column.strLanMuText = QStringLiteral("课文");
+        lesson.lanMuList << column;
+        keWenNeiRongList = {lesson};
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        m_saver->noteCourseRead();
+        const QString frame = NavigationFiles::frameFilePath(m_currentPath);
+        const QByteArray cut = readFile(frame).left(20);
+        QVERIFY(writeFile(frame, cut));
+        keWenNeiRongList[0].lanMuList[0].strLanMuText = QStringLiteral("课文朗读");
+        QVERIFY(!m_saver->saveJsonFile());
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().contains("另一个程序保存了它的课程文件"), qPrintable(m_boxes.messages.first()));
+        QCOMPARE(readFile(frame), cut);
+        QCOMPARE(m_reloads, 1);
     }
 
     void navigationFileThatCannotBeWrittenIsTold()

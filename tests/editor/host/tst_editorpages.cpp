@@ -463,6 +463,31 @@ private slots:
         QVERIFY(HostFixture::readFile(f.project + "/vemoyw/js/json.js").contains("背景.png"));
     }
 
+    // A background of a name the course has already: the same picture is the one there; a
+    // colleague's other picture of that name stays, and the chosen one gets a time-stamp name.
+    void courseBackgroundOfATakenName_data()
+    {
+        QTest::addColumn<QByteArray>("there");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("the same picture") << QByteArray("background") << "背景.png";
+        QTest::newRow("a colleague's other picture") << QByteArray("colleague's") << "2107140509.png";
+    }
+    void courseBackgroundOfATakenName()
+    {
+        QFETCH(QByteArray, there);
+        QFETCH(QString, named);
+        const QString source = f.dir.path() + "/chosen/背景.png";
+        QVERIFY(HostFixture::writeFile(source, "background"));
+        const QString taken = f.project + "/vemoyw/images/背景.png";
+        QVERIFY(HostFixture::writeFile(taken, there));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.window->mediaImport()->setClock([] { return QDateTime(QDate(2021, 3, 7), QTime(14, 5, 9)); });
+        Window::press(f.child("label_ce_tupian"));
+        QCOMPARE(HostFixture::readFile(taken), there);
+        QCOMPARE(HostFixture::readFile(f.project + "/vemoyw/images/" + named), QByteArray("background"));
+        QVERIFY(HostFixture::readFile(f.project + "/vemoyw/js/json.js").contains(named.toUtf8()));
+    }
+
     // The same picture twice: first its own name, then the time-stamp name, then the next
     // number (the stamp name itself is taken).
     void samePictureTwiceGetsAStampName()

@@ -7,6 +7,7 @@
 #include "lessontextfile.h"
 #include "newchardictionary.h"
 #include "newchartext.h"
+#include "pageconflict.h"
 #include "pagedatafile.h"
 #include "pagetemplates.h"
 #include "pagetextedit.h"
@@ -88,7 +89,8 @@ void CLessonShiZiDialog::openFile(const QString &strJsonDir)
     if (QFileInfo::exists(strJsonDir)) {
         importKeWenShiZiValue(strJsonDir);
     } else {
-        // A lesson text not written yet.
+        // A lesson text not written yet (nor by anyone else when it is saved).
+        m_versions.noteOnDisk(strJsonDir);
         for (QTextEdit *edit : {ui->textEdit_dabiaoti, ui->textEdit_fubiaoti, ui->textEdit_zuozhe, ui->textEdit_zhengwen}) {
             edit->clear();
             setFieldLayout(edit);
@@ -304,12 +306,24 @@ bool CLessonShiZiDialog::setKeWenShiZiValue(QString strJsonDir)
     QString error;
     PageDataFile::Failure failure = PageDataFile::Failure::None;
     int cause = 0;
-    if (!PageDataFile::write(strJsonDir, writer.text(), &error, &failure, &cause)) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("lesson text not written: %1 %2").arg(strJsonDir, error));
-        DialogRunner::showNotice(PageDataFile::notSavedText(strJsonDir, failure, cause));
-        return false;
+    const QByteArray bytes = writer.text().toUtf8();
+    if (m_versions.write(strJsonDir, bytes, &error, &failure, &cause))
+        return true;
+    // Saved by someone else since it was opened here: she is asked, and both are kept.
+    if (failure == PageDataFile::Failure::Changed) {
+        const PageConflict::Outcome outcome = PageConflict::resolve(strJsonDir, bytes, m_versions);
+        if (outcome.kept) {
+            // The box shows what the file holds now.
+            if (!outcome.mineOnPage)
+                openFile(strJsonDir);
+            return true;
+        }
+        error = outcome.error;
+        cause = outcome.cause;
     }
-    return true;
+    CMethodJieXi::writeSystemLog(QStringLiteral("lesson text not written: %1 %2").arg(strJsonDir, error));
+    DialogRunner::showNotice(PageDataFile::notSavedText(strJsonDir, failure, cause));
+    return false;
 }
 
 void CLessonShiZiDialog::importKeWenShiZiValue(QString strJsonDir)
@@ -318,6 +332,7 @@ void CLessonShiZiDialog::importKeWenShiZiValue(QString strJsonDir)
         setFieldLayout(edit);
     DamagedPage::check(strJsonDir);
     const PageDataFile::Content file = PageDataFile::read(strJsonDir);
+    m_versions.noteRead(strJsonDir, file);
     if (!file.opened) {
         qWarning() << strJsonDir << "failed to open file to import founds, function return.";
         DialogRunner::showNotice(PageDataFile::notOpenedText(strJsonDir, file));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagefileversions.h"
 #include "typedbox.h"
 #include "typedfields.h"
 
@@ -82,4 +83,5 @@ private:
     int m_iAnchor = 0;
     bool m_toolsEnabled = false;
     TypedFields m_typed;
+    PageFileVersions m_versions;   // the file as opened or saved here: saved only over that
 };

@@ -1,0 +1,81 @@
+#include "savedby.h"
+
+#include "filelock.h"
+#include "insidefolder.h"
+
+#include <QStringList>
+#include <QSysInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+const char kAttribute[] = "user.vemo.savedby";
+// An account and a host name, each cut to what a message shows, fit in far less.
+const int kMaxRecordBytes = 512;
+
+QString accountOf(uid_t uid)
+{
+    if (const passwd *entry = ::getpwuid(uid))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(uid);
+}
+
+} // namespace
+
+namespace SavedBy {
+
+QString thisAccount()
+{
+    return FileLock::shownField(accountOf(::geteuid()));
+}
+
+QString thisComputer()
+{
+    return FileLock::shownField(QSysInfo::machineHostName());
+}
+
+void leave(int fd)
+{
+    const QByteArray record = thisAccount().toUtf8() + '\n' + thisComputer().toUtf8();
+    // A file system without user attributes (FAT, some shares) keeps no record: the owner tells.
+    (void)::fsetxattr(fd, kAttribute, record.constData(), size_t(record.size()), 0);
+}
+
+Writer of(const InsideFolder &folder, const QString &name)
+{
+    Writer writer;
+    const int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return writer;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return writer;
+    }
+    writer.when = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    writer.account = FileLock::shownField(accountOf(st.st_uid));
+    char buffer[kMaxRecordBytes];
+    const ssize_t got = ::fgetxattr(fd, kAttribute, buffer, sizeof buffer);
+    ::close(fd);
+    if (got > 0) {
+        const QStringList lines = QString::fromUtf8(buffer, int(got)).split(QLatin1Char('\n'));
+        const QString account = FileLock::shownField(lines.value(0));
+        const QString computer = FileLock::shownField(lines.value(1));
+        if (!account.isEmpty() && !computer.isEmpty()) {
+            writer.account = account;
+            writer.computer = computer;
+        }
+    }
+    writer.thisAccount = writer.account == thisAccount();
+    writer.thisComputer = !writer.computer.isEmpty() && writer.computer == thisComputer();
+    return writer;
+}
+
+} // namespace SavedBy

@@ -1,0 +1,160 @@
+#include "pagecopy.h"
+
+#include "cmethodjiexi.h"
+#include "coursefoldername.h"
+#include "courseidsource.h"
+#include "coursetreefolders.h"
+#include "editorglobals.h"
+#include "insidefolder.h"
+#include "pagefileversions.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <cerrno>
+
+namespace {
+
+bool fail(QString *error, int *cause, const QString &why, int errorCause)
+{
+    if (error)
+        *error = why;
+    if (cause)
+        *cause = errorCause;
+    return false;
+}
+
+// The first part of a page's folder name without the number it ends in ("line" of "line3001",
+// the page's id when it was made): a copy takes its own id after it.
+QString folderWord(const struKeWenNeiRongInfo &page)
+{
+    int end = page.strHtmlDir.size();
+    while (end > 0 && page.strHtmlDir.at(end - 1).isDigit())
+        --end;
+    return end > 0 ? page.strHtmlDir.left(end) : page.strHtmlDir;
+}
+
+} // namespace
+
+bool PageCopy::find(const QString &path, Found *found)
+{
+    if (strCurProjectPath.isEmpty())
+        return false;
+    const QString name = InsideFolder::nameBeneath(strCurProjectPath, path);
+    // "vemoyw/html/<lesson>/<column>/<folder part 1><folder part 2><file>"
+    const QStringList parts = name.split(QLatin1Char('/'));
+    if (parts.size() < 6 || parts.at(0) != QLatin1String("vemoyw") || parts.at(1) != QLatin1String("html"))
+        return false;
+    const int lessonId = parts.at(2).toInt();
+    const int columnId = parts.at(3).toInt();
+    const QString rest = parts.mid(4).join(QLatin1Char('/'));
+    for (int l = 0; l < keWenNeiRongList.size(); ++l) {
+        if (keWenNeiRongList.at(l).iKeWenId != lessonId)
+            continue;
+        const QList<struKeWenLanMu> &columns = keWenNeiRongList.at(l).lanMuList;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns.at(c).iLanMuId != columnId)
+                continue;
+            const QList<struKeWenNeiRongInfo> &pages = columns.at(c).neiRongList;
+            for (int p = 0; p < pages.size(); ++p) {
+                const QString folder = pages.at(p).strHtmlDir + pages.at(p).strHtmlSubDir;
+                if (pages.at(p).strHtmlDir.isEmpty() || !rest.startsWith(folder) || !folder.endsWith(QLatin1Char('/')))
+                    continue;
+                if (found) {
+                    found->lesson = l;
+                    found->column = c;
+                    found->page = p;
+                    found->inPage = rest.mid(folder.size());
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString PageCopy::nextTitle(const QString &file)
+{
+    Found found;
+    if (!find(file, &found))
+        return QString();
+    const QList<struKeWenNeiRongInfo> &pages = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column).neiRongList;
+    QStringList titles;
+    for (const struKeWenNeiRongInfo &page : pages)
+        titles << page.strNeiRongText;
+    const QString title = pages.at(found.page).strNeiRongText;
+    for (int n = 1;; ++n) {
+        const QString copy = n == 1 ? tr("%1（副本）").arg(title) : tr("%1（副本%2）").arg(title).arg(n);
+        if (!titles.contains(copy))
+            return copy;
+    }
+}
+
+bool PageCopy::make(const QString &file, const QByteArray &bytes, Made *made, QString *error, int *cause)
+{
+    Found found;
+    if (!find(file, &found))
+        return fail(error, cause, QStringLiteral("%1 is no page of the open course").arg(file), 0);
+    const QString title = nextTitle(file);
+    const struKeWenLanMu &column = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column);
+    const struKeWenNeiRongInfo &page = column.neiRongList.at(found.page);
+    const int lesson = keWenNeiRongList.at(found.lesson).iKeWenId;
+    // Nothing is made beyond a link: it would land outside the course.
+    const QString link = CourseTreeFolders::linkOnTheWay(strCurProjectPath, lesson, column.iLanMuId);
+    if (!link.isEmpty())
+        return fail(error, cause, QStringLiteral("the column's folder lies beyond the link %1").arg(link), ELOOP);
+
+    const QString original = page.strObjName;
+    struKeWenNeiRongInfo copy = page;
+    copy.iNeiRongId = CourseIdSource::nextId();
+    copy.strNeiRongText = title;
+    copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
+    copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
+    const QString from = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, page.strHtmlDir);
+    const QString to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
+    if (from.isEmpty() || to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
+        return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
+
+    const InsideFolder project(QDir::cleanPath(strCurProjectPath));
+    const InsideFolder source(project, from);
+    QString reason;
+    if (!source.isOpen())
+        return fail(error, cause, source.openError(), errno);
+    if (project.exists(to))
+        return fail(error, cause, QStringLiteral("%1 is there already").arg(project.filePath(to)), EEXIST);
+    // The page as it is, without its backups (they belong to the page they were made of).
+    const auto take = [](const QString &name) {
+        return !(QLatin1Char('/') + name + QLatin1Char('/')).contains(QStringLiteral("/backUp/"));
+    };
+    InsideFolder::TreeCopy done;
+    const auto undo = [&project, &to] { project.removeTree(to); };
+    if (!project.copyTree(source, to, &done, &reason, take)) {
+        const int why = errno;
+        undo();
+        return fail(error, cause, reason, why);
+    }
+    if (!done.linksLeft.isEmpty())
+        CMethodJieXi::writeSystemLog(QStringLiteral("page copy left links out: %1").arg(done.linksLeft.join(QStringLiteral(", "))));
+    // The file that was saved holds the version kept, written as every page file is.
+    const QString copyFile = project.filePath(to) + copy.strHtmlSubDir + found.inPage;
+    if (!bytes.isNull()) {
+        PageFileVersions versions;
+        versions.noteOnDisk(copyFile);
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        int why = 0;
+        if (!versions.write(copyFile, bytes, &reason, &failure, &why)) {
+            undo();
+            return fail(error, cause, reason, why);
+        }
+    }
+    keWenNeiRongList[found.lesson].lanMuList[found.column].neiRongList.insert(found.page + 1, copy);
+    CMethodJieXi::writeSystemLog(QStringLiteral("page copied beside it: %1 -> %2").arg(from, to));
+    if (made) {
+        made->page = copy;
+        made->lessonId = lesson;
+        made->columnId = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column).iLanMuId;
+        made->file = copyFile;
+        made->after = original;
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "pageondisk.h"
+
+#include "cdianzishumaindialog.h"
+#include "cmethodjiexi.h"
+#include "courseplace.h"
+#include "coursetoast.h"
+#include "cpageeditorbase.h"
+#include "ctipsdialog.h"
+#include "editorglobals.h"
+#include "hoststrips.h"
+#include "pageconflict.h"
+#include "pagecopy.h"
+#include "pagedatafile.h"
+#include "pagedispatch.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+PageOnDisk::PageOnDisk(CDianZiShuMainDialog *host)
+    : QObject(host)
+    , m_host(host)
+{
+    QPointer<CDianZiShuMainDialog> window(host);
+    PageConflict::Copies copies;
+    copies.nextTitle = [window](const QString &file) { return window ? PageCopy::nextTitle(file) : QString(); };
+    copies.make = [window](const QString &file, const QByteArray &bytes, QString *error, int *cause) {
+        PageCopy::Made made;
+        if (!window || !PageCopy::make(file, bytes, &made, error, cause))
+            return QString();
+        window->stripsForCopies()->pageCopied(made.page, made.lessonId, made.columnId, made.after);
+        // The copy is a page of the course from now on: in its files at once.
+        window->strCurrentPath = strCurProjectPath;
+        window->saveJsonFile();
+        return CoursePlace::of(made.file);
+    };
+    PageConflict::setCopies(copies);
+
+    // The window comes back (from another program, or a box of its own closed): looked at once
+    // the event that brought it back is done.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (focused && m_host->window()->windowHandle() == focused)
+            QTimer::singleShot(0, this, &PageOnDisk::windowActivated);
+    });
+}
+
+PageOnDisk::~PageOnDisk()
+{
+    PageConflict::setCopies(PageConflict::Copies());
+    delete m_toast;
+}
+
+void PageOnDisk::pageLoaded(CPageEditorBase *editor)
+{
+    if (!editor || !editor->loadedNewerVersion())
+        return;
+    const QString file = editor->loadedDataFile();
+    CMethodJieXi::writeSystemLog(QStringLiteral("page opened as someone else saved it meanwhile: %1").arg(file));
+    CourseToast::show(m_toast, this,
+                      tr("这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。")
+                          .arg(PageConflict::whoText(PageDataFile::savedBy(file))),
+                      5000);
+}
+
+void PageOnDisk::windowActivated()
+{
+    // Not while a box is up or another look runs (a page read again may ask nothing, but its
+    // save of the page left may).
+    if (m_looking || QApplication::activeModalWidget() || !m_host->isVisible())
+        return;
+    auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    if (!editor || editor->loadedDataFile().isEmpty() || m_host->m_strPreObjName.isEmpty())
+        return;
+    if (!editor->changedOnDisk())
+        return;
+    m_looking = true;
+    PageDispatch::storeShownSubPage(editor);
+    // Her edit stays on screen: her next save asks.
+    if (!editor->hasUnsavedEdit())
+        m_host->showPageEditor(m_host->m_strPreObjName);
+    m_looking = false;
+}
+
+QString PageOnDisk::toastText() const
+{
+    return CourseToast::text(m_toast);
+}

@@ -1,0 +1,142 @@
+#include "pageconflict.h"
+
+#include "cmethodjiexi.h"
+#include "dialogrunner.h"
+#include "editorglobals.h"
+#include "frmmessageboxdialog.h"
+#include "pagedatafile.h"
+#include "pagefileversions.h"
+
+#include <QDate>
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+// A page saved over and over by others while she answers: asked about each newer save, up to
+// this many, then kept as the others saved it and hers as a copy.
+const int kRounds = 5;
+
+PageConflict::Copies &copies()
+{
+    static PageConflict::Copies made;
+    return made;
+}
+
+QString whenText(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QString();
+    return when.date() == QDate::currentDate() ? when.toString(QStringLiteral("HH:mm:ss"))
+                                               : when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// Her answer: true to put hers on the page. Keeping both as the other saved it is the default
+// (Enter), and what closing the box does.
+bool askMine(const QString &file, const SavedBy::Writer &writer, const QString &copyTitle, bool last)
+{
+    const QString when = whenText(writer.when);
+    const QString saved = when.isEmpty() ? PageConflict::tr("%1在你打开以后，又被%2保存过。").arg(PageDataFile::nameInCourse(file), PageConflict::whoText(writer))
+                                         : PageConflict::tr("%1在你打开以后，又被%2保存过（%3）。")
+                                               .arg(PageDataFile::nameInCourse(file), PageConflict::whoText(writer), when);
+    if (last) {
+        // Saved by others again and again while she answered: kept as they saved it.
+        CMethodJieXi::writeSystemLog(QStringLiteral("page saved by others again and again, theirs kept: %1").arg(file));
+        return false;
+    }
+    g_messageBoxCode = -1;   // no action of its own: the answer is read below
+    FrmMessageBoxDialog box;
+    box.setMessage(saved + QLatin1Char('\n')
+                       + PageConflict::tr("两份都会留下，另一份放进紧跟在它后面的新的一页“%1”：\n"
+                                          "保留两份：这一页用那次保存的内容，你的修改放进“%1”。\n"
+                                          "用我的：这一页换成你的修改，那次保存的内容放进“%1”。")
+                             .arg(copyTitle),
+                   0);
+    box.setButtonText(PageConflict::tr("用我的"));
+    box.setCancelButtonText(PageConflict::tr("保留两份"));
+    auto *ok = box.findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
+    auto *keep = box.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
+    if (ok && keep) {
+        ok->setAutoDefault(false);
+        keep->setDefault(true);
+        keep->setFocus();
+    }
+    DialogRunner::exec(&box);
+    return box.confirmed();
+}
+
+} // namespace
+
+void PageConflict::setCopies(const Copies &made)
+{
+    copies() = made;
+}
+
+QString PageConflict::whoText(const SavedBy::Writer &writer)
+{
+    if (!writer.computer.isEmpty() && !writer.thisComputer)
+        return tr("电脑“%1”上的用户“%2”").arg(writer.computer, writer.account);
+    if (!writer.account.isEmpty() && !writer.thisAccount)
+        return writer.computer.isEmpty() ? tr("用户“%1”").arg(writer.account) : tr("这台电脑上的用户“%1”").arg(writer.account);
+    return tr("另一个程序或另一台电脑");
+}
+
+PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArray &mine, PageFileVersions &versions)
+{
+    Outcome outcome;
+    const auto failed = [&outcome](const QString &error, int cause) {
+        outcome.error = error;
+        outcome.cause = cause;
+        CMethodJieXi::writeSystemLog(QStringLiteral("page saved by someone else not kept apart: %1").arg(error));
+        return outcome;
+    };
+    for (int round = 0; round <= kRounds; ++round) {
+        const PageDataFile::Content theirs = PageDataFile::read(file);
+        if (!theirs.opened || (!theirs.tooLarge && theirs.bytes == mine)) {
+            // Gone meanwhile (nothing of anyone's to keep), or what she saves: hers goes in.
+            QString error;
+            PageDataFile::Failure failure = PageDataFile::Failure::None;
+            int cause = 0;
+            if (theirs.opened)
+                versions.noteRead(file, theirs);
+            if (!versions.write(file, mine, &error, &failure, &cause) && failure != PageDataFile::Failure::Changed)
+                return failed(error, cause);
+            if (failure == PageDataFile::Failure::Changed)
+                continue;
+            outcome.kept = outcome.mineOnPage = true;
+            return outcome;
+        }
+        const QString title = copies().nextTitle ? copies().nextTitle(file) : QString();
+        if (title.isEmpty() || !copies().make)
+            return failed(QStringLiteral("%1 was saved by someone else and no copy of the page can be made").arg(file), 0);
+        const SavedBy::Writer writer = PageDataFile::savedBy(file);
+        CMethodJieXi::writeSystemLog(QStringLiteral("page saved meanwhile by %1@%2: %3")
+                                         .arg(writer.account, writer.computer, file));
+        QString error;
+        int cause = 0;
+        if (!askMine(file, writer, title, round == kRounds)) {
+            outcome.copyPlace = copies().make(file, mine, &error, &cause);
+            if (outcome.copyPlace.isEmpty())
+                return failed(error, cause);
+            versions.noteRead(file, theirs);
+            outcome.kept = true;
+            CMethodJieXi::writeSystemLog(QStringLiteral("page kept as saved meanwhile, hers as a copy: %1").arg(file));
+            return outcome;
+        }
+        // The other's goes into the copy first: only then is hers put in its place.
+        outcome.copyPlace = copies().make(file, theirs.tooLarge ? QByteArray() : theirs.bytes, &error, &cause);
+        if (outcome.copyPlace.isEmpty())
+            return failed(error, cause);
+        versions.noteRead(file, theirs);
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        if (versions.write(file, mine, &error, &failure, &cause)) {
+            outcome.kept = outcome.mineOnPage = true;
+            CMethodJieXi::writeSystemLog(QStringLiteral("page saved over a save meanwhile, that one as a copy: %1").arg(file));
+            return outcome;
+        }
+        if (failure != PageDataFile::Failure::Changed)
+            return failed(error, cause);
+        // Saved once more meanwhile: asked about that one (the one before is in its copy).
+    }
+    return failed(QStringLiteral("%1 saved by others again and again").arg(file), 0);
+}
