@@ -887,8 +887,13 @@ private slots:
         QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << false;
         QTest::newRow("JPEG after 2,000 comments of 1 KB")
             << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << false;
-        QTest::newRow("JPEG after 1,000 comments of 64 KB")
-            << plain.left(2) + comment(65000).repeated(1000) + plain.mid(2) << wholeJpeg << true;
+        // Large segments one after another, of any length: each is sought over, however many
+        // follow (the largest a segment holds too, which runs on just past a read of full size).
+        for (const int bytes : {20'000, 40'000, 60'000, 65'000, 65'533})
+            QTest::newRow(qPrintable(QStringLiteral("JPEG after 1,000 comments of %1 bytes").arg(bytes)))
+                << plain.left(2) + comment(bytes).repeated(1000) + plain.mid(2) << wholeJpeg << true;
+        QTest::newRow("PNG of picture data in chunks of 64 KB")
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(65'524, 'd')).repeated(500)) << wholePng << true;
     }
 
     void walkReadsInReadsOfFullSize()
@@ -903,6 +908,7 @@ private slots:
         if (largeParts) {
             // A read for each part's header, a small one.
             QVERIFY2(device.bytesRead <= file.size() / 32, qPrintable(counted));
+            QVERIFY2(device.reads <= layout.parts() + 2, qPrintable(counted));
         } else {
             QVERIFY2(device.reads <= file.size() / PictureLayout::readBytes + 2, qPrintable(counted));
             QVERIFY2(device.bytesRead <= file.size() + PictureLayout::readBytes, qPrintable(counted));
