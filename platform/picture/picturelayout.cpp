@@ -604,6 +604,7 @@ PictureLayout PictureLayout::tiff(QIODevice *device)
         return layout;
     }
     const int entryBytes = big ? 20 : 12;
+    const qint64 fileSize = qMax<qint64>(0, device->size());
     QByteArray given;
     int hidden = 0;
     for (qint64 i = 0; i < count && layout.part(); ++i) {
@@ -619,10 +620,11 @@ PictureLayout PictureLayout::tiff(QIODevice *device)
             return value;
         };
         const int tag = int(field(0, 2));
+        // What the tag's values would take, as far as the file goes: a claim of more (up to 2^64
+        // values of 8 bytes) can be no more than the file holds, and is counted so.
         const quint64 values = field(4, big ? 8 : 4);
-        const qint64 bytes = values > quint64(std::numeric_limits<qint64>::max() / 8)
-                                 ? std::numeric_limits<qint64>::max() / 8
-                                 : qint64(values) * tiffTypeBytes(int(field(2, 2)));
+        const int valueBytes = tiffTypeBytes(int(field(2, 2)));
+        const qint64 bytes = values > quint64(fileSize) / quint64(valueBytes) ? fileSize : qint64(values) * valueBytes;
         const qint64 shaping = tiffShapingTags().value(tag, 0);
         const bool metadata = shaping >= 0 && bytes > shaping;
         // Its values beside the directory, or within its entry.

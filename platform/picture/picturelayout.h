@@ -123,7 +123,8 @@ private:
     void readJpegFrame(LayoutBytes &in, int length);
     bool readJpegScan(LayoutBytes &in, int length, bool wholeFile);
     void readGifImage(LayoutBytes &in, const QSize &screen);
-    bool fits(qint64 kept) const { return m_metadataBytes + kept <= maxMetadataBytes; }
+    // Counted against what is left, so that no count of a part, however large, wraps the sum.
+    bool fits(qint64 kept) const { return kept <= maxMetadataBytes - m_metadataBytes; }
     // What a reader keeping bytes of a part copies times over counts as.
     static qint64 kept(qint64 bytes, int copies) { return qMax<qint64>(bytes, minKeptPartBytes) * copies; }
     // A part of the file of length bytes at at, whose reader keeps bytes of it copies times

@@ -1089,21 +1089,38 @@ private slots:
         QCOMPARE(PictureFile::readerBytesHere(), before);
     }
 
-    // Where the system reads TIFF, a tag beyond the bound is hidden from the reader: the
-    // picture is shown, its reader given little; in either byte order, classic or big.
+    // A tag beyond the bound is hidden from the reader: the picture is shown (where the system
+    // reads TIFF), its reader given little; in either byte order, classic or big. A tag claiming
+    // more values than the file holds counts as the whole file, however many it claims, and the
+    // tags after it are still counted.
     void tiffTagsBeyondTheBoundAreHidden_data()
     {
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("hides");
         const QByteArray large(8 * 1024 * 1024, 'm');
-        QTest::newRow("description") << CraftedPictures::tiff(false, false, {{270, 2, large}});
-        QTest::newRow("description, most significant byte first") << CraftedPictures::tiff(true, false, {{270, 2, large}});
-        QTest::newRow("XMP") << CraftedPictures::tiff(false, false, {{700, 1, large}});
-        QTest::newRow("colour profile") << CraftedPictures::tiff(true, false, {{34675, 7, large}});
-        QTest::newRow("a tag the reader does not know") << CraftedPictures::tiff(false, false, {{40000, 7, large}});
+        QTest::newRow("description") << CraftedPictures::tiff(false, false, {{270, 2, large}}) << true;
+        QTest::newRow("description, most significant byte first")
+            << CraftedPictures::tiff(true, false, {{270, 2, large}}) << true;
+        QTest::newRow("XMP") << CraftedPictures::tiff(false, false, {{700, 1, large}}) << true;
+        QTest::newRow("colour profile") << CraftedPictures::tiff(true, false, {{34675, 7, large}}) << true;
+        QTest::newRow("a tag the reader does not know") << CraftedPictures::tiff(false, false, {{40000, 7, large}})
+                                                        << true;
         QTest::newRow("description and XMP within the bound, a profile beyond") << CraftedPictures::tiff(
-            false, false, {{270, 2, QByteArray(1000, 'd')}, {700, 1, QByteArray(1000, 'x')}, {34675, 7, large}});
-        QTest::newRow("big TIFF") << CraftedPictures::tiff(false, true, {{270, 2, large}});
-        QTest::newRow("big TIFF, most significant byte first") << CraftedPictures::tiff(true, true, {{700, 1, large}});
+            false, false, {{270, 2, QByteArray(1000, 'd')}, {700, 1, QByteArray(1000, 'x')}, {34675, 7, large}}) << true;
+        QTest::newRow("big TIFF") << CraftedPictures::tiff(false, true, {{270, 2, large}}) << true;
+        QTest::newRow("big TIFF, most significant byte first") << CraftedPictures::tiff(true, true, {{700, 1, large}})
+                                                               << true;
+        // A description within the bound, then a tag whose claim alone would pass any count.
+        const QVector<CraftedPictures::TiffTag> claims{
+            {270, 2, QByteArray(1000, 'd')}, {40000, 16, QByteArray(16, 'v'), (quint64(1) << 60) - 1}, {40001, 7, large}};
+        QTest::newRow("big TIFF: a tag claiming 2^60 - 1 values, then one beyond the bound")
+            << CraftedPictures::tiff(false, true, claims) << true;
+        QTest::newRow("big TIFF, most significant byte first: a tag claiming 2^64 - 1 values")
+            << CraftedPictures::tiff(true, true, {claims.at(0), {40000, 16, QByteArray(16, 'v'), ~quint64(0)}, claims.at(2)})
+            << true;
+        QTest::newRow("a tag claiming 2^32 - 1 values, then one beyond the bound")
+            << CraftedPictures::tiff(false, false, {claims.at(0), {40000, 12, QByteArray(16, 'v'), 0xFFFFFFFFu}, claims.at(2)})
+            << true;
         // Where the system writes TIFF: a file as its writer makes it, compressed, shown whole.
         QImage teal(16, 16, QImage::Format_RGB32);
         teal.fill(kFill);
@@ -1111,13 +1128,19 @@ private slots:
         written.open(QIODevice::WriteOnly);
         QImageWriter writer(&written, "tiff");
         writer.setCompression(1);
-        writer.write(teal);
-        QTest::newRow("as the system's writer makes it") << written.data();
+        if (writer.write(teal))
+            QTest::newRow("as the system's writer makes it") << written.data() << false;
     }
 
     void tiffTagsBeyondTheBoundAreHidden()
     {
         QFETCH(QByteArray, file);
+        QFETCH(bool, hides);
+        const PictureLayout layout = walked([](QIODevice *device) { return PictureLayout::tiff(device); }, file);
+        QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
+        QCOMPARE(!layout.patches().isEmpty(), hides);
+        QVERIFY2(layout.metadataBytes() >= 0 && layout.metadataBytes() <= PictureLayout::maxMetadataBytes,
+                 qPrintable(QString::number(layout.metadataBytes())));
         if (!readsTiff())
             QSKIP("no TIFF reader here");
         const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
