@@ -432,7 +432,8 @@ PictureLayout PictureLayout::png(QIODevice *device, bool wholeFile, const std::f
         const QByteArray type = in.read(4);
         if (length < 0 || length > 0x7FFFFFFF || type.size() < 4 || type == "IEND" || (type == "IDAT" && !wholeFile))
             break;
-        if (!layout.part())
+        const bool data = type == "IDAT" && length >= minPngDataChunkBytes;
+        if (!data && !layout.part())
             break;
         // The reader takes each chunk that shapes the picture once, and warns of it again each
         // time it comes again: those are hidden from it.

@@ -27,6 +27,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace {
 
@@ -102,6 +103,49 @@ QByteArray pngInChunks()
     const QByteArray bytes = CraftedPictures::noise(image.sizeInBytes());
     std::memcpy(image.bits(), bytes.constData(), size_t(bytes.size()));
     return png(image);
+}
+
+// A 16-bit colour PNG of teal, its data stored as it is (no smaller) in chunks of chunkBytes, as
+// pngcrush -max splits a photo's.
+QByteArray pngInSmallChunks(const QSize &size, int chunkBytes)
+{
+    const auto chunk = [](const char *type, const char *data, int bytes) {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(bytes), out.data());
+        out += QByteArray(type) + QByteArray(data, bytes);
+        QByteArray crc(4, '\0');
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(out.constData() + 4), uInt(4 + bytes))), crc.data());
+        return out + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(size.width()), header.data());
+    qToBigEndian(quint32(size.height()), header.data() + 4);
+    header[8] = 16;
+    header[9] = 2;
+    QByteArray out = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header.constData(), header.size());
+    const QByteArray row = char(0) + QByteArray("\x00\x00\x8b\x8b\x8b\x8b", 6).repeated(size.width());
+    z_stream stream{};
+    deflateInit(&stream, Z_NO_COMPRESSION);
+    QByteArray data;
+    QByteArray buffer(1 << 16, '\0');
+    int sent = 0;
+    for (int y = 0; y <= size.height(); ++y) {
+        const bool last = y == size.height();
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(buffer.constData(), buffer.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+        for (; data.size() - sent >= chunkBytes || (last && sent < data.size()); sent += chunkBytes)
+            out += chunk("IDAT", data.constData() + sent, qMin(chunkBytes, data.size() - sent));
+        data.remove(0, sent);
+        sent = 0;
+    }
+    deflateEnd(&stream);
+    return out + chunk("IEND", nullptr, 0);
 }
 
 using Walk = std::function<PictureLayout(QIODevice *)>;
@@ -874,33 +918,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Walk>("walk");
-        QTest::addColumn<bool>("largeParts");
+        QTest::addColumn<int>("largeParts");   // how many; none: a walk in small steps
         const Walk gif = [](QIODevice *device) { return PictureLayout::gif(device); };
         const Walk wholePng = [](QIODevice *device) { return PictureLayout::png(device, true); };
         const Walk wholeJpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
         const auto comment = [](int bytes) { return CraftedPictures::jpegSegment(0xFE, QByteArray(bytes, 'c')); };
         const QByteArray plain = photo(QSize(64, 48), false);
         QTest::newRow("animated GIF of 60 frames") << CraftedPictures::animatedGif(QSize(640, 480), 60, 200'000) << gif
-                                                   << false;
+                                                   << 0;
         QTest::newRow("GIF after 20,000 comments of 255 bytes") << CraftedPictures::gifAfterComments(20'000, 255) << gif
-                                                                << false;
-        QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << false;
+                                                                << 0;
+        QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << 0;
         QTest::newRow("JPEG after 2,000 comments of 1 KB")
-            << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << false;
+            << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << 0;
         // Large segments one after another, of any length: each is sought over, however many
         // follow (the largest a segment holds too, which runs on just past a read of full size).
         for (const int bytes : {20'000, 40'000, 60'000, 65'000, 65'533})
             QTest::newRow(qPrintable(QStringLiteral("JPEG after 1,000 comments of %1 bytes").arg(bytes)))
-                << plain.left(2) + comment(bytes).repeated(1000) + plain.mid(2) << wholeJpeg << true;
+                << plain.left(2) + comment(bytes).repeated(1000) + plain.mid(2) << wholeJpeg << 1000;
         QTest::newRow("PNG of picture data in chunks of 64 KB")
-            << pngWith(CraftedPng::chunk("IDAT", QByteArray(65'524, 'd')).repeated(500)) << wholePng << true;
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(65'524, 'd')).repeated(500)) << wholePng << 500;
     }
 
     void walkReadsInReadsOfFullSize()
     {
         QFETCH(QByteArray, file);
         QFETCH(Walk, walk);
-        QFETCH(bool, largeParts);
+        QFETCH(int, largeParts);
         CountedReads device(file);
         const PictureLayout layout = walk(&device);
         QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
@@ -908,7 +952,7 @@ private slots:
         if (largeParts) {
             // A read for each part's header, a small one.
             QVERIFY2(device.bytesRead <= file.size() / 32, qPrintable(counted));
-            QVERIFY2(device.reads <= layout.parts() + 2, qPrintable(counted));
+            QVERIFY2(device.reads <= largeParts + 4, qPrintable(counted));
         } else {
             QVERIFY2(device.reads <= file.size() / PictureLayout::readBytes + 2, qPrintable(counted));
             QVERIFY2(device.bytesRead <= file.size() + PictureLayout::readBytes, qPrintable(counted));
@@ -933,18 +977,29 @@ private slots:
         const QByteArray app0("\xff\xe0\x00\x02", 4);
         const QByteArray chunk = CraftedPng::chunk("ruNs", QByteArray());
         const QByteArray extension("\x21\xfe\x00", 3);
+        const QByteArray emptyData = CraftedPng::chunk("IDAT", QByteArray());
         for (const int over : {0, 1}) {
             const QByteArray name = over ? "a part more than the most" : "the most parts";
             QTest::newRow("JPEG: " + name) << jpegWith(app0.repeated(PictureLayout::maxJpegParts - jpegParts + over))
                                            << wholeJpeg << bool(over);
             QTest::newRow("PNG: " + name) << pngWith(chunk.repeated(PictureLayout::maxPngParts - pngParts + over))
                                           << wholePng << bool(over);
+            QTest::newRow("PNG of empty data chunks: " + name)
+                << pngWith(emptyData.repeated(PictureLayout::maxPngParts - pngParts + over)) << wholePng << bool(over);
             QTest::newRow("GIF: " + name) << gifWith(extension.repeated(PictureLayout::maxGifParts - gifParts + over))
                                           << gif << bool(over);
             QTest::newRow("TIFF: " + name)
                 << CraftedPictures::tiff(true, false, unknownTags(PictureLayout::maxTiffParts - tiffParts + over)) << tiff
                 << bool(over);
         }
+        // The picture's data, in chunks of any size its writer likes but next to nothing, is not
+        // counted, however many chunks.
+        const int more = PictureLayout::maxPngParts - pngParts + 1;
+        const int least = PictureLayout::minPngDataChunkBytes;
+        QTest::newRow("PNG of data chunks just too small, a part more than the most")
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(least - 1, 'd')).repeated(more)) << wholePng << true;
+        QTest::newRow("PNG of data chunks large enough, as many")
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(least, 'd')).repeated(more)) << wholePng << false;
     }
 
     void partsBeyondTheMostAreRefused()
@@ -1087,6 +1142,46 @@ private slots:
         QVERIFY(asked.image.isNull());
         QCOMPARE(asked.teacherText, PictureFile::tr("This file cannot be shown as a picture."));
         QCOMPARE(PictureFile::readerBytesHere(), before);
+    }
+
+    // A PNG whose writer split its data into small chunks is shown, however many the chunks (a
+    // 16-bit photo of 4000 x 3000 rewritten by pngcrush -max 512); one of a million chunks that
+    // carry nothing is refused when it is read, before its reader is given any.
+    void pictureDataInSmallChunks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("16-bit photo of 4000 x 3000 in data chunks of 512 bytes")
+            << pngInSmallChunks(QSize(4000, 3000), 512) << QSize(4000, 3000) << true;
+        const QByteArray plain = CraftedPng::flat(40, 30);
+        QTest::newRow("a million empty data chunks")
+            << plain.left(33) + CraftedPng::chunk("IDAT", QByteArray()).repeated(1'000'000) + plain.mid(33)
+            << QSize(40, 30) << false;
+    }
+
+    void pictureDataInSmallChunks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chunks.png"));
+        QVERIFY(writeFile(path, file));
+        PictureFile picture(path);
+        QVERIFY2(picture.isPicture(), qPrintable(picture.error()));
+        QCOMPARE(picture.size(), size);
+        const qint64 before = PictureFile::readerBytesHere();
+        const QImage image = picture.read(QSize(400, 300));
+        if (shown) {
+            QVERIFY2(!image.isNull(), qPrintable(picture.error()));
+            QCOMPARE(image.size(), QSize(400, 300));
+            QCOMPARE(image.pixelColor(200, 150).rgb() & 0xF0F0F0, kFill.rgb() & 0xF0F0F0);
+        } else {
+            QVERIFY(image.isNull());
+            QVERIFY2(picture.error().contains(QStringLiteral("parts")), qPrintable(picture.error()));
+            QCOMPARE(PictureFile::readerBytesHere() - before, qint64(0));
+        }
     }
 
     // A tag beyond the bound is hidden from the reader: the picture is shown (where the system
