@@ -3,6 +3,7 @@
 // at the size it is shown, turned upright; a link leads only inside its folder; the pictures
 // shown are decoded once for their size, large ones off the asking thread.
 #include "askingthreads.h"
+#include "chunkedpng.h"
 #include "craftedpictures.h"
 #include "craftedpng.h"
 #include "metadatapictures.h"
@@ -27,7 +28,6 @@
 #include <functional>
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 namespace {
 
@@ -103,49 +103,6 @@ QByteArray pngInChunks()
     const QByteArray bytes = CraftedPictures::noise(image.sizeInBytes());
     std::memcpy(image.bits(), bytes.constData(), size_t(bytes.size()));
     return png(image);
-}
-
-// A 16-bit colour PNG of teal, its data stored as it is (no smaller) in chunks of chunkBytes, as
-// pngcrush -max splits a photo's.
-QByteArray pngInSmallChunks(const QSize &size, int chunkBytes)
-{
-    const auto chunk = [](const char *type, const char *data, int bytes) {
-        QByteArray out(4, '\0');
-        qToBigEndian(quint32(bytes), out.data());
-        out += QByteArray(type) + QByteArray(data, bytes);
-        QByteArray crc(4, '\0');
-        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(out.constData() + 4), uInt(4 + bytes))), crc.data());
-        return out + crc;
-    };
-    QByteArray header(13, '\0');
-    qToBigEndian(quint32(size.width()), header.data());
-    qToBigEndian(quint32(size.height()), header.data() + 4);
-    header[8] = 16;
-    header[9] = 2;
-    QByteArray out = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header.constData(), header.size());
-    const QByteArray row = char(0) + QByteArray("\x00\x00\x8b\x8b\x8b\x8b", 6).repeated(size.width());
-    z_stream stream{};
-    deflateInit(&stream, Z_NO_COMPRESSION);
-    QByteArray data;
-    QByteArray buffer(1 << 16, '\0');
-    int sent = 0;
-    for (int y = 0; y <= size.height(); ++y) {
-        const bool last = y == size.height();
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
-        stream.avail_in = last ? 0 : uInt(row.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            data.append(buffer.constData(), buffer.size() - int(stream.avail_out));
-        } while (stream.avail_out == 0);
-        for (; data.size() - sent >= chunkBytes || (last && sent < data.size()); sent += chunkBytes)
-            out += chunk("IDAT", data.constData() + sent, qMin(chunkBytes, data.size() - sent));
-        data.remove(0, sent);
-        sent = 0;
-    }
-    deflateEnd(&stream);
-    return out + chunk("IEND", nullptr, 0);
 }
 
 using Walk = std::function<PictureLayout(QIODevice *)>;
@@ -1153,7 +1110,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("shown");
         QTest::newRow("16-bit photo of 4000 x 3000 in data chunks of 512 bytes")
-            << pngInSmallChunks(QSize(4000, 3000), 512) << QSize(4000, 3000) << true;
+            << ChunkedPng::photo16(QSize(4000, 3000), 512) << QSize(4000, 3000) << true;
         const QByteArray plain = CraftedPng::flat(40, 30);
         QTest::newRow("a million empty data chunks")
             << plain.left(33) + CraftedPng::chunk("IDAT", QByteArray()).repeated(1'000'000) + plain.mid(33)
